@@ -1,0 +1,25 @@
+#include "platform/text/Cp1252.h"
+
+#include <gtest/gtest.h>
+
+TEST(Cp1252, CurrencyAndHighCharactersRoundTrip)
+{
+    struct { unsigned char byte; char16_t unicode; } cases[] = {
+        {0x24, u'$'}, {0x80, u'\u20AC'}, {0xA3, u'\u00A3'}, {0xA5, u'\u00A5'},
+        {0x96, u'\u2013'}, {0x99, u'\u2122'}, {0xB7, u'\u00B7'}, {0x81, u'\u0081'},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Cp1252::toUnicode(c.byte).unicode(), c.unicode) << int(c.byte);
+        EXPECT_EQ(Cp1252::fromUnicode(QChar(c.unicode)), c.byte) << int(c.byte);
+    }
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    EXPECT_EQ(Cp1252::fromUnicode(Cp1252::toUnicode(all)), all);
+}
+
+TEST(Cp1252, CharactersOutsideThePageAreReplaced)
+{
+    EXPECT_EQ(Cp1252::fromUnicode(QChar(0x03C0)), -1);
+    EXPECT_EQ(Cp1252::fromUnicode(QStringLiteral(u"a\u03C0b"), '?'), QByteArray("a?b"));
+}

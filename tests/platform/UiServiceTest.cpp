@@ -1,0 +1,60 @@
+#include "platform/ui/UiService.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(UiService, ScriptedAnswersInOrderThenDefaults)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    ui.queueAnswer(mrRetry);
+    ui.queueAnswer(1);
+
+    EXPECT_EQ(Ui::service().messageDlg("Download failed", MsgKind::Error, MsgButtons(mbRetry) | mbCancel), mrRetry);
+    EXPECT_EQ(Ui::service().choiceDlg("Post failed", "Results", {"Try Later", "Retry"}), 1);
+    // Script exhausted: Cancel where offered, else OK; a choice's default index.
+    EXPECT_EQ(Ui::service().messageDlg("again", MsgKind::Error, MsgButtons(mbRetry) | mbCancel), mrCancel);
+    EXPECT_FALSE(Ui::service().confirm("Start over?"));
+    EXPECT_EQ(Ui::service().choiceDlg("x", "y", {"A", "B"}, 1), 1);
+
+    ASSERT_EQ(ui.requests().size(), 5);
+    EXPECT_EQ(ui.requests()[1].choices, (QStringList{"Try Later", "Retry"}));
+    EXPECT_EQ(ui.texts().first(), "Download failed");
+}
+
+TEST(UiService, ModalFormsGetTheirHandler)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    QDialog dialog;
+    dialog.setObjectName("frmPopupMsg");
+    dialog.setWindowTitle("Feedback");
+    ui.queueModal([](QDialog *d) { return d->objectName() == "frmPopupMsg" ? 123 : 0; });
+    EXPECT_EQ(Ui::service().execModal(&dialog), 123);
+    EXPECT_EQ(Ui::service().execModal(&dialog), mrCancel);
+    EXPECT_EQ(ui.requests()[0].dialogClass, "QDialog");
+    EXPECT_EQ(ui.requests()[0].caption, "Feedback");
+}
+
+TEST(UiService, LiveServiceShowsTextPlainAndMapsButtons)
+{
+    // The live box must not interpret markup from server or exception texts.
+    QtUiService live;
+    QString seenText;
+    Qt::TextFormat seenFormat = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seenText = box->text();
+        seenFormat = box->textFormat();
+        box->button(QMessageBox::Retry)->click();
+    });
+    const int r = live.messageDlg("<b>ERROR</b>", MsgKind::Error, MsgButtons(mbRetry) | mbCancel, "t", nullptr);
+    EXPECT_EQ(r, mrRetry);
+    EXPECT_EQ(seenText, "<b>ERROR</b>");
+    EXPECT_EQ(seenFormat, Qt::PlainText);
+}
