@@ -23,9 +23,6 @@ QNetworkAccessManager &networkManager()
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
-        // The transport keeps no cookie store: the page's cookies travel with
-        // each request (and only to allowed hosts), nothing else is sent.
-        manager->setCookieJar(nullptr);
         manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     }
     return *manager;
@@ -105,6 +102,8 @@ void HttpDownload::start(const QString &url, const HttpRequestData &data)
     }
 
     QNetworkRequest req(qurl);
+    // The transport keeps no cookie store: the page's cookies travel with
+    // each request (and only to allowed hosts), nothing else is sent.
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     const bool https = scheme == QLatin1String("https");
