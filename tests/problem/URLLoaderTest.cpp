@@ -177,6 +177,18 @@ TEST_F(URLLoaderTest, FailuresGiveNonZeroCodesAndKeepWhatArrived)
     EXPECT_EQ(fetch("http://127.0.0.1:1/closed", body), net::kErrCannotConnect);
 }
 
+TEST_F(URLLoaderTest, LocalFilesAreRead)
+{
+    QFile f(settingsDir.filePath("problem.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<problem/>");
+    f.close();
+    QByteArray body;
+    EXPECT_EQ(fetch(QUrl::fromLocalFile(f.fileName()).toString(), body), 0u);
+    EXPECT_EQ(body, "<problem/>");
+    EXPECT_NE(fetch(QUrl::fromLocalFile(settingsDir.filePath("missing.xml")).toString(), body), 0u);
+}
+
 TEST_F(URLLoaderTest, ResponseHandlerGetsStatusAndHeaderText)
 {
     server->script("/h", QJsonObject{{"status", 201},

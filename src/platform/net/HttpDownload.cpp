@@ -95,8 +95,10 @@ void HttpDownload::start(const QString &url, const HttpRequestData &data)
 
     const QUrl qurl(url);
     const QString scheme = qurl.scheme().toLower();
-    if (!qurl.isValid() || !(scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        || qurl.host().isEmpty()) {
+    // http and https to a host, or a local file (problems opened from disk).
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    const bool file = scheme == QLatin1String("file") && qurl.isLocalFile();
+    if (!qurl.isValid() || !(web || file) || (web && qurl.host().isEmpty())) {
         stop(kErrFail);
         return;
     }

@@ -66,9 +66,10 @@ public:
     void setBindFlags(quint32 flags) { m_bindFlags = flags; }
     void setSynchronous(bool s) { m_synchronous = s; }
 
-    // Starts the exchange and returns at once; ignored while busy. A request
-    // that cannot be made (bad URL, unknown scheme) is reported at once
-    // through the stop handler with kErrFail.
+    // Starts the exchange and returns at once; ignored while busy. Schemes:
+    // http, https, and file for a local file (read as a GET with no status).
+    // A request that cannot be made (bad URL, other scheme) is reported at
+    // once through the stop handler with kErrFail.
     void start(const QString &url, const HttpRequestData &data);
     // Aborts a running exchange; the stop handler reports kErrAbort.
     void abort();
