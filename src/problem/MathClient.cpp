@@ -1,0 +1,262 @@
+#include "MathClient.h"
+
+#include "URLLoader.h"
+
+#include "platform/net/NetSettings.h"
+#include "platform/settings/RegistryStore.h"
+#include "platform/text/Cp1252.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <exception>
+
+QString DefaultMathServerURL()
+{
+    return RegistryStore(RegistryHive::LocalMachine)
+        .readString(net::playersSettingsKey(), QStringLiteral("mathserverurl"),
+                    QStringLiteral("http://localhost/mathserver/MathServ"));
+}
+
+TMathClient::TMathClient(QObject *owner) : QObject(owner), m_serverURL(DefaultMathServerURL()) {}
+
+TMathClient::~TMathClient() = default;
+
+void TMathClient::SetServerURL(const QString &url)
+{
+    if (url != m_serverURL) {
+        m_serverURL = url;
+        ClearCache();
+    }
+}
+
+void TMathClient::SetEvaluate(bool on)
+{
+    if (on != m_evaluate) {
+        m_evaluate = on;
+        ClearCache();
+    }
+}
+
+void TMathClient::SetPlot(bool on)
+{
+    if (on != m_plot) {
+        m_plot = on;
+        ClearCache();
+    }
+}
+
+void TMathClient::SetPlotWidth(int w)
+{
+    if (w != m_plotWidth) {
+        m_plotWidth = w;
+        ClearCache();
+    }
+}
+
+void TMathClient::SetPlotHeight(int h)
+{
+    if (h != m_plotHeight) {
+        m_plotHeight = h;
+        ClearCache();
+    }
+}
+
+void TMathClient::ClearCache()
+{
+    m_image.reset();
+    m_imageExpr.clear();
+    m_textExpr.clear();
+    m_textResult.clear();
+}
+
+QString TMathClient::EncodeValue(const QString &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = Cp1252::fromUnicode(text);
+    QString out;
+    out.reserve(bytes.size() * 3);
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')) {
+            out += QLatin1Char(char(b));
+        } else {
+            out += QLatin1Char('%');
+            out += QLatin1Char(hex[b >> 4]);
+            out += QLatin1Char(hex[b & 15]);
+        }
+    }
+    return out;
+}
+
+QString TMathClient::TextRequestURL(const QString &expr) const
+{
+    QString url = m_serverURL + QStringLiteral("?expr=") + EncodeValue(expr);
+    if (m_evaluate)
+        url += QStringLiteral("&evaluate=yes");
+    url += QStringLiteral("&form=input");
+    if (!SrcId.trimmed().isEmpty())
+        url += QStringLiteral("&srcid=") + EncodeValue(SrcId);
+    return url;
+}
+
+QString TMathClient::ImageTail() const
+{
+    QString tail = QStringLiteral("&fontsize=") + QString::number(FontSize);
+    if (!IVar)
+        tail += QStringLiteral("&ivar=no");
+    if (m_evaluate)
+        tail += QStringLiteral("&evaluate=yes");
+    if (!SrcId.trimmed().isEmpty())
+        tail += QStringLiteral("&srcid=") + EncodeValue(SrcId);
+    return tail;
+}
+
+QString TMathClient::ImageRequestURL(const QString &expr) const
+{
+    QString url;
+    if (m_plot) {
+        url = m_serverURL + QStringLiteral("?plot=") + EncodeValue(expr);
+        if (m_plotWidth > 0)
+            url += QStringLiteral("&width=") + QString::number(m_plotWidth);
+        if (m_plotHeight > 0)
+            url += QStringLiteral("&height=") + QString::number(m_plotHeight);
+    } else {
+        url = m_serverURL + QStringLiteral("?expr=") + EncodeValue(expr);
+    }
+    return url + ImageTail();
+}
+
+void TMathClient::Download(const QString &url, QIODevice *stream)
+{
+    m_responseCode = 0;
+    m_responseHeaders.clear();
+    TURL_Loader loader;
+    loader.SetURL(url);
+    loader.HostControl = HostControl;
+    loader.OnHTTPResponse = [this](TURL_Loader &, quint32 code, const QString &headers) {
+        m_responseCode = code;
+        m_responseHeaders = headers;
+    };
+    // The reply's Content-Type decides, not the result code.
+    TURL_Loader::DownloadToStream(loader, stream, TimeoutSeconds, false);
+}
+
+QString TMathClient::GetResponseHeader(const QString &name) const
+{
+    // Header names are compared without regard to case, as HTTP defines them.
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = m_responseHeaders.indexOf(name + QStringLiteral(": "), from, Qt::CaseInsensitive);
+        if (at < 0)
+            return {};
+        // Only a whole header name counts (start of the text or of a line).
+        if (at == 0 || m_responseHeaders.at(at - 1) == QLatin1Char('\n')) {
+            const qsizetype start = at + name.size() + 2;
+            const qsizetype end = m_responseHeaders.indexOf(QStringLiteral("\r\n"), start);
+            return end < 0 ? QString() : m_responseHeaders.mid(start, end - start);
+        }
+        from = at + 1;
+    }
+}
+
+QString TMathClient::RequestText(const QString &expr)
+{
+    // An empty expression matches the empty cache of a fresh client.
+    if (expr == m_textExpr)
+        return m_textResult;
+    m_textExpr = expr;
+    m_textResult.clear();
+    m_textError = false;
+    try {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        Download(TextRequestURL(expr), &buffer);
+        if (GetResponseHeader(QStringLiteral("Content-Type")) == QLatin1String("text/plain")) {
+            m_textResult = Cp1252::toUnicode(buffer.data());
+            m_textResult.replace(QStringLiteral("*^"), QStringLiteral("*10^"));
+        } else {
+            m_textResult = QStringLiteral("Error: Math Server did not return text.");
+            m_textError = true;
+        }
+    } catch (const std::exception &e) {
+        m_textResult = QStringLiteral("Error: ") + QString::fromUtf8(e.what());
+        m_textError = true;
+    }
+    return m_textResult;
+}
+
+const QImage *TMathClient::RequestImage(const QString &expr)
+{
+    if (expr == m_imageExpr)
+        return m_image.get();
+    m_image.reset();
+    m_imageExpr = expr;
+    if (expr.trimmed().isEmpty())
+        return nullptr;
+    try {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        Download(ImageRequestURL(expr), &buffer);
+        if (GetResponseHeader(QStringLiteral("Content-Type")) != QLatin1String("image/gif"))
+            return nullptr;
+        buffer.seek(0);
+        QImageReader reader(&buffer, "gif");
+        QImage frame = reader.read();
+        if (frame.isNull())
+            return nullptr;
+        // White is the transparent colour of the picture.
+        frame = frame.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < frame.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(frame.scanLine(y));
+            for (int x = 0; x < frame.width(); ++x)
+                if ((line[x] & 0x00FFFFFFu) == 0x00FFFFFFu)
+                    line[x] = 0;
+        }
+        m_image = std::make_unique<QImage>(std::move(frame));
+    } catch (const std::exception &) {
+        m_image.reset();
+    }
+    return m_image.get();
+}
+
+QString TMathClient::StripHoldForm(const QString &text)
+{
+    // One pass with a stack of open brackets: a bracket opened by
+    // "HoldForm[" closes as ")". A wrapper left open at the end drops the
+    // text from where the outermost open wrapper began.
+    static const QString wrapper = QStringLiteral("HoldForm[");
+    QString out;
+    out.reserve(text.size());
+    struct Open {
+        bool holdForm;
+        qsizetype outPos;
+    };
+    std::vector<Open> stack;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) == QLatin1Char('H') && QStringView(text).mid(i).startsWith(wrapper)) {
+            stack.push_back({true, out.size()});
+            out += QLatin1Char('(');
+            i += wrapper.size();
+            continue;
+        }
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('[')) {
+            stack.push_back({false, out.size()});
+            out += c;
+        } else if (c == QLatin1Char(']') && !stack.empty()) {
+            out += stack.back().holdForm ? QLatin1Char(')') : QLatin1Char(']');
+            stack.pop_back();
+        } else {
+            out += c;
+        }
+        ++i;
+    }
+    for (const Open &o : stack) {
+        if (o.holdForm) {
+            out.truncate(o.outPos);
+            break;
+        }
+    }
+    return out;
+}

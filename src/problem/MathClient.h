@@ -1,0 +1,101 @@
+// Client of the outside math server: expressions in the server's syntax go
+// out as HTTP GET queries; text comes back in that syntax (turned into
+// equation text by the callers) or as a GIF picture of the typeset
+// expression or of a plot. One-entry caches keep the last text and the last
+// picture, so a layout that asks twice downloads once.
+//
+// The server's address is a setting (DefaultMathServerURL), replaced by the
+// problem's own address when the player gives one. The math server never
+// receives the page's cookies.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QIODevice;
+
+// Address of the math server when nothing else is given: value
+// "mathserverurl" under the player settings of the machine hive, or
+// "http://localhost/mathserver/MathServ".
+QString DefaultMathServerURL();
+
+class TMathClient : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TMathClient(QObject *owner = nullptr);
+    ~TMathClient() override;
+
+    QString ServerURL() const { return m_serverURL; }
+    bool Evaluate() const { return m_evaluate; }
+    bool Plot() const { return m_plot; }
+    int PlotWidth() const { return m_plotWidth; }
+    int PlotHeight() const { return m_plotHeight; }
+    // Each setter empties both caches when the value changes.
+    void SetServerURL(const QString &url);
+    void SetEvaluate(bool on);
+    void SetPlot(bool on);
+    void SetPlotWidth(int w);
+    void SetPlotHeight(int h);
+
+    QString SrcId;
+    int FontSize = 14;
+    bool IVar = false;
+    QPointer<QObject> HostControl;
+    // Seconds one request may take.
+    int TimeoutSeconds = 60;
+
+    bool TextError() const { return m_textError; }
+    quint32 ResponseCode() const { return m_responseCode; }
+    QString ResponseHeaders() const { return m_responseHeaders; }
+
+    // Frees the cached picture and empties both caches; TextError and the
+    // last response stay.
+    void ClearCache();
+
+    // The server's text for expr; failures come back as text beginning
+    // "Error: " with TextError set. Never throws.
+    QString RequestText(const QString &expr);
+    // The server's picture for expr (a plot when Plot is set), white made
+    // transparent; null when there is none. The picture belongs to the
+    // client and lives until the next image request for another expression,
+    // a setting change or the client's end.
+    const QImage *RequestImage(const QString &expr);
+
+    // One blocking GET of url into stream (not modal).
+    void Download(const QString &url, QIODevice *stream);
+    // Value of a header of the last response, or empty.
+    QString GetResponseHeader(const QString &name) const;
+
+    // The request addresses, as sent.
+    QString TextRequestURL(const QString &expr) const;
+    QString ImageRequestURL(const QString &expr) const;
+
+    // Replaces every HoldForm[...] wrapper of a server reply by parentheses;
+    // a wrapper without its closing bracket drops the rest of the text.
+    static QString StripHoldForm(const QString &text);
+    // Every byte (Windows-1252) other than an ASCII letter or digit becomes
+    // "%" and two upper-case hexadecimal digits.
+    static QString EncodeValue(const QString &text);
+
+private:
+    QString ImageTail() const;
+
+    QString m_serverURL;
+    bool m_evaluate = false;
+    bool m_plot = false;
+    int m_plotWidth = 0;
+    int m_plotHeight = 0;
+
+    QString m_textExpr;
+    QString m_textResult;
+    QString m_imageExpr;
+    std::unique_ptr<QImage> m_image;
+
+    bool m_textError = false;
+    quint32 m_responseCode = 0;
+    QString m_responseHeaders;
+};

@@ -1,0 +1,221 @@
+#include "MathImage.h"
+
+#include "MathClient.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <exception>
+
+namespace {
+
+// Lenient attribute readers: blank gives the default.
+bool attrToBool(const QString &text, bool def)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return def;
+    return t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
+           || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+           || t.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
+}
+
+int attrToInt(const QString &text, int def)
+{
+    if (text.trimmed().isEmpty())
+        return def;
+    QString t = text;
+    while (!t.isEmpty() && t.at(0) == QLatin1Char(' '))
+        t.remove(0, 1);
+    bool ok = false;
+    int v = 0;
+    if (t.startsWith(QLatin1Char('$')))
+        v = t.mid(1).toInt(&ok, 16);
+    else
+        v = QLocale::c().toInt(t, &ok);
+    return ok ? v : def;
+}
+
+} // namespace
+
+// ---- TMathImageControl ----------------------------------------------------
+
+TMathImageControl::TMathImageControl(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+}
+
+void TMathImageControl::SetImage(const QImage *image)
+{
+    if (!image) {
+        m_image = QImage();
+    } else {
+        m_image = image->copy();
+        resize(m_image.width(), m_image.height());
+    }
+    update();
+}
+
+void TMathImageControl::SetText(const QString &text)
+{
+    m_text = text;
+    AutoSize();
+    update();
+}
+
+QSize TMathImageControl::sizeHint() const
+{
+    if (HasImage())
+        return m_image.size();
+    const QFontMetrics fm(font());
+    return QSize(std::max(MinWidth, fm.horizontalAdvance(m_text)), std::max(MinHeight, fm.height()));
+}
+
+bool TMathImageControl::CanAutoSize(int &newWidth, int &newHeight) const
+{
+    if (HasImage()) {
+        if (Align == TControlAlign::alNone || Align == TControlAlign::alLeft || Align == TControlAlign::alRight)
+            newWidth = m_image.width();
+        if (Align == TControlAlign::alNone || Align == TControlAlign::alTop || Align == TControlAlign::alBottom)
+            newHeight = m_image.height();
+        return true;
+    }
+    const QSize s = sizeHint();
+    newWidth = s.width();
+    newHeight = s.height();
+    return true;
+}
+
+void TMathImageControl::AutoSize()
+{
+    int w = width(), h = height();
+    if (CanAutoSize(w, h))
+        resize(w, h);
+}
+
+bool TMathImageControl::GetBaseline(int &descent) const
+{
+    if (HasImage()) {
+        descent = -Offset;
+        return true;
+    }
+    descent = QFontMetrics(font()).descent();
+    return true;
+}
+
+void TMathImageControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!Transparent)
+        p.fillRect(rect(), Color);
+    if (HasImage()) {
+        p.drawImage(0, 0, m_image);
+        return;
+    }
+    const QFontMetrics fm(font());
+    p.drawText(0, fm.ascent(), m_text);
+}
+
+// ---- TQMXMathImage ----------------------------------------------------------
+
+void TQMXMathImage::ReadAttributes(const QMap<QString, QString> &attrs)
+{
+    Plot = attrToBool(attrs.value(QStringLiteral("plot")), false);
+    Evaluate = attrToBool(attrs.value(QStringLiteral("eval")), false);
+    ForceImage = attrToBool(attrs.value(QStringLiteral("forceimage")), false);
+    Offset = attrToInt(attrs.value(QStringLiteral("offset")), 0);
+    PlotWidth = attrToInt(attrs.value(QStringLiteral("plotwidth")), 0);
+    PlotHeight = attrToInt(attrs.value(QStringLiteral("plotheight")), 0);
+    Expr = attrs.value(QStringLiteral("expr"));
+}
+
+QList<QPair<QString, QString>> TQMXMathImage::WriteAttributes() const
+{
+    QList<QPair<QString, QString>> out;
+    const QString one = QStringLiteral("1");
+    if (Evaluate)
+        out.append({QStringLiteral("eval"), one});
+    if (Plot)
+        out.append({QStringLiteral("plot"), one});
+    if (Offset != 0)
+        out.append({QStringLiteral("offset"), QString::number(Offset)});
+    if (PlotWidth != 0)
+        out.append({QStringLiteral("plotwidth"), QString::number(PlotWidth)});
+    if (PlotHeight != 0)
+        out.append({QStringLiteral("plotheight"), QString::number(PlotHeight)});
+    if (ForceImage)
+        out.append({QStringLiteral("forceimage"), one});
+    out.append({QStringLiteral("expr"), Expr});
+    return out;
+}
+
+QVariant TQMXMathImage::GetPropValue(const QString &name) const
+{
+    if (name.isEmpty())
+        return Expr;
+    return {};
+}
+
+std::unique_ptr<TMathImageControl> TQMXMathImage::CreateControl(const TMathImageHost &host) const
+{
+    auto control = std::make_unique<TMathImageControl>();
+    control->Offset = Offset;
+    control->setEnabled(false); // it takes no input
+    if (host.EditMode()) {
+        control->Transparent = false;
+        control->Color = host.EditOutputColor();
+        control->MinWidth = 4;
+        control->MinHeight = 10;
+    } else {
+        control->Transparent = true;
+    }
+    return control;
+}
+
+void TQMXMathImage::FillClient(TMathClient &client, const TMathImageHost &host) const
+{
+    if (!host.MathServerURL().isEmpty())
+        client.SetServerURL(host.MathServerURL());
+    if (QObject *hc = host.HostControl())
+        client.HostControl = hc;
+    client.SrcId = host.GetSourceTag();
+    client.SetEvaluate(Evaluate);
+    client.SetPlot(Plot);
+    client.SetPlotWidth(PlotWidth);
+    client.SetPlotHeight(PlotHeight);
+}
+
+void TQMXMathImage::PrepareControl(QWidget *widget, TMathImageHost &host) const
+{
+    auto *control = qobject_cast<TMathImageControl *>(widget);
+    if (!control)
+        return;
+    TMathClient client;
+    FillClient(client, host);
+    const QString text = host.ExpandReferencesForServer(Expr);
+    control->SetImage(nullptr);
+
+    if (!Plot && !ForceImage) {
+        QString reply = client.RequestText(Evaluate ? text : QStringLiteral("HoldForm[") + text + QStringLiteral("]"));
+        if (!Evaluate)
+            reply = TMathClient::StripHoldForm(reply);
+        try {
+            const QString display = host.ExprToDisplayText(reply);
+            control->InterpretFunctions = true;
+            control->SetText(display);
+            return;
+        } catch (const std::exception &) {
+            // Fall back to a picture of the expression.
+        }
+    }
+
+    if (const QImage *image = client.RequestImage(text)) {
+        control->SetImage(image);
+        control->Offset = Offset;
+        return;
+    }
+    control->InterpretFunctions = false;
+    control->SetText(QStringLiteral("!!Error getting image from MathServer"));
+    host.AddLogLine(QStringLiteral("MathImage %1 received an error sending the following syntax:").arg(Name));
+    host.AddLogLine(text);
+}

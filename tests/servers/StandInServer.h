@@ -1,0 +1,98 @@
+// Starts one of the loopback HTTP stand-ins of this folder (a Python script)
+// for a test, and talks to it over its standard input and output: scripting
+// replies, reading the request log. Header-only so that every test folder
+// can include it.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+class StandInServer
+{
+public:
+    // script: file name under tests/servers ("course_server.py").
+    explicit StandInServer(const QString &script, const QStringList &args = {})
+    {
+        m_process.setProgram(QStringLiteral("python3"));
+        m_process.setArguments(QStringList{QStringLiteral(QB_SERVERS_DIR "/") + script} + args);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start();
+        if (!m_process.waitForStarted(10000))
+            throw std::runtime_error("stand-in server did not start");
+        const QByteArray line = readLine();
+        if (!line.startsWith("PORT "))
+            throw std::runtime_error("stand-in server did not report its port");
+        m_port = line.mid(5).trimmed().toInt();
+    }
+
+    ~StandInServer()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    int port() const { return m_port; }
+    QString url(const QString &path, const QString &host = QStringLiteral("127.0.0.1")) const
+    {
+        return QStringLiteral("http://%1:%2%3").arg(host).arg(m_port).arg(path);
+    }
+
+    QJsonObject command(const QJsonObject &cmd)
+    {
+        m_process.write(QJsonDocument(cmd).toJson(QJsonDocument::Compact) + '\n');
+        m_process.waitForBytesWritten(5000);
+        return QJsonDocument::fromJson(readLine()).object();
+    }
+
+    void script(const QString &path, QJsonObject reply)
+    {
+        reply[QStringLiteral("cmd")] = QStringLiteral("script");
+        reply[QStringLiteral("path")] = path;
+        command(reply);
+    }
+
+    QJsonArray log() { return command({{QStringLiteral("cmd"), QStringLiteral("log")}})[QStringLiteral("log")].toArray(); }
+    void reset() { command({{QStringLiteral("cmd"), QStringLiteral("reset")}}); }
+
+    // Header value of a logged request (first match, any case), or empty.
+    static QString header(const QJsonObject &request, const QString &name)
+    {
+        for (const auto &h : request[QStringLiteral("headers")].toArray()) {
+            const QJsonArray pair = h.toArray();
+            if (pair.at(0).toString().compare(name, Qt::CaseInsensitive) == 0)
+                return pair.at(1).toString();
+        }
+        return {};
+    }
+    static QByteArray body(const QJsonObject &request)
+    {
+        return QByteArray::fromBase64(request[QStringLiteral("body_b64")].toString().toLatin1());
+    }
+
+private:
+    QByteArray readLine()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(10000))
+                throw std::runtime_error("stand-in server did not answer");
+        }
+        return m_process.readLine().trimmed();
+    }
+
+    QProcess m_process;
+    int m_port = 0;
+};
+
+} // namespace testsupport
