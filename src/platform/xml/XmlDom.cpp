@@ -39,8 +39,7 @@ thread_local ParseState *tlState = nullptr;
 
 xmlExternalEntityLoader gDefaultLoader = nullptr;
 
-void report(ParseState *state, XmlParseIssue::Level level, const QString &message, int line, int column,
-            const QString &extra = {})
+void report(ParseState *state, XmlParseIssue::Level level, const QString &message, int line, int column)
 {
     XmlParseIssue issue;
     issue.level = level;
@@ -48,8 +47,6 @@ void report(ParseState *state, XmlParseIssue::Level level, const QString &messag
     issue.line = line;
     issue.column = column;
     issue.detail = QStringLiteral("line %1, column %2").arg(line).arg(column);
-    if (!extra.isEmpty())
-        issue.detail += QStringLiteral(": ") + extra;
     if (level == XmlParseIssue::Fatal && state->lastFatal.isEmpty())
         state->lastFatal = issue.message + QStringLiteral(" (") + issue.detail + QLatin1Char(')');
     if (state->options && state->options->onIssue)
@@ -64,8 +61,7 @@ void structuredError(void *, xmlErrorPtr error)
     XmlParseIssue::Level level = error->level == XML_ERR_WARNING ? XmlParseIssue::Warning
                                  : error->level == XML_ERR_FATAL ? XmlParseIssue::Fatal
                                                                  : XmlParseIssue::Error;
-    report(state, level, Q(reinterpret_cast<const xmlChar *>(error->message)), error->line, error->int2,
-           error->str1 ? QString::fromUtf8(error->str1) : QString());
+    report(state, level, Q(reinterpret_cast<const xmlChar *>(error->message)), error->line, error->int2);
 }
 
 // Only the document type definition is ever served, and only from the bytes

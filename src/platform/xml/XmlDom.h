@@ -124,7 +124,7 @@ public:
 struct XmlParseIssue {
     enum Level { Warning, Error, Fatal } level = Error;
     QString message;  // the parser's description, without trailing line break
-    QString detail;   // where it happened: "line L, column C" (and the extra text the parser gives)
+    QString detail;   // where it happened: "line L, column C"
     int line = 0;
     int column = 0;
 };
