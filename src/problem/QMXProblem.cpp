@@ -179,6 +179,7 @@ void TQMXProblem::Reset()
     if (!EditMode)
         m_log.clear();
     FreeManagers();
+    m_source = xml::XmlDocument();
     delete m_messages;
     m_messages = nullptr;
     CreateManagers();
@@ -223,8 +224,8 @@ void TQMXProblem::LoadFromBytes(const QByteArray &bytes)
     options.onIssue = [this](const xml::XmlParseIssue &issue) { DomError(issue); };
     options.dtdResolver = [this](const QString &systemId, const QString &) { return ResolveDtd(systemId); };
 
-    xml::XmlDocument doc = xml::XmlDocument::parse(bytes, options);
-    xml::XmlElement root = doc.documentElement();
+    m_source = xml::XmlDocument::parse(bytes, options);
+    xml::XmlElement root = m_source.documentElement();
     if (root.isNull() || !root.hasTag("qmx"))
         RaiseParseError(QStringLiteral("QMX is not a valid format"));
     ReadXml(root);
@@ -403,6 +404,11 @@ void TQMXProblem::SaveToFile(const QString &fileName, bool indent)
     QByteArray bytes = SaveToBytes(indent);
     if (file.write(bytes) != bytes.size())
         throw QbException(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+bool TQMXProblem::OwnsSourceNode(const xml::XmlNode &node) const
+{
+    return !node.isNull() && !m_source.isNull() && node.ownerDocument() == m_source.raw();
 }
 
 // ---- element operations passed on ----

@@ -118,6 +118,10 @@ public:
     TQMXObjectSectionPlaceholder *ObjectManager() const { return m_objectManager.get(); }
     TQMXSectionPlaceholder *StylesSection() const { return m_styles.get(); }
     TQMXProblemComponentHolder *ComponentHolder() const { return m_holder.get(); }
+    // The document of the last load, kept until the next reset; whether a
+    // node belongs to it.
+    const xml::XmlDocument &SourceDocument() const { return m_source; }
+    bool OwnsSourceNode(const xml::XmlNode &node) const;
 
     // ---- document values ----
     QString Version;
@@ -211,4 +215,5 @@ private:
     QStringList m_meta;
     QStringList m_log;
     QStringList *m_messages = nullptr;
+    xml::XmlDocument m_source;
 };

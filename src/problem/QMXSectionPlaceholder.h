@@ -21,12 +21,16 @@ public:
     // Copies the kept attributes and children into the element.
     void WriteXml(xml::XmlElement &element) override;
 
-    // The kept section; null when none was read.
-    xml::XmlElement KeptElement() const { return m_kept.documentElement(); }
+    // The kept sections, in document order.
+    const QList<xml::XmlElement> &KeptElements() const { return m_kept; }
 
 private:
     QString m_sectionTag;
-    xml::XmlDocument m_kept;
+    // Sections of the problem's loaded document are kept as handles into it
+    // (the problem keeps that document until its next reset); sections of
+    // any other document are copied into our own.
+    QList<xml::XmlElement> m_kept;
+    xml::XmlDocument m_copies;
 };
 
 // The "objects" section until the object registry takes it over. It also

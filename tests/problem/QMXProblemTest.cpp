@@ -277,6 +277,16 @@ TEST(QMXProblem, PlaceholdersKeepRepeatedSections)
     xml::XmlDocument out = xml::XmlDocument::parse(p.SaveToBytes(false));
     EXPECT_EQ(out.documentElement().firstChildElement("objects").toString(), "<objects a=\"1\" b=\"3\"><x/><y/></objects>");
     EXPECT_EQ(p.ObjectManager()->ObjectTags(), QStringList({"x", "y"}));
+
+    // A section handed over from another document is copied, so it outlives
+    // that document.
+    TQMXProblem q;
+    {
+        xml::XmlDocument other = xml::XmlDocument::parse(QByteArray("<layout w='3'><frame/></layout>"));
+        q.LayoutManager()->ReadXml(other.documentElement());
+    }
+    out = xml::XmlDocument::parse(q.SaveToBytes(false));
+    EXPECT_EQ(out.documentElement().firstChildElement("layout").toString(), "<layout w=\"3\"><frame/></layout>");
 }
 
 TEST(QMXProblem, LoadFromStreamReadsTheWholeDevice)

@@ -221,6 +221,8 @@ QList<XmlNode> XmlNode::children() const
     return list;
 }
 
+_xmlDoc *XmlNode::ownerDocument() const { return m_node ? m_node->doc : nullptr; }
+
 XmlElement XmlNode::toElement() const { return isElement() ? XmlElement(m_node) : XmlElement(); }
 
 void XmlNode::remove()

@@ -66,6 +66,7 @@ public:
     QString toString(bool indent = false) const;
 
     _xmlNode *raw() const { return m_node; }
+    _xmlDoc *ownerDocument() const;
     bool operator==(const XmlNode &other) const { return m_node == other.m_node; }
 
 protected:
