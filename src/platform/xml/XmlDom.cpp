@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlIO.h>
+#include <libxml/dict.h>
 
 #include <mutex>
 
@@ -412,6 +413,10 @@ XmlDocument::XmlDocument()
 {
     initLibrary();
     m_doc = xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0"));
+    // Names are interned, as in parsed documents, so building and copying
+    // trees does not allocate a string per node name.
+    if (m_doc)
+        m_doc->dict = xmlDictCreate();
 }
 
 XmlDocument::~XmlDocument()
