@@ -6,6 +6,9 @@ TQMXElement::TQMXElement(TQMXElement *owner) : m_owner(owner) {}
 
 TQMXElement::~TQMXElement()
 {
+    // A freed element leaves the registry, so name lookups never answer it.
+    if (m_problem && static_cast<TQMXElement *>(m_problem) != this && !m_name.isEmpty())
+        m_problem->UnregisterElement(this);
     delete m_fallbackMessages;
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QTime>
 
 #include <dlfcn.h>
@@ -513,14 +514,17 @@ QStringList &TQMXProblem::Messages()
 
 void TQMXProblem::LogMessage(const QString &text, bool separator)
 {
+    auto append = [this](const QString &line) {
+        m_log.append(line);
+        if (LogWindow)
+            LogWindow->appendPlainText(line);
+    };
     if (separator)
-        m_log.append(QString());
-    if (text.isEmpty()) {
-        m_log.append(QString());
-        return;
-    }
+        append(QString());
     // The long time format of US conventions: 2:03:04 PM.
-    m_log.append(QLocale::c().toString(QTime::currentTime(), QStringLiteral("h:mm:ss AP")) + QLatin1Char('\t') + text);
+    append(text.isEmpty() ? QString()
+                          : QLocale::c().toString(QTime::currentTime(), QStringLiteral("h:mm:ss AP")) +
+                                QLatin1Char('\t') + text);
 }
 
 // ---- meta values ----

@@ -12,10 +12,12 @@
 #include <QObject>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QIODevice;
+class QPlainTextEdit;
 class TQMXProblem;
 class TQMXSectionPlaceholder;
 class TQMXObjectSectionPlaceholder;
@@ -91,6 +93,9 @@ public:
     QStringList &Messages();
     bool HasMessages() const { return m_messages != nullptr; }
     const QStringList &Log() const { return m_log; }
+    // A window that shows the log as it grows ("Preview Log"); forgotten
+    // when it is freed.
+    QPointer<QPlainTextEdit> LogWindow;
     // Appends "h:mm:ss AM<tab>text" (an empty line for an empty text),
     // after an empty line when `separator` is set.
     void LogMessage(const QString &text, bool separator = false);
@@ -175,6 +180,17 @@ public:
     QString MathServerURL;
     QString PlayerKind;
     QPointer<QObject> HostControl;
+
+    // The review data is written indented when the shell asks for it.
+    bool IndentReviewData = false;
+
+    // Handlers the shell sets; the problem calls each only when it is set.
+    std::function<void(TQMXProblem *)> OnChange;
+    std::function<void(TQMXProblem *)> OnSubmit;
+    // code: 1, 0 or -1 from a result query, 1, 0 or 2 from a completion query.
+    std::function<int(TQMXProblem *, int code)> OnQueryCompletion;
+    std::function<void(TQMXProblem *, const QString &linkName, const QString &linkText)> OnLinkClicked;
+    std::function<void(TQMXProblem *, const QString &stepName)> OnDetour;
 
     // Socratic points (kept here so reset and construction set them).
     int SolutionPoints = 100;

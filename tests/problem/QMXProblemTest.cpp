@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QBuffer>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -32,6 +33,17 @@ public:
     void ReadXml(const xml::XmlElement &e) override { SetNameFromXml(e.attribute("name")); }
     void WriteXml(xml::XmlElement &) override {}
     bool IsStep() const override { return true; }
+};
+
+class SpyProblem : public TQMXProblem
+{
+public:
+    QStringList renames;
+    void StepNameChanged(const QString &oldName, const QString &newName) override
+    {
+        renames << oldName + ">" + newName;
+        TQMXProblem::StepNameChanged(oldName, newName);
+    }
 };
 
 } // namespace
@@ -225,6 +237,14 @@ TEST(QMXProblem, LogLines)
     EXPECT_EQ(p.Log()[2], "");
     EXPECT_TRUE(p.Log()[3].endsWith("\ttwo\r\nlines"));
 
+    {
+        QPlainTextEdit window;
+        p.LogWindow = &window;
+        p.LogMessage("shown", true);
+        EXPECT_TRUE(window.toPlainText().startsWith("\n"));
+        EXPECT_TRUE(window.toPlainText().endsWith("\tshown"));
+    }
+    p.LogMessage("after the window is gone");
     p.LoadFromBytes(doc(""));
     EXPECT_TRUE(p.Log().isEmpty());
     p.LogMessage("kept");
@@ -297,4 +317,20 @@ TEST(QMXProblem, LoadFromStreamReadsTheWholeDevice)
     TQMXProblem p;
     p.LoadFromStream(buffer);
     EXPECT_EQ(p.MetaValue("k"), "v");
+}
+
+TEST(QMXProblem, RenamesAreAnnouncedOnlyBetweenTwoNames)
+{
+    SpyProblem p;
+    {
+        TestStep s(&p);
+        s.SetName("A");
+        s.SetName("B");
+        s.SetName("");
+        s.SetName("C");
+        EXPECT_EQ(p.renames, QStringList({"A>B"}));
+        EXPECT_EQ(p.FindElement("b"), nullptr);
+        EXPECT_EQ(p.FindElement("c"), &s);
+    }
+    EXPECT_EQ(p.FindElement("c"), nullptr); // a freed element leaves the registry
 }
