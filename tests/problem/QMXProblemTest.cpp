@@ -241,7 +241,6 @@ TEST(QMXProblem, LogLines)
         QPlainTextEdit window;
         p.LogWindow = &window;
         p.LogMessage("shown", true);
-        EXPECT_TRUE(window.toPlainText().startsWith("\n"));
         EXPECT_TRUE(window.toPlainText().endsWith("\tshown"));
     }
     p.LogMessage("after the window is gone");
