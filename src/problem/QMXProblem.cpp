@@ -1,0 +1,598 @@
+#include "problem/QMXProblem.h"
+
+#include "platform/ui/UiService.h"
+#include "problem/QMXSectionPlaceholder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTime>
+
+#include <dlfcn.h>
+
+namespace {
+
+const QStringList kDefaultToolButtons = {QStringLiteral("over"), QStringLiteral("mnum"), QStringLiteral("super"),
+                                         QStringLiteral("abs"),  QStringLiteral("sqrt"), QStringLiteral("nroot"),
+                                         QStringLiteral("sub"),  QStringLiteral("pair")};
+
+// The document and a DTD are read whole into memory; beyond these sizes the
+// load fails instead of exhausting memory.
+constexpr qsizetype kMaxDocumentBytes = 64 * 1024 * 1024;
+constexpr qsizetype kMaxDtdBytes = 4 * 1024 * 1024;
+
+// Splits a comma-separated list; an item may be quoted with double quotes
+// (two quotes inside stand for one); blanks around items are dropped.
+QStringList splitCommaText(const QString &text)
+{
+    QStringList items;
+    qsizetype i = 0, n = text.size();
+    while (i < n) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        QString item;
+        if (text[i] == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (text[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i++];
+            }
+            while (i < n && text[i] != QLatin1Char(','))
+                ++i;
+        } else {
+            qsizetype start = i;
+            while (i < n && text[i] != QLatin1Char(','))
+                ++i;
+            item = text.mid(start, i - start).trimmed();
+        }
+        items.append(item);
+        if (i < n && text[i] == QLatin1Char(','))
+            ++i;
+    }
+    return items;
+}
+
+QString joinCommaText(const QStringList &items)
+{
+    QStringList out;
+    for (const QString &item : items) {
+        bool quote = item.isEmpty() || item.contains(QLatin1Char(',')) || item.contains(QLatin1Char('"')) ||
+                     item != item.trimmed();
+        if (quote) {
+            QString q = item;
+            q.replace(QLatin1String("\""), QLatin1String("\"\""));
+            out.append(QLatin1Char('"') + q + QLatin1Char('"'));
+        } else {
+            out.append(item);
+        }
+    }
+    return out.join(QLatin1Char(','));
+}
+
+// The file-name part of a system identifier, whatever separators it uses;
+// empty when there is none worth opening.
+QString fileNamePart(const QString &systemId)
+{
+    QString name = systemId;
+    qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QChar(0)))
+        return {};
+    return name;
+}
+
+std::array<int, 4> parseVersion(const QString &text)
+{
+    std::array<int, 4> v{0, 0, 0, 0};
+    const QStringList parts = text.split(QLatin1Char('.'));
+    for (int i = 0; i < 4 && i < parts.size(); ++i)
+        v[i] = ParseAttrInteger(parts[i]).value_or(0);
+    return v;
+}
+
+} // namespace
+
+const QStringList &ProblemTypeWords()
+{
+    static const QStringList words = {QStringLiteral("exercise"), QStringLiteral("guided"), QStringLiteral("sample"),
+                                      QStringLiteral("socratic")};
+    return words;
+}
+
+const QStringList &CurrencyWords()
+{
+    static const QStringList words = {QStringLiteral("dollar"), QStringLiteral("pound"), QStringLiteral("euro"),
+                                      QStringLiteral("yen")};
+    return words;
+}
+
+const QStringList &UsingInitialValuesWords()
+{
+    static const QStringList words = {QStringLiteral("random"), QStringLiteral("default"), QStringLiteral("randomic"),
+                                      QStringLiteral("custom")};
+    return words;
+}
+
+const TQMXQuestionInfo QuestionTypes[QuestionTypeCount] = {
+    {"SA", "Short Answer"},       {"Numeric", "Numeric"},         {"MC", "Multiple choice"},
+    {"TF", "True/False"},         {"Graphing", "Graphing"},       {"DrawGraph", "Draw Graph"},
+    {"ModelGraph", "Model Graph"}, {"DataGraph", "Data Graph"},    {"PointPlot", "Point Plotting"},
+    {"Timeline", "Timeline"},     {"Fillin", "Fill-in-the-blank"}, {"Essay", "Essay"},
+    {"Table", "Table"},           {"Journal", "Journal Entries"}, {"Taccount", "T-Accounts"},
+    {"Finstat", "Fin. Statements"}, {"Workbooks", "Workbooks"},
+};
+
+// ---- construction and reset ----
+
+TQMXProblem::TQMXProblem() : TQMXElement(nullptr), m_holder(std::make_unique<TQMXProblemComponentHolder>(this))
+{
+    CreateManagers();
+}
+
+TQMXProblem::~TQMXProblem()
+{
+    delete m_messages;
+    m_messages = nullptr;
+    m_holder.reset();
+    FreeManagers();
+}
+
+void TQMXProblem::CreateManagers()
+{
+    m_windowManager = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("windows"));
+    m_layoutManager = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("layout"));
+    m_controller = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("controller"));
+    m_objectManager = std::make_unique<TQMXObjectSectionPlaceholder>(this);
+    m_styles = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("styles"));
+    m_registry.clear();
+    m_meta.clear();
+    ToolButtons = kDefaultToolButtons;
+    PointMultiplier = 1.0;
+}
+
+void TQMXProblem::FreeManagers()
+{
+    m_windowManager.reset();
+    m_layoutManager.reset();
+    m_controller.reset();
+    m_objectManager.reset();
+    m_styles.reset();
+    m_registry.clear();
+    m_meta.clear();
+}
+
+void TQMXProblem::Reset()
+{
+    if (!EditMode)
+        m_log.clear();
+    FreeManagers();
+    m_source = xml::XmlDocument();
+    delete m_messages;
+    m_messages = nullptr;
+    CreateManagers();
+    InitialValueIndex = -1;
+    CustomInitialValue = -1;
+    QuestionTypesSet = 0;
+    SICommaChar = QLatin1Char(' ');
+    // Everything the next document sets when it says so starts from its
+    // default, so nothing of the previous problem leaks into this one.
+    ProblemType = qmxExercise;
+    ShowToolButtons = false;
+    AuthorVersion = {0, 0, 0, 0};
+    AtLeastVersion4 = true;
+}
+
+// ---- loading ----
+
+void TQMXProblem::LoadFromFile(const QString &fileName)
+{
+    ReviewDataLoaded = false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw QbException(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    LoadFromStream(file);
+}
+
+void TQMXProblem::LoadFromStream(QIODevice &stream)
+{
+    QByteArray bytes = stream.read(kMaxDocumentBytes + 1);
+    LoadFromBytes(bytes);
+}
+
+void TQMXProblem::LoadFromBytes(const QByteArray &bytes)
+{
+    Reset();
+    ReviewDataLoaded = false;
+    UsingInitialValues = qmxRandomValues;
+    Messages().clear();
+
+    xml::XmlParseOptions options;
+    options.maxBytes = kMaxDocumentBytes;
+    options.onIssue = [this](const xml::XmlParseIssue &issue) { DomError(issue); };
+    options.dtdResolver = [this](const QString &systemId, const QString &) { return ResolveDtd(systemId); };
+
+    m_source = xml::XmlDocument::parse(bytes, options);
+    xml::XmlElement root = m_source.documentElement();
+    if (root.isNull() || !root.hasTag("qmx"))
+        RaiseParseError(QStringLiteral("QMX is not a valid format"));
+    ReadXml(root);
+}
+
+QString TQMXProblem::ModuleFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&TQMXProblem::ModuleFolder), &info) && info.dli_fname && *info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    return QCoreApplication::applicationDirPath();
+}
+
+// The document type definition is the one file a document may make us read.
+// The document names it, but never chooses where it comes from: either the
+// shell's `DTDPath`, or a file of the same file name in our own folder.
+std::optional<QByteArray> TQMXProblem::ResolveDtd(const QString &systemId)
+{
+    QString path;
+    if (!DTDPath.isEmpty()) {
+        path = DTDPath;
+    } else {
+        QString name = fileNamePart(systemId);
+        path = name.isEmpty() ? QString() : QDir(ModuleFolder()).filePath(name);
+    }
+    QFile file(path);
+    QString failure;
+    if (path.isEmpty())
+        failure = QStringLiteral("No file name in the system identifier \"%1\"").arg(systemId);
+    else if (!file.open(QIODevice::ReadOnly))
+        failure = file.errorString();
+    else if (file.size() > kMaxDtdBytes)
+        failure = QStringLiteral("File is too large");
+    if (!failure.isEmpty()) {
+        Ui::service().messageDlg(QStringLiteral("Error opening DTD file: %1\r\n%2").arg(path, failure), MsgKind::Error,
+                                 mbOK);
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+void TQMXProblem::ReadXml(const xml::XmlElement &root)
+{
+    Version = root.attribute("version");
+    Currency = TCurrencyType(AttrToEnum(root.attribute("currency"), CurrencyWords(), currDollar));
+    Unroll = AttrToBool(root.attribute("unroll"), false);
+
+    for (xml::XmlNode node = root.firstChild(); node; node = node.nextSibling()) {
+        xml::XmlElement e = node.toElement();
+        if (e.isNull())
+            ReportUnknownNode(node);
+        else if (e.hasTag("windows"))
+            m_windowManager->ReadXml(e);
+        else if (e.hasTag("layout"))
+            m_layoutManager->ReadXml(e);
+        else if (e.hasTag("controller"))
+            m_controller->ReadXml(e);
+        else if (e.hasTag("objects"))
+            m_objectManager->ReadXml(e);
+        else if (e.hasTag("meta"))
+            ReadMeta(e);
+        else if (e.hasTag("toolbuttons"))
+            ReadToolButtons(e);
+        else if (e.hasTag("styles"))
+            m_styles->ReadXml(e);
+        else
+            ReportUnknownNode(node);
+    }
+    // The window manager orders its steps by the controller's display order
+    // once both are read; the placeholders keep the document's order.
+}
+
+void TQMXProblem::ReadMeta(const xml::XmlElement &element)
+{
+    const QString name = element.attribute("name");
+    const QString value = element.attribute("value");
+    if (name.isEmpty() || value.isEmpty())
+        return;
+    if (name.compare(QLatin1String("problemtype"), Qt::CaseInsensitive) == 0) {
+        ProblemType = TQMXProblemType(AttrToEnum(value, ProblemTypeWords(), qmxExercise));
+        return;
+    }
+    SetMetaValue(name, value);
+    if (name.compare(QLatin1String("atversion"), Qt::CaseInsensitive) == 0) {
+        AuthorVersion = parseVersion(value);
+        if (!EditMode)
+            AtLeastVersion4 = AuthorVersion >= std::array<int, 4>{4, 0, 0, 0};
+    } else if (name.compare(QLatin1String("qtype"), Qt::CaseInsensitive) == 0) {
+        SetQuestionTypesText(value);
+    } else if (name.compare(QLatin1String("useiv"), Qt::CaseInsensitive) == 0) {
+        std::optional<std::int32_t> v = ParseAttrInteger(value);
+        if (!v)
+            throw EQMXConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+        CustomInitialValue = *v;
+        UsingInitialValues = qmxCustomInitialValues;
+    }
+}
+
+void TQMXProblem::ReadToolButtons(const xml::XmlElement &element)
+{
+    const QString names = element.attribute("names");
+    ToolButtons = names.isEmpty() ? QStringList() : splitCommaText(names);
+    ShowToolButtons = AttrToBool(element.attribute("show"), false);
+}
+
+// ---- writing ----
+
+void TQMXProblem::WriteXml(xml::XmlElement &root)
+{
+    root.setAttribute("version", QStringLiteral("1.0"));
+    if (Currency != currDollar)
+        root.setAttribute("currency", CurrencyWords().value(Currency));
+    if (Unroll)
+        root.setAttribute("unroll", QStringLiteral("1"));
+    WriteMeta(root);
+
+    xml::XmlElement tb = root.appendElement(QStringLiteral("toolbuttons"));
+    WriteToolButtons(tb);
+    xml::XmlElement styles = root.appendElement(QStringLiteral("styles"));
+    m_styles->WriteXml(styles);
+    xml::XmlElement objects = root.appendElement(QStringLiteral("objects"));
+    m_objectManager->WriteXml(objects);
+    xml::XmlElement windows = root.appendElement(QStringLiteral("windows"));
+    m_windowManager->WriteXml(windows);
+    xml::XmlElement layout = root.appendElement(QStringLiteral("layout"));
+    m_layoutManager->WriteXml(layout);
+    xml::XmlElement controller = root.appendElement(QStringLiteral("controller"));
+    m_controller->WriteXml(controller);
+}
+
+void TQMXProblem::WriteMeta(xml::XmlElement &root)
+{
+    for (qsizetype i = m_meta.size() - 1; i >= 0; --i)
+        if (m_meta[i].startsWith(QLatin1String("url."), Qt::CaseInsensitive))
+            m_meta.removeAt(i);
+
+    SetMetaValue(QStringLiteral("problemtype"), ProblemTypeWords().value(ProblemType));
+    if (ProblemType == qmxSocraticEx)
+        SetMetaValue(QStringLiteral("notest"), QStringLiteral("yes"));
+    QStringList tags = m_objectManager->ObjectTags();
+    std::sort(tags.begin(), tags.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    SetMetaValue(QStringLiteral("objects"), tags.join(QLatin1Char(',')));
+    SetMetaValue(QStringLiteral("currency"), CurrencyWords().value(Currency));
+    SetMetaValue(QStringLiteral("qtype"), GetQuestionTypesText());
+    // The objects add their own meta values here once the registry owns them.
+
+    for (const QString &line : std::as_const(m_meta)) {
+        qsizetype eq = line.indexOf(QLatin1Char('='));
+        xml::XmlElement meta = root.appendElement(QStringLiteral("meta"));
+        meta.setAttribute("name", line.left(eq));
+        meta.setAttribute("value", line.mid(eq + 1).remove(QLatin1Char('\r')));
+    }
+}
+
+void TQMXProblem::WriteToolButtons(xml::XmlElement &element)
+{
+    element.setAttribute("names", joinCommaText(ToolButtons));
+    if (ShowToolButtons)
+        element.setAttribute("show", QStringLiteral("1"));
+}
+
+QByteArray TQMXProblem::SaveToBytes(bool indent)
+{
+    xml::XmlDocument doc;
+    xml::XmlElement root = doc.createRoot(QStringLiteral("qmx"));
+    WriteXml(root);
+    return doc.toByteArray(indent);
+}
+
+void TQMXProblem::SaveToFile(const QString &fileName, bool indent)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw QbException(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    QByteArray bytes = SaveToBytes(indent);
+    if (file.write(bytes) != bytes.size())
+        throw QbException(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+bool TQMXProblem::OwnsSourceNode(const xml::XmlNode &node) const
+{
+    return !node.isNull() && !m_source.isNull() && node.ownerDocument() == m_source.raw();
+}
+
+// ---- element operations passed on ----
+
+QList<TQMXElement *> TQMXProblem::SectionOwners() const
+{
+    return {m_windowManager.get(), m_layoutManager.get(), m_controller.get(), m_objectManager.get()};
+}
+
+TQMXElement *TQMXProblem::WindowManager() const { return m_windowManager.get(); }
+TQMXElement *TQMXProblem::LayoutManager() const { return m_layoutManager.get(); }
+TQMXElement *TQMXProblem::Controller() const { return m_controller.get(); }
+
+void TQMXProblem::Clear()
+{
+    m_windowManager->Clear();
+    m_controller->Clear();
+    m_objectManager->Clear();
+    m_layoutManager->Clear();
+}
+
+void TQMXProblem::StepNameChanged(const QString &oldName, const QString &newName)
+{
+    for (TQMXElement *e : SectionOwners())
+        e->StepNameChanged(oldName, newName);
+}
+
+void TQMXProblem::StepDeleted(const QString &name)
+{
+    for (TQMXElement *e : SectionOwners())
+        e->StepDeleted(name);
+}
+
+void TQMXProblem::ClearUndo()
+{
+    for (TQMXElement *e : SectionOwners())
+        e->ClearUndo();
+}
+
+void TQMXProblem::ObjectNameChanged(const QString &oldName, const QString &newName)
+{
+    m_windowManager->ObjectNameChanged(oldName, newName);
+    m_objectManager->ObjectNameChanged(oldName, newName);
+}
+
+void TQMXProblem::ImportFromExercise(TQMXProblem *exercise)
+{
+    m_objectManager->ImportFromExercise(exercise);
+    m_windowManager->ImportFromExercise(exercise);
+}
+
+// ---- registry ----
+
+void TQMXProblem::RenameElement(TQMXElement *element, const QString &newName)
+{
+    if (newName.compare(element->m_name, Qt::CaseInsensitive) == 0)
+        return;
+    const QString key = newName.toCaseFolded();
+    if (!newName.isEmpty() && m_registry.contains(key))
+        throw QbException(QStringLiteral("Element with name %1 already exists.").arg(newName));
+    const QString oldName = element->m_name;
+    if (!oldName.isEmpty()) {
+        auto it = m_registry.find(oldName.toCaseFolded());
+        if (it != m_registry.end() && it.value() == element)
+            m_registry.erase(it);
+    }
+    element->m_name = newName;
+    if (!newName.isEmpty())
+        m_registry.insert(key, element);
+    if (!oldName.isEmpty() && !newName.isEmpty())
+        StepNameChanged(oldName, newName);
+}
+
+TQMXElement *TQMXProblem::FindElement(const QString &name) const
+{
+    return m_registry.value(name.toCaseFolded(), nullptr);
+}
+
+TQMXElement *TQMXProblem::FindStep(const QString &name) const
+{
+    TQMXElement *e = FindElement(name);
+    return e && e->IsStep() ? e : nullptr;
+}
+
+void TQMXProblem::UnregisterElement(TQMXElement *element)
+{
+    if (!element || element->m_name.isEmpty())
+        return;
+    auto it = m_registry.find(element->m_name.toCaseFolded());
+    if (it != m_registry.end() && it.value() == element)
+        m_registry.erase(it);
+}
+
+// ---- messages and log ----
+
+QStringList &TQMXProblem::Messages()
+{
+    if (!m_messages)
+        m_messages = new QStringList;
+    return *m_messages;
+}
+
+void TQMXProblem::LogMessage(const QString &text, bool separator)
+{
+    auto append = [this](const QString &line) {
+        m_log.append(line);
+        if (LogWindow)
+            LogWindow->appendPlainText(line);
+    };
+    if (separator)
+        append(QString());
+    // The long time format of US conventions: 2:03:04 PM.
+    append(text.isEmpty() ? QString()
+                          : QLocale::c().toString(QTime::currentTime(), QStringLiteral("h:mm:ss AP")) +
+                                QLatin1Char('\t') + text);
+}
+
+// ---- meta values ----
+
+QString TQMXProblem::MetaValue(const QString &name) const
+{
+    for (const QString &line : m_meta) {
+        qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq == name.size() && line.startsWith(name, Qt::CaseInsensitive))
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+void TQMXProblem::SetMetaValue(const QString &name, const QString &value)
+{
+    for (qsizetype i = 0; i < m_meta.size(); ++i) {
+        qsizetype eq = m_meta[i].indexOf(QLatin1Char('='));
+        if (eq == name.size() && m_meta[i].startsWith(name, Qt::CaseInsensitive)) {
+            if (value.isEmpty())
+                m_meta.removeAt(i);
+            else
+                m_meta[i] = name + QLatin1Char('=') + value;
+            return;
+        }
+    }
+    // An empty value means no value, as in the document, where the reader
+    // ignores it.
+    if (!value.isEmpty())
+        m_meta.append(name + QLatin1Char('=') + value);
+}
+
+void TQMXProblem::RemoveMetaValue(const QString &name) { SetMetaValue(name, QString()); }
+
+// ---- question types ----
+
+void TQMXProblem::GetQuestionTypes(QList<QPair<QString, int>> &list) const
+{
+    for (int i = 0; i < QuestionTypeCount; ++i)
+        if (QuestionTypesSet & (1u << i))
+            list.append({QLatin1String(QuestionTypes[i].Code), i});
+}
+
+QString TQMXProblem::GetQuestionTypesText() const
+{
+    QStringList codes;
+    for (int i = 0; i < QuestionTypeCount; ++i)
+        if (QuestionTypesSet & (1u << i))
+            codes.append(QLatin1String(QuestionTypes[i].Code));
+    return codes.join(QLatin1Char(','));
+}
+
+void TQMXProblem::SetQuestionTypesText(const QString &text)
+{
+    QuestionTypesSet = 0;
+    for (const QString &item : splitCommaText(text))
+        for (int i = 0; i < QuestionTypeCount; ++i)
+            if (item.compare(QLatin1String(QuestionTypes[i].Code), Qt::CaseInsensitive) == 0)
+                QuestionTypesSet |= 1u << i;
+}
+
+QStringList TQMXProblem::GetActionNames() const
+{
+    // The controller's step names in order; the placeholder controller has none.
+    return {};
+}
+
+QString TQMXProblem::GetThousandsSeparator() const
+{
+    return SIComma ? QString(SICommaChar) : QStringLiteral(",");
+}

@@ -1,0 +1,235 @@
+// The loaded problem: the root element that owns every other part of a
+// problem, reads the problem document (root "qmx") and writes it back, keeps
+// the meta values, tool buttons, question types, the version gate, the
+// settings the player shell and the views read, the load diagnostics
+// (`Messages`) and the time-stamped log (`Log`).
+#pragma once
+
+#include "problem/AttrParsers.h"
+#include "problem/QMXElement.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QIODevice;
+class QPlainTextEdit;
+class TQMXProblem;
+class TQMXSectionPlaceholder;
+class TQMXObjectSectionPlaceholder;
+
+enum TQMXProblemType { qmxExercise, qmxGuidedSolution, qmxSampleProblem, qmxSocraticEx };
+enum TCurrencyType { currDollar, currPound, currEuro, currYen };
+enum TQMXUsingInitialValues { qmxRandomValues, qmxDefaultInitialValues, qmxRandomInitialValues, qmxCustomInitialValues };
+
+// Words of the enumerations in documents and review data, index order.
+const QStringList &ProblemTypeWords();
+const QStringList &CurrencyWords();
+const QStringList &UsingInitialValuesWords();
+
+struct TQMXQuestionInfo {
+    const char *Code;
+    const char *Label;
+};
+constexpr int QuestionTypeCount = 17;
+extern const TQMXQuestionInfo QuestionTypes[QuestionTypeCount];
+// A set over the question types: bit i is member i of the table.
+using TQMXQuestionTypes = std::uint32_t;
+
+// Unit constants other parts use.
+inline const char *const StepLineModes[] = {"addblank", "nextline", "sameline"};
+inline constexpr const char *ScoreMask = "#.--";
+inline constexpr int ResultPostTries = 3;
+
+// Owner component of every named object of a problem, with a reference back
+// to the problem.
+class TQMXProblemComponentHolder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TQMXProblemComponentHolder(TQMXProblem *problem) : m_problem(problem) {}
+    TQMXProblem *Problem() const { return m_problem; }
+
+private:
+    TQMXProblem *m_problem;
+};
+
+class TQMXProblem : public TQMXElement
+{
+public:
+    TQMXProblem();
+    ~TQMXProblem() override;
+
+    // ---- document ----
+    void LoadFromFile(const QString &fileName);
+    void LoadFromStream(QIODevice &stream);
+    void LoadFromBytes(const QByteArray &bytes);
+    void ReadXml(const xml::XmlElement &root) override;
+    // Expects the caller to have created the root element "qmx".
+    void WriteXml(xml::XmlElement &root) override;
+    // The whole document written, plain or indented.
+    QByteArray SaveToBytes(bool indent = true);
+    void SaveToFile(const QString &fileName, bool indent = true);
+
+    void Clear() override;
+    void StepNameChanged(const QString &oldName, const QString &newName) override;
+    void StepDeleted(const QString &name) override;
+    void ClearUndo() override;
+    void ObjectNameChanged(const QString &oldName, const QString &newName) override;
+    void ImportFromExercise(TQMXProblem *exercise) override;
+
+    // ---- element registry ----
+    void RenameElement(TQMXElement *element, const QString &newName);
+    TQMXElement *FindElement(const QString &name) const;
+    TQMXElement *FindStep(const QString &name) const;
+    // Drops an element from the registry (an element being freed).
+    void UnregisterElement(TQMXElement *element);
+
+    // ---- diagnostics and log ----
+    QStringList &Messages();
+    bool HasMessages() const { return m_messages != nullptr; }
+    const QStringList &Log() const { return m_log; }
+    // A window that shows the log as it grows ("Preview Log"); forgotten
+    // when it is freed.
+    QPointer<QPlainTextEdit> LogWindow;
+    // Appends "h:mm:ss AM<tab>text" (an empty line for an empty text),
+    // after an empty line when `separator` is set.
+    void LogMessage(const QString &text, bool separator = false);
+    void ClearLog() { m_log.clear(); }
+
+    // ---- meta values ----
+    const QStringList &Meta() const { return m_meta; }
+    QStringList &MetaData() { return m_meta; } // the shell's name for the list
+    QString MetaValue(const QString &name) const;
+    void SetMetaValue(const QString &name, const QString &value);
+    void RemoveMetaValue(const QString &name);
+
+    // ---- question types ----
+    void GetQuestionTypes(QList<QPair<QString, int>> &list) const;
+    QString GetQuestionTypesText() const;
+    void SetQuestionTypesText(const QString &text);
+
+    QStringList GetActionNames() const;
+    QString GetThousandsSeparator() const;
+
+    // ---- managers (placeholders until their owners land) ----
+    TQMXElement *WindowManager() const;
+    TQMXElement *LayoutManager() const;
+    TQMXElement *Controller() const;
+    TQMXObjectSectionPlaceholder *ObjectManager() const { return m_objectManager.get(); }
+    TQMXSectionPlaceholder *StylesSection() const { return m_styles.get(); }
+    TQMXProblemComponentHolder *ComponentHolder() const { return m_holder.get(); }
+    // The document of the last load, kept until the next reset; whether a
+    // node belongs to it.
+    const xml::XmlDocument &SourceDocument() const { return m_source; }
+    bool OwnsSourceNode(const xml::XmlNode &node) const;
+
+    // ---- document values ----
+    QString Version;
+    TQMXProblemType ProblemType = qmxExercise;
+    TCurrencyType Currency = currDollar;
+    bool Unroll = false;
+    QStringList ToolButtons;
+    bool ShowToolButtons = false;
+    TQMXQuestionTypes QuestionTypesSet = 0;
+    std::array<int, 4> AuthorVersion{0, 0, 0, 0};
+    bool AtLeastVersion4 = true;
+    QString DTDPath;
+    bool SIComma = false;
+    QChar SICommaChar = QLatin1Char(' ');
+    bool SICommaDecimal = false;
+    TQMXUsingInitialValues UsingInitialValues = qmxRandomValues;
+    int InitialValueIndex = -1;
+    int CustomInitialValue = -1;
+    bool ReviewDataLoaded = false;
+
+    // ---- display settings ----
+    QMXColor InputBorderColor = RGBColor(51, 102, 204);
+    QMXColor FrameBevelColor = clSilver;
+    QMXColor LockedInputColor = RGBColor(217, 226, 241);
+    QMXColor EditOutputColor = RGBColor(210, 230, 255);
+    QMXColor EditVariableColor = RGBColor(250, 210, 250);
+    int MarkerOffset = 6;
+    bool SeparatedFrames = false;
+    bool ShowFrameBorders = true;
+    int PanelSeparatorWidth = 1;
+    bool ArrowMarker = false;
+
+    // ---- modes set by the shell or the printer ----
+    bool EditMode = false;
+    bool TextEditMode = false;
+    bool ShowObjectNames = false;
+    bool AllowAsTestItem = false;
+    bool KeepStepContent = false;
+    bool TestItem = false;
+    bool PreviewTestItem = false;
+    bool Recording = false;
+    bool AggressiveRecording = false;
+    bool RandomInitialValues = true;
+    bool ReviewMode = false;
+    bool Printing = false;
+    bool EnterDisabled = false;
+    bool RecordHintPlayback = false;
+    bool HoldStep = false;
+    QString SourcePrefix;
+    QString SourceId;
+    QString MathServerURL;
+    QString PlayerKind;
+    QPointer<QObject> HostControl;
+
+    // The review data is written indented when the shell asks for it.
+    bool IndentReviewData = false;
+
+    // Handlers the shell sets; the problem calls each only when it is set.
+    std::function<void(TQMXProblem *)> OnChange;
+    std::function<void(TQMXProblem *)> OnSubmit;
+    // code: 1, 0 or -1 from a result query, 1, 0 or 2 from a completion query.
+    std::function<int(TQMXProblem *, int code)> OnQueryCompletion;
+    std::function<void(TQMXProblem *, const QString &linkName, const QString &linkText)> OnLinkClicked;
+    std::function<void(TQMXProblem *, const QString &stepName)> OnDetour;
+
+    // Socratic points (kept here so reset and construction set them).
+    int SolutionPoints = 100;
+    double PointMultiplier = 1.0;
+
+    // Names the player shell uses for some of the settings above.
+    bool &TestMode() { return TestItem; }
+    bool &HomeworkMode() { return Recording; }
+    TCurrencyType &CurrencyType() { return Currency; }
+    bool &SICommaFormatting() { return SIComma; }
+    QStringList &ToolButtonList() { return ToolButtons; }
+
+    // Where the document type definition is looked for when `DTDPath` is
+    // not set: the folder of the running library or program.
+    static QString ModuleFolder();
+
+protected:
+    TQMXProblem *AsProblem() override { return this; }
+
+private:
+    void Reset();
+    void CreateManagers();
+    void FreeManagers();
+    std::optional<QByteArray> ResolveDtd(const QString &systemId);
+    void ReadMeta(const xml::XmlElement &element);
+    void WriteMeta(xml::XmlElement &root);
+    void ReadToolButtons(const xml::XmlElement &element);
+    void WriteToolButtons(xml::XmlElement &element);
+    QList<TQMXElement *> SectionOwners() const; // window, layout, controller, objects
+
+    std::unique_ptr<TQMXProblemComponentHolder> m_holder;
+    std::unique_ptr<TQMXSectionPlaceholder> m_windowManager;
+    std::unique_ptr<TQMXSectionPlaceholder> m_layoutManager;
+    std::unique_ptr<TQMXSectionPlaceholder> m_controller;
+    std::unique_ptr<TQMXObjectSectionPlaceholder> m_objectManager;
+    std::unique_ptr<TQMXSectionPlaceholder> m_styles;
+    QHash<QString, TQMXElement *> m_registry; // case-folded name -> element
+    QStringList m_meta;
+    QStringList m_log;
+    QStringList *m_messages = nullptr;
+    xml::XmlDocument m_source;
+};

@@ -1,0 +1,44 @@
+#include "problem/QMXSectionPlaceholder.h"
+
+#include "problem/QMXProblem.h"
+
+TQMXSectionPlaceholder::TQMXSectionPlaceholder(TQMXElement *owner, const QString &sectionTag)
+    : TQMXElement(owner), m_sectionTag(sectionTag)
+{
+}
+
+void TQMXSectionPlaceholder::ReadXml(const xml::XmlElement &element)
+{
+    TQMXProblem *problem = GetProblem();
+    if (problem && problem->OwnsSourceNode(element)) {
+        m_kept.append(element);
+        return;
+    }
+    xml::XmlElement holder = m_copies.documentElement();
+    if (holder.isNull())
+        holder = m_copies.createRoot(QStringLiteral("kept"));
+    m_kept.append(holder.appendCopy(element).toElement());
+}
+
+void TQMXSectionPlaceholder::WriteXml(xml::XmlElement &element)
+{
+    for (const xml::XmlElement &kept : m_kept)
+        for (const xml::XmlAttribute &a : kept.attributes())
+            if (!element.hasAttribute(a.name.toUtf8().constData()))
+                element.setAttribute(a.name, a.value);
+    for (const xml::XmlElement &kept : m_kept)
+        for (xml::XmlNode child = kept.firstChild(); child; child = child.nextSibling())
+            element.appendCopy(child);
+}
+
+QStringList TQMXObjectSectionPlaceholder::ObjectTags() const
+{
+    QStringList tags;
+    for (const xml::XmlElement &kept : KeptElements())
+        for (const xml::XmlElement &e : kept.childElements()) {
+            QString tag = e.tagName();
+            if (!tags.contains(tag, Qt::CaseInsensitive))
+                tags.append(tag);
+        }
+    return tags;
+}

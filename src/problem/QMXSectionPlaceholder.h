@@ -1,0 +1,50 @@
+// Stand-in owner of a problem section whose real reader is not built yet
+// ("objects", "windows", "layout", "controller", "styles"). It keeps the
+// section's XML exactly as read and writes it back unchanged, so a problem
+// document survives a load and save whole. Each real owner replaces its
+// placeholder in TQMXProblem::CreateManagers.
+#pragma once
+
+#include "problem/QMXElement.h"
+
+class TQMXSectionPlaceholder : public TQMXElement
+{
+public:
+    TQMXSectionPlaceholder(TQMXElement *owner, const QString &sectionTag);
+
+    const QString &SectionTag() const { return m_sectionTag; }
+
+    // Keeps a copy of the element. When a document holds the section more
+    // than once, the children of each are kept in order and the attributes
+    // of the first occurrence win.
+    void ReadXml(const xml::XmlElement &element) override;
+    // Copies the kept attributes and children into the element.
+    void WriteXml(xml::XmlElement &element) override;
+
+    // The kept sections, in document order.
+    const QList<xml::XmlElement> &KeptElements() const { return m_kept; }
+
+private:
+    QString m_sectionTag;
+    // Sections of the problem's loaded document are kept as handles into it
+    // (the problem keeps that document until its next reset); sections of
+    // any other document are copied into our own.
+    QList<xml::XmlElement> m_kept;
+    xml::XmlDocument m_copies;
+};
+
+// The "objects" section until the object registry takes it over. It also
+// answers what the problem's meta writer asks of the registry: the tags of
+// the objects.
+class TQMXObjectSectionPlaceholder : public TQMXSectionPlaceholder
+{
+public:
+    explicit TQMXObjectSectionPlaceholder(TQMXElement *owner)
+        : TQMXSectionPlaceholder(owner, QStringLiteral("objects"))
+    {
+    }
+
+    // Tags of the kept object elements, as written, each once without
+    // regard to case, in document order.
+    QStringList ObjectTags() const;
+};

@@ -1,0 +1,204 @@
+#include "platform/xml/XmlDom.h"
+
+#include <QTemporaryDir>
+#include <QFile>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace xml;
+
+namespace {
+
+struct Collected {
+    QList<XmlParseIssue> issues;
+    XmlParseOptions options()
+    {
+        XmlParseOptions o;
+        o.onIssue = [this](const XmlParseIssue &i) { issues.append(i); };
+        return o;
+    }
+};
+
+} // namespace
+
+TEST(XmlDom, ReadsElementsAttributesAndTextWithCaseInsensitiveLookup)
+{
+    XmlDocument doc = XmlDocument::parse(QByteArray(
+        "<Root A=\"1\" b='x &amp; y'><Item n=\"1\">one</Item><!--c--><ITEM n=\"2\"><![CDATA[<two>]]></ITEM>"
+        "<other><item n=\"3\"/></other></Root>"));
+    XmlElement root = doc.documentElement();
+    EXPECT_TRUE(root.hasTag("root"));
+    EXPECT_EQ(root.attribute("A"), "1");
+    EXPECT_EQ(root.attribute("a"), ""); // attribute names are exact
+    EXPECT_FALSE(root.hasAttribute("a"));
+    EXPECT_EQ(root.attribute("b"), "x & y");
+    EXPECT_EQ(root.childElements("item").size(), 2);
+    EXPECT_EQ(root.elementsByTagName("item").size(), 3);
+    XmlElement second = root.firstChildElement("item").nextSiblingElement("item");
+    EXPECT_EQ(second.tagName(), "ITEM");
+    EXPECT_EQ(second.textContent(), "<two>");
+    EXPECT_EQ(root.children().size(), 4);
+    EXPECT_TRUE(root.children()[1].isComment());
+    EXPECT_EQ(root.attributes().size(), 2);
+}
+
+TEST(XmlDom, BuildsAndWritesPlainAndIndented)
+{
+    XmlDocument doc;
+    XmlElement root = doc.createRoot("qmx");
+    root.setAttribute("v", "a<b & \"c\"");
+    XmlElement child = root.appendElement("meta");
+    child.setAttribute("name", "x");
+    root.appendElement("text").setText("1 < 2 & &amp;");
+    EXPECT_EQ(doc.toString(false),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<qmx v=\"a&lt;b &amp; &quot;c&quot;\"><meta name=\"x\"/><text>1 &lt; 2 &amp; &amp;amp;</text></qmx>\n");
+    EXPECT_EQ(doc.toString(true),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<qmx v=\"a&lt;b &amp; &quot;c&quot;\">\n  <meta name=\"x\"/>\n  <text>1 &lt; 2 &amp; &amp;amp;</text>\n</qmx>\n");
+
+    // What is written reads back the same.
+    XmlDocument again = XmlDocument::parse(doc.toByteArray(true));
+    EXPECT_EQ(again.documentElement().attribute("v"), "a<b & \"c\"");
+    EXPECT_EQ(again.documentElement().firstChildElement("TEXT").textContent(), "1 < 2 & &amp;");
+
+    // Copies across documents are deep and leave the source alone.
+    XmlDocument other;
+    XmlElement r2 = other.createRoot("copy");
+    r2.appendCopy(root.firstChildElement("meta"));
+    EXPECT_EQ(r2.toString(), "<copy><meta name=\"x\"/></copy>");
+    EXPECT_EQ(root.childElements().size(), 2);
+}
+
+TEST(XmlDom, MalformedInputReportsIssuesAndRaises)
+{
+    const char *bad[] = {"<a><b></a>", "", "<a", "not xml at all", "<a x='1' x='2'/>", "\xEF\xBB\xBF<a>\xFF</a>"};
+    for (const char *text : bad) {
+        Collected c;
+        EXPECT_THROW(XmlDocument::parse(QByteArray(text), c.options()), XmlParseError) << text;
+        ASSERT_FALSE(c.issues.isEmpty()) << text;
+        EXPECT_EQ(c.issues.last().level, XmlParseIssue::Fatal);
+        EXPECT_FALSE(c.issues.last().message.endsWith('\n'));
+    }
+    Collected c;
+    try {
+        XmlDocument::parse(QByteArray("<a>\n<b></a>"), c.options());
+        FAIL();
+    } catch (const XmlParseError &e) {
+        EXPECT_TRUE(e.message().contains("line 2")) << e.message().toStdString();
+    }
+}
+
+TEST(XmlDom, NonFatalErrorsGoToTheCallbackAndParsingGoesOn)
+{
+    Collected c;
+    XmlDocument doc = XmlDocument::parse(QByteArray("<a><p:b/></a>"), c.options());
+    ASSERT_EQ(c.issues.size(), 1);
+    EXPECT_EQ(c.issues[0].level, XmlParseIssue::Error);
+    EXPECT_EQ(c.issues[0].detail, "line 1, column 8");
+    EXPECT_EQ(doc.documentElement().firstChildElement().tagName(), "p:b");
+}
+
+TEST(XmlDom, NeverLoadsExternalEntitiesOrTheNetwork)
+{
+    QTemporaryDir dir;
+    QFile secret(dir.filePath("secret.txt"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("TOPSECRET");
+    secret.close();
+    const QByteArray url = QUrl::fromLocalFile(secret.fileName()).toEncoded();
+
+    const QByteArray docs[] = {
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + url + "\">]><a>&e;</a>",
+        "<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><a/>",
+        "<!DOCTYPE a SYSTEM \"" + url + "\"><a/>",
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"http://127.0.0.1:9/x\">]><a>&e;</a>",
+    };
+    for (const QByteArray &text : docs) {
+        Collected c;
+        XmlParseOptions o = c.options();
+        int asked = 0;
+        // Even with a resolver, only the document type definition is asked for.
+        o.dtdResolver = [&](const QString &, const QString &) { ++asked; return std::optional<QByteArray>(); };
+        try {
+            XmlDocument doc = XmlDocument::parse(text, o);
+            EXPECT_FALSE(doc.toString().contains("TOPSECRET")) << text.constData();
+        } catch (const XmlParseError &) {
+        }
+        EXPECT_LE(asked, 1);
+    }
+}
+
+TEST(XmlDom, DocumentTypeDefinitionComesOnlyFromTheResolver)
+{
+    const QByteArray text = "<!DOCTYPE a SYSTEM \"../../dir/defs.dtd\"><a v=\"&co;\"/>";
+    XmlParseOptions o;
+    QString seen;
+    o.dtdResolver = [&](const QString &systemId, const QString &) {
+        seen = systemId;
+        return std::optional<QByteArray>("<!ENTITY co \"Acme\">");
+    };
+    XmlDocument doc = XmlDocument::parse(text, o);
+    EXPECT_EQ(seen, "../../dir/defs.dtd");
+    EXPECT_EQ(doc.documentElement().attribute("v"), "Acme");
+
+    // Without a resolver the definition is not loaded: the entity is unknown.
+    Collected c;
+    EXPECT_NO_THROW(XmlDocument::parse(text, c.options()));
+    EXPECT_FALSE(c.issues.isEmpty());
+}
+
+TEST(XmlDom, LimitsSizeDepthAndEntityExpansion)
+{
+    XmlParseOptions small;
+    small.maxBytes = 10;
+    EXPECT_THROW(XmlDocument::parse(QByteArray("<a>0123456789</a>"), small), XmlParseError);
+
+    QByteArray deep;
+    for (int i = 0; i < 20; ++i)
+        deep += "<d>";
+    for (int i = 0; i < 20; ++i)
+        deep += "</d>";
+    XmlParseOptions shallow;
+    shallow.maxDepth = 10;
+    EXPECT_THROW(XmlDocument::parse(deep, shallow), XmlParseError);
+    EXPECT_NO_THROW(XmlDocument::parse(deep));
+
+    QByteArray veryDeep = QByteArray("<d>").repeated(100000) + QByteArray("</d>").repeated(100000);
+    EXPECT_THROW(XmlDocument::parse(veryDeep), XmlParseError);
+
+    QByteArray laughs = "<!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\">";
+    char prev = 'a';
+    for (char e = 'b'; e <= 'k'; ++e, ++prev)
+        laughs += QByteArray("<!ENTITY ") + e + " \"" + QByteArray("&") .append(prev).append(';').repeated(10) + "\">";
+    laughs += "]><l>&k;</l>";
+    EXPECT_THROW(XmlDocument::parse(laughs), XmlParseError);
+}
+
+TEST(XmlDom, TextInputIgnoresTheDeclaredEncoding)
+{
+    XmlDocument doc = XmlDocument::parse(QString("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>€ ü</a>"));
+    EXPECT_EQ(doc.documentElement().textContent(), QString("€ ü"));
+    XmlDocument bytes = XmlDocument::parse(QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80</a>"));
+    EXPECT_EQ(bytes.documentElement().textContent(), QString("€"));
+}
+
+TEST(XmlDom, RemovesNodesAndReplacesRoot)
+{
+    XmlDocument doc = XmlDocument::parse(QByteArray("<a k='v'><b/><c/></a>"));
+    XmlElement a = doc.documentElement();
+    XmlNode b = a.firstChild();
+    b.remove();
+    EXPECT_TRUE(b.isNull());
+    a.removeAttribute("k");
+    EXPECT_EQ(a.toString(), "<a><c/></a>");
+    XmlDocument copy = doc.clone();
+    a.removeChildren();
+    EXPECT_EQ(copy.documentElement().toString(), "<a><c/></a>");
+    XmlDocument other;
+    other.setRootCopy(copy.documentElement());
+    EXPECT_EQ(other.documentElement().toString(), "<a><c/></a>");
+}
