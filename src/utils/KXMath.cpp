@@ -28,17 +28,9 @@ std::array<int, KXMath::kPrimeCount> makePrimeTable()
     return table;
 }
 
-// 10^e in extended precision; exact for 0 <= e <= 27.
-long double pow10L(int e)
-{
-    if (e >= 0 && e <= 27) {
-        long double p = 1;
-        for (int i = 0; i < e; ++i)
-            p *= 10;
-        return p;
-    }
-    return std::pow(10.0L, static_cast<long double>(e));
-}
+constexpr int kPow10Range = 400;
+
+long double pow10L(long long e) { return KXMath::Pow10L(e); }
 
 constexpr double kPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -75,6 +67,24 @@ std::int64_t toInt32Checked(long double r)
 
 } // namespace
 
+long double KXMath::Pow10L(long long e)
+{
+    static const auto table = [] {
+        std::vector<long double> t(2 * kPow10Range + 1);
+        long double p = 1;
+        for (int k = 0; k <= kPow10Range; ++k) {
+            // Exact products up to 10^27, the library's powl beyond.
+            t[kPow10Range + k] = k <= 27 ? p : std::pow(10.0L, static_cast<long double>(k));
+            t[kPow10Range - k] = std::pow(10.0L, static_cast<long double>(-k));
+            p *= 10;
+        }
+        return t;
+    }();
+    if (e >= -kPow10Range && e <= kPow10Range)
+        return table[static_cast<std::size_t>(e + kPow10Range)];
+    return std::pow(10.0L, static_cast<long double>(e));
+}
+
 std::span<const int> KXMath::Primes()
 {
     static const auto table = makePrimeTable();
@@ -99,7 +109,7 @@ long double RoundingEpsilon(long double x)
     const long double ax = std::fabs(x);
     if (ax < 1e-10L)
         return 1e-10L;
-    return std::pow(10.0L, std::ceil(std::log10(ax)) - 14);
+    return KXMath::Pow10L(static_cast<long long>(std::ceil(std::log10(ax))) - 14);
 }
 
 long double KXMath::RoundingNudge(long double x, long double unit)

@@ -31,6 +31,10 @@ inline constexpr int kPrimeCount = 1229; // primes below 10000
 // numbers with more than 14 digits are not pushed into a shown digit.
 long double RoundingNudge(long double x, long double unit);
 
+// 10^e in extended precision, from a table for |e| <= 400 (exact for
+// 0 <= e <= 27).
+long double Pow10L(long long e);
+
 // The primes below 10000 in ascending order (2, 3, 5, ..., 9973).
 std::span<const int> Primes();
 } // namespace KXMath

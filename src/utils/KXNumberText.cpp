@@ -2,6 +2,8 @@
 // digits of an extended real, and reading with "." as the decimal point.
 #include "utils/KXStrUtils.h"
 
+#include "utils/KXMath.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -19,10 +21,86 @@ struct Digits
     int exp = 0;
 };
 
+// Splits x into two halves of 32 significant bits each (Veltkamp), so that
+// products of halves are exact in the 64-bit mantissa.
+void split(long double x, long double &hi, long double &lo)
+{
+    const long double c = 4294967297.0L * x; // 2^32 + 1
+    hi = c - (c - x);
+    lo = x - hi;
+}
+
+// a * b as hi + lo, with hi the rounded product and lo its exact error (Dekker).
+void twoProduct(long double a, long double b, long double &hi, long double &lo)
+{
+    hi = a * b;
+    long double ah, al, bh, bl;
+    split(a, ah, al);
+    split(b, bh, bl);
+    lo = ((ah * bh - hi) + ah * bl + al * bh) + al * bl;
+}
+
+// 18-digit decomposition by scaling: |v| * 10^(17 - d) rounded to an integer
+// in [1e17, 1e18). The product is carried exactly as hi + lo, so the digits
+// are those of an exact conversion. Only for powers of ten that are exact
+// (|17 - d| <= 27: values from 1e-10 to 1e45); false otherwise.
+bool decomposeFast(long double a, Digits &d)
+{
+    constexpr long long kLow = 100000000000000000LL; // 1e17
+    constexpr long long kHigh = kLow * 10;           // 1e18
+    int exp = static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398119521L));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const long long shift = 17LL - exp;
+        if (shift < -27 || shift > 27) // only then is the power of ten exact
+            return false;
+        long double hi, lo;
+        if (shift >= 0) {
+            // a * 10^shift = hi + lo exactly.
+            twoProduct(a, KXMath::Pow10L(shift), hi, lo);
+        } else {
+            // a / 10^-shift = hi + lo: the quotient and its remainder over the divisor.
+            const long double p = KXMath::Pow10L(-shift);
+            hi = a / p;
+            long double qh, ql;
+            twoProduct(hi, p, qh, ql);
+            lo = ((a - qh) - ql) / p;
+        }
+        long long n = std::llrint(hi); // hi < 2^63 here: it is below 1e19
+        const long double rest = (hi - static_cast<long double>(n)) + lo;
+        if (rest > 0.5L || (rest == 0.5L && (n & 1)))
+            ++n;
+        else if (rest < -0.5L || (rest == -0.5L && (n & 1)))
+            --n;
+        if (n > kHigh || (n == kHigh && hi < static_cast<long double>(kHigh) * 0.99L)) {
+            ++exp;
+            continue;
+        }
+        if (n == kHigh) {
+            n = kLow; // rounded up to the next power of ten
+            ++exp;
+        } else if (n < kLow) {
+            --exp;
+            continue;
+        }
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, n);
+        d.digits.assign(buf, res.ptr);
+        d.exp = exp;
+        return true;
+    }
+    return false;
+}
+
 Digits decompose(long double v)
 {
     Digits d;
     d.negative = std::signbit(v);
+    if (v == 0) {
+        d.digits.assign(kMaxDigits, '0');
+        return d;
+    }
+    if (decomposeFast(std::fabs(v), d))
+        return d;
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
                                    kMaxDigits - 1);
@@ -98,7 +176,7 @@ QString FormatFixed(long double value, int decimals, bool thousands)
     const long long kept = static_cast<long long>(d.exp) + 1 + decimals;
     std::string n;
     if (kept <= 0) {
-        n = (kept == 0 && d.digits[0] >= '5') ? "1" : "0";
+        n.assign(1, (kept == 0 && d.digits[0] >= '5') ? '1' : '0');
     } else {
         n = d.digits.substr(0, static_cast<std::size_t>(std::min<long long>(kept, kMaxDigits)));
         if (kept > kMaxDigits)

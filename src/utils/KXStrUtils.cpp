@@ -87,7 +87,7 @@ long double nudgeForDigitUnit(long double v, long double unit)
     return v > 0 ? v + n : (v < 0 ? v - n : v);
 }
 
-long double pow10L(long long e) { return std::pow(10.0L, static_cast<long double>(e)); }
+long double pow10L(long long e) { return KXMath::Pow10L(e); }
 
 } // namespace
 
