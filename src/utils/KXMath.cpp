@@ -107,6 +107,8 @@ bool SameValueRel(double a, double b, double tolerance)
 long double RoundingEpsilon(long double x)
 {
     const long double ax = std::fabs(x);
+    if (!std::isfinite(ax))
+        return ax; // infinity stays infinite, NaN stays NaN
     if (ax < 1e-10L)
         return 1e-10L;
     return KXMath::Pow10L(static_cast<long long>(std::ceil(std::log10(ax))) - 14);

@@ -51,6 +51,8 @@ TEST(KXMath, RoundingEpsilonIsWeightOf14thDigit)
     EXPECT_DOUBLE_EQ(static_cast<double>(RoundingEpsilon(0.0123)), 1e-15);
     EXPECT_DOUBLE_EQ(static_cast<double>(RoundingEpsilon(0)), 1e-10);
     EXPECT_DOUBLE_EQ(static_cast<double>(RoundingEpsilon(1e-12)), 1e-10);
+    EXPECT_EQ(static_cast<double>(RoundingEpsilon(-kInf)), kInf);
+    EXPECT_TRUE(std::isnan(static_cast<double>(RoundingEpsilon(std::nan("")))));
 }
 
 TEST(KXMath, RoundToExponentHalvesAwayFromZero)
@@ -171,7 +173,9 @@ TEST(KXMath, PrimeTableAndFactors)
         SCOPED_TRACE(c.n);
         TPrimeList got{99};
         EXPECT_EQ(PrimeFactors(c.n, got), c.want.size());
-        EXPECT_EQ(got, c.want);
+        // Compared as vectors: Qt 6.4's QList == passes a null pointer to memcmp
+        // for empty lists, which the sanitizer rejects.
+        EXPECT_EQ(std::vector<int>(got.begin(), got.end()), std::vector<int>(c.want.begin(), c.want.end()));
     }
 }
 
