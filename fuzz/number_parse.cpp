@@ -1,0 +1,63 @@
+// Feeds arbitrary text to the number readers: the mask parse-back, the
+// equation tokenizer (every option combination) and the mask formatter with
+// the text as mask. None may crash or hang; errors are exceptions of ours.
+#include "equation/KXEqTextParser.h"
+#include "utils/KXStrUtils.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 1 || size > 4096)
+        return 0;
+    const unsigned options = data[0] & 0x7F;
+    const auto currency = static_cast<TKXEqCurrency>((data[0] >> 7) | ((size > 1 ? data[1] & 1 : 0) << 1));
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
+
+    try {
+        (void)ParseFormattedNumber(text, static_cast<TCurrencyType>(static_cast<int>(currency)), options & 1,
+                                   options & 2 ? QChar(u' ') : QChar(u'\''));
+    } catch (const EConvertError &) {
+    }
+
+    double v = 0;
+    (void)TryParseEqNumber(text, v, currency, options);
+
+    TKXEqTextParser parser;
+    QStringList words{"sin", "sinh", "e", "i", "ln", "arcsin"};
+    parser.SetFunctions(&words);
+    parser.ThousandsAllowed = options & eqnThousands;
+    parser.CurrencyAllowed = options & eqnCurrency;
+    parser.LeadingMinusAllowed = options & eqnLeadingMinus;
+    parser.NegParensAllowed = options & eqnNegParens;
+    parser.SIComma = options & eqnSIComma;
+    parser.DecimalComma = options & eqnDecimalComma;
+    parser.LeadingPointAllowed = options & eqnLeadingPoint;
+    parser.OnVarExists = [](TKXEqTextParser *, const QString &buf, int start, int &count) {
+        count = 0;
+        while (start + count < buf.size() && buf.at(start + count).isLetter())
+            ++count;
+        return count > 0;
+    };
+    parser.SetText(text);
+    int guard = 0;
+    while (parser.HasMore()) {
+        const int before = parser.Position();
+        parser.NextToken();
+        if (parser.Position() <= before || ++guard > 10000)
+            __builtin_trap(); // the tokenizer must always move on
+    }
+
+    // The text as a mask, for a fixed value.
+    double value = 0;
+    if (size >= 9)
+        std::memcpy(&value, data + size - 8, 8);
+    (void)FormatNumberByMask(text.left(64), currDollar, value);
+    try {
+        (void)FormatSignificant((data[0] % 40) + 1, value);
+    } catch (const EUtilsError &) {
+    }
+    return 0;
+}
