@@ -2,6 +2,7 @@
 
 #include "platform/graphics/SymbolEncoding.h"
 
+#include <QFontDatabase>
 #include <cmath>
 
 QString resolveFontFamily(const QString &family)
@@ -64,7 +65,17 @@ QFont FontValue::toQFont() const
     return f;
 }
 
+bool symbolFontInstalled()
+{
+    static const bool installed = QFontDatabase::hasFamily(resolveFontFamily(QStringLiteral("Symbol")));
+    return installed;
+}
+
 QString FontValue::drawableText(const QString &text) const
 {
-    return isSymbol() ? SymbolEncoding::toUnicode(text) : text;
+    // The installed Symbol font maps its codes at their byte values; without
+    // it the same characters are drawn by their Unicode values from any font.
+    if (!isSymbol() || symbolFontInstalled())
+        return text;
+    return SymbolEncoding::toUnicode(text);
 }

@@ -48,8 +48,9 @@ public:
     QString resolvedFamily() const;
     QFont toQFont() const;
 
-    // The text to hand to Qt: Symbol-font codes become their Unicode
-    // characters, other fonts pass the text through.
+    // The text to hand to Qt. Symbol-font codes pass through when the
+    // Symbol stand-in font is installed (it maps them at their byte values)
+    // and become their Unicode characters when it is not.
     QString drawableText(const QString &text) const;
 
     bool operator==(const FontValue &o) const = default;
@@ -58,3 +59,5 @@ public:
 // The family installed here for a family name the content uses
 // ("Times New Roman" -> "Liberation Serif", ...); other names pass through.
 QString resolveFontFamily(const QString &family);
+// True when the stand-in of the "Symbol" font is installed.
+bool symbolFontInstalled();
