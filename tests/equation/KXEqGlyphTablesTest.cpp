@@ -83,10 +83,12 @@ TEST(EqGlyphTables, TableRules)
         entities.insert(QString::fromLatin1(e.entity).toLower());
         // Rows always drawn from the Symbol font have no Unicode character;
         // rows without a Symbol code never are.
-        if (e.use == TKXEqSymbolUse::Always)
+        if (e.use == TKXEqSymbolUse::Always) {
             EXPECT_EQ(e.unicode, 0);
-        if (e.symbolCode == 0)
+        }
+        if (e.symbolCode == 0) {
             EXPECT_FALSE(EqUsesSymbolGlyph(e.use, e.symbolCode, true));
+        }
     }
     EXPECT_EQ(entities.size(), kEqSymbolCount);
     EXPECT_EQ(EqOpEntry(99).text, EqOpEntry(0).text);

@@ -32,7 +32,8 @@ Canvas &Bitmap::canvas()
 
 void Bitmap::endPaint()
 {
-    m_canvas.reset();
+    if (m_canvas)
+        m_canvas->end();
 }
 
 TColor Bitmap::pixel(int x, int y)

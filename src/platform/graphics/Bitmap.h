@@ -22,7 +22,9 @@ public:
     void setSize(int width, int height, TColor fill = Colors::clWhite);
     void clear(TColor fill);
 
-    // The canvas stays open until endPaint, image access or resizing.
+    // The canvas lives as long as the bitmap; pixel and image access,
+    // resizing and endPaint close its painter, and its next drawing call
+    // opens it again.
     Canvas &canvas();
     void endPaint();
 

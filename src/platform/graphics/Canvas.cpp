@@ -82,22 +82,38 @@ PainterCanvas::PainterCanvas(QPainter &painter) : m_painter(&painter)
     m_painter->setRenderHint(QPainter::Antialiasing, false);
 }
 
-PainterCanvas::PainterCanvas(QPaintDevice *device) : m_owned(std::make_unique<QPainter>(device)), m_painter(m_owned.get())
-{
-    m_painter->setRenderHint(QPainter::Antialiasing, false);
-}
+PainterCanvas::PainterCanvas(QPaintDevice *device) : m_device(device) {}
 
 PainterCanvas::~PainterCanvas()
 {
-    if (m_owned && m_owned->isActive())
+    end();
+}
+
+QPainter &PainterCanvas::painter()
+{
+    if (!m_painter) {
+        m_owned = std::make_unique<QPainter>(m_device);
+        m_owned->setRenderHint(QPainter::Antialiasing, false);
+        m_painter = m_owned.get();
+    }
+    return *m_painter;
+}
+
+void PainterCanvas::end()
+{
+    if (!m_owned)
+        return;
+    if (m_owned->isActive())
         m_owned->end();
+    m_owned.reset();
+    m_painter = nullptr;
 }
 
 void PainterCanvas::applyPen()
 {
     const Pen &p = pen();
     if (p.style == PenStyle::Clear) {
-        m_painter->setPen(Qt::NoPen);
+        painter().setPen(Qt::NoPen);
         return;
     }
     QPen qp(Colors::toQColor(p.color));
@@ -110,22 +126,22 @@ void PainterCanvas::applyPen()
     }
     qp.setCapStyle(p.width > 1 ? Qt::RoundCap : Qt::SquareCap);
     qp.setJoinStyle(Qt::RoundJoin);
-    m_painter->setPen(qp);
+    painter().setPen(qp);
 }
 
 void PainterCanvas::applyBrush()
 {
     if (brush().style == BrushStyle::Clear)
-        m_painter->setBrush(Qt::NoBrush);
+        painter().setBrush(Qt::NoBrush);
     else
-        m_painter->setBrush(Colors::toQColor(brush().color));
+        painter().setBrush(Colors::toQColor(brush().color));
 }
 
 void PainterCanvas::doLine(QPoint from, QPoint to)
 {
     applyPen();
     if (pen().width > 1) {
-        m_painter->drawLine(from, to);
+        painter().drawLine(from, to);
         return;
     }
     // A thin line leaves out its end pixel: stop one step short along the
@@ -136,38 +152,38 @@ void PainterCanvas::doLine(QPoint from, QPoint to)
     if (steps == 0)
         return;
     if (steps == 1) {
-        m_painter->drawPoint(from);
+        painter().drawPoint(from);
         return;
     }
     const double t = double(steps - 1) / steps;
     const QPoint last(from.x() + int(std::lround(dx * t)), from.y() + int(std::lround(dy * t)));
-    m_painter->drawLine(from, last);
+    painter().drawLine(from, last);
 }
 
 void PainterCanvas::doRectangle(const QRect &r)
 {
     if (brush().style != BrushStyle::Clear)
-        m_painter->fillRect(r, Colors::toQColor(brush().color));
+        painter().fillRect(r, Colors::toQColor(brush().color));
     if (pen().style == PenStyle::Clear)
         return;
     applyPen();
-    m_painter->setBrush(Qt::NoBrush);
+    painter().setBrush(Qt::NoBrush);
     const int inset = pen().width > 1 ? pen().width / 2 : 0;
     const QRect outline = r.adjusted(inset, inset, -inset, -inset);
     // QPainter's outline of (x, y, w, h) covers x..x+w with a thin pen.
-    m_painter->drawRect(QRect(outline.topLeft(), QSize(outline.width() - 1, outline.height() - 1)));
+    painter().drawRect(QRect(outline.topLeft(), QSize(outline.width() - 1, outline.height() - 1)));
 }
 
 void PainterCanvas::doFillRect(const QRect &r)
 {
-    m_painter->fillRect(r, Colors::toQColor(brush().color));
+    painter().fillRect(r, Colors::toQColor(brush().color));
 }
 
 void PainterCanvas::doEllipse(const QRect &r)
 {
     applyPen();
     applyBrush();
-    m_painter->drawEllipse(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)));
+    painter().drawEllipse(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)));
 }
 
 static double angleOf(QPointF centre, QPoint p)
@@ -179,14 +195,14 @@ static double angleOf(QPointF centre, QPoint p)
 void PainterCanvas::doArc(const QRect &r, QPoint start, QPoint end)
 {
     applyPen();
-    m_painter->setBrush(Qt::NoBrush);
+    painter().setBrush(Qt::NoBrush);
     const QRectF box(r.left(), r.top(), r.width() - 1, r.height() - 1);
     const QPointF centre = box.center();
     const double a0 = angleOf(centre, start);
     double span = angleOf(centre, end) - a0;
     while (span <= 0)
         span += 360.0;
-    m_painter->drawArc(box, int(std::lround(a0 * 16)), int(std::lround(span * 16)));
+    painter().drawArc(box, int(std::lround(a0 * 16)), int(std::lround(span * 16)));
 }
 
 void PainterCanvas::doText(QPoint topLeft, const QString &text)
@@ -195,14 +211,14 @@ void PainterCanvas::doText(QPoint topLeft, const QString &text)
     const QFontMetrics fm(qf);
     const QString shown = font().drawableText(text);
     if (brush().style != BrushStyle::Clear)
-        m_painter->fillRect(QRect(topLeft, QSize(fm.horizontalAdvance(shown), fm.ascent() + fm.descent())),
+        painter().fillRect(QRect(topLeft, QSize(fm.horizontalAdvance(shown), fm.ascent() + fm.descent())),
                             Colors::toQColor(brush().color));
-    m_painter->setFont(qf);
-    m_painter->setPen(Colors::toQColor(font().color));
-    m_painter->drawText(QPoint(topLeft.x(), topLeft.y() + fm.ascent()), shown);
+    painter().setFont(qf);
+    painter().setPen(Colors::toQColor(font().color));
+    painter().drawText(QPoint(topLeft.x(), topLeft.y() + fm.ascent()), shown);
 }
 
 void PainterCanvas::doImage(QPoint topLeft, const QImage &image)
 {
-    m_painter->drawImage(topLeft, image);
+    painter().drawImage(topLeft, image);
 }

@@ -136,11 +136,14 @@ class PainterCanvas final : public Canvas
 public:
     // Draws with a painter owned elsewhere.
     explicit PainterCanvas(QPainter &painter);
-    // Opens its own painter on the device until destroyed.
+    // Opens its own painter on the device when it first draws, until end()
+    // or destruction; the canvas state (pen, brush, font, origin) outlives
+    // end(), and the next drawing call opens the painter again.
     explicit PainterCanvas(QPaintDevice *device);
     ~PainterCanvas() override;
 
-    QPainter &painter() { return *m_painter; }
+    QPainter &painter();
+    void end();
 
 protected:
     void doLine(QPoint from, QPoint to) override;
@@ -154,6 +157,7 @@ protected:
 private:
     void applyPen();
     void applyBrush();
+    QPaintDevice *m_device = nullptr;
     std::unique_ptr<QPainter> m_owned;
-    QPainter *m_painter;
+    QPainter *m_painter = nullptr;
 };
