@@ -7,6 +7,30 @@
 #include <cmath>
 
 namespace {
+
+// The @INPUT nodes of a subtree, in tree order. The document's list must
+// follow whole subtrees: a composite holding a field is inserted, removed
+// and freed as one.
+void collectInputNodes(TKXEqNode *node, TKXEqNodeList &out)
+{
+    if (node->IsInputNode())
+        out.append(node);
+    if (node->IsList()) {
+        for (TKXEqNode *child : static_cast<TKXEqList *>(node)->GetChildren())
+            collectInputNodes(child, out);
+    }
+}
+
+void forgetInputNodes(TKXEqDocument *doc, TKXEqNode *node)
+{
+    if (!doc)
+        return;
+    TKXEqNodeList inputs;
+    collectInputNodes(node, inputs);
+    for (TKXEqNode *n : inputs)
+        doc->RemoveInputNode(n);
+}
+
 // Changes made while some node measures are normalisation (merging and
 // splitting text runs, pairing brackets), not edits of the content.
 int g_measureDepth = 0;
@@ -383,10 +407,12 @@ void TKXEqList::Insert(TKXEqNode *node, int index)
         m_children.insert(index, node);
     node->m_parent = this;
     node->m_freedByParent = false;
-    if (node->IsInputNode()) {
-        if (TKXEqDocument *doc = GetDocument()) {
-            doc->RemoveInputNode(node);
-            doc->AddInputNode(node);
+    if (TKXEqDocument *doc = GetDocument()) {
+        TKXEqNodeList inputs;
+        collectInputNodes(node, inputs);
+        for (TKXEqNode *n : inputs) {
+            doc->RemoveInputNode(n);
+            doc->AddInputNode(n);
         }
     }
     node->InvalidateUpward();
@@ -431,11 +457,8 @@ TKXEqNode *TKXEqList::RemoveAt(int index)
     if (index < 0 || index >= GetCount())
         return nullptr;
     TKXEqNode *node = m_children.at(index);
+    forgetInputNodes(GetDocument(), node);
     node->m_parent = nullptr;
-    if (node->IsInputNode()) {
-        if (TKXEqDocument *doc = GetDocument())
-            doc->RemoveInputNode(node);
-    }
     m_children.removeAt(index);
     InvalidateUpward();
     return node;
@@ -448,6 +471,10 @@ TKXEqNode *TKXEqList::Remove(TKXEqNode *node)
 
 void TKXEqList::FreeChildren()
 {
+    if (TKXEqDocument *doc = GetDocument(); doc && doc != this) {
+        for (TKXEqNode *child : m_children)
+            forgetInputNodes(doc, child);
+    }
     const TKXEqNodeList children = std::move(m_children);
     m_children.clear();
     for (TKXEqNode *child : children) {

@@ -91,3 +91,11 @@ struct TestFraction : TestComposite
         return QStringLiteral("@DIV{") + GetChild(0)->GetText() + QStringLiteral("}{") + GetChild(1)->GetText() + u'}';
     }
 };
+
+// An embedded field: the document lists it wherever it sits in the tree.
+struct InputLeaf : FixedLeaf
+{
+    InputLeaf() : FixedLeaf(10, 2, 20) {}
+    bool IsInputNode() const override { return true; }
+    QString ClassName() const override { return QStringLiteral("InputLeaf"); }
+};

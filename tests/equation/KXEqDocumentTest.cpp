@@ -243,6 +243,28 @@ TEST_F(EqDocument, ControlsNeedAContainer)
     }
 }
 
+TEST_F(EqDocument, InputNodesFollowWholeSubtrees)
+{
+    auto *first = new InputLeaf;
+    auto *comp = new TestComposite(2);
+    auto *nested = new InputLeaf;
+    comp->Arg(1)->Add(nested); // built detached, then inserted whole
+    doc.Add(first);
+    doc.Add(comp);
+    EXPECT_EQ(doc.InputNodes(), (TKXEqNodeList{first, nested}));
+    // Moving a field within the document appends it again.
+    comp->Arg(0)->Add(first);
+    EXPECT_EQ(doc.InputNodes(), (TKXEqNodeList{nested, first}));
+    // Clearing an argument row inside the document drops its field.
+    comp->Arg(1)->Clear();
+    EXPECT_EQ(doc.InputNodes(), TKXEqNodeList{first});
+    delete doc.Remove(comp);
+    EXPECT_TRUE(doc.InputNodes().isEmpty());
+    doc.Add(new InputLeaf);
+    doc.Clear();
+    EXPECT_EQ(doc.GetControlCount(), 0);
+}
+
 TEST_F(EqDocument, RegistryFindsKindsByClassName)
 {
     const TKXEqRegistry &r = TKXEqRegistry::Instance();
