@@ -1,0 +1,187 @@
+#include "equation/KXEqDocument.h"
+
+#include "equation/KXEqGlyphs.h"
+#include "equation/KXEqRegistry.h"
+#include "equation/KXEqText.h"
+#include "equation/KXEqUtils.h"
+
+TKXEqDocument::TKXEqDocument()
+{
+    QStringList words;
+    AddDefaultEqFunctions(words);
+    SetFunctionList(words);
+    SetFont(DefaultEquationFont());
+}
+
+TKXEqDocument::~TKXEqDocument()
+{
+    m_inputNodes.clear();
+    FreeChildren();
+}
+
+void TKXEqDocument::SetItalicizeVariables(bool on)
+{
+    if (on != m_italicizeVariables) {
+        m_italicizeVariables = on;
+        Invalidate();
+    }
+}
+
+void TKXEqDocument::SetUseSymbolFont(bool on)
+{
+    if (on != m_useSymbolFont) {
+        m_useSymbolFont = on;
+        Invalidate();
+    }
+}
+
+void TKXEqDocument::SetInterpretFunctions(bool on)
+{
+    if (on != m_interpretFunctions) {
+        m_interpretFunctions = on;
+        Invalidate();
+    }
+}
+
+void TKXEqDocument::SetColorize(bool on)
+{
+    if (on != m_colorize) {
+        m_colorize = on;
+        Invalidate();
+    }
+}
+
+void TKXEqDocument::SetFunctionList(const QStringList &words)
+{
+    QStringList sorted = words;
+    TKXEqTextParser::SortWords(sorted, false);
+    FunctionList.clear();
+    for (const QString &w : sorted) {
+        if (FunctionList.isEmpty() || TKXEqTextParser::CompareWords(FunctionList.last(), w, false) != 0)
+            FunctionList.append(w);
+    }
+}
+
+QChar TKXEqDocument::CommaChar() const
+{
+    return SIComma && AllowCommaNumbers ? SICommaChar : QChar(u',');
+}
+
+void TKXEqDocument::SetText(const QString &text)
+{
+    if (m_haveLastText && text == m_lastText)
+        return;
+    Clear();
+    const TKXEqTextReader &reader = TKXEqRegistry::Instance().TextReader();
+    try {
+        if (reader)
+            reader(*this, text);
+    } catch (const EKXEqParseError &e) {
+        ContentEdited();
+        throw EKXEqError(QStringLiteral("Error in expression: %1\r\n%2 near column %3")
+                             .arg(text, e.message(), QString::number(e.Column() - 1)));
+    } catch (...) {
+        ContentEdited();
+        throw;
+    }
+    m_lastText = text;
+    m_haveLastText = true;
+}
+
+void TKXEqDocument::Paint(Canvas &canvas)
+{
+    CanvasStateSaver saver(canvas);
+    canvas.setFont(GetFont());
+    canvas.pen().color = GetFont().color;
+    UpdateLayout();
+    PaintChildren(canvas);
+    Draw(canvas);
+}
+
+void TKXEqDocument::Clear()
+{
+    m_inputNodes.clear();
+    TKXEqRow::Clear();
+    ContentEdited();
+}
+
+std::unique_ptr<TKXEqDocument> TKXEqDocument::CloneDocument() const
+{
+    auto doc = std::make_unique<TKXEqDocument>();
+    doc->Editable = Editable;
+    doc->EmptyBoxPen = EmptyBoxPen;
+    doc->EmptyBoxBrush = EmptyBoxBrush;
+    doc->FunctionList = FunctionList;
+    doc->m_italicizeVariables = m_italicizeVariables;
+    doc->SetFont(GetFont());
+    ClonedChildrenInto(*doc);
+    doc->ContentEdited();
+    return doc;
+}
+
+std::unique_ptr<TKXEqNode> TKXEqDocument::Clone() const
+{
+    return CloneDocument();
+}
+
+TKXEqNode *TKXEqDocument::CreateNodeForChar(QChar c) const
+{
+    int code = 0;
+    if (FindEqOpChar(c, code))
+        return new TKXEqOp(code);
+    if (AllowNegParens && (c == u'(' || c == u')'))
+        return new TKXEqText(QString(c));
+    if (IsEqBracketChar(c))
+        return new TKXEqParen(c);
+    if (c == u' ')
+        return CommaChar() == u' ' ? static_cast<TKXEqNode *>(new TKXEqText(QStringLiteral(" ")))
+                                   : static_cast<TKXEqNode *>(new TKXEqChar(c));
+    if (IsEqTextChar(c))
+        return new TKXEqText(QString(c));
+    if (c >= u'!' && c <= u'~')
+        return new TKXEqChar(c);
+    return nullptr;
+}
+
+QWidget *TKXEqDocument::CreateControl(const QString &name)
+{
+    if (!OnCreateControl)
+        return nullptr;
+    if (!Container)
+        throw EKXEqError(QStringLiteral("EqDocument needs a container to create a control."));
+    return OnCreateControl(this, name);
+}
+
+QWidget *TKXEqDocument::GetControl(int i)
+{
+    TKXEqNode *node = m_inputNodes.value(i);
+    return node ? node->InputControl() : nullptr;
+}
+
+TKXEqNode *TKXEqDocument::FindObjectNode(QWidget *control)
+{
+    if (!control)
+        return nullptr;
+    for (TKXEqNode *node : m_inputNodes) {
+        if (node->InputControl() == control)
+            return node;
+    }
+    return nullptr;
+}
+
+void TKXEqDocument::SetControlBaseline(QWidget *control, int offset)
+{
+    if (TKXEqNode *node = FindObjectNode(control))
+        node->SetInputBaselineOffset(offset);
+}
+
+void TKXEqDocument::AddInputNode(TKXEqNode *node)
+{
+    if (node && !m_inputNodes.contains(node))
+        m_inputNodes.append(node);
+}
+
+void TKXEqDocument::RemoveInputNode(TKXEqNode *node)
+{
+    m_inputNodes.removeAll(node);
+}

@@ -1,0 +1,101 @@
+// The root of every equation: a row that holds the settings every node
+// reads (syntax colours, number options, function words, currency, decimal
+// comma) and the hooks by which its owner resolves variables and makes the
+// controls of embedded @INPUT fields. Owners give it a font and equation
+// text, ask its size, and paint it on a canvas.
+#pragma once
+
+#include "equation/KXEqRow.h"
+#include "equation/KXEqTextParser.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class TKXEqDocument : public TKXEqRow
+{
+public:
+    using TKXEqGetVarTextEvent = std::function<void(TKXEqDocument *sender, const QString &varName, QString &varValue)>;
+    using TKXEqCreateControlEvent = std::function<QWidget *(TKXEqDocument *sender, const QString &name)>;
+
+    TKXEqDocument();
+    ~TKXEqDocument() override;
+
+    // ---- settings (plain fields do not invalidate when changed) ----
+    Pen EmptyBoxPen = DefaultEmptyBoxPen();
+    Brush EmptyBoxBrush = DefaultEmptyBoxBrush();
+    TColor NumberCOlor = Colors::clBlue;
+    TColor VarCOlor = Colors::clFuchsia;
+    TColor UnMatchedParenColor = Colors::clRed;
+    TKXEqGetVarTextEvent OnGetVarText; // held for the owner
+    TKXEqOnVarExistsEvent OnVarExists;
+    bool AllowCommaNumbers = true;
+    bool AllowDollarNumbers = false;
+    bool AllowNegParens = false;
+    // Sorted, without duplicates; the tokenizer keeps it in its own order.
+    QStringList FunctionList;
+    TKXEqCreateControlEvent OnCreateControl;
+    QPointer<QWidget> Container;
+    bool Editable = false;
+    bool Authoring = false;
+    TKXEqCurrency CurrencyType = TKXEqCurrency::Dollar;
+    bool SIComma = false;
+    QChar SICommaChar = QChar(u' ');
+    bool SICommaDecimal = false;
+
+    // Settings that change appearance invalidate the whole document.
+    bool GetItalicizeVariables() const { return m_italicizeVariables; }
+    void SetItalicizeVariables(bool on);
+    bool GetUseSymbolFont() const { return m_useSymbolFont; }
+    void SetUseSymbolFont(bool on);
+    bool GetInterpretFunctions() const { return m_interpretFunctions; }
+    void SetInterpretFunctions(bool on);
+    bool GetColorize() const { return m_colorize; }
+    void SetColorize(bool on);
+
+    void SetFunctionList(const QStringList &words);
+    // SICommaChar when SIComma and AllowCommaNumbers are both set, else ",".
+    QChar CommaChar() const;
+
+    // Replaces the content by the reading of `text`. The same text as last
+    // time is not read again unless the content was cleared or edited since,
+    // or the last reading failed. Raises EKXEqError on a syntax error; the
+    // nodes built before the error stay.
+    void SetText(const QString &text);
+    const QString &LastText() const { return m_lastText; }
+    // Any edit of the content makes the next SetText read its text again.
+    void ContentEdited() { m_lastText.clear(); m_haveLastText = false; }
+
+    void Paint(Canvas &canvas) override;
+    void Clear() override;
+    std::unique_ptr<TKXEqNode> Clone() const override;
+    std::unique_ptr<TKXEqDocument> CloneDocument() const;
+    QString ClassName() const override { return QStringLiteral("TKXEqDocument"); }
+
+    // The node for one typed character, or null (caller owns it).
+    TKXEqNode *CreateNodeForChar(QChar c) const;
+
+    // @INPUT fields.
+    QWidget *CreateControl(const QString &name);
+    int GetControlCount() const { return int(m_inputNodes.size()); }
+    QWidget *GetControl(int i);
+    TKXEqNode *FindObjectNode(QWidget *control);
+    void SetControlBaseline(QWidget *control, int offset);
+    void AddInputNode(TKXEqNode *node);
+    void RemoveInputNode(TKXEqNode *node);
+    const TKXEqNodeList &InputNodes() const { return m_inputNodes; }
+
+    TextMetric GetFontMetrics() const { return GetTextMetrics(GetFont()); }
+
+    static Pen DefaultEmptyBoxPen() { return Pen{Colors::clBlack, 1, PenStyle::Solid}; }
+    static Brush DefaultEmptyBoxBrush() { return Brush{Colors::clWhite, BrushStyle::Solid}; }
+
+private:
+    bool m_italicizeVariables = false;
+    bool m_useSymbolFont = false;
+    bool m_interpretFunctions = false;
+    bool m_colorize = false;
+    QString m_lastText;
+    bool m_haveLastText = false;
+    TKXEqNodeList m_inputNodes;
+};

@@ -1,0 +1,71 @@
+// The one table from equation command (and node class name) to node kind.
+// The equation text reader asks it which kind a command makes; the editor's
+// undo asks it by class name. Each node kind registers one entry from its
+// folder's init function, called in a fixed order when the table is first
+// used (see KXEqRegistry.cpp), so adding a kind touches no other kind.
+//
+// The table also holds the equation text reader that TKXEqDocument::SetText
+// calls. Until the full reader is registered a plain one stands in: it reads
+// characters, backslash escapes and the operator, symbol and bracket
+// entities, and reports any "@" command as an error.
+#pragma once
+
+#include "equation/KXEqNode.h"
+
+#include <QHash>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A syntax error of the equation text reader: the reader's message and the
+// 1-based column where it stopped.
+class EKXEqParseError : public EKXEqError
+{
+public:
+    EKXEqParseError(const QString &message, int column) : EKXEqError(message), m_column(column) {}
+    int Column() const { return m_column; }
+
+private:
+    int m_column;
+};
+
+using TKXEqTextReader = std::function<void(TKXEqDocument &document, const QString &text)>;
+
+struct TKXEqKindEntry
+{
+    QString command;   // the word after "@" ("DIV"), empty for kinds without a command
+    QString className; // "TKXEqDivide"
+    int minArgs = 0;   // argument groups the command takes
+    int maxArgs = 0;
+    std::function<std::unique_ptr<TKXEqNode>()> create;
+};
+
+class TKXEqRegistry
+{
+public:
+    // The table, filled by the init functions on first use.
+    static TKXEqRegistry &Instance();
+
+    // A later entry with the same command or class name replaces the earlier.
+    void Register(TKXEqKindEntry entry);
+    // Without regard to case.
+    const TKXEqKindEntry *FindCommand(const QString &command) const;
+    const TKXEqKindEntry *FindClass(const QString &className) const;
+    std::unique_ptr<TKXEqNode> CreateByClass(const QString &className) const;
+    const std::vector<TKXEqKindEntry> &Entries() const { return m_entries; }
+
+    void SetTextReader(TKXEqTextReader reader) { m_reader = std::move(reader); }
+    const TKXEqTextReader &TextReader() const { return m_reader; }
+
+private:
+    TKXEqRegistry() = default;
+    std::vector<TKXEqKindEntry> m_entries;
+    QHash<QString, std::size_t> m_byCommand;
+    QHash<QString, std::size_t> m_byClass;
+    TKXEqTextReader m_reader;
+};
+
+// Registers the row, text and glyph kinds and the plain reader.
+void RegisterEqCoreKinds(TKXEqRegistry &registry);
+// The plain reader (see the header comment).
+void ReadPlainEqText(TKXEqDocument &document, const QString &text);

@@ -1,0 +1,231 @@
+#include "equation/KXEqText.h"
+
+#include "equation/KXEqDocument.h"
+#include "equation/KXEqTextParser.h"
+#include "equation/KXEqUtils.h"
+
+QString EqTextKindName(TKXEqTextKind kind)
+{
+    static const char *const kNames[] = {"none", "text", "integer", "float", "function", "comma", "variable"};
+    const int k = int(kind);
+    return k >= 0 && k < 7 ? QString::fromLatin1(kNames[k]) : QString();
+}
+
+bool TKXEqText::IsDescendingChar(QChar c)
+{
+    return c < u'.' || c > u'z' || QStringView(u"Qgjpqy").contains(c);
+}
+
+void TKXEqText::SetText(const QString &text)
+{
+    m_text = text;
+    InvalidateUpward();
+}
+
+TKXEqMetrics TKXEqText::Measure()
+{
+    CopyParentFont();
+    FontValue &font = OwnFont();
+    const TKXEqDocument *doc = GetDocument();
+    const bool colours = doc && doc->GetColorize();
+    switch (m_kind) {
+    case TKXEqTextKind::Text:
+        if (doc && doc->GetItalicizeVariables())
+            font.setStyleFlag(fsItalic, true);
+        break;
+    case TKXEqTextKind::Integer:
+    case TKXEqTextKind::Float:
+        if (colours)
+            font.color = doc->NumberCOlor;
+        break;
+    case TKXEqTextKind::Function:
+        if (m_text == u"e" || m_text == u"i") {
+            font.setStyleFlag(fsItalic, true);
+            font.setStyleFlag(fsBold, false);
+        } else {
+            font.setStyleFlag(fsBold, true);
+        }
+        break;
+    case TKXEqTextKind::Variable:
+        if (colours)
+            font.color = doc->VarCOlor;
+        break;
+    default:
+        break;
+    }
+    const TextMetric tm = GetTextMetrics(font);
+    const int em = EqEmWidth(font);
+    const int w = EqTextExtent(font, m_text).width();
+    m_sideMargin = m_kind == TKXEqTextKind::Function ? EqRound(25.0 * em / 100.0) : 0;
+    m_internalLeading = tm.internalLeading;
+    TKXEqMetrics m;
+    m.ascent = tm.ascent - tm.internalLeading;
+    m.width = w + 2 * m_sideMargin;
+    m.emSize = em;
+    m.descent = std::any_of(m_text.begin(), m_text.end(), IsDescendingChar) ? tm.descent : 0;
+    return m;
+}
+
+void TKXEqText::Draw(Canvas &canvas)
+{
+    canvas.textOut(m_sideMargin, -m_internalLeading, m_text);
+}
+
+int TKXEqText::PrefixWidth(int n) const
+{
+    return EqTextExtent(GetFont(), m_text.left(n)).width();
+}
+
+TKXEqNode *TKXEqText::InsertSiblings(const TKXEqNodeList &nodes, int pos)
+{
+    if (!Parent() || nodes.isEmpty())
+        return nullptr;
+    if (pos <= 0 || pos >= m_text.size())
+        return TKXEqNode::InsertSiblings(nodes, pos <= 0 ? 0 : 1);
+    auto *head = new TKXEqText(m_text.left(pos));
+    SetText(m_text.mid(pos));
+    Parent()->InsertBefore({head}, this);
+    Parent()->InsertBefore(nodes, this);
+    return nodes.first();
+}
+
+QString TKXEqText::GetTypeName() const
+{
+    return ClassName() + QStringLiteral(": ") + m_text + u'(' + EqTextKindName(m_kind) + u')';
+}
+
+void TKXEqText::DeleteSelection(TKXEqCaretEvent &event)
+{
+    const int lo = std::min(event.pos, event.anchor);
+    const int hi = std::max(event.pos, event.anchor);
+    if (lo < 0 || hi > m_text.size() || m_text.isEmpty() || lo >= m_text.size())
+        return;
+    QString t = m_text;
+    t.remove(lo, std::max(hi - lo, 1));
+    SetText(t);
+    event.changed = true;
+}
+
+QRect TKXEqText::GetCaretRect(int pos)
+{
+    const QPoint abs = GetAbsolutePos();
+    if (pos == 0)
+        return QRect(abs.x() - 1, abs.y(), 1, GetHeight());
+    if (pos > 0 && pos <= m_text.size())
+        return QRect(abs.x() + m_sideMargin + PrefixWidth(pos) - 1, abs.y(), 1, GetHeight());
+    return QRect();
+}
+
+int TKXEqText::CaretPosAt(int x, int y)
+{
+    if (m_text.isEmpty())
+        return 0;
+    const int e = x - GetAbsolutePos().x() - m_sideMargin;
+    if (e < 0)
+        return 0;
+    const int len = int(m_text.size());
+    int i = 0;
+    int w = 0;
+    while (i < len) {
+        w = PrefixWidth(i + 1);
+        ++i;
+        if (w >= e)
+            break;
+    }
+    const int prevW = PrefixWidth(i - 1);
+    if (i > 0 && e - prevW < w - e)
+        --i;
+    return i;
+}
+
+QRect TKXEqText::GetSelectionRect(int a, int b)
+{
+    return GetCaretRect(a).united(GetCaretRect(b));
+}
+
+void TKXEqText::SplitAt(int pos)
+{
+    if (pos <= 0 || pos >= m_text.size() || !Parent())
+        return;
+    auto *tail = new TKXEqText(m_text.mid(pos));
+    SetText(m_text.left(pos));
+    Parent()->InsertAfter({tail}, this);
+}
+
+int TKXEqText::Retokenize(TKXEqTextParser &tokenizer)
+{
+    tokenizer.SetText(m_text);
+    QList<std::pair<QString, TKXEqTextKind>> tokens;
+    QString run;
+    bool haveRun = false;
+    while (tokenizer.HasMore()) {
+        const int kind = tokenizer.NextToken();
+        if (kind == eqtNone)
+            break;
+        if (kind == eqtText) {
+            run += tokenizer.Token();
+            haveRun = true;
+            continue;
+        }
+        if (haveRun)
+            tokens.append({run, TKXEqTextKind::Text});
+        run.clear();
+        haveRun = false;
+        tokens.append({tokenizer.Token(), TKXEqTextKind(kind)});
+    }
+    if (haveRun)
+        tokens.append({run, TKXEqTextKind::Text});
+    if (tokens.isEmpty())
+        return 0;
+    if (m_text != tokens.first().first || m_kind != tokens.first().second) {
+        m_text = tokens.first().first;
+        m_kind = tokens.first().second;
+        InvalidateUpward();
+    }
+    TKXEqList *parent = Parent();
+    if (!parent || tokens.size() == 1)
+        return 0;
+    int at = parent->IndexOf(this);
+    for (qsizetype i = 1; i < tokens.size(); ++i)
+        parent->Insert(new TKXEqText(tokens[i].first, tokens[i].second), ++at);
+    return int(tokens.size() - 1);
+}
+
+std::unique_ptr<TKXEqNode> TKXEqText::Clone() const
+{
+    return std::make_unique<TKXEqText>(m_text, TKXEqTextKind::Text);
+}
+
+void TKXEqText::WriteXml(QStringList &lines, int depth) const
+{
+    if (IsNumber())
+        lines << QStringLiteral("<mn>") + m_text + QStringLiteral("</mn>");
+    else if (m_kind == TKXEqTextKind::Function)
+        lines << QStringLiteral("<mo>") + m_text + QStringLiteral("</mo>");
+    else
+        lines << QStringLiteral("<mi>") + m_text + QStringLiteral("</mi>");
+}
+
+QString TKXEqText::GetText() const
+{
+    if (!IsNumber())
+        return EscapeEqText(m_text);
+    const TKXEqDocument *doc = GetDocument();
+    if (!doc)
+        return EscapeEqText(m_text);
+    QString out;
+    const QChar comma = doc->CommaChar();
+    const QChar currency = EqCurrencyChar(doc->CurrencyType);
+    if (doc->AllowCommaNumbers && m_text.contains(comma)) {
+        out = QStringLiteral("@CNUM{") + QString(m_text).remove(comma) + u'}';
+    } else if (doc->AllowDollarNumbers && m_text.contains(currency)) {
+        out = QStringLiteral("@CURR{") + QString(m_text).remove(currency) + u'}';
+    } else if (doc->AllowNegParens && m_text.startsWith(u'(') && m_text.endsWith(u')') && m_text.size() >= 2) {
+        out = QStringLiteral("@NEGP{") + m_text.mid(1, m_text.size() - 2) + u'}';
+    } else {
+        return EscapeEqText(m_text);
+    }
+    if (doc->SICommaDecimal)
+        out.replace(u',', u'.');
+    return out;
+}

@@ -1,0 +1,68 @@
+#include "equation/KXEqUtils.h"
+
+bool IsEqBracketChar(QChar c)
+{
+    return QStringView(u"()[]{}").contains(c);
+}
+
+bool IsEqTextChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'$' || u == u',' || u == u'.' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')
+           || (u >= u'a' && u <= u'z') || u == u'~' || u == 0x20AC || u == 0x00A3 || u == 0x00A5;
+}
+
+bool FindEqOpChar(QChar c, int &code)
+{
+    switch (c.unicode()) {
+    case u'+': code = 2; return true;
+    case u'-': code = 3; return true;
+    case u'*': code = 4; return true;
+    case u'/': code = 5; return true;
+    case u'=': code = 6; return true;
+    case u'^': code = 7; return true;
+    case u'<': code = 8; return true;
+    case u'>': code = 9; return true;
+    default: code = 0; return false;
+    }
+}
+
+QSize EqTextExtent(const FontValue &font, const QString &text)
+{
+    return TextMetrics::extent(font, text);
+}
+
+QSize EqTextExtentW(const FontValue &font, const QString &text)
+{
+    return TextMetrics::extent(font, text);
+}
+
+int EqEmWidth(const FontValue &font)
+{
+    return TextMetrics::width(font, QStringLiteral("m"));
+}
+
+QString EscapeEqText(const QString &text)
+{
+    // ";" and "_" are syntax of the language too (argument separators and
+    // subscripts), so they are escaped as well: every text written reads back.
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (QStringView(u"&@\\^{};_").contains(c))
+            out.append(u'\\');
+        out.append(c);
+    }
+    return out;
+}
+
+void AddDefaultEqFunctions(QStringList &list)
+{
+    static const char *const kWords[] = {
+        "abs",   "sin",    "cos",    "tan",    "arcsin", "arccos",  "arctan",  "sinh",    "cosh",    "tanh",
+        "arcsinh", "arccosh", "arctanh", "ln",  "log",    "exp",     "e",       "i",       "sec",     "csc",
+        "cot",   "arcsec", "arccsc", "arccot", "csch",   "sech",    "coth",    "arccoth", "arcsech", "arccsch",
+    };
+    for (const char *w : kWords)
+        list.append(QString::fromLatin1(w));
+}

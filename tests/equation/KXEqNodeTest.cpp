@@ -1,0 +1,386 @@
+// Layout of rows, text runs and glyphs with the fixed fake metrics: for the
+// default equation font (20 pt = 27 px) a character is 13 px wide, "m" 27,
+// ascent 27, descent 6, internal leading 6; so a text's ascent is 21.
+#include "EqTestNodes.h"
+#include "equation/KXEqGlyphs.h"
+#include "equation/KXEqText.h"
+#include "equation/KXEqUtils.h"
+#include "platform/graphics/RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EqLayout : public ::testing::Test
+{
+protected:
+    FakeTextMetrics fake;
+    ScopedTextMetrics scope{fake};
+    TKXEqDocument doc;
+
+    QStringList childTexts(const TKXEqList &list)
+    {
+        QStringList out;
+        for (TKXEqNode *c : list.GetChildren())
+            out << c->GetTypeName();
+        return out;
+    }
+};
+
+TEST_F(EqLayout, TextRunsMergeAndSplitAgain)
+{
+    doc.Add(new TKXEqText(QStringLiteral("ab")));
+    doc.Add(new TKXEqText(QStringLiteral("12")));
+    doc.MergeTexts();
+    ASSERT_EQ(doc.GetCount(), 1);
+    EXPECT_EQ(static_cast<TKXEqText *>(doc.GetChild(0))->Text(), QStringLiteral("ab12"));
+    doc.GetMetrics();
+    EXPECT_EQ(childTexts(doc), (QStringList{QStringLiteral("TKXEqText: ab(text)"), QStringLiteral("TKXEqText: 12(integer)")}));
+    EXPECT_EQ(doc.GetWidth(), 4 * 13);
+    EXPECT_EQ(doc.GetAscent(), 21);
+    EXPECT_EQ(doc.GetDescent(), 6); // the document keeps the font's descent
+}
+
+TEST_F(EqLayout, FunctionWordSplitsFromItsArgument)
+{
+    doc.SetInterpretFunctions(true);
+    doc.Add(new TKXEqText(QStringLiteral("sinx")));
+    doc.GetMetrics();
+    ASSERT_EQ(childTexts(doc), (QStringList{QStringLiteral("TKXEqText: sin(function)"), QStringLiteral("TKXEqText: x(text)")}));
+    // Bold: 14 px a character, "m" 28, side margin round(25% of 28) = 7.
+    EXPECT_EQ(doc.GetChild(0)->GetWidth(), 3 * 14 + 2 * 7);
+    EXPECT_EQ(doc.GetWidth(), 56 + 13);
+    EXPECT_EQ(doc.GetChild(1)->GetLeft(), 56);
+    // Without function words it stays one run of text.
+    doc.SetInterpretFunctions(false);
+    doc.GetMetrics();
+    EXPECT_EQ(childTexts(doc), QStringList{QStringLiteral("TKXEqText: sinx(text)")});
+}
+
+TEST_F(EqLayout, FunctionWordStyles)
+{
+    doc.SetInterpretFunctions(true);
+    doc.SetItalicizeVariables(true);
+    doc.Add(new TKXEqText(QStringLiteral("e")));
+    auto *e = doc.GetChild(0);
+    doc.GetMetrics();
+    const FontValue &ef = e->GetFont();
+    EXPECT_TRUE(ef.italic());
+    EXPECT_FALSE(ef.bold());
+    doc.Clear();
+    doc.Add(new TKXEqText(QStringLiteral("exp")));
+    doc.GetMetrics();
+    EXPECT_TRUE(doc.GetChild(0)->GetFont().bold());
+    EXPECT_FALSE(doc.GetChild(0)->GetFont().italic());
+    doc.Clear();
+    doc.Add(new TKXEqText(QStringLiteral("y")));
+    doc.GetMetrics();
+    EXPECT_TRUE(doc.GetChild(0)->GetFont().italic()); // ItalicizeVariables
+}
+
+TEST_F(EqLayout, DescentRuleOfTextRuns)
+{
+    struct Case
+    {
+        const char *text;
+        int descent;
+    } cases[] = {{"ab", 0}, {"ag", 6}, {"1.5", 0}, {"1,5", 6}, {"Q", 6}, {"(", 6}, {"$", 6}, {"~", 6}, {"-", 6}, {"xyz", 6}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        TKXEqText t(QString::fromLatin1(c.text), TKXEqTextKind::Float);
+        EXPECT_EQ(t.GetDescent(), c.descent);
+        EXPECT_EQ(t.GetAscent(), 21);
+    }
+}
+
+TEST_F(EqLayout, EmptyRowsAndBoxRows)
+{
+    auto *comp = new TestComposite(1);
+    doc.Add(comp);
+    TKXEqRow *row = comp->Arg(0);
+    EXPECT_EQ(row->GetWidth(), (2 * 27) / 3);
+    EXPECT_EQ(row->GetAscent(), 21);
+    EXPECT_EQ(row->GetDescent(), 6);
+    // A box row is 15% of an em wider, and its left margin is not hit.
+    auto *box = new TKXEqRow(15);
+    comp->Add(box);
+    EXPECT_EQ(box->GetWidth(), 18 + 4);
+    EXPECT_FALSE(box->ContainsPoint(3, 5));
+    EXPECT_TRUE(box->ContainsPoint(4, 5));
+    EXPECT_TRUE(row->ContainsPoint(0, 5));
+
+    // An empty argument row draws its box; the empty document draws nothing.
+    RecordingCanvas canvas;
+    doc.Paint(canvas);
+    EXPECT_EQ(canvas.lines(), (QStringList{QStringLiteral("rectangle 0,0-18,27"), QStringLiteral("rectangle 22,0-40,27")}));
+    TKXEqDocument empty;
+    EXPECT_EQ(empty.GetWidth(), 18);
+    RecordingCanvas none;
+    empty.Paint(none);
+    EXPECT_TRUE(none.ops().isEmpty());
+}
+
+TEST_F(EqLayout, ScriptsPlacedAgainstThePreviousNode)
+{
+    auto *comp = new TestComposite(1);
+    doc.Add(comp);
+    TKXEqRow *row = comp->Arg(0);
+    // x (ascent 21), then a superscript (ascent 10, descent 3), then a
+    // subscript (ascent 8, descent 4).
+    row->Add(new TKXEqText(QStringLiteral("x")));
+    row->Add(new FixedLeaf(10, 3, 5, TKXEqScriptKind::Superscript));
+    row->Add(new FixedLeaf(8, 4, 6, TKXEqScriptKind::Subscript));
+    // Superscript: d = 3 <= 21 div 3 = 7, so e = 10 + 2 * 21 div 3 = 24.
+    // Subscript against the superscript: e = 24 div 3 = 8, contribution 12 - 8 = 4.
+    EXPECT_EQ(row->GetAscent(), 24);
+    EXPECT_EQ(row->GetDescent(), 4);
+    EXPECT_EQ(row->GetWidth(), 13 + 5 + 6);
+    row->EnsureLayout();
+    EXPECT_EQ(row->GetChild(0)->GetTop(), 24 - 21);
+    EXPECT_EQ(row->GetChild(1)->GetTop(), 0);
+    EXPECT_EQ(row->GetChild(2)->GetTop(), 24 - 8);
+    EXPECT_EQ(row->GetChild(2)->GetLeft(), 18);
+
+    // A deep superscript: d = 9 > 7, so e = 7 + 9 + 10 = 26.
+    static_cast<FixedLeaf *>(row->GetChild(1))->d = 9;
+    row->GetChild(1)->InvalidateUpward();
+    EXPECT_EQ(row->GetAscent(), 26);
+}
+
+TEST_F(EqLayout, NestedRowsAreFlattened)
+{
+    auto *inner = new TKXEqRow;
+    inner->Add(new TKXEqText(QStringLiteral("a")));
+    inner->Add(new TKXEqOp(2));
+    doc.Add(inner);
+    doc.Add(new TKXEqRow); // an empty row stays
+    doc.GetMetrics();
+    EXPECT_EQ(childTexts(doc), (QStringList{QStringLiteral("TKXEqText: a(text)"), QStringLiteral("TKXEqOp"),
+                                            QStringLiteral("TKXEqRow")}));
+}
+
+TEST_F(EqLayout, ChangingOneLeafRemeasuresOnlyItsAncestors)
+{
+    auto *left = new TestComposite(1);
+    auto *right = new TestComposite(1);
+    doc.Add(left);
+    doc.Add(right);
+    auto *a = new FixedLeaf(10, 2, 5);
+    auto *b = new FixedLeaf(10, 2, 5);
+    left->Arg(0)->Add(a);
+    right->Arg(0)->Add(b);
+    doc.EnsureLayout();
+    EXPECT_EQ(a->measures, 1);
+    EXPECT_EQ(left->measures, 1);
+    a->w = 9;
+    a->InvalidateUpward();
+    EXPECT_FALSE(doc.HasMetrics());
+    EXPECT_FALSE(left->HasMetrics());
+    EXPECT_TRUE(right->HasMetrics());
+    EXPECT_TRUE(right->Arg(0)->HasMetrics());
+    doc.EnsureLayout();
+    EXPECT_EQ(doc.GetWidth(), 9 + 5);
+    EXPECT_EQ(a->measures, 2);
+    EXPECT_EQ(left->measures, 2);
+    EXPECT_EQ(b->measures, 1);
+    EXPECT_EQ(right->measures, 1);
+    EXPECT_EQ(right->GetLeft(), 9);
+    EXPECT_EQ(b->AbsolutePoint(0, 0), QPoint(9, 0));
+}
+
+TEST_F(EqLayout, OperatorsHaveNoDescent)
+{
+    auto *comp = new TestComposite(1);
+    doc.Add(comp);
+    TKXEqRow *row = comp->Arg(0);
+    row->Add(new TKXEqText(QStringLiteral("a")));
+    row->Add(new TKXEqOp(6));
+    row->Add(new TKXEqText(QStringLiteral("b")));
+    EXPECT_EQ(row->GetDescent(), 0);
+    // "=" is 13 px plus round(25% of 27) = 7 at each side.
+    EXPECT_EQ(row->GetChild(1)->GetWidth(), 27);
+    EXPECT_EQ(row->GetWidth(), 13 + 27 + 13);
+    row->Add(new TKXEqText(QStringLiteral("g")));
+    EXPECT_EQ(row->GetDescent(), 6);
+}
+
+TEST_F(EqLayout, BracketsPairAndStretch)
+{
+    auto *comp = new TestComposite(1);
+    doc.Add(comp);
+    TKXEqRow *row = comp->Arg(0);
+    auto *open = new TKXEqParen(u'(');
+    auto *close = new TKXEqParen(u')');
+    row->Add(open);
+    row->Add(new FixedLeaf(30, 10, 20));
+    row->Add(close);
+    row->GetMetrics();
+    EXPECT_EQ(open->Partner(), close);
+    EXPECT_EQ(close->Partner(), open);
+    EXPECT_EQ(open->GetAscent(), 30);
+    EXPECT_EQ(close->GetDescent(), 10);
+    EXPECT_EQ(open->GetWidth(), 13 + 2 * 3); // round(10% of 27) = 3 each side
+    // 40 > round(27 x 1.33) = 36: drawn with lines.
+    EXPECT_TRUE(open->DrawnWithLines());
+    RecordingCanvas canvas;
+    open->Draw(canvas);
+    QStringList kinds;
+    for (const CanvasOp &op : canvas.ops())
+        kinds << op.toString().section(u' ', 0, 0);
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("arc"), QStringLiteral("arc"), QStringLiteral("line"),
+                                  QStringLiteral("line"), QStringLiteral("arc"), QStringLiteral("arc")}));
+    EXPECT_EQ(canvas.ops()[2].toString(), QStringLiteral("line 3,12-3,27")); // (p, W-1)-(p, H-W)
+
+    // An opener without partner stretches to the end of the row.
+    delete row->Remove(close);
+    row->Add(new FixedLeaf(12, 2, 4));
+    row->GetMetrics();
+    EXPECT_EQ(open->Partner(), nullptr);
+    EXPECT_EQ(open->StretchAscent(), 30);
+    EXPECT_TRUE(open->IsMatched()); // not interpreting: counts as matched
+}
+
+TEST_F(EqLayout, UnmatchedBracketColourOnlyWhileInterpreting)
+{
+    doc.SetColorize(true);
+    doc.Add(new TKXEqParen(u'('));
+    doc.Add(new TKXEqText(QStringLiteral("a")));
+    RecordingCanvas canvas;
+    doc.Paint(canvas);
+    EXPECT_EQ(canvas.texts().first().font.color, Colors::clBlack);
+    EXPECT_TRUE(doc.IsMatched());
+    doc.SetInterpretFunctions(true);
+    canvas.clear();
+    doc.Paint(canvas);
+    EXPECT_EQ(canvas.texts().first().font.color, doc.UnMatchedParenColor);
+    EXPECT_FALSE(doc.IsMatched());
+}
+
+TEST_F(EqLayout, PaintShiftsOriginPerChild)
+{
+    doc.Add(new TKXEqText(QStringLiteral("ab")));
+    doc.Add(new TKXEqOp(2));
+    doc.Add(new TKXEqText(QStringLiteral("c")));
+    RecordingCanvas canvas;
+    canvas.setOrigin(QPoint(100, 50));
+    doc.Paint(canvas);
+    // Each glyph's top sits the internal leading above the node's box.
+    EXPECT_EQ(canvas.lines(), (QStringList{QStringLiteral("text 100,44 \"ab\""), QStringLiteral("text 133,44 \"+\""),
+                                           QStringLiteral("text 153,44 \"c\"")}) );
+    EXPECT_EQ(canvas.origin(), QPoint(100, 50));
+}
+
+TEST_F(EqLayout, FontShrinkAndSizeChange)
+{
+    auto *comp = new TestComposite(1);
+    doc.Add(comp);
+    TKXEqRow *row = comp->Arg(0);
+    FontValue ten(QStringLiteral("Times New Roman"), 10);
+    doc.SetFont(ten);
+    row->ShrinkFont();
+    EXPECT_EQ(row->GetFont().size, 8);
+    doc.SetFont(FontValue(QStringLiteral("Times New Roman"), 20));
+    row->ShrinkFont();
+    EXPECT_EQ(row->GetFont().size, 13);
+    row->ChangeFontSize(-30);
+    EXPECT_EQ(row->GetFont().size, 1);
+    EXPECT_EQ(TKXEqNode::Percent(50, 5), 2); // halves to even
+    EXPECT_EQ(TKXEqNode::Percent(50, 7), 4);
+}
+
+TEST_F(EqLayout, ListOperationsKeepParentsRight)
+{
+    auto *a = new TKXEqText(QStringLiteral("a"));
+    doc.Add(a);
+    EXPECT_EQ(a->Parent(), &doc);
+    EXPECT_THROW(doc.InsertAtChecked(new TKXEqOp(2), 5), EKXEqError);
+    try {
+        doc.InsertAtChecked(new TKXEqOp(2), 5);
+    } catch (const EKXEqError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Could not add child to list at this position."));
+    }
+    auto *comp = new TestComposite(1);
+    doc.Add(comp);
+    comp->Arg(0)->Add(a); // moves
+    EXPECT_EQ(doc.GetCount(), 1);
+    EXPECT_EQ(a->Parent(), comp->Arg(0));
+    delete a; // detaches itself
+    EXPECT_EQ(comp->Arg(0)->GetCount(), 0);
+    std::unique_ptr<TKXEqNode> removed(doc.Remove(comp));
+    EXPECT_EQ(removed->Parent(), nullptr);
+    EXPECT_EQ(doc.GetCount(), 0);
+}
+
+TEST_F(EqLayout, TextNodeCaretAndEditing)
+{
+    auto *t = new TKXEqText(QStringLiteral("abc"));
+    doc.Add(t);
+    doc.EnsureLayout();
+    EXPECT_EQ(t->GetCaretRect(0), QRect(-1, 0, 1, 21));
+    EXPECT_EQ(t->GetCaretRect(2), QRect(25, 0, 1, 21));
+    EXPECT_EQ(t->CaretPosAt(20, 5), 2); // nearer 26 than 13
+    EXPECT_EQ(t->CaretPosAt(19, 5), 1); // |19 - 13| = 6 < |26 - 19| = 7
+    EXPECT_EQ(t->CaretPosAt(-4, 5), 0);
+    EXPECT_EQ(t->CaretPosAt(100, 5), 3);
+
+    TKXEqCaretEvent atEnd{3, 3};
+    t->DeleteSelection(atEnd);
+    EXPECT_FALSE(atEnd.changed);
+    EXPECT_EQ(t->Text(), QStringLiteral("abc"));
+    TKXEqCaretEvent last{2, 2};
+    t->DeleteSelection(last);
+    EXPECT_TRUE(last.changed);
+    EXPECT_EQ(t->Text(), QStringLiteral("ab"));
+
+    t->SetText(QStringLiteral("abc"));
+    t->InsertSiblings({new TKXEqOp(2)}, 1);
+    EXPECT_EQ(childTexts(doc), (QStringList{QStringLiteral("TKXEqText: a(text)"), QStringLiteral("TKXEqOp"),
+                                            QStringLiteral("TKXEqText: bc(text)")}));
+    delete doc.Remove(doc.GetChild(1));
+    doc.GetMetrics(); // the next measure joins them
+    EXPECT_EQ(childTexts(doc), QStringList{QStringLiteral("TKXEqText: abc(text)")});
+    EXPECT_EQ(doc.GetCaretLength(), 3);
+    EXPECT_EQ(doc.CaretPositions(), (QVector<int>{0, 3}));
+}
+
+TEST_F(EqLayout, GlyphsDrawFromSymbolFontOrUnicode)
+{
+    doc.Add(new TKXEqOp(10));  // &le;
+    doc.Add(new TKXEqOp(17));  // &cong;
+    doc.Add(new TKXEqOp(20));  // &precedes;
+    doc.Add(new TKXEqSymbolW(1)); // alpha
+    RecordingCanvas canvas;
+    doc.Paint(canvas);
+    auto texts = canvas.texts();
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[0].text, QString(QChar(0x2264)));
+    EXPECT_EQ(texts[0].font.name, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(texts[1].text, QString(QChar(0x40)));
+    EXPECT_EQ(texts[1].font.name, QStringLiteral("Symbol"));
+    EXPECT_EQ(texts[1].font.size, 21);
+    EXPECT_EQ(texts[2].font.name, QStringLiteral("Lucida Sans Unicode"));
+    EXPECT_EQ(texts[2].font.size, 19);
+    EXPECT_EQ(texts[3].text, QString(QChar(0x03B1)));
+
+    doc.SetUseSymbolFont(true);
+    canvas.clear();
+    doc.Paint(canvas);
+    texts = canvas.texts();
+    EXPECT_EQ(texts[0].text, QString(QChar(0xA3)));
+    EXPECT_EQ(texts[0].font.name, QStringLiteral("Symbol"));
+    EXPECT_EQ(texts[0].font.size, 21);
+    EXPECT_EQ(texts[2].font.name, QStringLiteral("Lucida Sans Unicode")); // never Symbol
+    EXPECT_EQ(texts[3].text, QString(QChar(0x61)));
+    // Symbol font of 21 pt is 28 px: 14 + 2 x 7.
+    EXPECT_EQ(doc.GetChild(0)->GetWidth(), 28);
+}
+
+TEST_F(EqLayout, BarIsTallerByTheInternalLeading)
+{
+    TKXEqChar bar(u'|');
+    TKXEqChar x(u'x');
+    EXPECT_EQ(bar.GetAscent(), x.GetAscent() + 6);
+    EXPECT_EQ(x.GetDescent(), 6);
+}
+
+} // namespace

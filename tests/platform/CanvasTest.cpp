@@ -1,0 +1,120 @@
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/RecordingCanvas.h"
+#include "platform/graphics/TextMetrics.h"
+
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool dark(Bitmap &b, int x, int y)
+{
+    return qGray(b.image().pixel(x, y)) < 128;
+}
+
+} // namespace
+
+TEST(CanvasPainter, LinesLeaveOutTheirEndPixel)
+{
+    Bitmap b(20, 20);
+    Canvas &c = b.canvas();
+    c.line(2, 5, 10, 5);
+    c.line(15, 2, 15, 9);
+    c.line(0, 12, 6, 18); // diagonal
+    for (int x = 2; x < 10; ++x)
+        EXPECT_TRUE(dark(b, x, 5)) << x;
+    EXPECT_FALSE(dark(b, 10, 5));
+    EXPECT_FALSE(dark(b, 1, 5));
+    EXPECT_TRUE(dark(b, 15, 8));
+    EXPECT_FALSE(dark(b, 15, 9));
+    EXPECT_TRUE(dark(b, 5, 17));
+    EXPECT_FALSE(dark(b, 6, 18));
+}
+
+TEST(CanvasPainter, RectangleCoversUpToRightAndBottomExclusive)
+{
+    Bitmap b(12, 12);
+    Canvas &c = b.canvas();
+    c.brush().color = Colors::clRed;
+    c.rectangle(2, 2, 7, 6);
+    EXPECT_TRUE(dark(b, 2, 2));
+    EXPECT_TRUE(dark(b, 6, 5));
+    EXPECT_FALSE(dark(b, 7, 5));
+    EXPECT_FALSE(dark(b, 6, 6));
+    EXPECT_EQ(b.pixel(4, 4), Colors::clRed); // fill inside the outline
+}
+
+TEST(CanvasPainter, TextIsPlacedByItsTopLeftCornerInTheFontColour)
+{
+    Bitmap b(60, 60);
+    Canvas &c = b.canvas();
+    c.setFont(FontValue(QStringLiteral("Times New Roman"), 20, fsNone, Colors::clBlue));
+    c.brush().style = BrushStyle::Clear;
+    c.textOut(10, 10, QStringLiteral("H"));
+    const QImage &img = b.image();
+    int top = -1, left = -1;
+    for (int y = 0; y < img.height() && top < 0; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 200) {
+                top = y;
+                break;
+            }
+    for (int x = 0; x < img.width() && left < 0; ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) < 200) {
+                left = x;
+                break;
+            }
+    // The cap height starts below the internal leading; the glyph begins
+    // just right of x = 10.
+    const TextMetric tm = QtTextMetrics().metrics(c.font());
+    EXPECT_GE(top, 10 + tm.internalLeading - 1);
+    EXPECT_LE(top, 10 + tm.internalLeading + 4);
+    EXPECT_GE(left, 10);
+    EXPECT_LE(left, 12);
+    bool blue = false;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            blue |= img.pixelColor(x, y) == QColor(0, 0, 255);
+    EXPECT_TRUE(blue);
+}
+
+TEST(CanvasPainter, ArcRunsCounterClockwiseFromStartToEnd)
+{
+    Bitmap b(41, 41);
+    Canvas &c = b.canvas();
+    // Upper half of a circle: from the right (start) counter-clockwise to the left.
+    c.arc(0, 0, 41, 41, 40, 20, 0, 20);
+    bool upper = false, lower = false;
+    for (int x = 0; x < 41; ++x) {
+        upper |= dark(b, x, 0) || dark(b, x, 1);
+        lower |= dark(b, x, 39) || dark(b, x, 40);
+    }
+    EXPECT_TRUE(upper);
+    EXPECT_FALSE(lower);
+}
+
+TEST(CanvasRecording, RecordsDeviceCoordinatesAndState)
+{
+    RecordingCanvas c;
+    c.translate(10, 20);
+    c.pen().color = Colors::clRed;
+    c.line(0, 0, 5, 0);
+    c.rectangle(1, 1, 4, 4);
+    c.font().name = QStringLiteral("Symbol");
+    c.textOut(2, 3, QStringLiteral("a"));
+    c.arc(0, 0, 10, 10, 10, 5, 0, 5);
+    c.polyline({{0, 0}, {1, 0}, {1, 1}});
+    EXPECT_EQ(c.lines(), (QStringList{QStringLiteral("line 10,20-15,20"), QStringLiteral("rectangle 11,21-14,24"),
+                                      QStringLiteral("text 12,23 \"a\""), QStringLiteral("arc 10,20-20,30 20,25 10,25"),
+                                      QStringLiteral("line 10,20-11,20"), QStringLiteral("line 11,20-11,21")}));
+    EXPECT_EQ(c.ops()[0].pen.color, Colors::clRed);
+    EXPECT_EQ(c.texts().first().font.name, QStringLiteral("Symbol"));
+    {
+        CanvasStateSaver saver(c);
+        c.translate(5, 5);
+        c.pen().color = Colors::clLime;
+    }
+    EXPECT_EQ(c.origin(), QPoint(10, 20));
+    EXPECT_EQ(c.pen().color, Colors::clRed);
+}
