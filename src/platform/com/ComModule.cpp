@@ -73,10 +73,12 @@ private:
 
 QMutex g_mutex;
 
+// Never destroyed: the library's unload step may still unregister after
+// the library's static objects are gone.
 QList<ClassFactory *> &factories()
 {
-    static QList<ClassFactory *> list;
-    return list;
+    static auto *list = new QList<ClassFactory *>;
+    return *list;
 }
 
 QString classKey(const Guid &clsid)
