@@ -146,14 +146,14 @@ void ReleaseThreadTimerWindow()
 
 void NoteHintShown() { g_hintThread = QThread::currentThread(); }
 
-void ReleaseThreadHintWindow()
+bool ReleaseThreadHintWindow()
 {
-    QThread *self = QThread::currentThread();
-    QThread *expected = self;
+    QThread *expected = QThread::currentThread();
     if (!g_hintThread.compare_exchange_strong(expected, nullptr))
-        return; // shown by another thread, or never
+        return false; // shown by another thread, or never
     if (isGuiThread())
         QToolTip::hideText();
+    return true;
 }
 
 void ReleaseThreadStorage()

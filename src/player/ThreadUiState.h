@@ -53,8 +53,9 @@ void ReleaseThreadTimerWindow();
 
 // Records which thread showed the hint (tool tip) window; releasing it from
 // that thread hides it so the next hint starts afresh in whatever thread.
+// Answers whether there was anything to release for the calling thread.
 void NoteHintShown();
-void ReleaseThreadHintWindow();
+bool ReleaseThreadHintWindow();
 
 // Frees the calling thread's record; a later access makes a fresh one.
 void ReleaseThreadStorage();
