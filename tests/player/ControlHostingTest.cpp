@@ -29,8 +29,8 @@ protected:
     }
     void TearDown() override
     {
-        if (m_bag)
-            m_bag->Release();
+        for (MemoryPropertyBag *b : m_bags)
+            b->Release();
     }
 
     ComPtr<IQbConnectionPoint> connect(std::uint32_t *cookie)
@@ -45,10 +45,11 @@ protected:
 
     MemoryPropertyBag *bag(std::initializer_list<QPair<QString, QString>> values)
     {
-        m_bag = MemoryPropertyBag::create();
+        MemoryPropertyBag *b = MemoryPropertyBag::create();
         for (const auto &v : values)
-            m_bag->Write(v.first, v.second);
-        return m_bag;
+            b->Write(v.first, v.second);
+        m_bags.append(b);
+        return b;
     }
 
     QVariant get(const char *name, HResult *hr = nullptr)
@@ -66,7 +67,7 @@ protected:
     ScriptedUiService m_ui;
     ScopedUiService m_scope{&m_ui};
     RecordingSink m_sink;
-    MemoryPropertyBag *m_bag = nullptr;
+    QList<MemoryPropertyBag *> m_bags;
     ComPtr<IQuillbright> m_control;
     ComPtr<IQbPersistPropertyBag> m_persist;
     TQuillbrightX *m_form = nullptr;
