@@ -34,6 +34,8 @@ public:
     std::function<void()> OnSubmitHomework;
     std::function<void(const QString &)> OnLearningAide;
     std::function<void(const QString &, const QString &)> OnLinkClicked;
+    // The panel's own key-down handler (Enter checks the answer).
+    std::function<void(int key, Qt::KeyboardModifiers shift)> OnKeyDown;
 
     // Plain settings by name ("EnableNextExercise", "TimeLimit", ...);
     // unset ones read as `def`.
@@ -52,6 +54,7 @@ public:
     bool hasItem() const { return false; }
     int CurrentIndex() const { return -1; }
     bool GuidedSolutionActive() const { return false; }
+    bool AllAnswered() const { return false; }
     bool HasSampleProblem() const { return false; }
     bool HasGuidedSolution() const { return false; }
     void SetHostControl(QObject *host) { HostControl = host; }

@@ -6,7 +6,9 @@
 #include "platform/ui/UiService.h"
 
 #include <QDateTime>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTimer>
 
 const char *const TPlayerActiveForm::kPanelNotCreated = "Problem panel has not been created properly.";
@@ -70,6 +72,20 @@ void TPlayerActiveForm::WireProblemPanel()
     m_panel->OnNextExercise = [this] { DoNextExercise(); };
     m_panel->OnPreviousExercise = [this] { DoPreviousExercise(); };
     m_panel->OnNavigate = [this](int position) { NavigateToItem(position); };
+}
+
+bool TPlayerActiveForm::handleDialogKey(QKeyEvent *event)
+{
+    if (!m_panel || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+        return false;
+    if (!m_panel->AllAnswered() && QApplication::focusWidget() != m_panel)
+        return false;
+    if (m_panel->OnKeyDown) {
+        m_panel->OnKeyDown(Qt::Key_Return, Qt::NoModifier);
+        event->accept();
+        return true;
+    }
+    return false;
 }
 
 void TPlayerActiveForm::dropPanel()

@@ -98,6 +98,12 @@ protected:
     void ReloadRequested();
     void NavigateToItem(int position);
 
+    // Enter reaching the control: when every answer is given, or the panel
+    // itself has the focus, the panel's key-down handler gets it (so Enter
+    // checks the answer instead of pressing the host's default button).
+    // Answers whether the key was handled.
+    bool handleDialogKey(QKeyEvent *event);
+
     // Frees the panel (stand-alone grapher mode).
     void dropPanel();
 

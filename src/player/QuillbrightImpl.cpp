@@ -479,6 +479,8 @@ void TQuillbrightX::mouseDoubleClickEvent(QMouseEvent *e)
 
 void TQuillbrightX::keyPressEvent(QKeyEvent *e)
 {
+    if (handleDialogKey(e))
+        return;
     const QString text = e->text();
     if (!m_initialized || !EventSink || text.size() != 1) {
         TPlayerActiveForm::keyPressEvent(e);

@@ -91,11 +91,8 @@ void ReleaseThreadPopupList()
 {
     if (!t_record || !t_record->popupList)
         return;
-    // Menus still registered were made by this thread; they go with it.
-    const QList<QMenu *> menus = t_record->popupList->menus();
+    // The list goes; the menus stay with their owners.
     t_record->popupList.reset();
-    if (QCoreApplication::instance())
-        qDeleteAll(menus);
 }
 
 QWidget *ParkingWindow()

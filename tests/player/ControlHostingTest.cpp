@@ -7,7 +7,7 @@
 #include "player/QuillbrightImpl.h"
 #include "player/QuillbrightXControl.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -183,6 +183,33 @@ TEST_F(HostedControl, KeyPressGoesToTheHostWhichMayReplaceOrSwallowIt)
     ASSERT_EQ(m_sink.ids(), QList<DispId>{Quillbright::OnKeyPress});
     EXPECT_EQ(m_sink.events[0].args.value(0).toInt(), int('a'));
     EXPECT_TRUE(press.isAccepted()); // swallowed
+}
+
+TEST_F(HostedControl, EnterGoesToThePanelWhenItHasTheFocus)
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->addWidget(m_form);
+    host.show();
+    QCoreApplication::processEvents();
+    QList<int> keys;
+    TPlaceholderProblemPanel *panel = m_form->panel();
+    panel->OnKeyDown = [&](int key, Qt::KeyboardModifiers) { keys << key; };
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    m_form->setFocus();
+    QCoreApplication::sendEvent(m_form, &enter);
+    EXPECT_TRUE(keys.isEmpty()) << "not all answered and the panel lacks the focus";
+
+    panel->setFocusPolicy(Qt::StrongFocus);
+    panel->setFocus();
+    QApplication::setActiveWindow(&host);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), panel);
+    QKeyEvent enter2(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(m_form, &enter2);
+    EXPECT_EQ(keys, QList<int>{Qt::Key_Return});
+    m_form->setParent(nullptr);
 }
 
 TEST_F(HostedControl, DestroyIsRaisedToAConnectedSink)

@@ -67,14 +67,20 @@ TEST(ThreadUiState, ParkingWindowIsMadeAgainAfterItWasDestroyed)
     EXPECT_NE(ParkingWindow(), nullptr);
 }
 
-TEST(ThreadUiState, PopupMenusOfAThreadGoWithIt)
+TEST(ThreadUiState, PopupListIsPerThreadAndForgetsDestroyedMenus)
 {
-    QPointer<QMenu> menu = new QMenu;
-    ThreadPopupList().add(menu);
-    EXPECT_EQ(ThreadPopupList().menus(), QList<QMenu *>{menu.data()});
+    QMenu menu;
+    auto *gone = new QMenu;
+    ThreadPopupList().add(&menu);
+    ThreadPopupList().add(gone);
+    delete gone;
+    EXPECT_EQ(ThreadPopupList().menus(), QList<QMenu *>{&menu});
+    bool otherEmpty = false;
+    std::thread t([&] { otherEmpty = ThreadPopupList().isEmpty(); });
+    t.join();
+    EXPECT_TRUE(otherEmpty);
     ReleaseThreadPopupList();
-    EXPECT_TRUE(menu.isNull());
-    EXPECT_TRUE(ThreadPopupList().isEmpty());
+    EXPECT_TRUE(ThreadPopupList().isEmpty()); // a fresh list; the menu stays with its owner
 }
 
 TEST(ThreadUiState, SafePerformDeliversOnlyInTheOwningThread)
