@@ -32,6 +32,7 @@ TQuillbrightXControl::TQuillbrightXControl()
 {
     // Until the host gives it a place, the form waits in the thread's
     // parking widget.
+    m_events.setCallGuard([this] { return wrongThread() ? RPC_E_WRONG_THREAD : S_OK; });
     std::unique_ptr<TQuillbrightX> form(new TQuillbrightX(ThreadUiState::ParkingWindow()));
     form->Construct();
     form->Initialize();

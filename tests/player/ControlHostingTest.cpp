@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -154,6 +155,10 @@ TEST_F(HostedControl, PanelEventsReachTheSinkOnlyWhileConnected)
     std::uint32_t c2 = 0;
     EXPECT_EQ(point->Advise(&second, &c2), CONNECT_E_ADVISELIMIT);
     EXPECT_EQ(point->Unadvise(cookie + 1), CONNECT_E_NOCONNECTION);
+    HResult fromThread = S_OK;
+    std::thread t([&] { fromThread = point->Unadvise(cookie); });
+    t.join();
+    EXPECT_EQ(fromThread, RPC_E_WRONG_THREAD);
     EXPECT_EQ(point->Unadvise(cookie), S_OK);
     m_sink.events.clear();
     panel->OnSubmitTest();

@@ -31,6 +31,9 @@ HResult SingleConnectionPoint::Advise(IQbUnknown *sink, std::uint32_t *cookie)
     if (!sink || !cookie)
         return E_POINTER;
     *cookie = 0;
+    if (m_guard)
+        if (const HResult hr = m_guard(); failed(hr))
+            return hr;
     if (m_sink)
         return CONNECT_E_ADVISELIMIT;
     void *p = nullptr;
@@ -46,6 +49,9 @@ HResult SingleConnectionPoint::Advise(IQbUnknown *sink, std::uint32_t *cookie)
 
 HResult SingleConnectionPoint::Unadvise(std::uint32_t cookie)
 {
+    if (m_guard)
+        if (const HResult hr = m_guard(); failed(hr))
+            return hr;
     if (!m_sink || cookie != m_cookie)
         return CONNECT_E_NOCONNECTION;
     m_sink.reset();

@@ -29,11 +29,15 @@ public:
     void fire(DispId id, QVariantList &args);
     // Drops the sink without notifying (the owner is going away).
     void clear() { m_sink.reset(); }
+    // Checked before Advise and Unadvise; a failure result refuses the call
+    // (the owner's thread rule, for example).
+    void setCallGuard(std::function<HResult()> guard) { m_guard = std::move(guard); }
 
 private:
     IQbUnknown *m_owner;
     Guid m_eventIid;
     std::function<void()> m_changed;
+    std::function<HResult()> m_guard;
     ComPtr<IQbDispatch> m_sink;
     std::uint32_t m_cookie = 0;
     std::uint32_t m_nextCookie = 1;
