@@ -1,49 +1,498 @@
 // qbhost: plays the part of the course web page. It loads the in-process
-// server library, creates the control, sets its properties from PARAM
-// values, calls its methods and logs its events.
-#include <QCoreApplication>
+// server library, creates the control through the library's class factory,
+// sets its properties from PARAM values (command line or a host page),
+// connects an event sink that prints every event as one JSON line, runs a
+// script of calls, and shows the control in a window or renders it to PNG.
+#include "HostPage.h"
+#include "platform/com/PropertyBag.h"
+#include "platform/ui/UiService.h"
+#include "player/QuillbrightTypes.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLibrary>
+#include <QPainter>
+#include <QProcess>
 #include <QTextStream>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cstdio>
+#include <deque>
 
 namespace {
 
 void printUsage(QTextStream &out)
 {
-    out << "Usage: qbhost [--library PATH] [--param NAME=VALUE]... [--page FILE] [SOURCE]\n"
+    out << "Usage: qbhost [options] [SOURCE]\n"
            "\n"
-           "  SOURCE            problem document, package or navigation list (file path or URL)\n"
-           "  --param NAME=VALUE  set a control property as a host page's PARAM would\n"
-           "  --page FILE       read PARAM values from a host-page file\n"
-           "  --library PATH    the server library to load (default: the one built beside qbhost)\n"
-           "  --help            show this text\n";
+           "  SOURCE               problem, package or list to load (sets the Source property)\n"
+           "  --page FILE          read the class id and PARAM values of the <object> in a host page\n"
+           "  --param NAME=VALUE   set a property as a PARAM would (after the page's, in order)\n"
+           "  --script FILE        run the calls in FILE, one a line (see below)\n"
+           "  --do COMMAND         run one call (repeatable, after --script)\n"
+           "  --screenshot FILE    render the control offscreen to a PNG file and exit\n"
+           "  --size WxH           size of the control (default 1024x768)\n"
+           "  --library PATH       the server library (default: the one built beside qbhost)\n"
+           "  --register, --unregister  call DllRegisterServer / DllUnregisterServer and exit\n"
+           "  --help               show this text\n"
+           "\n"
+           "Script commands (arguments may be quoted):\n"
+           "  get NAME             print a property\n"
+           "  put NAME VALUE       set a property\n"
+           "  call NAME [ARG...]   call a method\n"
+           "  wait EVENT [MS]      run events until the control raises EVENT (default 5000 ms)\n"
+           "  answer RESULT        answer the next message box: ok, cancel, yes, no, retry, abort,\n"
+           "                       ignore, close, or a number (a button index for choice boxes)\n"
+           "  sleep MS             run events for MS milliseconds\n"
+           "\n"
+           "Output: one JSON object a line for every event, script result and message box.\n";
 }
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+void emitJson(const QJsonObject &o)
+{
+    out() << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) << '\n';
+    out().flush();
+}
+
+QJsonValue toJson(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? -1 : 0;
+    case QMetaType::Short: case QMetaType::Int: case QMetaType::LongLong:
+    case QMetaType::UShort: case QMetaType::UInt: return v.toLongLong();
+    case QMetaType::Double: case QMetaType::Float: return v.toDouble();
+    case QMetaType::UnknownType: return QJsonValue();
+    default: return v.toString();
+    }
+}
+
+// Receives the control's events and prints each as a JSON line.
+class JsonEventSink final : public IQbDispatch
+{
+public:
+    HResult QueryInterface(const Guid &iid, void **object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (iid == IQbUnknown::iid() || iid == IQbDispatch::iid() || iid == Quillbright::iidIQuillbrightEvents()) {
+            *object = static_cast<IQbDispatch *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    std::uint32_t AddRef() override { return ++m_refs; }
+    std::uint32_t Release() override { return --m_refs; } // lives on main()'s stack
+    HResult GetIDsOfNames(const QString &name, DispId *id) override
+    {
+        *id = Quillbright::eventId(name);
+        return *id == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+    }
+    HResult Invoke(DispId id, unsigned, QVariantList &args, QVariant *, ExcepInfo *) override
+    {
+        const QString name = Quillbright::eventName(id);
+        QJsonArray a;
+        for (const QVariant &v : args)
+            a.append(toJson(v));
+        emitJson({{QStringLiteral("event"), name.isEmpty() ? QString::number(id) : name},
+                  {QStringLiteral("dispid"), id},
+                  {QStringLiteral("args"), a}});
+        seen.append(name);
+        return S_OK;
+    }
+    QStringList seen;
+
+private:
+    std::uint32_t m_refs = 1;
+};
+
+// Answers the control's message boxes: from the script's queued answers;
+// otherwise from the library's own dialogs when a window is shown, or with
+// the default button when running without one. Every box is printed.
+class HostUiService final : public UiService
+{
+public:
+    UiService *fallback = nullptr;
+    bool interactive = false;
+    std::deque<int> answers;
+
+    int messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, const QString &caption, QWidget *parent) override
+    {
+        int r = 0;
+        if (!answers.empty()) {
+            r = answers.front();
+            answers.pop_front();
+        } else if (interactive && fallback) {
+            r = fallback->messageDlg(text, kind, buttons, caption, parent);
+        } else {
+            r = buttons.testFlag(mbCancel) ? mrCancel : buttons.testFlag(mbOK) ? mrOk : buttons.testFlag(mbNo) ? mrNo : mrCancel;
+        }
+        emitJson({{QStringLiteral("messageBox"), text}, {QStringLiteral("caption"), caption}, {QStringLiteral("answer"), r}});
+        return r;
+    }
+    int choiceDlg(const QString &text, const QString &caption, const QStringList &buttons, int defaultIndex,
+                  QWidget *parent) override
+    {
+        int r = defaultIndex;
+        if (!answers.empty()) {
+            r = answers.front();
+            answers.pop_front();
+        } else if (interactive && fallback) {
+            r = fallback->choiceDlg(text, caption, buttons, defaultIndex, parent);
+        }
+        emitJson({{QStringLiteral("choiceBox"), text},
+                  {QStringLiteral("buttons"), QJsonArray::fromStringList(buttons)},
+                  {QStringLiteral("answer"), r}});
+        return r;
+    }
+    int execModal(QDialog *dialog) override
+    {
+        if (interactive && fallback && answers.empty())
+            return fallback->execModal(dialog);
+        int r = mrCancel;
+        if (!answers.empty()) {
+            r = answers.front();
+            answers.pop_front();
+        }
+        emitJson({{QStringLiteral("modalForm"), QString::fromLatin1(dialog->metaObject()->className())},
+                  {QStringLiteral("answer"), r}});
+        return r;
+    }
+};
+
+int answerCode(const QString &word, bool *ok)
+{
+    static const QList<QPair<QString, int>> words{
+        {QStringLiteral("ok"), mrOk},     {QStringLiteral("cancel"), mrCancel}, {QStringLiteral("abort"), mrAbort},
+        {QStringLiteral("retry"), mrRetry}, {QStringLiteral("ignore"), mrIgnore}, {QStringLiteral("yes"), mrYes},
+        {QStringLiteral("no"), mrNo},     {QStringLiteral("close"), mrClose}};
+    for (const auto &w : words)
+        if (w.first.compare(word, Qt::CaseInsensitive) == 0) {
+            *ok = true;
+            return w.second;
+        }
+    return word.toInt(ok);
+}
+
+void runEventsFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+struct Host {
+    IQbDispatch *control = nullptr;
+    JsonEventSink *sink = nullptr;
+    HostUiService *ui = nullptr;
+    int failures = 0;
+
+    void fail(QJsonObject o, const QString &message)
+    {
+        o.insert(QStringLiteral("error"), message);
+        emitJson(o);
+        ++failures;
+    }
+
+    void invoke(const QString &verb, const QString &name, unsigned kind, QVariantList args)
+    {
+        QJsonObject o{{verb, name}};
+        DispId id = 0;
+        HResult hr = control->GetIDsOfNames(name, &id);
+        if (failed(hr))
+            return fail(o, QStringLiteral("unknown member (%1)").arg(hresultText(hr)));
+        QVariant result;
+        ExcepInfo excep;
+        hr = control->Invoke(id, kind, args, &result, &excep);
+        if (failed(hr)) {
+            o.insert(QStringLiteral("result"), hresultText(hr));
+            return fail(o, excep.description.isEmpty() ? hresultText(hr) : excep.description);
+        }
+        if (kind != InvokePropertyPut)
+            o.insert(QStringLiteral("value"), toJson(result));
+        o.insert(QStringLiteral("result"), hresultText(hr));
+        emitJson(o);
+    }
+
+    void run(const QString &line)
+    {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            return;
+        const QStringList w = QProcess::splitCommand(trimmed);
+        if (w.isEmpty())
+            return;
+        const QString cmd = w[0].toLower();
+        QVariantList rest;
+        for (int i = 2; i < w.size(); ++i)
+            rest << w[i];
+        if (cmd == QLatin1String("get") && w.size() == 2)
+            invoke(QStringLiteral("get"), w[1], InvokePropertyGet, {});
+        else if (cmd == QLatin1String("put") && w.size() == 3)
+            invoke(QStringLiteral("put"), w[1], InvokePropertyPut, rest);
+        else if (cmd == QLatin1String("call") && w.size() >= 2)
+            invoke(QStringLiteral("call"), w[1], InvokeMethod | InvokePropertyGet, rest);
+        else if (cmd == QLatin1String("answer") && w.size() == 2) {
+            bool ok = false;
+            const int code = answerCode(w[1], &ok);
+            if (!ok)
+                return fail({{QStringLiteral("answer"), w[1]}}, QStringLiteral("not an answer"));
+            ui->answers.push_back(code);
+        } else if (cmd == QLatin1String("sleep") && w.size() == 2) {
+            runEventsFor(w[1].toInt());
+        } else if (cmd == QLatin1String("wait") && (w.size() == 2 || w.size() == 3)) {
+            const int limit = w.size() == 3 ? w[2].toInt() : 5000;
+            const qsizetype from = sink->seen.size();
+            QElapsedTimer t;
+            t.start();
+            auto seen = [&] {
+                for (qsizetype i = from; i < sink->seen.size(); ++i)
+                    if (sink->seen[i].compare(w[1], Qt::CaseInsensitive) == 0)
+                        return true;
+                return false;
+            };
+            while (!seen() && t.elapsed() < limit) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QThread::msleep(5);
+            }
+            if (seen())
+                emitJson({{QStringLiteral("wait"), w[1]}, {QStringLiteral("ok"), true}});
+            else
+                fail({{QStringLiteral("wait"), w[1]}}, QStringLiteral("timed out"));
+        } else {
+            fail({{QStringLiteral("command"), trimmed}}, QStringLiteral("unknown command"));
+        }
+    }
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
+    // Rendering to a file needs no display.
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--screenshot") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qbhost"));
+    QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        printUsage(out);
-        return 0;
-    }
 
     QString libraryPath = QStringLiteral(QB_DEFAULT_LIBRARY);
-    const int li = args.indexOf(QStringLiteral("--library"));
-    if (li >= 0 && li + 1 < args.size())
-        libraryPath = args[li + 1];
+    QString pageFile, scriptFile, screenshot, source;
+    QList<QPair<QString, QString>> params;
+    QStringList commands;
+    QSize size(1024, 768);
+    bool doRegister = false, doUnregister = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        auto next = [&]() -> QString {
+            if (i + 1 >= args.size()) {
+                err << "qbhost: " << a << " needs a value\n";
+                std::exit(2);
+            }
+            return args[++i];
+        };
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            printUsage(out());
+            return 0;
+        } else if (a == QLatin1String("--library"))
+            libraryPath = next();
+        else if (a == QLatin1String("--page"))
+            pageFile = next();
+        else if (a == QLatin1String("--script"))
+            scriptFile = next();
+        else if (a == QLatin1String("--do"))
+            commands << next();
+        else if (a == QLatin1String("--screenshot"))
+            screenshot = next();
+        else if (a == QLatin1String("--register"))
+            doRegister = true;
+        else if (a == QLatin1String("--unregister"))
+            doUnregister = true;
+        else if (a == QLatin1String("--size")) {
+            const QStringList wh = next().split(QLatin1Char('x'));
+            if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
+                size = QSize(wh[0].toInt(), wh[1].toInt());
+        } else if (a == QLatin1String("--param")) {
+            const QString nv = next();
+            const qsizetype eq = nv.indexOf(QLatin1Char('='));
+            if (eq <= 0) {
+                err << "qbhost: --param wants NAME=VALUE, not " << nv << "\n";
+                return 2;
+            }
+            params.append({nv.left(eq), nv.mid(eq + 1)});
+        } else if (a.startsWith(QLatin1String("--"))) {
+            err << "qbhost: unknown option " << a << "\n";
+            printUsage(err);
+            return 2;
+        } else
+            source = a;
+    }
+
+    Guid clsid = Quillbright::clsidQuillbrightX();
+    QList<QPair<QString, QString>> bagValues;
+    if (!pageFile.isEmpty()) {
+        QFile f(pageFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            err << "qbhost: cannot read " << pageFile << "\n";
+            return 1;
+        }
+        QString error;
+        const HostPage page = parseHostPage(QString::fromUtf8(f.readAll()), &error);
+        if (!error.isEmpty()) {
+            err << "qbhost: " << pageFile << ": " << error << "\n";
+            return 1;
+        }
+        if (!page.classId.isEmpty())
+            clsid = Guid(QStringLiteral("{") + page.classId + QStringLiteral("}"));
+        bagValues = page.params;
+    }
+    bagValues += params;
+    if (!source.isEmpty())
+        bagValues.append({QStringLiteral("Source"), source});
 
     QLibrary library(libraryPath);
     if (!library.load()) {
-        QTextStream(stderr) << "qbhost: cannot load " << libraryPath << ": " << library.errorString() << "\n";
+        err << "qbhost: cannot load " << libraryPath << ": " << library.errorString() << "\n";
         return 1;
     }
-    using VersionFn = const char *(*)();
-    auto version = reinterpret_cast<VersionFn>(library.resolve("QbxLibraryVersion"));
-    out << "qbhost: loaded " << libraryPath << " version " << (version ? version() : "?") << "\n";
-    out << "qbhost: the control is not built yet; nothing to play.\n";
-    printUsage(out);
-    return 0;
+    auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(library.resolve("DllGetClassObject"));
+    auto canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(library.resolve("DllCanUnloadNow"));
+    auto setUi = reinterpret_cast<QbxSetUiServiceFn>(library.resolve("QbxSetUiService"));
+    if (!getClassObject || !canUnloadNow) {
+        err << "qbhost: " << libraryPath << " is not an in-process server\n";
+        return 1;
+    }
+    if (doRegister || doUnregister) {
+        const char *fn = doRegister ? "DllRegisterServer" : "DllUnregisterServer";
+        auto f = reinterpret_cast<DllRegisterServerFn>(library.resolve(fn));
+        const HResult hr = f ? f() : E_NOTIMPL;
+        emitJson({{QString::fromLatin1(fn), hresultText(hr)}});
+        return failed(hr) ? 1 : 0;
+    }
+
+    HostUiService ui;
+    ui.interactive = screenshot.isEmpty();
+    if (setUi)
+        ui.fallback = setUi(&ui);
+
+    ComPtr<IQbClassFactory> factory;
+    HResult hr = getClassObject(clsid, IQbClassFactory::iid(), factory.out());
+    if (failed(hr)) {
+        err << "qbhost: no class factory for " << clsid.toString() << " (" << hresultText(hr) << ")\n";
+        return 1;
+    }
+    ComPtr<IQuillbright> control;
+    hr = factory->CreateInstance(nullptr, IQuillbright::iid(), control.out());
+    factory.reset();
+    if (failed(hr)) {
+        err << "qbhost: the control could not be created (" << hresultText(hr) << ")\n";
+        return 1;
+    }
+
+    JsonEventSink sink;
+    ComPtr<IQbConnectionPoint> point;
+    std::uint32_t cookie = 0;
+    if (auto container = queryPtr<IQbConnectionPointContainer>(control.get())) {
+        IQbConnectionPoint *p = nullptr;
+        if (succeeded(container->FindConnectionPoint(Quillbright::iidIQuillbrightEvents(), &p))) {
+            point = ComPtr<IQbConnectionPoint>::adopt(p);
+            point->Advise(&sink, &cookie);
+        }
+    }
+
+    auto persist = queryPtr<IQbPersistPropertyBag>(control.get());
+    if (persist) {
+        if (bagValues.isEmpty()) {
+            persist->InitNew();
+        } else {
+            auto *bag = MemoryPropertyBag::create();
+            for (const auto &p : bagValues)
+                bag->Write(p.first, p.second);
+            persist->Load(bag, nullptr);
+            bag->Release();
+        }
+    }
+
+    QWidget *widget = nullptr;
+    if (auto view = queryPtr<IQbViewObject>(control.get()))
+        view->GetWidget(&widget);
+    const QPointer<QWidget> widgetGuard(widget);
+    // The host's window: the control fills it.
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("qbhost - QuillbrightX"));
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (widget)
+        layout->addWidget(widget);
+    window.resize(size);
+
+    Host host{control.get(), &sink, &ui};
+    if (!scriptFile.isEmpty()) {
+        QFile f(scriptFile);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            err << "qbhost: cannot read " << scriptFile << "\n";
+            return 1;
+        }
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (const QString &l : lines)
+            host.run(l);
+    }
+    for (const QString &c : commands)
+        host.run(c);
+
+    int rc = host.failures ? 3 : 0;
+    if (!screenshot.isEmpty()) {
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        window.render(&image);
+        if (!image.save(screenshot, "PNG")) {
+            err << "qbhost: cannot write " << screenshot << "\n";
+            rc = 1;
+        } else
+            emitJson({{QStringLiteral("screenshot"), screenshot},
+                      {QStringLiteral("width"), image.width()},
+                      {QStringLiteral("height"), image.height()}});
+    } else {
+        window.show();
+        app.exec();
+    }
+
+    // The page goes away: disconnect, release, and ask whether the
+    // library may be unloaded.
+    // The control's widget goes back to the control, which frees it.
+    if (widgetGuard)
+        widgetGuard->setParent(nullptr);
+    // The sink stays connected until the last reference goes, so the
+    // control's OnDestroy is printed too.
+    persist.reset();
+    control.reset();
+    point.reset();
+    emitJson({{QStringLiteral("canUnloadNow"), canUnloadNow() == S_OK}});
+    if (setUi)
+        setUi(nullptr);
+    return rc;
 }

@@ -1,8 +1,62 @@
 // The in-process server library: the whole core is linked in; this unit
-// carries what only the shared library exports.
-#include <QtGlobal>
+// carries what only the shared library exports, and runs the library's
+// start-up when it is loaded and its shutdown when it is unloaded.
+#include "platform/com/ComModule.h"
+#include "platform/ui/UiService.h"
+#include "player/PlayerStartup.h"
+#include "player/QuillbrightTypes.h"
 
-extern "C" Q_DECL_EXPORT const char *QbxLibraryVersion()
+#include <QtGlobal>
+#include <dlfcn.h>
+
+namespace {
+
+// Runs at load and unload of the library, on the thread that loads it.
+__attribute__((constructor)) void libraryLoaded() { PlayerLibraryStartup(); }
+__attribute__((destructor)) void libraryUnloaded() { PlayerLibraryShutdown(); }
+
+QString libraryPath()
 {
-    return "0.1.0";
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&libraryLoaded), &info) && info.dli_fname)
+        return QString::fromLocal8Bit(info.dli_fname);
+    return {};
 }
+
+} // namespace
+
+extern "C" {
+
+Q_DECL_EXPORT HResult DllGetClassObject(const Guid &clsid, const Guid &iid, void **object)
+{
+    PlayerLibraryStartup();
+    return ComModule::getClassObject(clsid, iid, object);
+}
+
+Q_DECL_EXPORT HResult DllCanUnloadNow() { return ComModule::canUnloadNow(); }
+
+Q_DECL_EXPORT HResult DllRegisterServer()
+{
+    PlayerLibraryStartup();
+    return ComModule::registerServer(libraryPath());
+}
+
+Q_DECL_EXPORT HResult DllUnregisterServer()
+{
+    PlayerLibraryStartup();
+    return ComModule::unregisterServer();
+}
+
+// Installs the host's dialog service (nullptr restores the library's own)
+// and answers the service that was in force before, so the host can hand
+// on what it does not answer itself.
+Q_DECL_EXPORT UiService *QbxSetUiService(UiService *service)
+{
+    UiService *before = &Ui::service();
+    Ui::setService(service);
+    return before;
+}
+
+Q_DECL_EXPORT const char *QbxLibraryVersion() { return Quillbright::kFileVersion; }
+
+} // extern "C"

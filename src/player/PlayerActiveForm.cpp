@@ -1,0 +1,182 @@
+#include "PlayerActiveForm.h"
+
+#include "PlaceholderProblemPanel.h"
+#include "QuillbrightTypes.h"
+#include "platform/com/Dispatch.h"
+#include "platform/ui/UiService.h"
+
+#include <QDateTime>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+
+const char *const TPlayerActiveForm::kPanelNotCreated = "Problem panel has not been created properly.";
+const char *const TPlayerActiveForm::kNoPanel = "The control has no problem panel.";
+
+TPlayerActiveForm::TPlayerActiveForm(QWidget *parent) : QWidget(parent)
+{
+    resize(1024, 1024);
+    VersionInfo = QString::fromLatin1(Quillbright::kFileVersion);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(200);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        // An exception must not leave a Qt event handler.
+        try {
+            TimerTick();
+        } catch (const std::exception &e) {
+            qWarning("QuillbrightX timer: %s", e.what());
+        }
+    });
+}
+
+TPlayerActiveForm::~TPlayerActiveForm()
+{
+    if (!SourceFile.isEmpty())
+        QFile::remove(SourceFile);
+    if (!HelpFile.isEmpty())
+        QFile::remove(HelpFile);
+}
+
+void TPlayerActiveForm::Construct()
+{
+    m_panel = CreateProblemPanel();
+    WireProblemPanel();
+    LastPostTime = ClockStart = tickCount();
+    m_timer->start();
+}
+
+quint32 TPlayerActiveForm::tickCount()
+{
+    return static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);
+}
+
+TPlaceholderProblemPanel *TPlayerActiveForm::panel() const
+{
+    if (!m_panel)
+        throw EAutomationError(QString::fromLatin1(kNoPanel));
+    return m_panel;
+}
+
+void TPlayerActiveForm::WireProblemPanel()
+{
+    if (!m_panel)
+        throw EAutomationError(QString::fromLatin1(kPanelNotCreated));
+    m_panel->setParent(this);
+    m_panel->setGeometry(rect());
+    m_panel->show();
+    m_panel->OnReloadRequest = [this] { ReloadRequested(); };
+    m_panel->VersionText = VersionInfo;
+    // The current problem's completion query is bound when problems load.
+    m_panel->OnProblemLoaded = [this] { DoProblemLoaded(); };
+    m_panel->OnNextExercise = [this] { DoNextExercise(); };
+    m_panel->OnPreviousExercise = [this] { DoPreviousExercise(); };
+    m_panel->OnNavigate = [this](int position) { NavigateToItem(position); };
+}
+
+bool TPlayerActiveForm::handleDialogKey(QKeyEvent *event)
+{
+    if (!m_panel || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+        return false;
+    if (!m_panel->AllAnswered() && QApplication::focusWidget() != m_panel)
+        return false;
+    if (m_panel->OnKeyDown) {
+        m_panel->OnKeyDown(Qt::Key_Return, Qt::NoModifier);
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+void TPlayerActiveForm::dropPanel()
+{
+    delete m_panel.data();
+    m_panel = nullptr;
+}
+
+void TPlayerActiveForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Child forms fill the whole client area.
+    for (QObject *o : children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow())
+            w->setGeometry(rect());
+}
+
+HResult TPlayerActiveForm::LoadPropertyBag(IQbPropertyBag *bag, IQbErrorLog *log)
+{
+    if (!bag)
+        return E_POINTER;
+    for (const QString &name : persistedProperties()) {
+        QVariant value;
+        if (failed(bag->Read(name, &value, log)))
+            continue;
+        ExcepInfo excep;
+        const HResult hr = putProperty(name, value, &excep);
+        // A value that cannot be set is skipped; the next one is read.
+        if (failed(hr) && log) {
+            if (excep.scode == 0)
+                excep.scode = hr;
+            log->AddError(name, excep);
+        }
+    }
+    StartLoading();
+    return S_OK;
+}
+
+void TPlayerActiveForm::StartLoading()
+{
+    if (m_panel)
+        m_panel->SetHostControl(this);
+    if (LoadingDone)
+        return;
+    try {
+        LoadContent();
+    } catch (const QbException &e) {
+        // The control stays usable; the page may call LoadProblem.
+        Ui::service().messageDlg(e.message(), MsgKind::Error, mbOK, {}, this);
+    }
+}
+
+void TPlayerActiveForm::LoadContent()
+{
+    LoadingDone = true;
+    const QString what = !GetNavigationListURL.isEmpty() ? GetNavigationListURL : Source;
+    if (what.isEmpty())
+        return;
+    if (m_panel)
+        m_panel->setStatusText(QStringLiteral("Asked to load: ") + what);
+    throw EAutomationError(QStringLiteral("Loading problems is not available in this build."));
+}
+
+void TPlayerActiveForm::ReloadRequested()
+{
+    try {
+        LoadContent();
+    } catch (const QbException &e) {
+        Ui::service().messageDlg(e.message(), MsgKind::Error, mbOK, {}, this);
+    }
+}
+
+void TPlayerActiveForm::NavigateToItem(int position) { GoToItem(position); }
+
+void TPlayerActiveForm::GoToItem(int position)
+{
+    if (!LoadingDone) {
+        PendingItem = position;
+        return;
+    }
+    panel()->GoToItem(position);
+}
+
+void TPlayerActiveForm::EventSinkChanged(bool connected)
+{
+    if (connected && LoadingDone && m_panel)
+        m_panel->AfterDisplay();
+}
+
+void TPlayerActiveForm::TimerTick()
+{
+    // The test clock runs on every fifth tick.
+    TickCount = (TickCount + 1) % 5;
+}

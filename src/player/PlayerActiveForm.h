@@ -1,0 +1,114 @@
+// The base of the embeddable control: holds the settings a page gives, owns
+// the problem panel and the 200 ms timer, places and wires the panel, loads
+// the property bag through the member table, answers object safety, and
+// starts loading once the page's properties are set.
+//
+// Creation has two steps so that overrides run: the constructor sets the
+// fields, then `Construct` makes and wires the panel (the descendant's
+// `CreateProblemPanel` and `WireProblemPanel`) and `Initialize` binds the
+// form events.
+#pragma once
+
+#include "platform/com/ComBase.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
+
+class QTimer;
+#include "PlaceholderProblemPanel.h"
+
+class TPlayerActiveForm : public QWidget
+{
+    Q_OBJECT
+public:
+    static const char *const kPanelNotCreated;
+    static const char *const kNoPanel;
+
+    explicit TPlayerActiveForm(QWidget *parent = nullptr);
+    ~TPlayerActiveForm() override;
+
+    // Makes and wires the panel; throws when no panel was made.
+    void Construct();
+    virtual void Initialize() {}
+
+    // The panel, or an error when the control has none (stand-alone grapher).
+    TPlaceholderProblemPanel *panel() const;
+    bool hasPanel() const { return m_panel != nullptr; }
+
+    // Property bag and persistence.
+    virtual QStringList persistedProperties() const = 0;
+    virtual HResult putProperty(const QString &name, const QVariant &value, ExcepInfo *excep) = 0;
+    HResult LoadPropertyBag(IQbPropertyBag *bag, IQbErrorLog *log);
+    virtual void GetPersistClassID(Guid *) {}
+
+    // Runs the load flow once (again only through LoadProblem or a reload).
+    virtual void StartLoading();
+    virtual void EventSinkChanged(bool connected);
+
+    // Current 32-bit millisecond tick count.
+    static quint32 tickCount();
+
+    // Fields the page sets or the load flow keeps.
+    bool HomeworkList = false;
+    bool TestList = false;
+    bool LoadingDone = false;
+    quint32 LastPostTime = 0;
+    QString Source, SubmitURL, ServerParams;
+    bool ShowSubmitResult = false;
+    QString PostBody;
+    QString GetResultsURL;
+    QString SourceFile;
+    QString HelpFile;
+    quint32 ClockStart = 0;
+    int TimeSpentBase = 0;
+    bool WarningShown = false;
+    bool TimeUp = false;
+    bool PreviewTestItem = false;
+    QString GetNavigationListURL, GetExerciseURL;
+    int CurExerciseId = 0;
+    int CurChapterId = 0;
+    int SectionId = -1;
+    int PendingItem = 0;
+    int TickCount = 0;
+    QString Cookies, EmailGraphURL;
+    QString GetPrintQuestionHeaderURL;
+    bool UsePlainText = false;
+    bool LoadFailed = false;
+    bool ClockStarted = false;
+    QString VersionInfo;
+
+    // Moves to a list position; before loading has run it is remembered.
+    void GoToItem(int position);
+
+protected:
+    virtual void DoResultsLoaded() {}
+    virtual void DoProblemLoaded() {}
+    virtual void DoNextExercise() {}
+    virtual void DoPreviousExercise() {}
+    virtual void DoResultsPosted(const QString &, const QString &) {}
+    virtual TPlaceholderProblemPanel *CreateProblemPanel() { return nullptr; }
+    virtual void WireProblemPanel();
+    virtual void DoEmailGraph(const QString &) {}
+    virtual void TimerTick();
+    // The load flow: downloading lists and problems comes with the panel;
+    // here it records that loading ran and fails when there is something
+    // to load.
+    virtual void LoadContent();
+    void ReloadRequested();
+    void NavigateToItem(int position);
+
+    // Enter reaching the control: when every answer is given, or the panel
+    // itself has the focus, the panel's key-down handler gets it (so Enter
+    // checks the answer instead of pressing the host's default button).
+    // Answers whether the key was handled.
+    bool handleDialogKey(QKeyEvent *event);
+
+    // Frees the panel (stand-alone grapher mode).
+    void dropPanel();
+
+    void resizeEvent(QResizeEvent *event) override;
+
+    QPointer<TPlaceholderProblemPanel> m_panel;
+    QTimer *m_timer = nullptr;
+};

@@ -1,0 +1,81 @@
+// qbhost end to end: the example host page is played offscreen, events and
+// script results come out as JSON lines, and the control is rendered.
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QJsonObject> runHost(const QStringList &args, int *exitCode)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QB_QBHOST_PROGRAM), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    *exitCode = p.exitCode();
+    QList<QJsonObject> lines;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << QJsonDocument::fromJson(line).object();
+    return lines;
+}
+
+TEST(HostProgram, PlaysTheExampleHostPageOffscreen)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("control.png"));
+    int rc = -1;
+    const auto lines = runHost({QStringLiteral("--page"), QStringLiteral(QB_EXAMPLES_DIR "/host-page.html"),
+                                QStringLiteral("--do"), QStringLiteral("get BannerTitle"),
+                                QStringLiteral("--do"), QStringLiteral("get TimeLimit"),
+                                QStringLiteral("--do"), QStringLiteral("put SubmitURL http://127.0.0.1/post"),
+                                QStringLiteral("--do"), QStringLiteral("answer ok"),
+                                QStringLiteral("--do"), QStringLiteral("call ShowVarList"),
+                                QStringLiteral("--do"), QStringLiteral("call OpenExercise"),
+                                QStringLiteral("--size"), QStringLiteral("800x600"),
+                                QStringLiteral("--screenshot"), png},
+                               &rc);
+    EXPECT_EQ(rc, 3) << "one script call failed";
+    auto find = [&](const QString &key, const QString &value) {
+        for (const QJsonObject &o : lines)
+            if (o.value(key).toString() == value)
+                return o;
+        return QJsonObject();
+    };
+    // Character references of the page are decoded; values were coerced.
+    EXPECT_EQ(find(QStringLiteral("get"), QStringLiteral("BannerTitle")).value(QStringLiteral("value")).toString(),
+              QStringLiteral("Introduction to Finance & Accounting"));
+    EXPECT_EQ(find(QStringLiteral("get"), QStringLiteral("TimeLimit")).value(QStringLiteral("value")).toInt(), 1800);
+    EXPECT_EQ(find(QStringLiteral("messageBox"), QStringLiteral("Answers can only be displayed during preview."))
+                  .value(QStringLiteral("answer")).toInt(), 1);
+    EXPECT_EQ(find(QStringLiteral("call"), QStringLiteral("OpenExercise")).value(QStringLiteral("error")).toString(),
+              QStringLiteral("The problem panel is not available in this build."));
+    EXPECT_FALSE(find(QStringLiteral("event"), QStringLiteral("OnActivate")).isEmpty());
+    EXPECT_FALSE(find(QStringLiteral("event"), QStringLiteral("OnDestroy")).isEmpty());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().value(QStringLiteral("canUnloadNow")).toBool());
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(800, 600));
+}
+
+TEST(HostProgram, RefusesAPageWithoutAnObject)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("empty.html"));
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><body><!-- <object></object> --></body></html>");
+    f.close();
+    int rc = -1;
+    runHost({QStringLiteral("--page"), page, QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("x.png"))}, &rc);
+    EXPECT_EQ(rc, 1);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// Helpers of the control tests: a sink that records events, a host-side
+// error log, and creation of a control through the object model.
+#pragma once
+
+#include "platform/com/ComBase.h"
+#include "player/QuillbrightTypes.h"
+
+#include <QList>
+
+struct RecordedEvent {
+    DispId id;
+    QVariantList args;
+};
+
+class RecordingSink final : public IQbDispatch
+{
+public:
+    HResult QueryInterface(const Guid &iid, void **object) override
+    {
+        if (iid == IQbUnknown::iid() || iid == IQbDispatch::iid() || iid == Quillbright::iidIQuillbrightEvents()) {
+            *object = static_cast<IQbDispatch *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    std::uint32_t AddRef() override { return ++refs; }
+    std::uint32_t Release() override { return --refs; }
+    HResult GetIDsOfNames(const QString &, DispId *) override { return E_NOTIMPL; }
+    HResult Invoke(DispId id, unsigned, QVariantList &args, QVariant *, ExcepInfo *) override
+    {
+        events.append({id, args});
+        if (id == Quillbright::OnKeyPress && replaceKeyWith >= 0)
+            args[0] = QVariant::fromValue<short>(static_cast<short>(replaceKeyWith));
+        return S_OK;
+    }
+    QList<DispId> ids() const
+    {
+        QList<DispId> out;
+        for (const auto &e : events)
+            out << e.id;
+        return out;
+    }
+
+    QList<RecordedEvent> events;
+    int replaceKeyWith = -1;
+    std::uint32_t refs = 1;
+};
+
+class RecordingErrorLog final : public IQbErrorLog
+{
+public:
+    HResult QueryInterface(const Guid &, void **object) override
+    {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    std::uint32_t AddRef() override { return 2; }
+    std::uint32_t Release() override { return 1; }
+    HResult AddError(const QString &name, const ExcepInfo &excep) override
+    {
+        errors.append({name, excep});
+        return S_OK;
+    }
+    QList<QPair<QString, ExcepInfo>> errors;
+};
