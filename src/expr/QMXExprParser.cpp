@@ -938,7 +938,8 @@ TQMXExprPtr TQMXExprParser::FunctionLogExpr()
         expect(RBrace);
     }
     args.push_back(FunctionOperand());
-    return mkFunction(args.size() == 2 ? TQMXFunction::LogX : TQMXFunction::Log, std::move(args));
+    const TQMXFunction f = args.size() == 2 ? TQMXFunction::LogX : TQMXFunction::Log;
+    return mkFunction(f, std::move(args));
 }
 
 // A function's argument written without its own parentheses: a factor, then

@@ -72,9 +72,16 @@ QString TQMXExprObject::GetDebugText() const
 
 TQMXExprPtr TQMXExprObject::Clone() const
 {
-    // Copies carry the names only; they are compared (never equal) or written.
-    return std::make_unique<TQMXExprObject>(m_property.isEmpty() ? QLatin1Char('@') + m_object
-                                                                 : QLatin1Char('@') + m_object + QLatin1Char('.') + m_property);
+    // A copy keeps its arguments and hooks, so a copied tree writes and
+    // evaluates like the original.
+    auto copy = std::make_unique<TQMXExprObject>(QString());
+    copy->m_object = m_object;
+    copy->m_property = m_property;
+    for (const auto &a : m_args)
+        copy->AddArgument(a->Clone());
+    copy->m_valueHook = m_valueHook;
+    copy->m_checkHook = m_checkHook;
+    return copy;
 }
 
 // ---- model call ----
@@ -111,7 +118,13 @@ QString TQMXExprModel::GetDebugText() const
     return s;
 }
 
-TQMXExprPtr TQMXExprModel::Clone() const { return std::make_unique<TQMXExprModel>(m_problem, m_name); }
+TQMXExprPtr TQMXExprModel::Clone() const
+{
+    auto copy = std::make_unique<TQMXExprModel>(m_problem, m_name);
+    for (const auto &a : m_args)
+        copy->AddArgument(a->Clone());
+    return copy;
+}
 
 // ---- MATH / MEVAL ----
 
