@@ -124,6 +124,10 @@ public:
 
     std::optional<Variant> promoteRight(VarOp op, const Variant &, const Variant &right) const override
     {
+        // A number-with-text factor scales too: every number typed in an
+        // expression is one, and (1,2)*2 must scale.
+        if (op == VarOp::Mul && VarIsQMXData(right))
+            return Variant(right.toDouble());
         if (right.isCustom() || right.isComplex())
             return std::nullopt;
         if (op == VarOp::Mul)
