@@ -1,3 +1,4 @@
+#include "FakeContext.h"
 #include "expr/QMXExprParser.h"
 #include "expr/QMXValueRules.h"
 #include "expr/QMXVar.h"
@@ -182,7 +183,12 @@ TEST(ValueRules, ThroughTheParser)
     const Variant p = eval("(1, 2) * 2");
     ASSERT_TRUE(VarIsOrderedPair(p));
     EXPECT_EQ(VarOrderedPairItem2(p).toDouble(), 4.0);
-    EXPECT_EQ(eval("[1,2,3] + 10").items()[0].toDouble(), 11.0);
+    // A list is a whole operand only; arrays reach arithmetic through references.
+    FakeContext ctx;
+    ctx.values[QStringLiteral("v")] = Variant(VariantArray{Variant(1), Variant(2), Variant(3)});
+    TQMXExprParserX parser;
+    parser.Problem = &ctx;
+    EXPECT_EQ(parser.Execute(QStringLiteral("~v + 10"))->Evaluate().items()[0].toDouble(), 11.0);
     EXPECT_EQ(eval("'Total: ' + NUM('1,234')").toString(), QStringLiteral("Total: 1,234"));
 }
 
