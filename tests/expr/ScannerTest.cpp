@@ -44,8 +44,9 @@ TEST_P(ScannerTable, KindsTextsAndColumns)
     for (size_t i = 0; i < toks.size(); ++i) {
         EXPECT_EQ(toks[i].kind, c.tokens[i].kind) << c.input << " token " << i;
         EXPECT_EQ(s.tokenText(toks[i]), QString::fromUtf8(c.tokens[i].text)) << c.input << " token " << i;
-        if (c.tokens[i].col >= 0)
+        if (c.tokens[i].col >= 0) {
             EXPECT_EQ(toks[i].col, c.tokens[i].col) << c.input << " token " << i;
+        }
     }
 }
 

@@ -239,29 +239,11 @@ long long variantRoundToInt64(double d)
 
 Variant::Variant(const QString &s) : m_type(VarType::String), m_s(s) {}
 Variant::Variant(const char *s) : m_type(VarType::String), m_s(QString::fromUtf8(s)) {}
-Variant::Variant(VariantArray items) : m_type(VarType::Array), m_array(std::make_unique<VariantArray>(std::move(items))) {}
+Variant::Variant(VariantArray items) : m_type(VarType::Array), m_array(std::make_shared<VariantArray>(std::move(items))) {}
 Variant::Variant(std::complex<double> c) : m_type(VarType::Complex), m_c(c) {}
 Variant::Variant(const VariantKind *kind, std::unique_ptr<VariantPayload> payload)
     : m_type(VarType::Custom), m_kind(kind), m_payload(std::move(payload))
 {
-}
-
-Variant::Variant(const Variant &o) : m_type(o.m_type), m_s(o.m_s), m_c(o.m_c), m_kind(o.m_kind)
-{
-    m_i = o.m_i;
-    if (o.m_array)
-        m_array = std::make_unique<VariantArray>(*o.m_array);
-    if (o.m_payload)
-        m_payload = o.m_payload->clone();
-}
-
-Variant &Variant::operator=(const Variant &o)
-{
-    if (this != &o) {
-        Variant copy(o);
-        *this = std::move(copy);
-    }
-    return *this;
 }
 
 Variant Variant::null()
@@ -282,6 +264,8 @@ VariantArray &Variant::items()
 {
     if (!m_array)
         variantRaiseInvalidOp();
+    if (m_array.use_count() > 1)
+        m_array = std::make_shared<VariantArray>(*m_array);
     return *m_array;
 }
 

@@ -42,7 +42,8 @@ inline bool isCompareOp(VarOp op) { return op >= VarOp::CmpEQ && op <= VarOp::Cm
 class Variant;
 using VariantArray = std::vector<Variant>;
 
-// Payload of a custom-kind value; the Variant owns it and copies it deeply.
+// Payload of a custom-kind value. Payloads are immutable once wrapped, so
+// copies of a Variant share one payload (a copy behaves as a deep copy).
 class VariantPayload
 {
 public:
@@ -100,9 +101,9 @@ public:
     Variant(std::complex<double> c);
     Variant(const VariantKind *kind, std::unique_ptr<VariantPayload> payload);
 
-    Variant(const Variant &other);
+    Variant(const Variant &other) = default;
     Variant(Variant &&other) noexcept = default;
-    Variant &operator=(const Variant &other);
+    Variant &operator=(const Variant &other) = default;
     Variant &operator=(Variant &&other) noexcept = default;
     ~Variant() = default;
 
@@ -121,10 +122,11 @@ public:
     // A custom value of `kind` (by pointer identity).
     bool isKind(const VariantKind *kind) const { return m_type == VarType::Custom && m_kind == kind; }
     const VariantKind *kind() const { return m_kind; }
-    VariantPayload *payload() const { return m_payload.get(); }
-    template <class T> T *payloadAs() const { return dynamic_cast<T *>(m_payload.get()); }
+    const VariantPayload *payload() const { return m_payload.get(); }
+    template <class T> const T *payloadAs() const { return dynamic_cast<const T *>(m_payload.get()); }
 
-    // Array access; raise EVariantInvalidOp on a non-array.
+    // Array access; raise EVariantInvalidOp on a non-array. Copies share the
+    // items until one of them is changed through the non-const access.
     const VariantArray &items() const;
     VariantArray &items();
     int highBound() const { return isArray() ? int(items().size()) - 1 : -1; }
@@ -161,10 +163,10 @@ private:
         double m_d;
     };
     QString m_s;
-    std::unique_ptr<VariantArray> m_array; // deep-copied with the value
+    std::shared_ptr<VariantArray> m_array; // copy on write
     std::complex<double> m_c;
     const VariantKind *m_kind = nullptr;
-    std::unique_ptr<VariantPayload> m_payload;
+    std::shared_ptr<const VariantPayload> m_payload;
 };
 
 Variant operator+(const Variant &a, const Variant &b);
