@@ -1,0 +1,174 @@
+// Evaluation of the nodes.
+#include "QMXExpr.h"
+#include "QMXExprFunction.h"
+#include "QMXExprSpecial.h"
+#include "QMXValueRules.h"
+#include "QMXVar.h"
+
+namespace {
+
+[[noreturn]] void raiseNotFound(const QString &name)
+{
+    throw EQMXExprError(QStringLiteral("Object or variable <%1> not found.").arg(name));
+}
+
+Variant evaluateArguments(const std::vector<TQMXExprPtr> &args, int count, const std::function<TQMXExpr *(int)> &at)
+{
+    if (count == 0)
+        return Variant();
+    VariantArray values;
+    values.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        values.push_back(at(i)->Evaluate());
+    (void)args;
+    return Variant(std::move(values));
+}
+
+} // namespace
+
+Variant TQMXExprLiteral::Evaluate() { return m_value; }
+
+Variant TQMXExprList::Evaluate()
+{
+    VariantArray values;
+    values.reserve(m_items.size());
+    for (auto &i : m_items)
+        values.push_back(i ? i->Evaluate() : Variant());
+    return Variant(std::move(values));
+}
+
+Variant TQMXExprList::EvaluateText()
+{
+    VariantArray values;
+    values.reserve(m_items.size());
+    for (auto &i : m_items)
+        values.push_back(i ? i->EvaluateText() : Variant());
+    return Variant(std::move(values));
+}
+
+Variant TQMXExprParen::Evaluate() { return m_operand->Evaluate(); }
+
+Variant TQMXExprMixedNum::Evaluate()
+{
+    const Variant whole = m_parts[0]->Evaluate();
+    const Variant num(m_parts[1]->Evaluate().toDouble());
+    return whole + Variant::binary(VarOp::Div, num, m_parts[2]->Evaluate());
+}
+
+Variant TQMXExprOrderedPair::Evaluate()
+{
+    const Variant y = m_right->Evaluate();
+    const Variant x = m_left->Evaluate();
+    return VarOrderedPairCreate(x, y);
+}
+
+Variant TQMXExprVariable::Evaluate()
+{
+    if (!m_problem)
+        raiseNotFound(m_name);
+    return m_problem->GetValue(m_name, m_raw);
+}
+
+Variant TQMXExprVariable::EvaluateText()
+{
+    if (!m_problem)
+        raiseNotFound(m_name);
+    return m_problem->GetDisplayValue(m_name);
+}
+
+Variant TQMXExprUnary::Evaluate()
+{
+    const Variant v = m_operand->Evaluate();
+    switch (m_op) {
+    case TQMXUnaryOp::Minus: return qmxSimplify(Variant::unary(VarOp::Neg, v));
+    case TQMXUnaryOp::Not: return qmxSimplify(Variant::unary(VarOp::Not, v));
+    }
+    throw EQMXExprError(QStringLiteral("invalid unary operation"));
+}
+
+Variant TQMXExprBinary::Evaluate()
+{
+    const Variant l = m_left->Evaluate();
+    const Variant r = m_right->Evaluate();
+    return qmxEvaluateBinary(m_op, l, r);
+}
+
+// Relations (text rules, list tests, answer-field equality) are completed
+// with the holder; until then plain Variant comparison.
+Variant TQMXExprRelational::Evaluate()
+{
+    if (m_equation && m_op == TQMXRelationalOp::EQ)
+        return qmxSimplify(m_left->Evaluate() - m_right->Evaluate());
+    const Variant l = m_left->Evaluate();
+    const Variant r = m_right->Evaluate();
+    switch (m_op) {
+    case TQMXRelationalOp::GT: return Variant(Variant::compare(VarOp::CmpGT, l, r));
+    case TQMXRelationalOp::GE: return Variant(Variant::compare(VarOp::CmpGE, l, r));
+    case TQMXRelationalOp::LT: return Variant(Variant::compare(VarOp::CmpLT, l, r));
+    case TQMXRelationalOp::LE: return Variant(Variant::compare(VarOp::CmpLE, l, r));
+    case TQMXRelationalOp::EQ: return Variant(Variant::compare(VarOp::CmpEQ, l, r));
+    case TQMXRelationalOp::NE: return Variant(Variant::compare(VarOp::CmpNE, l, r));
+    default: break;
+    }
+    throw EQMXExprError(QStringLiteral("invalid relational operation"));
+}
+
+// The built-in functions are evaluated with the function table (next step).
+Variant TQMXExprFunction::Evaluate() { throw EQMXExprError(QStringLiteral("function not yet implemented")); }
+
+Variant TQMXExprStringLiteral::Evaluate()
+{
+    if (!m_problem)
+        return Variant(m_text);
+    return Variant(m_problem->ExpandReferencesEx(m_text, m_raw ? 6 : 0));
+}
+
+Variant TQMXExprSymbolicVar::Evaluate()
+{
+    if (m_hook) {
+        Variant result;
+        m_hook(this, m_name, result);
+        return result;
+    }
+    return Variant(m_name);
+}
+
+Variant TQMXExprObject::Evaluate()
+{
+    if (m_valueHook) {
+        const Variant args = evaluateArguments(m_args, argumentCount(), [this](int i) { return argument(i); });
+        Variant result;
+        m_valueHook(this, m_object, m_property, args, result);
+        return result;
+    }
+    if (!m_property.isEmpty())
+        throw EQMXExprError(QStringLiteral("No event setup for object <%1.%2>").arg(m_object, m_property));
+    return Variant(QLatin1Char('@') + m_object);
+}
+
+Variant TQMXExprModel::Evaluate()
+{
+    const Variant args = evaluateArguments(m_args, argumentCount(), [this](int i) { return argument(i); });
+    if (!m_problem)
+        throw EQMXExprError(QStringLiteral("No problem has been assigned to Model manager"));
+    return m_problem->CallModel(m_name, args);
+}
+
+Variant TQMXExprMath::Evaluate()
+{
+    if (!m_problem)
+        throw EQMXExprError(QStringLiteral("No problem has been assigned to the math server client"));
+    const QString text = m_problem->ExpandReferencesEx(m_operand->Evaluate().toString(), 2);
+    return Variant(m_problem->MathRequest(text, m_evaluate));
+}
+
+Variant TQMXExprSimEq::Evaluate()
+{
+    if (!m_problem)
+        return Variant(false);
+    const QString response = m_problem->ExpandReferencesEx(m_response, 1);
+    const QString solution = m_problem->ExpandReferencesEx(m_solution, 1);
+    return Variant(m_problem->CheckAnswer(response, solution, QLatin1String(qmxAnswerRules()[size_t(m_rule)].keyword), false));
+}
+
+Variant TQMXExprReduce::Evaluate() { return qmxSimplify(m_operand->Evaluate()); }

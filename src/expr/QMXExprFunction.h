@@ -1,0 +1,46 @@
+// The function-call node and the table of the 55 built-in functions.
+#pragma once
+
+#include "expr/QMXExpr.h"
+
+// Codes of the built-in functions, in table order.
+enum class TQMXFunction : std::uint8_t {
+    Abs, Sin, Cos, Tan, ArcSin, ArcCos, ArcTan, Exp, Log, Sqrt, Ln, Floor, Ceil, LogX, RtX, Gcf, Div, Mod,
+    Min, Max, Perm, Comb, SimpAB, SimpBA, Gcs, Gcsr, Lcm, Trunc, Round, Fact, DivX, Sec, Csc, Cot, ArcSec,
+    ArcCsc, ArcCot, IfThen, FillArray, SubArray, Frac2Mnum, EqCase, NEqCase, Sinh, Cosh, Tanh, Csch, Sech,
+    Coth, ArcSinh, ArcCosh, ArcTanh, ArcCsch, ArcSech, ArcCoth
+};
+constexpr int kQMXFunctionCount = 55;
+
+// The function's name as written ("abs", "IfThen", ...); "" for a code outside the table.
+QString qmxFunctionName(int code);
+
+class TQMXExprFunction : public TQMXExpr
+{
+public:
+    TQMXExprFunction(TQMXFunction code, std::vector<TQMXExprPtr> arguments = {});
+    TQMXFunction code() const { return m_code; }
+    void AddArgument(TQMXExprPtr argument); // a null argument is ignored
+    int argumentCount() const { return int(m_args.size()); }
+    TQMXExpr *argument(int index) const { return GetChild(index); }
+    bool inverseMark() const { return m_inverse; }
+    void setInverseMark(bool b) { m_inverse = b; }
+
+    Variant Evaluate() override;
+    QString GetDebugText() const override;
+    int GetChildCount() const override { return argumentCount(); }
+    TQMXExpr *GetChild(int index) const override;
+    void SetChild(int index, TQMXExprPtr node) override;
+    bool IsUnsigned() const override { return true; }
+    bool IsCommaFormatted() const override;
+    bool Equals(const TQMXExpr *other) const override;
+    bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
+    TQMXExprPtr Clone() const override;
+    QString ToText(bool keepReferences) const override;
+    QString className() const override { return QStringLiteral("TQMXExprFunction"); }
+
+private:
+    TQMXFunction m_code;
+    std::vector<TQMXExprPtr> m_args;
+    bool m_inverse = false;
+};

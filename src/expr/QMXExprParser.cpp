@@ -1,0 +1,963 @@
+#include "QMXExprParser.h"
+
+#include "expr/QMXExprFunction.h"
+#include "expr/QMXVar.h"
+
+#include <bitset>
+#include <cmath>
+
+using namespace QMXTok;
+
+namespace {
+
+using TokenSet = std::bitset<128>;
+
+TokenSet makeSet(std::initializer_list<int> kinds, std::initializer_list<std::pair<int, int>> ranges = {})
+{
+    TokenSet s;
+    for (int k : kinds)
+        s.set(size_t(k));
+    for (auto [a, b] : ranges)
+        for (int k = a; k <= b; ++k)
+            s.set(size_t(k));
+    return s;
+}
+
+struct Sets
+{
+    TokenSet factor = makeSet({Integer, Float, Variable, Symbolic, Entity, Object, String, Bar, Rt, AbsCmd, LParen,
+                               DivCmd, LBracketEnt, LBraceEnt, Pi, E, PiEnt, ExpEnt, InfEnt, Mnum, Num, Cnum, Curr,
+                               Negp, True, False});
+    TokenSet factorNoParen = [this] {
+        TokenSet s = factor;
+        for (int k : {Bar, LParen, LBracketEnt, LBraceEnt})
+            s.reset(size_t(k));
+        return s;
+    }();
+    TokenSet functionExpr = makeSet({Model}, {{Math, Log}, {Abs, NEqCase}});
+    TokenSet mulOp = makeSet({Star, Slash, Times, DivEnt});
+    TokenSet termGoesOn = factor | functionExpr | mulOp;
+    TokenSet simpleExpr = factor | functionExpr | makeSet({Minus});
+    TokenSet relOp = makeSet({Eq, Lt, Gt, Le, Ge, Ne, Contains, Only});
+    TokenSet literal = makeSet({Integer, Float, Variable, String, Mnum, Num, Cnum, Curr, Negp, True, False});
+    TokenSet symbolicVar = makeSet({Symbolic, Entity, Pi, E, PiEnt, ExpEnt, InfEnt});
+    TokenSet numberLiteralVar = makeSet({Integer, Float, Variable, Mnum, Num, Cnum, Curr, Negp});
+    TokenSet numberLiteral = makeSet({Integer, Float, Num, Cnum, Curr, Negp});
+    TokenSet trig = makeSet({}, {{Sin, Coth}});
+    TokenSet function1 = makeSet({}, {{Abs, ArcCoth}});
+    TokenSet function2 = makeSet({}, {{Div, NEqCase}});
+};
+
+const Sets &sets()
+{
+    static const Sets s;
+    return s;
+}
+
+bool in(const TokenSet &s, int kind) { return kind >= 0 && kind < 128 && s.test(size_t(kind)); }
+
+TQMXFunction function1Of(int kind)
+{
+    static const TQMXFunction map[] = {
+        TQMXFunction::Abs,    TQMXFunction::ArcSin,  TQMXFunction::ArcCos,  TQMXFunction::ArcTan,  TQMXFunction::ArcSinh,
+        TQMXFunction::ArcCosh, TQMXFunction::ArcTanh, TQMXFunction::Exp,    TQMXFunction::Sqrt,    TQMXFunction::Ln,
+        TQMXFunction::Floor,  TQMXFunction::Ceil,    TQMXFunction::Gcs,     TQMXFunction::Gcsr,    TQMXFunction::ArcSec,
+        TQMXFunction::ArcCsc, TQMXFunction::ArcCot,  TQMXFunction::ArcSech, TQMXFunction::ArcCsch, TQMXFunction::ArcCoth};
+    return map[kind - Abs];
+}
+
+TQMXFunction function2Of(int kind)
+{
+    static const TQMXFunction map[] = {
+        TQMXFunction::Div,   TQMXFunction::DivX,   TQMXFunction::Gcf,    TQMXFunction::Lcm,  TQMXFunction::Min,
+        TQMXFunction::Max,   TQMXFunction::Mod,    TQMXFunction::RtX,    TQMXFunction::Round, TQMXFunction::Trunc,
+        TQMXFunction::SimpAB, TQMXFunction::SimpBA, TQMXFunction::LogX,  TQMXFunction::Perm, TQMXFunction::Comb,
+        TQMXFunction::EqCase, TQMXFunction::NEqCase};
+    return map[kind - Div];
+}
+
+// Trigonometric keyword -> (function, inverse).
+std::pair<TQMXFunction, TQMXFunction> trigOf(int kind)
+{
+    static const std::pair<TQMXFunction, TQMXFunction> map[] = {
+        {TQMXFunction::Sin, TQMXFunction::ArcSin},   {TQMXFunction::Cos, TQMXFunction::ArcCos},
+        {TQMXFunction::Tan, TQMXFunction::ArcTan},   {TQMXFunction::Sec, TQMXFunction::ArcSec},
+        {TQMXFunction::Csc, TQMXFunction::ArcCsc},   {TQMXFunction::Cot, TQMXFunction::ArcCot},
+        {TQMXFunction::Sinh, TQMXFunction::ArcSinh}, {TQMXFunction::Cosh, TQMXFunction::ArcCosh},
+        {TQMXFunction::Tanh, TQMXFunction::ArcTanh}, {TQMXFunction::Sech, TQMXFunction::ArcSech},
+        {TQMXFunction::Csch, TQMXFunction::ArcCsch}, {TQMXFunction::Coth, TQMXFunction::ArcCoth}};
+    return map[kind - Sin];
+}
+
+QString unquote(const QString &token)
+{
+    if (token.size() < 2)
+        return QString();
+    const QChar q = token[0];
+    QString inner = token.mid(1, token.size() - 2);
+    return inner.replace(QString(2, q), QString(q));
+}
+
+} // namespace
+
+struct TQMXExprParser::DepthGuard
+{
+    explicit DepthGuard(TQMXExprParser *p) : parser(p)
+    {
+        if (++parser->m_depth > kMaxDepth)
+            parser->synError(kErrTooDeep);
+    }
+    ~DepthGuard() { --parser->m_depth; }
+    TQMXExprParser *parser;
+};
+
+QString TQMXExprParser::ErrorText(int n)
+{
+    if (n >= 0 && n <= 120)
+        return TQMXExprParserScanner::expectedMessage(n);
+    switch (n) {
+    case 121: return QStringLiteral("invalid NegParenNumberLiteral");
+    case 122:
+    case 123: return QStringLiteral("invalid CurrencyNumberLiteral");
+    case 124:
+    case 125: return QStringLiteral("invalid CommaNumberLiteral1");
+    case 126: return QStringLiteral("invalid NumberLiteral");
+    case 127: return QStringLiteral("invalid BooleanLiteral");
+    case 128: return QStringLiteral("invalid NumberLiteralVar");
+    case 129: return QStringLiteral("invalid FunctionMultArg");
+    case 130: return QStringLiteral("invalid FunctionFinancial");
+    case 131: return QStringLiteral("invalid Function2Arg");
+    case 132: return QStringLiteral("invalid Function1Arg");
+    case 133: return QStringLiteral("invalid FunctionTrigExpr");
+    case 134: return QStringLiteral("invalid FunctionLogExpr");
+    case 135: return QStringLiteral("invalid MathExpr");
+    case 136: return QStringLiteral("invalid SymbolicVariable");
+    case 137: return QStringLiteral("invalid Literal");
+    case 138: return QStringLiteral("invalid FactorNoParen");
+    case 139: return QStringLiteral("invalid ParenExpression");
+    case 140: return QStringLiteral("invalid Factor");
+    case 141: return QStringLiteral("invalid FunctionExpr");
+    case 142: return QStringLiteral("invalid FactorPower");
+    case 143: return QStringLiteral("invalid MulOp");
+    case 144: return QStringLiteral("invalid AddOp");
+    case 145: return QStringLiteral("invalid RelOp");
+    case 146: return QStringLiteral("invalid Expression");
+    case kErrTrailingText: return QStringLiteral("Text after end of valid expression");
+    case kErrTooDeep: return QStringLiteral("Expression nested too deeply");
+    case kErrTooLong: return QStringLiteral("Expression text too long");
+    default: return QStringLiteral("Error: %1").arg(n);
+    }
+}
+
+void TQMXExprParser::MarkAbsoluteBars(QString &text)
+{
+    bool dq = false, sq = false, open = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"')) {
+            if (!sq)
+                dq = !dq;
+        } else if (c == QLatin1Char('\'')) {
+            if (!dq)
+                sq = !sq;
+        } else if (c == QLatin1Char('|') && !dq && !sq) {
+            if (open)
+                text[i] = QLatin1Char('?');
+            open = !open;
+        }
+    }
+}
+
+TQMXExprPtr TQMXExprParser::Execute(const QString &text)
+{
+    m_depth = 0;
+    m_treeDepth.clear();
+    m_tok = QMXToken();
+    m_scanner = std::make_unique<TQMXExprParserScanner>(text.size() > kMaxTextLength ? QString() : text, m_splitLetters);
+    get();
+    if (text.size() > kMaxTextLength)
+        synError(kErrTooLong);
+    Ptr root = OrExpr();
+    if (!la(EOF_))
+        synError(kErrTrailingText);
+    m_treeDepth.clear();
+    m_scanner.reset();
+    return root;
+}
+
+void TQMXExprParser::get()
+{
+    m_tok = m_la;
+    m_la = m_scanner->ScanToken();
+}
+
+QString TQMXExprParser::acceptedText() const { return m_scanner->tokenText(m_tok); }
+
+void TQMXExprParser::expect(int kind)
+{
+    if (!la(kind))
+        synError(kind);
+    get();
+}
+
+void TQMXExprParser::synError(int number)
+{
+    QMXParseErrorInfo info{number, m_la.line, m_la.col, QString()};
+    if (OnError)
+        OnError(info);
+    throw EQMXParseError(number, m_la.line, m_la.col, ErrorText(number));
+}
+
+template <class T>
+TQMXExprPtr TQMXExprParser::track(std::unique_ptr<T> node, std::initializer_list<const TQMXExpr *> children)
+{
+    int d = 1;
+    for (const TQMXExpr *c : children) {
+        auto it = m_treeDepth.find(c);
+        d = std::max(d, (it == m_treeDepth.end() ? 1 : it->second) + 1);
+        if (it != m_treeDepth.end())
+            m_treeDepth.erase(it);
+    }
+    if (d > kMaxTreeDepth)
+        synError(kErrTooDeep);
+    if (d > 1)
+        m_treeDepth[node.get()] = d;
+    return node;
+}
+
+TQMXExprPtr TQMXExprParser::mkBinary(TQMXBinaryOp op, Ptr l, Ptr r, bool functionPower, const QString &opText)
+{
+    const TQMXExpr *a = l.get(), *b = r.get();
+    auto node = std::make_unique<TQMXExprBinary>(op, std::move(l), std::move(r));
+    node->setFunctionPower(functionPower);
+    node->setOperatorText(opText);
+    return track(std::move(node), {a, b});
+}
+
+TQMXExprPtr TQMXExprParser::mkFunction(TQMXFunction f, std::vector<Ptr> args)
+{
+    int d = 1;
+    for (const auto &a : args) {
+        auto it = m_treeDepth.find(a.get());
+        d = std::max(d, (it == m_treeDepth.end() ? 1 : it->second) + 1);
+        if (it != m_treeDepth.end())
+            m_treeDepth.erase(it);
+    }
+    if (d > kMaxTreeDepth)
+        synError(kErrTooDeep);
+    auto node = std::make_unique<TQMXExprFunction>(f, std::move(args));
+    if (d > 1)
+        m_treeDepth[node.get()] = d;
+    return node;
+}
+
+// ---- logical and relational levels ----
+
+TQMXExprPtr TQMXExprParser::OrExpr()
+{
+    Ptr left = AndExpr();
+    while (la(Or)) {
+        get();
+        left = mkBinary(TQMXBinaryOp::Or, std::move(left), AndExpr());
+    }
+    return left;
+}
+
+TQMXExprPtr TQMXExprParser::AndExpr()
+{
+    Ptr left = NotExpr();
+    while (la(And)) {
+        get();
+        left = mkBinary(TQMXBinaryOp::And, std::move(left), NotExpr());
+    }
+    return left;
+}
+
+TQMXExprPtr TQMXExprParser::NotExpr()
+{
+    int nots = 0;
+    while (la(Not)) {
+        get();
+        ++nots;
+    }
+    Ptr e = RelExpr();
+    for (int i = 0; i < nots; ++i) {
+        const TQMXExpr *c = e.get();
+        e = track(std::make_unique<TQMXExprUnary>(TQMXUnaryOp::Not, std::move(e)), {c});
+    }
+    return e;
+}
+
+TQMXExprPtr TQMXExprParser::RelExpr()
+{
+    Ptr left = Expression();
+    if (in(sets().relOp, m_la.kind)) {
+        TQMXRelationalOp op = TQMXRelationalOp::EQ;
+        switch (m_la.kind) {
+        case Eq: op = TQMXRelationalOp::EQ; break;
+        case Lt: op = TQMXRelationalOp::LT; break;
+        case Gt: op = TQMXRelationalOp::GT; break;
+        case Le: op = TQMXRelationalOp::LE; break;
+        case Ge: op = TQMXRelationalOp::GE; break;
+        case Ne: op = TQMXRelationalOp::NE; break;
+        case Contains: op = TQMXRelationalOp::CONTAINS; break;
+        case Only: op = TQMXRelationalOp::ONLY; break;
+        default: synError(145);
+        }
+        get();
+        Ptr right = Expression();
+        const TQMXExpr *a = left.get(), *b = right.get();
+        left = track(std::make_unique<TQMXExprRelational>(Problem, op, std::move(left), std::move(right), EquationRelations),
+                     {a, b});
+    }
+    return left;
+}
+
+// ---- arithmetic levels ----
+
+TQMXExprPtr TQMXExprParser::Expression()
+{
+    DepthGuard guard(this);
+    if (la(LBrack))
+        return ListExpr();
+    if (in(sets().simpleExpr, m_la.kind))
+        return SimpleExpr();
+    synError(146);
+}
+
+TQMXExprPtr TQMXExprParser::ListExpr()
+{
+    expect(LBrack);
+    auto list = std::make_unique<TQMXExprList>();
+    int depth = 1;
+    auto add = [&](Ptr item) {
+        auto it = m_treeDepth.find(item.get());
+        if (it != m_treeDepth.end()) {
+            depth = std::max(depth, it->second + 1);
+            m_treeDepth.erase(it);
+        }
+        list->Add(std::move(item));
+    };
+    add(Expression());
+    while (la(Comma)) {
+        get();
+        add(Expression());
+    }
+    expect(RBrack);
+    if (depth > kMaxTreeDepth)
+        synError(kErrTooDeep);
+    if (depth > 1)
+        m_treeDepth[list.get()] = depth;
+    return list;
+}
+
+TQMXExprPtr TQMXExprParser::SimpleExpr()
+{
+    Ptr left = Term();
+    while (la(Plus) || la(Minus)) {
+        const TQMXBinaryOp op = la(Plus) ? TQMXBinaryOp::Add : TQMXBinaryOp::Subtract;
+        get();
+        left = mkBinary(op, std::move(left), Term());
+    }
+    return left;
+}
+
+TQMXExprPtr TQMXExprParser::Term()
+{
+    Ptr left = SignedFactor();
+    while (in(sets().termGoesOn, m_la.kind)) {
+        if (in(sets().mulOp, m_la.kind)) {
+            const int kind = m_la.kind;
+            get();
+            // The entities keep their text as written.
+            const QString opText = (kind == Times || kind == DivEnt) ? acceptedText() : QString();
+            const TQMXBinaryOp op = (kind == Star || kind == Times) ? TQMXBinaryOp::Multiply : TQMXBinaryOp::Divide;
+            left = mkBinary(op, std::move(left), SignedFactor(), false, opText);
+        } else {
+            left = mkBinary(TQMXBinaryOp::Multiply, std::move(left), FactorPower());
+        }
+    }
+    return left;
+}
+
+TQMXExprPtr TQMXExprParser::SignedFactor()
+{
+    int signs = 0;
+    while (la(Minus)) {
+        get();
+        ++signs;
+    }
+    Ptr f = FactorPower();
+    if (signs % 2) {
+        const TQMXExpr *c = f.get();
+        f = track(std::make_unique<TQMXExprUnary>(TQMXUnaryOp::Minus, std::move(f)), {c});
+    }
+    return f;
+}
+
+TQMXExprPtr TQMXExprParser::FactorPower()
+{
+    if (in(sets().factor, m_la.kind)) {
+        Ptr base = PostfixFactor();
+        if (la(Caret)) {
+            get();
+            DepthGuard guard(this);
+            return mkBinary(TQMXBinaryOp::Power, std::move(base), SignedFactor(), FunctionPowers);
+        }
+        if (la(Sup))
+            return mkBinary(TQMXBinaryOp::Power, std::move(base), SupBraces(), FunctionPowers);
+        return base;
+    }
+    if (in(sets().functionExpr, m_la.kind))
+        return FunctionExpr();
+    synError(142);
+}
+
+TQMXExprPtr TQMXExprParser::SupBraces()
+{
+    expect(Sup);
+    Ptr e = OrExpr();
+    expect(RBrace);
+    return e;
+}
+
+TQMXExprPtr TQMXExprParser::PostfixFactor()
+{
+    Ptr f = Factor();
+    if (la(Bang)) {
+        get();
+        std::vector<Ptr> args;
+        args.push_back(std::move(f));
+        return mkFunction(TQMXFunction::Fact, std::move(args));
+    }
+    return f;
+}
+
+TQMXExprPtr TQMXExprParser::Factor()
+{
+    if (la(LParen) || la(LBracketEnt) || la(LBraceEnt))
+        return ParenExpression();
+    if (la(Bar))
+        return AbsBars();
+    if (in(sets().factorNoParen, m_la.kind))
+        return FactorNoParen();
+    synError(140);
+}
+
+TQMXExprPtr TQMXExprParser::ParenExpression()
+{
+    if (la(LParen)) {
+        get();
+        Ptr first = OrExpr();
+        if (la(Comma)) {
+            get();
+            Ptr second = OrExpr();
+            expect(RParen);
+            const TQMXExpr *a = first.get(), *b = second.get();
+            return track(std::make_unique<TQMXExprOrderedPair>(std::move(first), std::move(second)), {a, b});
+        }
+        expect(RParen);
+        return first;
+    }
+    if (la(LBracketEnt) || la(LBraceEnt)) {
+        const int close = la(LBracketEnt) ? RBracketEnt : RBraceEnt;
+        get();
+        Ptr e = OrExpr();
+        expect(close);
+        return e;
+    }
+    synError(139);
+}
+
+TQMXExprPtr TQMXExprParser::AbsBars()
+{
+    expect(Bar);
+    DepthGuard guard(this);
+    Ptr e = SimpleExpr();
+    expect(Question);
+    std::vector<Ptr> args;
+    args.push_back(std::move(e));
+    return mkFunction(TQMXFunction::Abs, std::move(args));
+}
+
+TQMXExprPtr TQMXExprParser::FactorNoParen()
+{
+    const int k = m_la.kind;
+    if (in(sets().literal, k))
+        return Literal();
+    if (in(sets().symbolicVar, k))
+        return SymbolicVariable();
+    if (k == Object)
+        return ObjectRef();
+    if (k == Rt)
+        return RootBraces();
+    if (k == AbsCmd)
+        return AbsBraces();
+    if (k == DivCmd)
+        return DivBraces();
+    synError(138);
+}
+
+TQMXExprPtr TQMXExprParser::RootBraces()
+{
+    expect(Rt);
+    Ptr x = OrExpr();
+    std::vector<Ptr> args;
+    if (la(Semi)) {
+        get();
+        Ptr n = OrExpr();
+        expect(RBrace);
+        args.push_back(std::move(n));
+        args.push_back(std::move(x));
+        return mkFunction(TQMXFunction::RtX, std::move(args));
+    }
+    expect(RBrace);
+    args.push_back(std::move(x));
+    return mkFunction(TQMXFunction::Sqrt, std::move(args));
+}
+
+TQMXExprPtr TQMXExprParser::AbsBraces()
+{
+    expect(AbsCmd);
+    Ptr x = OrExpr();
+    expect(RBrace);
+    std::vector<Ptr> args;
+    args.push_back(std::move(x));
+    return mkFunction(TQMXFunction::Abs, std::move(args));
+}
+
+TQMXExprPtr TQMXExprParser::DivBraces()
+{
+    expect(DivCmd);
+    Ptr a = OrExpr();
+    expect(Semi);
+    Ptr b = OrExpr();
+    expect(RBrace);
+    return mkBinary(TQMXBinaryOp::Divide, std::move(a), std::move(b));
+}
+
+// ---- literals ----
+
+TQMXExprPtr TQMXExprParser::Literal()
+{
+    const int k = m_la.kind;
+    if (in(sets().numberLiteralVar, k))
+        return NumberLiteralVar();
+    if (k == String)
+        return std::make_unique<TQMXExprStringLiteral>(Problem, StringToken(), RawValues);
+    if (k == True || k == False) {
+        get();
+        return std::make_unique<TQMXExprLiteral>(Variant(k == True));
+    }
+    synError(137);
+}
+
+QString TQMXExprParser::StringToken()
+{
+    expect(String);
+    return unquote(acceptedText());
+}
+
+TQMXExprPtr TQMXExprParser::NumberLiteralVar()
+{
+    const int k = m_la.kind;
+    if (in(sets().numberLiteral, k))
+        return NumberLiteral();
+    if (k == Variable)
+        return VariableRef();
+    if (k == Mnum)
+        return MixedNumber();
+    synError(128);
+}
+
+TQMXExprPtr TQMXExprParser::NumberLiteral()
+{
+    switch (m_la.kind) {
+    case Integer:
+    case Float: return PlainNumber();
+    case Num: return NumString();
+    case Cnum:
+    case Curr:
+    case Negp: return FormattedNumber(m_la.kind);
+    default: synError(126);
+    }
+}
+
+TQMXExprPtr TQMXExprParser::PlainNumber()
+{
+    get();
+    QString text = acceptedText();
+    if (text.size() > 1 && text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, qmxParseFormattedNumber(text)));
+}
+
+TQMXExprPtr TQMXExprParser::NumString()
+{
+    expect(Num);
+    expect(LParen);
+    const QString text = StringToken();
+    expect(RParen);
+    return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, qmxParseFormattedNumber(text)));
+}
+
+TQMXExprPtr TQMXExprParser::FormattedNumber(int command)
+{
+    get();
+    bool negate = false, currency = false, parens = false;
+    if (la(Minus)) {
+        get();
+        negate = !negate;
+    }
+    if (command == Cnum && la(Dollar)) {
+        get();
+        currency = true;
+    }
+    const int errAfterParen = command == Cnum ? 124 : 122;
+    const int errNumber = command == Cnum ? 125 : command == Curr ? 123 : 121;
+    if (command != Negp && la(LParen)) {
+        get();
+        parens = true;
+        if (!la(Integer) && !la(Float))
+            synError(errAfterParen);
+    } else if (!la(Integer) && !la(Float)) {
+        synError(errNumber);
+    }
+    get();
+    QString numText = acceptedText();
+    if (numText.size() > 1 && numText.endsWith(QLatin1Char('.')))
+        numText.chop(1);
+    double value = qmxParseFormattedNumber(numText);
+    if (parens)
+        expect(RParen);
+    expect(RBrace);
+    if (parens)
+        negate = !negate;
+    if (command == Negp)
+        negate = !negate;
+    if (negate)
+        value = -value;
+
+    const qsizetype point = numText.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(numText.size() - point - 1);
+    QString mask;
+    if (command == Cnum)
+        mask = decimals ? QStringLiteral(",.") + QString(decimals, QLatin1Char('#')) : QStringLiteral(",");
+    else
+        mask = decimals ? QStringLiteral(".") + QString(decimals, QLatin1Char('#')) : QString();
+    if (parens || command == Negp)
+        mask = QLatin1Char('(') + mask + QLatin1Char(')');
+    if (currency || command == Curr)
+        mask = QLatin1Char('$') + mask;
+
+    const QString display = Problem ? Problem->FormatNumber(value, mask) : qmxFormatByMask(value, mask);
+    QString markup = display;
+    if (Problem) {
+        markup.remove(Problem->GetThousandsSeparator());
+        if (Problem->SICommaDecimal())
+            markup.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    const char *open = command == Cnum ? "@CNUM{" : command == Curr ? "@CURR{" : "@NEGP{";
+    markup = QLatin1String(open) + markup + QLatin1Char('}');
+    return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(display, value), markup);
+}
+
+TQMXExprPtr TQMXExprParser::MixedNumber()
+{
+    expect(Mnum);
+    Ptr whole = NumberLiteralVar();
+    expect(Semi);
+    Ptr num = NumberLiteralVar();
+    expect(Semi);
+    Ptr den = NumberLiteralVar();
+    expect(RBrace);
+    return std::make_unique<TQMXExprMixedNum>(std::move(whole), std::move(num), std::move(den));
+}
+
+// ---- names ----
+
+TQMXExprPtr TQMXExprParser::VariableRef()
+{
+    expect(Variable);
+    const QString name = acceptedText().mid(1);
+    if (SymbolicReferences) {
+        auto node = std::make_unique<TQMXExprSymbolicVar>(Problem, name);
+        node->setValueHook(OnGetSymbolValue);
+        if (OnSymbolCreated)
+            OnSymbolCreated(node.get(), name);
+        return node;
+    }
+    auto node = std::make_unique<TQMXExprVariable>(Problem, name);
+    node->setRaw(RawValues);
+    return node;
+}
+
+TQMXExprPtr TQMXExprParser::SymbolicVariable()
+{
+    const int k = m_la.kind;
+    if (k == Pi || k == PiEnt) {
+        get();
+        return std::make_unique<TQMXExprLiteral>(Variant(3.1415926535897932385), QStringLiteral("&pi;"));
+    }
+    if (k == E || k == ExpEnt) {
+        get();
+        return std::make_unique<TQMXExprLiteral>(Variant(std::exp(1.0)), QStringLiteral("e"));
+    }
+    if (k == InfEnt) {
+        get();
+        return std::make_unique<TQMXExprLiteral>(Variant(double(INFINITY)), QStringLiteral("&inf;"));
+    }
+    if (k == Symbolic || k == Entity) {
+        get();
+        const QString name = acceptedText();
+        auto node = std::make_unique<TQMXExprSymbolicVar>(Problem, name);
+        node->setValueHook(OnGetSymbolValue);
+        if (OnSymbolCreated)
+            OnSymbolCreated(node.get(), name);
+        return node;
+    }
+    synError(136);
+}
+
+TQMXExprPtr TQMXExprParser::ObjectRef()
+{
+    expect(Object);
+    auto node = std::make_unique<TQMXExprObject>(acceptedText());
+    node->setHooks(OnGetObjectValue, OnCheckObject);
+    int depth = 1;
+    if (la(LParen)) {
+        get();
+        for (;;) {
+            Ptr arg = OrExpr();
+            auto it = m_treeDepth.find(arg.get());
+            if (it != m_treeDepth.end()) {
+                depth = std::max(depth, it->second + 1);
+                m_treeDepth.erase(it);
+            }
+            node->AddArgument(std::move(arg));
+            if (!la(Comma))
+                break;
+            get();
+        }
+        expect(RParen);
+    }
+    node->CheckReference();
+    if (depth > 1)
+        m_treeDepth[node.get()] = depth;
+    return node;
+}
+
+// ---- functions ----
+
+TQMXExprPtr TQMXExprParser::FunctionExpr()
+{
+    const int k = m_la.kind;
+    switch (k) {
+    case Model: return ModelCall();
+    case Math:
+    case Meval: {
+        get();
+        expect(LParen);
+        Ptr x = OrExpr();
+        expect(RParen);
+        const TQMXExpr *c = x.get();
+        return track(std::make_unique<TQMXExprMath>(Problem, k == Meval, std::move(x)), {c});
+    }
+    case Min:
+    case Max: return ArgumentsCall(k == Min ? TQMXFunction::Min : TQMXFunction::Max, false);
+    case FillArray:
+    case SubArray:
+    case Frac2Mnum:
+        return ArgumentsCall(k == FillArray   ? TQMXFunction::FillArray
+                             : k == SubArray ? TQMXFunction::SubArray
+                                             : TQMXFunction::Frac2Mnum,
+                             true);
+    case SymEq: return SymEqCall();
+    case Reduce: return ReduceCall();
+    case IfThen: {
+        get();
+        expect(LParen);
+        std::vector<Ptr> args;
+        args.push_back(OrExpr());
+        expect(Comma);
+        args.push_back(OrExpr());
+        expect(Comma);
+        args.push_back(OrExpr());
+        expect(RParen);
+        return mkFunction(TQMXFunction::IfThen, std::move(args));
+    }
+    case Log: return FunctionLogExpr();
+    default: break;
+    }
+    if (in(sets().trig, k))
+        return FunctionTrigExpr();
+    if (in(sets().function1, k)) {
+        get();
+        std::vector<Ptr> args;
+        args.push_back(FunctionOperand());
+        return mkFunction(function1Of(k), std::move(args));
+    }
+    if (in(sets().function2, k)) {
+        get();
+        expect(LParen);
+        std::vector<Ptr> args;
+        args.push_back(OrExpr());
+        expect(Comma);
+        args.push_back(OrExpr());
+        expect(RParen);
+        return mkFunction(function2Of(k), std::move(args));
+    }
+    synError(141);
+}
+
+TQMXExprPtr TQMXExprParser::ModelCall()
+{
+    expect(Model);
+    auto node = std::make_unique<TQMXExprModel>(Problem, acceptedText());
+    expect(LParen);
+    int depth = 1;
+    for (;;) {
+        Ptr arg = OrExpr();
+        auto it = m_treeDepth.find(arg.get());
+        if (it != m_treeDepth.end()) {
+            depth = std::max(depth, it->second + 1);
+            m_treeDepth.erase(it);
+        }
+        node->AddArgument(std::move(arg));
+        if (!la(Comma))
+            break;
+        get();
+    }
+    expect(RParen);
+    node->CheckArity();
+    if (depth > 1)
+        m_treeDepth[node.get()] = depth;
+    return node;
+}
+
+// MIN/MAX (any number of arguments) and FILLARRAY/SUBARRAY/FRAC2MNUM (two or
+// three expressions, lists allowed).
+TQMXExprPtr TQMXExprParser::ArgumentsCall(TQMXFunction f, bool expressionArgs)
+{
+    get();
+    expect(LParen);
+    std::vector<Ptr> args;
+    if (expressionArgs) {
+        args.push_back(Expression());
+        expect(Comma);
+        args.push_back(Expression());
+        if (la(Comma)) {
+            get();
+            args.push_back(Expression());
+        }
+    } else {
+        args.push_back(OrExpr());
+        while (la(Comma)) {
+            get();
+            args.push_back(OrExpr());
+        }
+    }
+    expect(RParen);
+    return mkFunction(f, std::move(args));
+}
+
+TQMXExprPtr TQMXExprParser::SymEqCall()
+{
+    expect(SymEq);
+    expect(LParen);
+    const QString response = StringToken();
+    expect(Comma);
+    const QString solution = StringToken();
+    expect(Comma);
+    const QString rule = StringToken();
+    expect(RParen);
+    return std::make_unique<TQMXExprSimEq>(Problem, response, solution, rule);
+}
+
+TQMXExprPtr TQMXExprParser::ReduceCall()
+{
+    expect(Reduce);
+    expect(LParen);
+    Ptr x = Expression();
+    QString format = QStringLiteral("#.-----");
+    if (la(Comma)) {
+        get();
+        format = StringToken();
+    }
+    expect(RParen);
+    const TQMXExpr *c = x.get();
+    return track(std::make_unique<TQMXExprReduce>(Problem, format, std::move(x)), {c});
+}
+
+TQMXExprPtr TQMXExprParser::FunctionTrigExpr()
+{
+    const auto [f, inverse] = trigOf(m_la.kind);
+    get();
+    Ptr exponent;
+    if (la(Caret)) {
+        get();
+        DepthGuard guard(this);
+        exponent = SignedFactor();
+    } else if (la(Sup)) {
+        exponent = SupBraces();
+    }
+    std::vector<Ptr> args;
+    args.push_back(FunctionOperand());
+    if (!exponent)
+        return mkFunction(f, std::move(args));
+    bool minusOne = false;
+    if (exponent->IsNumber()) {
+        try {
+            minusOne = Variant::compare(VarOp::CmpEQ, exponent->Evaluate(), Variant(-1));
+        } catch (const QbException &) {
+            minusOne = false;
+        }
+    }
+    if (minusOne) {
+        m_treeDepth.erase(exponent.get());
+        Ptr call = mkFunction(inverse, std::move(args));
+        static_cast<TQMXExprFunction *>(call.get())->setInverseMark(true);
+        return call;
+    }
+    return mkBinary(TQMXBinaryOp::Power, mkFunction(f, std::move(args)), std::move(exponent), true);
+}
+
+TQMXExprPtr TQMXExprParser::FunctionLogExpr()
+{
+    expect(Log);
+    std::vector<Ptr> args;
+    if (la(Sub)) {
+        get();
+        expect(LBrace);
+        if (in(sets().literal, m_la.kind))
+            args.push_back(Literal());
+        else if (in(sets().symbolicVar, m_la.kind))
+            args.push_back(SymbolicVariable());
+        else
+            synError(134);
+        expect(RBrace);
+    }
+    args.push_back(FunctionOperand());
+    const TQMXFunction f = args.size() == 2 ? TQMXFunction::LogX : TQMXFunction::Log;
+    return mkFunction(f, std::move(args));
+}
+
+// A function's argument written without its own parentheses: a factor, then
+// further factors (multiplied on) and powers (raising what was read so far).
+TQMXExprPtr TQMXExprParser::FunctionOperand()
+{
+    Ptr x = Factor();
+    for (;;) {
+        if (in(sets().factor, m_la.kind)) {
+            x = mkBinary(TQMXBinaryOp::Multiply, std::move(x), Factor());
+        } else if (la(Caret)) {
+            get();
+            DepthGuard guard(this);
+            x = mkBinary(TQMXBinaryOp::Power, std::move(x), SignedFactor(), FunctionPowers);
+        } else if (la(Sup)) {
+            x = mkBinary(TQMXBinaryOp::Power, std::move(x), SupBraces(), FunctionPowers);
+        } else {
+            return x;
+        }
+    }
+}

@@ -1,0 +1,145 @@
+// The expression parser: recursive descent with one token of lookahead.
+//
+// Each production is one method and decides by the start sets of its
+// alternatives, so the errors it reports (number, message, line and column of
+// the lookahead token) are stable: authors and students see them, and the
+// holders and answer checks wrap them in their own words. The first error
+// ends the parse. Input is bounded: texts longer than 1 MB and nesting deeper
+// than 500 levels are parse errors, never a stack overflow.
+#pragma once
+
+#include "expr/QMXExpr.h"
+#include "expr/QMXExprFunction.h"
+#include "expr/QMXExprScanner.h"
+#include "expr/QMXExprSpecial.h"
+
+#include <functional>
+#include <unordered_map>
+
+// A syntax error: its number, the message of that number and the position of
+// the token at which it was found (column as the scanner counts it).
+class EQMXParseError : public EQMXExprError
+{
+public:
+    EQMXParseError(int number, int line, int column, const QString &message)
+        : EQMXExprError(message), number(number), line(line), column(column) {}
+    int number;
+    int line;
+    int column;
+};
+
+struct QMXParseErrorInfo
+{
+    int number = 0;
+    int line = 0;
+    int column = 0;
+    QString data;
+};
+
+class TQMXExprParser
+{
+public:
+    TQMXExprParser() : TQMXExprParser(false) {}
+    virtual ~TQMXExprParser() = default;
+
+    IQMXExprContext *Problem = nullptr;
+    bool SymbolicReferences = false;
+    bool RawValues = false;
+    bool FunctionPowers = false;
+    bool EquationRelations = false;
+    QMXSymbolCreatedHook OnSymbolCreated;
+    QMXSymbolValueHook OnGetSymbolValue;
+    QMXObjectValueHook OnGetObjectValue;
+    QMXCheckObjectHook OnCheckObject;
+    // Called with the first error before the parse stops with EQMXParseError.
+    std::function<void(const QMXParseErrorInfo &)> OnError;
+
+    // Parses the text (after `MarkAbsoluteBars`) into a tree the caller owns.
+    // Raises EQMXParseError on a syntax error; errors of nodes and hooks pass through.
+    TQMXExprPtr Execute(const QString &text);
+
+    // Replaces every closing absolute-value bar (outside quotes) by "?".
+    static void MarkAbsoluteBars(QString &text);
+    // Message of an error number.
+    static QString ErrorText(int number);
+
+    static constexpr int kMaxDepth = 500;
+    static constexpr int kMaxTreeDepth = 2000;
+    static constexpr int kMaxTextLength = 1 << 20;
+    static constexpr int kErrTrailingText = 200;
+    static constexpr int kErrTooDeep = 201;
+    static constexpr int kErrTooLong = 202;
+
+protected:
+    explicit TQMXExprParser(bool splitLetters) : m_splitLetters(splitLetters) {}
+
+private:
+    struct DepthGuard;
+    using Ptr = TQMXExprPtr;
+
+    // token handling
+    void get();
+    bool la(int kind) const { return m_la.kind == kind; }
+    QString acceptedText() const;
+    void expect(int kind);
+    [[noreturn]] void synError(int number);
+
+    // nodes with tracked depth
+    template <class T> Ptr track(std::unique_ptr<T> node, std::initializer_list<const TQMXExpr *> children);
+    Ptr mkBinary(TQMXBinaryOp op, Ptr l, Ptr r, bool functionPower = false, const QString &opText = QString());
+    Ptr mkFunction(TQMXFunction f, std::vector<Ptr> args);
+
+    // productions
+    Ptr OrExpr();
+    Ptr AndExpr();
+    Ptr NotExpr();
+    Ptr RelExpr();
+    Ptr Expression();
+    Ptr ListExpr();
+    Ptr SimpleExpr();
+    Ptr Term();
+    Ptr SignedFactor();
+    Ptr FactorPower();
+    Ptr SupBraces();
+    Ptr PostfixFactor();
+    Ptr Factor();
+    Ptr ParenExpression();
+    Ptr AbsBars();
+    Ptr FactorNoParen();
+    Ptr RootBraces();
+    Ptr AbsBraces();
+    Ptr DivBraces();
+    Ptr Literal();
+    Ptr NumberLiteralVar();
+    Ptr NumberLiteral();
+    Ptr PlainNumber();
+    Ptr FormattedNumber(int command);
+    Ptr NumString();
+    Ptr MixedNumber();
+    Ptr VariableRef();
+    Ptr SymbolicVariable();
+    Ptr ObjectRef();
+    Ptr FunctionExpr();
+    Ptr ModelCall();
+    Ptr ArgumentsCall(TQMXFunction f, bool expressionArgs);
+    Ptr SymEqCall();
+    Ptr ReduceCall();
+    Ptr FunctionTrigExpr();
+    Ptr FunctionLogExpr();
+    Ptr FunctionOperand();
+    QString StringToken();
+
+    bool m_splitLetters;
+    std::unique_ptr<TQMXExprParserScanner> m_scanner;
+    QMXToken m_la;
+    QMXToken m_tok;
+    int m_depth = 0;
+    std::unordered_map<const TQMXExpr *, int> m_treeDepth;
+};
+
+// The parser every caller uses: its scanner reads letter words as one-letter symbols.
+class TQMXExprParserX : public TQMXExprParser
+{
+public:
+    TQMXExprParserX() : TQMXExprParser(true) {}
+};

@@ -1,0 +1,331 @@
+#include "QMXVar.h"
+
+#include "platform/fp/Fp.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// Number with text: arithmetic gives plain reals; comparison uses a relative
+// 1e-12 tolerance; a text on the left under + or a comparison sees the text.
+class QMXDataKind final : public VariantKind
+{
+public:
+    QString name() const override { return QStringLiteral("QMXData"); }
+
+    static const TQMXData &data(const Variant &v) { return *v.payloadAs<TQMXData>(); }
+
+    Variant castTo(const Variant &self, VarType target) const override
+    {
+        if (target == VarType::String)
+            return Variant(data(self).Formatted);
+        return Variant(data(self).Number).castTo(target);
+    }
+
+    Variant castFrom(const Variant &src) const override
+    {
+        if (src.isString())
+            return VarQMXDataFromObject(std::make_unique<TQMXData>(src.toString()));
+        if (src.isKind(this))
+            return src;
+        const double x = src.toDouble();
+        return VarQMXDataCreate(qmxGeneralText(x), x);
+    }
+
+    std::optional<Variant> promoteRight(VarOp, const Variant &, const Variant &right) const override
+    {
+        if (right.isCustom() || right.isComplex())
+            return std::nullopt; // the other kind's rules decide
+        return castFrom(right);
+    }
+
+    std::pair<Variant, Variant> promoteLeft(VarOp op, const Variant &left, const Variant &self) const override
+    {
+        if (left.isString() && (op == VarOp::Add || isCompareOp(op)))
+            return {left, Variant(data(self).Formatted)};
+        if (left.isComplex())
+            return {left, Variant(data(self).Number)};
+        return {castFrom(left), self};
+    }
+
+    Variant binaryOp(VarOp op, const Variant &l, const Variant &r) const override
+    {
+        if (!l.isKind(this) || !r.isKind(this))
+            variantRaiseInvalidOp();
+        const double a = data(l).Number, b = data(r).Number;
+        switch (op) {
+        case VarOp::Add: return Variant(Fp::add(a, b));
+        case VarOp::Sub: return Variant(Fp::sub(a, b));
+        case VarOp::Mul: return Variant(Fp::mul(a, b));
+        case VarOp::Div: return Variant(Fp::div(a, b));
+        case VarOp::IntDiv: return Variant(variantRoundToInt64(std::trunc(Fp::div(a, b))));
+        case VarOp::Mod: {
+            const long long x = variantRoundToInt64(std::trunc(a)), y = variantRoundToInt64(std::trunc(b));
+            return Variant(y == -1 ? 0LL : Fp::imod(x, y));
+        }
+        default: variantRaiseInvalidOp();
+        }
+    }
+
+    bool compareOp(VarOp op, const Variant &l, const Variant &r) const override
+    {
+        if (!l.isKind(this) || !r.isKind(this))
+            variantRaiseInvalidOp();
+        const double a = data(l).Number, b = data(r).Number;
+        int c = 0;
+        if (std::isnan(a) || std::isnan(b))
+            Fp::raiseInvalidOp();
+        if (a != b && std::fabs(a - b) > 1e-12 * std::min(std::fabs(a), std::fabs(b)))
+            c = a < b ? -1 : 1;
+        switch (op) {
+        case VarOp::CmpEQ: return c == 0;
+        case VarOp::CmpNE: return c != 0;
+        case VarOp::CmpLT: return c < 0;
+        case VarOp::CmpLE: return c <= 0;
+        case VarOp::CmpGT: return c > 0;
+        case VarOp::CmpGE: return c >= 0;
+        default: variantRaiseInvalidOp();
+        }
+    }
+
+    Variant unaryOp(VarOp op, const Variant &self) const override
+    {
+        if (op == VarOp::Neg)
+            return Variant(-data(self).Number);
+        variantRaiseInvalidOp();
+    }
+};
+
+// Ordered pair: converts only from text, scales under multiplication by a
+// real, compares for equality item by item.
+class OrderedPairKind final : public VariantKind
+{
+public:
+    QString name() const override { return QStringLiteral("OrderedPair"); }
+
+    static const TQMXOrderedPairData &data(const Variant &v) { return *v.payloadAs<TQMXOrderedPairData>(); }
+
+    Variant castTo(const Variant &self, VarType target) const override
+    {
+        if (target == VarType::String)
+            return Variant(data(self).text());
+        variantRaiseCast(VarType::Custom, target);
+    }
+
+    Variant castFrom(const Variant &src) const override
+    {
+        if (src.isKind(this))
+            return src;
+        if (src.isString())
+            return VarOrderedPairFromObject(std::make_unique<TQMXOrderedPairData>(TQMXOrderedPairData::fromText(src.toString())));
+        variantRaiseCast(src.type(), VarType::Custom);
+    }
+
+    std::optional<Variant> promoteRight(VarOp op, const Variant &, const Variant &right) const override
+    {
+        // A number-with-text factor scales too: every number typed in an
+        // expression is one, and (1,2)*2 must scale.
+        if (op == VarOp::Mul && VarIsQMXData(right))
+            return Variant(right.toDouble());
+        if (right.isCustom() || right.isComplex())
+            return std::nullopt;
+        if (op == VarOp::Mul)
+            return Variant(right.toDouble());
+        return castFrom(right);
+    }
+
+    std::pair<Variant, Variant> promoteLeft(VarOp op, const Variant &left, const Variant &self) const override
+    {
+        if (left.isString() && op == VarOp::Add)
+            return {left, Variant(data(self).text())};
+        return {castFrom(left), self};
+    }
+
+    Variant binaryOp(VarOp op, const Variant &l, const Variant &r) const override
+    {
+        if (op == VarOp::Mul && l.isKind(this) && r.type() == VarType::Double) {
+            const auto &d = data(l);
+            return VarOrderedPairCreate(d.Item1 * r, d.Item2 * r);
+        }
+        variantRaiseInvalidOp();
+    }
+
+    bool compareOp(VarOp op, const Variant &l, const Variant &r) const override
+    {
+        if (!l.isKind(this) || !r.isKind(this) || (op != VarOp::CmpEQ && op != VarOp::CmpNE))
+            variantRaiseInvalidOp();
+        const auto &a = data(l), &b = data(r);
+        const bool eq = a.Item1 == b.Item1 && a.Item2 == b.Item2;
+        return op == VarOp::CmpEQ ? eq : !eq;
+    }
+
+    Variant unaryOp(VarOp, const Variant &) const override { variantRaiseInvalidOp(); }
+};
+
+QMXDataKind *qmxKind()
+{
+    static QMXDataKind *kind = [] {
+        auto *k = new QMXDataKind; // lives for the process
+        Variant::registerKind(k);
+        return k;
+    }();
+    return kind;
+}
+
+OrderedPairKind *pairKind()
+{
+    static OrderedPairKind *kind = [] {
+        auto *k = new OrderedPairKind;
+        Variant::registerKind(k);
+        return k;
+    }();
+    return kind;
+}
+
+[[noreturn]] void raiseNotANumber(const QString &text)
+{
+    throw EQMXConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+
+} // namespace
+
+TQMXData::TQMXData(const QString &text) : Number(qmxParseFormattedNumber(text)), Formatted(text) {}
+
+TQMXOrderedPairData TQMXOrderedPairData::fromText(const QString &text)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        throw EQMXConvertError(QStringLiteral("Can not convert %1 to an ordered pair").arg(text));
+    return TQMXOrderedPairData(Variant(text.left(comma)), Variant(text.mid(comma + 1)));
+}
+
+QString TQMXOrderedPairData::text() const
+{
+    return QLatin1Char('(') + Item1.toString() + QLatin1Char(',') + Item2.toString() + QLatin1Char(')');
+}
+
+const VariantKind *VarQMXData() { return qmxKind(); }
+
+Variant VarQMXDataCreate(const QString &text, double number)
+{
+    return Variant(qmxKind(), std::make_unique<TQMXData>(text, number));
+}
+
+Variant VarQMXDataCreateInt(int number, const QString &text)
+{
+    return Variant(qmxKind(), std::make_unique<TQMXData>(number, text));
+}
+
+Variant VarQMXDataFromObject(std::unique_ptr<TQMXData> data) { return Variant(qmxKind(), std::move(data)); }
+
+bool VarIsQMXData(const Variant &v) { return v.isKind(qmxKind()); }
+
+const TQMXData *VarQMXDataPayload(const Variant &v) { return VarIsQMXData(v) ? v.payloadAs<TQMXData>() : nullptr; }
+
+const VariantKind *VarOrderedPair() { return pairKind(); }
+
+Variant VarOrderedPairCreate(const Variant &x, const Variant &y)
+{
+    return Variant(pairKind(), std::make_unique<TQMXOrderedPairData>(x, y));
+}
+
+Variant VarOrderedPairFromObject(std::unique_ptr<TQMXOrderedPairData> data) { return Variant(pairKind(), std::move(data)); }
+
+bool VarIsOrderedPair(const Variant &v) { return v.isKind(pairKind()); }
+
+Variant VarAsOrderedPair(const Variant &v) { return pairKind()->castFrom(v); }
+
+Variant VarOrderedPairItem1(const Variant &v) { return VarAsOrderedPair(v).payloadAs<TQMXOrderedPairData>()->Item1; }
+
+Variant VarOrderedPairItem2(const Variant &v) { return VarAsOrderedPair(v).payloadAs<TQMXOrderedPairData>()->Item2; }
+
+double qmxParseFormattedNumber(const QString &text, QChar currency)
+{
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(',') && c != QLatin1Char(' ') && c != currency)
+            t.append(c);
+    if (t.startsWith(QLatin1String("@CNUM{")) && t.indexOf(QLatin1Char('}')) == t.size() - 1)
+        t = t.mid(6, t.size() - 7);
+    if (t == QLatin1String("INF"))
+        return INFINITY;
+    if (t == QLatin1String("-INF"))
+        return -INFINITY;
+    if (t.size() >= 3 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
+        const QString inner = t.mid(1, t.size() - 2);
+        auto v = variantParseNumber(inner);
+        if (!v || inner.trimmed() != inner)
+            raiseNotANumber(text);
+        return -*v;
+    }
+    auto v = variantParseNumber(t);
+    if (!v || t.trimmed() != t)
+        raiseNotANumber(text);
+    return *v;
+}
+
+QString qmxGeneralText(double value)
+{
+    if (!std::isfinite(value))
+        return variantNumberText(value);
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    return QString::fromLatin1(buf, int(res.ptr - buf));
+}
+
+QString qmxFormatByMask(double value, const QString &mask, QChar currency)
+{
+    const qsizetype point = mask.indexOf(QLatin1Char('.'));
+    int decimals = 0, fixed = 0;
+    if (point >= 0)
+        for (qsizetype i = point + 1; i < mask.size(); ++i) {
+            if (mask[i] == QLatin1Char('#'))
+                ++decimals, ++fixed;
+            else if (mask[i] == QLatin1Char('-'))
+                ++decimals;
+        }
+    const bool thousands = mask.contains(QLatin1Char(','));
+    const bool curr = mask.contains(QLatin1Char('$'));
+    const bool parens = mask.contains(QLatin1Char('(')) && mask.contains(QLatin1Char(')'));
+    if (!std::isfinite(value))
+        return variantNumberText(value);
+
+    // Halves away from zero: round the magnitude.
+    const double scale = std::pow(10.0, decimals);
+    double mag = std::fabs(value);
+    double scaled = std::round(mag * scale);
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, scaled / scale, std::chars_format::fixed, decimals);
+    QString digits = res.ec == std::errc() ? QString::fromLatin1(buf, int(res.ptr - buf)) : variantNumberText(mag);
+    if (fixed < decimals && digits.contains(QLatin1Char('.'))) {
+        const qsizetype p = digits.indexOf(QLatin1Char('.'));
+        while (digits.size() > p + 1 + fixed && digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        if (digits.endsWith(QLatin1Char('.')))
+            digits.chop(1);
+    }
+    if (thousands) {
+        qsizetype intEnd = digits.indexOf(QLatin1Char('.'));
+        if (intEnd < 0)
+            intEnd = digits.size();
+        for (qsizetype i = intEnd - 3; i > 0; i -= 3)
+            digits.insert(i, QLatin1Char(','));
+    }
+    const bool negative = value < 0 && scaled != 0;
+    QString out;
+    if (negative && parens)
+        out = QLatin1Char('(') + digits + QLatin1Char(')');
+    else if (negative)
+        out = QLatin1Char('-') + digits;
+    else
+        out = digits;
+    if (curr) {
+        if (negative && !parens)
+            out = QLatin1Char('-') + QString(currency) + digits;
+        else
+            out = QString(currency) + out;
+    }
+    return out;
+}

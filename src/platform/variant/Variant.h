@@ -1,0 +1,190 @@
+// The value type of the computing parts of the system.
+//
+// A Variant is a small tagged value: empty, null, Boolean, 32- or 64-bit
+// integer, double, text, array (low bound 0), complex, or a value of a custom
+// kind registered at start-up (the expression engine registers number-with-text
+// and ordered pairs). Arithmetic, comparison and conversion go through one
+// central dispatch here so every caller gets the same promotion rules:
+// integers stay integers until they overflow 32 bits, reals win over integers,
+// texts are read as numbers when combined with numbers and joined under
+// addition, complex operands make the operation complex, and a custom kind
+// decides its own promotions through `VariantKind`.
+//
+// All number<->text conversion is locale-free (std::to_chars / from_chars).
+#pragma once
+
+#include "platform/core/Exception.h"
+
+#include <QString>
+#include <complex>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+QB_DECLARE_EXCEPTION(EVariantError, QbException);
+QB_DECLARE_EXCEPTION(EVariantInvalidOp, EVariantError);   // "Invalid variant operation"
+QB_DECLARE_EXCEPTION(EVariantTypeCast, EVariantError);    // "Invalid variant type conversion"
+QB_DECLARE_EXCEPTION(EVariantOverflow, EVariantError);    // "Arithmetic overflow" on range conversions
+
+enum class VarType : std::uint8_t { Empty, Null, Bool, Int, Int64, Double, String, Array, Complex, Custom };
+
+// Operators of the central dispatch. Comparisons are operators too, so a custom
+// kind can decide its promotions for them like for arithmetic.
+enum class VarOp : std::uint8_t {
+    Add, Sub, Mul, Div, IntDiv, Mod, Shl, Shr, And, Or, Xor,
+    CmpEQ, CmpNE, CmpLT, CmpLE, CmpGT, CmpGE,
+    Neg, Not
+};
+
+inline bool isCompareOp(VarOp op) { return op >= VarOp::CmpEQ && op <= VarOp::CmpGE; }
+
+class Variant;
+using VariantArray = std::vector<Variant>;
+
+// Payload of a custom-kind value. Payloads are immutable once wrapped, so
+// copies of a Variant share one payload (a copy behaves as a deep copy).
+class VariantPayload
+{
+public:
+    virtual ~VariantPayload() = default;
+    virtual std::unique_ptr<VariantPayload> clone() const = 0;
+};
+
+// The hook through which a custom kind joins the dispatch. One instance per
+// kind, registered once (`Variant::registerKind`) and alive for the process.
+class VariantKind
+{
+public:
+    virtual ~VariantKind() = default;
+    int code() const { return m_code; }
+    virtual QString name() const = 0;
+
+    // Converts `self` (of this kind) into a built-in type; raises EVariantTypeCast.
+    virtual Variant castTo(const Variant &self, VarType target) const = 0;
+    // Converts any other value into this kind; raises EVariantTypeCast.
+    virtual Variant castFrom(const Variant &source) const = 0;
+
+    // `self` is the left operand and `right` is of another kind. Returns the
+    // right operand as this kind's binaryOp wants it, or nothing to leave the
+    // operation to the right operand's own kind.
+    virtual std::optional<Variant> promoteRight(VarOp op, const Variant &self, const Variant &right) const = 0;
+    // `self` is the right operand and `left` is of another kind (and the left
+    // kind, if custom, declined). Returns the pair of operands to use: either
+    // left converted into this kind, or self turned into a built-in value for
+    // the built-in rules.
+    virtual std::pair<Variant, Variant> promoteLeft(VarOp op, const Variant &left, const Variant &self) const = 0;
+
+    // Arithmetic with `left` of this kind and `right` as promoted.
+    virtual Variant binaryOp(VarOp op, const Variant &left, const Variant &right) const = 0;
+    // Comparison with `left` of this kind and `right` as promoted.
+    virtual bool compareOp(VarOp op, const Variant &left, const Variant &right) const = 0;
+    // Negation and logical not.
+    virtual Variant unaryOp(VarOp op, const Variant &self) const = 0;
+
+private:
+    friend class Variant;
+    int m_code = 0;
+};
+
+class Variant
+{
+public:
+    Variant() = default;
+    Variant(bool b) : m_type(VarType::Bool), m_i(b ? 1 : 0) {}
+    Variant(int i) : m_type(VarType::Int), m_i(i) {}
+    Variant(long long i) : m_type(VarType::Int64), m_i(i) {}
+    Variant(double d) : m_type(VarType::Double), m_d(d) {}
+    Variant(const QString &s);
+    Variant(const char *s);
+    Variant(VariantArray items);
+    Variant(std::complex<double> c);
+    Variant(const VariantKind *kind, std::unique_ptr<VariantPayload> payload);
+
+    Variant(const Variant &other) = default;
+    Variant(Variant &&other) noexcept = default;
+    Variant &operator=(const Variant &other) = default;
+    Variant &operator=(Variant &&other) noexcept = default;
+    ~Variant() = default;
+
+    static Variant null();
+
+    VarType type() const { return m_type; }
+    bool isEmpty() const { return m_type == VarType::Empty; }
+    bool isNull() const { return m_type == VarType::Null; }
+    bool isArray() const { return m_type == VarType::Array; }
+    bool isString() const { return m_type == VarType::String; }
+    bool isComplex() const { return m_type == VarType::Complex; }
+    bool isCustom() const { return m_type == VarType::Custom; }
+    bool isInteger() const { return m_type == VarType::Int || m_type == VarType::Int64; }
+    // Integer or real (not Boolean, text or custom).
+    bool isPlainNumber() const { return isInteger() || m_type == VarType::Double; }
+    // A custom value of `kind` (by pointer identity).
+    bool isKind(const VariantKind *kind) const { return m_type == VarType::Custom && m_kind == kind; }
+    const VariantKind *kind() const { return m_kind; }
+    const VariantPayload *payload() const { return m_payload.get(); }
+    template <class T> const T *payloadAs() const { return dynamic_cast<const T *>(m_payload.get()); }
+
+    // Array access; raise EVariantInvalidOp on a non-array. Copies share the
+    // items until one of them is changed through the non-const access.
+    const VariantArray &items() const;
+    VariantArray &items();
+    int highBound() const { return isArray() ? int(items().size()) - 1 : -1; }
+
+    // Conversions (raise EVariantTypeCast or EVariantOverflow).
+    double toDouble() const;
+    int toInt() const;         // reals rounded to nearest, halves to even
+    long long toInt64() const; // likewise
+    bool toBool() const;
+    QString toString() const;
+    std::complex<double> toComplex() const;
+    // Converts to a built-in type.
+    Variant castTo(VarType target) const;
+
+    // Central dispatch.
+    static Variant binary(VarOp op, const Variant &left, const Variant &right);
+    static Variant unary(VarOp op, const Variant &value);
+    static bool compare(VarOp op, const Variant &left, const Variant &right);
+    // Three-way comparison of two built-in values: -1, 0 or 1; raises on
+    // values that have no order (arrays, complex, null).
+    static int compareBuiltin(const Variant &left, const Variant &right);
+
+    // Registers a custom kind and gives it the next free code.
+    static void registerKind(VariantKind *kind);
+
+    // Type name for messages ("Double", "String", "OleStr"-like names are not used).
+    static QString typeName(VarType t);
+    QString typeName() const;
+
+private:
+    VarType m_type = VarType::Empty;
+    union {
+        long long m_i = 0;
+        double m_d;
+    };
+    QString m_s;
+    std::shared_ptr<VariantArray> m_array; // copy on write
+    std::complex<double> m_c;
+    const VariantKind *m_kind = nullptr;
+    std::shared_ptr<const VariantPayload> m_payload;
+};
+
+Variant operator+(const Variant &a, const Variant &b);
+Variant operator-(const Variant &a, const Variant &b);
+Variant operator*(const Variant &a, const Variant &b);
+Variant operator/(const Variant &a, const Variant &b);
+Variant operator-(const Variant &a);
+bool operator==(const Variant &a, const Variant &b);
+inline bool operator!=(const Variant &a, const Variant &b) { return !(a == b); }
+
+// Locale-free number text used by the value rules: the shortest text that
+// reads back as the same double ("0.1", "1e+20", "INF", "-INF", "NAN").
+QString variantNumberText(double d);
+// Locale-free reading of a whole text as a real ("." decimal point, optional
+// sign and exponent, surrounding blanks allowed). Nothing when it is no number.
+std::optional<double> variantParseNumber(const QString &text);
+// Rounds to the nearest integer, halves to even, with a range check.
+long long variantRoundToInt64(double d);
+
+[[noreturn]] void variantRaiseInvalidOp();
+[[noreturn]] void variantRaiseCast(VarType from, VarType to);

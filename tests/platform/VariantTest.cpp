@@ -1,0 +1,151 @@
+#include "platform/fp/Fp.h"
+#include "platform/variant/Variant.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <clocale>
+
+namespace {
+
+Variant bin(VarOp op, const Variant &a, const Variant &b) { return Variant::binary(op, a, b); }
+
+TEST(Variant, IntegerArithmeticWidensToRealOnOverflow)
+{
+    Variant sum = Variant(2) + Variant(3);
+    EXPECT_EQ(sum.type(), VarType::Int);
+    EXPECT_EQ(sum.toInt(), 5);
+    Variant big = Variant(INT_MAX) + Variant(1);
+    EXPECT_EQ(big.type(), VarType::Double);
+    EXPECT_EQ(big.toDouble(), 2147483648.0);
+    EXPECT_EQ((Variant(INT_MIN) * Variant(-1)).type(), VarType::Double);
+    EXPECT_EQ((Variant(2) * Variant(1.5)).type(), VarType::Double);
+    Variant q = Variant(7) / Variant(2);
+    EXPECT_EQ(q.type(), VarType::Double);
+    EXPECT_EQ(q.toDouble(), 3.5);
+    EXPECT_EQ((-Variant(INT_MIN)).toDouble(), 2147483648.0);
+}
+
+TEST(Variant, RemainderAndLogicRoundHalvesToEven)
+{
+    EXPECT_EQ(bin(VarOp::Mod, Variant(7.5), Variant(3)).toInt(), 2);  // 8 mod 3
+    EXPECT_EQ(bin(VarOp::Mod, Variant(6.5), Variant(4)).toInt(), 2);  // 6 mod 4
+    EXPECT_EQ(bin(VarOp::Mod, Variant(-7), Variant(2)).toInt(), -1);  // sign of the dividend
+    EXPECT_EQ(bin(VarOp::And, Variant(6), Variant(3)).toInt(), 2);
+    EXPECT_EQ(bin(VarOp::Or, Variant(2.5), Variant(1)).toInt(), 3);   // 2 | 1
+    EXPECT_EQ(bin(VarOp::And, Variant(true), Variant(false)).type(), VarType::Bool);
+    EXPECT_TRUE(bin(VarOp::Or, Variant(true), Variant(false)).toBool());
+    EXPECT_EQ(bin(VarOp::IntDiv, Variant(-7), Variant(2)).toInt(), -3);
+    EXPECT_FALSE(Variant::unary(VarOp::Not, Variant(true)).toBool());
+    EXPECT_EQ(Variant::unary(VarOp::Not, Variant(0)).toInt(), -1);
+}
+
+TEST(Variant, ArithmeticErrorsCarryTheirMessages)
+{
+    try {
+        bin(VarOp::Mod, Variant(5), Variant(0));
+        FAIL();
+    } catch (const EDivByZero &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Division by zero"));
+    }
+    FpStrictScope strict;
+    try {
+        Variant(1.0) / Variant(0);
+        FAIL();
+    } catch (const EZeroDivide &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Floating point division by zero"));
+    }
+    EXPECT_THROW(Variant(0.0) / Variant(0), EInvalidOp);
+    EXPECT_THROW(Variant(1e308) * Variant(1e308), EOverflow);
+}
+
+TEST(Variant, TextsJoinUnderAdditionAndReadAsNumbersOtherwise)
+{
+    EXPECT_EQ((Variant("a") + Variant("b")).toString(), QStringLiteral("ab"));
+    EXPECT_EQ((Variant("a") + Variant()).toString(), QStringLiteral("a"));
+    EXPECT_EQ((Variant("1.5") + Variant(2)).toDouble(), 3.5);
+    EXPECT_EQ((Variant("10") - Variant("4")).toDouble(), 6.0);
+    EXPECT_EQ((Variant() + Variant(1)).toInt(), 1);
+    EXPECT_THROW(Variant("abc") * Variant(2), EVariantTypeCast);
+    EXPECT_THROW(Variant("1,234") * Variant(2), EVariantTypeCast);
+    EXPECT_TRUE(Variant::null().isNull());
+    EXPECT_TRUE((Variant::null() + Variant(1)).isNull());
+}
+
+TEST(Variant, ComparisonOfRealsHasARelativeTolerance)
+{
+    const Variant a(1.000000001), one(1.0);
+    EXPECT_FALSE(Variant::compare(VarOp::CmpGT, a, one));
+    EXPECT_TRUE(Variant::compare(VarOp::CmpGE, a, one));
+    EXPECT_TRUE(a == one);
+    EXPECT_TRUE(Variant::compare(VarOp::CmpGT, Variant(1.0000001), one));
+    EXPECT_FALSE(Variant(1e-20) == Variant(0)); // against 0 exact
+    EXPECT_TRUE(Variant(3) == Variant(3.0));
+    EXPECT_TRUE(Variant::compare(VarOp::CmpLT, Variant(2147483646), Variant(2147483647))); // integers exact
+    EXPECT_TRUE(Variant::compare(VarOp::CmpLT, Variant("abc"), Variant("abd")));
+    EXPECT_TRUE(Variant("3") == Variant(3));
+    EXPECT_FALSE(Variant("x") == Variant(3));
+    EXPECT_TRUE(Variant(VariantArray{Variant(1), Variant("a")}) == Variant(VariantArray{Variant(1.0), Variant("a")}));
+    EXPECT_THROW(Variant::compare(VarOp::CmpLT, Variant(VariantArray{}), Variant(1)), EVariantInvalidOp);
+}
+
+TEST(Variant, ComplexValues)
+{
+    const Variant c(std::complex<double>(1, 2));
+    EXPECT_EQ((c + Variant(1)).toComplex(), std::complex<double>(2, 2));
+    EXPECT_EQ((Variant(2) * c).toComplex(), std::complex<double>(2, 4));
+    EXPECT_TRUE(Variant(std::complex<double>(1, 1)) == Variant(std::complex<double>(1 + 1e-10, 1)));
+    EXPECT_FALSE(Variant(std::complex<double>(1, 1)) == Variant(std::complex<double>(1.001, 1)));
+    EXPECT_FALSE(Variant(std::complex<double>(0, 0)) == Variant(std::complex<double>(1e-30, 0)));
+    EXPECT_THROW(Variant::compare(VarOp::CmpLT, c, Variant(1)), EVariantInvalidOp);
+    EXPECT_THROW(c.toDouble(), EVariantTypeCast);
+    EXPECT_EQ(Variant(std::complex<double>(0, 2)).toString(), QStringLiteral("2i"));
+    EXPECT_EQ(Variant(std::complex<double>(1, -1)).toString(), QStringLiteral("1 - i"));
+    EXPECT_EQ(Variant(std::complex<double>(1.5, 0.25)).toString(), QStringLiteral("1.5 + 0.25i"));
+}
+
+TEST(Variant, NumberTextIsShortestAndLocaleFree)
+{
+    // A decimal-comma locale must not change how numbers are written or read.
+    const char *old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    EXPECT_EQ(Variant(0.1).toString(), QStringLiteral("0.1"));
+    EXPECT_EQ(Variant(3.0).toString(), QStringLiteral("3"));
+    EXPECT_EQ(Variant(1e20).toString(), QStringLiteral("1e+20"));
+    EXPECT_EQ(Variant(-2.5).toString(), QStringLiteral("-2.5"));
+    EXPECT_EQ(Variant(" 12.5 ").toDouble(), 12.5);
+    EXPECT_EQ(Variant("1e3").toDouble(), 1000.0);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_FALSE(variantParseNumber(QStringLiteral("inf")));
+    EXPECT_FALSE(variantParseNumber(QStringLiteral("1 2")));
+    EXPECT_FALSE(variantParseNumber(QString()));
+    EXPECT_EQ(*variantParseNumber(QStringLiteral("1e999")), INFINITY);
+}
+
+TEST(Variant, ConversionsRoundAndCheckRange)
+{
+    EXPECT_EQ(Variant(2.5).toInt(), 2);
+    EXPECT_EQ(Variant(3.5).toInt(), 4);
+    EXPECT_EQ(Variant(-2.5).toInt(), -2);
+    EXPECT_THROW(Variant(3e9).toInt(), EVariantOverflow);
+    EXPECT_THROW(Variant(1e300).toInt64(), EVariantOverflow);
+    EXPECT_THROW(Variant(NAN).toInt(), EVariantOverflow);
+    EXPECT_TRUE(Variant("TRUE").toBool());
+    EXPECT_FALSE(Variant("0").toBool());
+    EXPECT_THROW(Variant("maybe").toBool(), EVariantTypeCast);
+    EXPECT_EQ(Variant(true).toString(), QStringLiteral("True"));
+    EXPECT_THROW(Variant(VariantArray{Variant(1)}).toString(), EVariantTypeCast);
+}
+
+TEST(Variant, CopiesAreDeep)
+{
+    Variant a(VariantArray{Variant(1), Variant(VariantArray{Variant(2)})});
+    Variant b = a;
+    b.items()[1].items()[0] = Variant(5);
+    EXPECT_EQ(a.items()[1].items()[0].toInt(), 2);
+    EXPECT_EQ(b.highBound(), 1);
+    EXPECT_EQ(Variant(3).highBound(), -1);
+}
+
+} // namespace
