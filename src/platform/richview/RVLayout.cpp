@@ -592,8 +592,6 @@ qreal formatParagraph(RVData &data, int first, int end, Env &env, qreal width, q
             asc = defAscent;
             desc = defDescent;
         }
-        asc = std::max(asc, textAsc);
-        desc = std::max(desc, textDesc);
         qreal lineHeight = asc + desc;
         qreal extra = 0;
         if (ps.lineSpacingType == LineSpacingType::Percent && ps.lineSpacing > 100)
@@ -965,8 +963,10 @@ void collectControls(const FormattedData &fd, QPointF origin, std::vector<Placed
 {
     for (const Box &b : fd.boxes) {
         if (b.kind == BoxKind::Rect) {
-            if (auto *c = dynamic_cast<ControlItem *>(b.item))
-                out.push_back({c, b.inner().translated(origin).toAlignedRect()});
+            if (auto *c = dynamic_cast<ControlItem *>(b.item)) {
+                const QRectF r = b.inner().translated(origin);
+                out.push_back({c, QRect(r.topLeft().toPoint(), QSize(int(std::lround(r.width())), int(std::lround(r.height()))))});
+            }
         } else if (b.kind == BoxKind::Table && b.tableIndex >= 0) {
             const FormattedTable &ft = *fd.tables[size_t(b.tableIndex)];
             for (const FormattedCell &fc : ft.cells)

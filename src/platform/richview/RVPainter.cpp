@@ -118,7 +118,7 @@ void drawControl(QPainter &p, const Box &b, const PaintOptions &opt, QPointF ori
         prm.preview = opt.preview;
         prm.sad.ppixDevice = prm.sad.ppiyDevice = opt.dpi;
         prm.view = opt.view;
-        prm.itemRect = r.toAlignedRect();
+        prm.itemRect = QRect(r.topLeft().toPoint(), QSize(int(std::lround(r.width())), int(std::lround(r.height()))));
         p.save();
         hosted::printSelf(w, prm);
         p.restore();
