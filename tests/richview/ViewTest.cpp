@@ -112,3 +112,31 @@ TEST(View, ScrollToItemStepsAndDeletion)
     view.format();
     EXPECT_EQ(view.itemCount(), 0);
 }
+
+TEST(View, ChangedDataIsNeverPaintedOrHitFromStaleBoxes)
+{
+    RichView view;
+    TextStyle link;
+    link.jump = true;
+    view.styles().textStyles.push_back(link);
+    rvtest::addText(view.data(), QStringLiteral("link text"), 1);
+    rvtest::addText(view.data(), QStringLiteral("more"));
+    showView(view);
+    const QPoint onLink = view.itemPosition(0) + QPoint(5, 5);
+
+    view.data().remove(0, 1); // changed behind the view's back
+    QSignalSpy spy(&view, &RichView::linkClicked);
+    view.viewport()->repaint();
+    QTest::mouseMove(view.viewport(), onLink);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(spy.count(), 0);
+    QCoreApplication::processEvents(); // the queued format runs
+    EXPECT_EQ(view.itemPosition(0), QPoint(view.document().options.leftMargin, view.document().options.topMargin));
+
+    view.data().continueParagraph(1);
+    rvtest::addText(view.data(), QStringLiteral(" joined"));
+    view.data().continueParagraph(1);
+    EXPECT_TRUE(view.data().item(1)->sameAsPrev);
+    view.format();
+    EXPECT_EQ(view.formatted().lines.size(), 1u);
+}

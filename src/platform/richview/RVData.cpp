@@ -4,10 +4,37 @@
 
 namespace rv {
 
+namespace {
+std::uint64_t g_changes = 0;
+}
+
+std::uint64_t RVData::changeCount()
+{
+    return g_changes;
+}
+
+void RVData::noteChange()
+{
+    ++g_changes;
+}
+
+void RVData::continueParagraph(int index)
+{
+    Item *it = item(index);
+    Item *prev = item(index - 1);
+    if (!it || !prev || it->isFullWidth() || prev->isFullWidth())
+        return;
+    it->sameAsPrev = true;
+    it->newLine = false;
+    it->paraNo = prev->paraNo;
+    noteChange();
+}
+
 int RVData::insert(int index, std::unique_ptr<Item> item)
 {
     if (!item)
         return -1;
+    noteChange();
     index = std::clamp(index, 0, count());
     Item *prev = index > 0 ? items_[size_t(index - 1)].get() : nullptr;
     if (!prev || prev->isFullWidth() || item->isFullWidth()) {
@@ -33,6 +60,7 @@ void RVData::remove(int index, int n)
 {
     if (index < 0 || index >= count())
         return;
+    noteChange();
     const int end = n < 0 ? count() : std::min(count(), index + n);
     items_.erase(items_.begin() + index, items_.begin() + end);
     if (index < count() && index == 0) {
@@ -45,6 +73,7 @@ std::unique_ptr<Item> RVData::take(int index)
 {
     if (index < 0 || index >= count())
         return nullptr;
+    noteChange();
     auto it = std::move(items_[size_t(index)]);
     items_.erase(items_.begin() + index);
     if (index == 0 && !items_.empty()) {

@@ -3,6 +3,7 @@
 
 #include "platform/richview/RVItem.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,7 +32,11 @@ public:
     // Removes count items from index (count < 0: to the end).
     void remove(int index, int count = -1);
     std::unique_ptr<Item> take(int index);
-    void clear() { items_.clear(); }
+    void clear()
+    {
+        noteChange();
+        items_.clear();
+    }
 
     // Paragraph bounds: the item that starts the paragraph holding index, and one past its last item.
     int paragraphStart(int index) const;
@@ -47,6 +52,15 @@ public:
 
     // Owner of this data when it is a table cell (null for a document body).
     TableCell *cell = nullptr;
+
+    // Counts structural changes of any data (items inserted, removed, tables
+    // reshaped), so a view can tell that its formatted result is stale.
+    static std::uint64_t changeCount();
+    static void noteChange();
+
+    // Makes the item at index continue the paragraph before it (a no-op for the
+    // first item and around full-width items).
+    void continueParagraph(int index);
 
 private:
     std::vector<std::unique_ptr<Item>> items_;

@@ -64,6 +64,7 @@ struct TextMeasure {
         qreal trailing = 0;          // width of the trailing spaces
     };
     QString fontKey;
+    QString text; // the text measured
     std::vector<Segment> segments;
     qreal ascent = 0, descent = 0;
 };

@@ -72,10 +72,11 @@ WidthRange dataWidths(RVData &data, Env &env);
 
 void measureText(TextItem &t, FontCache::Entry &f)
 {
-    if (t.measure.fontKey == f.key && (!t.measure.segments.empty() || t.text.isEmpty()))
+    if (t.measure.fontKey == f.key && t.measure.text == t.text)
         return;
     TextMeasure m;
     m.fontKey = f.key;
+    m.text = t.text;
     m.ascent = f.fm->ascent();
     m.descent = f.fm->descent();
     const QString &s = t.text;
@@ -647,6 +648,7 @@ qreal formatParagraph(RVData &data, int first, int end, Env &env, qreal width, q
                     const auto &seg = t->measure.segments[size_t(a.seg)];
                     b.start = seg.start;
                     b.length = seg.length - seg.spaces;
+                    b.spaces = seg.spaces;
                 }
                 const qreal extraW = (n + 1 < lineAtoms.size()) ? a.spaces * perSpace : 0;
                 b.rect = QRectF(bx, ln.baseline - a.above, a.width + a.trailing + extraW, a.above + a.below);
@@ -662,6 +664,8 @@ qreal formatParagraph(RVData &data, int first, int end, Env &env, qreal width, q
             out.boxes.push_back(b);
         }
         ln.boxCount = int(out.boxes.size()) - ln.firstBox;
+        if (ln.boxCount > 0)
+            out.boxes.back().lineEnd = true;
         out.lines.push_back(ln);
         y += lineHeight + extra;
         firstLine = false;
@@ -965,7 +969,7 @@ void collectControls(const FormattedData &fd, QPointF origin, std::vector<Placed
         if (b.kind == BoxKind::Rect) {
             if (auto *c = dynamic_cast<ControlItem *>(b.item)) {
                 const QRectF r = b.inner().translated(origin);
-                out.push_back({c, QRect(r.topLeft().toPoint(), QSize(int(std::lround(r.width())), int(std::lround(r.height()))))});
+                out.push_back({c, c->control(), QRect(r.topLeft().toPoint(), QSize(int(std::lround(r.width())), int(std::lround(r.height()))))});
             }
         } else if (b.kind == BoxKind::Table && b.tableIndex >= 0) {
             const FormattedTable &ft = *fd.tables[size_t(b.tableIndex)];

@@ -10,7 +10,9 @@
 #include "platform/richview/RVDocument.h"
 #include "platform/richview/RVTable.h"
 
+#include <QPointer>
 #include <QRectF>
+#include <QWidget>
 #include <map>
 
 namespace rv {
@@ -26,6 +28,8 @@ struct Box {
     int lineNo = -1;
     // Text boxes: the characters shown (trailing spaces excluded) and the style.
     int start = 0, length = 0;
+    int spaces = 0;       // trailing spaces after the shown characters
+    bool lineEnd = false; // last box of its line
     int textStyleNo = 0;
     qreal textY = 0;      // baseline the text is drawn on (vertical shift applied)
     // Markers: the marker text, or the picture index; tabs: the leader.
@@ -80,7 +84,8 @@ struct FormattedTable {
 
 // A hosted control's place in absolute coordinates (relative to the data's origin).
 struct PlacedControl {
-    ControlItem *item = nullptr;
+    ControlItem *item = nullptr;   // valid until the data changes
+    QPointer<QWidget> widget;
     QRect rect;   // the control's rectangle (spacing excluded)
 };
 

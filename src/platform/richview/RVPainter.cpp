@@ -213,7 +213,10 @@ void paintData(QPainter &p, const FormattedData &fd, const StyleSheet &sheet, co
             }
             QColor fg = toQColor(hover && ts.jump && ts.hoverColor != clNone ? ts.hoverColor : ts.color);
             p.setPen(fg.isValid() ? fg : QColor(Qt::black));
-            p.drawText(QPointF(r.left(), b.textY + origin.y()), b.item->text.mid(b.start, b.length));
+            // Underlines and strike-outs run on under the spaces between words.
+            const bool lined = ts.underline || ts.strikeOut || ts.overline;
+            const int n = b.length + (lined && !b.lineEnd ? b.spaces : 0);
+            p.drawText(QPointF(r.left(), b.textY + origin.y()), b.item->text.mid(b.start, n));
             break;
         }
         case BoxKind::Rect: {

@@ -94,11 +94,12 @@ void RichView::format()
     formatPending_ = false;
     hover_ = pressed_ = nullptr;
     fd_ = Layout::format(doc_.data(), doc_.styles(), textWidth());
+    formattedAt_ = RVData::changeCount();
     updateScrollBars();
     placeControls();
     formatting_ = false;
     viewport()->update();
-    emit formatted_();
+    emit formatDone();
 }
 
 void RichView::formatLater()
@@ -163,6 +164,8 @@ void RichView::placeControls()
 
 void RichView::scrollToItem(int itemNo)
 {
+    if (isStale())
+        format();
     const qreal top = itemTop(fd_, itemNo);
     if (top < 0)
         return;
@@ -182,14 +185,23 @@ void RichView::setVerticalStep(int pixels)
 
 QPoint RichView::itemPosition(int itemNo) const
 {
+    if (isStale())
+        return QPoint(-1, -1);
     const rv::Box *b = fd_.boxOfItem(itemNo);
     if (!b)
         return QPoint(-1, -1);
     return (b->rect.topLeft() + dataOrigin()).toPoint();
 }
 
+bool RichView::isStale() const
+{
+    return formattedAt_ != RVData::changeCount();
+}
+
 Item *RichView::itemAt(const QPoint &pos) const
 {
+    if (isStale())
+        return nullptr;
     const rv::Box *b = hitTest(fd_, QPointF(pos) - dataOrigin());
     return b ? b->item : nullptr;
 }
@@ -210,6 +222,13 @@ bool RichView::isLink(const Item *it) const
 void RichView::paintEvent(QPaintEvent *e)
 {
     QPainter p(viewport());
+    if (isStale()) {
+        // Items changed since the last format: the boxes may point at deleted
+        // items. Paint the background only and format at once after this event.
+        p.fillRect(e->rect(), palette().color(QPalette::Base));
+        formatLater();
+        return;
+    }
     const QColor bg = toQColor(doc_.options.color);
     p.fillRect(e->rect(), bg.isValid() ? bg : palette().color(QPalette::Base));
     if (!doc_.options.backgroundBitmap.isNull()) {
@@ -246,13 +265,15 @@ void RichView::scrollContentsBy(int, int)
 {
     const QPointF origin = dataOrigin();
     for (const PlacedControl &pc : placed_)
-        if (QWidget *w = pc.item->control())
+        if (QWidget *w = pc.widget.data())
             w->move(pc.rect.translated(origin.toPoint()).topLeft());
     viewport()->update();
 }
 
 void RichView::mouseMoveEvent(QMouseEvent *e)
 {
+    if (isStale())
+        formatLater();
     Item *it = itemAt(e->position().toPoint());
     const Item *link = isLink(it) ? it : nullptr;
     if (link != hover_) {
@@ -275,9 +296,14 @@ void RichView::mouseReleaseEvent(QMouseEvent *e)
     Item *it = itemAt(e->position().toPoint());
     if (e->button() == Qt::LeftButton && pressed_ && it == pressed_) {
         pressed_ = nullptr;
+        // Handlers may change the document or delete the view: take what is
+        // reported first, and stop when the view is gone.
+        const QString hint = it->hint, text = it->text;
+        QPointer<RichView> self(this);
         emit jump(it);
-        emit linkClicked(it->hint, it->text);
-        return; // the handler may have changed or deleted the document
+        if (self)
+            emit linkClicked(hint, text);
+        return;
     }
     pressed_ = nullptr;
     QAbstractScrollArea::mouseReleaseEvent(e);
@@ -310,7 +336,7 @@ bool RichView::eventFilter(QObject *watched, QEvent *e)
 {
     if (!formatting_ && e->type() == QEvent::Resize) {
         for (const PlacedControl &pc : placed_) {
-            if (pc.item->control() != watched)
+            if (pc.widget.data() != watched)
                 continue;
             auto *w = static_cast<QWidget *>(watched);
             if (w->size() != pc.rect.size())

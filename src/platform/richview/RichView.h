@@ -58,7 +58,8 @@ signals:
     void linkClicked(const QString &hint, const QString &text);
     // A link was clicked: the item itself (top-level data or a table cell).
     void jump(rv::Item *item);
-    void formatted_();
+    // The document was formatted anew (controls placed).
+    void formatDone();
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -73,6 +74,7 @@ protected:
 
 private:
     bool isLink(const Item *it) const;
+    bool isStale() const;
     QPointF dataOrigin() const;
     void placeControls();
     void updateScrollBars();
@@ -86,6 +88,7 @@ private:
     const Item *hover_ = nullptr;
     const Item *pressed_ = nullptr;
     int vStep_ = 10;
+    std::uint64_t formattedAt_ = ~std::uint64_t(0);
 };
 
 } // namespace rv
