@@ -108,3 +108,19 @@ TEST(Hosted, SelfPrintingOnlyWhenTheControlSaysSo)
     EXPECT_EQ(self->lastRect.size(), QSize(30, 12));
     EXPECT_EQ(img.pixelColor(self->lastRect.center()), QColor(Qt::darkGreen));
 }
+
+TEST(Hosted, ControlsKeepTheirSizeInInchesOnPaper)
+{
+    StyleSheet sheet;
+    RVData d;
+    rvtest::addText(d, QStringLiteral("x"));
+    rvtest::addControl(d, new FakeControl(48, 24, 6), false, 1);
+    FormattedData fd = Layout::format(d, sheet, 3000, 192);
+    const Box *b = fd.boxOfItem(1);
+    EXPECT_DOUBLE_EQ(b->inner().width(), 96);
+    EXPECT_DOUBLE_EQ(b->inner().height(), 48);
+    EXPECT_DOUBLE_EQ(b->rect.bottom() - fd.lines[0].baseline, 14);
+    RVData empty;
+    EXPECT_EQ(empty.paragraphStart(3), 0);
+    EXPECT_EQ(empty.paragraphEnd(0), 0);
+}

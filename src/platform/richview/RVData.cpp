@@ -85,9 +85,9 @@ std::unique_ptr<Item> RVData::take(int index)
 
 int RVData::paragraphStart(int index) const
 {
+    if (items_.empty())
+        return 0;
     index = std::clamp(index, 0, count() - 1);
-    while (index > 0 && items_[size_t(index)]->sameAsPrev)
-        --index;
     // A new line inside a paragraph is not a paragraph start.
     while (index > 0 && (items_[size_t(index)]->sameAsPrev || items_[size_t(index)]->newLine))
         --index;
@@ -96,6 +96,8 @@ int RVData::paragraphStart(int index) const
 
 int RVData::paragraphEnd(int index) const
 {
+    if (items_.empty())
+        return 0;
     int i = paragraphStart(index) + 1;
     while (i < count() && (items_[size_t(i)]->sameAsPrev || items_[size_t(i)]->newLine))
         ++i;

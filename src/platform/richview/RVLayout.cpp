@@ -246,13 +246,14 @@ void measureRect(RectItem &r, Env &env, qreal avail, Atom &a)
     const qreal sp = env.px(r.spacing);
     qreal w = 0, h = 0, desc = sp;
     if (auto *c = dynamic_cast<ControlItem *>(&r)) {
+        // Widgets measure in screen pixels; on paper they keep their size in inches.
         if (QWidget *wdg = c->control()) {
-            w = wdg->width();
-            h = wdg->height();
+            w = env.px(wdg->width());
+            h = env.px(wdg->height());
             if (r.percentWidth > 0)
                 w = std::max<qreal>(0, avail * r.percentWidth / 100.0 - 2 * sp);
         }
-        desc = c->descent() - c->spacing + sp; // scaled spacing plus the control's answer
+        desc = env.px(c->descent() - c->spacing) + sp; // the control's answer below the baseline, plus spacing
     } else if (auto *p = dynamic_cast<PictureItem *>(&r)) {
         const QSize s = p->displaySize();
         w = env.px(s.width());
