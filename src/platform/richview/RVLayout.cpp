@@ -8,11 +8,7 @@ namespace rv {
 
 QRectF Box::inner() const
 {
-    if (auto *r = dynamic_cast<const RectItem *>(item)) {
-        const qreal sp = r->spacing;
-        return rect.adjusted(sp, sp, -sp, -sp);
-    }
-    return rect;
+    return rect.adjusted(spacing, spacing, -spacing, -spacing);
 }
 
 const Box *FormattedData::boxOfItem(int itemNo) const
@@ -120,6 +116,7 @@ struct Atom {
     bool forceLine = false;  // item starts a new line
     VAlign vAlign = VAlign::Baseline;
     qreal height = 0;        // rect items: outer height
+    qreal spacing = 0;       // rect items: spacing, device pixels
     QString label;
 };
 
@@ -274,6 +271,7 @@ void measureRect(RectItem &r, Env &env, qreal avail, Atom &a)
         h = m.height;
         desc = sp + m.descent;
     }
+    a.spacing = sp;
     a.width = w + 2 * sp;
     a.height = h + 2 * sp;
     a.vAlign = r.vAlign;
@@ -657,6 +655,7 @@ qreal formatParagraph(RVData &data, int first, int end, Env &env, qreal width, q
                 shiftAcc += extraW;
             } else {
                 b.rect = QRectF(bx, ln.baseline - a.above, a.width, a.above + a.below);
+                b.spacing = a.spacing;
                 b.label = a.label;
                 if (a.kind == BoxKind::Tab)
                     b.textStyleNo = static_cast<TabItem *>(a.item)->textStyleNo;

@@ -35,6 +35,7 @@ struct Box {
     // Markers: the marker text, or the picture index; tabs: the leader.
     QString label;
     int tableIndex = -1;  // Table boxes: index into FormattedData::tables
+    qreal spacing = 0;    // Rect items: spacing around the item, device pixels
     // Rect items: the item's own rectangle inside the spacing.
     QRectF inner() const;
 };
