@@ -1,0 +1,178 @@
+#include "platform/richview/RVData.h"
+
+#include "platform/richview/RVTable.h"
+
+namespace rv {
+
+namespace {
+std::uint64_t g_changes = 0;
+}
+
+std::uint64_t RVData::changeCount()
+{
+    return g_changes;
+}
+
+void RVData::noteChange()
+{
+    ++g_changes;
+}
+
+void RVData::continueParagraph(int index)
+{
+    Item *it = item(index);
+    Item *prev = item(index - 1);
+    if (!it || !prev || it->isFullWidth() || prev->isFullWidth())
+        return;
+    it->sameAsPrev = true;
+    it->newLine = false;
+    it->paraNo = prev->paraNo;
+    noteChange();
+}
+
+int RVData::insert(int index, std::unique_ptr<Item> item)
+{
+    if (!item)
+        return -1;
+    noteChange();
+    index = std::clamp(index, 0, count());
+    Item *prev = index > 0 ? items_[size_t(index - 1)].get() : nullptr;
+    if (!prev || prev->isFullWidth() || item->isFullWidth()) {
+        item->sameAsPrev = false;
+    } else if (item->sameAsPrev) {
+        item->paraNo = prev->paraNo;
+    }
+    if (item->isFullWidth())
+        item->newLine = false;
+    if (!prev)
+        item->newLine = false;
+    items_.insert(items_.begin() + index, std::move(item));
+    // The item after a full-width item must start a paragraph.
+    if (index + 1 < count() && items_[size_t(index)]->isFullWidth()) {
+        Item *next = items_[size_t(index + 1)].get();
+        next->sameAsPrev = false;
+        next->newLine = false;
+    }
+    return index;
+}
+
+void RVData::remove(int index, int n)
+{
+    if (index < 0 || index >= count())
+        return;
+    noteChange();
+    const int end = n < 0 ? count() : std::min(count(), index + n);
+    items_.erase(items_.begin() + index, items_.begin() + end);
+    if (index < count() && index == 0) {
+        items_[0]->sameAsPrev = false;
+        items_[0]->newLine = false;
+    }
+}
+
+std::unique_ptr<Item> RVData::take(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    noteChange();
+    auto it = std::move(items_[size_t(index)]);
+    items_.erase(items_.begin() + index);
+    if (index == 0 && !items_.empty()) {
+        items_[0]->sameAsPrev = false;
+        items_[0]->newLine = false;
+    }
+    return it;
+}
+
+int RVData::paragraphStart(int index) const
+{
+    if (items_.empty())
+        return 0;
+    index = std::clamp(index, 0, count() - 1);
+    // A new line inside a paragraph is not a paragraph start.
+    while (index > 0 && (items_[size_t(index)]->sameAsPrev || items_[size_t(index)]->newLine))
+        --index;
+    return std::max(index, 0);
+}
+
+int RVData::paragraphEnd(int index) const
+{
+    if (items_.empty())
+        return 0;
+    int i = paragraphStart(index) + 1;
+    while (i < count() && (items_[size_t(i)]->sameAsPrev || items_[size_t(i)]->newLine))
+        ++i;
+    return i;
+}
+
+void RVData::addEmptyParagraph(int paraNo)
+{
+    auto t = std::make_unique<TextItem>(QString(), 0);
+    t->paraNo = paraNo;
+    append(std::move(t));
+}
+
+void RVData::normalize()
+{
+    for (int i = 0; i < count(); ++i) {
+        Item *it = items_[size_t(i)].get();
+        Item *prev = i > 0 ? items_[size_t(i - 1)].get() : nullptr;
+        if (!prev || prev->isFullWidth() || it->isFullWidth()) {
+            it->sameAsPrev = false;
+            if (!prev || it->isFullWidth())
+                it->newLine = false;
+            if (prev && prev->isFullWidth())
+                it->newLine = false;
+        }
+        if (prev && (it->sameAsPrev || it->newLine))
+            it->paraNo = prev->paraNo;
+    }
+}
+
+namespace {
+bool walkItems(RVData &data, const std::function<bool(Item &, const ItemLocation &)> &visit)
+{
+    for (int i = 0; i < data.count(); ++i) {
+        Item *it = data.item(i);
+        if (!visit(*it, ItemLocation{&data, i}))
+            return false;
+        if (auto *t = dynamic_cast<TableItem *>(it)) {
+            for (auto &row : t->rows)
+                for (auto &cell : row.cells)
+                    if (cell && !walkItems(cell->data, visit))
+                        return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+void forEachItem(RVData &data, const std::function<bool(Item &, const ItemLocation &)> &visit)
+{
+    walkItems(data, visit);
+}
+
+void forEachControl(RVData &data, const std::function<bool(ControlItem &, const ItemLocation &)> &visit)
+{
+    walkItems(data, [&](Item &it, const ItemLocation &loc) {
+        if (auto *c = dynamic_cast<ControlItem *>(&it))
+            return visit(*c, loc);
+        return true;
+    });
+}
+
+ItemLocation findControl(RVData &data, const QWidget *control)
+{
+    ItemLocation found;
+    if (!control)
+        return found;
+    forEachControl(data, [&](ControlItem &c, const ItemLocation &loc) {
+        if (c.control() == control) {
+            found = loc;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+} // namespace rv

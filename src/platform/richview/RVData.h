@@ -1,0 +1,84 @@
+// An ordered list of items: the body of a document or of a table cell.
+#pragma once
+
+#include "platform/richview/RVItem.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rv {
+
+class TableItem;
+class ControlItem;
+struct TableCell;
+
+class RVData {
+public:
+    RVData() = default;
+    RVData(const RVData &) = delete;
+    RVData &operator=(const RVData &) = delete;
+
+    int count() const { return int(items_.size()); }
+    bool isEmpty() const { return items_.empty(); }
+    Item *item(int index) const { return index >= 0 && index < count() ? items_[size_t(index)].get() : nullptr; }
+    Item *last() const { return items_.empty() ? nullptr : items_.back().get(); }
+
+    // Inserts at index (clamped to [0, count]); returns the index used.
+    // A full-width item, and the first item of the data, always start a paragraph.
+    int insert(int index, std::unique_ptr<Item> item);
+    int append(std::unique_ptr<Item> item) { return insert(count(), std::move(item)); }
+    // Removes count items from index (count < 0: to the end).
+    void remove(int index, int count = -1);
+    std::unique_ptr<Item> take(int index);
+    void clear()
+    {
+        noteChange();
+        items_.clear();
+    }
+
+    // Paragraph bounds: the item that starts the paragraph holding index, and one past its last item.
+    int paragraphStart(int index) const;
+    int paragraphEnd(int index) const;
+
+    // Adds an empty paragraph (an empty text item of text style 0).
+    void addEmptyParagraph(int paraNo = 0);
+
+    // Paragraph and line rules after items were inserted or flags set by hand:
+    // item 0 and items after a full-width item start paragraphs; an item that
+    // continues a paragraph takes its paragraph style.
+    void normalize();
+
+    // Owner of this data when it is a table cell (null for a document body).
+    TableCell *cell = nullptr;
+
+    // Counts structural changes of any data (items inserted, removed, tables
+    // reshaped), so a view can tell that its formatted result is stale.
+    static std::uint64_t changeCount();
+    static void noteChange();
+
+    // Makes the item at index continue the paragraph before it (a no-op for the
+    // first item and around full-width items).
+    void continueParagraph(int index);
+
+private:
+    std::vector<std::unique_ptr<Item>> items_;
+};
+
+// Where an item stands: the data holding it and its index there.
+struct ItemLocation {
+    RVData *data = nullptr;
+    int index = -1;
+    explicit operator bool() const { return data != nullptr; }
+};
+
+// Walks every control item of the data, including those inside table cells,
+// in reading order. The visitor returns false to stop.
+void forEachControl(RVData &data, const std::function<bool(ControlItem &, const ItemLocation &)> &visit);
+// Same for every item of any kind.
+void forEachItem(RVData &data, const std::function<bool(Item &, const ItemLocation &)> &visit);
+// The item that hosts the widget, or an empty location.
+ItemLocation findControl(RVData &data, const QWidget *control);
+
+} // namespace rv

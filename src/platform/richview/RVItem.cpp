@@ -1,0 +1,86 @@
+#include "platform/richview/RVItem.h"
+
+#include "platform/hosted/HostedControl.h"
+#include "platform/richview/RVStyle.h"
+
+#include <QWidget>
+
+namespace rv {
+
+QSize PictureItem::displaySize() const
+{
+    const int w = width > 0 ? width : picture.image.width();
+    const int h = height > 0 ? height : picture.image.height();
+    return QSize(w, h);
+}
+
+QImage PictureItem::shownImage() const
+{
+    if (!transparent || picture.image.isNull())
+        return picture.image;
+    const qint64 key = picture.image.cacheKey() ^ (qint64(transparentColor) << 1) ^ (transparentFixed ? 1 : 0);
+    if (shownCache_.isNull() || shownKey_ != key) {
+        Color c = transparentColor;
+        if (!transparentFixed) // automatic: the colour of the bottom-left pixel
+            c = fromQColor(QColor(picture.image.pixel(0, picture.image.height() - 1)));
+        shownCache_ = withTransparentColor(picture.image, c);
+        shownKey_ = key;
+    }
+    return shownCache_;
+}
+
+ControlItem::ControlItem(QWidget *control, int textStyleNo, int kind)
+    : RectItem(kind), textStyleNo(textStyleNo), control_(control)
+{
+}
+
+ControlItem::~ControlItem()
+{
+    // The view may still be delivering events to the widget; deleteLater is safe.
+    if (control_) {
+        control_->hide();
+        control_->deleteLater();
+    }
+}
+
+void ControlItem::setControl(QWidget *w)
+{
+    if (control_ == w)
+        return;
+    if (control_)
+        control_->deleteLater();
+    control_ = w;
+}
+
+QWidget *ControlItem::releaseControl()
+{
+    QWidget *w = control_.data();
+    control_ = nullptr;
+    return w;
+}
+
+void ControlItem::applyTextStyle(const StyleSheet &sheet) const
+{
+    if (!control_)
+        return;
+    const TextStyle &ts = sheet.text(textStyleNo);
+    control_->setFont(ts.font());
+    QPalette pal = control_->palette();
+    const QColor c = toQColor(ts.color);
+    if (c.isValid()) {
+        pal.setColor(QPalette::WindowText, c);
+        pal.setColor(QPalette::Text, c);
+        pal.setColor(QPalette::ButtonText, c);
+    }
+    control_->setPalette(pal);
+}
+
+int ControlItem::descent() const
+{
+    int d = 0;
+    if (control_ && hosted::queryDescent(control_, d))
+        return spacing + d;
+    return spacing;
+}
+
+} // namespace rv

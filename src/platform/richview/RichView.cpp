@@ -1,0 +1,350 @@
+#include "platform/richview/RichView.h"
+
+#include "platform/richview/RVPainter.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
+
+namespace rv {
+
+RichView::RichView(QWidget *parent, std::shared_ptr<StyleSheet> sheet)
+    : QAbstractScrollArea(parent), doc_(std::move(sheet))
+{
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(vStep_);
+}
+
+RichView::~RichView()
+{
+    // Items delete their controls; stop watching them first.
+    forEachControl(doc_.data(), [this](ControlItem &c, const ItemLocation &) {
+        if (QWidget *w = c.control())
+            w->removeEventFilter(this);
+        return true;
+    });
+    placed_.clear();
+}
+
+void RichView::setStyles(std::shared_ptr<StyleSheet> sheet)
+{
+    doc_.setStyleSheet(std::move(sheet));
+    forEachControl(doc_.data(), [this](ControlItem &c, const ItemLocation &) {
+        c.applyTextStyle(doc_.styles());
+        return true;
+    });
+}
+
+void RichView::clear()
+{
+    deleteItemsFrom(0);
+}
+
+void RichView::deleteItemsFrom(int index)
+{
+    if (index < 0 || index >= doc_.data().count())
+        return;
+    hover_ = pressed_ = nullptr;
+    placed_.clear();
+    fd_ = FormattedData();
+    // Stop watching the controls that go with the deleted items.
+    for (int i = index; i < doc_.data().count(); ++i) {
+        Item *it = doc_.data().item(i);
+        if (auto *c = dynamic_cast<ControlItem *>(it)) {
+            if (QWidget *w = c->control())
+                w->removeEventFilter(this);
+        } else if (auto *t = dynamic_cast<TableItem *>(it)) {
+            for (auto &row : t->rows)
+                for (auto &cell : row.cells)
+                    if (cell)
+                        forEachControl(cell->data, [this](ControlItem &ci, const ItemLocation &) {
+                            if (QWidget *w = ci.control())
+                                w->removeEventFilter(this);
+                            return true;
+                        });
+        }
+    }
+    doc_.data().remove(index);
+    viewport()->update();
+}
+
+qreal RichView::textWidth() const
+{
+    const DocumentOptions &o = doc_.options;
+    qreal w = viewport()->width() - o.leftMargin - o.rightMargin;
+    if (o.maxTextWidth > 0)
+        w = std::min<qreal>(w, o.maxTextWidth);
+    if (o.minTextWidth > 0)
+        w = std::max<qreal>(w, o.minTextWidth);
+    return std::max<qreal>(0, w);
+}
+
+void RichView::format()
+{
+    if (formatting_)
+        return;
+    formatting_ = true;
+    formatPending_ = false;
+    hover_ = pressed_ = nullptr;
+    fd_ = Layout::format(doc_.data(), doc_.styles(), textWidth());
+    formattedAt_ = RVData::changeCount();
+    updateScrollBars();
+    placeControls();
+    formatting_ = false;
+    viewport()->update();
+    emit formatDone();
+}
+
+void RichView::formatLater()
+{
+    if (formatPending_)
+        return;
+    formatPending_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (formatPending_)
+            format();
+    }, Qt::QueuedConnection);
+}
+
+int RichView::documentHeight() const
+{
+    return int(std::ceil(fd_.height)) + doc_.options.topMargin + doc_.options.bottomMargin;
+}
+
+int RichView::contentWidth() const
+{
+    return int(std::ceil(fd_.contentWidth)) + doc_.options.leftMargin + doc_.options.rightMargin;
+}
+
+QPointF RichView::dataOrigin() const
+{
+    return QPointF(doc_.options.leftMargin - horizontalScrollBar()->value(),
+                   doc_.options.topMargin - verticalScrollBar()->value());
+}
+
+void RichView::updateScrollBars()
+{
+    QScrollBar *v = verticalScrollBar();
+    v->setRange(0, std::max(0, documentHeight() - viewport()->height()));
+    v->setPageStep(viewport()->height());
+    v->setSingleStep(vStep_);
+    QScrollBar *h = horizontalScrollBar();
+    h->setRange(0, std::max(0, contentWidth() - viewport()->width()));
+    h->setPageStep(viewport()->width());
+    setVerticalScrollBarPolicy(doc_.options.vScrollVisible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(doc_.options.hScrollVisible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void RichView::placeControls()
+{
+    placed_ = placedControls(fd_);
+    const QPointF origin = dataOrigin();
+    for (const PlacedControl &pc : placed_) {
+        QWidget *w = pc.item->control();
+        if (!w)
+            continue;
+        if (w->parentWidget() != viewport()) {
+            w->setParent(viewport());
+            pc.item->applyTextStyle(doc_.styles());
+            w->installEventFilter(this);
+            w->show();
+        }
+        const QRect r = pc.rect.translated(origin.toPoint());
+        if (w->geometry() != r)
+            w->setGeometry(r);
+    }
+}
+
+void RichView::scrollToItem(int itemNo)
+{
+    if (isStale())
+        format();
+    const qreal top = itemTop(fd_, itemNo);
+    if (top < 0)
+        return;
+    verticalScrollBar()->setValue(int(top));
+}
+
+int RichView::verticalStep() const
+{
+    return vStep_;
+}
+
+void RichView::setVerticalStep(int pixels)
+{
+    vStep_ = std::max(1, pixels);
+    verticalScrollBar()->setSingleStep(vStep_);
+}
+
+QPoint RichView::itemPosition(int itemNo) const
+{
+    if (isStale())
+        return QPoint(-1, -1);
+    const rv::Box *b = fd_.boxOfItem(itemNo);
+    if (!b)
+        return QPoint(-1, -1);
+    return (b->rect.topLeft() + dataOrigin()).toPoint();
+}
+
+bool RichView::isStale() const
+{
+    return formattedAt_ != RVData::changeCount();
+}
+
+Item *RichView::itemAt(const QPoint &pos) const
+{
+    if (isStale())
+        return nullptr;
+    const rv::Box *b = hitTest(fd_, QPointF(pos) - dataOrigin());
+    return b ? b->item : nullptr;
+}
+
+bool RichView::isLink(const Item *it) const
+{
+    if (!it)
+        return false;
+    if (it->isText())
+        return doc_.styles().text(it->styleNo).jump;
+    if (it->styleNo == rvsHotPicture || it->styleNo == rvsHotspot)
+        return true;
+    if (auto *c = dynamic_cast<const ControlItem *>(it))
+        return doc_.styles().text(c->textStyleNo).jump;
+    return false;
+}
+
+void RichView::paintEvent(QPaintEvent *e)
+{
+    QPainter p(viewport());
+    if (isStale()) {
+        // Items changed since the last format: the boxes may point at deleted
+        // items. Paint the background only and format at once after this event.
+        p.fillRect(e->rect(), palette().color(QPalette::Base));
+        formatLater();
+        return;
+    }
+    const QColor bg = toQColor(doc_.options.color);
+    p.fillRect(e->rect(), bg.isValid() ? bg : palette().color(QPalette::Base));
+    if (!doc_.options.backgroundBitmap.isNull()) {
+        const QImage &img = doc_.options.backgroundBitmap;
+        switch (doc_.options.backgroundStyle) {
+        case ViewBackgroundStyle::NoBitmap: break;
+        case ViewBackgroundStyle::Stretched: p.drawImage(viewport()->rect(), img); break;
+        case ViewBackgroundStyle::Tiled: p.drawTiledPixmap(viewport()->rect(), QPixmap::fromImage(img)); break;
+        case ViewBackgroundStyle::TiledAndScrolled:
+            p.drawTiledPixmap(viewport()->rect(), QPixmap::fromImage(img),
+                              QPoint(horizontalScrollBar()->value() % std::max(1, img.width()),
+                                     verticalScrollBar()->value() % std::max(1, img.height())));
+            break;
+        case ViewBackgroundStyle::Centered:
+            p.drawImage(viewport()->rect().center() - QPoint(img.width() / 2, img.height() / 2), img);
+            break;
+        }
+    }
+    PaintOptions opt;
+    opt.origin = dataOrigin();
+    opt.clip = QRectF(e->rect()).translated(-opt.origin);
+    opt.hoverItem = hover_;
+    opt.view = this;
+    Painter::paint(p, fd_, doc_.styles(), opt);
+}
+
+void RichView::resizeEvent(QResizeEvent *e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    format();
+}
+
+void RichView::scrollContentsBy(int, int)
+{
+    const QPointF origin = dataOrigin();
+    for (const PlacedControl &pc : placed_)
+        if (QWidget *w = pc.widget.data())
+            w->move(pc.rect.translated(origin.toPoint()).topLeft());
+    viewport()->update();
+}
+
+void RichView::mouseMoveEvent(QMouseEvent *e)
+{
+    if (isStale())
+        formatLater();
+    Item *it = itemAt(e->position().toPoint());
+    const Item *link = isLink(it) ? it : nullptr;
+    if (link != hover_) {
+        hover_ = link;
+        viewport()->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        viewport()->update();
+    }
+    QAbstractScrollArea::mouseMoveEvent(e);
+}
+
+void RichView::mousePressEvent(QMouseEvent *e)
+{
+    Item *it = itemAt(e->position().toPoint());
+    pressed_ = (e->button() == Qt::LeftButton && isLink(it)) ? it : nullptr;
+    QAbstractScrollArea::mousePressEvent(e);
+}
+
+void RichView::mouseReleaseEvent(QMouseEvent *e)
+{
+    Item *it = itemAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && pressed_ && it == pressed_) {
+        pressed_ = nullptr;
+        // Handlers may change the document or delete the view: take what is
+        // reported first, and stop when the view is gone.
+        const QString hint = it->hint, text = it->text;
+        QPointer<RichView> self(this);
+        emit jump(it);
+        if (self)
+            emit linkClicked(hint, text);
+        return;
+    }
+    pressed_ = nullptr;
+    QAbstractScrollArea::mouseReleaseEvent(e);
+}
+
+void RichView::leaveEvent(QEvent *e)
+{
+    if (hover_) {
+        hover_ = nullptr;
+        viewport()->update();
+    }
+    QAbstractScrollArea::leaveEvent(e);
+}
+
+bool RichView::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto *he = static_cast<QHelpEvent *>(e);
+        Item *it = itemAt(he->pos());
+        if (it && !it->hint.isEmpty())
+            QToolTip::showText(he->globalPos(), it->hint, viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(e);
+}
+
+bool RichView::eventFilter(QObject *watched, QEvent *e)
+{
+    if (!formatting_ && e->type() == QEvent::Resize) {
+        for (const PlacedControl &pc : placed_) {
+            if (pc.widget.data() != watched)
+                continue;
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->size() != pc.rect.size())
+                formatLater();
+            break;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+} // namespace rv

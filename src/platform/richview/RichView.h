@@ -1,0 +1,94 @@
+// The scrolling rich-text view. It shows one document, formats it to the
+// viewport's width, hosts the document's controls as real child widgets of the
+// viewport at their item rectangles, re-formats when a hosted control changes
+// size, and reports link clicks.
+#pragma once
+
+#include "platform/richview/RVLayout.h"
+
+#include <QAbstractScrollArea>
+
+namespace rv {
+
+class RichView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit RichView(QWidget *parent = nullptr, std::shared_ptr<StyleSheet> sheet = {});
+    ~RichView() override;
+
+    Document &document() { return doc_; }
+    const Document &document() const { return doc_; }
+    RVData &data() { return doc_.data(); }
+    StyleSheet &styles() { return doc_.styles(); }
+    void setStyles(std::shared_ptr<StyleSheet> sheet);
+
+    int itemCount() const { return doc_.data().count(); }
+    // Empties the document (hosted controls go with their items).
+    void clear();
+    // Removes the items from index to the end.
+    void deleteItemsFrom(int index);
+
+    // Lays the document out anew and places the hosted controls. Cheap enough to
+    // call on every keystroke; controls that resize trigger it by themselves.
+    void format();
+    // Formats at the next return to the event loop (several requests fold into one).
+    void formatLater();
+    const FormattedData &formatted() const { return fd_; }
+
+    // Height of the formatted document (margins included) and its widest line.
+    int documentHeight() const;
+    int contentWidth() const;
+    // Width the text is formatted to (viewport width less the margins, within the min/max text width).
+    qreal textWidth() const;
+
+    void scrollToItem(int itemNo);
+    int verticalStep() const;
+    void setVerticalStep(int pixels);
+
+    void setReadOnly(bool ro) { readOnly_ = ro; }
+    bool isReadOnly() const { return readOnly_; }
+
+    // Position of an item's top-left corner in viewport coordinates (after format), or (-1, -1).
+    QPoint itemPosition(int itemNo) const;
+    // The item under a viewport position (top-level data or a cell), or null.
+    Item *itemAt(const QPoint &viewportPos) const;
+
+signals:
+    // A link was clicked: its hint (the target) and its text.
+    void linkClicked(const QString &hint, const QString &text);
+    // A link was clicked: the item itself (top-level data or a table cell).
+    void jump(rv::Item *item);
+    // The document was formatted anew (controls placed).
+    void formatDone();
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
+
+private:
+    bool isLink(const Item *it) const;
+    bool isStale() const;
+    QPointF dataOrigin() const;
+    void placeControls();
+    void updateScrollBars();
+
+    Document doc_;
+    FormattedData fd_;
+    std::vector<PlacedControl> placed_;
+    bool formatting_ = false;
+    bool formatPending_ = false;
+    bool readOnly_ = true;
+    const Item *hover_ = nullptr;
+    const Item *pressed_ = nullptr;
+    int vStep_ = 10;
+    std::uint64_t formattedAt_ = ~std::uint64_t(0);
+};
+
+} // namespace rv

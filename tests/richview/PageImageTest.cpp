@@ -1,0 +1,132 @@
+// Renders a page that mixes text, a table, an equation-like control and a
+// picture into a PNG for a person to look at (written to the working folder).
+#include "RichTestSupport.h"
+#include "platform/richview/RVPainter.h"
+
+#include <QDir>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace rv;
+
+namespace {
+
+// Draws a stacked fraction with its own baseline, like an equation editor.
+class FractionControl : public QWidget, public hosted::HostedControl {
+public:
+    FractionControl()
+    {
+        QFont f(QStringLiteral("Times New Roman"));
+        f.setPixelSize(15);
+        setFont(f);
+        resize(70, 40);
+    }
+    bool baselineDescent(int &d) const override
+    {
+        d = 12;
+        return true;
+    }
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xF4, 0xF8, 0xFF));
+        p.setPen(QColor(0x99, 0xAA, 0xCC));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 2, width(), 16), Qt::AlignHCenter, QStringLiteral("PV·r"));
+        p.drawLine(8, 20, width() - 8, 20);
+        p.drawText(QRect(0, 22, width(), 16), Qt::AlignHCenter, QStringLiteral("1 − (1+r)⁻ⁿ"));
+    }
+};
+
+QImage chartPicture()
+{
+    QImage img(90, 60, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(QPen(Qt::darkBlue, 2));
+    p.drawLine(5, 55, 85, 55);
+    p.drawLine(5, 5, 5, 55);
+    p.setPen(QPen(Qt::red, 2));
+    p.drawPolyline(QPolygon{QPoint(5, 50), QPoint(25, 40), QPoint(45, 35), QPoint(65, 20), QPoint(85, 8)});
+    return img;
+}
+
+} // namespace
+
+TEST(PageImage, MixedPageRendersToPng)
+{
+    Document doc;
+    StyleSheet &s = doc.styles();
+    TextStyle heading;
+    heading.styleName = QStringLiteral("Heading");
+    heading.size = 14;
+    heading.bold = true;
+    heading.color = rgb(0, 0, 0x80);
+    s.textStyles.push_back(heading); // 1
+    TextStyle link;
+    link.jump = true;
+    link.underline = true;
+    link.color = clBlue;
+    s.textStyles.push_back(link); // 2
+    ParaStyle justified;
+    justified.alignment = Alignment::Justify;
+    justified.spaceAfter = 6;
+    s.paraStyles.push_back(justified); // 1
+    ParaStyle boxed;
+    boxed.border.style = BorderStyle::Single;
+    boxed.border.borderOffsets = {4, 4, 4, 4};
+    boxed.background.color = rgb(0xFF, 0xFF, 0xE0);
+    boxed.background.borderOffsets = {4, 4, 4, 4};
+    s.paraStyles.push_back(boxed); // 2
+
+    RVData &d = doc.data();
+    rvtest::addText(d, QStringLiteral("Loan payments"), 1);
+    rvtest::addText(d, QStringLiteral(
+        "A loan of PV dollars at a periodic rate r is repaid in n equal payments. Each payment covers "
+        "the interest of the period and repays part of the principal; see the "), 0, true, 1);
+    rvtest::addText(d, QStringLiteral("annuity formula"), 2, false);
+    rvtest::addText(d, QStringLiteral(" for the derivation."), 0, false);
+    rvtest::addText(d, QStringLiteral("Payment = "), 0, true, 2);
+    auto *eq = new FractionControl;
+    rvtest::addControl(d, eq);
+    rvtest::addText(d, QStringLiteral(" per period."), 0, false);
+
+    auto t = std::make_unique<TableItem>(3, 3);
+    t->borderWidth = 1;
+    t->cellBorderWidth = 1;
+    t->cellPadding = 4;
+    t->color = rgb(0xFF, 0xFF, 0xBB);
+    t->mergeCells(0, 0, 3, 1);
+    rvtest::addText(t->cell(0, 0)->data, QStringLiteral("Amortisation schedule"), 1);
+    const char *cells[2][3] = {{"Period", "Interest", "Principal"}, {"1", "50.00", "180.97"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            rvtest::addText(t->cell(r + 1, c)->data, QString::fromLatin1(cells[r][c]));
+    t->cell(1, 0)->color = rgb(0xDD, 0xEE, 0xFF);
+    d.append(std::move(t));
+
+    auto pic = std::make_unique<PictureItem>(Picture::fromImage(chartPicture()));
+    d.append(std::move(pic));
+    rvtest::addText(d, QStringLiteral("  Balance falls faster as the payments go on."), 0, false);
+    d.append(std::make_unique<BreakItem>());
+
+    QImage img = renderToImage(doc, 480);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_GT(img.height(), 200);
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("richview_page.png"));
+    ASSERT_TRUE(img.save(path));
+    RecordProperty("png", path.toStdString());
+
+    // The equation control was drawn as a picture of itself (its fill colour appears).
+    bool sawControl = false, sawTable = false;
+    for (int y = 0; y < img.height() && !(sawControl && sawTable); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            sawControl |= c == QColor(0xF4, 0xF8, 0xFF);
+            sawTable |= c == QColor(0xFF, 0xFF, 0xBB);
+        }
+    EXPECT_TRUE(sawControl);
+    EXPECT_TRUE(sawTable);
+}

@@ -1,0 +1,142 @@
+// The scrolling view: hosted widgets follow re-formats, link clicks, scrolling.
+#include "RichTestSupport.h"
+#include "platform/richview/RichView.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace rv;
+
+namespace {
+void showView(RichView &v, int w = 400, int h = 300)
+{
+    v.resize(w, h);
+    v.show();
+    QCoreApplication::processEvents();
+    v.format();
+}
+} // namespace
+
+TEST(View, HostedLineEditFollowsReformatAfterResize)
+{
+    RichView view;
+    rvtest::addText(view.data(), QStringLiteral("Rate "));
+    auto *a = new QLineEdit;
+    a->resize(100, 24);
+    rvtest::addControl(view.data(), a);
+    rvtest::addText(view.data(), QStringLiteral(" and "), 0, false);
+    auto *b = new QLineEdit;
+    b->resize(80, 24);
+    rvtest::addControl(view.data(), b);
+    showView(view);
+
+    EXPECT_EQ(a->parentWidget(), view.viewport());
+    EXPECT_TRUE(b->isVisible());
+    const QPoint before = b->pos();
+    EXPECT_EQ(a->geometry(), QRect(view.itemPosition(1) + QPoint(1, 1), QSize(100, 24)));
+
+    a->resize(160, 40); // the control grows, as an equation editor does while typing
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b->pos().x(), before.x() + 60);
+    EXPECT_EQ(b->geometry().bottom(), a->geometry().bottom()) << "both still sit on one baseline";
+    EXPECT_EQ(b->pos(), view.itemPosition(3) + QPoint(1, 1));
+}
+
+TEST(View, PercentWidthControlFollowsTheViewWidth)
+{
+    RichView view;
+    auto *edit = new QLineEdit;
+    ControlItem *c = rvtest::addControl(view.data(), edit, true, 0);
+    c->percentWidth = 50;
+    showView(view, 400, 200);
+    const int first = edit->width();
+    view.resize(600, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit->width() - first, 100);
+    EXPECT_NEAR(edit->width(), view.textWidth() / 2, 1);
+}
+
+TEST(View, LinkClickReportsHintAndText)
+{
+    RichView view;
+    TextStyle link;
+    link.jump = true;
+    link.color = clBlue;
+    link.hoverColor = clRed;
+    view.styles().textStyles.push_back(link);
+    rvtest::addText(view.data(), QStringLiteral("See the "));
+    TextItem *t = rvtest::addText(view.data(), QStringLiteral("glossary entry"), 1, false);
+    t->hint = QStringLiteral("popup:npv");
+    rvtest::addText(view.data(), QStringLiteral(" for details."), 0, false);
+    showView(view);
+
+    QSignalSpy spy(&view, &RichView::linkClicked);
+    const QPoint onLink = view.itemPosition(1) + QPoint(10, 5);
+    const QPoint onText = view.itemPosition(0) + QPoint(5, 5);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onText);
+    EXPECT_EQ(spy.count(), 0) << "plain text is no link";
+    QTest::mouseMove(view.viewport(), onLink);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onLink);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("popup:npv"));
+    EXPECT_EQ(spy.at(0).at(1).toString(), QStringLiteral("glossary entry"));
+}
+
+TEST(View, ScrollToItemStepsAndDeletion)
+{
+    RichView view;
+    for (int i = 0; i < 60; ++i)
+        rvtest::addText(view.data(), QStringLiteral("Paragraph %1").arg(i));
+    auto *edit = new QLineEdit;
+    rvtest::addControl(view.data(), edit, true);
+    showView(view, 300, 200);
+    EXPECT_GT(view.documentHeight(), 200);
+    view.scrollToItem(30);
+    EXPECT_EQ(view.verticalScrollBar()->value(), int(itemTop(view.formatted(), 30)));
+    EXPECT_EQ(view.itemPosition(30).y(), view.document().options.topMargin);
+    view.setVerticalStep(1);
+    EXPECT_EQ(view.verticalScrollBar()->singleStep(), 1);
+    view.setVerticalStep(10);
+    EXPECT_EQ(view.verticalScrollBar()->singleStep(), 10);
+
+    QPointer<QLineEdit> gone(edit);
+    view.deleteItemsFrom(40);
+    EXPECT_EQ(view.itemCount(), 40);
+    view.format();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    view.clear();
+    view.format();
+    EXPECT_EQ(view.itemCount(), 0);
+}
+
+TEST(View, ChangedDataIsNeverPaintedOrHitFromStaleBoxes)
+{
+    RichView view;
+    TextStyle link;
+    link.jump = true;
+    view.styles().textStyles.push_back(link);
+    rvtest::addText(view.data(), QStringLiteral("link text"), 1);
+    rvtest::addText(view.data(), QStringLiteral("more"));
+    showView(view);
+    const QPoint onLink = view.itemPosition(0) + QPoint(5, 5);
+
+    view.data().remove(0, 1); // changed behind the view's back
+    QSignalSpy spy(&view, &RichView::linkClicked);
+    view.viewport()->repaint();
+    QTest::mouseMove(view.viewport(), onLink);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(spy.count(), 0);
+    QCoreApplication::processEvents(); // the queued format runs
+    EXPECT_EQ(view.itemPosition(0), QPoint(view.document().options.leftMargin, view.document().options.topMargin));
+
+    view.data().continueParagraph(1);
+    rvtest::addText(view.data(), QStringLiteral(" joined"));
+    view.data().continueParagraph(1);
+    EXPECT_TRUE(view.data().item(1)->sameAsPrev);
+    view.format();
+    EXPECT_EQ(view.formatted().lines.size(), 1u);
+}
