@@ -1,41 +1,13 @@
 #include "MathImage.h"
 
 #include "MathClient.h"
+#include "problem/AttrParsers.h"
+#include "problem/QMXProblem.h"
 
 #include <QLocale>
 #include <QPainter>
 #include <exception>
 
-namespace {
-
-// Lenient attribute readers: blank gives the default.
-bool attrToBool(const QString &text, bool def)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return def;
-    return t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
-           || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-           || t.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
-}
-
-int attrToInt(const QString &text, int def)
-{
-    if (text.trimmed().isEmpty())
-        return def;
-    QString t = text;
-    while (!t.isEmpty() && t.at(0) == QLatin1Char(' '))
-        t.remove(0, 1);
-    bool ok = false;
-    int v = 0;
-    if (t.startsWith(QLatin1Char('$')))
-        v = t.mid(1).toInt(&ok, 16);
-    else
-        v = QLocale::c().toInt(t, &ok);
-    return ok ? v : def;
-}
-
-} // namespace
 
 // ---- TMathImageControl ----------------------------------------------------
 
@@ -116,16 +88,77 @@ void TMathImageControl::paintEvent(QPaintEvent *)
     p.drawText(0, fm.ascent(), m_text);
 }
 
+// ---- TProblemMathImageHost -------------------------------------------------
+
+QString TProblemMathImageHost::MathServerURL() const { return m_problem ? m_problem->MathServerURL : QString(); }
+QObject *TProblemMathImageHost::HostControl() const { return m_problem ? m_problem->HostControl.data() : nullptr; }
+QString TProblemMathImageHost::GetSourceTag() const { return m_problem ? m_problem->GetSourceTag() : QString(); }
+QString TProblemMathImageHost::ExpandReferencesForServer(const QString &expr) { return expr; }
+
+QString TProblemMathImageHost::ExprToDisplayText(const QString &serverText)
+{
+    return m_problem ? m_problem->ExprToDisplayText(serverText) : serverText;
+}
+
+void TProblemMathImageHost::AddLogLine(const QString &line)
+{
+    if (m_problem)
+        m_problem->LogMessage(line);
+}
+
+bool TProblemMathImageHost::EditMode() const { return m_problem && m_problem->EditMode; }
+
+QColor TProblemMathImageHost::EditOutputColor() const
+{
+    if (!m_problem)
+        return QColor(Qt::white);
+    const QMXColor c = m_problem->EditOutputColor; // 0x00BBGGRR
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
 // ---- TQMXMathImage ----------------------------------------------------------
+
+TQMXMathImage::TQMXMathImage(TQMXObjectHolder *holder) : TQMXNamedObject(holder)
+{
+    Tag = QStringLiteral("mathimage");
+}
+
+void TQMXMathImage::ReadXml(const xml::XmlElement &element)
+{
+    TQMXNamedObject::ReadXml(element);
+    QMap<QString, QString> attrs;
+    for (const char *name : {"plot", "eval", "forceimage", "offset", "plotwidth", "plotheight", "expr"})
+        attrs.insert(QLatin1String(name), element.attribute(name));
+    ReadAttributes(attrs);
+}
+
+void TQMXMathImage::WriteXml(xml::XmlElement &element)
+{
+    TQMXNamedObject::WriteXml(element);
+    for (const auto &[name, value] : WriteAttributes())
+        element.setAttribute(name, value);
+}
+
+QWidget *TQMXMathImage::CreateControl(QWidget *, const QStringList &, const QString &)
+{
+    TProblemMathImageHost host(Problem());
+    return CreateControl(host).release();
+}
+
+void TQMXMathImage::PrepareControl(QWidget *, QWidget *control, int &)
+{
+    TProblemMathImageHost host(Problem());
+    PrepareControl(control, host);
+}
 
 void TQMXMathImage::ReadAttributes(const QMap<QString, QString> &attrs)
 {
-    Plot = attrToBool(attrs.value(QStringLiteral("plot")), false);
-    Evaluate = attrToBool(attrs.value(QStringLiteral("eval")), false);
-    ForceImage = attrToBool(attrs.value(QStringLiteral("forceimage")), false);
-    Offset = attrToInt(attrs.value(QStringLiteral("offset")), 0);
-    PlotWidth = attrToInt(attrs.value(QStringLiteral("plotwidth")), 0);
-    PlotHeight = attrToInt(attrs.value(QStringLiteral("plotheight")), 0);
+    Plot = AttrToBool(attrs.value(QStringLiteral("plot")), false);
+    Evaluate = AttrToBool(attrs.value(QStringLiteral("eval")), false);
+    ForceImage = AttrToBool(attrs.value(QStringLiteral("forceimage")), false);
+    Offset = AttrToInt(attrs.value(QStringLiteral("offset")), 0);
+    PlotWidth = AttrToInt(attrs.value(QStringLiteral("plotwidth")), 0);
+    PlotHeight = AttrToInt(attrs.value(QStringLiteral("plotheight")), 0);
     Expr = attrs.value(QStringLiteral("expr"));
 }
 
@@ -149,11 +182,11 @@ QList<QPair<QString, QString>> TQMXMathImage::WriteAttributes() const
     return out;
 }
 
-QVariant TQMXMathImage::GetPropValue(const QString &name) const
+TQMXValue TQMXMathImage::GetPropValue(const QString &name)
 {
     if (name.isEmpty())
         return Expr;
-    return {};
+    return TQMXNamedObject::GetPropValue(name);
 }
 
 std::unique_ptr<TMathImageControl> TQMXMathImage::CreateControl(const TMathImageHost &host) const
@@ -216,6 +249,6 @@ void TQMXMathImage::PrepareControl(QWidget *widget, TMathImageHost &host) const
     }
     control->InterpretFunctions = false;
     control->SetText(QStringLiteral("!!Error getting image from MathServer"));
-    host.AddLogLine(QStringLiteral("MathImage %1 received an error sending the following syntax:").arg(Name));
+    host.AddLogLine(QStringLiteral("MathImage %1 received an error sending the following syntax:").arg(Name()));
     host.AddLogLine(text);
 }

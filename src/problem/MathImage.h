@@ -3,11 +3,13 @@
 // server for text (shown as an equation) or for a picture (shown as is,
 // white transparent), and shows an error text when neither comes.
 //
-// The object reads and writes its own attributes; the attributes every named
-// object has, and the problem services it needs (reference expansion,
-// equation-text conversion, the log), come from outside through
-// TMathImageHost, which the problem implements.
+// It is a named object of the tag "mathimage". The problem services it needs
+// (reference expansion, equation-text conversion, the log) come through
+// TMathImageHost; the object's problem stands behind it when the object is
+// placed in problem text, and tests give their own.
 #pragma once
+
+#include "problem/QMXNamedObject.h"
 
 #include <QColor>
 #include <QImage>
@@ -89,10 +91,34 @@ private:
     QString m_text;
 };
 
-class TQMXMathImage
+class TQMXProblem;
+
+// The problem as a math image sees it.
+class TProblemMathImageHost : public TMathImageHost
 {
 public:
-    QString Name; // the named object's name (kept by the named-object base once it exists)
+    explicit TProblemMathImageHost(TQMXProblem *problem) : m_problem(problem) {}
+    QString MathServerURL() const override;
+    QObject *HostControl() const override;
+    QString GetSourceTag() const override;
+    // Object references are expanded once the problem's reference
+    // expansion exists; until then the text goes as it stands.
+    QString ExpandReferencesForServer(const QString &expr) override;
+    QString ExprToDisplayText(const QString &serverText) override;
+    void AddLogLine(const QString &line) override;
+    bool EditMode() const override;
+    QColor EditOutputColor() const override;
+
+private:
+    TQMXProblem *m_problem;
+};
+
+class TQMXMathImage : public TQMXNamedObject
+{
+    Q_OBJECT
+public:
+    explicit TQMXMathImage(TQMXObjectHolder *holder = nullptr);
+
     QString Expr;
     bool Evaluate = false;
     bool Plot = false;
@@ -101,16 +127,23 @@ public:
     int Offset = 0;
     bool ForceImage = false;
 
-    static QString Tag() { return QStringLiteral("mathimage"); }
-
-    // The object's own attributes (after those of every named object).
+    // The attributes of every named object, then the object's own.
+    void ReadXml(const xml::XmlElement &element) override;
+    void WriteXml(xml::XmlElement &element) override;
+    // The object's own attributes.
     void ReadAttributes(const QMap<QString, QString> &attrs);
     QList<QPair<QString, QString>> WriteAttributes() const;
 
     // The unnamed property is the expression text.
-    QVariant GetPropValue(const QString &name) const;
-    bool IsDisplayObject() const { return true; }
+    TQMXValue GetPropValue(const QString &name) override;
+    bool IsDisplayObject() const override { return true; }
 
+    // Placed in problem text: the problem is the host.
+    QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
+    void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
+
+    using TQMXNamedObject::CreateControl;
+    using TQMXNamedObject::PrepareControl;
     std::unique_ptr<TMathImageControl> CreateControl(const TMathImageHost &host) const;
     // Fills a math image control from the server; other widgets are left
     // alone.

@@ -1,6 +1,7 @@
 #include "problem/QMXProblem.h"
 
 #include "platform/ui/UiService.h"
+#include "problem/QMXObjectManager.h"
 #include "problem/QMXSectionPlaceholder.h"
 
 #include <QCoreApplication>
@@ -138,7 +139,7 @@ const TQMXQuestionInfo QuestionTypes[QuestionTypeCount] = {
 
 // ---- construction and reset ----
 
-TQMXProblem::TQMXProblem() : TQMXElement(nullptr), m_holder(std::make_unique<TQMXProblemComponentHolder>(this))
+TQMXProblem::TQMXProblem() : TQMXElement(nullptr)
 {
     CreateManagers();
 }
@@ -147,7 +148,8 @@ TQMXProblem::~TQMXProblem()
 {
     delete m_messages;
     m_messages = nullptr;
-    m_holder.reset();
+    // The managers go first (the object manager frees every named object),
+    // while the document their elements may point into still exists.
     FreeManagers();
 }
 
@@ -156,7 +158,7 @@ void TQMXProblem::CreateManagers()
     m_windowManager = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("windows"));
     m_layoutManager = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("layout"));
     m_controller = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("controller"));
-    m_objectManager = std::make_unique<TQMXObjectSectionPlaceholder>(this);
+    m_objectManager = std::make_unique<TQMXObjectManager>(this);
     m_styles = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("styles"));
     m_registry.clear();
     m_meta.clear();
@@ -372,7 +374,7 @@ void TQMXProblem::WriteMeta(xml::XmlElement &root)
     SetMetaValue(QStringLiteral("objects"), tags.join(QLatin1Char(',')));
     SetMetaValue(QStringLiteral("currency"), CurrencyWords().value(Currency));
     SetMetaValue(QStringLiteral("qtype"), GetQuestionTypesText());
-    // The objects add their own meta values here once the registry owns them.
+    m_objectManager->UpdateMeta();
 
     for (const QString &line : std::as_const(m_meta)) {
         qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -420,6 +422,10 @@ QList<TQMXElement *> TQMXProblem::SectionOwners() const
 }
 
 TQMXElement *TQMXProblem::WindowManager() const { return m_windowManager.get(); }
+TQMXProblemComponentHolder *TQMXProblem::ComponentHolder() const
+{
+    return m_objectManager ? m_objectManager->Holder() : nullptr;
+}
 TQMXElement *TQMXProblem::LayoutManager() const { return m_layoutManager.get(); }
 TQMXElement *TQMXProblem::Controller() const { return m_controller.get(); }
 
@@ -596,3 +602,10 @@ QString TQMXProblem::GetThousandsSeparator() const
 {
     return SIComma ? QString(SICommaChar) : QStringLiteral(",");
 }
+
+QString TQMXProblem::GetSourceTag() const
+{
+    return SourcePrefix.isEmpty() ? SourceId : SourcePrefix + QStringLiteral(": ") + SourceId;
+}
+
+QString TQMXProblem::ExprToDisplayText(const QString &serverText) { return serverText; }

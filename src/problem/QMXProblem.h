@@ -7,6 +7,7 @@
 
 #include "problem/AttrParsers.h"
 #include "problem/QMXElement.h"
+#include "problem/QMXObjectHolder.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,7 +21,7 @@ class QIODevice;
 class QPlainTextEdit;
 class TQMXProblem;
 class TQMXSectionPlaceholder;
-class TQMXObjectSectionPlaceholder;
+class TQMXObjectManager;
 
 enum TQMXProblemType { qmxExercise, qmxGuidedSolution, qmxSampleProblem, qmxSocraticEx };
 enum TCurrencyType { currDollar, currPound, currEuro, currYen };
@@ -44,19 +45,6 @@ using TQMXQuestionTypes = std::uint32_t;
 inline const char *const StepLineModes[] = {"addblank", "nextline", "sameline"};
 inline constexpr const char *ScoreMask = "#.--";
 inline constexpr int ResultPostTries = 3;
-
-// Owner component of every named object of a problem, with a reference back
-// to the problem.
-class TQMXProblemComponentHolder : public QObject
-{
-    Q_OBJECT
-public:
-    explicit TQMXProblemComponentHolder(TQMXProblem *problem) : m_problem(problem) {}
-    TQMXProblem *Problem() const { return m_problem; }
-
-private:
-    TQMXProblem *m_problem;
-};
 
 class TQMXProblem : public TQMXElement
 {
@@ -120,9 +108,10 @@ public:
     TQMXElement *WindowManager() const;
     TQMXElement *LayoutManager() const;
     TQMXElement *Controller() const;
-    TQMXObjectSectionPlaceholder *ObjectManager() const { return m_objectManager.get(); }
+    TQMXObjectManager *ObjectManager() const { return m_objectManager.get(); }
     TQMXSectionPlaceholder *StylesSection() const { return m_styles.get(); }
-    TQMXProblemComponentHolder *ComponentHolder() const { return m_holder.get(); }
+    // The owner of every named object: the object manager's holder.
+    TQMXProblemComponentHolder *ComponentHolder() const;
     // The document of the last load, kept until the next reset; whether a
     // node belongs to it.
     const xml::XmlDocument &SourceDocument() const { return m_source; }
@@ -192,6 +181,15 @@ public:
     std::function<void(TQMXProblem *, const QString &linkName, const QString &linkText)> OnLinkClicked;
     std::function<void(TQMXProblem *, const QString &stepName)> OnDetour;
 
+    // The number of value passes the last ComputeValues ran.
+    int ValuePassCount = 0;
+
+    // The source prefix and ": " (when the prefix is set), then the source id.
+    QString GetSourceTag() const;
+    // Text in the math server's syntax as equation text. Until the equation
+    // conversion lands the text is shown as it stands.
+    QString ExprToDisplayText(const QString &serverText);
+
     // Socratic points (kept here so reset and construction set them).
     int SolutionPoints = 100;
     double PointMultiplier = 1.0;
@@ -221,11 +219,10 @@ private:
     void WriteToolButtons(xml::XmlElement &element);
     QList<TQMXElement *> SectionOwners() const; // window, layout, controller, objects
 
-    std::unique_ptr<TQMXProblemComponentHolder> m_holder;
     std::unique_ptr<TQMXSectionPlaceholder> m_windowManager;
     std::unique_ptr<TQMXSectionPlaceholder> m_layoutManager;
     std::unique_ptr<TQMXSectionPlaceholder> m_controller;
-    std::unique_ptr<TQMXObjectSectionPlaceholder> m_objectManager;
+    std::unique_ptr<TQMXObjectManager> m_objectManager;
     std::unique_ptr<TQMXSectionPlaceholder> m_styles;
     QHash<QString, TQMXElement *> m_registry; // case-folded name -> element
     QStringList m_meta;

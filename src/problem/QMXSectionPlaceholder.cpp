@@ -30,15 +30,3 @@ void TQMXSectionPlaceholder::WriteXml(xml::XmlElement &element)
         for (xml::XmlNode child = kept.firstChild(); child; child = child.nextSibling())
             element.appendCopy(child);
 }
-
-QStringList TQMXObjectSectionPlaceholder::ObjectTags() const
-{
-    QStringList tags;
-    for (const xml::XmlElement &kept : KeptElements())
-        for (const xml::XmlElement &e : kept.childElements()) {
-            QString tag = e.tagName();
-            if (!tags.contains(tag, Qt::CaseInsensitive))
-                tags.append(tag);
-        }
-    return tags;
-}

@@ -1,5 +1,5 @@
 // Stand-in owner of a problem section whose real reader is not built yet
-// ("objects", "windows", "layout", "controller", "styles"). It keeps the
+// ("windows", "layout", "controller", "styles"). It keeps the
 // section's XML exactly as read and writes it back unchanged, so a problem
 // document survives a load and save whole. Each real owner replaces its
 // placeholder in TQMXProblem::CreateManagers.
@@ -31,20 +31,4 @@ private:
     // any other document are copied into our own.
     QList<xml::XmlElement> m_kept;
     xml::XmlDocument m_copies;
-};
-
-// The "objects" section until the object registry takes it over. It also
-// answers what the problem's meta writer asks of the registry: the tags of
-// the objects.
-class TQMXObjectSectionPlaceholder : public TQMXSectionPlaceholder
-{
-public:
-    explicit TQMXObjectSectionPlaceholder(TQMXElement *owner)
-        : TQMXSectionPlaceholder(owner, QStringLiteral("objects"))
-    {
-    }
-
-    // Tags of the kept object elements, as written, each once without
-    // regard to case, in document order.
-    QStringList ObjectTags() const;
 };

@@ -151,7 +151,7 @@ TEST_F(MathImageTest, NoPictureShowsTheErrorAndLogsTheSyntax)
 {
     server->script("/mathserver/MathServ", QJsonObject{{"headers", QJsonArray{QJsonArray{"Content-Type", "text/html"}}}, {"body", "oops"}});
     TQMXMathImage m;
-    m.Name = "img1";
+    m.SetName("img1");
     m.Expr = "~rate^2";
     m.ForceImage = true;
     auto control = m.CreateControl(host);

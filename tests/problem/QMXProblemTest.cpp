@@ -292,10 +292,9 @@ TEST(QMXProblem, ElementNames)
 TEST(QMXProblem, PlaceholdersKeepRepeatedSections)
 {
     TQMXProblem p;
-    p.LoadFromBytes(doc("<objects a='1'><x/></objects><Objects a='2' b='3'><y/></Objects>"));
+    p.LoadFromBytes(doc("<windows a='1'><x/></windows><Windows a='2' b='3'><y/></Windows>"));
     xml::XmlDocument out = xml::XmlDocument::parse(p.SaveToBytes(false));
-    EXPECT_EQ(out.documentElement().firstChildElement("objects").toString(), "<objects a=\"1\" b=\"3\"><x/><y/></objects>");
-    EXPECT_EQ(p.ObjectManager()->ObjectTags(), QStringList({"x", "y"}));
+    EXPECT_EQ(out.documentElement().firstChildElement("windows").toString(), "<windows a=\"1\" b=\"3\"><x/><y/></windows>");
 
     // A section handed over from another document is copied, so it outlives
     // that document.

@@ -1,0 +1,50 @@
+// What the problem model asks of some kinds of objects beyond the
+// named-object protocol. The classes live in folders above this one (answer
+// objects, graphing), so each such question is a small interface here that
+// those classes implement besides TQMXNamedObject; the problem finds it with
+// dynamic_cast and does without when an object does not implement it.
+#pragma once
+
+#include "problem/QMXObjectTypes.h"
+
+#include <QString>
+
+// The drawing grapher and the point answers: the prompt shown in the status
+// line while their control has the focus.
+class IQMXStatusPrompt
+{
+public:
+    virtual ~IQMXStatusPrompt() = default;
+    // False and an empty text when there is no prompt to give.
+    virtual bool GetStatusPrompt(TQMXControlInfo *info, QString &text) = 0;
+};
+
+// The input field: shows the first of its conditional wrong messages whose
+// condition holds.
+class IQMXMatchingWrongMessage
+{
+public:
+    virtual ~IQMXMatchingWrongMessage() = default;
+    // False when no condition holds.
+    virtual bool ShowMatchingWrongMessage(TQMXControlInfo *info, bool modal, int &modalResult) = 0;
+};
+
+// The drawing grapher: whether the correct answer it shows is only a sample,
+// and whether its control is in drawing mode.
+class IQMXDrawingAnswer
+{
+public:
+    virtual ~IQMXDrawingAnswer() = default;
+    virtual bool IsSampleAnswer() const = 0;
+    virtual bool IsDrawingMode(TQMXControlInfo *info) const = 0;
+};
+
+// An answer object that compares typed text by a rule: the expression
+// engine compares a "~" reference to a field whose rule is text as text
+// without regard to case, any other by an answer check.
+class IQMXTextAnswer
+{
+public:
+    virtual ~IQMXTextAnswer() = default;
+    virtual bool ComparesAsText() const = 0;
+};

@@ -1,0 +1,90 @@
+#include "problem/QMXObjectHolder.h"
+
+#include "platform/core/Exception.h"
+#include "problem/QMXNamedObject.h"
+#include "problem/QMXObjectManager.h"
+
+#include <QWidget>
+
+TQMXObjectHolder::TQMXObjectHolder(TQMXProblem *problem, TQMXObjectManager *manager)
+    : m_problem(problem), m_manager(manager)
+{
+}
+
+TQMXObjectHolder::~TQMXObjectHolder()
+{
+    m_freeing = true;
+    while (!m_objects.isEmpty())
+        delete m_objects.constLast(); // its destructor takes it off the list
+}
+
+int TQMXObjectHolder::IndexOf(const TQMXNamedObject *object) const
+{
+    return int(m_objects.indexOf(const_cast<TQMXNamedObject *>(object)));
+}
+
+TQMXNamedObject *TQMXObjectHolder::Find(const QString &name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    return m_byName.value(name.toCaseFolded(), nullptr);
+}
+
+void TQMXObjectHolder::Move(TQMXNamedObject *object, int newIndex)
+{
+    const int from = IndexOf(object);
+    if (from < 0)
+        return;
+    newIndex = std::clamp(newIndex, 0, Count() - 1);
+    if (from != newIndex)
+        m_objects.move(from, newIndex);
+}
+
+void TQMXObjectHolder::WatchControl(QWidget *control)
+{
+    // The pointer is only compared once the control is gone, never used.
+    connect(control, &QObject::destroyed, this, [this](QObject *gone) {
+        if (m_manager && !m_freeing)
+            m_manager->RemoveControl(gone);
+    });
+}
+
+void TQMXObjectHolder::Insert(TQMXNamedObject *object)
+{
+    m_objects.append(object);
+    if (!object->Name().isEmpty())
+        m_byName.insert(object->Name().toCaseFolded(), object);
+}
+
+void TQMXObjectHolder::Remove(TQMXNamedObject *object)
+{
+    // Objects leave mostly from the end (the holder frees last first, the
+    // factory drops the object it just made).
+    for (qsizetype i = m_objects.size() - 1; i >= 0; --i)
+        if (m_objects[i] == object) {
+            m_objects.removeAt(i);
+            break;
+        }
+    if (!object->Name().isEmpty()) {
+        auto it = m_byName.find(object->Name().toCaseFolded());
+        if (it != m_byName.end() && it.value() == object)
+            m_byName.erase(it);
+    }
+}
+
+void TQMXObjectHolder::Rename(TQMXNamedObject *object, const QString &oldName, const QString &newName)
+{
+    const QString newKey = newName.toCaseFolded();
+    if (!newName.isEmpty()) {
+        TQMXNamedObject *holderOfName = m_byName.value(newKey, nullptr);
+        if (holderOfName && holderOfName != object)
+            throw QbException(QStringLiteral("A component named %1 already exists").arg(newName));
+    }
+    if (!oldName.isEmpty()) {
+        auto it = m_byName.find(oldName.toCaseFolded());
+        if (it != m_byName.end() && it.value() == object)
+            m_byName.erase(it);
+    }
+    if (!newName.isEmpty())
+        m_byName.insert(newKey, object);
+}

@@ -1,0 +1,54 @@
+// The owner of every named object of one problem. It keeps the objects in
+// the order they were created (document order for loaded objects), indexes
+// their names by the case-folded name, and watches the controls the objects
+// make: when a host frees a control, the manager forgets its records.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class TQMXNamedObject;
+class TQMXObjectManager;
+class TQMXProblem;
+
+class TQMXObjectHolder : public QObject
+{
+    Q_OBJECT
+public:
+    TQMXObjectHolder(TQMXProblem *problem, TQMXObjectManager *manager);
+    // Frees every object, last first.
+    ~TQMXObjectHolder() override;
+
+    TQMXProblem *Problem() const { return m_problem; }
+    TQMXObjectManager *Manager() const { return m_manager; }
+
+    int Count() const { return int(m_objects.size()); }
+    TQMXNamedObject *Object(int index) const { return m_objects.value(index, nullptr); }
+    int IndexOf(const TQMXNamedObject *object) const;
+    const QList<TQMXNamedObject *> &Objects() const { return m_objects; }
+    // The object of that name without regard to case; none for the empty name.
+    TQMXNamedObject *Find(const QString &name) const;
+    // Moves an object of this holder to a position of the list.
+    void Move(TQMXNamedObject *object, int newIndex);
+
+    // Reports the freeing of a control to the manager.
+    void WatchControl(QWidget *control);
+
+private:
+    friend class TQMXNamedObject;
+    void Insert(TQMXNamedObject *object);
+    void Remove(TQMXNamedObject *object);
+    // Raises when another object holds the name; updates the index.
+    void Rename(TQMXNamedObject *object, const QString &oldName, const QString &newName);
+
+    TQMXProblem *m_problem;
+    TQMXObjectManager *m_manager;
+    QList<TQMXNamedObject *> m_objects;
+    QHash<QString, TQMXNamedObject *> m_byName; // case-folded name -> object
+    bool m_freeing = false;
+};
+
+// The problem's name for its holder.
+using TQMXProblemComponentHolder = TQMXObjectHolder;

@@ -1,0 +1,78 @@
+#include "problem/QMXObjectKinds.h"
+
+#include "problem/MathImage.h"
+#include "problem/QMXPlaceholderObject.h"
+
+#include <array>
+#include <mutex>
+
+namespace {
+
+using K = TQMXObjectKind;
+
+// The factory tests the tags in this order; the first match wins.
+constexpr TQMXObjectKindInfo kKinds[ObjectKindCount] = {
+    {K::Field, "field", "field", "S", "TQMXInputField"},
+    {K::MultChoice, "multchoice", "multchoice", "M", "TQMXMultChoice"},
+    {K::Var, "var", "var", "V", "TQMXVariable"},
+    {K::Formula, "formula", "formula", "F", "TQMXFormula"},
+    {K::MathImage, "mathimage", "mathimage", "M", "TQMXMathImage"},
+    {K::Figure, "figure", "figure", "FIG", "TQMXFigure"},
+    {K::FillIn, "fillin", "fillin", "FL", "TQMXFillIn"},
+    {K::AccTable, "acctable", "acctable", "AT", "TQMXAccountingTable"},
+    {K::Collection, "collection", "collection", "COL", "TQMXCollection"},
+    {K::SDGrapher, "sdgrapher", "sdgrapher", "SDG", "TQMXSDGrapher"},
+    {K::XYGraph, "xygraph", "xygraph", "X", "TQMXXYGraph"},
+    {K::NumberLine, "numberline", "NumberLine", "X", "TQMXNumberLine"},
+    {K::Timeline, "timeline", "Timeline", nullptr, "TQMXTimeline"},
+    {K::BarChart, "barchart", "BarChart", "B", "TQMXBarChart"},
+    {K::PieChart, "piechart", "piechart", "P", "TQMXPieChart"},
+    {K::XYCursor, "xycursor", "xycursor", "XC", "TQMXXYCursor"},
+    {K::Array, "array", "array", "A", "TQMXArray"},
+    {K::NLCursor, "nlcursor", "nlcursor", "NC", "TQMXNumberLineCursor"},
+    {K::Essay, "essay", "essay", "ES", "TQMXEssay"},
+    {K::PopupStep, "popupstep", "popupstep", "PS", "TQMXPopupStep"},
+    {K::DetourLink, "detourlink", "detourlink", "DL", "TQMXDetourLink"},
+};
+
+std::array<TQMXObjectCreator, ObjectKindCount> &creators()
+{
+    static std::array<TQMXObjectCreator, ObjectKindCount> table{};
+    return table;
+}
+
+TQMXNamedObject *createMathImage(TQMXObjectHolder *holder) { return new TQMXMathImage(holder); }
+
+} // namespace
+
+const TQMXObjectKindInfo &ObjectKindInfo(TQMXObjectKind kind) { return kKinds[int(kind)]; }
+
+std::optional<TQMXObjectKind> ObjectKindOfTag(const QString &tag)
+{
+    for (const TQMXObjectKindInfo &info : kKinds)
+        if (tag.compare(QLatin1String(info.ReadTag), Qt::CaseInsensitive) == 0)
+            return info.Kind;
+    return std::nullopt;
+}
+
+void RegisterObjectCreator(TQMXObjectKind kind, TQMXObjectCreator creator) { creators()[int(kind)] = creator; }
+
+TQMXObjectCreator ObjectCreator(TQMXObjectKind kind) { return creators()[int(kind)]; }
+
+TQMXNamedObject *CreateObjectOfKind(TQMXObjectKind kind, TQMXObjectHolder *holder)
+{
+    TQMXObjectCreator creator = ObjectCreator(kind);
+    TQMXNamedObject *object = creator ? creator(holder) : new TQMXPlaceholderObject(holder, kind);
+    object->SetObjectKind(kind);
+    return object;
+}
+
+void InitProblemObjectKinds()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // A creator registered before (a test's own class) stays.
+        if (!ObjectCreator(TQMXObjectKind::MathImage))
+            RegisterObjectCreator(TQMXObjectKind::MathImage, &createMathImage);
+    });
+}

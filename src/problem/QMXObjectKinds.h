@@ -1,0 +1,69 @@
+// The tag table of the object factory: every kind of named object, the
+// element name it is read from, the tag it is written with and the prefix of
+// the names generated for it. The table is fixed; the classes behind the
+// tags are not known here. Each folder that owns some of the classes
+// registers their creators at start-up (answer objects, graphs, figures);
+// a tag without a creator makes a placeholder object that keeps its element
+// and writes it back unchanged.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class TQMXNamedObject;
+class TQMXObjectHolder;
+
+// In the order in which the factory tests the tags.
+enum class TQMXObjectKind {
+    Field,
+    MultChoice,
+    Var,
+    Formula,
+    MathImage,
+    Figure,
+    FillIn,
+    AccTable,
+    Collection,
+    SDGrapher,
+    XYGraph,
+    NumberLine,
+    Timeline,
+    BarChart,
+    PieChart,
+    XYCursor,
+    Array,
+    NLCursor,
+    Essay,
+    PopupStep,
+    DetourLink,
+};
+constexpr int ObjectKindCount = int(TQMXObjectKind::DetourLink) + 1;
+
+struct TQMXObjectKindInfo {
+    TQMXObjectKind Kind;
+    const char *ReadTag;   // compared without regard to case
+    const char *WriteTag;  // the class's Tag
+    const char *Prefix;    // of generated names; nullptr: the kind has no add operation
+    const char *ClassName; // the class that the tag stands for
+};
+
+const TQMXObjectKindInfo &ObjectKindInfo(TQMXObjectKind kind);
+// The first kind whose read tag equals the text without regard to case.
+std::optional<TQMXObjectKind> ObjectKindOfTag(const QString &tag);
+
+// Makes a new object of one kind owned by the holder (the object joins the
+// holder's list at its end). Registered by the folder that owns the class.
+using TQMXObjectCreator = TQMXNamedObject *(*)(TQMXObjectHolder *holder);
+
+// Registers (or replaces) the creator of a kind. Called at start-up, before
+// any problem is loaded; not thread-safe against concurrent creation.
+void RegisterObjectCreator(TQMXObjectKind kind, TQMXObjectCreator creator);
+// The registered creator, or nullptr when the kind still makes placeholders.
+TQMXObjectCreator ObjectCreator(TQMXObjectKind kind);
+// Creates an object of the kind: the registered class, else a placeholder.
+// The object is stamped with its kind.
+TQMXNamedObject *CreateObjectOfKind(TQMXObjectKind kind, TQMXObjectHolder *holder);
+
+// Registers the creators of the kinds that this folder builds (the math
+// image). Safe to call more than once; every object manager calls it.
+void InitProblemObjectKinds();

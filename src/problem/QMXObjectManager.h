@@ -1,0 +1,158 @@
+// The element that owns all named objects of one problem. It reads the
+// "objects" section through the tag table (one object per child element),
+// writes it back, adds objects under generated names, copies objects and
+// imports them from an exercise into a guided solution, finds objects by
+// name, answers "object.property" queries, runs the value passes, saves and
+// restores the objects' part of the review data, and passes problem-wide
+// notices on to every object. It also keeps the records of the controls
+// placed in problem text, which grading works on.
+#pragma once
+
+#include "problem/QMXElement.h"
+#include "problem/QMXNamedObject.h"
+#include "problem/QMXObjectHolder.h"
+#include "problem/QMXObjectTypes.h"
+
+#include <memory>
+#include <vector>
+
+class TQMXObjectManager : public TQMXElement
+{
+public:
+    // The value passes stop after this many passes.
+    static constexpr int MaxValuePasses = 50;
+
+    explicit TQMXObjectManager(TQMXElement *owner);
+    ~TQMXObjectManager() override;
+
+    TQMXObjectHolder *Holder() const { return m_holder.get(); }
+
+    // ---- element operations ----
+    // Empties the control records and the groups, then resets every object.
+    // Objects are not freed.
+    void Clear() override;
+    // The factory: one object per child element whose tag is in the table,
+    // in document order. A failing object is dropped with a "[Warning] "
+    // line; unknown tags and other nodes are skipped silently.
+    void ReadXml(const xml::XmlElement &element) override;
+    void WriteXml(xml::XmlElement &element) override;
+    void StepNameChanged(const QString &oldName, const QString &newName) override;
+    void ObjectNameChanged(const QString &oldName, const QString &newName) override;
+    void ImportFromExercise(TQMXProblem *exercise) override;
+    void ClearUndo() override;
+
+    // ---- objects ----
+    int GetObjectCount() const { return m_holder->Count(); }
+    TQMXNamedObject *GetObject(int index) const { return m_holder->Object(index); }
+    // Only the text before the first "." counts when a "." follows the first
+    // character; lookup without regard to case.
+    TQMXNamedObject *FindObject(const QString &name) const;
+    // The prefix followed by the smallest positive number that names no object.
+    QString MakeUniqueName(const QString &prefix) const;
+    // Adds an object of a kind that has a name prefix: an empty name becomes
+    // MakeUniqueName(prefix); the object stands right before `before`, or at
+    // the end. Raises for a kind without prefix and for a bad or taken name
+    // (nothing is added then).
+    TQMXNamedObject *AddObject(TQMXObjectKind kind, const QString &name = {}, TQMXNamedObject *before = nullptr);
+    TQMXNamedObject *AddInputField(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Field, name, before); }
+    TQMXNamedObject *AddMultChoice(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::MultChoice, name, before); }
+    TQMXNamedObject *AddVariable(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Var, name, before); }
+    TQMXNamedObject *AddFormula(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Formula, name, before); }
+    TQMXNamedObject *AddMathImage(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::MathImage, name, before); }
+    TQMXNamedObject *AddFigure(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Figure, name, before); }
+    TQMXNamedObject *AddFillIn(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::FillIn, name, before); }
+    TQMXNamedObject *AddAccountingTable(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::AccTable, name, before); }
+    TQMXNamedObject *AddCollection(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Collection, name, before); }
+    TQMXNamedObject *AddSDGrapher(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::SDGrapher, name, before); }
+    TQMXNamedObject *AddXYGraph(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::XYGraph, name, before); }
+    TQMXNamedObject *AddNumberLine(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::NumberLine, name, before); }
+    TQMXNamedObject *AddBarChart(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::BarChart, name, before); }
+    TQMXNamedObject *AddPieChart(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::PieChart, name, before); }
+    TQMXNamedObject *AddXYCursor(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::XYCursor, name, before); }
+    TQMXNamedObject *AddArray(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Array, name, before); }
+    TQMXNamedObject *AddNumberLineCursor(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::NLCursor, name, before); }
+    TQMXNamedObject *AddEssay(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Essay, name, before); }
+    TQMXNamedObject *AddPopupStep(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::PopupStep, name, before); }
+    TQMXNamedObject *AddDetourLink(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::DetourLink, name, before); }
+
+    // A copy of the named object under a generated name at the end; none
+    // for an unknown name or a kind that is not copied (drawing grapher,
+    // time line).
+    TQMXNamedObject *CloneObject(const QString &name);
+    // A copy of an exercise object under MakeUniqueName(name + "_EX_") at
+    // the end, marked common and imported from it; none for a time line.
+    TQMXNamedObject *ImportObject(TQMXNamedObject *exerciseObject);
+
+    // "object" or "object.property". An unknown object raises "Variable
+    // <%s> does not exist.", an unknown property the object's own message.
+    // Without `raw`, a math variable's value is shown as display text.
+    TQMXValue GetObjectValue(const QString &path, bool raw = false);
+    TQMXValue GetObjectDisplayValue(const QString &path);
+    QString GetObjectText(const QString &path);
+
+    // ---- random-value groups ----
+    TQMXGroupInfo *FindGroup(const QString &name) const;
+    // Keeps a copy; answers the kept record.
+    TQMXGroupInfo *AddGroup(const TQMXGroupInfo &group);
+    int GetGroupCount() const { return int(m_groups.size()); }
+
+    // ---- passes over all objects ----
+    // UpdateMeta on every object that is not removed.
+    void UpdateMeta();
+    // Gives every object its value in document order, under strict
+    // floating-point checks. A pass with errors is retried with new values,
+    // at most MaxValuePasses passes; the last pass's error lines then go to
+    // the problem log. A pass with a fatal constraint error ends the passes
+    // with the values reset and its lines logged.
+    void ComputeValues();
+    void ResetValues();
+    void RegenerateValues();
+    void ResetDisplayStates();
+    void ResetArrays();
+
+    // ---- review data ----
+    // Each object that has state appends its element, named after it. An
+    // object that fails is skipped, its partial element removed, and a
+    // warning line goes to the problem log.
+    void SaveReviewState(xml::XmlElement &reviewRoot);
+    // Resets the values, then hands every child with a known object's name
+    // to that object. Errors reach the caller.
+    void LoadReviewState(const xml::XmlElement &reviewRoot);
+
+    bool HasEssay() const;
+    bool HasSDGrapher() const;
+    bool HasAccountingTable() const;
+    double GetScore() const;
+    // The written tags of all objects, each once without regard to case, in
+    // document order; a figure counts as "figure".
+    QStringList ObjectTags() const;
+
+    // ---- placed controls ----
+    // Takes the record; the manager forgets it when its control is freed.
+    TQMXControlInfo *AddControlInfo(std::unique_ptr<TQMXControlInfo> info);
+    int GetControlCount() const { return int(m_controls.size()); }
+    TQMXControlInfo *GetControlInfo(int index) const;
+    TQMXControlInfo *FindControlInfo(const QObject *control) const;
+    // Drops every record of the control, from Controls and SuspendedControls.
+    void RemoveControl(const QObject *control);
+    std::vector<std::unique_ptr<TQMXControlInfo>> &Controls() { return m_controls; }
+    std::vector<std::unique_ptr<TQMXControlInfo>> &SuspendedControls() { return m_suspended; }
+
+    // Set only while a rename notice runs through the objects.
+    QString RenameOldName;
+    QString RenameNewName;
+    // Set only while the window manager imports steps from an exercise.
+    TQMXProblem *ExerciseProblem = nullptr;
+
+private:
+    // The written tag of an object.
+    static QString WrittenTag(const TQMXNamedObject *object);
+    bool HasKind(TQMXObjectKind kind, bool skipRemoved) const;
+    // Runs one pass; answers the error lines and whether one was fatal.
+    QStringList RunPass(bool &fatal);
+
+    std::unique_ptr<TQMXObjectHolder> m_holder;
+    std::vector<std::unique_ptr<TQMXControlInfo>> m_controls;
+    std::vector<std::unique_ptr<TQMXControlInfo>> m_suspended;
+    std::vector<std::unique_ptr<TQMXGroupInfo>> m_groups;
+};
