@@ -476,7 +476,9 @@ void TKXEqParser::ReadCNum(TKXEqRow &target)
     info.SIComma = m_doc.SIComma;
     info.SICommaChar = m_doc.SICommaChar;
     info.SICommaDecimal = m_doc.SICommaDecimal;
-    const QString formatted = FormatNumberWithMaskInfo(info, TCurrencyType(int(m_doc.CurrencyType)), value);
+    // The mask pads to its width; inside an equation the blanks would show.
+    const QString formatted =
+        FormatNumberWithMaskInfo(info, TCurrencyType(int(m_doc.CurrencyType)), value).trimmed();
 
     if (minus)
         target.Add(new TKXEqOp(3));
