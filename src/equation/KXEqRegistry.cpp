@@ -1,21 +1,47 @@
 #include "equation/KXEqRegistry.h"
 
 #include "equation/KXEqDocument.h"
+#include "equation/KXEqComposite.h"
 #include "equation/KXEqGlyphs.h"
+#include "equation/KXEqKindsExtra.h"
+#include "equation/KXEqParser.h"
+#include "equation/KXEqStyle.h"
 #include "equation/KXEqRow.h"
 #include "equation/KXEqText.h"
 #include "equation/KXEqUtils.h"
 
 TKXEqRegistry &TKXEqRegistry::Instance()
 {
-    static TKXEqRegistry *registry = [] {
-        auto *r = new TKXEqRegistry;
-        // Init functions of the node kinds, in a fixed order; later folders
-        // of kinds add their call below.
-        RegisterEqCoreKinds(*r);
-        return r;
-    }();
+    // Filled on the first call (UI thread). The flag is set before the init
+    // functions run, so an init function that calls Instance() gets the
+    // table being filled instead of re-entering a static initialiser.
+    static TKXEqRegistry *registry = new TKXEqRegistry;
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        // Init functions of the node kinds, in a fixed order.
+        RegisterEqCoreKinds(*registry);
+        RegisterEqCompositeKinds(*registry);
+        RegisterEqStyleKinds(*registry);
+        RegisterEqFenceKinds();
+        RegisterEqAccentKinds();
+        RegisterEqMatrixKinds();
+        RegisterEqBigOpKinds();
+        RegisterEqArithKinds();
+        registry->SetTextReader(ReadEqText);
+    }
     return *registry;
+}
+
+void TKXEqRegistry::RegisterEntity(const QString &entity, std::function<std::unique_ptr<TKXEqNode>()> create)
+{
+    m_entities.insert(entity.toLower(), std::move(create));
+}
+
+std::unique_ptr<TKXEqNode> TKXEqRegistry::CreateEntity(const QString &entity) const
+{
+    auto it = m_entities.find(entity.toLower());
+    return it == m_entities.end() || !it.value() ? nullptr : it.value()();
 }
 
 void TKXEqRegistry::Register(TKXEqKindEntry entry)

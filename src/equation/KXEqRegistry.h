@@ -4,10 +4,13 @@
 // folder's init function, called in a fixed order when the table is first
 // used (see KXEqRegistry.cpp), so adding a kind touches no other kind.
 //
+// The init functions may call Instance() themselves: they see the table
+// being filled.
+//
 // The table also holds the equation text reader that TKXEqDocument::SetText
-// calls. Until the full reader is registered a plain one stands in: it reads
-// characters, backslash escapes and the operator, symbol and bracket
-// entities, and reports any "@" command as an error.
+// calls (see KXEqParser.h). A plain reader stays available for tests of the
+// core kinds: it reads characters, backslash escapes and the operator,
+// symbol and bracket entities, and reports any "@" command as an error.
 #pragma once
 
 #include "equation/KXEqNode.h"
@@ -54,6 +57,11 @@ public:
     std::unique_ptr<TKXEqNode> CreateByClass(const QString &className) const;
     const std::vector<TKXEqKindEntry> &Entries() const { return m_entries; }
 
+    // Entities that make a node kind ("&sum;"), matched without regard to
+    // case; the reader tries them after the operators, symbols and brackets.
+    void RegisterEntity(const QString &entity, std::function<std::unique_ptr<TKXEqNode>()> create);
+    std::unique_ptr<TKXEqNode> CreateEntity(const QString &entity) const;
+
     void SetTextReader(TKXEqTextReader reader) { m_reader = std::move(reader); }
     const TKXEqTextReader &TextReader() const { return m_reader; }
 
@@ -62,6 +70,7 @@ private:
     std::vector<TKXEqKindEntry> m_entries;
     QHash<QString, std::size_t> m_byCommand;
     QHash<QString, std::size_t> m_byClass;
+    QHash<QString, std::function<std::unique_ptr<TKXEqNode>()>> m_entities;
     TKXEqTextReader m_reader;
 };
 

@@ -208,6 +208,10 @@ void TKXEqText::WriteXml(QStringList &lines, int depth) const
 
 QString TKXEqText::GetText() const
 {
+    // A run that is exactly "NUM" before "(" would read back as the start of
+    // the NUM( number command; an empty group keeps the letters text.
+    if (m_text.compare(u"NUM", Qt::CaseInsensitive) == 0)
+        return m_text.left(1) + QStringLiteral("{}") + m_text.mid(1);
     if (!IsNumber())
         return EscapeEqText(m_text);
     const TKXEqDocument *doc = GetDocument();

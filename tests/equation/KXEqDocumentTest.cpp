@@ -77,13 +77,21 @@ TEST_F(EqDocument, FailedTextKeepsPartialContentAndReportsColumn)
         doc.SetText(QStringLiteral("ab@c"));
         FAIL() << "no error";
     } catch (const EKXEqError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Error in expression: ab@c\r\nUnexpected character @ near column 2"));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Error in expression: ab@c\r\nText after end of valid expression near column 3"));
     }
-    EXPECT_EQ(doc.GetCount(), 2); // "a" and "b" were built
+    EXPECT_EQ(doc.GetCount(), 1); // the text run "ab" was built
 }
 
 TEST_F(EqDocument, PlainReaderReadsEntitiesAndEscapes)
 {
+    const TKXEqTextReader saved = TKXEqRegistry::Instance().TextReader();
+    TKXEqRegistry::Instance().SetTextReader(ReadPlainEqText);
+    struct Restore
+    {
+        TKXEqTextReader saved;
+        ~Restore() { TKXEqRegistry::Instance().SetTextReader(saved); }
+    } restore{saved};
     doc.SetText(QStringLiteral("&alpha;&le;2&lbrace;x\\;"));
     QStringList kinds;
     for (TKXEqNode *c : doc.GetChildren())
@@ -279,13 +287,14 @@ TEST_F(EqDocument, RegistryFindsKindsByClassName)
 
 TEST_F(EqDocument, XmlDump)
 {
+    // The equation text reader keeps a blank in its text run.
     doc.SetText(QStringLiteral("x+2&alpha; "));
     doc.GetMetrics();
     QStringList lines;
     doc.WriteXml(lines, 0);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("<mrow>"), QStringLiteral("<mi>x</mi>"), QStringLiteral("<mo>+</mo>"),
                                   QStringLiteral("<mn>2</mn>"), QStringLiteral("<mo>&alpha;</mo>"),
-                                  QStringLiteral("<mi>&emsp;</mi>"), QStringLiteral("</mrow>")}));
+                                  QStringLiteral("<mi> </mi>"), QStringLiteral("</mrow>")}));
 }
 
 } // namespace
