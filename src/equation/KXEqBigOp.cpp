@@ -307,6 +307,9 @@ void RegisterEqBigOpKinds()
                                   n->AddEmptyArgs(1);
                                   return n;
                               }});
+    r.RegisterEntity(QStringLiteral("&integral;"), [] { return std::make_unique<TKXEqIntegral>(true); });
+    r.RegisterEntity(QStringLiteral("&contourintegral;"), [] { return std::make_unique<TKXEqIntegral>(true, true); });
+    r.RegisterEntity(QStringLiteral("&sum;"), [] { return std::make_unique<TKXEqSum>(true); });
     r.Register(TKXEqKindEntry{QStringLiteral("OVERUNDER"), QStringLiteral("TKXEqOverUnder"), 3, 3,
                               [] { return std::make_unique<TKXEqOverUnder>(TKXEqOverUnder::OverUnder); }});
     r.Register(TKXEqKindEntry{QStringLiteral("OVERUNDR"), QStringLiteral("TKXEqOverUnder"), 3, 3,
