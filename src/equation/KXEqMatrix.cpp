@@ -49,7 +49,9 @@ TKXEqRow *TKXEqMat::AddCell(bool startsRow)
 
 int TKXEqMat::RowEnd(int i) const
 {
-    return i + 1 < m_rowStarts.size() ? m_rowStarts[i + 1] : GetCount();
+    // Bounded by the child count, so row starts left stale by an edit that
+    // removed cells never index past the children.
+    return std::min(i + 1 < m_rowStarts.size() ? m_rowStarts[i + 1] : GetCount(), GetCount());
 }
 
 int TKXEqMat::GetColCount() const
@@ -153,7 +155,7 @@ TKXEqMetrics TKXEqMat::Measure()
     m_rowDescent.fill(0, n);
     m_rowHeight.fill(0, n);
     for (int i = 0; i < n; ++i) {
-        for (int k = m_rowStarts[i]; k < RowEnd(i); ++k) {
+        for (int k = std::max(m_rowStarts[i], 0); k < RowEnd(i); ++k) {
             TKXEqNode *cell = GetChild(k);
             const int j = k - m_rowStarts[i];
             m_colWidth[j] = std::max(m_colWidth[j], cell->GetWidth());
@@ -163,7 +165,7 @@ TKXEqMetrics TKXEqMat::Measure()
         }
     }
     // Cells outside every matrix row (none are made so) still get a size.
-    for (int k = 0; k < (n > 0 ? m_rowStarts[0] : GetCount()); ++k)
+    for (int k = 0; k < std::min(n > 0 ? m_rowStarts[0] : GetCount(), GetCount()); ++k)
         GetChild(k)->GetMetrics();
 
     const int p = Percent(30, h);
@@ -211,7 +213,7 @@ void TKXEqMat::PlaceChildren()
     const int c = GetColCount();
     const int family = Family();
     for (int i = 0; i < n; ++i) {
-        for (int k = m_rowStarts[i]; k < RowEnd(i); ++k) {
+        for (int k = std::max(m_rowStarts[i], 0); k < RowEnd(i); ++k) {
             TKXEqNode *cell = GetChild(k);
             const int j = k - m_rowStarts[i];
             const int cw = cell->GetWidth();

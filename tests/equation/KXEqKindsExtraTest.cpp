@@ -148,6 +148,14 @@ TEST_F(EqKinds, RaggedMatrixKeepsItsCellsAndFindsNoCellBelow)
     EXPECT_EQ(m->GetRowBelow(1), m->GetCell(1, 1));
     EXPECT_EQ(m->GetRowAbove(4), m->GetCell(0, 1));
     EXPECT_EQ(m->GetRowAbove(0), nullptr);
+    // Cells taken away behind the matrix's back leave it measurable.
+    delete m->RemoveAt(4);
+    delete m->RemoveAt(3);
+    doc.GetMetrics();
+    EXPECT_EQ(m->GetColCount(), 3);
+    EXPECT_EQ(m->GetText(), QStringLiteral("@MAT{{a;b;c};{;;}}"));
+    RecordingCanvas canvas;
+    doc.Paint(canvas);
 }
 
 TEST_F(EqKinds, MatrixCloneAndXml)
