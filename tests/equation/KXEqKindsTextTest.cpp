@@ -9,6 +9,7 @@
 #include "equation/KXEqFence.h"
 #include "equation/KXEqMatrix.h"
 #include "equation/KXEqRegistry.h"
+#include "platform/graphics/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,51 @@ TEST_F(EqKindsText, SyntaxErrorsOfTheGroupForms)
     EXPECT_THROW(d.SetText(QStringLiteral("@MAT{{a;b};{c")), EKXEqError);
     ASSERT_EQ(d.GetCount(), 1);
     EXPECT_EQ(static_cast<TKXEqMat *>(d.GetChild(0))->GetCount(), 3);
+}
+
+// Every prefix of each text and each text with one character taken out:
+// read, measured, painted and written without a crash; what reads without
+// an error reads back to the text it writes.
+TEST_F(EqKindsText, DamagedTextsNeverCrash)
+{
+    const QStringList texts{
+        QStringLiteral("@PAREN{@MAT{{a;@DIV{1;2}};{c;d;e}}}"),
+        QStringLiteral("@CHECK{2x+3=7;{a;b};{c}}"),
+        QStringLiteral("@INTEGRAL{0;@SUM{i;n}}&contourintegral;@OVERUNDER{x;a;b}"),
+        QStringLiteral("@LDivQ{1;2;3}@CIS{r;t}@SYNDIV{1;2}@PRIME3{f}@MNUM{2;1;3}"),
+        QStringLiteral("@NORM{@HBRACE{@ARROWDB{@TABLER{{a};{b;c}}}}}"),
+    };
+    for (const QString &base : texts) {
+        QStringList variants;
+        for (int i = 0; i <= base.size(); ++i)
+            variants << base.left(i);
+        for (int i = 0; i < base.size(); ++i)
+            variants << base.left(i) + base.mid(i + 1);
+        for (const QString &t : variants) {
+            for (bool authoring : {false, true}) {
+                TKXEqDocument d;
+                d.Authoring = authoring;
+                d.Editable = authoring;
+                bool ok = true;
+                try {
+                    d.SetText(t);
+                } catch (const EKXEqError &) {
+                    ok = false;
+                }
+                d.GetMetrics();
+                RecordingCanvas canvas;
+                d.Paint(canvas);
+                const QString written = d.GetText();
+                if (ok) {
+                    TKXEqDocument again;
+                    again.Authoring = authoring;
+                    again.SetText(written);
+                    again.GetMetrics();
+                    EXPECT_EQ(again.GetText(), written) << t.toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace
