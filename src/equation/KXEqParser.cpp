@@ -60,12 +60,27 @@ QString EqTokExpectedMessage(TKXEqTok kind)
 
 // ---- scanner ------------------------------------------------------------------
 
-TKXEqParserScanner::TKXEqParserScanner(const QString &text, const QSet<QString> &commands)
-    : m_text(text), m_commands(commands)
+namespace {
+
+QSet<QString> commandPrefixes(const QSet<QString> &commands)
 {
+    QSet<QString> prefixes;
     for (const QString &c : commands) {
         for (int n = 1; n <= c.size(); ++n)
-            m_prefixes.insert(c.left(n));
+            prefixes.insert(c.left(n));
+    }
+    return prefixes;
+}
+
+} // namespace
+
+TKXEqParserScanner::TKXEqParserScanner(const QString &text, const QSet<QString> &commands,
+                                       const QSet<QString> *prefixes)
+    : m_text(text), m_commands(commands), m_prefixes(prefixes)
+{
+    if (!m_prefixes) {
+        m_ownPrefixes = commandPrefixes(commands);
+        m_prefixes = &m_ownPrefixes;
     }
 }
 
@@ -170,7 +185,7 @@ TKXEqToken TKXEqParserScanner::Next()
         // backtracking to a shorter command met on the way.
         QString name;
         int i = m_pos + 1;
-        while (isAsciiAlnum(At(i)) && m_prefixes.contains(name + asciiUpper(At(i)))) {
+        while (isAsciiAlnum(At(i)) && m_prefixes->contains(name + asciiUpper(At(i)))) {
             name += asciiUpper(At(i));
             ++i;
         }
@@ -226,8 +241,20 @@ QSet<QString> TKXEqParser::CommandSet(const TKXEqRegistry &registry)
     return set;
 }
 
+const TKXEqParser::CommandTable &TKXEqParser::Commands()
+{
+    static CommandTable table;
+    const TKXEqRegistry &registry = TKXEqRegistry::Instance();
+    if (table.entries != registry.Entries().size() || table.commands.isEmpty()) {
+        table.entries = registry.Entries().size();
+        table.commands = CommandSet(registry);
+        table.prefixes = commandPrefixes(table.commands);
+    }
+    return table;
+}
+
 TKXEqParser::TKXEqParser(TKXEqDocument &document, const QString &text)
-    : m_doc(document), m_commands(CommandSet(TKXEqRegistry::Instance())), m_scanner(text, m_commands)
+    : m_doc(document), m_scanner(text, Commands().commands, &Commands().prefixes)
 {
 }
 

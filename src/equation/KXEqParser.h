@@ -36,8 +36,9 @@ struct TKXEqToken
 class TKXEqParserScanner
 {
 public:
-    // `commands`: every command name (upper case, without "@").
-    TKXEqParserScanner(const QString &text, const QSet<QString> &commands);
+    // `commands`: every command name (upper case, without "@"); `prefixes`:
+    // every non-empty prefix of them (computed when not given).
+    TKXEqParserScanner(const QString &text, const QSet<QString> &commands, const QSet<QString> *prefixes = nullptr);
 
     TKXEqToken Next();
     QString TokenText(const TKXEqToken &t) const { return m_text.mid(t.start, t.length); }
@@ -54,7 +55,8 @@ private:
 
     QString m_text;
     const QSet<QString> &m_commands;
-    QSet<QString> m_prefixes;
+    QSet<QString> m_ownPrefixes;
+    const QSet<QString> *m_prefixes;
     int m_pos = 0;
 };
 
@@ -90,8 +92,16 @@ private:
     void ReadNegP(TKXEqRow &target);
     void ReadNumParen(TKXEqRow &target);
 
+    struct CommandTable
+    {
+        std::size_t entries = 0;
+        QSet<QString> commands;
+        QSet<QString> prefixes;
+    };
+    // Built again only when kinds were registered since the last parse.
+    static const CommandTable &Commands();
+
     TKXEqDocument &m_doc;
-    QSet<QString> m_commands;
     TKXEqParserScanner m_scanner;
     TKXEqToken m_look;
     int m_depth = 0;
