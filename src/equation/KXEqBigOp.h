@@ -1,0 +1,102 @@
+// Content above and below other content: the integral and summation signs
+// (glyphs of the Symbol font) with optional lower and upper limits, and a
+// row set over and/or under a base row. The integral sign is built from its
+// top and bottom halves, so it grows with its limits.
+#pragma once
+
+#include "equation/KXEqComposite.h"
+
+class TKXEqIntegral : public TKXEqStack
+{
+public:
+    // Without rows and flags; the reader adds the two limit rows.
+    TKXEqIntegral() = default;
+    // The entity form ("&integral;", or "&contourintegral;" with contour).
+    TKXEqIntegral(bool entity, bool contour = false) : m_entity(entity), m_contour(entity && contour) {}
+
+    TKXEqMetrics Measure() override;
+    void PlaceChildren() override;
+    void Draw(Canvas &canvas) override;
+    QString GetText() const override;
+    void WriteXml(QStringList &lines, int depth) const override;
+    QString GetCommandName() const override { return QStringLiteral("INTEGRAL"); }
+    std::unique_ptr<TKXEqNode> Clone() const override;
+    QString ClassName() const override { return QStringLiteral("TKXEqIntegral"); }
+
+    // With two empty limit rows, removes both.
+    void DropEmptyLimits();
+    // Reads the limits and drops them when both are empty.
+    void ReadArgs(TKXEqArgReader &reader, const TKXEqKindEntry &entry) override;
+    bool IsEntity() const { return m_entity; }
+    bool IsContour() const { return m_contour; }
+    TKXEqRow *Lower() const { return GetCount() == 2 ? GetArg(0) : nullptr; }
+    TKXEqRow *Upper() const { return GetCount() == 2 ? GetArg(1) : nullptr; }
+    int GlyphWidth() const { return m_glyphWidth; }
+    int GlyphHeight() const { return m_glyphHeight; }
+
+private:
+    bool m_entity = false;
+    bool m_contour = false;
+    int m_signHeight = 0;
+    int m_internalLeading = 0;
+    int m_glyphWidth = 0;
+    int m_glyphHeight = 0;
+};
+
+class TKXEqSum : public TKXEqStack
+{
+public:
+    TKXEqSum() = default;
+    explicit TKXEqSum(bool entity) : m_entity(entity) {}
+
+    TKXEqMetrics Measure() override;
+    void PlaceChildren() override;
+    void Draw(Canvas &canvas) override;
+    QString GetText() const override;
+    void WriteXml(QStringList &lines, int depth) const override;
+    QString GetCommandName() const override { return QStringLiteral("SUM"); }
+    std::unique_ptr<TKXEqNode> Clone() const override;
+    QString ClassName() const override { return QStringLiteral("TKXEqSum"); }
+
+    void DropEmptyLimits();
+    // Reads the limits and drops them when both are empty.
+    void ReadArgs(TKXEqArgReader &reader, const TKXEqKindEntry &entry) override;
+    bool IsEntity() const { return m_entity; }
+    TKXEqRow *Lower() const { return GetCount() == 2 ? GetArg(0) : nullptr; }
+    TKXEqRow *Upper() const { return GetCount() == 2 ? GetArg(1) : nullptr; }
+    int GlyphWidth() const { return m_glyphWidth; }
+    int SignHeight() const { return m_signHeight; }
+    // The font of the sign: the node's font named "Symbol", 1.5 times the size.
+    FontValue SignFont() const;
+
+private:
+    bool m_entity = false;
+    int m_signHeight = 0;
+    int m_internalLeading = 0;
+    int m_glyphWidth = 0;
+    int m_glyphHeight = 0;
+};
+
+class TKXEqOverUnder : public TKXEqComposite
+{
+public:
+    enum Kind { OverUnder = 1, Over, Under };
+    explicit TKXEqOverUnder(int kind = OverUnder);
+
+    TKXEqMetrics Measure() override;
+    void PlaceChildren() override;
+    void Draw(Canvas &) override {}
+    void WriteXml(QStringList &lines, int depth) const override;
+    QString GetCommandName() const override;
+    std::unique_ptr<TKXEqNode> Clone() const override;
+    QString ClassName() const override { return QStringLiteral("TKXEqOverUnder"); }
+
+    int Kind() const { return m_kind; }
+    TKXEqRow *Base() const { return GetArg(0); }
+    TKXEqRow *OverRow() const { return m_kind == Under ? nullptr : GetArg(1); }
+    TKXEqRow *UnderRow() const { return m_kind == Under ? GetArg(1) : (m_kind == OverUnder ? GetArg(2) : nullptr); }
+    static const char *CommandOf(int kind);
+
+private:
+    int m_kind;
+};
