@@ -34,10 +34,14 @@ public:
         return VarQMXDataCreate(qmxGeneralText(x), x);
     }
 
+    // Operators read only the number of a promoted operand, so a plain
+    // number takes part as it is, without building a text for it.
     std::optional<Variant> promoteRight(VarOp, const Variant &, const Variant &right) const override
     {
         if (right.isCustom() || right.isComplex())
             return std::nullopt; // the other kind's rules decide
+        if (right.isPlainNumber())
+            return right;
         return castFrom(right);
     }
 
@@ -47,14 +51,26 @@ public:
             return {left, Variant(data(self).Formatted)};
         if (left.isComplex())
             return {left, Variant(data(self).Number)};
+        // The four real operations give the same plain real either way.
+        if (left.isPlainNumber() && (op == VarOp::Add || op == VarOp::Sub || op == VarOp::Mul || op == VarOp::Div))
+            return {Variant(left.toDouble()), Variant(data(self).Number)};
         return {castFrom(left), self};
+    }
+
+    double number(const Variant &v) const
+    {
+        if (v.isKind(this))
+            return data(v).Number;
+        if (!v.isPlainNumber())
+            variantRaiseInvalidOp();
+        return v.toDouble();
     }
 
     Variant binaryOp(VarOp op, const Variant &l, const Variant &r) const override
     {
-        if (!l.isKind(this) || !r.isKind(this))
+        if (!l.isKind(this))
             variantRaiseInvalidOp();
-        const double a = data(l).Number, b = data(r).Number;
+        const double a = data(l).Number, b = number(r);
         switch (op) {
         case VarOp::Add: return Variant(Fp::add(a, b));
         case VarOp::Sub: return Variant(Fp::sub(a, b));
@@ -71,9 +87,9 @@ public:
 
     bool compareOp(VarOp op, const Variant &l, const Variant &r) const override
     {
-        if (!l.isKind(this) || !r.isKind(this))
+        if (!l.isKind(this))
             variantRaiseInvalidOp();
-        const double a = data(l).Number, b = data(r).Number;
+        const double a = data(l).Number, b = number(r);
         int c = 0;
         if (std::isnan(a) || std::isnan(b))
             Fp::raiseInvalidOp();
