@@ -6,6 +6,8 @@
 #include "QMXExprParser.h"
 #include "QMXExprSpecial.h"
 
+#include <QStringList>
+
 namespace {
 
 template <class T> const T *as(const TQMXExpr *e) { return dynamic_cast<const T *>(e); }
