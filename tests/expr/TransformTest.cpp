@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Frac2Mnum(1.5,2)", "!First parameter of Frac2Mnum must be an integer"},
         TextCase{"Frac2Mnum(1,0.5)", "!Second parameter of Frac2Mnum must be an integer"},
         TextCase{"Frac2Mnum(1,2,\"x\")", "!Third parameter of Frac2Mnum must evaluate to true or false"},
-        TextCase{"REDUCE(6/4,\"\")", "@DIV{3;2}"}, TextCase{"REDUCE(sqrt(72),\"\")", "6@RT{2}"},
+        TextCase{"REDUCE(6/4,\"\")", "@DIV{3;2}"}, TextCase{"REDUCE(6/4)", "@DIV{3;2}"}, TextCase{"REDUCE(2.5*3)", "7.5"},
+        TextCase{"REDUCE(1000*1.5,\",\")", "@CNUM{1500}"}, TextCase{"REDUCE(sqrt(72),\"\")", "6@RT{2}"},
         TextCase{"REDUCE(sqrt(49),\"\")", "7"}, TextCase{"REDUCE(sqrt(-4),\"\")", "2@RT{-1}"},
         TextCase{"REDUCE(sqrt(7),\"\")", "@RT{7}"}, TextCase{"REDUCE(sqrt(200000018),\"\")", "@RT{200000018}"},
         TextCase{"1+REDUCE(2*3,\"\")", "1+6"}));
