@@ -373,7 +373,7 @@ TQMXExprPtr TQMXExprUnary::Clone() const { return std::make_unique<TQMXExprUnary
 
 QString TQMXExprParen::GetDebugText() const
 {
-    return QLatin1Char('(') + (m_operand ? m_operand->ToText(false) : QString()) + QLatin1Char(')');
+    return QLatin1Char('(') + (m_operand ? m_operand->ToText(true) : QString()) + QLatin1Char(')');
 }
 
 bool TQMXExprParen::Equals(const TQMXExpr *other) const
@@ -397,7 +397,7 @@ QString TQMXExprMixedNum::GetDebugText() const
 {
     QStringList parts;
     for (const auto &p : m_parts)
-        parts << (p ? p->ToText(false) : QString());
+        parts << (p ? p->ToText(true) : QString());
     return QStringLiteral("Mnum[") + parts.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 

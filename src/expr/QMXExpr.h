@@ -92,6 +92,7 @@ public:
     bool IsCommaFormatted() const override;
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
+    TQMXExprPtr Normalize() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprLiteral"); }
 
@@ -116,6 +117,8 @@ public:
     void SetChild(int index, TQMXExprPtr node) override;
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
+    bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
+    TQMXExprPtr Normalize() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprList"); }
 
@@ -164,6 +167,9 @@ public:
     const TQMXExpr *FindOrderedPair() const override;
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
+    bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
+    TQMXExprPtr Normalize() const override;
+    TQMXExprPtr Reduce(IQMXExprContext *problem, const QString &numberFormat) const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprBinary"); }
 
@@ -185,8 +191,14 @@ public:
     Variant Evaluate() override;
     QString GetDebugText() const override;
     bool IsEquation() const override { return m_equation && m_op == TQMXRelationalOp::EQ; }
+    // Equality of two values under an input kind (0 values, 1 text rule, 2 answer check).
+    bool CompareEqual(const Variant &left, const Variant &right, int kind) const;
+    // CONTAINS / ONLY: multiset inclusion / equality of the right list in the left.
+    bool MatchLists(const Variant &left, const Variant &right, int kind) const;
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
+    bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
+    TQMXExprPtr Normalize() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprRelational"); }
 
@@ -214,6 +226,8 @@ public:
     const TQMXExpr *FindOrderedPair() const override { return this; }
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
+    bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
+    TQMXExprPtr Normalize() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprOrderedPair"); }
 };
@@ -253,6 +267,8 @@ public:
     const TQMXExpr *FindOrderedPair() const override { return m_operand->FindOrderedPair(); }
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
+    bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
+    TQMXExprPtr Normalize() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprUnary"); }
 
@@ -272,6 +288,8 @@ public:
     bool IsCommaFormatted() const override { return m_operand->IsCommaFormatted(); }
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
+    bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
+    TQMXExprPtr Normalize() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprParen"); }
 };

@@ -23,6 +23,9 @@ public:
     virtual Variant GetValue(const QString &name, bool raw) = 0;
     // The text the problem shows for the name.
     virtual Variant GetDisplayValue(const QString &name) = 0;
+    // The value of the name written as equation text: its display text parsed
+    // as an expression and written back. Raises "Error parsing: %s\r\n%s".
+    virtual QString GetValueEqText(const QString &name);
     // Replaces the references in a text by their values (flags: 1 markup,
     // 2 parenthesize values, 4 raw values).
     virtual QString ExpandReferencesEx(const QString &text, int flags) = 0;

@@ -93,28 +93,7 @@ Variant TQMXExprBinary::Evaluate()
     return qmxEvaluateBinary(m_op, l, r);
 }
 
-// Relations (text rules, list tests, answer-field equality) are completed
-// with the holder; until then plain Variant comparison.
-Variant TQMXExprRelational::Evaluate()
-{
-    if (m_equation && m_op == TQMXRelationalOp::EQ)
-        return qmxSimplify(m_left->Evaluate() - m_right->Evaluate());
-    const Variant l = m_left->Evaluate();
-    const Variant r = m_right->Evaluate();
-    switch (m_op) {
-    case TQMXRelationalOp::GT: return Variant(Variant::compare(VarOp::CmpGT, l, r));
-    case TQMXRelationalOp::GE: return Variant(Variant::compare(VarOp::CmpGE, l, r));
-    case TQMXRelationalOp::LT: return Variant(Variant::compare(VarOp::CmpLT, l, r));
-    case TQMXRelationalOp::LE: return Variant(Variant::compare(VarOp::CmpLE, l, r));
-    case TQMXRelationalOp::EQ: return Variant(Variant::compare(VarOp::CmpEQ, l, r));
-    case TQMXRelationalOp::NE: return Variant(Variant::compare(VarOp::CmpNE, l, r));
-    default: break;
-    }
-    throw EQMXExprError(QStringLiteral("invalid relational operation"));
-}
-
-// The built-in functions are evaluated with the function table (next step).
-Variant TQMXExprFunction::Evaluate() { throw EQMXExprError(QStringLiteral("function not yet implemented")); }
+// Relations and function calls are in QMXExprEvalRel.cpp / QMXExprFunctionEval.cpp.
 
 Variant TQMXExprStringLiteral::Evaluate()
 {

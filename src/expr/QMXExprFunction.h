@@ -36,10 +36,24 @@ public:
     bool Equals(const TQMXExpr *other) const override;
     bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
     TQMXExprPtr Clone() const override;
+    TQMXExprPtr Normalize() const override;
+    TQMXExprPtr Reduce(IQMXExprContext *problem, const QString &numberFormat) const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprFunction"); }
 
+    // The text written after the function's name: " x" for one unsigned
+    // argument, "(...)" otherwise, nothing without arguments.
+    QString ArgumentText(bool keepReferences) const;
+    // One application of the function to already evaluated values (not min,
+    // max, SubArray or IfThen, which need the argument nodes).
+    static Variant Apply(TQMXFunction code, const Variant &x, const Variant &a2, const Variant &a3);
+
 private:
+    Variant evaluateMinMax();
+    Variant evaluateIfThen();
+    // Whole, remainder and denominator of Frac2Mnum, with its argument checks.
+    void mixedParts(long long &whole, long long &remainder, long long &denominator) const;
+
     TQMXFunction m_code;
     std::vector<TQMXExprPtr> m_args;
     bool m_inverse = false;

@@ -1,83 +1,331 @@
-// Equation text of the nodes: a plain writer that reads back through the
-// parser; the full writer (normal form, reduction, fractions as @DIV) builds
-// on these overrides.
+// Equation text of the nodes: the text the equation document shows for a
+// tree ("@DIV{" for fractions, "@SUP{" for powers, "@RT{" for roots), which
+// the parser reads back into an equal tree.
 #include "QMXExpr.h"
 #include "QMXExprFunction.h"
+#include "QMXExprParser.h"
 #include "QMXExprSpecial.h"
+
+#include <QStringList>
 
 namespace {
 
-QString wrapped(const TQMXExpr *e, bool keep)
+template <class T> const T *as(const TQMXExpr *e) { return dynamic_cast<const T *>(e); }
+
+bool isBinary(const TQMXExpr *e, TQMXBinaryOp op)
 {
-    const QString t = e ? e->ToText(keep) : QString();
-    if (dynamic_cast<const TQMXExprLiteral *>(e) || dynamic_cast<const TQMXExprVariable *>(e) ||
-        dynamic_cast<const TQMXExprSymbolicVar *>(e) || dynamic_cast<const TQMXExprFunction *>(e))
-        return t;
-    return QLatin1Char('(') + t + QLatin1Char(')');
+    auto *b = as<TQMXExprBinary>(e);
+    return b && b->op() == op;
+}
+
+bool isSum(const TQMXExpr *e) { return isBinary(e, TQMXBinaryOp::Add) || isBinary(e, TQMXBinaryOp::Subtract); }
+
+QString paren(const QString &t) { return QLatin1Char('(') + t + QLatin1Char(')'); }
+
+QString textOf(const TQMXExpr *e, bool keep) { return e ? e->ToText(keep) : QString(); }
+
+// The text of an operand with one enclosing parenthesis node removed.
+QString unparenText(const TQMXExpr *e, bool keep)
+{
+    if (auto *p = as<TQMXExprParen>(e))
+        return textOf(p->operand(), keep);
+    return textOf(e, keep);
+}
+
+bool isNamedConstant(const TQMXExprLiteral *lit)
+{
+    const QString &s = lit->sourceText();
+    return s.compare(QLatin1String("&pi;"), Qt::CaseInsensitive) == 0 ||
+           s.compare(QLatin1String("e"), Qt::CaseInsensitive) == 0 ||
+           s.compare(QLatin1String("&inf;"), Qt::CaseInsensitive) == 0;
+}
+
+// Term classes of the product rule.
+enum TermClass { tcSigned, tcNumber, tcSymbol, tcFraction, tcPower, tcProduct, tcFunction, tcOther };
+
+TermClass termClass(const TQMXExpr *e)
+{
+    if (!e)
+        return tcOther;
+    if (as<TQMXExprUnary>(e))
+        return tcSigned;
+    if (auto *lit = as<TQMXExprLiteral>(e))
+        return isNamedConstant(lit) ? tcSymbol : tcNumber;
+    if (as<TQMXExprSymbolicVar>(e))
+        return tcSymbol;
+    if (auto *f = as<TQMXExprFunction>(e))
+        return f->code() == TQMXFunction::Fact ? tcNumber : tcFunction;
+    if (auto *b = as<TQMXExprBinary>(e)) {
+        switch (b->op()) {
+        case TQMXBinaryOp::Divide: return tcFraction;
+        case TQMXBinaryOp::Power: return tcPower;
+        case TQMXBinaryOp::Multiply: return tcProduct;
+        default: return tcOther;
+        }
+    }
+    return tcOther;
+}
+
+// 1 = write the multiplication sign; rows the left class, columns the right.
+constexpr bool kSignTable[8][8] = {
+    {1, 1, 0, 0, 1, 0, 0, 1}, {1, 1, 0, 1, 1, 1, 0, 1}, {1, 1, 0, 0, 1, 0, 0, 1}, {1, 1, 0, 1, 1, 1, 0, 1},
+    {1, 1, 1, 1, 1, 1, 0, 1}, {1, 1, 0, 1, 1, 1, 0, 1}, {1, 1, 1, 1, 1, 1, 0, 1}, {1, 1, 1, 1, 1, 1, 1, 1},
+};
+
+const TQMXExpr *rightmostLeaf(const TQMXExpr *e)
+{
+    while (auto *b = as<TQMXExprBinary>(e))
+        e = b->right();
+    return e;
+}
+
+QString productText(const TQMXExprBinary *node, const TQMXExpr *left, const TQMXExpr *right, const QString &L,
+                    const QString &R)
+{
+    const bool rStartsParen = R.startsWith(QLatin1Char('('));
+    const bool wrapL = isSum(left) || (as<TQMXExprFunction>(rightmostLeaf(left)) && rStartsParen);
+    const bool wrapR = isSum(right) || (isSum(left) && as<TQMXExprLiteral>(right));
+    const TermClass c = termClass(left);
+    TermClass d = termClass(right);
+    if (isBinary(right, TQMXBinaryOp::Power) || isBinary(right, TQMXBinaryOp::Multiply))
+        d = termClass(as<TQMXExprBinary>(right)->left());
+
+    bool sign;
+    if (wrapL && wrapR)
+        sign = false;
+    else if (wrapL && right && (right->IsUnsigned() || d == tcProduct))
+        sign = false;
+    else if (wrapR && !wrapL && left && ((left->IsUnsigned() && c != tcFunction) || c == tcSigned || c == tcProduct))
+        sign = false;
+    else if (rStartsParen)
+        sign = false;
+    else
+        sign = kSignTable[c][d];
+
+    QString op;
+    if (!node->operatorText().isEmpty())
+        op = node->operatorText();
+    else if (sign)
+        op = QStringLiteral("*");
+    return (wrapL ? paren(L) : L) + op + (wrapR ? paren(R) : R);
+}
+
+const char *const kInverseNames[] = {"sin@SUP{-1}",  "cos@SUP{-1}",  "tan@SUP{-1}",  "sec@SUP{-1}",
+                                     "csc@SUP{-1}",  "cot@SUP{-1}",  "sinh@SUP{-1}", "cosh@SUP{-1}",
+                                     "tanh@SUP{-1}", "csch@SUP{-1}", "sech@SUP{-1}", "coth@SUP{-1}"};
+
+QString inverseName(TQMXFunction code)
+{
+    using F = TQMXFunction;
+    static const F inverses[] = {F::ArcSin,  F::ArcCos,  F::ArcTan,  F::ArcSec,  F::ArcCsc,  F::ArcCot,
+                                 F::ArcSinh, F::ArcCosh, F::ArcTanh, F::ArcCsch, F::ArcSech, F::ArcCoth};
+    for (size_t i = 0; i < std::size(inverses); ++i)
+        if (inverses[i] == code)
+            return QString::fromLatin1(kInverseNames[i]);
+    return QString();
 }
 
 } // namespace
+
+QString IQMXExprContext::GetValueEqText(const QString &name)
+{
+    const QString text = GetDisplayValue(name).toString();
+    try {
+        QString marked = text;
+        TQMXExprParser::MarkAbsoluteBars(marked);
+        TQMXExprParserX parser;
+        parser.Problem = this;
+        TQMXExprPtr tree;
+        try {
+            tree = parser.Execute(marked);
+        } catch (const EQMXParseError &e) {
+            throw EQMXExprError(QStringLiteral("Error %1 near column %2").arg(e.message()).arg(e.column));
+        }
+        return tree->ToText(false);
+    } catch (const QbException &e) {
+        throw EQMXExprError(QStringLiteral("Error parsing: %1\r\n%2").arg(text, e.message()));
+    }
+}
 
 QString TQMXExprLiteral::ToText(bool) const
 {
     if (!m_sourceText.isEmpty())
         return m_sourceText;
-    return GetDebugText();
+    QString t;
+    try {
+        t = m_value.toString();
+    } catch (const QbException &) {
+        return GetDebugText();
+    }
+    if (t.contains(QLatin1Char(',')))
+        return QStringLiteral("@CNUM{") + t.remove(QLatin1Char(',')) + QLatin1Char('}');
+    return t;
 }
 
 QString TQMXExprList::ToText(bool keep) const
 {
     QStringList parts;
     for (const auto &i : m_items)
-        parts << (i ? i->ToText(keep) : QString());
-    return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+        parts << textOf(i.get(), keep);
+    return parts.join(QLatin1Char(','));
 }
 
-QString TQMXExprBinary::ToText(bool keep) const
+QString TQMXExprParen::ToText(bool keep) const { return paren(textOf(m_operand.get(), keep)); }
+
+QString TQMXExprMixedNum::ToText(bool keep) const
 {
-    static const char *const ops[] = {"+", "-", "*", "/", "^", " mod ", "^", " OR ", " AND "};
-    if (m_op == TQMXBinaryOp::Divide)
-        return QStringLiteral("@DIV{") + m_left->ToText(keep) + QLatin1Char(';') + m_right->ToText(keep) + QLatin1Char('}');
-    return wrapped(m_left.get(), keep) + QLatin1String(ops[int(m_op)]) + wrapped(m_right.get(), keep);
+    return QStringLiteral("@MNUM{") + textOf(m_parts[0].get(), keep) + QLatin1Char(';') +
+           textOf(m_parts[1].get(), keep) + QLatin1Char(';') + textOf(m_parts[2].get(), keep) + QLatin1Char('}');
+}
+
+QString TQMXExprOrderedPair::ToText(bool keep) const
+{
+    return QLatin1Char('(') + textOf(m_left.get(), keep) + QLatin1Char(',') + textOf(m_right.get(), keep) +
+           QLatin1Char(')');
+}
+
+QString TQMXExprVariable::ToText(bool keep) const
+{
+    if (keep)
+        return QLatin1Char('~') + m_name;
+    if (!m_problem)
+        throw EQMXExprError(QStringLiteral("QMXProblem object not set for variable ") + m_name);
+    return m_problem->GetValueEqText(m_name);
 }
 
 QString TQMXExprRelational::ToText(bool keep) const
 {
     static const char *const ops[] = {">", ">=", "<", "<=", "=", "<>", " CONTAINS ", " ONLY "};
-    return m_left->ToText(keep) + QLatin1String(ops[int(m_op)]) + m_right->ToText(keep);
-}
-
-QString TQMXExprOrderedPair::ToText(bool keep) const
-{
-    return QLatin1Char('(') + m_left->ToText(keep) + QLatin1Char(',') + m_right->ToText(keep) + QLatin1Char(')');
+    const int i = int(m_op);
+    const QString op = i >= 0 && i < 8 ? QLatin1String(ops[i]) : QStringLiteral("?");
+    return textOf(m_left.get(), keep) + op + textOf(m_right.get(), keep);
 }
 
 QString TQMXExprUnary::ToText(bool keep) const
 {
-    return (m_op == TQMXUnaryOp::Minus ? QStringLiteral("-") : QStringLiteral("NOT ")) + wrapped(m_operand.get(), keep);
+    if (auto *inner = as<TQMXExprUnary>(m_operand.get()); inner && inner->op() == m_op)
+        return textOf(inner->operand(), keep);
+    QString t = textOf(m_operand.get(), keep);
+    switch (m_op) {
+    case TQMXUnaryOp::Minus: return QLatin1Char('-') + (m_operand->IsUnsigned() ? t : paren(t));
+    case TQMXUnaryOp::Not: return QStringLiteral(" not ") + (m_operand->IsUnsigned() ? t : paren(t));
+    }
+    return QLatin1Char('?') + t;
 }
 
-QString TQMXExprParen::ToText(bool keep) const { return QLatin1Char('(') + m_operand->ToText(keep) + QLatin1Char(')'); }
-
-QString TQMXExprMixedNum::ToText(bool keep) const
+QString TQMXExprBinary::ToText(bool keep) const
 {
-    return QStringLiteral("@MNUM{") + m_parts[0]->ToText(keep) + QLatin1Char(';') + m_parts[1]->ToText(keep) +
-           QLatin1Char(';') + m_parts[2]->ToText(keep) + QLatin1Char('}');
+    // A REDUCE operand is written as its reduced tree.
+    TQMXExprPtr reducedLeft, reducedRight;
+    const TQMXExpr *left = m_left.get();
+    const TQMXExpr *right = m_right.get();
+    if (auto *r = as<TQMXExprReduce>(left))
+        left = (reducedLeft = r->GetReduced()).get();
+    if (auto *r = as<TQMXExprReduce>(right))
+        right = (reducedRight = r->GetReduced()).get();
+
+    auto wrapIf = [](bool wrap, const QString &t) { return wrap ? paren(t) : t; };
+
+    switch (m_op) {
+    case TQMXBinaryOp::Add: {
+        const QString R = textOf(right, keep);
+        return textOf(left, keep) + QLatin1Char('+') + wrapIf(R.startsWith(QLatin1Char('-')), R);
+    }
+    case TQMXBinaryOp::Subtract: {
+        const QString R = textOf(right, keep);
+        return textOf(left, keep) + QLatin1Char('-') + wrapIf(isSum(right) || R.startsWith(QLatin1Char('-')), R);
+    }
+    case TQMXBinaryOp::Multiply: return productText(this, left, right, textOf(left, keep), textOf(right, keep));
+    case TQMXBinaryOp::Divide: {
+        auto *ul = as<TQMXExprUnary>(left);
+        auto *ur = as<TQMXExprUnary>(right);
+        const TQMXExpr *a = ul ? ul->operand() : left;
+        const TQMXExpr *b = ur ? ur->operand() : right;
+        const QString body = QStringLiteral("@DIV{") + unparenText(a, keep) + QLatin1Char(';') + unparenText(b, keep) +
+                             QLatin1Char('}');
+        return (bool(ul) != bool(ur) ? QStringLiteral("-") : QString()) + body;
+    }
+    case TQMXBinaryOp::Power: {
+        const QString R = textOf(right, keep);
+        auto *f = as<TQMXExprFunction>(left);
+        if (m_functionPower && f)
+            return qmxFunctionName(int(f->code())) + QStringLiteral("@SUP{") + R + QLatin1Char('}') +
+                   f->ArgumentText(keep);
+        const bool wrap = !left || !left->IsUnsigned() || f;
+        return wrapIf(wrap, textOf(left, keep)) + QStringLiteral("@SUP{") + R + QLatin1Char('}');
+    }
+    case TQMXBinaryOp::Mod:
+        return wrapIf(isSum(left), textOf(left, keep)) + QStringLiteral(" mod ") +
+               wrapIf(isSum(right), textOf(right, keep));
+    case TQMXBinaryOp::Nroot:
+        return QStringLiteral("@RT{") + unparenText(left, keep) + QLatin1Char(';') + unparenText(right, keep) +
+               QLatin1Char('}');
+    case TQMXBinaryOp::Or: return textOf(left, keep) + QStringLiteral(" or ") + textOf(right, keep);
+    case TQMXBinaryOp::And:
+        return wrapIf(isBinary(left, TQMXBinaryOp::Or), textOf(left, keep)) + QStringLiteral(" and ") +
+               wrapIf(isBinary(right, TQMXBinaryOp::Or), textOf(right, keep));
+    }
+    return textOf(left, keep) + QLatin1Char('?') + textOf(right, keep);
 }
 
-QString TQMXExprVariable::ToText(bool keep) const
+QString TQMXExprFunction::ArgumentText(bool keep) const
 {
-    if (keep || !m_problem)
-        return QLatin1Char('~') + m_name;
-    return m_problem->GetDisplayValue(m_name).toString();
+    if (m_args.empty())
+        return QString();
+    if (m_args.size() == 1) {
+        const TQMXExpr *a = m_args[0].get();
+        if (as<TQMXExprParen>(a))
+            return a->ToText(keep);
+        if (a->IsUnsigned())
+            return QLatin1Char(' ') + a->ToText(keep);
+        return paren(a->ToText(keep));
+    }
+    QStringList parts;
+    for (const auto &a : m_args)
+        parts << a->ToText(keep);
+    return paren(parts.join(QLatin1Char(',')));
 }
 
 QString TQMXExprFunction::ToText(bool keep) const
 {
-    QStringList parts;
-    for (const auto &a : m_args)
-        parts << a->ToText(keep);
-    return qmxFunctionName(int(m_code)) + QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+    using F = TQMXFunction;
+    auto arg = [&](size_t i) { return i < m_args.size() ? m_args[i]->ToText(keep) : QString(); };
+    auto unsignedOrParen = [&](size_t i) {
+        if (i >= m_args.size())
+            return QString();
+        return m_args[i]->IsUnsigned() ? arg(i) : paren(arg(i));
+    };
+    switch (m_code) {
+    case F::Abs: return QStringLiteral("@ABS{") + arg(0) + QLatin1Char('}');
+    case F::Exp: return QStringLiteral("e@SUP{") + arg(0) + QLatin1Char('}');
+    case F::Sqrt: return QStringLiteral("@RT{") + arg(0) + QLatin1Char('}');
+    case F::LogX: return QStringLiteral("log@SUB{") + arg(0) + QLatin1Char('}') + unsignedOrParen(1);
+    case F::RtX: return QStringLiteral("@RT{") + arg(1) + QLatin1Char(';') + arg(0) + QLatin1Char('}');
+    case F::Fact:
+        if (!m_args.empty() && (as<TQMXExprParen>(m_args[0].get()) || m_args[0]->IsUnsigned()))
+            return arg(0) + QLatin1Char('!');
+        return paren(arg(0)) + QLatin1Char('!');
+    case F::DivX: return unsignedOrParen(0) + QLatin1Char('/') + unsignedOrParen(1);
+    case F::Frac2Mnum: {
+        long long w = 0, r = 0, d = 0;
+        mixedParts(w, r, d);
+        if (w != 0 && r != 0)
+            return QStringLiteral("@MNUM{%1;%2;%3}").arg(w).arg(r).arg(d);
+        if (w != 0)
+            return QString::number(w);
+        if (r != 0)
+            return QStringLiteral("@DIV{%1;%2}").arg(r).arg(d);
+        return QStringLiteral("0");
+    }
+    default: break;
+    }
+    QString name = qmxFunctionName(int(m_code));
+    if (m_args.size() == 1 && m_inverse) {
+        const QString inv = inverseName(m_code);
+        if (!inv.isEmpty())
+            name = inv;
+    }
+    return name + ArgumentText(keep);
 }
 
 QString TQMXExprStringLiteral::ToText(bool keep) const

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <complex>
 
-Variant qmxSimplify(const Variant &value)
+Variant qmxSimplify(Variant value)
 {
     if (!value.isComplex())
         return value;

@@ -7,7 +7,7 @@
 
 // A complex value whose imaginary part is negligible (|b| <= max(1e-9·|a|, 1e-9))
 // becomes the real a; every other value is returned unchanged.
-Variant qmxSimplify(const Variant &value);
+Variant qmxSimplify(Variant value);
 // Principal value of base^exponent over the complex numbers; a zero base gives
 // 1 for a zero exponent and 0 otherwise (negative exponents included).
 Variant qmxComplexPower(const Variant &base, const Variant &exponent);

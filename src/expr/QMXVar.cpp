@@ -1,4 +1,5 @@
 #include "QMXVar.h"
+#include "utils/KXStrUtils.h"
 
 #include "platform/fp/Fp.h"
 
@@ -33,10 +34,14 @@ public:
         return VarQMXDataCreate(qmxGeneralText(x), x);
     }
 
+    // Operators read only the number of a promoted operand, so a plain
+    // number takes part as it is, without building a text for it.
     std::optional<Variant> promoteRight(VarOp, const Variant &, const Variant &right) const override
     {
         if (right.isCustom() || right.isComplex())
             return std::nullopt; // the other kind's rules decide
+        if (right.isPlainNumber())
+            return right;
         return castFrom(right);
     }
 
@@ -46,14 +51,26 @@ public:
             return {left, Variant(data(self).Formatted)};
         if (left.isComplex())
             return {left, Variant(data(self).Number)};
+        // The four real operations give the same plain real either way.
+        if (left.isPlainNumber() && (op == VarOp::Add || op == VarOp::Sub || op == VarOp::Mul || op == VarOp::Div))
+            return {Variant(left.toDouble()), Variant(data(self).Number)};
         return {castFrom(left), self};
+    }
+
+    double number(const Variant &v) const
+    {
+        if (v.isKind(this))
+            return data(v).Number;
+        if (!v.isPlainNumber())
+            variantRaiseInvalidOp();
+        return v.toDouble();
     }
 
     Variant binaryOp(VarOp op, const Variant &l, const Variant &r) const override
     {
-        if (!l.isKind(this) || !r.isKind(this))
+        if (!l.isKind(this))
             variantRaiseInvalidOp();
-        const double a = data(l).Number, b = data(r).Number;
+        const double a = data(l).Number, b = number(r);
         switch (op) {
         case VarOp::Add: return Variant(Fp::add(a, b));
         case VarOp::Sub: return Variant(Fp::sub(a, b));
@@ -70,9 +87,9 @@ public:
 
     bool compareOp(VarOp op, const Variant &l, const Variant &r) const override
     {
-        if (!l.isKind(this) || !r.isKind(this))
+        if (!l.isKind(this))
             variantRaiseInvalidOp();
-        const double a = data(l).Number, b = data(r).Number;
+        const double a = data(l).Number, b = number(r);
         int c = 0;
         if (std::isnan(a) || std::isnan(b))
             Fp::raiseInvalidOp();
@@ -240,30 +257,23 @@ Variant VarOrderedPairItem1(const Variant &v) { return VarAsOrderedPair(v).paylo
 
 Variant VarOrderedPairItem2(const Variant &v) { return VarAsOrderedPair(v).payloadAs<TQMXOrderedPairData>()->Item2; }
 
+namespace {
+TCurrencyType currencyOf(QChar c)
+{
+    for (int t = currDollar; t <= currYen; ++t)
+        if (CurrencySymbol(TCurrencyType(t)) == c)
+            return TCurrencyType(t);
+    return currDollar;
+}
+} // namespace
+
 double qmxParseFormattedNumber(const QString &text, QChar currency)
 {
-    QString t;
-    t.reserve(text.size());
-    for (QChar c : text)
-        if (c != QLatin1Char(',') && c != QLatin1Char(' ') && c != currency)
-            t.append(c);
-    if (t.startsWith(QLatin1String("@CNUM{")) && t.indexOf(QLatin1Char('}')) == t.size() - 1)
-        t = t.mid(6, t.size() - 7);
-    if (t == QLatin1String("INF"))
-        return INFINITY;
-    if (t == QLatin1String("-INF"))
-        return -INFINITY;
-    if (t.size() >= 3 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
-        const QString inner = t.mid(1, t.size() - 2);
-        auto v = variantParseNumber(inner);
-        if (!v || inner.trimmed() != inner)
-            raiseNotANumber(text);
-        return -*v;
-    }
-    auto v = variantParseNumber(t);
-    if (!v || t.trimmed() != t)
+    try {
+        return ParseFormattedNumber(text, currencyOf(currency));
+    } catch (const EConvertError &) {
         raiseNotANumber(text);
-    return *v;
+    }
 }
 
 QString qmxGeneralText(double value)
@@ -277,55 +287,5 @@ QString qmxGeneralText(double value)
 
 QString qmxFormatByMask(double value, const QString &mask, QChar currency)
 {
-    const qsizetype point = mask.indexOf(QLatin1Char('.'));
-    int decimals = 0, fixed = 0;
-    if (point >= 0)
-        for (qsizetype i = point + 1; i < mask.size(); ++i) {
-            if (mask[i] == QLatin1Char('#'))
-                ++decimals, ++fixed;
-            else if (mask[i] == QLatin1Char('-'))
-                ++decimals;
-        }
-    const bool thousands = mask.contains(QLatin1Char(','));
-    const bool curr = mask.contains(QLatin1Char('$'));
-    const bool parens = mask.contains(QLatin1Char('(')) && mask.contains(QLatin1Char(')'));
-    if (!std::isfinite(value))
-        return variantNumberText(value);
-
-    // Halves away from zero: round the magnitude.
-    const double scale = std::pow(10.0, decimals);
-    double mag = std::fabs(value);
-    double scaled = std::round(mag * scale);
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, scaled / scale, std::chars_format::fixed, decimals);
-    QString digits = res.ec == std::errc() ? QString::fromLatin1(buf, int(res.ptr - buf)) : variantNumberText(mag);
-    if (fixed < decimals && digits.contains(QLatin1Char('.'))) {
-        const qsizetype p = digits.indexOf(QLatin1Char('.'));
-        while (digits.size() > p + 1 + fixed && digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        if (digits.endsWith(QLatin1Char('.')))
-            digits.chop(1);
-    }
-    if (thousands) {
-        qsizetype intEnd = digits.indexOf(QLatin1Char('.'));
-        if (intEnd < 0)
-            intEnd = digits.size();
-        for (qsizetype i = intEnd - 3; i > 0; i -= 3)
-            digits.insert(i, QLatin1Char(','));
-    }
-    const bool negative = value < 0 && scaled != 0;
-    QString out;
-    if (negative && parens)
-        out = QLatin1Char('(') + digits + QLatin1Char(')');
-    else if (negative)
-        out = QLatin1Char('-') + digits;
-    else
-        out = digits;
-    if (curr) {
-        if (negative && !parens)
-            out = QLatin1Char('-') + QString(currency) + digits;
-        else
-            out = QString(currency) + out;
-    }
-    return out;
+    return FormatNumberByMask(mask, currencyOf(currency), value);
 }

@@ -1,0 +1,140 @@
+#include "QMXExpression.h"
+
+#include "QMXExprParser.h"
+#include "platform/fp/Fp.h"
+
+std::unique_ptr<TQMXExpression> TQMXExpression::CreateExpanding(IQMXExprContext *problem)
+{
+    auto e = std::make_unique<TQMXExpression>(problem);
+    e->ExpandReferences = true;
+    e->EmptyAsZero = true;
+    return e;
+}
+
+std::unique_ptr<TQMXExpression> TQMXExpression::CreateWithText(IQMXExprContext *problem, const QString &text)
+{
+    auto e = std::make_unique<TQMXExpression>(problem);
+    e->SetText(text);
+    return e;
+}
+
+void TQMXExpression::Assign(const TQMXExpression &source)
+{
+    if (&source == this)
+        return;
+    Problem = source.Problem;
+    EmptyAsZero = source.EmptyAsZero;
+    ExpandReferences = source.ExpandReferences;
+    m_text = source.m_text;
+    FreeTree();
+}
+
+void TQMXExpression::SetText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    FreeTree();
+    m_text = text;
+}
+
+bool TQMXExpression::IsEmpty() const
+{
+    for (QChar c : m_text)
+        if (c.unicode() > u' ')
+            return false;
+    return true;
+}
+
+void TQMXExpression::SetOnGetObjectValue(QMXObjectValueHook hook)
+{
+    m_onGetObjectValue = std::move(hook);
+    FreeTree();
+}
+
+void TQMXExpression::SetOnCheckObject(QMXCheckObjectHook hook)
+{
+    m_onCheckObject = std::move(hook);
+    FreeTree();
+}
+
+void TQMXExpression::FreeTree()
+{
+    m_expandedText.clear();
+    m_tree.reset();
+}
+
+void TQMXExpression::Parse()
+{
+    const int flags = (ParenthesizeValues ? 2 : 0) | (RawValues ? 4 : 0);
+    QString expanded;
+    const bool expand = ExpandReferences && Problem;
+    if (expand) {
+        expanded = Problem->ExpandReferencesEx(m_text, flags);
+        if (m_tree && expanded.compare(m_expandedText, Qt::CaseInsensitive) != 0)
+            m_tree.reset();
+    }
+    if (m_tree)
+        return;
+    if (EmptyAsZero && m_text.trimmed().isEmpty()) {
+        m_tree = std::make_unique<TQMXExprLiteral>(Variant(0));
+        return;
+    }
+    m_expandedText = expand ? expanded : m_text;
+
+    QString source = m_expandedText;
+    TQMXExprParser::MarkAbsoluteBars(source);
+    TQMXExprParserX parser;
+    parser.RawValues = RawValues;
+    parser.FunctionPowers = FunctionPowers;
+    parser.Problem = Problem;
+    parser.OnSymbolCreated = OnSymbolCreated;
+    parser.OnGetSymbolValue = OnGetSymbolValue;
+    parser.OnGetObjectValue = m_onGetObjectValue;
+    parser.OnCheckObject = m_onCheckObject;
+    ErrorColumn = 0;
+    ErrorLine = 0;
+    try {
+        m_tree = parser.Execute(source);
+    } catch (const EQMXParseError &e) {
+        m_tree.reset();
+        m_expandedText.clear();
+        ErrorColumn = e.column;
+        ErrorLine = e.line;
+        throw EQMXExprError(QStringLiteral("Error in expression: %1\r\n%2 near column %3")
+                                .arg(m_text, e.message())
+                                .arg(e.column - 1));
+    } catch (...) {
+        m_expandedText.clear();
+        throw;
+    }
+}
+
+// Evaluation runs with checked floating point, and every error it raises is
+// reported in the holder's words.
+template <class F> auto TQMXExpression::guarded(F &&f) -> decltype(f())
+{
+    Parse();
+    FpStrictScope strict;
+    try {
+        return f();
+    } catch (const std::bad_alloc &) {
+        throw EQMXExprError(QStringLiteral("Error evaluating expression: %1\r\n%2").arg(m_text, QStringLiteral("Out of memory")));
+    } catch (const QbException &e) {
+        throw EQMXExprError(QStringLiteral("Error evaluating expression: %1\r\n%2").arg(m_text, e.message()));
+    }
+}
+
+Variant TQMXExpression::Evaluate()
+{
+    return guarded([this] { return m_tree->Evaluate(); });
+}
+
+Variant TQMXExpression::EvaluateText()
+{
+    return guarded([this] { return m_tree->EvaluateText(); });
+}
+
+QString TQMXExpression::GetMarkup()
+{
+    return guarded([this] { return m_tree->ToText(false); });
+}

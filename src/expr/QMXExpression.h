@@ -1,0 +1,66 @@
+// The expression holder: the object through which the rest of the system uses
+// the expression language. It keeps one expression text and the problem it
+// belongs to, parses on demand (and again when the text or, for an expanding
+// holder, a referenced value changes), evaluates, writes the tree as
+// equation markup, and turns every failure into one of two messages:
+//   "Error in expression: <text>\r\n<parser message> near column <n>"
+//   "Error evaluating expression: <text>\r\n<message>"
+#pragma once
+
+#include "expr/QMXExpr.h"
+#include "expr/QMXExprSpecial.h"
+
+class TQMXExpression
+{
+public:
+    explicit TQMXExpression(IQMXExprContext *problem = nullptr) : Problem(problem) {}
+    virtual ~TQMXExpression() = default;
+    TQMXExpression(const TQMXExpression &) = delete;
+    TQMXExpression &operator=(const TQMXExpression &) = delete;
+
+    // Expanding holder: references expanded before parsing, a blank text is 0.
+    static std::unique_ptr<TQMXExpression> CreateExpanding(IQMXExprContext *problem);
+    static std::unique_ptr<TQMXExpression> CreateWithText(IQMXExprContext *problem, const QString &text);
+
+    // Copies problem, text and the two options; the tree parsed earlier is
+    // dropped so the next use parses the new text.
+    void Assign(const TQMXExpression &source);
+
+    const QString &Text() const { return m_text; }
+    // A different text (case-sensitive) drops the tree; an equal one keeps it.
+    void SetText(const QString &text);
+    bool IsEmpty() const;
+
+    void SetOnGetObjectValue(QMXObjectValueHook hook);
+    void SetOnCheckObject(QMXCheckObjectHook hook);
+
+    // Makes sure a tree exists; raises the parse error message.
+    void Parse();
+    TQMXExpr *Tree() const { return m_tree.get(); }
+    const QString &ExpandedText() const { return m_expandedText; }
+    void FreeTree();
+
+    Variant Evaluate();
+    Variant EvaluateText();
+    QString GetMarkup();
+
+    IQMXExprContext *Problem = nullptr;
+    bool EmptyAsZero = false;
+    bool ExpandReferences = false;
+    bool ParenthesizeValues = false;
+    bool RawValues = false;
+    bool FunctionPowers = false;
+    int ErrorColumn = 0;
+    int ErrorLine = 0;
+    QMXSymbolCreatedHook OnSymbolCreated;
+    QMXSymbolValueHook OnGetSymbolValue;
+
+private:
+    template <class F> auto guarded(F &&f) -> decltype(f());
+
+    QString m_text;
+    QString m_expandedText;
+    TQMXExprPtr m_tree;
+    QMXObjectValueHook m_onGetObjectValue;
+    QMXCheckObjectHook m_onCheckObject;
+};
