@@ -12,7 +12,10 @@
 #include <QDialog>
 #include <QPointer>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -174,6 +177,19 @@ public:
         return r;
     }
 };
+
+// A relative address (no scheme, not absolute) of the properties that name
+// content becomes the absolute path of a file beside the page.
+QString resolveAgainstPage(const QString &name, const QString &value, const QDir &pageDir)
+{
+    static const QStringList addressProperties{QStringLiteral("Source"), QStringLiteral("GetNavigationListURL"),
+                                               QStringLiteral("GetExerciseURL")};
+    if (value.isEmpty() || !addressProperties.contains(name, Qt::CaseInsensitive))
+        return value;
+    if (QUrl(value).scheme().size() > 1 || QDir::isAbsolutePath(value))
+        return value;
+    return QDir::cleanPath(pageDir.absoluteFilePath(value));
+}
 
 int answerCode(const QString &word, bool *ok)
 {
@@ -365,6 +381,11 @@ int main(int argc, char **argv)
         if (!page.classId.isEmpty())
             clsid = Guid(QStringLiteral("{") + page.classId + QStringLiteral("}"));
         bagValues = page.params;
+        // As a browser resolves the page's relative addresses against the
+        // page, a relative Source or list address names a file beside it.
+        const QDir pageDir = QFileInfo(pageFile).absoluteDir();
+        for (auto &p : bagValues)
+            p.second = resolveAgainstPage(p.first, p.second, pageDir);
     }
     bagValues += params;
     if (!source.isEmpty())
