@@ -41,6 +41,8 @@ void printUsage(QTextStream &out)
            "  --param NAME=VALUE   set a property as a PARAM would (after the page's, in order)\n"
            "  --script FILE        run the calls in FILE, one a line (see below)\n"
            "  --do COMMAND         run one call (repeatable, after --script)\n"
+           "  --answer RESULT      answer a message box shown while the page's properties load\n"
+           "                       (repeatable, in order; words as for the script's answer)\n"
            "  --screenshot FILE    render the control offscreen to a PNG file and exit\n"
            "  --size WxH           size of the control (default 1024x768)\n"
            "  --library PATH       the server library (default: the one built beside qbhost)\n"
@@ -316,6 +318,7 @@ int main(int argc, char **argv)
     QString pageFile, scriptFile, screenshot, source;
     QList<QPair<QString, QString>> params;
     QStringList commands;
+    QStringList loadAnswers;
     QSize size(1024, 768);
     bool doRegister = false, doUnregister = false;
     for (int i = 0; i < args.size(); ++i) {
@@ -336,6 +339,8 @@ int main(int argc, char **argv)
             pageFile = next();
         else if (a == QLatin1String("--script"))
             scriptFile = next();
+        else if (a == QLatin1String("--answer"))
+            loadAnswers << next();
         else if (a == QLatin1String("--do"))
             commands << next();
         else if (a == QLatin1String("--screenshot"))
@@ -415,6 +420,15 @@ int main(int argc, char **argv)
     ui.interactive = screenshot.isEmpty();
     if (setUi)
         ui.fallback = setUi(&ui);
+    for (const QString &word : loadAnswers) {
+        bool ok = false;
+        const int code = answerCode(word, &ok);
+        if (!ok) {
+            err << "qbhost: --answer wants a result word, not " << word << "\n";
+            return 2;
+        }
+        ui.answers.push_back(code);
+    }
 
     ComPtr<IQbClassFactory> factory;
     HResult hr = getClassObject(clsid, IQbClassFactory::iid(), factory.out());
