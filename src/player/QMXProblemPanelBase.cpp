@@ -159,13 +159,17 @@ void TQMXProblemPanelBase::ClearDisplay()
     if (!m_display)
         return;
     // Widgets of the old content may be inside one of their own handlers
-    // (the "Try Again" button): hide them now, delete them later.
+    // (the "Try Again" button): hide them now, delete them later. They keep
+    // their parent, so they go with the panel should no event loop run.
     for (QObject *child : m_display->children()) {
         auto *w = qobject_cast<QWidget *>(child);
-        if (!w || w->property("qbPanelChrome").toBool())
+        if (!w || w->property("qbPanelChrome").toBool() || w->property("qbDiscarded").toBool())
             continue;
         w->hide();
-        w->setParent(nullptr);
+        if (m_display->layout())
+            m_display->layout()->removeWidget(w);
+        w->setProperty("qbDiscarded", true);
+        w->setObjectName(QString());
         w->deleteLater();
     }
 }
