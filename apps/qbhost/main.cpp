@@ -12,7 +12,10 @@
 #include <QDialog>
 #include <QPointer>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,6 +41,8 @@ void printUsage(QTextStream &out)
            "  --param NAME=VALUE   set a property as a PARAM would (after the page's, in order)\n"
            "  --script FILE        run the calls in FILE, one a line (see below)\n"
            "  --do COMMAND         run one call (repeatable, after --script)\n"
+           "  --answer RESULT      answer a message box shown while the page's properties load\n"
+           "                       (repeatable, in order; words as for the script's answer)\n"
            "  --screenshot FILE    render the control offscreen to a PNG file and exit\n"
            "  --size WxH           size of the control (default 1024x768)\n"
            "  --library PATH       the server library (default: the one built beside qbhost)\n"
@@ -175,6 +180,19 @@ public:
     }
 };
 
+// A relative address (no scheme, not absolute) of the properties that name
+// content becomes the absolute path of a file beside the page.
+QString resolveAgainstPage(const QString &name, const QString &value, const QDir &pageDir)
+{
+    static const QStringList addressProperties{QStringLiteral("Source"), QStringLiteral("GetNavigationListURL"),
+                                               QStringLiteral("GetExerciseURL")};
+    if (value.isEmpty() || !addressProperties.contains(name, Qt::CaseInsensitive))
+        return value;
+    if (QUrl(value).scheme().size() > 1 || QDir::isAbsolutePath(value))
+        return value;
+    return QDir::cleanPath(pageDir.absoluteFilePath(value));
+}
+
 int answerCode(const QString &word, bool *ok)
 {
     static const QList<QPair<QString, int>> words{
@@ -300,6 +318,7 @@ int main(int argc, char **argv)
     QString pageFile, scriptFile, screenshot, source;
     QList<QPair<QString, QString>> params;
     QStringList commands;
+    QStringList loadAnswers;
     QSize size(1024, 768);
     bool doRegister = false, doUnregister = false;
     for (int i = 0; i < args.size(); ++i) {
@@ -320,6 +339,8 @@ int main(int argc, char **argv)
             pageFile = next();
         else if (a == QLatin1String("--script"))
             scriptFile = next();
+        else if (a == QLatin1String("--answer"))
+            loadAnswers << next();
         else if (a == QLatin1String("--do"))
             commands << next();
         else if (a == QLatin1String("--screenshot"))
@@ -365,6 +386,11 @@ int main(int argc, char **argv)
         if (!page.classId.isEmpty())
             clsid = Guid(QStringLiteral("{") + page.classId + QStringLiteral("}"));
         bagValues = page.params;
+        // As a browser resolves the page's relative addresses against the
+        // page, a relative Source or list address names a file beside it.
+        const QDir pageDir = QFileInfo(pageFile).absoluteDir();
+        for (auto &p : bagValues)
+            p.second = resolveAgainstPage(p.first, p.second, pageDir);
     }
     bagValues += params;
     if (!source.isEmpty())
@@ -394,6 +420,15 @@ int main(int argc, char **argv)
     ui.interactive = screenshot.isEmpty();
     if (setUi)
         ui.fallback = setUi(&ui);
+    for (const QString &word : loadAnswers) {
+        bool ok = false;
+        const int code = answerCode(word, &ok);
+        if (!ok) {
+            err << "qbhost: --answer wants a result word, not " << word << "\n";
+            return 2;
+        }
+        ui.answers.push_back(code);
+    }
 
     ComPtr<IQbClassFactory> factory;
     HResult hr = getClassObject(clsid, IQbClassFactory::iid(), factory.out());

@@ -1,6 +1,6 @@
 #include "PlayerActiveForm.h"
 
-#include "PlaceholderProblemPanel.h"
+#include "QMXProblemPanel.h"
 #include "QuillbrightTypes.h"
 #include "platform/com/Dispatch.h"
 #include "platform/ui/UiService.h"
@@ -51,7 +51,7 @@ quint32 TPlayerActiveForm::tickCount()
     return static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);
 }
 
-TPlaceholderProblemPanel *TPlayerActiveForm::panel() const
+TQMXProblemPanel *TPlayerActiveForm::panel() const
 {
     if (!m_panel)
         throw EAutomationError(QString::fromLatin1(kNoPanel));
@@ -136,37 +136,6 @@ void TPlayerActiveForm::StartLoading()
         // The control stays usable; the page may call LoadProblem.
         Ui::service().messageDlg(e.message(), MsgKind::Error, mbOK, {}, this);
     }
-}
-
-void TPlayerActiveForm::LoadContent()
-{
-    LoadingDone = true;
-    const QString what = !GetNavigationListURL.isEmpty() ? GetNavigationListURL : Source;
-    if (what.isEmpty())
-        return;
-    if (m_panel)
-        m_panel->setStatusText(QStringLiteral("Asked to load: ") + what);
-    throw EAutomationError(QStringLiteral("Loading problems is not available in this build."));
-}
-
-void TPlayerActiveForm::ReloadRequested()
-{
-    try {
-        LoadContent();
-    } catch (const QbException &e) {
-        Ui::service().messageDlg(e.message(), MsgKind::Error, mbOK, {}, this);
-    }
-}
-
-void TPlayerActiveForm::NavigateToItem(int position) { GoToItem(position); }
-
-void TPlayerActiveForm::GoToItem(int position)
-{
-    if (!LoadingDone) {
-        PendingItem = position;
-        return;
-    }
-    panel()->GoToItem(position);
 }
 
 void TPlayerActiveForm::EventSinkChanged(bool connected)

@@ -16,7 +16,9 @@
 #include <QWidget>
 
 class QTimer;
-#include "PlaceholderProblemPanel.h"
+class QIODevice;
+class TURL_Loader;
+#include "QMXProblemPanel.h"
 
 class TPlayerActiveForm : public QWidget
 {
@@ -33,7 +35,7 @@ public:
     virtual void Initialize() {}
 
     // The panel, or an error when the control has none (stand-alone grapher).
-    TPlaceholderProblemPanel *panel() const;
+    TQMXProblemPanel *panel() const;
     bool hasPanel() const { return m_panel != nullptr; }
 
     // Property bag and persistence.
@@ -69,7 +71,11 @@ public:
     int CurExerciseId = 0;
     int CurChapterId = 0;
     int SectionId = -1;
+    // What the page asked to show before loading ran: a list position
+    // (CurQuestion, GoToItem) and an exercise id (ExerciseId), kept apart.
     int PendingItem = 0;
+    int PendingExerciseId = -1;
+    bool HasPendingExerciseId = false;
     int TickCount = 0;
     QString Cookies, EmailGraphURL;
     QString GetPrintQuestionHeaderURL;
@@ -81,22 +87,37 @@ public:
     // Moves to a list position; before loading has run it is remembered.
     void GoToItem(int position);
 
+    // ---- load flow (LoadFlow.cpp) ----
+    // The first list position whose Id is `id` (and chapter and section,
+    // when 0 or more), or -1.
+    int FindExercise(int id, int chapter, int section) const;
+    // Downloads into a new temporary "qmx" file the caller owns.
+    QString DownloadToTempFile(const QString &url);
+    void DownloadURL(const QString &url, QIODevice &stream);
+    QString DownloadText(const QString &url);
+    QString ProvideItemFile(int position);
+    QString ProvideReviewDataFile(int position);
+
 protected:
     virtual void DoResultsLoaded() {}
     virtual void DoProblemLoaded() {}
-    virtual void DoNextExercise() {}
-    virtual void DoPreviousExercise() {}
+    virtual void DoNextExercise();
+    virtual void DoPreviousExercise();
     virtual void DoResultsPosted(const QString &, const QString &) {}
-    virtual TPlaceholderProblemPanel *CreateProblemPanel() { return nullptr; }
+    virtual TQMXProblemPanel *CreateProblemPanel() { return nullptr; }
     virtual void WireProblemPanel();
     virtual void DoEmailGraph(const QString &) {}
     virtual void TimerTick();
-    // The load flow: downloading lists and problems comes with the panel;
-    // here it records that loading ran and fails when there is something
-    // to load.
+    // The load flow: a navigation list (with three tries) or a single
+    // problem or package from Source, downloaded into temporary files and
+    // handed to the panel.
     virtual void LoadContent();
+    void LoadNavigationList();
     void ReloadRequested();
     void NavigateToItem(int position);
+    void PostPanelActivate();
+    // Records the current item before the form goes away.
+    void RecordBeforeClose();
 
     // Enter reaching the control: when every answer is given, or the panel
     // itself has the focus, the panel's key-down handler gets it (so Enter
@@ -109,6 +130,7 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
 
-    QPointer<TPlaceholderProblemPanel> m_panel;
+    QPointer<TQMXProblemPanel> m_panel;
+    TURL_Loader *Loader = nullptr;
     QTimer *m_timer = nullptr;
 };

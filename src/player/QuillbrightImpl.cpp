@@ -1,6 +1,7 @@
 #include "QuillbrightImpl.h"
 
-#include "PlaceholderProblemPanel.h"
+#include "QMXProblemPanel.h"
+#include "problem/QMXProblem.h"
 #include "QuillbrightTypes.h"
 #include "platform/ui/UiService.h"
 
@@ -175,9 +176,9 @@ DispatchTable<T> buildTable()
     });
     panelProperty(t, "ShowSpreadSheet", 0x38, A::Bool);
     panelProperty(t, "ReviewMode", 0x2F, A::Bool);
-    t.method(QStringLiteral("GetMeta"), 0x37, A::Text, {A::Text}, [](T &c, const QVariantList &) -> QVariant {
-        c.panel();
-        return QString(); // no problem, no meta values
+    t.method(QStringLiteral("GetMeta"), 0x37, A::Text, {A::Text}, [](T &c, const QVariantList &a) -> QVariant {
+        const TQMXProblem *problem = c.panel()->Problem();
+        return problem ? problem->MetaValue(a[0].toString()) : QString();
     });
     t.method(QStringLiteral("PrintProblem"), 0x39, A::Void, {A::Long}, [](T &c, const QVariantList &) -> QVariant {
         c.panel(); // prints only when the panel has a problem
@@ -199,8 +200,8 @@ DispatchTable<T> buildTable()
     action(t, "StartOver", 0x3F, [](T &c) { c.panel()->StartOver(); });
     panelProperty(t, "AlwaysShowSpreadSheet", 0x40, A::Bool);
     t.property(QStringLiteral("SourceId"), 0x41, A::Text, [](T &c) -> QVariant {
-        c.panel();
-        return QString();
+        const TQMXProblem *problem = c.panel()->Problem();
+        return problem ? problem->SourceId : QString();
     }, {});
     t.property(
         QStringLiteral("CurQuestion"), 0x11, A::Long,
@@ -208,8 +209,8 @@ DispatchTable<T> buildTable()
         [](T &c, const QVariant &v) { c.GoToItem(v.toInt() - 1); });
     t.property(
         QStringLiteral("SectionId"), 0x13, A::Long, [](T &c) -> QVariant {
-            c.panel();
-            return QVariant::fromValue<qint32>(-1); // no list item
+            const TQMXExerciseInfo *info = c.panel()->CurrentExerciseInfo();
+            return QVariant::fromValue<qint32>(info ? info->SectionId : -1);
         },
         [](T &c, const QVariant &v) { c.SectionId = v.toInt(); });
     t.property(QStringLiteral("ExerciseDisplayName"), 0x14, A::Text, [](T &c) -> QVariant {
@@ -263,7 +264,7 @@ TQuillbrightX::~TQuillbrightX()
 {
     if (m_initialized)
         fireEvent(OnDestroy);
-    // Recording the current work before closing comes with the load flow.
+    RecordBeforeClose();
     EventSink.reset();
 }
 
@@ -305,7 +306,7 @@ void TQuillbrightX::fireEventRef(DispId id, QVariantList &args)
     sink->Invoke(id, InvokeMethod, args, &result, nullptr);
 }
 
-TPlaceholderProblemPanel *TQuillbrightX::CreateProblemPanel() { return new TPlaceholderProblemPanel(this); }
+TQMXProblemPanel *TQuillbrightX::CreateProblemPanel() { return MakeProblemPanel(this); }
 
 void TQuillbrightX::WireProblemPanel()
 {
@@ -375,7 +376,7 @@ void TQuillbrightX::StartStandAloneGrapher()
 
 void TQuillbrightX::OpenGuidedSolutionMember()
 {
-    TPlaceholderProblemPanel *p = panel();
+    TQMXProblemPanel *p = panel();
     if (p->GuidedSolutionActive())
         return;
     p->OpenGuidedSolution(false);
@@ -413,13 +414,13 @@ void TQuillbrightX::LoadHelpFileMember(const QString &url, const QString &title,
 {
     if (url.isEmpty())
         return;
-    TPlaceholderProblemPanel *p = panel();
+    TQMXProblemPanel *p = panel();
     if (!HelpFile.isEmpty()) {
         QFile::remove(HelpFile);
         HelpFile.clear();
     }
-    // Downloading into a temporary help file comes with the load flow; the
-    // panel refuses to show it until then.
+    // Showing a guided solution or sample from a file comes with the guided
+    // help; the panel refuses it until then.
     if (sample)
         p->ShowSampleProblemFile(url, title);
     else
@@ -428,20 +429,21 @@ void TQuillbrightX::LoadHelpFileMember(const QString &url, const QString &title,
 
 int TQuillbrightX::ExerciseIdGet() const
 {
-    TPlaceholderProblemPanel *p = panel();
+    TQMXProblemPanel *p = panel();
     if (TestList || HomeworkList)
         return p->CurrentIndex() + 1;
-    return -1; // no list item
+    const TQMXExerciseInfo *info = p->CurrentExerciseInfo();
+    return info ? info->Id : -1;
 }
 
 void TQuillbrightX::ExerciseIdPut(int value)
 {
     if (!LoadingDone) {
-        PendingItem = value;
+        PendingExerciseId = value;
+        HasPendingExerciseId = true;
         return;
     }
-    // Finding the exercise in the list comes with the list reader.
-    panel()->GoToItem(value);
+    GoToItem(FindExercise(value, -1, SectionId));
 }
 
 bool TQuillbrightX::event(QEvent *e)

@@ -49,7 +49,7 @@ protected:
     void DoProblemLoaded() override;
     void DoNextExercise() override;
     void DoResultsPosted(const QString &time, const QString &result) override;
-    TPlaceholderProblemPanel *CreateProblemPanel() override;
+    TQMXProblemPanel *CreateProblemPanel() override;
     void WireProblemPanel() override;
     void DoEmailGraph(const QString &name) override;
 

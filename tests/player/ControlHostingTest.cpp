@@ -3,7 +3,7 @@
 #include "PlayerTestSupport.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/ui/UiService.h"
-#include "player/PlaceholderProblemPanel.h"
+#include "player/QMXProblemPanel.h"
 #include "player/QuillbrightImpl.h"
 #include "player/QuillbrightXControl.h"
 
@@ -100,7 +100,8 @@ TEST_F(HostedControl, LoadFailureIsShownAndTheControlStaysUsable)
     ASSERT_EQ(m_persist->Load(bag({{QStringLiteral("Source"), QStringLiteral("http://127.0.0.1:1/p.xml")}}), nullptr), S_OK);
     ASSERT_EQ(m_ui.requests().size(), 1);
     EXPECT_EQ(m_ui.requests()[0].kind, MsgKind::Error);
-    EXPECT_EQ(m_ui.requests()[0].text, QStringLiteral("Loading problems is not available in this build."));
+    EXPECT_TRUE(m_ui.requests()[0].text.startsWith(QStringLiteral("Could not download http://127.0.0.1:1/p.xml")));
+    EXPECT_TRUE(m_form->panel()->IsShowingLoadError());
     EXPECT_TRUE(m_form->LoadingDone);
     EXPECT_EQ(get("Source").toString(), QStringLiteral("http://127.0.0.1:1/p.xml"));
     // A second load does not run the load flow again.
@@ -131,7 +132,7 @@ TEST_F(HostedControl, SafeForUntrustedCallersAndData)
 
 TEST_F(HostedControl, PanelEventsReachTheSinkOnlyWhileConnected)
 {
-    TPlaceholderProblemPanel *panel = m_form->panel();
+    TQMXProblemPanel *panel = m_form->panel();
     panel->OnSubmitTest(); // no sink yet: nothing
     EXPECT_TRUE(m_sink.events.isEmpty());
 
@@ -167,7 +168,7 @@ TEST_F(HostedControl, PanelEventsReachTheSinkOnlyWhileConnected)
 
 TEST_F(HostedControl, ReviewTestIsHandledByThePageOnlyWithASink)
 {
-    TPlaceholderProblemPanel *panel = m_form->panel();
+    TQMXProblemPanel *panel = m_form->panel();
     panel->OnReviewTest();
     EXPECT_FALSE(panel->ReviewHandled);
     std::uint32_t cookie = 0;
@@ -198,7 +199,7 @@ TEST_F(HostedControl, EnterGoesToThePanelWhenItHasTheFocus)
     host.show();
     QCoreApplication::processEvents();
     QList<int> keys;
-    TPlaceholderProblemPanel *panel = m_form->panel();
+    TQMXProblemPanel *panel = m_form->panel();
     panel->OnKeyDown = [&](int key, Qt::KeyboardModifiers) { keys << key; };
 
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));

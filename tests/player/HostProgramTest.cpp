@@ -37,7 +37,8 @@ TEST(HostProgram, PlaysTheExampleHostPageOffscreen)
                                 QStringLiteral("--do"), QStringLiteral("put SubmitURL http://127.0.0.1/post"),
                                 QStringLiteral("--do"), QStringLiteral("answer ok"),
                                 QStringLiteral("--do"), QStringLiteral("call ShowVarList"),
-                                QStringLiteral("--do"), QStringLiteral("call OpenExercise"),
+                                QStringLiteral("--do"), QStringLiteral("call StartOver"),
+                                QStringLiteral("--do"), QStringLiteral("call GetMeta title"),
                                 QStringLiteral("--size"), QStringLiteral("800x600"),
                                 QStringLiteral("--screenshot"), png},
                                &rc);
@@ -54,8 +55,12 @@ TEST(HostProgram, PlaysTheExampleHostPageOffscreen)
     EXPECT_EQ(find(QStringLiteral("get"), QStringLiteral("TimeLimit")).value(QStringLiteral("value")).toInt(), 1800);
     EXPECT_EQ(find(QStringLiteral("messageBox"), QStringLiteral("Answers can only be displayed during preview."))
                   .value(QStringLiteral("answer")).toInt(), 1);
-    EXPECT_EQ(find(QStringLiteral("call"), QStringLiteral("OpenExercise")).value(QStringLiteral("error")).toString(),
-              QStringLiteral("The problem panel is not available in this build."));
+    EXPECT_EQ(find(QStringLiteral("call"), QStringLiteral("StartOver")).value(QStringLiteral("error")).toString(),
+              QStringLiteral("This operation of the problem panel is not available in this build."));
+    // The page's Source, a file beside the page, was loaded and shown.
+    EXPECT_EQ(find(QStringLiteral("call"), QStringLiteral("GetMeta")).value(QStringLiteral("value")).toString(),
+              QStringLiteral("Present value of a single payment"));
+    EXPECT_FALSE(find(QStringLiteral("event"), QStringLiteral("OnProblemLoaded")).isEmpty());
     EXPECT_FALSE(find(QStringLiteral("event"), QStringLiteral("OnActivate")).isEmpty());
     EXPECT_FALSE(find(QStringLiteral("event"), QStringLiteral("OnDestroy")).isEmpty());
     ASSERT_FALSE(lines.isEmpty());

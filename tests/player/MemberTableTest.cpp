@@ -261,16 +261,16 @@ TEST_F(ControlTest, PutCoercesTheValueToThePropertyType)
 TEST_F(ControlTest, ExceptionBecomesErrorResultWithItsMessage)
 {
     ExcepInfo e;
-    EXPECT_EQ(call("OpenExercise", {}, nullptr, &e), DISP_E_EXCEPTION);
+    EXPECT_EQ(call("StartOver", {}, nullptr, &e), DISP_E_EXCEPTION);
     EXPECT_EQ(e.scode, E_FAIL);
     EXPECT_EQ(e.source, QStringLiteral("QuillbrightX"));
-    EXPECT_EQ(e.description, QStringLiteral("The problem panel is not available in this build."));
+    EXPECT_EQ(e.description, QStringLiteral("This operation of the problem panel is not available in this build."));
 
     // The effect before the exception stays: LoadProblem sets Source first.
     ExcepInfo e2;
-    EXPECT_EQ(call("LoadProblem", {QStringLiteral("http://127.0.0.1/p.xml")}, nullptr, &e2), DISP_E_EXCEPTION);
-    EXPECT_EQ(e2.description, QStringLiteral("Loading problems is not available in this build."));
-    EXPECT_EQ(get("Source").toString(), QStringLiteral("http://127.0.0.1/p.xml"));
+    EXPECT_EQ(call("LoadProblem", {QStringLiteral("http://127.0.0.1:1/p.xml")}, nullptr, &e2), DISP_E_EXCEPTION);
+    EXPECT_TRUE(e2.description.startsWith(QStringLiteral("Could not download http://127.0.0.1:1/p.xml"))) << qPrintable(e2.description);
+    EXPECT_EQ(get("Source").toString(), QStringLiteral("http://127.0.0.1:1/p.xml"));
 }
 
 TEST_F(ControlTest, CallShapeErrors)
@@ -304,15 +304,20 @@ TEST_F(ControlTest, PositionsGivenBeforeLoadingAreRemembered)
     EXPECT_EQ(put("CurQuestion", 3), S_OK);
     EXPECT_EQ(m_form->PendingItem, 2);
     EXPECT_EQ(put("ExerciseId", 517), S_OK);
-    EXPECT_EQ(m_form->PendingItem, 517); // the last one given wins
+    // The exercise id and the position are kept apart.
+    EXPECT_EQ(m_form->PendingItem, 2);
+    EXPECT_EQ(m_form->PendingExerciseId, 517);
+    EXPECT_TRUE(m_form->HasPendingExerciseId);
+    EXPECT_EQ(put("CurQuestion", 5), S_OK);
+    EXPECT_EQ(m_form->PendingItem, 4); // the last position given wins
     EXPECT_EQ(put("SectionId", 4), S_OK);
     EXPECT_EQ(m_form->SectionId, 4);
     EXPECT_EQ(get("SectionId").toInt(), -1); // read from the list item: none
-    // After loading has run, moving needs the problem player.
+    // After loading has run, moving acts on the (empty) list at once.
     m_form->LoadingDone = true;
-    ExcepInfo e;
-    EXPECT_EQ(put("CurQuestion", 2, &e), DISP_E_EXCEPTION);
-    EXPECT_EQ(m_form->PendingItem, 517);
+    EXPECT_EQ(put("CurQuestion", 2), S_OK);
+    EXPECT_EQ(m_form->PendingItem, 4);
+    EXPECT_EQ(get("CurQuestion").toInt(), 0);
 }
 
 TEST_F(ControlTest, ShowVarListAndForceAnswerRefuseWhileResultsArePosted)

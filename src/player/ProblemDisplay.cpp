@@ -1,0 +1,85 @@
+#include "ProblemDisplay.h"
+
+#include "platform/xml/XmlDom.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXSectionPlaceholder.h"
+
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+// The readable text of one rich-text XML string: one line per item of its
+// "document" (an item with br="0" continues the line); the raw text when it
+// cannot be read as XML.
+QString richTextToPlain(const QString &rich)
+{
+    if (rich.trimmed().isEmpty())
+        return {};
+    try {
+        xml::XmlParseOptions options;
+        options.maxBytes = 4 * 1024 * 1024;
+        const xml::XmlDocument doc = xml::XmlDocument::parse(rich, options);
+        const xml::XmlElement root = doc.documentElement();
+        if (root.isNull())
+            return rich;
+        xml::XmlElement body = root.firstChildElement("document");
+        if (body.isNull())
+            return root.textContent().trimmed();
+        QString out;
+        for (const xml::XmlElement &item : body.childElements()) {
+            if (!out.isEmpty() && item.attribute("br") != QLatin1String("0"))
+                out += QLatin1Char('\n');
+            out += item.textContent();
+        }
+        return out.trimmed();
+    } catch (const QbException &) {
+        return rich;
+    }
+}
+
+void appendSteps(const xml::XmlElement &element, QString &html)
+{
+    for (const xml::XmlElement &child : element.childElements()) {
+        if (child.hasTag("step")) {
+            const QString text = richTextToPlain(child.firstChildElement("content").textContent());
+            html += QStringLiteral("<p><b>%1</b><br>%2</p>")
+                        .arg(child.attribute("name").toHtmlEscaped(),
+                             text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        } else {
+            appendSteps(child, html);
+        }
+    }
+}
+
+} // namespace
+
+void TPlainProblemDisplay::Display(TQMXProblem &problem, QWidget *host)
+{
+    auto *view = new QTextBrowser(host);
+    view->setObjectName(QStringLiteral("PlainProblemView"));
+    view->setReadOnly(true);
+    view->setOpenLinks(false);
+    view->setFrameShape(QFrame::NoFrame);
+    QString title = problem.MetaValue(QStringLiteral("title"));
+    if (title.isEmpty())
+        title = problem.SourceId.isEmpty() ? QStringLiteral("Problem") : problem.SourceId;
+    QString html = QStringLiteral("<h2>%1</h2>").arg(title.toHtmlEscaped());
+    QStringList meta;
+    for (const QString &line : problem.Meta())
+        meta << line.toHtmlEscaped();
+    if (!meta.isEmpty())
+        html += QStringLiteral("<p style='color:#555'>%1</p>").arg(meta.join(QStringLiteral("<br>")));
+    if (auto *windows = dynamic_cast<TQMXSectionPlaceholder *>(problem.WindowManager()))
+        for (const xml::XmlElement &section : windows->KeptElements())
+            appendSteps(section, html);
+    view->setHtml(html);
+    if (!host->layout()) {
+        auto *layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    host->layout()->addWidget(view);
+    view->show();
+}
+
+std::unique_ptr<TProblemDisplay> CreateDefaultProblemDisplay() { return std::make_unique<TPlainProblemDisplay>(); }

@@ -1,0 +1,29 @@
+// The seam through which the panel shows a problem in its display area.
+// The full layout (frames, rich text, answer controls) plugs in here; until
+// it does, `TPlainProblemDisplay` shows a read-only view of the problem:
+// its title and meta values and the text of its windows' steps.
+#pragma once
+
+#include <memory>
+
+class QWidget;
+class TQMXProblem;
+
+class TProblemDisplay
+{
+public:
+    virtual ~TProblemDisplay() = default;
+    // Lays the problem out in `host` (whose old children are already gone).
+    virtual void Display(TQMXProblem &problem, QWidget *host) = 0;
+    // Lays it out again without computing values.
+    virtual void Redisplay(TQMXProblem &problem, QWidget *host) { Display(problem, host); }
+};
+
+class TPlainProblemDisplay : public TProblemDisplay
+{
+public:
+    void Display(TQMXProblem &problem, QWidget *host) override;
+};
+
+// The display the panel uses unless told otherwise.
+std::unique_ptr<TProblemDisplay> CreateDefaultProblemDisplay();

@@ -1,0 +1,713 @@
+#include "QMXProblemPanelBase.h"
+
+#include "ReviewData.h"
+#include "TempFiles.h"
+#include "platform/com/Dispatch.h"
+#include "platform/ui/UiService.h"
+#include "problem/QMXProblem.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+const char *const TQMXProblemPanelBase::kPanelUnavailable = "This operation of the problem panel is not available in this build.";
+const char *const TQMXProblemPanelBase::kLoadErrorText =
+    "An error occurred while loading this exercise.  Please click below to try loading it again. You can also work on "
+    "other exercises and return to this one later.\r\n\r\nIf the exercise does not load after several attempts, please "
+    "note the date and time you are attempting the exercise and report this to your instructor along with the "
+    "assignment name and exercise number.";
+const char *const TQMXProblemPanelBase::kReviewDataError = "Error encountered while attempting to read review data.\r\n";
+const char *const TQMXProblemPanelBase::kUpdateError = "The following error occurred during the update process.\r\n";
+
+namespace {
+
+// Settings with a default other than false, zero or empty.
+const char *const kTrueByDefault[] = {"ShowVideo", "ShowAnimation", "ShowGrapher", "ShowTextBook",
+                                      "ShowAskInstructor", "ShowPrint", "ShowSpreadSheet", "RandomInitialValues"};
+
+[[noreturn]] void unavailable() { throw EAutomationError(QString::fromLatin1(TQMXProblemPanelBase::kPanelUnavailable)); }
+
+// Runs `body` with a flag set, restoring it also when an error passes.
+struct FlagScope {
+    explicit FlagScope(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = m_old; }
+    bool &m_flag;
+    bool m_old;
+};
+
+} // namespace
+
+TQMXProblemInfo::~TQMXProblemInfo()
+{
+    if (!PackageFile.isEmpty())
+        QFile::remove(PackageFile);
+}
+
+TQMXProblemPanelBase::TQMXProblemPanelBase(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ProblemPanel"));
+    resize(845, 490);
+    setFocusPolicy(Qt::StrongFocus);
+    for (const char *name : kTrueByDefault)
+        m_settings.insert(QString::fromLatin1(name).toLower(), true);
+    m_problemDisplay = CreateDefaultProblemDisplay();
+    m_display = this;
+}
+
+TQMXProblemPanelBase::~TQMXProblemPanelBase()
+{
+    RemoveTempFile(m_listItemFile);
+    FreeOwnProblem();
+    m_itemProblems.clear();
+    m_itemPackages.clear();
+}
+
+void TQMXProblemPanelBase::Init()
+{
+    m_creating = true;
+    SetProblem(CreateProblem());
+    SetDiagnostics(false);
+    m_creating = false;
+    RunUpdate();
+}
+
+// ---------------------------------------------------------------- settings
+
+QVariant TQMXProblemPanelBase::setting(const QString &name, const QVariant &def) const
+{
+    return m_settings.value(name.toLower(), def);
+}
+
+void TQMXProblemPanelBase::setSetting(const QString &name, const QVariant &value)
+{
+    const QString key = name.toLower();
+    m_settings.insert(key, value);
+    if (m_problem) {
+        if (key == QLatin1String("previewtestitem"))
+            m_problem->PreviewTestItem = value.toBool();
+        else if (key == QLatin1String("randominitialvalues"))
+            m_problem->RandomInitialValues = value.toBool();
+        else if (key == QLatin1String("aggressiverecording"))
+            m_problem->AggressiveRecording = value.toBool();
+        else if (key == QLatin1String("usesi"))
+            m_problem->SICommaFormatting() = value.toBool();
+        else if (key == QLatin1String("decimalcomma"))
+            m_problem->SICommaDecimal = value.toBool();
+    }
+    if (key == QLatin1String("enablediag"))
+        SetDiagnostics(value.toBool());
+    if (key == QLatin1String("bannertitle") || key == QLatin1String("timelimit"))
+        UpdateFrame();
+    update();
+}
+
+void TQMXProblemPanelBase::SetHostControl(QObject *host)
+{
+    HostControl = host;
+    if (m_problem)
+        m_problem->HostControl = host;
+}
+
+void TQMXProblemPanelBase::setStatusText(const QString &text)
+{
+    m_status = text;
+    UpdateFrame();
+}
+
+// ---------------------------------------------------------------- problems
+
+TQMXProblem *TQMXProblemPanelBase::CreateProblem()
+{
+    auto *p = new TQMXProblem;
+    p->PreviewTestItem = boolSetting("PreviewTestItem");
+    p->RandomInitialValues = boolSetting("RandomInitialValues");
+    p->AggressiveRecording = boolSetting("AggressiveRecording");
+    p->SICommaFormatting() = boolSetting("useSI");
+    p->SICommaDecimal = boolSetting("DecimalComma");
+    p->HostControl = HostControl;
+    // Review data goes out pretty-printed (ReviewData::FormatReviewData).
+    p->IndentReviewData = true;
+    p->OnChange = [this](TQMXProblem *) { ChangeHandler(); };
+    p->OnLinkClicked = [this](TQMXProblem *, const QString &name, const QString &text) { LinkHandler(name, text); };
+    return p;
+}
+
+void TQMXProblemPanelBase::SetProblem(TQMXProblem *problem) { m_problem = problem; }
+
+bool TQMXProblemPanelBase::OwnsProblem() const
+{
+    if (!m_problem)
+        return false;
+    for (const auto &slot : m_itemProblems)
+        if (slot.get() == m_problem)
+            return false;
+    return true;
+}
+
+void TQMXProblemPanelBase::FreeOwnProblem()
+{
+    if (OwnsProblem())
+        delete m_problem;
+    m_problem = nullptr;
+}
+
+void TQMXProblemPanelBase::ClearDisplay()
+{
+    if (focusPolicy() != Qt::NoFocus && isVisible())
+        setFocus();
+    if (!m_display)
+        return;
+    // Widgets of the old content may be inside one of their own handlers
+    // (the "Try Again" button): hide them now, delete them later. They keep
+    // their parent, so they go with the panel should no event loop run.
+    for (QObject *child : m_display->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->property("qbPanelChrome").toBool() || w->property("qbDiscarded").toBool())
+            continue;
+        w->hide();
+        if (m_display->layout())
+            m_display->layout()->removeWidget(w);
+        w->setProperty("qbDiscarded", true);
+        w->setObjectName(QString());
+        w->deleteLater();
+    }
+}
+
+void TQMXProblemPanelBase::ChangeHandler()
+{
+    if (m_creating || m_loading || Printing)
+        return;
+    UpdateButtons();
+}
+
+void TQMXProblemPanelBase::LinkHandler(const QString &name, const QString &text)
+{
+    if (OnLinkClicked) {
+        OnLinkClicked(name, text);
+        return;
+    }
+    Ui::service().messageDlg(QStringLiteral("External link \"%1\" requested\r\n%2").arg(name, text), MsgKind::Information,
+                             mbOK, {}, this);
+}
+
+void TQMXProblemPanelBase::RunUpdate()
+{
+    if (m_updating || m_creating || m_loading || Printing)
+        return;
+    FlagScope guard(m_updating);
+    try {
+        UpdateFrame();
+        UpdateButtons();
+        UpdateQuestionInfo();
+    } catch (const QbException &e) {
+        Ui::service().messageDlg(QString::fromLatin1(kUpdateError) + e.message(), MsgKind::Error, mbOK, {}, this);
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+void TQMXProblemPanelBase::ClearPackageData()
+{
+    ExerciseMember.clear();
+    GuidedMember.clear();
+    SampleMember.clear();
+    BookCorrelation.clear();
+    BookRef.clear();
+    m_media.Clear();
+}
+
+void TQMXProblemPanelBase::LoadProblem(const QString &fileName, bool testMode, bool homeworkMode)
+{
+    if (!Printing) {
+        TestMode = testMode;
+        HomeworkMode = homeworkMode;
+        m_guidedActive = false;
+        SourceFile = fileName;
+    }
+    ClearDisplay();
+    if (!m_problem)
+        SetProblem(CreateProblem());
+    m_problem->TestMode() = testMode;
+    m_problem->HomeworkMode() = homeworkMode;
+    ClearPackageData();
+    LastLoadError.clear();
+    try {
+        if (!OpenPackage(fileName))
+            m_problem->LoadFromFile(fileName);
+        AfterLoad();
+    } catch (const std::exception &e) {
+        LastLoadError = QString::fromUtf8(e.what());
+        FreeOwnProblem();
+        SetProblem(nullptr);
+        ShowLoadError();
+    }
+}
+
+bool TQMXProblemPanelBase::OpenPackage(const QString &fileName)
+{
+    TProblemPackage package;
+    if (!package.Open(fileName))
+        return false;
+    const TPackageManifest &m = package.Manifest();
+    ExerciseMember = m.ExerciseMember;
+    GuidedMember = m.GuidedMember;
+    SampleMember = m.SampleMember;
+    BookCorrelation = m.BookCorrelation;
+    BookRef = m.BookRef;
+    m_media = m.Media.Copy();
+    if (ExerciseMember.isEmpty()) {
+        // No exercise: the file is read as a plain document (and fails).
+        ClearPackageData();
+        return false;
+    }
+    QString temp = package.ExtractToTempFile(ExerciseMember);
+    try {
+        m_problem->LoadFromFile(temp);
+    } catch (...) {
+        RemoveTempFile(temp);
+        throw;
+    }
+    RemoveTempFile(temp);
+    m_problem->SourceId = ExerciseMember;
+    return true;
+}
+
+void TQMXProblemPanelBase::AfterLoad()
+{
+    {
+        FlagScope guard(m_loading);
+        if (GetReviewDataFile && (TestMode || HomeworkMode) && !m_guidedActive) {
+            QPointer<TQMXProblemPanelBase> self(this);
+            QString file = GetReviewDataFile(m_currentIndex);
+            if (!self)
+                return; // the panel went away while the file was fetched
+            if (!file.isEmpty() && m_problem) {
+                try {
+                    ReviewData::LoadFromFile(*m_problem, file);
+                } catch (const std::exception &e) {
+                    Ui::service().messageDlg(QString::fromLatin1(kReviewDataError) + QString::fromUtf8(e.what()),
+                                             MsgKind::Error, mbOK, {}, this);
+                }
+                RemoveTempFile(file);
+            }
+        }
+        if (m_problem && m_display && m_problemDisplay)
+            m_problemDisplay->Display(*m_problem, m_display);
+        if (!Printing)
+            AfterDisplay();
+    }
+    RunUpdate();
+}
+
+void TQMXProblemPanelBase::AfterDisplay()
+{
+    if (OnProblemLoaded)
+        OnProblemLoaded();
+    RunUpdate();
+}
+
+void TQMXProblemPanelBase::RedisplayCurrent()
+{
+    ClearDisplay();
+    if (m_problem && m_display && m_problemDisplay)
+        m_problemDisplay->Redisplay(*m_problem, m_display);
+    AfterDisplay();
+}
+
+void TQMXProblemPanelBase::ShowLoadError()
+{
+    if (!m_display)
+        return;
+    ClearDisplay();
+    auto *page = new QWidget(m_display);
+    page->setObjectName(QStringLiteral("LoadErrorPage"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(10, 10, 10, 10);
+    auto *label = new QLabel(QString::fromLatin1(kLoadErrorText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), page);
+    label->setObjectName(QStringLiteral("LoadErrorLabel"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    if (!LastLoadError.isEmpty()) {
+        auto *detail = new QLabel(LastLoadError, page);
+        detail->setObjectName(QStringLiteral("LoadErrorDetail"));
+        detail->setWordWrap(true);
+        detail->setStyleSheet(QStringLiteral("color: #a00000"));
+        layout->addWidget(detail);
+    }
+    auto *button = new QPushButton(QStringLiteral("Try Again"), page);
+    button->setObjectName(QStringLiteral("TryAgainButton"));
+    layout->addWidget(button, 0, Qt::AlignLeft);
+    layout->addStretch(1);
+    // The request is posted, so the page (deleted by the reload) is never
+    // freed inside its own click handler.
+    connect(button, &QPushButton::clicked, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (OnReloadRequest)
+                    OnReloadRequest();
+            },
+            Qt::QueuedConnection);
+    });
+    if (m_display->layout())
+        m_display->layout()->addWidget(page);
+    else
+        page->setGeometry(m_display->rect());
+    page->show();
+    if (!Printing)
+        AfterDisplay();
+}
+
+bool TQMXProblemPanelBase::IsShowingLoadError() const
+{
+    return m_display && m_display->findChild<QWidget *>(QStringLiteral("LoadErrorPage"), Qt::FindDirectChildrenOnly);
+}
+
+void TQMXProblemPanelBase::LoadProblemFromStream(QIODevice &stream, bool testMode, int initialValuesMode,
+                                                 int initialValueIndex, bool homeworkMode)
+{
+    ClearDisplay();
+    if (!m_problem)
+        SetProblem(CreateProblem());
+    TestMode = testMode;
+    HomeworkMode = homeworkMode;
+    m_problem->TestMode() = testMode;
+    m_problem->HomeworkMode() = homeworkMode;
+    m_guidedActive = false;
+    m_problem->LoadFromStream(stream);
+    if (initialValuesMode != -1)
+        m_problem->UsingInitialValues = TQMXUsingInitialValues(initialValuesMode);
+    if (initialValueIndex != -1)
+        m_problem->InitialValueIndex = initialValueIndex;
+    AfterLoad();
+}
+
+void TQMXProblemPanelBase::Reload()
+{
+    if (!ExerciseMember.isEmpty())
+        OpenExercise();
+    else
+        LoadProblem(SourceFile, TestMode, HomeworkMode);
+}
+
+void TQMXProblemPanelBase::OpenExercise()
+{
+    if (ExerciseMember.isEmpty())
+        return;
+    auto provider = GetReviewDataFile;
+    if (HomeworkMode && m_guidedActive)
+        GetReviewDataFile = nullptr; // the guided solution's work is not the exercise's
+    m_guidedActive = false;
+    if (m_hasItemProblems && m_currentIndex >= 0 && m_currentIndex < int(m_itemPackages.size()) &&
+        m_itemPackages[m_currentIndex])
+        m_itemPackages[m_currentIndex]->GuidedActive = false;
+    QString temp;
+    try {
+        if (!m_problem)
+            SetProblem(CreateProblem());
+        m_problem->SourceId = ExerciseMember;
+        TProblemPackage package;
+        if (!package.Open(SourceFile))
+            throw QbException(QStringLiteral("The package \"%1\" cannot be opened.").arg(SourceFile));
+        temp = package.ExtractToTempFile(ExerciseMember);
+        ClearDisplay();
+        m_problem->LoadFromFile(temp);
+        AfterLoad();
+    } catch (...) {
+        RemoveTempFile(temp);
+        GetReviewDataFile = provider;
+        throw;
+    }
+    RemoveTempFile(temp);
+    GetReviewDataFile = provider;
+}
+
+int TQMXProblemPanelBase::GetMediaCount(const QString &contentType) const
+{
+    const TQMXMediaGroup *g = m_media.Find(contentType);
+    return g ? int(g->Entries.size()) : 0;
+}
+
+QString TQMXProblemPanelBase::GetMedia(const QString &contentType, int index) const
+{
+    const TQMXMediaGroup *g = m_media.Find(contentType);
+    if (!g)
+        return {};
+    if (index < 0 || index >= g->Entries.size())
+        throw EAutomationError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return g->Entries.at(index);
+}
+
+// ---------------------------------------------------------------- list records
+
+void TQMXProblemPanelBase::AddExerciseInfo(std::unique_ptr<TQMXExerciseInfo> info) { m_items.push_back(std::move(info)); }
+
+void TQMXProblemPanelBase::ClearExerciseList()
+{
+    m_items.clear();
+    DropItemLists();
+    m_currentIndex = -1;
+}
+
+TQMXExerciseInfo *TQMXProblemPanelBase::ExerciseInfo(int n)
+{
+    if (n >= 0 && n < ItemCount())
+        return m_items[size_t(n)].get();
+    // A panel without such an item answers a spare record of its own.
+    m_spare = TQMXExerciseInfo{};
+    m_spare.Id = n + 1;
+    return &m_spare;
+}
+
+TQMXExerciseInfo *TQMXProblemPanelBase::CurrentExerciseInfo() const
+{
+    if (m_currentIndex < 0 || m_currentIndex >= ItemCount())
+        return nullptr;
+    return m_items[size_t(m_currentIndex)].get();
+}
+
+void TQMXProblemPanelBase::DropItemLists()
+{
+    if (!m_hasItemProblems)
+        return;
+    if (OwnsProblem())
+        delete m_problem;
+    m_problem = nullptr;
+    m_itemProblems.clear();
+    m_itemPackages.clear();
+    m_hasItemProblems = false;
+}
+
+// ---------------------------------------------------------------- plain lists
+
+void TQMXProblemPanelBase::StartExerciseList(int n)
+{
+    TestMode = false;
+    HomeworkMode = false;
+    DropItemLists();
+    m_currentIndex = std::min(std::max(n, 0), ItemCount() - 1);
+    UpdateNavigator();
+    UpdateQuestionInfo();
+    if (m_currentIndex >= 0)
+        LoadCurrentItem();
+}
+
+void TQMXProblemPanelBase::LoadCurrentItem()
+{
+    if (m_currentIndex < 0 || m_currentIndex >= ItemCount() || !GetItemFile)
+        return;
+    QPointer<TQMXProblemPanelBase> self(this);
+    QString file;
+    try {
+        file = GetItemFile(m_currentIndex);
+    } catch (const std::exception &e) {
+        if (!self)
+            return;
+        // The item stays unloaded and is asked for again on the next visit.
+        FreeOwnProblem();
+        LastLoadError = QString::fromUtf8(e.what());
+        ShowLoadError();
+        return;
+    }
+    if (!self)
+        return;
+    if (file.isEmpty())
+        return;
+    // The item's file stays while it is the source of the shown problem
+    // (reloads read it again); the one before it is deleted now.
+    if (m_listItemFile != file)
+        RemoveTempFile(m_listItemFile);
+    m_listItemFile = file;
+    LoadProblem(file, false, false);
+}
+
+void TQMXProblemPanelBase::GoToExercise(int n)
+{
+    if (n < 0 || n >= ItemCount())
+        return; // no such item: stay where we are
+    if (n != m_currentIndex || !m_problem) {
+        m_currentIndex = n;
+        UpdateNavigator();
+        UpdateQuestionInfo();
+        LoadCurrentItem();
+    }
+}
+
+// ---------------------------------------------------------------- tests
+
+void TQMXProblemPanelBase::StartTest(int n)
+{
+    if (ItemCount() == 0)
+        return;
+    DropItemLists();
+    FreeOwnProblem();
+    m_currentIndex = std::min(std::max(n, 0), ItemCount() - 1);
+    m_itemProblems.resize(size_t(ItemCount()));
+    m_hasItemProblems = true;
+    TestMode = true;
+    HomeworkMode = false;
+    UpdateNavigator();
+    UpdateQuestionInfo();
+    ShowTestItem();
+    UpdateFrame();
+}
+
+void TQMXProblemPanelBase::ShowTestItem()
+{
+    if (m_currentIndex < 0 || size_t(m_currentIndex) >= m_itemProblems.size())
+        return;
+    auto &slot = m_itemProblems[size_t(m_currentIndex)];
+    if (slot) {
+        SetProblem(slot.get());
+        m_problem->ReviewMode = boolSetting("ReviewMode");
+        RedisplayCurrent();
+        return;
+    }
+    SetProblem(CreateProblem());
+    m_problem->ReviewMode = boolSetting("ReviewMode");
+    const int index = m_currentIndex;
+    QPointer<TQMXProblemPanelBase> self(this);
+    QString file;
+    try {
+        file = GetItemFile ? GetItemFile(index) : QString();
+    } catch (const std::exception &e) {
+        if (!self)
+            return;
+        // The item is asked for again on the next visit.
+        FreeOwnProblem();
+        LastLoadError = QString::fromUtf8(e.what());
+        ShowLoadError();
+        return;
+    }
+    if (!self)
+        return;
+    if (!file.isEmpty()) {
+        LoadProblem(file, true, false);
+        RemoveTempFile(file);
+    }
+    if (index < int(m_itemProblems.size()) && m_problem && OwnsProblem())
+        m_itemProblems[size_t(index)].reset(m_problem);
+}
+
+void TQMXProblemPanelBase::GoToTestQuestion(int n)
+{
+    if (!m_hasItemProblems)
+        return;
+    n = std::min(std::max(n, 0), ItemCount() - 1);
+    if ((n != m_currentIndex || !m_problem) && (!m_problem || RecordCurrentAnswer())) {
+        m_currentIndex = n;
+        UpdateNavigator();
+        UpdateQuestionInfo();
+        ShowTestItem();
+    }
+}
+
+bool TQMXProblemPanelBase::RecordCurrentAnswer() { return true; }
+
+// ---------------------------------------------------------------- homework
+
+void TQMXProblemPanelBase::StartHomework(int n)
+{
+    if (ItemCount() == 0)
+        return;
+    DropItemLists();
+    FreeOwnProblem();
+    m_currentIndex = std::min(std::max(n, 0), ItemCount() - 1);
+    m_itemProblems.resize(size_t(ItemCount()));
+    m_itemPackages.resize(size_t(ItemCount()));
+    m_hasItemProblems = true;
+    TestMode = false;
+    HomeworkMode = true;
+    UpdateNavigator();
+    UpdateQuestionInfo();
+    if (m_currentIndex >= 0)
+        ShowHomeworkItem();
+}
+
+void TQMXProblemPanelBase::ShowHomeworkItem()
+{
+    if (m_currentIndex < 0 || size_t(m_currentIndex) >= m_itemProblems.size())
+        return;
+    const int index = m_currentIndex;
+    auto &slot = m_itemProblems[size_t(index)];
+    if (slot) {
+        SetProblem(slot.get());
+        if (const TQMXProblemInfo *info = m_itemPackages[size_t(index)].get()) {
+            SourceFile = info->PackageFile;
+            ExerciseMember = info->ExerciseMember;
+            GuidedMember = info->GuidedMember;
+            SampleMember = info->SampleMember;
+            m_guidedActive = info->GuidedActive;
+            m_media = info->Media.Copy();
+            BookCorrelation = info->BookCorrelation;
+            BookRef = info->BookRef;
+        }
+        m_problem->HomeworkMode() = true;
+        RedisplayCurrent();
+        return;
+    }
+    SetProblem(CreateProblem());
+    m_problem->ReviewMode = false;
+    m_problem->HomeworkMode() = true;
+    QPointer<TQMXProblemPanelBase> self(this);
+    QString file;
+    try {
+        file = GetItemFile ? GetItemFile(index) : QString();
+    } catch (const std::exception &e) {
+        if (!self)
+            return;
+        FreeOwnProblem();
+        LastLoadError = QString::fromUtf8(e.what());
+        ShowLoadError();
+        return;
+    }
+    if (!self)
+        return;
+    if (!file.isEmpty()) {
+        LoadProblem(file, false, true);
+        auto info = std::make_unique<TQMXProblemInfo>();
+        info->PackageFile = file; // kept until the record is freed
+        info->ExerciseMember = ExerciseMember;
+        info->GuidedMember = GuidedMember;
+        info->SampleMember = SampleMember;
+        info->Media = m_media.Copy();
+        info->BookCorrelation = BookCorrelation;
+        info->BookRef = BookRef;
+        if (index < int(m_itemPackages.size()))
+            m_itemPackages[size_t(index)] = std::move(info);
+    }
+    if (index < int(m_itemProblems.size()) && m_problem && OwnsProblem())
+        m_itemProblems[size_t(index)].reset(m_problem);
+}
+
+void TQMXProblemPanelBase::GoToHomeworkItem(int n)
+{
+    if (!m_hasItemProblems || n < 0 || n >= ItemCount())
+        return;
+    if (n == m_currentIndex && m_problem)
+        return;
+    // The problem's progress state comes with grading; until then every
+    // problem counts as complete, so moving on is never blocked.
+    const bool complete = true;
+    if (!m_problem || m_currentIndex < 0 || boolSetting("ReviewMode") || complete || CheckHomeworkComplete()) {
+        m_currentIndex = n;
+        UpdateNavigator();
+        UpdateQuestionInfo();
+        ShowHomeworkItem();
+    }
+}
+
+bool TQMXProblemPanelBase::CheckHomeworkComplete() { return false; }
+
+// ---------------------------------------------------------------- not built yet
+
+void TQMXProblemPanelBase::OpenGuidedSolution(bool) { unavailable(); }
+void TQMXProblemPanelBase::OpenSampleProblem() { unavailable(); }
+void TQMXProblemPanelBase::SubmitTest(bool) { unavailable(); }
+void TQMXProblemPanelBase::ShowVariables() { unavailable(); }
+void TQMXProblemPanelBase::RevealAnswers() { unavailable(); }
+void TQMXProblemPanelBase::PrintFull(int) { unavailable(); }
+void TQMXProblemPanelBase::StartOver() { unavailable(); }
+void TQMXProblemPanelBase::ShowGuidedSolution(const QString &) { unavailable(); }
+void TQMXProblemPanelBase::ShowSampleProblemFile(const QString &, const QString &) { unavailable(); }

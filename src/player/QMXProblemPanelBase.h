@@ -1,0 +1,208 @@
+// The form that drives one problem at a time inside the control: it owns the
+// current problem (or, for a test or homework, one problem per list item),
+// loads problem documents and packages into it from files the control has
+// downloaded, restores saved work, shows the problem through its display
+// seam, and shows the error page with "Try Again" when loading fails.
+//
+// The panel never talks to a server: the control answers its provider
+// events (`GetItemFile`, `GetReviewDataFile`) with temporary file names.
+// Events are raised only when bound. Creation has two steps so that the
+// concrete form's overrides run: construct, then `Init`.
+#pragma once
+
+#include "ExerciseInfo.h"
+#include "PackageManifest.h"
+#include "ProblemDisplay.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QLabel;
+class TQMXProblem;
+
+// The package data of one homework item.
+struct TQMXProblemInfo {
+    ~TQMXProblemInfo();
+    QString PackageFile; // deleted with the record
+    QString ExerciseMember, GuidedMember, SampleMember;
+    bool GuidedActive = false;
+    TQMXMediaGroups Media;
+    QString BookCorrelation, BookRef;
+};
+
+class TQMXProblemPanelBase : public QWidget
+{
+    Q_OBJECT
+public:
+    static const char *const kPanelUnavailable;
+    static const char *const kLoadErrorText;
+    static const char *const kReviewDataError;
+    static const char *const kUpdateError;
+
+    explicit TQMXProblemPanelBase(QWidget *parent = nullptr);
+    ~TQMXProblemPanelBase() override;
+    // Second creation step: makes the first (empty) problem through the
+    // overridable `CreateProblem`, then runs the update step.
+    virtual void Init();
+
+    // ---- events ----
+    std::function<void()> OnReloadRequest;
+    std::function<void()> OnProblemLoaded;
+    std::function<void()> OnNextExercise;
+    std::function<void()> OnPreviousExercise;
+    std::function<void(int position)> OnNavigate;
+    std::function<void()> OnPaletteHelp;
+    std::function<void()> OnGraphHelp;
+    std::function<void()> OnNextObjective;
+    std::function<void()> OnReviewTest;
+    std::function<void()> OnSubmitTest;
+    std::function<void()> OnSubmitHomework;
+    std::function<void()> OnDone;
+    std::function<void(const QString &)> OnLearningAide;
+    std::function<void(const QString &, const QString &)> OnLinkClicked;
+    std::function<void(int key, Qt::KeyboardModifiers shift)> OnKeyDown;
+    // Providers: answer a temporary file name (the panel deletes it), or an
+    // empty text for none.
+    std::function<QString(int position)> GetItemFile;
+    std::function<QString(int position)> GetReviewDataFile;
+
+    // ---- settings the control writes (by name, without regard to case) ----
+    QVariant setting(const QString &name, const QVariant &def = {}) const;
+    bool boolSetting(const char *name) const { return setting(QString::fromLatin1(name), false).toBool(); }
+    // Stores a setting; those every new problem copies (PreviewTestItem,
+    // RandomInitialValues, AggressiveRecording, useSI, DecimalComma) also go
+    // to the current problem.
+    void setSetting(const QString &name, const QVariant &value);
+    QString VersionText;
+    bool ReviewHandled = false;
+    QPointer<QObject> HostControl;
+    void SetHostControl(QObject *host);
+    virtual void SetDiagnostics(bool on) { m_settings.insert(QStringLiteral("enablediag"), on); }
+    // A line under the banner (what the control was asked to load).
+    void setStatusText(const QString &text);
+    QString statusText() const { return m_status; }
+
+    // ---- modes and state ----
+    bool TestMode = false;
+    bool HomeworkMode = false;
+    bool Printing = false;
+    QString SourceFile;
+    QString ExerciseMember, GuidedMember, SampleMember;
+    QString BookCorrelation;
+    // The current problem's book reference (bookId.chapter.section[.objective].exercise).
+    QString BookRef;
+    // Why the last load failed (empty after a good load); shown on the error page.
+    QString LastLoadError;
+
+    TQMXProblem *Problem() const { return m_problem; }
+    bool hasProblem() const { return m_problem != nullptr; }
+    bool hasItem() const { return CurrentExerciseInfo() != nullptr; }
+    int CurrentIndex() const { return m_currentIndex; }
+    bool GuidedSolutionActive() const { return m_guidedActive; }
+    bool HasGuidedSolution() const { return !GuidedMember.isEmpty(); }
+    bool HasSampleProblem() const { return !SampleMember.isEmpty(); }
+    // Grading comes with the answer objects: nothing is answered yet.
+    bool AllAnswered() const { return false; }
+    bool AnyAnswered() const { return false; }
+    bool IsShowingLoadError() const;
+    QWidget *DisplayPanel() const { return m_display; }
+    void setProblemDisplay(std::unique_ptr<TProblemDisplay> display) { m_problemDisplay = std::move(display); }
+
+    // Hooks of the concrete form (banner, buttons, navigator, exercise strip).
+    virtual void UpdateFrame() {}
+    virtual void UpdateButtons() {}
+    virtual void UpdateNavigator() {}
+    virtual void UpdateQuestionInfo() {}
+
+    // ---- loading ----
+    void LoadProblem(const QString &fileName, bool testMode, bool homeworkMode);
+    void LoadProblemFromStream(QIODevice &stream, bool testMode, int initialValuesMode, int initialValueIndex,
+                               bool homeworkMode);
+    void Reload();
+    void OpenExercise();
+    int GetMediaCount(const QString &contentType) const;
+    QString GetMedia(const QString &contentType, int index) const;
+    void ShowLoadError();
+    // Raises OnProblemLoaded and runs the update step.
+    void AfterDisplay();
+
+    // ---- list records ----
+    void AddExerciseInfo(std::unique_ptr<TQMXExerciseInfo> info);
+    void ClearExerciseList();
+    int ItemCount() const { return int(m_items.size()); }
+    TQMXExerciseInfo *ExerciseInfo(int n);
+    TQMXExerciseInfo *CurrentExerciseInfo() const;
+
+    // ---- plain lists, tests, homework ----
+    virtual void StartExerciseList(int n);
+    void GoToExercise(int n);
+    void StartTest(int n);
+    void GoToTestQuestion(int n);
+    void StartHomework(int n);
+    void GoToHomeworkItem(int n);
+    // Grading and recording come with the answer objects and results posting:
+    // until then leaving an item is always fine and nothing is recorded.
+    virtual bool RecordCurrentAnswer();
+    bool CheckHomeworkComplete();
+    bool NeedsCompletionWarning() const { return false; }
+    bool ConfirmIncomplete(bool) { return true; }
+
+    // ---- operations of later parts (not built yet) ----
+    [[noreturn]] void OpenGuidedSolution(bool inPlace);
+    [[noreturn]] void OpenSampleProblem();
+    [[noreturn]] void SubmitTest(bool outOfTime);
+    [[noreturn]] void ShowVariables();
+    [[noreturn]] void RevealAnswers();
+    [[noreturn]] void PrintFull(int options);
+    [[noreturn]] void StartOver();
+    [[noreturn]] void ShowGuidedSolution(const QString &file);
+    [[noreturn]] void ShowSampleProblemFile(const QString &file, const QString &title);
+
+protected:
+    virtual TQMXProblem *CreateProblem();
+    virtual void SetProblem(TQMXProblem *problem);
+    virtual void ClearDisplay();
+    virtual void AfterLoad();
+    // Where the display panel sits; the concrete form places it.
+    void setDisplayPanel(QWidget *display) { m_display = display; }
+    void RunUpdate();
+    void ChangeHandler();
+    void LinkHandler(const QString &name, const QString &text);
+
+private:
+    // Loads a package when the file is one; false to read it as a document.
+    bool OpenPackage(const QString &fileName);
+    void ClearPackageData();
+    void FreeOwnProblem();
+    void DropItemLists();
+    void ShowTestItem();
+    void ShowHomeworkItem();
+    void LoadCurrentItem();
+    void RedisplayCurrent();
+    bool OwnsProblem() const;
+
+    QHash<QString, QVariant> m_settings;
+    QString m_status;
+    QWidget *m_display = nullptr;
+    std::unique_ptr<TProblemDisplay> m_problemDisplay;
+    TQMXProblem *m_problem = nullptr;
+    TQMXMediaGroups m_media;
+    bool m_guidedActive = false;
+    bool m_creating = true;
+    bool m_loading = false;
+    bool m_updating = false;
+
+    std::vector<std::unique_ptr<TQMXExerciseInfo>> m_items;
+    TQMXExerciseInfo m_spare;
+    int m_currentIndex = -1;
+    QString m_listItemFile; // the plain-list item file last loaded
+    bool m_hasItemProblems = false;
+    std::vector<std::unique_ptr<TQMXProblem>> m_itemProblems;
+    std::vector<std::unique_ptr<TQMXProblemInfo>> m_itemPackages;
+};

@@ -1,0 +1,35 @@
+#include "ReviewData.h"
+
+#include "platform/xml/XmlDom.h"
+#include "problem/QMXProblem.h"
+
+#include <QFile>
+
+namespace ReviewData {
+
+QByteArray FormatReviewData(const xml::XmlDocument &document) { return document.toByteArray(true); }
+
+bool LoadFromFile(TQMXProblem &problem, const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EReviewDataError(QStringLiteral("Cannot read %1: %2").arg(fileName, f.errorString()));
+    constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+    if (f.size() > kMaxBytes)
+        throw EReviewDataError(QStringLiteral("The review data is too large."));
+    const QByteArray bytes = f.readAll();
+    if (bytes.trimmed().isEmpty())
+        return false;
+    xml::XmlParseOptions options;
+    options.maxBytes = kMaxBytes;
+    const xml::XmlDocument doc = xml::XmlDocument::parse(bytes, options);
+    const xml::XmlElement root = doc.documentElement();
+    if (root.isNull() || !root.hasTag("nvxreviewdata"))
+        throw EReviewDataError(QStringLiteral("The review data has no \"nvxreviewdata\" root."));
+    // The answer objects restore their own state when they land; until then
+    // the problem only learns that saved work was there.
+    problem.ReviewDataLoaded = true;
+    return true;
+}
+
+} // namespace ReviewData

@@ -1,0 +1,30 @@
+// The student's saved work ("review data", root "nvxreviewdata") as the
+// panel reads and writes it.
+//
+// Writing goes through `FormatReviewData`, one small function: today it uses
+// the XML DOM's indented writer; the rule-driven pretty-printer (indent 2,
+// "nvxreviewdata" and "data" rules) replaces its body when it lands, without
+// touching the callers.
+#pragma once
+
+#include "platform/core/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TQMXProblem;
+namespace xml { class XmlDocument; }
+
+QB_DECLARE_EXCEPTION(EReviewDataError, QbException);
+
+namespace ReviewData {
+
+// The review-data document written as indented UTF-8 text.
+QByteArray FormatReviewData(const xml::XmlDocument &document);
+
+// Restores saved work from a file into the problem. An empty file (the
+// server has nothing saved yet) restores nothing and answers false; a file
+// that is not review data raises EReviewDataError or xml::XmlParseError.
+bool LoadFromFile(TQMXProblem &problem, const QString &fileName);
+
+} // namespace ReviewData

@@ -1,0 +1,236 @@
+// The problem panel on its own: documents and packages, the error page and
+// "Try Again", media lookups, list items through the providers, saved work.
+#include "TestSupport.h"
+#include "platform/ui/UiService.h"
+#include "player/QMXProblemPanel.h"
+#include "player/TempFiles.h"
+#include "problem/QMXProblem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString fixture(const char *name) { return testsupport::fixturePath(QStringLiteral("player/") + QLatin1String(name)); }
+
+// A temporary "qmx" copy of a fixture, as the control hands files over.
+QString tempCopy(const char *name)
+{
+    TTempFile temp;
+    QFile::remove(temp.FileName());
+    EXPECT_TRUE(QFile::copy(fixture(name), temp.FileName()));
+    return temp.Release();
+}
+
+QString tempWith(const QByteArray &bytes)
+{
+    TTempFile temp;
+    QFile f(temp.FileName());
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return temp.Release();
+}
+
+QString shownText(TQMXProblemPanelBase &panel)
+{
+    auto *view = panel.DisplayPanel()->findChild<QTextBrowser *>(QStringLiteral("PlainProblemView"));
+    return view ? view->toPlainText() : QString();
+}
+
+class ProblemPanel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_panel.reset(MakeProblemPanel(nullptr));
+        m_panel->OnProblemLoaded = [this] { ++m_loaded; };
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    ScriptedUiService m_ui;
+    ScopedUiService m_scope{&m_ui};
+    std::unique_ptr<TQMXProblemPanel> m_panel;
+    int m_loaded = 0;
+};
+
+TEST_F(ProblemPanel, StartsWithAnEmptyProblemAndDefaultSettings)
+{
+    EXPECT_TRUE(m_panel->hasProblem());
+    EXPECT_EQ(m_panel->size(), QSize(845, 490));
+    EXPECT_TRUE(m_panel->setting(QStringLiteral("ShowPrint")).toBool());
+    EXPECT_TRUE(m_panel->setting(QStringLiteral("randominitialvalues")).toBool());
+    EXPECT_FALSE(m_panel->boolSetting("HideGuidedSolution"));
+    m_panel->setSetting(QStringLiteral("PreviewTestItem"), true);
+    EXPECT_TRUE(m_panel->Problem()->PreviewTestItem); // copied to the current problem
+}
+
+TEST_F(ProblemPanel, PlainDocumentLoadsAndShows)
+{
+    const QString file = fixture("problem.qmx");
+    m_panel->LoadProblem(file, false, false);
+    ASSERT_TRUE(m_panel->hasProblem());
+    EXPECT_EQ(m_panel->Problem()->MetaValue(QStringLiteral("title")), QStringLiteral("Present value of a single payment"));
+    EXPECT_TRUE(shownText(*m_panel).contains(QStringLiteral("What is that payment worth today?")));
+    EXPECT_FALSE(m_panel->HasGuidedSolution());
+    EXPECT_FALSE(m_panel->HasSampleProblem());
+    EXPECT_EQ(m_panel->SourceFile, file);
+    EXPECT_EQ(m_loaded, 1);
+}
+
+TEST_F(ProblemPanel, PackageLoadsItsExerciseMemberAndKeepsItsMedia)
+{
+    const QStringList before = QDir(QDir::tempPath()).entryList({QStringLiteral("qmx*")}, QDir::Files);
+    m_panel->LoadProblem(fixture("package.zip"), false, false);
+    ASSERT_TRUE(m_panel->hasProblem()) << qPrintable(m_panel->LastLoadError);
+    EXPECT_EQ(m_panel->Problem()->SourceId, QStringLiteral("exercise.qmx"));
+    EXPECT_TRUE(shownText(*m_panel).contains(QStringLiteral("Exercise member text")));
+    EXPECT_TRUE(m_panel->HasGuidedSolution());
+    EXPECT_TRUE(m_panel->HasSampleProblem());
+    EXPECT_EQ(m_panel->BookRef, QStringLiteral("fin.5.1.7.9"));
+    EXPECT_EQ(m_panel->GetMediaCount(QStringLiteral("spread  sheet")), 2);
+    EXPECT_EQ(m_panel->GetMedia(QStringLiteral("spreadsheet"), 1), QStringLiteral("alt@c.xlsx"));
+    EXPECT_EQ(m_panel->GetMediaCount(QStringLiteral("audio")), 0);
+    EXPECT_EQ(m_panel->GetMedia(QStringLiteral("audio"), 0), QString());
+    EXPECT_THROW(m_panel->GetMedia(QStringLiteral("video"), 1), QbException);
+    // The extracted member is gone again.
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({QStringLiteral("qmx*")}, QDir::Files), before);
+
+    // OpenExercise reads the member again from the remembered package.
+    m_panel->OpenExercise();
+    EXPECT_EQ(m_panel->Problem()->SourceId, QStringLiteral("exercise.qmx"));
+    EXPECT_EQ(m_loaded, 2);
+}
+
+TEST_F(ProblemPanel, UnreadableFilesEndOnTheErrorPage)
+{
+    for (const char *name : {"wrong_type.zip", "no_exercise.zip", "navigation.xml", "bomb.zip", "traversal.zip"}) {
+        m_panel->LoadProblem(fixture(name), false, false);
+        settle();
+        EXPECT_FALSE(m_panel->hasProblem()) << name;
+        EXPECT_TRUE(m_panel->IsShowingLoadError()) << name;
+        EXPECT_FALSE(m_panel->LastLoadError.isEmpty()) << name;
+    }
+    // A hostile package says why it was refused.
+    EXPECT_TRUE(m_panel->LastLoadError.startsWith(QStringLiteral("The package was refused"))) << qPrintable(m_panel->LastLoadError);
+    // Only one error page is shown; a good load replaces it.
+    m_panel->LoadProblem(fixture("problem.qmx"), false, false);
+    settle();
+    EXPECT_FALSE(m_panel->IsShowingLoadError());
+    EXPECT_TRUE(m_panel->hasProblem());
+}
+
+TEST_F(ProblemPanel, TryAgainPostsOneReloadRequestPerClick)
+{
+    int requests = 0;
+    m_panel->OnReloadRequest = [&] { ++requests; };
+    m_panel->LoadProblem(fixture("wrong_type.zip"), false, false);
+    auto *button = m_panel->findChild<QPushButton *>(QStringLiteral("TryAgainButton"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    button->click();
+    EXPECT_EQ(requests, 0); // posted, not called inside the click
+    settle();
+    EXPECT_EQ(requests, 2);
+}
+
+TEST_F(ProblemPanel, SavedWorkIsAskedForOnlyInTestOrHomeworkMode)
+{
+    QList<int> asked;
+    m_panel->GetReviewDataFile = [&](int position) {
+        asked << position;
+        return tempWith("<?xml version=\"1.0\"?><nvxreviewdata><data/></nvxreviewdata>");
+    };
+    m_panel->LoadProblem(fixture("problem.qmx"), false, false);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(m_panel->Problem()->ReviewDataLoaded);
+    m_panel->LoadProblem(fixture("problem.qmx"), false, true);
+    EXPECT_EQ(asked, QList<int>({-1}));
+    EXPECT_TRUE(m_panel->Problem()->ReviewDataLoaded);
+    EXPECT_TRUE(m_ui.requests().isEmpty());
+
+    // Bad saved work is reported; the problem is still shown. An empty
+    // answer (nothing saved yet) is no error.
+    m_panel->GetReviewDataFile = [&](int) { return tempWith("<other/>"); };
+    m_panel->LoadProblem(fixture("problem.qmx"), true, false);
+    ASSERT_EQ(m_ui.requests().size(), 1);
+    EXPECT_TRUE(m_ui.requests()[0].text.startsWith(QStringLiteral("Error encountered while attempting to read review data.\r\n")));
+    EXPECT_TRUE(m_panel->hasProblem());
+    m_panel->GetReviewDataFile = [&](int) { return tempWith(""); };
+    m_panel->LoadProblem(fixture("problem.qmx"), true, false);
+    EXPECT_EQ(m_ui.requests().size(), 1);
+}
+
+TEST_F(ProblemPanel, ExerciseListLoadsItemsThroughTheProvider)
+{
+    QList<int> asked;
+    QStringList files;
+    m_panel->GetItemFile = [&](int position) {
+        asked << position;
+        files << tempCopy(position == 1 ? "package.zip" : "problem.qmx");
+        return files.last();
+    };
+    m_panel->StartExerciseList(0);
+    EXPECT_EQ(m_panel->CurrentIndex(), -1); // an empty list loads nothing
+    EXPECT_TRUE(asked.isEmpty());
+
+    for (int id : {5, 6, 7}) {
+        auto info = std::make_unique<TQMXExerciseInfo>();
+        info->Id = id;
+        info->Position = id - 5;
+        m_panel->AddExerciseInfo(std::move(info));
+    }
+    m_panel->StartExerciseList(-1); // limited to the first item
+    EXPECT_EQ(m_panel->CurrentIndex(), 0);
+    m_panel->GoToExercise(1);
+    EXPECT_EQ(m_panel->Problem()->SourceId, QStringLiteral("exercise.qmx"));
+    m_panel->GoToExercise(1); // already there: nothing is fetched
+    m_panel->GoToExercise(9); // no such item
+    EXPECT_EQ(asked, QList<int>({0, 1}));
+    EXPECT_EQ(m_panel->CurrentExerciseInfo()->Id, 6);
+    // The earlier item's file is deleted; the current one stays for reloads.
+    EXPECT_FALSE(QFile::exists(files[0]));
+    EXPECT_TRUE(QFile::exists(files[1]));
+    m_panel.reset();
+    EXPECT_FALSE(QFile::exists(files[1]));
+}
+
+TEST_F(ProblemPanel, TestItemsAreLoadedOnceAndFailuresAreAskedAgain)
+{
+    int calls = 0;
+    bool fail = true;
+    m_panel->GetItemFile = [&](int position) -> QString {
+        ++calls;
+        if (position == 1 && fail)
+            throw QbException(QStringLiteral("server down"));
+        return tempCopy("problem.qmx");
+    };
+    for (int i = 0; i < 2; ++i) {
+        auto info = std::make_unique<TQMXExerciseInfo>();
+        info->Position = i;
+        m_panel->AddExerciseInfo(std::move(info));
+    }
+    m_panel->StartTest(0);
+    EXPECT_TRUE(m_panel->TestMode);
+    EXPECT_TRUE(m_panel->Problem()->TestMode());
+    m_panel->GoToTestQuestion(1);
+    EXPECT_FALSE(m_panel->hasProblem());
+    EXPECT_TRUE(m_panel->IsShowingLoadError());
+    EXPECT_EQ(m_panel->LastLoadError, QStringLiteral("server down"));
+    m_panel->GoToTestQuestion(0); // kept: not fetched again
+    EXPECT_EQ(calls, 2);
+    fail = false;
+    m_panel->GoToTestQuestion(1); // failed before: asked again
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(m_panel->hasProblem());
+}
+
+} // namespace
