@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiService.h"
 #include "problem/QMXSectionPlaceholder.h"
+#include "problem/QMXStyleSection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -157,7 +158,7 @@ void TQMXProblem::CreateManagers()
     m_layoutManager = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("layout"));
     m_controller = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("controller"));
     m_objectManager = std::make_unique<TQMXObjectSectionPlaceholder>(this);
-    m_styles = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("styles"));
+    m_styles = std::make_unique<TQMXStyleSection>(this);
     m_registry.clear();
     m_meta.clear();
     ToolButtons = kDefaultToolButtons;
@@ -175,6 +176,11 @@ void TQMXProblem::FreeManagers()
     m_meta.clear();
 }
 
+void TQMXProblem::AssignStyle(const rv::StyleSheet &sheet)
+{
+    m_styleSheet = std::make_shared<rv::StyleSheet>(sheet);
+}
+
 void TQMXProblem::Reset()
 {
     if (!EditMode)
@@ -184,6 +190,7 @@ void TQMXProblem::Reset()
     delete m_messages;
     m_messages = nullptr;
     CreateManagers();
+    ResetStyles(m_styleSheet.get());
     InitialValueIndex = -1;
     CustomInitialValue = -1;
     QuestionTypesSet = 0;
