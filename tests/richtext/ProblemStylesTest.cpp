@@ -79,6 +79,7 @@ TEST(ProblemStyles, NormalisesNames)
     StyleSheet s = playerSheet();
     TextStyle h;
     h.styleName = "Heading";
+    h.fontName = "Times New Roman";
     h.standard = false;
     s.textStyles.push_back(h);
     s.textStyles.push_back(h);

@@ -300,7 +300,7 @@ TEST(RichViewXML, ContentRulesAndMends)
     EXPECT_TRUE(d.item(2)->startsParagraph());
     EXPECT_TRUE(d.item(3)->pageBreakBefore); // a pagebreak followed by no item marks the item before it
     EXPECT_EQ(d.item(4)->styleNo, 0);
-    EXPECT_FALSE(d.item(4)->pageBreakBefore);
+    EXPECT_TRUE(d.item(4)->pageBreakBefore); // likewise before a control that adds nothing
     EXPECT_TRUE(x.Warnings.join("\n").contains("Unknown text style 7")) << x.Warnings.join("\n").toStdString();
 
     // The load handler may rename the item.
