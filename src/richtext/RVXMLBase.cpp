@@ -392,8 +392,11 @@ QString decodeEntities(const QString &s, bool wide)
             ++i;
             continue;
         }
-        const qsizetype semi = s.indexOf(QLatin1Char(';'), i + 1);
-        if (semi < 0 || semi - i > 12) {
+        // References are short: look for the ";" only a few characters on,
+        // so text full of "&" stays linear.
+        const qsizetype rel = QStringView(s).mid(i + 1, 12).indexOf(QLatin1Char(';'));
+        const qsizetype semi = rel < 0 ? -1 : i + 1 + rel;
+        if (semi < 0) {
             out += c;
             ++i;
             continue;
