@@ -145,6 +145,7 @@ void TXMLTree::Parse(QStringView text)
     }
     TXMLTag *cur = this;
     int depth = 0;
+    qsizetype elements = 0;
     qsizetype pos = 0;
     const qsizetype n = text.size();
     while (true) {
@@ -208,13 +209,13 @@ void TXMLTree::Parse(QStringView text)
                 cur = cur->Parent;
                 --depth;
             } else if (tagText.endsWith(QLatin1Char('/'))) {
-                if (depth >= MaxDepth) {
+                if (depth >= MaxDepth || ++elements > MaxElements) {
                     Truncated = true;
                     break;
                 }
                 cur->Items.Add(tagText.chopped(1).toString(), cur, this);
             } else {
-                if (depth >= MaxDepth) {
+                if (depth >= MaxDepth || ++elements > MaxElements) {
                     Truncated = true;
                     break;
                 }

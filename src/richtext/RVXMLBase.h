@@ -110,7 +110,8 @@ public:
     QString BaseFilePath;
     // Bounds of the parser: deeper elements and longer texts are not read.
     int MaxDepth = 200;
-    qsizetype MaxLength = 32 * 1024 * 1024;
+    qsizetype MaxLength = 16 * 1024 * 1024;
+    qsizetype MaxElements = 500000;
     // Set by Parse when a bound cut the document short.
     bool Truncated = false;
 

@@ -175,4 +175,10 @@ TEST(XmlTree, BoundsDepthAndSize)
     small.Parse(QStringLiteral("<abcdefghijklmnop/>"));
     EXPECT_TRUE(small.Truncated);
     EXPECT_EQ(small.Items.Count(), 0);
+
+    TXMLTree few;
+    few.MaxElements = 3;
+    few.Parse(QStringLiteral("<a/><b/><c/><d/>"));
+    EXPECT_TRUE(few.Truncated);
+    EXPECT_EQ(few.Items.Count(), 3);
 }
