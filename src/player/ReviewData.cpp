@@ -2,12 +2,21 @@
 
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXProblem.h"
+#include "richtext/XMLFormat.h"
 
 #include <QFile>
 
 namespace ReviewData {
 
-QByteArray FormatReviewData(const xml::XmlDocument &document) { return document.toByteArray(true); }
+QByteArray FormatReviewData(const xml::XmlDocument &document)
+{
+    // Two spaces a level; the root and each "data" element on lines of their own.
+    TXMLFormat format;
+    format.Indent = 2;
+    format.AddRule(QStringLiteral("nvxreviewdata"), true, 0, 1, 1, 0);
+    format.AddRule(QStringLiteral("data"), true, 1, 1, 1, 1);
+    return format.WriteToBytes(document);
+}
 
 bool LoadFromFile(TQMXProblem &problem, const QString &fileName)
 {

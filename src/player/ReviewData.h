@@ -1,10 +1,8 @@
 // The student's saved work ("review data", root "nvxreviewdata") as the
 // panel reads and writes it.
 //
-// Writing goes through `FormatReviewData`, one small function: today it uses
-// the XML DOM's indented writer; the rule-driven pretty-printer (indent 2,
-// "nvxreviewdata" and "data" rules) replaces its body when it lands, without
-// touching the callers.
+// Writing goes through `FormatReviewData`: the rule-driven pretty-printer
+// with an indent of 2 and rules for "nvxreviewdata" and "data".
 #pragma once
 
 #include "platform/core/Exception.h"

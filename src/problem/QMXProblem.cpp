@@ -3,6 +3,7 @@
 #include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXSectionPlaceholder.h"
+#include "problem/QMXStyleSection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -159,7 +160,7 @@ void TQMXProblem::CreateManagers()
     m_layoutManager = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("layout"));
     m_controller = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("controller"));
     m_objectManager = std::make_unique<TQMXObjectManager>(this);
-    m_styles = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("styles"));
+    m_styles = std::make_unique<TQMXStyleSection>(this);
     m_registry.clear();
     m_meta.clear();
     ToolButtons = kDefaultToolButtons;
@@ -177,6 +178,11 @@ void TQMXProblem::FreeManagers()
     m_meta.clear();
 }
 
+void TQMXProblem::AssignStyle(const rv::StyleSheet &sheet)
+{
+    m_styleSheet = std::make_shared<rv::StyleSheet>(sheet);
+}
+
 void TQMXProblem::Reset()
 {
     if (!EditMode)
@@ -186,6 +192,7 @@ void TQMXProblem::Reset()
     delete m_messages;
     m_messages = nullptr;
     CreateManagers();
+    ResetStyles(m_styleSheet.get());
     InitialValueIndex = -1;
     CustomInitialValue = -1;
     QuestionTypesSet = 0;

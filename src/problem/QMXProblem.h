@@ -22,6 +22,10 @@ class QPlainTextEdit;
 class TQMXProblem;
 class TQMXSectionPlaceholder;
 class TQMXObjectManager;
+class TQMXStyleSection;
+namespace rv {
+class StyleSheet;
+}
 
 enum TQMXProblemType { qmxExercise, qmxGuidedSolution, qmxSampleProblem, qmxSocraticEx };
 enum TCurrencyType { currDollar, currPound, currEuro, currYen };
@@ -109,7 +113,11 @@ public:
     TQMXElement *LayoutManager() const;
     TQMXElement *Controller() const;
     TQMXObjectManager *ObjectManager() const { return m_objectManager.get(); }
-    TQMXSectionPlaceholder *StylesSection() const { return m_styles.get(); }
+    TQMXStyleSection *StylesSection() const { return m_styles.get(); }
+    // The problem's own copy of the player's style sheet (null until assigned).
+    const std::shared_ptr<rv::StyleSheet> &Styles() const { return m_styleSheet; }
+    // Replaces the problem's style sheet by a copy of the given one.
+    void AssignStyle(const rv::StyleSheet &sheet);
     // The owner of every named object: the object manager's holder.
     TQMXProblemComponentHolder *ComponentHolder() const;
     // The document of the last load, kept until the next reset; whether a
@@ -223,7 +231,8 @@ private:
     std::unique_ptr<TQMXSectionPlaceholder> m_layoutManager;
     std::unique_ptr<TQMXSectionPlaceholder> m_controller;
     std::unique_ptr<TQMXObjectManager> m_objectManager;
-    std::unique_ptr<TQMXSectionPlaceholder> m_styles;
+    std::unique_ptr<TQMXStyleSection> m_styles;
+    std::shared_ptr<rv::StyleSheet> m_styleSheet;
     QHash<QString, TQMXElement *> m_registry; // case-folded name -> element
     QStringList m_meta;
     QStringList m_log;

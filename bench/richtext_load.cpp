@@ -1,0 +1,63 @@
+// Loads a problem text of about 20 KB of rich-text XML (paragraphs in several
+// styles, a table, controls) into a document and lays it out.
+#include "platform/richview/RVLayout.h"
+#include "richtext/RichViewXML.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString problemText()
+{
+    QString s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<rvxml>\r\n<style>"
+                "<font/><font bold=\"1\" name=\"Bold\"/><font jump=\"1\" color=\"clBlue\" underline=\"1\" name=\"Link\"/>"
+                "<para/><para align=\"center\" spacebefore=\"6\" name=\"Center\"/></style>\r\n<document>\r\n";
+    int n = 0;
+    while (s.size() < 20 * 1024) {
+        s += QStringLiteral("<text parastyleno=\"%1\">The company&apos;s net income for year %2 was reported as </text>"
+                            "<text textstyleno=\"1\" br=\"0\">$12,500 &amp; change</text>"
+                            "<text br=\"0\"> after taxes; compute the return on equity &lt;in percent&gt; using </text>"
+                            "<control data=\"field%2\" br=\"0\">f%2</control>"
+                            "<text textstyleno=\"2\" br=\"0\" hint=\"help%2\"> the formula</text>\r\n")
+                 .arg(n % 2)
+                 .arg(n);
+        if (n % 10 == 5)
+            s += "<table rows=\"2\" cols=\"2\"><row><cell><text>Assets</text></cell><cell><text>100</text></cell></row>"
+                 "<row><cell><text>Liabilities</text></cell><cell><text>40</text></cell></row></table>\r\n";
+        ++n;
+    }
+    return s + "</document>\r\n</rvxml>\r\n";
+}
+
+void BM_LoadAndLayout(benchmark::State &state)
+{
+    static int argc = 1;
+    static char name[] = "bench_richtext_load";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+    const QString text = problemText();
+    for (auto _ : state) {
+        rv::Document doc;
+        TRichViewXML x;
+        x.Document = &doc;
+        x.OnLoadControl = [](TRichViewXML *, QString &, const QString &s) -> QWidget * {
+            auto *l = new QLabel(s);
+            l->resize(60, 20);
+            return l;
+        };
+        x.LoadFromString(text);
+        auto fd = rv::Layout::format(doc.data(), doc.styles(), 600);
+        benchmark::DoNotOptimize(fd);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_LoadAndLayout)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,529 @@
+#include "richtext/RVXMLBase.h"
+
+#include "platform/text/Cp1252.h"
+
+#include <QIODevice>
+
+// ---------------------------------------------------------------- lists
+
+TXMLAttr *TXMLAttrList::Add(const QString &name, const QString &value)
+{
+    m_items.push_back(std::make_unique<TXMLAttr>(TXMLAttr{name, value}));
+    return m_items.back().get();
+}
+
+TXMLAttr *TXMLAttrList::Find(const QString &name) const
+{
+    for (const auto &a : m_items)
+        if (a->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return a.get();
+    return nullptr;
+}
+
+QString TXMLAttrList::Value(const QString &name) const
+{
+    const TXMLAttr *a = Find(name);
+    return a ? a->Value : QString();
+}
+
+TXMLTag *TXMLTagList::Add(const QString &tagText, TXMLTag *parent, TXMLTree *tree)
+{
+    m_items.push_back(std::make_unique<TXMLTag>(tagText, tree, parent));
+    return m_items.back().get();
+}
+
+TXMLTag *TXMLTagList::AddCopy(const TXMLTag &tag, TXMLTag *parent, TXMLTree *tree)
+{
+    TXMLTag *t = Add(QString(), parent, tree);
+    t->AssignFrom(tag);
+    return t;
+}
+
+TXMLTag *TXMLTagList::Find(const QString &name) const
+{
+    for (const auto &t : m_items)
+        if (t->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return t.get();
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- tag
+
+namespace {
+
+bool isBlank(QChar c) { return c.unicode() <= ' '; }
+
+QStringView trimmed(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+} // namespace
+
+TXMLTag::TXMLTag(const QString &tagText, TXMLTree *tree, TXMLTag *parent) : Parent(parent), Tree(tree)
+{
+    Level = parent ? parent->Level + 1 : -1;
+    const QStringView s = trimmed(tagText);
+    // The name runs to the first blank: a space, and also a tab or line end,
+    // which some writers put between the name and the first attribute.
+    qsizetype i = 0;
+    while (i < s.size() && !isBlank(s[i]))
+        ++i;
+    Name = s.left(i).toString();
+    const QStringView rest = s.mid(i);
+    qsizetype pos = 0;
+    while (pos < rest.size()) {
+        const qsizetype eq = rest.indexOf(QLatin1Char('='), pos);
+        if (eq < 0)
+            break;
+        // The value is quoted with double or single quotes, whichever comes first.
+        qsizetype q = eq + 1;
+        while (q < rest.size() && rest[q] != QLatin1Char('"') && rest[q] != QLatin1Char('\''))
+            ++q;
+        if (q >= rest.size())
+            break;
+        const qsizetype close = rest.indexOf(rest[q], q + 1);
+        if (close < 0)
+            break;
+        Attr.Add(trimmed(rest.mid(pos, eq - pos)).toString(), DecodeXmlText(rest.mid(q + 1, close - q - 1), true));
+        pos = close + 1;
+    }
+}
+
+TXMLTag::~TXMLTag() = default;
+
+void TXMLTag::AssignFrom(const TXMLTag &src)
+{
+    Name = src.Name;
+    Text = src.Text;
+    WideText = src.WideText;
+    CDATA = src.CDATA;
+    Wide = src.Wide;
+    Attr.Clear();
+    for (const auto &a : src.Attr)
+        Attr.Add(a->Name, a->Value);
+    Items.Clear();
+    for (const auto &c : src.Items)
+        Items.AddCopy(*c, this, Tree);
+}
+
+// ---------------------------------------------------------------- tree
+
+TXMLTree::TXMLTree(const QString &encoding) : TXMLTag(QString(), this, nullptr), Encoding(encoding) {}
+
+bool TXMLTree::IsWideName(const QString &name) const { return WideNames.contains(name, Qt::CaseInsensitive); }
+
+void TXMLTree::AddWideName(const QString &name)
+{
+    if (!IsWideName(name))
+        WideNames.append(name);
+}
+
+void TXMLTree::setElementText(TXMLTag *tag, QStringView text) const
+{
+    if (IsWideName(tag->Name))
+        tag->WideText = DecodeXmlWideText(text);
+    else
+        tag->Text = DecodeXmlText(text);
+}
+
+void TXMLTree::Parse(QStringView text)
+{
+    Items.Clear();
+    Attr.Clear();
+    Text.clear();
+    WideText.clear();
+    Truncated = false;
+    if (text.size() > MaxLength) {
+        Truncated = true;
+        return;
+    }
+    TXMLTag *cur = this;
+    int depth = 0;
+    qsizetype elements = 0;
+    qsizetype pos = 0;
+    const qsizetype n = text.size();
+    while (true) {
+        const qsizetype lt = text.indexOf(QLatin1Char('<'), pos);
+        if (lt < 0) {
+            if (pos < n)
+                setElementText(cur, text.mid(pos));
+            break;
+        }
+        if (lt > pos)
+            setElementText(cur, text.mid(pos, lt - pos));
+        const QStringView at = text.mid(lt);
+        if (at.startsWith(QLatin1String("<![CDATA["), Qt::CaseInsensitive)) {
+            const qsizetype end = text.indexOf(QLatin1String("]]>"), lt + 9);
+            if (end < 0)
+                break;
+            cur->Text = text.mid(lt + 9, end - lt - 9).toString();
+            cur->CDATA = true;
+            pos = end + 3;
+        } else if (at.startsWith(QLatin1String("<!--"))) {
+            const qsizetype end = text.indexOf(QLatin1String("-->"), lt + 4);
+            if (end < 0)
+                break;
+            pos = end + 3;
+        } else if (at.startsWith(QLatin1String("<?"))) {
+            const qsizetype end = text.indexOf(QLatin1String("?>"), lt + 2);
+            if (end < 0)
+                break;
+            TXMLTag decl(text.mid(lt + 2, end - lt - 2).toString(), this, nullptr);
+            if (decl.HasName("xml"))
+                if (const TXMLAttr *enc = decl.Attr.Find(QStringLiteral("encoding")))
+                    Encoding = enc->Value;
+            pos = end + 2;
+        } else if (at.startsWith(QLatin1String("<!"))) {
+            // A document type declaration (with an optional internal subset in
+            // brackets) is skipped, so the root stays at the top.
+            qsizetype i = lt + 2;
+            int bracket = 0;
+            while (i < n) {
+                const QChar c = text[i];
+                if (c == QLatin1Char('['))
+                    ++bracket;
+                else if (c == QLatin1Char(']') && bracket > 0)
+                    --bracket;
+                else if (c == QLatin1Char('>') && bracket == 0)
+                    break;
+                ++i;
+            }
+            if (i >= n)
+                break;
+            pos = i + 1;
+        } else {
+            const qsizetype gt = text.indexOf(QLatin1Char('>'), lt + 1);
+            if (gt < 0)
+                break;
+            const QStringView tagText = trimmed(text.mid(lt + 1, gt - lt - 1));
+            pos = gt + 1;
+            if (tagText.startsWith(QLatin1Char('/'))) {
+                if (cur == this)
+                    break;
+                cur = cur->Parent;
+                --depth;
+            } else if (tagText.endsWith(QLatin1Char('/'))) {
+                if (depth >= MaxDepth || ++elements > MaxElements) {
+                    Truncated = true;
+                    break;
+                }
+                cur->Items.Add(tagText.chopped(1).toString(), cur, this);
+            } else {
+                if (depth >= MaxDepth || ++elements > MaxElements) {
+                    Truncated = true;
+                    break;
+                }
+                cur = cur->Items.Add(tagText.toString(), cur, this);
+                ++depth;
+            }
+        }
+    }
+}
+
+void TXMLTree::LoadFromStream(QIODevice &stream)
+{
+    const QByteArray bytes = stream.read(MaxLength + 1);
+    Parse(QString::fromUtf8(bytes));
+}
+
+void TXMLTree::WriteLines(QStringList &lines, bool indent) const
+{
+    lines.clear();
+    if (Items.Count() > 0)
+        WriteXmlTag(*Items.Items(0), lines, indent);
+}
+
+QString TXMLTree::SaveToString(bool indent) const
+{
+    QStringList lines;
+    WriteLines(lines, indent);
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + EscapeXmlAttr(Encoding) + QStringLiteral("\"?>\r\n");
+    for (const QString &l : lines) {
+        out += l;
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+void TXMLTree::SaveToStream(QIODevice &stream, bool indent) const { stream.write(SaveToString(indent).toUtf8()); }
+
+void WriteXmlTag(const TXMLTag &tag, QStringList &lines, bool indent)
+{
+    const QString pad = indent && tag.Level > 0 ? QString(tag.Level, QLatin1Char('\t')) : QString();
+    QString line = pad + QLatin1Char('<') + tag.Name;
+    for (const auto &a : tag.Attr) {
+        line += QLatin1Char(' ');
+        line += a->Name;
+        line += QLatin1String("=\"");
+        line += EscapeXmlAttr(a->Value);
+        line += QLatin1Char('"');
+    }
+    if (tag.Text.isEmpty() && tag.Items.Count() == 0) {
+        line += QLatin1String(" />");
+        lines.append(line);
+        return;
+    }
+    line += QLatin1Char('>');
+    line += tag.Wide ? EscapeXmlWideText(tag.Text) : EscapeXmlText(tag.Text);
+    if (tag.Items.Count() == 0) {
+        line += QLatin1String("</") + tag.Name + QLatin1Char('>');
+        lines.append(line);
+        return;
+    }
+    lines.append(line);
+    for (const auto &c : tag.Items)
+        WriteXmlTag(*c, lines, indent);
+    lines.append(pad + QLatin1String("</") + tag.Name + QLatin1Char('>'));
+}
+
+// ---------------------------------------------------------------- escapes
+
+namespace {
+
+void appendRef(QString &out, char32_t code)
+{
+    out += QLatin1String("&#");
+    out += QString::number(quint32(code));
+    out += QLatin1Char(';');
+}
+
+// Walks text by code point; a lone surrogate counts as U+FFFD.
+template <typename F>
+void forEachCodePoint(QStringView text, F f)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            f(QChar::surrogateToUcs4(c, text[i + 1]));
+            ++i;
+        } else if (c.isSurrogate()) {
+            f(char32_t(0xFFFD));
+        } else {
+            f(char32_t(c.unicode()));
+        }
+    }
+}
+
+bool escapeMarkup(QString &out, char32_t c, bool attribute)
+{
+    switch (c) {
+    case '&': out += QLatin1String("&amp;"); return true;
+    case '<': out += QLatin1String("&lt;"); return true;
+    case '>': out += QLatin1String("&gt;"); return true;
+    case '"':
+        if (attribute) {
+            out += QLatin1String("&quot;");
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+// Narrow text: characters of Windows-1252 as their byte code, others by code point.
+void appendNarrowChar(QString &out, char32_t c)
+{
+    if (c >= 32 && c <= 127) {
+        out += QChar(char16_t(c));
+        return;
+    }
+    if (c < 0x10000) {
+        const int b = Cp1252::fromUnicode(QChar(char16_t(c)));
+        if (b >= 128 && b < 256 && Cp1252::toUnicode((unsigned char)b) == QChar(char16_t(c))) {
+            appendRef(out, char32_t(b));
+            return;
+        }
+    }
+    appendRef(out, c);
+}
+
+QString escapeNarrow(QStringView text, bool attribute)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    forEachCodePoint(text, [&](char32_t c) {
+        if (!escapeMarkup(out, c, attribute))
+            appendNarrowChar(out, c);
+    });
+    return out;
+}
+
+// Replaces line ends and tabs by spaces (a lone CR stays).
+QString normaliseBlanks(QStringView text)
+{
+    QString s;
+    s.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) {
+            s += QLatin1Char(' ');
+            ++i;
+        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
+            s += QLatin1Char(' ');
+        } else {
+            s += c;
+        }
+    }
+    return s;
+}
+
+// One pass over the entities, so that every reference decodes exactly once:
+// "&amp;lt;" gives "&lt;", never "<". A numeric reference that does not parse
+// stays as written.
+QString decodeEntities(const QString &s, bool wide)
+{
+    if (!s.contains(QLatin1Char('&')))
+        return s;
+    QString out;
+    out.reserve(s.size());
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c != QLatin1Char('&')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        // References are short: look for the ";" only a few characters on,
+        // so text full of "&" stays linear.
+        const qsizetype rel = QStringView(s).mid(i + 1, 12).indexOf(QLatin1Char(';'));
+        const qsizetype semi = rel < 0 ? -1 : i + 1 + rel;
+        if (semi < 0) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QStringView name = QStringView(s).mid(i + 1, semi - i - 1);
+        bool done = true;
+        if (name == QLatin1String("lt"))
+            out += QLatin1Char('<');
+        else if (name == QLatin1String("gt"))
+            out += QLatin1Char('>');
+        else if (name == QLatin1String("apos"))
+            out += QLatin1Char('\'');
+        else if (name == QLatin1String("quot"))
+            out += QLatin1Char('"');
+        else if (name == QLatin1String("amp"))
+            out += QLatin1Char('&');
+        else if (name.startsWith(QLatin1Char('#'))) {
+            QStringView num = name.mid(1);
+            int base = 10;
+            if (num.startsWith(QLatin1Char('x')) || num.startsWith(QLatin1Char('X'))) {
+                base = 16;
+                num = num.mid(1);
+            }
+            bool ok = !num.isEmpty();
+            quint32 code = 0;
+            for (QChar d : num) {
+                const int v = base == 16 ? (d.isDigit() ? d.digitValue()
+                                                         : (d.toLower() >= QLatin1Char('a') && d.toLower() <= QLatin1Char('f')
+                                                                ? d.toLower().unicode() - 'a' + 10 : -1))
+                                         : (d >= QLatin1Char('0') && d <= QLatin1Char('9') ? d.unicode() - '0' : -1);
+                if (v < 0) {
+                    ok = false;
+                    break;
+                }
+                code = code * quint32(base) + quint32(v);
+                if (code > 0x10FFFF) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (!ok)
+                done = false;
+            else if (code < 256 && !wide)
+                out += Cp1252::toUnicode((unsigned char)code);
+            else if (code >= 0x10000) {
+                const char32_t cp = code;
+                out += QString::fromUcs4(&cp, 1);
+            } else
+                out += QChar(char16_t(code));
+        } else
+            done = false;
+        if (done)
+            i = semi + 1;
+        else {
+            out += c;
+            ++i;
+        }
+    }
+    // Surrogate code units that found no partner become U+FFFD.
+    for (qsizetype k = 0; k < out.size(); ++k) {
+        const QChar c = out[k];
+        if (c.isHighSurrogate() && k + 1 < out.size() && out[k + 1].isLowSurrogate())
+            ++k;
+        else if (c.isSurrogate())
+            out[k] = QChar(0xFFFD);
+    }
+    return out;
+}
+
+} // namespace
+
+QString EscapeXmlChars(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    forEachCodePoint(text, [&](char32_t c) { appendNarrowChar(out, c); });
+    return out;
+}
+
+QString EscapeXmlText(QStringView text) { return escapeNarrow(text, false); }
+
+QString EscapeXmlAttr(QStringView text) { return escapeNarrow(text, true); }
+
+QString EscapeXmlWideText(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    forEachCodePoint(text, [&](char32_t c) {
+        if (escapeMarkup(out, c, false))
+            return;
+        // Control characters are written as references so that line ends
+        // and tabs survive the reader's blank normalisation.
+        if (c >= 32 && c < 256)
+            out += QChar(char16_t(c));
+        else
+            appendRef(out, c);
+    });
+    return out;
+}
+
+QString DecodeXmlText(QStringView text, bool attribute)
+{
+    Q_UNUSED(attribute); // "&quot;" is decoded in text as well as in attributes
+    return decodeEntities(normaliseBlanks(text), false);
+}
+
+QString DecodeXmlWideText(QStringView text) { return decodeEntities(normaliseBlanks(text), true); }
+
+int PosFrom(const QString &part, const QString &text, int start)
+{
+    if (start < 1)
+        start = 1;
+    if (part.isEmpty() || start > text.size())
+        return 0;
+    return int(text.indexOf(part, start - 1)) + 1;
+}
+
+QString ReplaceAllFrom(const QString &text, const QString &part, const QString &replacement)
+{
+    if (part.isEmpty())
+        return text;
+    QString s = text;
+    qsizetype pos = 0;
+    while ((pos = s.indexOf(part, pos)) >= 0) {
+        s.replace(pos, part.size(), replacement);
+        pos += replacement.size();
+    }
+    return s;
+}
