@@ -20,8 +20,15 @@ namespace {
 class ControlPosting : public ::testing::Test
 {
 protected:
+    static void SetUpTestSuite() { s_server = new StandInServer(QStringLiteral("course_server.py")); }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
     void SetUp() override
     {
+        server.reset();
         server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
         ASSERT_EQ(TQuillbrightXControl::create(IQuillbright::iid(), control.out()), S_OK);
         QWidget *w = nullptr;
@@ -68,13 +75,16 @@ protected:
 
     HookedUiService ui;
     ScopedUiService scope{&ui};
-    StandInServer server{QStringLiteral("course_server.py")};
+    static StandInServer *s_server;
+    StandInServer &server = *s_server;
     RecordingSink sink;
     ComPtr<IQuillbright> control;
     ComPtr<IQbConnectionPoint> point;
     std::uint32_t cookie = 0;
     TQuillbrightX *form = nullptr;
 };
+
+StandInServer *ControlPosting::s_server = nullptr;
 
 TEST_F(ControlPosting, SubmitTestWithoutProblemIsPostedAndReported)
 {
@@ -114,7 +124,7 @@ TEST_F(ControlPosting, HandedInTestShowsTheSummaryAndNoResultEvent)
 
 TEST_F(ControlPosting, FailedPostStillRaisesTheEventAndIsDeliveredAtClose)
 {
-    server.script(QStringLiteral("/submit"), {{QStringLiteral("drop"), QStringLiteral("before")}});
+    server.script(QStringLiteral("/submit"), {{QStringLiteral("status"), 503}, {QStringLiteral("body"), QStringLiteral("down")}});
     ui.queueAnswer(0); // Try Later
     EXPECT_FALSE(form->RecordResult(nullptr, 1));
     EXPECT_EQ(events(Quillbright::OnResultsPosted).size(), 1);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
+#include <QTest>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,12 @@ using testsupport::StandInServer;
 namespace {
 
 QJsonObject reply(const QString &body) { return {{QStringLiteral("body"), body}}; }
-QJsonObject dropped() { return {{QStringLiteral("drop"), QStringLiteral("before")}}; }
+// The connection breaks in the middle of the reply (Qt itself would resend
+// a request whose connection closed before any byte came back).
+QJsonObject dropped()
+{
+    return {{QStringLiteral("drop"), QStringLiteral("after_headers")}, {QStringLiteral("body"), QStringLiteral("OK, cut short")}};
+}
 
 class Posting : public ::testing::Test
 {
@@ -335,8 +341,7 @@ TEST_F(Posting, KeptPostsGoOutInTheBackground)
     server().reset();
     server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
     poster().ResendPendingInBackground(ctx);
-    for (int i = 0; i < 500 && !poster().pending().isEmpty(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWaitFor([&] { return poster().pending().isEmpty(); }, 10000);
     EXPECT_TRUE(poster().pending().isEmpty());
     EXPECT_EQ(posts().size(), 2);
 }

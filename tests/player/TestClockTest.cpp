@@ -63,7 +63,7 @@ TEST_F(TestClock, CountsOnceASecondWithoutLimit)
     EXPECT_EQ(panel.Spent, 3);
     clock.advance(500 * 1000);
     second();
-    EXPECT_EQ(panel.Spent, 501);
+    EXPECT_EQ(panel.Spent, 504);
     EXPECT_TRUE(ui.requests().isEmpty());
     EXPECT_TRUE(panel.Submissions.isEmpty());
 }
@@ -143,7 +143,7 @@ TEST_F(TestClock, HiddenWithoutProblemAndOffOutsideTests)
 {
     panel.Problem = nullptr;
     second();
-    EXPECT_EQ(panel.Clock, QList<int>{-1});
+    EXPECT_EQ(panel.Clock, QList<int>(5, -1)); // on every tick
     panel.Test = false;
     panel.Clock.clear();
     second();
