@@ -2,12 +2,15 @@
 // mode, the request, the scrambled test body, the replies, the retry and
 // failure dialogs, and kept posts that reach the server once it is back.
 #include "PostingFakes.h"
+#include "platform/settings/RegistryStore.h"
+#include "player/PlayerStartup.h"
 #include "player/ResultsPoster.h"
 #include "../servers/StandInServer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -344,6 +347,27 @@ TEST_F(Posting, KeptPostsGoOutInTheBackground)
     QTest::qWaitFor([&] { return poster().pending().isEmpty(); }, 10000);
     EXPECT_TRUE(poster().pending().isEmpty());
     EXPECT_EQ(posts().size(), 2);
+}
+
+TEST_F(Posting, HugeReplyIsCutAndStillRead)
+{
+    QByteArray big("OK\r\nTIME:x\r\n");
+    big.append(QByteArray(4 * 1024 * 1024, 'z'));
+    server().script(QStringLiteral("/submit"), {{QStringLiteral("body_b64"), QString::fromLatin1(big.toBase64())}});
+    ctx.TestList = true;
+    EXPECT_TRUE(record(nullptr, 1000).Delivered);
+    EXPECT_EQ(panel.Date, QStringLiteral("x"));
+}
+
+TEST(PostingText, ScrambleKeyIsASetting)
+{
+    QTemporaryDir dir;
+    RegistryStore::setRootFolder(dir.path());
+    EXPECT_EQ(ScrambleKey(), quint8(kDefaultScrambleKey));
+    RegistryStore(RegistryHive::LocalMachine)
+        .writeInteger(QString::fromLatin1(PlayerSettings::kTimeoutKey), QString::fromLatin1(kScrambleKeyValue), 0x21);
+    EXPECT_EQ(ScrambleKey(), quint8(0x21));
+    RegistryStore::setRootFolder(QString());
 }
 
 TEST(PostingText, ScrambleAndFormValues)
