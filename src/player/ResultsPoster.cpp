@@ -412,6 +412,10 @@ TPostOutcome TResultsPoster::RecordResult(const TPostContext &ctx, IPostingPanel
 
     out.Posted = true;
     m_posting = true;
+    struct PostingFlag {
+        bool &flag;
+        ~PostingFlag() { flag = false; }
+    } postingFlag{m_posting};
     const TOutgoingPost request = PrepareResultsRequest(ctx, post);
     QString reply;
     ReplyKind kind = ReplyKind::Failed;
@@ -433,7 +437,6 @@ TPostOutcome TResultsPoster::RecordResult(const TPostContext &ctx, IPostingPanel
         if (attempt < tries && !AskServerRetry(ctx.DialogParent))
             break;
     }
-    m_posting = false;
 
     if (kind == ReplyKind::HandedIn) {
         panel.SetHandedIn(true);
