@@ -29,6 +29,10 @@ class TURL_Loader;
 
 namespace ResultsPosting {
 
+// Number of the control's "handed in" message (1024 + 521); the control
+// delivers it to itself as a queued call after the reply "ERROR:HANDEDIN".
+inline constexpr int QM_HANDEDIN = 1545;
+
 inline constexpr const char *kDialogCaption = "Communication Error.";
 inline constexpr const char *kRetryText =
     "IMPORTANT!  Unable to contact the server.   Your answers to this question are not being saved.\n\n"
