@@ -18,6 +18,8 @@ TPlayerActiveForm::TPlayerActiveForm(QWidget *parent) : QWidget(parent)
 {
     resize(1024, 1024);
     VersionInfo = QString::fromLatin1(Quillbright::kFileVersion);
+    m_clock = &SteadyMonotonicClock::instance();
+    m_poster = std::make_unique<TResultsPoster>(m_clock);
     m_timer = new QTimer(this);
     m_timer->setInterval(200);
     connect(m_timer, &QTimer::timeout, this, [this] {
@@ -42,13 +44,9 @@ void TPlayerActiveForm::Construct()
 {
     m_panel = CreateProblemPanel();
     WireProblemPanel();
-    LastPostTime = ClockStart = tickCount();
+    m_poster->resetLastPostTime();
+    ClockStart = tickCount();
     m_timer->start();
-}
-
-quint32 TPlayerActiveForm::tickCount()
-{
-    return static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);
 }
 
 TQMXProblemPanel *TPlayerActiveForm::panel() const
@@ -142,10 +140,4 @@ void TPlayerActiveForm::EventSinkChanged(bool connected)
 {
     if (connected && LoadingDone && m_panel)
         m_panel->AfterDisplay();
-}
-
-void TPlayerActiveForm::TimerTick()
-{
-    // The test clock runs on every fifth tick.
-    TickCount = (TickCount + 1) % 5;
 }

@@ -18,7 +18,12 @@
 class QTimer;
 class QIODevice;
 class TURL_Loader;
+#include "PostingPanel.h"
 #include "QMXProblemPanel.h"
+#include "ResultsPoster.h"
+#include "TestClock.h"
+
+#include <memory>
 
 class TPlayerActiveForm : public QWidget
 {
@@ -48,21 +53,44 @@ public:
     virtual void StartLoading();
     virtual void EventSinkChanged(bool connected);
 
-    // Current 32-bit millisecond tick count.
-    static quint32 tickCount();
+    // The monotonic millisecond clock of the tick counts (the steady clock
+    // unless a test injects one; not owned).
+    qint64 tickCount() const;
+    void setMonotonicClock(IMonotonicClock *clock);
+    IMonotonicClock &monotonicClock() const;
+
+    // Results posting (the problem's completion query is bound here):
+    // posts the result and raises OnResultsPosted; false when the server
+    // refused it as handed in or it could not be delivered (it is kept and
+    // sent again later).
+    bool RecordResult(IPostingProblem *problem, int code);
+    TPostContext postContext() const;
+    TResultsPoster &resultsPoster() const { return *m_poster; }
+    // The panel as posting and the clock see it; tests and panels that
+    // implement the interface themselves install theirs (not owned).
+    IPostingPanel *postingPanel();
+    void setPostingPanel(IPostingPanel *panel) { m_postingOverride = panel; }
+
+    // The test clock (200 ms timer, one step a second).
+    void RunTestClock();
+    void StartTestClock();
+
+    // Runs before the control goes away, outside its destructor: the
+    // close-time recording and the last try to deliver kept results.
+    // Once only.
+    void BeforeClose();
 
     // Fields the page sets or the load flow keeps.
     bool HomeworkList = false;
     bool TestList = false;
     bool LoadingDone = false;
-    quint32 LastPostTime = 0;
     QString Source, SubmitURL, ServerParams;
     bool ShowSubmitResult = false;
     QString PostBody;
     QString GetResultsURL;
     QString SourceFile;
     QString HelpFile;
-    quint32 ClockStart = 0;
+    qint64 ClockStart = 0;
     int TimeSpentBase = 0;
     bool WarningShown = false;
     bool TimeUp = false;
@@ -100,7 +128,7 @@ public:
 
 protected:
     virtual void DoResultsLoaded() {}
-    virtual void DoProblemLoaded() {}
+    virtual void DoProblemLoaded();
     virtual void DoNextExercise();
     virtual void DoPreviousExercise();
     virtual void DoResultsPosted(const QString &, const QString &) {}
@@ -108,6 +136,12 @@ protected:
     virtual void WireProblemPanel();
     virtual void DoEmailGraph(const QString &) {}
     virtual void TimerTick();
+    // The application's idle step (Qt updates hints and actions itself).
+    virtual void ProcessIdle() {}
+    // The reply "ERROR:HANDEDIN" to a test post (queued to the control).
+    virtual void HandleHandedIn();
+    // Hook of BeforeClose for the descendant (raises OnDestroy).
+    virtual void OnBeforeClose() {}
     // The load flow: a navigation list (with three tries) or a single
     // problem or package from Source, downloaded into temporary files and
     // handed to the panel.
@@ -133,4 +167,12 @@ protected:
     QPointer<TQMXProblemPanel> m_panel;
     TURL_Loader *Loader = nullptr;
     QTimer *m_timer = nullptr;
+    bool m_closing = false;
+
+private:
+    IMonotonicClock *m_clock = nullptr;
+    std::unique_ptr<TResultsPoster> m_poster;
+    std::unique_ptr<IPostingPanel> m_placeholderPosting;
+    IPostingPanel *m_postingOverride = nullptr;
+    qint64 m_lastResendMs = 0;
 };

@@ -112,7 +112,10 @@ DispatchTable<T> buildTable()
     t.method(QStringLiteral("GetMedia"), 0x10, A::Text, {A::Text, A::Long}, [](T &c, const QVariantList &a) -> QVariant {
         return c.panel()->GetMedia(a[0].toString(), a[1].toInt());
     });
-    action(t, "SubmitTest", 0x15, [](T &c) { c.panel()->SubmitTest(false); });
+    action(t, "SubmitTest", 0x15, [](T &c) {
+        c.panel();
+        c.postingPanel()->SubmitTest(false);
+    });
     textField(t, "GetResultsURL", 0x16, &T::GetResultsURL);
     t.method(QStringLiteral("GetResultsParam"), 0x17, A::Text, {A::Text},
              [](T &, const QVariantList &) -> QVariant { return QString(); });
@@ -262,10 +265,20 @@ TQuillbrightX::TQuillbrightX(QWidget *parent) : TPlayerActiveForm(parent)
 
 TQuillbrightX::~TQuillbrightX()
 {
+    // A host that did not close the control first still sees OnDestroy;
+    // nothing is posted from here.
+    if (m_initialized && !m_closing)
+        fireEvent(OnDestroy);
+    EventSink.reset();
+}
+
+void TQuillbrightX::OnBeforeClose()
+{
     if (m_initialized)
         fireEvent(OnDestroy);
+    // The current work is recorded here, so the form's last flush of kept
+    // results carries it.
     RecordBeforeClose();
-    EventSink.reset();
 }
 
 HResult TQuillbrightX::invoke(DispId id, unsigned kind, QVariantList &args, QVariant *result, ExcepInfo *excep)

@@ -52,6 +52,7 @@ protected:
     TQMXProblemPanel *CreateProblemPanel() override;
     void WireProblemPanel() override;
     void DoEmailGraph(const QString &name) override;
+    void OnBeforeClose() override;
 
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -41,6 +41,8 @@ TQuillbrightXControl::TQuillbrightXControl()
 
 TQuillbrightXControl::~TQuillbrightXControl()
 {
+    if (m_form && ThreadUiState::isOwnerThread(m_form))
+        m_form->BeforeClose(); // may post: before the form is destroyed
     m_events.clear();
     if (m_form) {
         if (ThreadUiState::isOwnerThread(m_form))

@@ -1,0 +1,468 @@
+#include "ResultsPoster.h"
+
+#include "PlayerStartup.h"
+#include "platform/settings/RegistryStore.h"
+#include "platform/text/Cp1252.h"
+#include "platform/ui/UiService.h"
+#include "problem/URLLoader.h"
+#include "utils/KXStrUtils.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QUrl>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcResults, "qbx.results", QtInfoMsg)
+
+namespace ResultsPosting {
+
+quint8 ScrambleKey()
+{
+    try {
+        const RegistryStore store(RegistryHive::LocalMachine);
+        const int v = store.readInteger(QString::fromLatin1(PlayerSettings::kTimeoutKey),
+                                        QString::fromLatin1(kScrambleKeyValue), kDefaultScrambleKey);
+        return quint8(v >= 0 && v <= 255 ? v : kDefaultScrambleKey);
+    } catch (...) {
+        return quint8(kDefaultScrambleKey);
+    }
+}
+
+QByteArray ScrambleBody(const QByteArray &text, quint8 key)
+{
+    QByteArray out(text);
+    for (char &c : out)
+        c = char(quint8(c) ^ key);
+    return out;
+}
+
+ReplyKind ClassifyReply(const QString &reply)
+{
+    if (reply.startsWith(QLatin1String("OK")))
+        return ReplyKind::Ok;
+    if (reply.startsWith(QLatin1String("ERROR:HANDEDIN")))
+        return ReplyKind::HandedIn;
+    return ReplyKind::Failed;
+}
+
+void ApplySubmissionReply(const QString &reply, IPostingPanel &panel)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = reply.split(breaks);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(QLatin1String("TIME:"))) {
+            panel.SetSummaryDate(line.mid(5));
+        } else if (line.startsWith(QLatin1String("TIMESPENT:"))) {
+            static const QRegularExpression integer(QStringLiteral("^\\s*[+-]?\\d{1,9}\\s*$"));
+            const QString rest = line.mid(10);
+            if (integer.match(rest).hasMatch())
+                panel.SetTimeSpent(rest.trimmed().toInt());
+        }
+    }
+}
+
+QString ResultText(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    QString s = QLocale::c().toString(value, 'g', 15);
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+QString EncodeFormValue(const QString &value)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = Cp1252::fromUnicode(value);
+    QString out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+            b == '_' || b == '~') {
+            out += QChar(b);
+        } else {
+            out += u'%';
+            out += QChar(hex[b >> 4]);
+            out += QChar(hex[b & 15]);
+        }
+    }
+    return out;
+}
+
+bool AskServerRetry(QWidget *parent)
+{
+    const int choice = Ui::service().choiceDlg(QString::fromLatin1(kRetryText), QString::fromLatin1(kDialogCaption),
+                                               {QStringLiteral("Try Later"), QStringLiteral("Retry")}, 1, parent);
+    // Retry answers Enter and Escape alike.
+    return choice != 0;
+}
+
+void ShowServerFailure(QWidget *parent)
+{
+    Ui::service().choiceDlg(QString::fromLatin1(kFinalText), QString::fromLatin1(kDialogCaption),
+                            {QStringLiteral("Close")}, 0, parent);
+}
+
+} // namespace ResultsPosting
+
+using namespace ResultsPosting;
+
+namespace {
+
+// Where a post went, for the log: scheme, host and path only (the query may
+// carry the page's parameters).
+QString logAddress(const QString &url)
+{
+    const QUrl u(url);
+    return u.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
+QString replyText(const QByteArray &bytes) { return Cp1252::toUnicode(bytes); }
+
+// A reply is a few short lines; whatever a server sends past the first
+// 64 KiB is read and dropped, so a runaway reply cannot fill the memory.
+class ReplyBuffer final : public QBuffer
+{
+public:
+    static constexpr qint64 kMaxReply = 64 * 1024;
+
+protected:
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        const qint64 room = std::max<qint64>(0, kMaxReply - size());
+        if (room > 0 && QBuffer::writeData(data, std::min(len, room)) < 0)
+            return -1;
+        return len;
+    }
+};
+
+} // namespace
+
+TResultsPoster::TResultsPoster(IMonotonicClock *clock)
+    : m_clock(clock ? clock : &SteadyMonotonicClock::instance())
+{
+    LastPostTime = m_clock->nowMs();
+}
+
+TResultsPoster::~TResultsPoster()
+{
+    if (m_bgLoader) {
+        m_bgLoader->OnDownloadToStream = nullptr;
+        m_bgLoader->Abort();
+        m_bgLoader.reset(); // before the buffer it writes to
+    }
+    if (!m_pending.isEmpty())
+        qCWarning(lcResults) << m_pending.size() << "results post(s) were never delivered";
+}
+
+void TResultsPoster::setClock(IMonotonicClock *clock)
+{
+    m_clock = clock ? clock : &SteadyMonotonicClock::instance();
+    LastPostTime = m_clock->nowMs();
+}
+
+TPreparedPost TResultsPoster::BuildPost(const TPostContext &ctx, IPostingPanel &panel, IPostingProblem *problem,
+                                        int code)
+{
+    TPreparedPost p;
+    const qint64 now = m_clock->nowMs();
+    p.Time = QString::number(WholeSecondsBetween(LastPostTime, now));
+    LastPostTime = now;
+    const QString ticks = QString::number(quint64(std::max<qint64>(now, 0)));
+    p.Code = code;
+    p.Result = code;
+    QString &body = p.Body;
+    body = ctx.ServerParams;
+    auto field = [&body](const char *name, const QString &value) {
+        body = SetURLParam(body, QString::fromLatin1(name), value);
+    };
+    const int position = panel.CurrentIndex() + 1;
+    IPostingProblem *current = panel.CurrentProblem();
+
+    if (panel.HomeworkMode()) {
+        if ((code == 0 || code == 1) && problem) {
+            if (problem->IsSocratic())
+                p.Result = problem->SocraticPointsRemaining() / 100.0;
+            else if (problem->TotalPossiblePoints() > 0 && panel.PartialCredit())
+                p.Result = problem->GetScore() / problem->TotalPossiblePoints();
+        }
+        field("time", p.Time);
+        field("result", EncodeFormValue(ResultText(p.Result)));
+        field("item", QString::number(position));
+        field("data", URLEncodeString(problem ? problem->SaveReviewDataToString() : QString()));
+        field("sourceId", URLEncodeString(current ? current->MemberName() : QString()));
+        if (current && current->IsSocratic() && current->UsesInitialValues())
+            field("initialvalues", QStringLiteral("1"));
+        QString state = QStringLiteral("0");
+        if (current && current->IsComplete())
+            state = QStringLiteral("2");
+        else if (current && (current->MarkedAttempted() || current->AnyAnswered()))
+            state = QStringLiteral("1");
+        field("state", state);
+        if (state == QLatin1String("0")) {
+            // The body keeps the value written above; the record and the
+            // page see "not answered".
+            p.Result = -1;
+            p.Code = -1;
+        }
+        p.Rand = QString::number(position) + u'_' + ticks;
+    } else if (ctx.TestList) {
+        if (code >= 0 && problem && problem->TotalPossiblePoints() > 0)
+            p.Result = problem->GetScore() / problem->TotalPossiblePoints();
+        if (!body.isEmpty())
+            body += u'&';
+        if (code < 1000) {
+            field("duration", p.Time);
+            field("item", QString::number(position));
+            field("correct", EncodeFormValue(ResultText(p.Result)));
+            field("data", URLEncodeString(problem ? problem->SaveReviewDataToString() : QString()));
+            p.Rand = QString::number(position) + u'_' + ticks;
+        } else if (code == 1001) {
+            field("outoftime", QStringLiteral("yes"));
+            p.Rand = QStringLiteral("outoftime_") + ticks;
+        } else {
+            p.Rand = ticks;
+        }
+    } else {
+        const std::optional<TPostingItem> item = panel.CurrentItem();
+        field("sId", EncodeFormValue(QString::number(item ? item->SectionId : -1)));
+        field("exerciseId", EncodeFormValue(QString::number(item ? item->Id : -1)));
+        int posted = code;
+        if (problem && problem->IsSocratic()) {
+            const double points = problem->SocraticPointsRemaining();
+            field("socratic", QStringLiteral("1"));
+            field("ptsremaining", EncodeFormValue(ResultText(points)));
+            posted = std::fabs(points - 100.0) <= 0.00001 ? 1 : 0;
+        }
+        field("time", p.Time);
+        field("result", EncodeFormValue(QString::number(posted)));
+        p.Rand = ticks;
+    }
+    return p;
+}
+
+TOutgoingPost TResultsPoster::PrepareResultsRequest(const TPostContext &ctx, const TPreparedPost &post)
+{
+    TOutgoingPost out;
+    out.URL = SetURLParamEx(ctx.SubmitURL, QStringLiteral("rand"), post.Rand, false);
+    if (ctx.TestList && !ctx.UsePlainText) {
+        out.Headers = QString::fromLatin1(kBinaryContentType);
+        out.Body = ScrambleBody(Cp1252::fromUnicode(post.Body), ScrambleKey());
+    } else {
+        out.Headers = QString::fromLatin1(kFormContentType);
+        out.Body = Cp1252::fromUnicode(post.Body + QStringLiteral("&plaintext=1"));
+    }
+    return out;
+}
+
+void TResultsPoster::UpdateRecord(const TPostContext &ctx, IPostingPanel &panel, int code, double result)
+{
+    const std::optional<TPostingItem> item = panel.CurrentItem();
+    if (!item)
+        return;
+    if (ctx.TestList) {
+        if (code < 0)
+            panel.SetCurrentItemScore(code);
+        else if (code == 1)
+            panel.SetCurrentItemScore(item->Points);
+        else if (panel.PartialCredit())
+            panel.SetCurrentItemScore(item->Points * result);
+        else
+            panel.SetCurrentItemScore(0);
+    } else if (code == 2) {
+        panel.SetCurrentItemInProgress(1);
+    } else if (code == 0) {
+        panel.SetCurrentItemScore(panel.PartialCredit() ? item->Points * result : 0);
+        panel.SetCurrentItemInProgress(0);
+    } else if (code == 1) {
+        panel.SetCurrentItemScore(item->Points);
+        panel.SetCurrentItemInProgress(0);
+    }
+    if (!panel.Printing())
+        panel.UpdateQuestionInfo();
+}
+
+quint32 TResultsPoster::Send(const TPostContext &ctx, const TOutgoingPost &post, QByteArray *reply)
+{
+    TURL_Loader loader;
+    loader.SetURL(post.URL);
+    loader.Synchronous = true;
+    loader.Cookies = ctx.Cookies;
+    // The page's cookies go to the submit address's host only.
+    loader.CookieHosts = QStringList{QUrl(post.URL).host()};
+    loader.HostControl = ctx.HostControl;
+    loader.OnHTTPRequestData = [&post](TURL_Loader &, QString &verb, QString &headers, QByteArray &body) {
+        verb = QStringLiteral("POST");
+        headers = post.Headers;
+        body = post.Body;
+    };
+    ReplyBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    const quint32 error = TURL_Loader::DownloadToStream(loader, &buffer, ctx.TimeoutSeconds, false);
+    if (reply)
+        *reply = buffer.data();
+    return error;
+}
+
+void TResultsPoster::keep(const TOutgoingPost &post)
+{
+    if (m_pending.size() >= kMaxPending) {
+        qCWarning(lcResults) << "too many undelivered results posts; the oldest is dropped";
+        m_pending.removeFirst();
+    }
+    m_pending.append(post);
+}
+
+bool TResultsPoster::FlushPending(const TPostContext &ctx)
+{
+    if (m_bgLoader && m_bgLoader->IsBusy()) {
+        // The blocking send takes over; the background round stops here and
+        // its post stays first in the queue.
+        m_bgLoader->OnDownloadToStream = nullptr;
+        m_bgLoader->Abort();
+    }
+    while (!m_pending.isEmpty()) {
+        QByteArray bytes;
+        const TOutgoingPost post = m_pending.first();
+        if (Send(ctx, post, &bytes) != 0)
+            return false;
+        const ReplyKind kind = ClassifyReply(replyText(bytes));
+        if (kind == ReplyKind::Failed)
+            return false;
+        if (kind == ReplyKind::HandedIn)
+            qCWarning(lcResults) << "a kept results post was refused: already handed in";
+        else
+            qCInfo(lcResults) << "a kept results post was delivered to" << logAddress(post.URL);
+        if (!m_pending.isEmpty())
+            m_pending.removeFirst();
+    }
+    return true;
+}
+
+bool TResultsPoster::backgroundBusy() const { return m_bgLoader && m_bgLoader->IsBusy(); }
+
+void TResultsPoster::ResendPendingInBackground(const TPostContext &ctx)
+{
+    if (m_posting || m_pending.isEmpty() || backgroundBusy())
+        return;
+    m_bgContext = ctx;
+    startBackgroundSend();
+}
+
+void TResultsPoster::startBackgroundSend()
+{
+    if (m_pending.isEmpty())
+        return;
+    const TOutgoingPost post = m_pending.first();
+    if (!m_bgLoader) {
+        m_bgLoader = std::make_unique<TURL_Loader>();
+        m_bgBuffer = std::make_unique<ReplyBuffer>();
+        m_bgContextObject = std::make_unique<QObject>();
+    }
+    m_bgBuffer->close();
+    m_bgBuffer->setData(QByteArray());
+    m_bgBuffer->open(QIODevice::ReadWrite);
+    TURL_Loader &loader = *m_bgLoader;
+    loader.SetURL(post.URL);
+    loader.Cookies = m_bgContext.Cookies;
+    loader.CookieHosts = QStringList{QUrl(post.URL).host()};
+    loader.HostControl = m_bgContext.HostControl;
+    loader.OnHTTPRequestData = [post](TURL_Loader &, QString &verb, QString &headers, QByteArray &body) {
+        verb = QStringLiteral("POST");
+        headers = post.Headers;
+        body = post.Body;
+    };
+    loader.OnDownloadToStream = [this, post](TURL_Loader &, quint32 error, QIODevice *, qint64) {
+        const ReplyKind kind = error == 0 ? ClassifyReply(replyText(m_bgBuffer->data())) : ReplyKind::Failed;
+        if (kind == ReplyKind::Failed)
+            return; // the next round tries again
+        if (!m_pending.isEmpty() && m_pending.first().URL == post.URL && m_pending.first().Body == post.Body)
+            m_pending.removeFirst();
+        qCInfo(lcResults) << "a kept results post was" << (kind == ReplyKind::Ok ? "delivered to" : "refused by")
+                          << logAddress(post.URL);
+        // Go on with the next one once this exchange has wound down.
+        QMetaObject::invokeMethod(
+            m_bgContextObject.get(), [this] {
+                if (!m_posting && !backgroundBusy())
+                    startBackgroundSend();
+            },
+            Qt::QueuedConnection);
+    };
+    // The time-out of a background round: the download's own limit.
+    loader.StartDownloadToStream(m_bgBuffer.get());
+}
+
+TPostOutcome TResultsPoster::RecordResult(const TPostContext &ctx, IPostingPanel &panel, IPostingProblem *problem,
+                                          int code)
+{
+    TPostOutcome out;
+    if (panel.ReviewMode())
+        return out; // nothing is recorded once the work is under review
+    const TPreparedPost post = BuildPost(ctx, panel, problem, code);
+    UpdateRecord(ctx, panel, post.Code, post.Result);
+    out.Time = post.Time;
+    out.Result = ResultText(ctx.TestList || panel.HomeworkMode() ? post.Result : double(code));
+    out.RaiseEvent = true;
+    if (ctx.SubmitURL.isEmpty())
+        return out;
+
+    out.Posted = true;
+    m_posting = true;
+    struct PostingFlag {
+        bool &flag;
+        ~PostingFlag() { flag = false; }
+    } postingFlag{m_posting};
+    const TOutgoingPost request = PrepareResultsRequest(ctx, post);
+    QString reply;
+    ReplyKind kind = ReplyKind::Failed;
+    const int tries = std::max(1, ctx.Tries);
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        // Results kept from earlier failures go first, so the server sees
+        // them in the order they were made.
+        if (FlushPending(ctx)) {
+            QByteArray bytes;
+            if (Send(ctx, request, &bytes) == 0) {
+                reply = replyText(bytes);
+                if (ctx.ShowSubmitResult)
+                    Ui::service().messageDlg(reply, MsgKind::Information, mbOK, {}, ctx.DialogParent);
+                kind = ClassifyReply(reply);
+            }
+        }
+        if (kind != ReplyKind::Failed)
+            break;
+        if (attempt < tries && !AskServerRetry(ctx.DialogParent))
+            break;
+    }
+
+    if (kind == ReplyKind::HandedIn) {
+        panel.SetHandedIn(true);
+        panel.SetAllowReview(false);
+        panel.SetShowPrint(false);
+        out.HandedIn = true;
+        out.Recorded = false;
+        out.RaiseEvent = false;
+        qCInfo(lcResults) << "results post refused: the work was already handed in";
+        return out;
+    }
+    if (kind == ReplyKind::Ok) {
+        out.Delivered = true;
+    } else {
+        keep(request);
+        out.Recorded = false;
+        qCWarning(lcResults) << "results post to" << logAddress(request.URL) << "was not delivered; it is kept ("
+                             << m_pending.size() << "waiting)";
+        ShowServerFailure(ctx.DialogParent);
+    }
+    if (code >= 1000)
+        ApplySubmissionReply(reply, panel);
+    if (panel.SummaryDate().isEmpty()) {
+        const TFormatSettings &fs = FormatSettings();
+        panel.SetSummaryDate(QLocale::c().toString(QDateTime::currentDateTime(),
+                                                   fs.QtShortDateFormat + u' ' + fs.QtLongTimeFormat));
+    }
+    return out;
+}

@@ -1,0 +1,174 @@
+// Posting a recorded result to the course server: builds the form body of
+// the mode (recording, test, plain list), updates the current list record,
+// posts to SubmitURL with up to `PlayerSettings::ServerTries` tries and the
+// "Try Later" / "Retry" dialogs, reads the reply ("OK", "ERROR:HANDEDIN",
+// the "TIME:" and "TIMESPENT:" lines of a test submission) and tells the
+// control what to report.
+//
+// A post that never reached the server is not dropped: it is kept in a
+// queue and sent again, in order, before the next post and from the
+// control's timer, until the server takes it. Bodies and cookies are never
+// logged.
+#pragma once
+
+#include "PostingPanel.h"
+#include "TestClock.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QBuffer;
+class QWidget;
+class TURL_Loader;
+
+namespace ResultsPosting {
+
+// Number of the control's "handed in" message (1024 + 521); the control
+// delivers it to itself as a queued call after the reply "ERROR:HANDEDIN".
+inline constexpr int QM_HANDEDIN = 1545;
+
+inline constexpr const char *kDialogCaption = "Communication Error.";
+inline constexpr const char *kRetryText =
+    "IMPORTANT!  Unable to contact the server.   Your answers to this question are not being saved.\n\n"
+    "Please check your Internet connection and then click Retry to try again.";
+inline constexpr const char *kFinalText =
+    "CLOSE ASSIGNMENT\n\n"
+    "Because of connection problems, your answers for this question are not being saved. Please report this "
+    "error to your instructor.\n\n"
+    "To continue, you need to close your assignment and log in again. To do so:\n\n"
+    "  -  Close all your browser windows.\n"
+    "  -  Check that you can access the Internet and log in again.\n"
+    "  -  If you still cannot access the assignment, restart your machine and try again later.";
+inline constexpr const char *kFormContentType = "Content-Type: application/x-www-form-urlencoded\r\n";
+inline constexpr const char *kBinaryContentType = "Content-Type: application/x-binary\r\n";
+
+// The one-byte key test bodies are scrambled with; the course server holds
+// the same. A setting (integer 0..255, value "scramblekey" under the
+// players key of the machine hive) overrides the default.
+inline constexpr int kDefaultScrambleKey = 0x5A;
+inline constexpr const char *kScrambleKeyValue = "scramblekey";
+quint8 ScrambleKey();
+
+// Every byte combined by exclusive-or with key; the same call unscrambles.
+QByteArray ScrambleBody(const QByteArray &text, quint8 key);
+
+enum class ReplyKind { Ok, HandedIn, Failed };
+// Compared case-sensitively at the start of the whole reply.
+ReplyKind ClassifyReply(const QString &reply);
+// The lines after the first: "TIME:" sets the panel's SummaryDate,
+// "TIMESPENT:" with a decimal integer its TimeSpent; others are ignored.
+void ApplySubmissionReply(const QString &reply, IPostingPanel &panel);
+
+// A result number as the page and the server read it (US format: "1",
+// "0.5", "-1").
+QString ResultText(double value);
+// Form-value encoding: bytes (Windows-1252) other than letters, digits and
+// "-", ".", "_", "~" become "%XX".
+QString EncodeFormValue(const QString &value);
+
+// Answers Retry (true) or Try Later (false); closing the box is Retry.
+bool AskServerRetry(QWidget *parent);
+void ShowServerFailure(QWidget *parent);
+
+} // namespace ResultsPosting
+
+// The control's settings a post reads.
+struct TPostContext {
+    QString SubmitURL;
+    QString ServerParams;
+    QString Cookies;
+    bool TestList = false;
+    bool UsePlainText = false;
+    bool ShowSubmitResult = false;
+    int TimeoutSeconds = 0; // 0: the configured download time-out
+    int Tries = 3;
+    QPointer<QObject> HostControl;
+    QWidget *DialogParent = nullptr;
+};
+
+// The body of one result and what the page is told about it.
+struct TPreparedPost {
+    QString Time;   // whole seconds since the previous result
+    double Result = 0;
+    int Code = 0;   // after the recording-mode "state" rule
+    QString Body;   // the plain form, without "&plaintext=1"
+    QString Rand;   // the "rand" value of the address
+};
+
+// One request as it goes out.
+struct TOutgoingPost {
+    QString URL;
+    QString Headers;
+    QByteArray Body;
+};
+
+struct TPostOutcome {
+    bool Recorded = true;   // false: handed in, or not delivered
+    bool HandedIn = false;  // the reply was "ERROR:HANDEDIN"
+    bool Delivered = false; // the server answered "OK"
+    bool Posted = false;    // there was an address to post to
+    bool RaiseEvent = false;
+    QString Time;
+    QString Result;
+};
+
+class TResultsPoster
+{
+public:
+    explicit TResultsPoster(IMonotonicClock *clock = nullptr);
+    ~TResultsPoster();
+    TResultsPoster(const TResultsPoster &) = delete;
+    TResultsPoster &operator=(const TResultsPoster &) = delete;
+
+    void setClock(IMonotonicClock *clock);
+    IMonotonicClock &clock() const { return *m_clock; }
+
+    // The moment of the last recorded result (monotonic ms).
+    qint64 LastPostTime = 0;
+    void resetLastPostTime() { LastPostTime = m_clock->nowMs(); }
+
+    // The fields of the mode; moves LastPostTime to now.
+    TPreparedPost BuildPost(const TPostContext &ctx, IPostingPanel &panel, IPostingProblem *problem, int code);
+    // The request: address with "rand", headers, plain or scrambled body.
+    static TOutgoingPost PrepareResultsRequest(const TPostContext &ctx, const TPreparedPost &post);
+    // The list record of the current item after a result.
+    static void UpdateRecord(const TPostContext &ctx, IPostingPanel &panel, int code, double result);
+
+    // The whole flow for one result (nothing in review mode).
+    TPostOutcome RecordResult(const TPostContext &ctx, IPostingPanel &panel, IPostingProblem *problem, int code);
+    bool isPosting() const { return m_posting; }
+
+    // Posts kept after a failure, oldest first.
+    const QList<TOutgoingPost> &pending() const { return m_pending; }
+    // Sends the kept posts in order, one try each, and stops at the first
+    // that fails; true when none is left. Blocking.
+    bool FlushPending(const TPostContext &ctx);
+    // The same without blocking, one post after the other; at most one
+    // round at a time. Called from the control's timer.
+    void ResendPendingInBackground(const TPostContext &ctx);
+    bool backgroundBusy() const;
+    // The most posts kept; the oldest goes first when more fail.
+    static constexpr int kMaxPending = 500;
+
+    // One blocking exchange; answers the transport's result code (0 = a
+    // reply came) and fills reply.
+    static quint32 Send(const TPostContext &ctx, const TOutgoingPost &post, QByteArray *reply);
+
+private:
+    void keep(const TOutgoingPost &post);
+    void startBackgroundSend();
+
+    IMonotonicClock *m_clock;
+    bool m_posting = false;
+    QList<TOutgoingPost> m_pending;
+    std::unique_ptr<TURL_Loader> m_bgLoader;
+    std::unique_ptr<QBuffer> m_bgBuffer;
+    std::unique_ptr<QObject> m_bgContextObject; // queued steps of the background round
+    TPostContext m_bgContext;
+};
