@@ -567,20 +567,8 @@ void TQMXProblemPanelBase::ShowTestItem()
     SetProblem(CreateProblem());
     m_problem->ReviewMode = boolSetting("ReviewMode");
     const int index = m_currentIndex;
-    QPointer<TQMXProblemPanelBase> self(this);
     QString file;
-    try {
-        file = GetItemFile ? GetItemFile(index) : QString();
-    } catch (const std::exception &e) {
-        if (!self)
-            return;
-        // The item is asked for again on the next visit.
-        FreeOwnProblem();
-        LastLoadError = QString::fromUtf8(e.what());
-        ShowLoadError();
-        return;
-    }
-    if (!self)
+    if (!FetchItemFile(index, file))
         return;
     if (!file.isEmpty()) {
         LoadProblem(file, true, false);
@@ -650,19 +638,8 @@ void TQMXProblemPanelBase::ShowHomeworkItem()
     SetProblem(CreateProblem());
     m_problem->ReviewMode = false;
     m_problem->HomeworkMode() = true;
-    QPointer<TQMXProblemPanelBase> self(this);
     QString file;
-    try {
-        file = GetItemFile ? GetItemFile(index) : QString();
-    } catch (const std::exception &e) {
-        if (!self)
-            return;
-        FreeOwnProblem();
-        LastLoadError = QString::fromUtf8(e.what());
-        ShowLoadError();
-        return;
-    }
-    if (!self)
+    if (!FetchItemFile(index, file))
         return;
     if (!file.isEmpty()) {
         LoadProblem(file, false, true);
@@ -711,3 +688,21 @@ void TQMXProblemPanelBase::PrintFull(int) { unavailable(); }
 void TQMXProblemPanelBase::StartOver() { unavailable(); }
 void TQMXProblemPanelBase::ShowGuidedSolution(const QString &) { unavailable(); }
 void TQMXProblemPanelBase::ShowSampleProblemFile(const QString &, const QString &) { unavailable(); }
+
+bool TQMXProblemPanelBase::FetchItemFile(int index, QString &file)
+{
+    // The provider may show boxes or download, so the panel can be gone after it.
+    QPointer<TQMXProblemPanelBase> self(this);
+    try {
+        file = GetItemFile ? GetItemFile(index) : QString();
+    } catch (const std::exception &e) {
+        if (!self)
+            return false;
+        // The item is asked for again on the next visit.
+        FreeOwnProblem();
+        LastLoadError = QString::fromUtf8(e.what());
+        ShowLoadError();
+        return false;
+    }
+    return bool(self);
+}

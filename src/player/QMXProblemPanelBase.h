@@ -180,6 +180,9 @@ private:
     bool OpenPackage(const QString &fileName);
     void ClearPackageData();
     void FreeOwnProblem();
+    // Asks the item-file provider for the file of a list position; false when
+    // it failed (the error page is shown) or the panel went away meanwhile.
+    bool FetchItemFile(int index, QString &file);
     void DropItemLists();
     void ShowTestItem();
     void ShowHomeworkItem();
