@@ -2,6 +2,7 @@
 #pragma once
 
 #include "problem/QMXInputObject.h"
+#include "problem/QMXObjectHolder.h"
 
 #include <QLabel>
 
@@ -12,6 +13,9 @@ public:
     {
         Tag = QStringLiteral("field");
         SetObjectKind(TQMXObjectKind::Field);
+        // The factory binds the objects it makes; these are made directly.
+        if (holder)
+            SetProblem(holder->Problem());
     }
     TQMXGradeCode Code = gcCorrect;
     QString Response = QStringLiteral("7");
