@@ -61,6 +61,8 @@ public:
     TQMXStep *TopDetour() const { return m_detourStack.isEmpty() ? nullptr : m_detourStack.last(); }
     TQMXStep *PopDetour() { return m_detourStack.isEmpty() ? nullptr : m_detourStack.takeLast(); }
     void ClearDetours() { m_detourStack.clear(); }
+    // Drops a step that is being freed from the detour stack.
+    void ForgetDetour(TQMXStep *step) { m_detourStack.removeAll(step); }
 
     // Runs one action (or the next step of a detour in progress); true when
     // the problem must wait.

@@ -220,8 +220,14 @@ void TQMXWindow::DeleteStep(TQMXStep *step)
         return;
     const QString name = step->Name();
     TQMXProblem *problem = GetProblem();
-    if (problem)
+    if (problem) {
         problem->UnregisterElement(step);
+        // Nothing keeps pointing at the freed step.
+        if (problem->CurrentStep == step)
+            problem->CurrentStep = nullptr;
+        if (TQMXController *controller = problem->GetController())
+            controller->ForgetDetour(step);
+    }
     m_steps.erase(m_steps.begin() + i);
     if (problem && !name.isEmpty())
         problem->StepDeleted(name);

@@ -186,3 +186,61 @@ TEST(FlowTest, InitialValueIndexIsKeptUntilReset)
     EXPECT_EQ(p.InitialValueIndex, -1);
     EXPECT_EQ(p.UsingInitialValues, qmxRandomValues);
 }
+
+TEST(FlowTest, SocraticOneTryWrongAsksForAHint)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    TQMXProblem p;
+    p.ProblemType = qmxSocraticEx;
+    auto *a = new ScriptedAnswer(p.ObjectManager()->Holder());
+    a->SetName("f");
+    a->MaxTries = 1;
+    a->Code = gcIncorrect;
+    TQMXStep *s = p.GetWindowManager()->AddWindow()->AddStep("s");
+    s->Content = "<rvxml><control data=\"name='f'\"/></rvxml>";
+    p.GetController()->AddDisplayAction("s");
+    int navigations = 0;
+    p.OnNavigateSocratic = [&](TQMXProblem *) { ++navigations; };
+    p.Display();
+    EXPECT_FALSE(p.CheckAnswer());
+    EXPECT_EQ(ui.texts(), QStringList({"Your answer is not correct. Please select a hint."}));
+    EXPECT_EQ(navigations, 1);
+    EXPECT_FALSE(a->Locked); // no reveal in a Socratic exercise
+}
+
+TEST(FlowTest, DeletingTheCurrentStepForgetsIt)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    TQMXProblem p;
+    TQMXWindow *w = p.GetWindowManager()->AddWindow();
+    TQMXStep *s = w->AddStep("s");
+    s->Pause = true;
+    p.GetController()->AddDisplayAction("s");
+    p.Display();
+    ASSERT_EQ(p.CurrentStep, s);
+    w->DeleteStep(s);
+    EXPECT_FALSE(p.CurrentStep);
+    EXPECT_NO_THROW(p.SaveReviewDataToBytes());
+}
+
+TEST(FlowTest, RedisplayWhileRecordingReturnsToTheStep)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    TQMXProblem p;
+    TQMXWindow *w = p.GetWindowManager()->AddWindow();
+    for (const char *n : {"one", "two", "three"}) {
+        w->AddStep(n)->Pause = true;
+        p.GetController()->AddDisplayAction(n);
+    }
+    p.Recording = true;
+    p.Display();
+    p.Advance();
+    ASSERT_EQ(p.CurrentStep->Name(), "two");
+    p.Redisplay();
+    EXPECT_EQ(p.CurrentStep->Name(), "two");
+    EXPECT_EQ(p.State, psPaused);
+    EXPECT_FALSE(p.Redisplaying);
+}
