@@ -58,9 +58,8 @@ int TQMXUiFeedback::ShowMessage(TQMXMessage *message, bool modal)
 {
     QStringList parts;
     for (const QString &name : message->Steps) {
-        TQMXElement *e = m_problem ? m_problem->FindStep(name) : nullptr;
-        if (e)
-            parts << PlainText(static_cast<TQMXStep *>(e)->Content);
+        if (auto *step = dynamic_cast<TQMXStep *>(m_problem ? m_problem->FindStep(name) : nullptr))
+            parts << PlainText(ResolveControls(step->Content));
     }
     return show(parts.join(QLatin1Char('\n')), modal);
 }

@@ -218,8 +218,8 @@ void TQMXProblem::Advance()
 bool TQMXProblem::ShowStep(const QString &name, const QString &prefix, bool forceNewLine)
 {
     IQMXFrameSink &sink = FrameSink();
-    TQMXElement *element = name.isEmpty() ? nullptr : FindStep(name);
-    if (!element) {
+    auto *step = name.isEmpty() ? nullptr : dynamic_cast<TQMXStep *>(FindStep(name));
+    if (!step) {
         if (!name.isEmpty())
             Ui::service().messageDlg(QStringLiteral("Step with name \"%1\" does not exist").arg(name), MsgKind::Error,
                                      mbOK);
@@ -229,7 +229,6 @@ bool TQMXProblem::ShowStep(const QString &name, const QString &prefix, bool forc
         }
         return true;
     }
-    auto *step = static_cast<TQMXStep *>(element);
     CurrentStep = step;
     step->HasGradedControls = false;
     const int mode = forceNewLine ? int(slmNextLine) : int(step->NewLineMode);
@@ -311,7 +310,7 @@ bool TQMXProblem::StartDetour(const QString &stepName)
     if (ProblemType != qmxGuidedSolution)
         return true;
     TQMXElement *element = FindStep(stepName);
-    auto *step = static_cast<TQMXStep *>(element);
+    auto *step = dynamic_cast<TQMXStep *>(element);
     if (step && step->HasDetour()) {
         step->DetourTaken = true;
         FrameSink().RemoveLastContent(step->GetWindow());

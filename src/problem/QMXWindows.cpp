@@ -383,9 +383,8 @@ void TQMXWindowManager::ImportFromExercise(TQMXProblem *exercise)
             TQMXStep *step = w->GetStep(i);
             if (!step->Import)
                 continue;
-            TQMXElement *source = exercise->FindStep(step->Name());
-            if (source)
-                step->Content = static_cast<TQMXStep *>(source)->Content;
+            if (auto *source = dynamic_cast<TQMXStep *>(exercise->FindStep(step->Name())))
+                step->Content = source->Content;
             else
                 problem->LogMessage(QStringLiteral("Could not find step <") + step->Name() +
                                     QStringLiteral("> in exercise to import into GS"));
