@@ -2,7 +2,7 @@
 
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXSectionPlaceholder.h"
+#include "problem/QMXWindows.h"
 
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -38,18 +38,11 @@ QString richTextToPlain(const QString &rich)
     }
 }
 
-void appendSteps(const xml::XmlElement &element, QString &html)
+void appendStep(const TQMXStep &step, QString &html)
 {
-    for (const xml::XmlElement &child : element.childElements()) {
-        if (child.hasTag("step")) {
-            const QString text = richTextToPlain(child.firstChildElement("content").textContent());
-            html += QStringLiteral("<p><b>%1</b><br>%2</p>")
-                        .arg(child.attribute("name").toHtmlEscaped(),
-                             text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-        } else {
-            appendSteps(child, html);
-        }
-    }
+    const QString text = richTextToPlain(step.Content);
+    html += QStringLiteral("<p><b>%1</b><br>%2</p>")
+                .arg(step.Name().toHtmlEscaped(), text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
 }
 
 } // namespace
@@ -70,9 +63,12 @@ void TPlainProblemDisplay::Display(TQMXProblem &problem, QWidget *host)
         meta << line.toHtmlEscaped();
     if (!meta.isEmpty())
         html += QStringLiteral("<p style='color:#555'>%1</p>").arg(meta.join(QStringLiteral("<br>")));
-    if (auto *windows = dynamic_cast<TQMXSectionPlaceholder *>(problem.WindowManager()))
-        for (const xml::XmlElement &section : windows->KeptElements())
-            appendSteps(section, html);
+    if (const TQMXWindowManager *windows = problem.GetWindowManager())
+        for (int w = 0; w < windows->GetWindowCount(); ++w)
+            if (const TQMXWindow *window = windows->GetWindow(w))
+                for (int i = 0; i < window->GetStepCount(); ++i)
+                    if (const TQMXStep *step = window->GetStep(i))
+                        appendStep(*step, html);
     view->setHtml(html);
     if (!host->layout()) {
         auto *layout = new QVBoxLayout(host);

@@ -138,6 +138,31 @@ public:
     std::vector<std::unique_ptr<TQMXControlInfo>> &Controls() { return m_controls; }
     std::vector<std::unique_ptr<TQMXControlInfo>> &SuspendedControls() { return m_suspended; }
 
+    // Drops the records of the placed controls (a new step is shown).
+    void ClearControls() { m_controls.clear(); }
+
+    // ---- grading and feedback (QMXGrading.cpp) ----
+    // A placed control that takes part in grading.
+    static bool IsGradedControl(TQMXControlInfo *info);
+    // The combined grade code of every graded control.
+    TQMXGradeCode GetResult();
+    // Grades the current step, shows the feedback; true when the step is done.
+    bool CheckAnswer();
+    bool ShowStepWrongMessage(bool modal, int &modalResult);
+    int ShowFinalMessage();
+    void FinishControls(int modalResult);
+    void GradeAll();
+    void ShowGradedReview();
+    bool AllAnswered();
+    bool AnyAnswered();
+    void StoreResponses();
+    void ClearInputs();
+    void UnlockInputs();
+    void RevealAnswers();
+    void SuspendInputs();
+    void ResumeInputs();
+    QString GetInstructions();
+
     // Set only while a rename notice runs through the objects.
     QString RenameOldName;
     QString RenameNewName;

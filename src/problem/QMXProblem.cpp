@@ -2,8 +2,11 @@
 
 #include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
+#include "problem/QMXController.h"
+#include "problem/QMXFeedback.h"
 #include "problem/QMXSectionPlaceholder.h"
 #include "problem/QMXStyleSection.h"
+#include "problem/QMXWindows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,9 +159,9 @@ TQMXProblem::~TQMXProblem()
 
 void TQMXProblem::CreateManagers()
 {
-    m_windowManager = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("windows"));
+    m_windowManager = std::make_unique<TQMXWindowManager>(this);
     m_layoutManager = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("layout"));
-    m_controller = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("controller"));
+    m_controller = std::make_unique<TQMXController>(this);
     m_objectManager = std::make_unique<TQMXObjectManager>(this);
     m_styles = std::make_unique<TQMXStyleSection>(this);
     m_registry.clear();
@@ -169,6 +172,7 @@ void TQMXProblem::CreateManagers()
 
 void TQMXProblem::FreeManagers()
 {
+    CurrentStep = nullptr;
     m_windowManager.reset();
     m_layoutManager.reset();
     m_controller.reset();
@@ -203,6 +207,14 @@ void TQMXProblem::Reset()
     ShowToolButtons = false;
     AuthorVersion = {0, 0, 0, 0};
     AtLeastVersion4 = true;
+    // The steps went with the managers; the flow starts afresh.
+    State = psNotStarted;
+    CurrentStep = nullptr;
+    Tries = 0;
+    SavedStepName.clear();
+    SavedState = psNotStarted;
+    SavedTries = 0;
+    SocraticSteps.reset();
 }
 
 // ---- loading ----
@@ -305,7 +317,8 @@ void TQMXProblem::ReadXml(const xml::XmlElement &root)
             ReportUnknownNode(node);
     }
     // The window manager orders its steps by the controller's display order
-    // once both are read; the placeholders keep the document's order.
+    // once both are read.
+    m_windowManager->ReorderSteps();
 }
 
 void TQMXProblem::ReadMeta(const xml::XmlElement &element)
@@ -601,8 +614,9 @@ void TQMXProblem::SetQuestionTypesText(const QString &text)
 
 QStringList TQMXProblem::GetActionNames() const
 {
-    // The controller's step names in order; the placeholder controller has none.
-    return {};
+    QStringList names;
+    m_controller->GetStepNames(names);
+    return names;
 }
 
 QString TQMXProblem::GetThousandsSeparator() const

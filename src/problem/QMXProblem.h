@@ -26,15 +26,23 @@ class TQMXStyleSection;
 namespace rv {
 class StyleSheet;
 }
+class TQMXWindowManager;
+class TQMXController;
+class TQMXStep;
+class IQMXFeedback;
+class IQMXFrameSink;
+class IQMXConditionEvaluator;
 
 enum TQMXProblemType { qmxExercise, qmxGuidedSolution, qmxSampleProblem, qmxSocraticEx };
 enum TCurrencyType { currDollar, currPound, currEuro, currYen };
+enum TQMXProblemState { psNotStarted, psWaitingInput, psPaused, psComplete, psWaitingHint };
 enum TQMXUsingInitialValues { qmxRandomValues, qmxDefaultInitialValues, qmxRandomInitialValues, qmxCustomInitialValues };
 
 // Words of the enumerations in documents and review data, index order.
 const QStringList &ProblemTypeWords();
 const QStringList &CurrencyWords();
 const QStringList &UsingInitialValuesWords();
+const QStringList &ProblemStateWords();
 
 struct TQMXQuestionInfo {
     const char *Code;
@@ -110,6 +118,8 @@ public:
 
     // ---- managers (placeholders until their owners land) ----
     TQMXElement *WindowManager() const;
+    TQMXWindowManager *GetWindowManager() const { return m_windowManager.get(); }
+    TQMXController *GetController() const { return m_controller.get(); }
     TQMXElement *LayoutManager() const;
     TQMXElement *Controller() const;
     TQMXObjectManager *ObjectManager() const { return m_objectManager.get(); }
@@ -213,6 +223,84 @@ public:
     // not set: the folder of the running library or program.
     static QString ModuleFolder();
 
+    // ---- states, steps and tries (QMXProblemFlow.cpp) ----
+    TQMXProblemState State = psNotStarted;
+    TQMXStep *CurrentStep = nullptr;
+    int Tries = 0;
+    bool Answered = false;
+    bool Attempted = false;
+    bool Creditable = true;
+    bool Checking = false;
+    bool AnswersShown = false;
+    bool Displaying = false;
+    bool Redisplaying = false;
+    int PossiblePoints = 0;
+    // Assigns without any notice.
+    void SetState(TQMXProblemState state) { State = state; }
+    // Shows the problem from the start; replays review data when recording.
+    void Display();
+    // Lays the problem out again and replays up to the current step.
+    void Redisplay();
+    void Advance();
+    bool ShowStep(const QString &name, const QString &prefix, bool forceNewLine);
+    bool CheckAnswer();
+    bool StartDetour(const QString &stepName);
+    int QueryResult(bool forced);
+    int QueryCompletion(bool flag);
+    int CheckComplete();
+    void ClearInputs();
+    void UnlockAndReset();
+    bool IsAnswerCorrect();
+    void RevealAnswers();
+    void StoreResponses();
+    bool AllAnswered();
+    bool AnyAnswered();
+    QString GetInstructions();
+    bool AcceptsInput() const { return !(ReviewMode || (Redisplaying && Recording)); }
+    void AnswerChanged();
+    void DoChange();
+    int GetInitialValueIndex(int count);
+    void SetCustomInitialValue(int n);
+    void AddPossiblePoints(int points) { if (!Printing) PossiblePoints += points; }
+    double GetScore() const;
+    // Makes a record for every answer control in a step's rich text and
+    // marks the step when one of them is graded. Frame sinks call it as they
+    // place the step's content.
+    void PlaceStepControls(TQMXStep *step, const QString &content);
+    // The label a test item that must not be shown as one gets; empty otherwise.
+    QString NotTestItemLabel;
+    // Feedback, frames and condition evaluation: the defaults work without a
+    // window; the display installs its own (not owned; nullptr restores the
+    // default).
+    IQMXFeedback &Feedback();
+    void SetFeedback(IQMXFeedback *feedback) { m_feedback = feedback; }
+    IQMXFrameSink &FrameSink();
+    void SetFrameSink(IQMXFrameSink *sink) { m_frameSink = sink; }
+    IQMXConditionEvaluator &ConditionEvaluator();
+    void SetConditionEvaluator(IQMXConditionEvaluator *evaluator) { m_conditionEvaluator = evaluator; }
+    // Socratic step chain and navigation are the hint machinery's; the flow
+    // calls these hooks when they are set.
+    std::function<void(TQMXProblem *)> OnSocraticAdvance;
+    std::function<void(TQMXProblem *)> OnNavigateSocratic;
+    // Shows a rich-text popup through the feedback.
+    int ShowPopupMessage(const QString &markup, int width, bool modal);
+    int ShowTryAgain(bool modal);
+
+    // ---- review data (QMXReviewData.cpp) ----
+    QString SavedStepName;
+    TQMXProblemState SavedState = psNotStarted;
+    int SavedTries = 0;
+    // Socratic navigation record ("socstep" "navto" values); unset without one.
+    std::optional<QStringList> SocraticSteps;
+    int SocraticMaxPoints = 0;
+    QString SocraticLastSolutionStep;
+    void SaveReviewData(QIODevice &stream);
+    QString SaveReviewDataToString();
+    QByteArray SaveReviewDataToBytes();
+    void LoadReviewData(QIODevice &stream);
+    void LoadReviewDataFromBytes(const QByteArray &bytes);
+    void LoadReviewDataFromFile(const QString &fileName);
+
 protected:
     TQMXProblem *AsProblem() override { return this; }
 
@@ -227,9 +315,13 @@ private:
     void WriteToolButtons(xml::XmlElement &element);
     QList<TQMXElement *> SectionOwners() const; // window, layout, controller, objects
 
-    std::unique_ptr<TQMXSectionPlaceholder> m_windowManager;
+    void ReadReviewRoot(const xml::XmlElement &root);
+    void ReplayToSavedStep();
+    void FocusFirstControl() {}
+
+    std::unique_ptr<TQMXWindowManager> m_windowManager;
     std::unique_ptr<TQMXSectionPlaceholder> m_layoutManager;
-    std::unique_ptr<TQMXSectionPlaceholder> m_controller;
+    std::unique_ptr<TQMXController> m_controller;
     std::unique_ptr<TQMXObjectManager> m_objectManager;
     std::unique_ptr<TQMXStyleSection> m_styles;
     std::shared_ptr<rv::StyleSheet> m_styleSheet;
@@ -238,4 +330,10 @@ private:
     QStringList m_log;
     QStringList *m_messages = nullptr;
     xml::XmlDocument m_source;
+    IQMXFeedback *m_feedback = nullptr;
+    IQMXFrameSink *m_frameSink = nullptr;
+    IQMXConditionEvaluator *m_conditionEvaluator = nullptr;
+    std::unique_ptr<IQMXFeedback> m_defaultFeedback;
+    std::unique_ptr<IQMXFrameSink> m_defaultFrameSink;
+    std::unique_ptr<IQMXConditionEvaluator> m_defaultConditionEvaluator;
 };

@@ -292,9 +292,9 @@ TEST(QMXProblem, ElementNames)
 TEST(QMXProblem, PlaceholdersKeepRepeatedSections)
 {
     TQMXProblem p;
-    p.LoadFromBytes(doc("<windows a='1'><x/></windows><Windows a='2' b='3'><y/></Windows>"));
+    p.LoadFromBytes(doc("<layout a='1'><x/></layout><Layout a='2' b='3'><y/></Layout>"));
     xml::XmlDocument out = xml::XmlDocument::parse(p.SaveToBytes(false));
-    EXPECT_EQ(out.documentElement().firstChildElement("windows").toString(), "<windows a=\"1\" b=\"3\"><x/><y/></windows>");
+    EXPECT_EQ(out.documentElement().firstChildElement("layout").toString(), "<layout a=\"1\" b=\"3\"><x/><y/></layout>");
 
     // A section handed over from another document is copied, so it outlives
     // that document.

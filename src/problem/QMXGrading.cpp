@@ -1,0 +1,465 @@
+// Grading of the current step, combination of grade codes, the choice and
+// display of feedback, and the bulk operations over all placed controls.
+#include "problem/QMXFeedback.h"
+#include "problem/QMXObjectContracts.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXWindows.h"
+
+namespace {
+
+const QString kNotComplete =
+    QStringLiteral("<text>Your expression is not complete.  Make sure that all blue boxes are filled in.</text>");
+const QString kBadFormat = QStringLiteral("<text>Sorry, your answer is not in the correct format.  Please make sure "
+                                          "there are no mismatched parentheses in your answer.</text>");
+const QString kFormFirst = QStringLiteral(
+    "Although your answer is equal to the correct answer, it is not in the correct form. Be sure to read any "
+    "instructions given in the problem.  If there are no special instructions, ");
+const QString kFormDefaultEnd = QStringLiteral("make sure your answer is fully simplified.");
+const QString kSocraticTryAgain = QStringLiteral("<text>Please try again or select a hint.</text>");
+const QString kSocraticSelectHint = QStringLiteral("<text>Your answer is not correct. Please select a hint.</text>");
+
+QString wrapText(const QString &text) { return QStringLiteral("<text>") + text + QStringLiteral("</text>"); }
+
+bool isKind(TQMXControlInfo *info, TQMXObjectKind kind)
+{
+    return info->NamedObject && info->NamedObject->ObjectKind() == kind;
+}
+
+// The records are copied first: feedback may run the event loop, and a
+// control freed meanwhile drops its record from the list.
+QList<TQMXControlInfo *> snapshot(std::vector<std::unique_ptr<TQMXControlInfo>> &controls)
+{
+    QList<TQMXControlInfo *> list;
+    for (auto &c : controls)
+        list.append(c.get());
+    return list;
+}
+
+} // namespace
+
+bool TQMXObjectManager::IsGradedControl(TQMXControlInfo *info)
+{
+    return info && info->NamedObject && info->NamedObject->IsGraded(info);
+}
+
+TQMXGradeCode TQMXObjectManager::GetResult()
+{
+    bool allCorrect = true, allEmpty = true, anyManual = false;
+    for (TQMXControlInfo *info : snapshot(m_controls)) {
+        if (!IsGradedControl(info))
+            continue;
+        TQMXGradeCode code = info->NamedObject->Grade(info);
+        allCorrect = allCorrect && code == gcCorrect;
+        allEmpty = allEmpty && code == gcEmpty;
+        anyManual = anyManual || code == gcManualGrade;
+    }
+    if (allCorrect)
+        return gcCorrect;
+    if (allEmpty)
+        return gcEmpty;
+    return anyManual ? gcManualGrade : gcIncorrect;
+}
+
+bool TQMXObjectManager::CheckAnswer()
+{
+    TQMXProblem *problem = GetProblem();
+    const bool socratic = problem->ProblemType == qmxSocraticEx;
+    const bool holdStep = problem->HoldStep;
+    const int tries = problem->Tries;
+
+    QList<TQMXControlInfo *> graded;
+    int tryLimit = 0;
+    for (TQMXControlInfo *info : snapshot(m_controls))
+        if (IsGradedControl(info)) {
+            graded.append(info);
+            tryLimit = std::max(tryLimit, info->NamedObject->GetMaxTries());
+        }
+    const int count = int(graded.size());
+
+    TQMXGradeCode code = gcCorrect;
+    TQMXControlInfo *failing = nullptr;
+    for (TQMXControlInfo *info : graded) {
+        if (!info->NamedObject)
+            continue;
+        TQMXGradeCode c = info->NamedObject->Grade(info);
+        if (c != gcCorrect && !failing) {
+            code = c;
+            failing = info;
+        }
+    }
+
+    if (code == gcCorrect) {
+        if (count > 0) {
+            problem->Feedback().CloseFeedback();
+            bool shown = false;
+            for (TQMXControlInfo *info : graded)
+                if (info->NamedObject && info->NamedObject->ShowRightMessage(info)) {
+                    shown = true;
+                    break;
+                }
+            if (!shown) {
+                TQMXMessage *correct = problem->CurrentStep ? problem->CurrentStep->CorrectMessage() : nullptr;
+                if (correct && correct->NamesSteps())
+                    correct->Show(true);
+                else
+                    problem->Feedback().ShowCorrect();
+            }
+        }
+        if (!holdStep)
+            for (TQMXControlInfo *info : snapshot(m_controls))
+                if (info->NamedObject)
+                    info->NamedObject->LockInput(info);
+        return true;
+    }
+
+    const bool lastTry = (tryLimit <= 1 || tries >= tryLimit) && !holdStep;
+    auto navigateSocratic = [problem]() {
+        if (problem->OnNavigateSocratic)
+            problem->OnNavigateSocratic(problem);
+    };
+
+    if (tries >= tryLimit && tryLimit > 1) {
+        if (socratic) {
+            problem->ShowPopupMessage(kSocraticSelectHint, 0, true);
+            navigateSocratic();
+            return false;
+        }
+        int r = ShowFinalMessage();
+        FinishControls(r);
+        return r != mrNeedHelp;
+    }
+
+    bool result = lastTry;
+    int modalResult = 0;
+    auto finish = [&]() {
+        if (lastTry)
+            FinishControls(modalResult);
+    };
+    TQMXNamedObject *object = failing->NamedObject;
+
+    switch (code) {
+    case gcEmpty:
+    case gcIncomplete:
+        modalResult = problem->ShowPopupMessage(kNotComplete, 0, lastTry);
+        finish();
+        return result;
+    case gcBadFormat:
+        modalResult = problem->ShowPopupMessage(kBadFormat, 0, false);
+        finish();
+        return result;
+    default:
+        break;
+    }
+
+    if ((code == gcNotSimplified || code == gcIncorrectWithMessage) && count == 1) {
+        auto *matching = dynamic_cast<IQMXMatchingWrongMessage *>(object);
+        if (isKind(failing, TQMXObjectKind::Field) && matching &&
+            matching->ShowMatchingWrongMessage(failing, lastTry, modalResult)) {
+        } else if (ShowStepWrongMessage(lastTry, modalResult)) {
+        } else if (code == gcNotSimplified) {
+            const QString end = failing->GradeMessage.isEmpty() ? kFormDefaultEnd : failing->GradeMessage;
+            modalResult = problem->ShowPopupMessage(wrapText(kFormFirst + end), 0, lastTry);
+        } else {
+            modalResult = problem->ShowPopupMessage(wrapText(failing->GradeMessage), 0, lastTry);
+        }
+        finish();
+        return result;
+    }
+
+    // 5, 7, 8, and 4 or 6 with several graded controls.
+    bool shown = object && (code == gcWrongObjectCount ? object->ShowDefaultWrongMessage(failing, lastTry, modalResult)
+                                                       : object->ShowWrongMessage(failing, lastTry, modalResult));
+    if (shown) {
+        finish();
+        return result;
+    }
+    if (!ShowStepWrongMessage(lastTry, modalResult)) {
+        if (code == gcWrongObjectCount && !failing->GradeMessage.isEmpty()) {
+            modalResult = problem->ShowPopupMessage(wrapText(failing->GradeMessage), 0, lastTry);
+            finish();
+            return result;
+        }
+        if (socratic)
+            modalResult = problem->ShowPopupMessage(tryLimit > 1 ? kSocraticTryAgain : kSocraticSelectHint, 0, lastTry);
+        else if (tryLimit > 1)
+            modalResult = problem->ShowTryAgain(lastTry);
+        else
+            modalResult = ShowFinalMessage();
+    }
+    if (socratic) {
+        if (lastTry) {
+            navigateSocratic();
+            result = false;
+        }
+    } else if (lastTry) {
+        FinishControls(modalResult);
+    }
+    return result;
+}
+
+bool TQMXObjectManager::ShowStepWrongMessage(bool modal, int &modalResult)
+{
+    modalResult = 0;
+    TQMXProblem *problem = GetProblem();
+    TQMXStep *step = problem ? problem->CurrentStep : nullptr;
+    if (!step)
+        return false;
+    for (int i = 0; i < step->GetWrongMessageCount(); ++i) {
+        TQMXMessage *m = step->GetWrongMessage(i);
+        if (m->ConditionHolds()) {
+            modalResult = m->Show(modal);
+            return true;
+        }
+    }
+    return false;
+}
+
+int TQMXObjectManager::ShowFinalMessage()
+{
+    TQMXProblem *problem = GetProblem();
+    TQMXStep *step = problem->CurrentStep;
+    if (step && step->FinalMessage() && step->FinalMessage()->NamesSteps()) {
+        step->FinalMessage()->Show(true);
+        return 0;
+    }
+    QList<TQMXControlInfo *> graded;
+    bool anyTable = false;
+    for (TQMXControlInfo *info : snapshot(m_controls))
+        if (IsGradedControl(info)) {
+            graded.append(info);
+            anyTable = anyTable || isKind(info, TQMXObjectKind::AccTable);
+        }
+    QStringList lines{QStringLiteral("<text>Sorry, your answer is not correct.</text>")};
+    int width = 0;
+    if (anyTable) {
+        lines << QStringLiteral("<text/>")
+              << QStringLiteral("<text>You have exceeded the maximum amount of tries.  Incorrect items will be marked "
+                                "with red arrows. You can view your answer by hovering over the incorrect cell.</text>");
+    } else if (graded.size() == 1 && isKind(graded[0], TQMXObjectKind::SDGrapher)) {
+        TQMXNamedObject *object = graded[0]->NamedObject;
+        auto *drawing = dynamic_cast<IQMXDrawingAnswer *>(object);
+        const bool sample = drawing && drawing->IsSampleAnswer();
+        lines << QStringLiteral("<table rows=\"2\" cols=\"2\" borderhspacing=\"0\" cellpadding=\"0\" "
+                                "cellhspacing=\"0\"><row><cell>") +
+                     (sample ? QStringLiteral("<text>A sample correct answer: </text>")
+                             : QStringLiteral("<text>Correct answer: </text>")) +
+                     QStringLiteral("</cell><cell><text>Your answer: </text></cell></row><row><cell>") +
+                     object->GetOutputMarkup() + QStringLiteral("</cell><cell>") + object->GetResponseMarkup() +
+                     QStringLiteral("</cell></row></table>");
+        width = 71;
+    } else {
+        const bool plural = graded.size() >= 2;
+        const QString sep = QStringLiteral("<text br=\"0\">, </text>");
+        QStringList outputs, responses;
+        for (TQMXControlInfo *info : graded) {
+            outputs << info->NamedObject->GetOutputMarkup();
+            responses << info->NamedObject->GetResponseMarkup();
+        }
+        lines << (plural ? QStringLiteral("<text>Correct answers: </text>") : QStringLiteral("<text>Correct answer: </text>"))
+              << outputs.join(sep)
+              << (plural ? QStringLiteral("<text>Your answers: </text>") : QStringLiteral("<text>Your answer: </text>"))
+              << responses.join(sep);
+    }
+    return problem->ShowPopupMessage(lines.join(QLatin1Char('\n')), width, true);
+}
+
+void TQMXObjectManager::FinishControls(int modalResult)
+{
+    TQMXProblem *problem = GetProblem();
+    if (modalResult != mrNeedHelp) {
+        const bool socratic = problem->ProblemType == qmxSocraticEx;
+        for (TQMXControlInfo *info : snapshot(m_controls)) {
+            if (!info->NamedObject)
+                continue;
+            if (IsGradedControl(info)) {
+                if (!info->NamedObject->IsCorrect() && !socratic)
+                    info->NamedObject->ShowCorrectAnswer(info);
+                info->NamedObject->LockInput(info);
+            } else if (isKind(info, TQMXObjectKind::DetourLink)) {
+                info->NamedObject->LockInput(info);
+            }
+        }
+    }
+    problem->Creditable = false;
+}
+
+void TQMXObjectManager::GradeAll()
+{
+    TQMXProblem *problem = GetProblem();
+    const bool socratic = problem->ProblemType == qmxSocraticEx;
+    for (TQMXControlInfo *info : snapshot(m_controls)) {
+        if (!info->NamedObject)
+            continue;
+        if (info->NamedObject->Grade(info) != gcCorrect) {
+            if (!socratic)
+                info->NamedObject->ShowCorrectAnswer(info);
+            problem->Creditable = false;
+        }
+        if (info->NamedObject)
+            info->NamedObject->LockInput(info);
+    }
+}
+
+void TQMXObjectManager::ShowGradedReview()
+{
+    GetProblem()->Creditable = true;
+    GradeAll();
+}
+
+bool TQMXObjectManager::AllAnswered()
+{
+    for (TQMXControlInfo *info : snapshot(m_controls))
+        if (IsGradedControl(info) && info->NamedObject->IsEmpty(info))
+            return false;
+    return true;
+}
+
+bool TQMXObjectManager::AnyAnswered()
+{
+    for (TQMXControlInfo *info : snapshot(m_controls))
+        if (IsGradedControl(info) && !info->NamedObject->IsEmpty(info))
+            return true;
+    return false;
+}
+
+void TQMXObjectManager::StoreResponses()
+{
+    for (TQMXControlInfo *info : snapshot(m_controls))
+        if (IsGradedControl(info))
+            info->NamedObject->SaveResponse(info);
+}
+
+void TQMXObjectManager::ClearInputs()
+{
+    for (TQMXControlInfo *info : snapshot(m_controls))
+        if (IsGradedControl(info))
+            info->NamedObject->ClearInput(info);
+}
+
+void TQMXObjectManager::UnlockInputs()
+{
+    for (TQMXControlInfo *info : snapshot(m_controls))
+        if (info->NamedObject)
+            info->NamedObject->UnlockInput(info);
+}
+
+void TQMXObjectManager::RevealAnswers()
+{
+    for (TQMXControlInfo *info : snapshot(m_controls)) {
+        if (IsGradedControl(info)) {
+            if (!info->NamedObject->IsCorrect())
+                info->NamedObject->ShowCorrectAnswer(info);
+            info->NamedObject->LockInput(info);
+        } else if (isKind(info, TQMXObjectKind::DetourLink)) {
+            info->NamedObject->LockInput(info);
+        }
+    }
+}
+
+void TQMXObjectManager::SuspendInputs()
+{
+    m_suspended.clear();
+    const bool socratic = GetProblem()->ProblemType == qmxSocraticEx;
+    for (TQMXControlInfo *info : snapshot(m_controls))
+        if (IsGradedControl(info)) {
+            info->NamedObject->SuspendInput(info);
+            if (socratic)
+                m_suspended.push_back(info->Clone());
+        }
+}
+
+void TQMXObjectManager::ResumeInputs()
+{
+    TQMXProblem *problem = GetProblem();
+    if (!m_suspended.empty()) {
+        m_controls.clear();
+        for (auto &s : m_suspended)
+            m_controls.push_back(s->Clone());
+        m_suspended.clear();
+        problem->SetState(psWaitingInput);
+        if (problem->CurrentStep)
+            problem->CurrentStep->HasGradedControls = true;
+    }
+    problem->UnlockAndReset();
+}
+
+QString TQMXObjectManager::GetInstructions()
+{
+    TQMXProblem *problem = GetProblem();
+    int c = 0, a = 0, x = 0, n = 0, g = 0, e = 0;
+    QList<TQMXControlInfo *> tables;
+    TQMXControlInfo *lastX = nullptr, *lastN = nullptr, *lastG = nullptr;
+    for (TQMXControlInfo *info : snapshot(m_controls)) {
+        if (!IsGradedControl(info))
+            continue;
+        switch (info->NamedObject->ObjectKind().value_or(TQMXObjectKind::Var)) {
+        case TQMXObjectKind::Field: ++c; break;
+        case TQMXObjectKind::MultChoice: ++a; break;
+        case TQMXObjectKind::XYCursor: ++x; lastX = info; break;
+        case TQMXObjectKind::NLCursor: ++n; lastN = info; break;
+        case TQMXObjectKind::SDGrapher: ++g; lastG = info; break;
+        case TQMXObjectKind::Essay: ++e; break;
+        case TQMXObjectKind::AccTable: tables.append(info); break;
+        default: break;
+        }
+    }
+    auto prompt = [](TQMXControlInfo *info) {
+        QString text;
+        if (auto *p = dynamic_cast<IQMXStatusPrompt *>(info->NamedObject.data()))
+            p->GetStatusPrompt(info, text);
+        return text;
+    };
+    auto tablePrompt = [&]() {
+        QStringList texts;
+        for (TQMXControlInfo *info : tables) {
+            QString t = prompt(info);
+            if (!t.isEmpty())
+                texts << t;
+        }
+        return texts.join(QLatin1Char(' '));
+    };
+    const int t = int(tables.size());
+    if (problem->TestItem) {
+        if (x > 0 && (c > 0 || a > 0))
+            return QStringLiteral("Use the arrow keys to plot your point. Enter your answers.");
+        if (n > 0 && (c > 0 || a > 0))
+            return QStringLiteral("Use the arrow keys to plot your point. Then Enter your answers.");
+        if (x > 0)
+            return prompt(lastX);
+        if (n > 0)
+            return prompt(lastN);
+        if (g > 0)
+            return prompt(lastG);
+        if (t >= 1)
+            return tablePrompt();
+        if (c == 1 && a == 0)
+            return QStringLiteral("Enter any number or expression in the edit field.");
+        if (c > 1 && a == 0)
+            return QStringLiteral("Enter any number or expression in each of the edit fields.");
+        if (c == 0 && a > 0)
+            return QStringLiteral("Click to select your answer.");
+        if (e == 1)
+            return QStringLiteral("Enter your answer in the form of an essay.");
+        return QStringLiteral("Enter your answers.");
+    }
+    if (x > 0 && (c > 0 || a > 0))
+        return QStringLiteral("Use the arrow keys to plot your point. Enter your answers, then click Check Answer.");
+    if (n > 0 && (c > 0 || a > 0))
+        return QStringLiteral("Use the arrow keys to plot your point. Enter your answers, then click Check Answer.");
+    if (g > 0)
+        return prompt(lastG);
+    if (x > 0)
+        return prompt(lastX);
+    if (n > 0)
+        return prompt(lastN);
+    if (t >= 1)
+        return tablePrompt();
+    if (c == 1 && a == 0)
+        return QStringLiteral("Enter any number or expression in the edit field, then click Check Answer.");
+    if (c > 1 && a == 0)
+        return QStringLiteral("Enter any number or expression in each of the edit fields, then click Check Answer.");
+    if (c == 0 && a > 0)
+        return QStringLiteral("Click to select your answer, then click Check Answer.");
+    return QStringLiteral("Enter your answers, then click Check Answer.");
+}

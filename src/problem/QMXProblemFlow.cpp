@@ -1,0 +1,410 @@
+// The problem's state machine: display, advance through the controller's
+// steps, show a step, count tries and check answers, start detours, and the
+// completion queries the shell asks when it records results.
+#include "platform/random/Random.h"
+#include "platform/ui/UiService.h"
+#include "problem/QMXController.h"
+#include "problem/QMXFeedback.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXWindows.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Sets a flag for the lifetime of a scope, also when an error interrupts.
+struct FlagScope {
+    bool &flag;
+    bool previous;
+    explicit FlagScope(bool &f) : flag(f), previous(f) { flag = true; }
+    ~FlagScope() { flag = previous; }
+};
+
+} // namespace
+
+const QStringList &ProblemStateWords()
+{
+    static const QStringList words = {QStringLiteral("notstarted"), QStringLiteral("waitinginput"),
+                                      QStringLiteral("paused"), QStringLiteral("complete"),
+                                      QStringLiteral("waitinghint")};
+    return words;
+}
+
+IQMXFeedback &TQMXProblem::Feedback()
+{
+    if (m_feedback)
+        return *m_feedback;
+    if (!m_defaultFeedback)
+        m_defaultFeedback = std::make_unique<TQMXUiFeedback>(this);
+    return *m_defaultFeedback;
+}
+
+IQMXFrameSink &TQMXProblem::FrameSink()
+{
+    if (m_frameSink)
+        return *m_frameSink;
+    if (!m_defaultFrameSink)
+        m_defaultFrameSink = std::make_unique<TQMXRecordingFrameSink>(this);
+    return *m_defaultFrameSink;
+}
+
+IQMXConditionEvaluator &TQMXProblem::ConditionEvaluator()
+{
+    if (m_conditionEvaluator)
+        return *m_conditionEvaluator;
+    if (!m_defaultConditionEvaluator)
+        m_defaultConditionEvaluator = std::make_unique<TQMXExprConditionEvaluator>();
+    return *m_defaultConditionEvaluator;
+}
+
+int TQMXProblem::ShowPopupMessage(const QString &markup, int width, bool modal)
+{
+    int r = Feedback().ShowPopupMessage(markup, width, modal);
+    return modal ? r : 0;
+}
+
+int TQMXProblem::ShowTryAgain(bool modal)
+{
+    int r = Feedback().ShowTryAgain(modal);
+    return modal ? r : 0;
+}
+
+void TQMXProblem::DoChange()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+// ---- display ----
+
+void TQMXProblem::Display()
+{
+    FlagScope displaying(Displaying);
+    AnswersShown = false;
+    Creditable = true;
+    CurrentStep = nullptr;
+    Tries = 0;
+    if (!Printing)
+        PossiblePoints = 0;
+    Answered = false;
+    SetState(psNotStarted);
+    NotTestItemLabel.clear();
+    m_controller->Rewind();
+    m_controller->ClearDetours();
+    m_objectManager->ClearControls();
+    m_objectManager->SuspendedControls().clear();
+    m_objectManager->ComputeValues();
+
+    if (TestItem && !AllowAsTestItem &&
+        (ProblemType == qmxSocraticEx || AttrToBool(MetaValue(QStringLiteral("notest")), false))) {
+        NotTestItemLabel = QStringLiteral("This problem can not be displayed as a test item.");
+        SetState(psNotStarted);
+        DoChange();
+        return;
+    }
+    FrameSink().Build();
+    Advance();
+    if (Recording && ProblemType != qmxSocraticEx && !SavedStepName.isEmpty())
+        ReplayToSavedStep();
+    if (Recording) {
+        if (Tries > 0)
+            Attempted = true;
+        if (ReviewMode && State != psComplete) {
+            m_objectManager->GradeAll();
+            Creditable = false;
+            DoChange();
+        }
+    }
+}
+
+void TQMXProblem::ReplayToSavedStep()
+{
+    Answered = Answered || m_objectManager->AnyAnswered();
+    Creditable = true;
+    // Every round shows at least one step or ends the problem; the bound
+    // only keeps a damaged script from looping.
+    int bound = 2 * (m_controller->GetActionCount() + 1);
+    for (int w = 0; w < m_windowManager->GetWindowCount(); ++w)
+        bound += 2 * m_windowManager->GetWindow(w)->GetStepCount();
+    for (int round = 0; CurrentStep && CurrentStep->Name().compare(SavedStepName, Qt::CaseInsensitive) != 0; ++round) {
+        m_objectManager->GradeAll();
+        if (State == psComplete || round >= bound)
+            break;
+        Attempted = true;
+        Advance();
+    }
+    if (SavedState == psPaused) {
+        m_objectManager->GradeAll();
+        m_objectManager->ClearControls();
+        SetState(psPaused);
+        DoChange();
+    } else if (SavedState == psWaitingInput) {
+        Tries = SavedTries;
+    }
+}
+
+void TQMXProblem::Redisplay()
+{
+    const int rememberedTries = Tries;
+    const TQMXProblemState rememberedState = State;
+    const QString rememberedStep = CurrentStep ? CurrentStep->Name() : QString();
+    struct Restore {
+        TQMXProblem *p;
+        int tries;
+        ~Restore()
+        {
+            p->Redisplaying = false;
+            p->Tries = tries;
+        }
+    } restore{this, rememberedTries};
+    Redisplaying = true;
+    SavedState = psNotStarted;
+    if (!Printing)
+        PossiblePoints = 0;
+    CurrentStep = nullptr;
+    FrameSink().Build();
+    m_controller->Rewind();
+    m_controller->ClearDetours();
+    m_objectManager->ClearControls();
+    m_objectManager->SuspendedControls().clear();
+    m_objectManager->ResetDisplayStates();
+    Advance();
+    if (Recording && ProblemType != qmxSocraticEx) {
+        int bound = 2 * (m_controller->GetActionCount() + 1);
+        for (int round = 0; CurrentStep && round < bound; ++round) {
+            if (rememberedState == psComplete ? State == psComplete
+                                              : CurrentStep->Name().compare(rememberedStep, Qt::CaseInsensitive) == 0)
+                break;
+            m_objectManager->GradeAll();
+            if (State == psComplete)
+                break;
+            Advance();
+        }
+        if (rememberedState == psPaused) {
+            m_objectManager->GradeAll();
+            m_objectManager->ClearControls();
+            SetState(psPaused);
+        }
+    }
+}
+
+void TQMXProblem::Advance()
+{
+    Tries = 0;
+    m_objectManager->ClearControls();
+    if (State == psWaitingInput && CurrentStep && CurrentStep->Pause) {
+        SetState(psPaused);
+    } else if (ProblemType == qmxSocraticEx && CurrentStep && OnSocraticAdvance) {
+        OnSocraticAdvance(this);
+    } else {
+        // Each call runs an action, shows a detour step or ends the script,
+        // so this ends; the bound guards against a damaged script.
+        int bound = m_controller->GetActionCount() + 2;
+        for (int w = 0; w < m_windowManager->GetWindowCount(); ++w)
+            bound += m_windowManager->GetWindow(w)->GetStepCount();
+        for (int i = 0; i < bound && !m_controller->RunNextAction(); ++i) {
+        }
+    }
+    if (ReviewMode && !Recording)
+        m_objectManager->ShowGradedReview();
+    FocusFirstControl();
+    if (!Displaying && !TestItem && !ReviewMode && !Redisplaying &&
+        (State == psComplete || (AggressiveRecording && Recording)))
+        QueryCompletion(Creditable);
+    DoChange();
+}
+
+bool TQMXProblem::ShowStep(const QString &name, const QString &prefix, bool forceNewLine)
+{
+    IQMXFrameSink &sink = FrameSink();
+    auto *step = name.isEmpty() ? nullptr : dynamic_cast<TQMXStep *>(FindStep(name));
+    if (!step) {
+        if (!name.isEmpty())
+            Ui::service().messageDlg(QStringLiteral("Step with name \"%1\" does not exist").arg(name), MsgKind::Error,
+                                     mbOK);
+        else if (!prefix.isEmpty() && CurrentStep) {
+            CurrentStep->HasGradedControls = false;
+            sink.AppendContent(CurrentStep->GetWindow(), prefix, slmNextLine, nullptr);
+        }
+        return true;
+    }
+    CurrentStep = step;
+    step->HasGradedControls = false;
+    const int mode = forceNewLine ? int(slmNextLine) : int(step->NewLineMode);
+    step->ResetSocratic();
+    TQMXWindow *window = step->GetWindow();
+    if (!sink.HasFrame(window))
+        throw QbException(QStringLiteral("Could not find window for step <%1>.").arg(name));
+    if (step->ClearFrame)
+        sink.ClearContent(window);
+    if (!prefix.isEmpty()) {
+        sink.AppendContent(window, prefix, mode, nullptr);
+        sink.AppendContent(window, step->Content, slmNextLine, step);
+    } else {
+        sink.AppendContent(window, step->Content, mode, step);
+    }
+    Checking = false;
+    const bool result = step->Pause || step->HasGradedControls;
+    if (step->HasGradedControls)
+        SetState(psWaitingInput);
+    else if (step->Pause)
+        SetState(psPaused);
+    if (ProblemType == qmxSocraticEx && step->HasGradedControls)
+        m_objectManager->SuspendedControls().clear();
+    return result;
+}
+
+void TQMXProblem::PlaceStepControls(TQMXStep *step, const QString &content)
+{
+    if (content.trimmed().isEmpty())
+        return;
+    xml::XmlDocument doc;
+    try {
+        doc = xml::XmlDocument::parse(content);
+    } catch (const std::exception &) {
+        return; // unreadable step text places nothing
+    }
+    if (doc.isNull() || doc.documentElement().isNull())
+        return;
+    static const QRegularExpression nameRe(QStringLiteral("name\\s*=\\s*'?([^'\\s]+)'?"));
+    for (const xml::XmlElement &control : doc.documentElement().elementsByTagName("control")) {
+        QRegularExpressionMatch m = nameRe.match(control.attribute("data"));
+        if (!m.hasMatch())
+            continue;
+        const QString path = m.captured(1);
+        const qsizetype dot = path.indexOf(QLatin1Char('.'));
+        TQMXNamedObject *object = m_objectManager->FindObject(dot > 0 ? path.left(dot) : path);
+        if (!object)
+            continue;
+        auto info = std::make_unique<TQMXControlInfo>();
+        info->NamedObject = object;
+        info->Step = step;
+        info->PropPath = dot > 0 ? path.mid(dot + 1) : QString();
+        TQMXControlInfo *placed = m_objectManager->AddControlInfo(std::move(info));
+        if (step && object->IsGraded(placed))
+            step->HasGradedControls = true;
+    }
+}
+
+// ---- answers ----
+
+bool TQMXProblem::CheckAnswer()
+{
+    Checking = true;
+    Tries = HoldStep ? 0 : Tries + 1;
+    Attempted = true;
+    bool result = m_objectManager->CheckAnswer();
+    if (HoldStep)
+        result = false;
+    if (ProblemType == qmxSocraticEx && !result && m_objectManager->AllAnswered() && CurrentStep &&
+        !CurrentStep->HasGradedControls) {
+        SetState(psWaitingHint);
+        DoChange();
+    }
+    return result;
+}
+
+bool TQMXProblem::StartDetour(const QString &stepName)
+{
+    if (ProblemType != qmxGuidedSolution)
+        return true;
+    TQMXElement *element = FindStep(stepName);
+    auto *step = dynamic_cast<TQMXStep *>(element);
+    if (step && step->HasDetour()) {
+        step->DetourTaken = true;
+        FrameSink().RemoveLastContent(step->GetWindow());
+        m_controller->PushDetour(step);
+        TQMXDetour *detour = step->Detour();
+        bool waited = false;
+        for (int i = 0; i < detour->GetStepCount() && !waited; ++i) {
+            detour->CurrentIndex = i;
+            waited = ShowStep(detour->GetDetourStep(i)->StepName, QString(), i == 0);
+        }
+        if (!waited)
+            SetState(psPaused);
+    }
+    DoChange();
+    return true;
+}
+
+void TQMXProblem::ClearInputs()
+{
+    Tries = 0;
+    m_objectManager->ClearInputs();
+    DoChange();
+}
+
+void TQMXProblem::UnlockAndReset()
+{
+    Tries = 0;
+    m_objectManager->UnlockInputs();
+    DoChange();
+}
+
+bool TQMXProblem::IsAnswerCorrect() { return m_objectManager->GetResult() == gcCorrect; }
+void TQMXProblem::RevealAnswers() { m_objectManager->RevealAnswers(); }
+void TQMXProblem::StoreResponses() { m_objectManager->StoreResponses(); }
+bool TQMXProblem::AllAnswered() { return m_objectManager->AllAnswered(); }
+bool TQMXProblem::AnyAnswered() { return m_objectManager->AnyAnswered(); }
+QString TQMXProblem::GetInstructions() { return m_objectManager->GetInstructions(); }
+double TQMXProblem::GetScore() const { return m_objectManager->GetScore(); }
+
+void TQMXProblem::AnswerChanged()
+{
+    if (Printing)
+        return;
+    if (!Answered && m_objectManager->AnyAnswered())
+        Answered = true;
+    DoChange();
+}
+
+// ---- completion ----
+
+int TQMXProblem::QueryResult(bool forced)
+{
+    if (!OnQueryCompletion || forced)
+        return 1;
+    const TQMXGradeCode code = m_objectManager->GetResult();
+    return OnQueryCompletion(this, code == gcCorrect ? 1 : code == gcEmpty ? -1 : 0);
+}
+
+int TQMXProblem::QueryCompletion(bool flag)
+{
+    if (ProblemType == qmxGuidedSolution || ProblemType == qmxSampleProblem || !OnQueryCompletion)
+        return 1;
+    int code = flag ? 1 : 0;
+    if (Recording && State != psComplete)
+        code = 2;
+    return OnQueryCompletion(this, code);
+}
+
+int TQMXProblem::CheckComplete()
+{
+    if (!Recording || ReviewMode || Redisplaying)
+        return 1;
+    m_objectManager->GetResult();
+    return QueryCompletion(Creditable && Attempted);
+}
+
+// ---- initial values ----
+
+int TQMXProblem::GetInitialValueIndex(int count)
+{
+    if (InitialValueIndex == -1 && count > 0)
+        InitialValueIndex = Random::global().nextInt(count);
+    return InitialValueIndex;
+}
+
+void TQMXProblem::SetCustomInitialValue(int n)
+{
+    if (n < 0) {
+        RemoveMetaValue(QStringLiteral("useiv"));
+        InitialValueIndex = -1;
+        UsingInitialValues = qmxRandomValues;
+    } else {
+        SetMetaValue(QStringLiteral("useiv"), QString::number(n));
+        InitialValueIndex = n;
+        UsingInitialValues = qmxCustomInitialValues;
+    }
+}

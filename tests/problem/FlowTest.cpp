@@ -1,0 +1,369 @@
+#include "FlowTestObjects.h"
+#include "TestSupport.h"
+
+#include "platform/ui/UiService.h"
+#include "problem/QMXController.h"
+#include "problem/QMXFeedback.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXWindows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString stateWord(const TQMXProblem &p) { return ProblemStateWords().value(p.State); }
+
+// A problem of one step holding one control per answer object.
+struct GradingSetup {
+    TQMXProblem problem;
+    ScriptedUiService ui;
+    ScopedUiService scope{&ui};
+    QList<ScriptedAnswer *> answers;
+    TQMXStep *step = nullptr;
+
+    explicit GradingSetup(int count, TQMXProblemType type = qmxExercise)
+    {
+        problem.ProblemType = type;
+        QString content = QStringLiteral("<rvxml><p>");
+        for (int i = 0; i < count; ++i) {
+            auto *a = new ScriptedAnswer(problem.ObjectManager()->Holder());
+            a->SetName(QStringLiteral("f%1").arg(i + 1));
+            answers << a;
+            content += QStringLiteral("<control data=\"name='f%1'\"/>").arg(i + 1);
+        }
+        content += QStringLiteral("</p></rvxml>");
+        step = problem.GetWindowManager()->AddWindow()->AddStep(QStringLiteral("s1"));
+        step->Content = content;
+        problem.GetController()->AddDisplayAction(QStringLiteral("s1"));
+        problem.Display();
+    }
+};
+
+} // namespace
+
+TEST(GradingTest, CombinationTable)
+{
+    struct Case {
+        std::vector<TQMXGradeCode> codes;
+        TQMXGradeCode expected;
+    } cases[] = {
+        {{}, gcCorrect},
+        {{gcCorrect, gcCorrect}, gcCorrect},
+        {{gcEmpty, gcEmpty}, gcEmpty},
+        {{gcCorrect, gcEmpty}, gcIncorrect},
+        {{gcManualGrade, gcIncorrect}, gcManualGrade},
+        {{gcManualGrade, gcCorrect}, gcManualGrade},
+        {{gcBadFormat, gcNotSimplified}, gcIncorrect},
+    };
+    for (const Case &c : cases) {
+        GradingSetup s(int(c.codes.size()));
+        for (size_t i = 0; i < c.codes.size(); ++i)
+            s.answers[int(i)]->Code = c.codes[i];
+        EXPECT_EQ(s.problem.ObjectManager()->GetResult(), c.expected) << c.codes.size();
+    }
+}
+
+TEST(GradingTest, ThreeTriesThenFinalMessageRevealsAndLocks)
+{
+    GradingSetup s(1);
+    ASSERT_EQ(stateWord(s.problem), "waitinginput");
+    s.answers[0]->Code = gcIncorrect;
+    EXPECT_FALSE(s.problem.CheckAnswer());
+    EXPECT_FALSE(s.problem.CheckAnswer());
+    EXPECT_FALSE(s.answers[0]->Locked);
+    EXPECT_EQ(s.ui.texts(), QStringList({"Please try again.", "Please try again."}));
+    s.ui.clear();
+    EXPECT_TRUE(s.problem.CheckAnswer());
+    ASSERT_EQ(s.ui.texts().size(), 1);
+    EXPECT_EQ(s.ui.texts()[0], "Sorry, your answer is not correct.\nCorrect answer:\n5\nYour answer:\n7");
+    EXPECT_TRUE(s.answers[0]->Locked);
+    EXPECT_FALSE(s.answers[0]->Correct);
+    EXPECT_FALSE(s.problem.Creditable);
+    EXPECT_FALSE(s.problem.ObjectManager()->IsGradedControl(s.problem.ObjectManager()->GetControlInfo(0)));
+}
+
+TEST(GradingTest, FinalMessageMarkup)
+{
+    struct Markup : IQMXFeedback {
+        QStringList shown;
+        QList<int> widths;
+        int ShowMessage(TQMXMessage *, bool) override { return 0; }
+        int ShowPopupMessage(const QString &m, int w, bool) override { shown << m; widths << w; return mrOk; }
+        int ShowTryAgain(bool) override { shown << "tryagain"; return 0; }
+        int ShowCorrect() override { return 0; }
+        void CloseFeedback() override {}
+    } feedback;
+    GradingSetup s(2);
+    s.problem.SetFeedback(&feedback);
+    s.answers[1]->Code = gcIncorrect;
+    EXPECT_EQ(s.problem.ObjectManager()->ShowFinalMessage(), mrOk);
+    EXPECT_EQ(feedback.shown.value(0),
+              "<text>Sorry, your answer is not correct.</text>\n<text>Correct answers: </text>\n"
+              "<control br=\"0\" data=\"name='f1.output'\"/><text br=\"0\">, </text><control br=\"0\" "
+              "data=\"name='f2.output'\"/>\n<text>Your answers: </text>\n<control br=\"0\" data=\"name='f1.response'\"/>"
+              "<text br=\"0\">, </text><control br=\"0\" data=\"name='f2.response'\"/>");
+    EXPECT_EQ(feedback.widths.value(0), 0);
+}
+
+TEST(GradingTest, LimitOfOneGivesModalPerCodeFeedbackAndLocks)
+{
+    GradingSetup s(1);
+    s.answers[0]->MaxTries = 1;
+    s.answers[0]->Code = gcEmpty;
+    EXPECT_TRUE(s.problem.CheckAnswer());
+    EXPECT_EQ(s.ui.texts(), QStringList({"Your expression is not complete.  Make sure that all blue boxes are filled in."}));
+    EXPECT_TRUE(s.answers[0]->Locked);
+}
+
+TEST(GradingTest, HoldStepNeverLocksNorShowsFinal)
+{
+    GradingSetup s(1);
+    s.problem.HoldStep = true;
+    s.answers[0]->Code = gcIncorrect;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(s.problem.CheckAnswer());
+    EXPECT_EQ(s.problem.Tries, 0);
+    EXPECT_FALSE(s.answers[0]->Locked);
+    for (const QString &t : s.ui.texts())
+        EXPECT_EQ(t, "Please try again.");
+    s.answers[0]->Code = gcCorrect;
+    EXPECT_FALSE(s.problem.CheckAnswer()); // held: stays on the step, unlocked
+    EXPECT_FALSE(s.answers[0]->Locked);
+}
+
+TEST(GradingTest, NeedHelpLeavesControlsUnlocked)
+{
+    GradingSetup s(1);
+    s.answers[0]->Code = gcIncorrect;
+    s.problem.CheckAnswer();
+    s.problem.CheckAnswer();
+    s.ui.queueAnswer(mrNeedHelp);
+    EXPECT_FALSE(s.problem.CheckAnswer());
+    EXPECT_FALSE(s.answers[0]->Locked);
+    EXPECT_FALSE(s.problem.Creditable);
+}
+
+TEST(GradingTest, TwoFieldsWithCodeFourGetTryAgainNotFormText)
+{
+    GradingSetup s(2);
+    s.answers[1]->Code = gcNotSimplified;
+    EXPECT_FALSE(s.problem.CheckAnswer());
+    EXPECT_EQ(s.ui.texts(), QStringList({"Please try again."}));
+
+    GradingSetup one(1);
+    one.answers[0]->Code = gcNotSimplified;
+    EXPECT_FALSE(one.problem.CheckAnswer());
+    ASSERT_EQ(one.ui.texts().size(), 1);
+    EXPECT_TRUE(one.ui.texts()[0].endsWith("make sure your answer is fully simplified."));
+}
+
+TEST(GradingTest, NoGradedControlLocksAndReturnsTrue)
+{
+    GradingSetup s(0);
+    EXPECT_EQ(s.problem.ObjectManager()->GetResult(), gcCorrect);
+    EXPECT_TRUE(s.problem.CheckAnswer());
+    EXPECT_TRUE(s.ui.texts().isEmpty());
+}
+
+TEST(GradingTest, InstructionsForFieldAndChoice)
+{
+    GradingSetup s(1);
+    EXPECT_EQ(s.problem.GetInstructions(), "Enter any number or expression in the edit field, then click Check Answer.");
+    s.problem.TestItem = true;
+    EXPECT_EQ(s.problem.GetInstructions(), "Enter any number or expression in the edit field.");
+}
+
+TEST(FlowTest, ThreeStepsWalkThroughTheStates)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    TQMXProblem p;
+    p.LoadFromFile(testsupport::fixturePath("problem/flow/three_steps.qmx"));
+    auto *a1 = new ScriptedAnswer(p.ObjectManager()->Holder());
+    a1->SetName("a1");
+    int changes = 0;
+    p.OnChange = [&](TQMXProblem *) { ++changes; };
+    EXPECT_EQ(stateWord(p), "notstarted");
+    p.Display();
+    EXPECT_EQ(stateWord(p), "waitinginput");
+    ASSERT_TRUE(p.CurrentStep);
+    EXPECT_EQ(p.CurrentStep->Name(), "ask");
+    EXPECT_TRUE(p.CheckAnswer());
+    p.Advance();
+    EXPECT_EQ(stateWord(p), "paused");
+    EXPECT_EQ(p.CurrentStep->Name(), "done");
+    p.Advance();
+    EXPECT_EQ(stateWord(p), "complete");
+    EXPECT_GT(changes, 0);
+    // the step's wrong message with condition 0 never holds
+    EXPECT_FALSE(p.CurrentStep->GetWindow()->GetStep(1)->GetWrongMessage(0)->ConditionHolds());
+}
+
+TEST(FlowTest, MissingStepIsReportedAndWaits)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    TQMXProblem p;
+    p.GetController()->AddDisplayAction("nowhere");
+    EXPECT_TRUE(p.GetController()->RunNextAction());
+    EXPECT_EQ(ui.texts(), QStringList({"Step with name \"nowhere\" does not exist"}));
+    EXPECT_TRUE(p.GetController()->RunNextAction());
+    EXPECT_EQ(stateWord(p), "complete");
+}
+
+TEST(FlowTest, QueriesWithoutHandlerGiveOne)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    GradingSetup s(1);
+    EXPECT_EQ(s.problem.QueryResult(false), 1);
+    EXPECT_EQ(s.problem.QueryCompletion(false), 1);
+    int passed = 99;
+    s.problem.OnQueryCompletion = [&](TQMXProblem *, int code) { passed = code; return 5; };
+    s.answers[0]->Code = gcEmpty;
+    EXPECT_EQ(s.problem.QueryResult(false), 5);
+    EXPECT_EQ(passed, -1);
+}
+
+TEST(DetourTest, DisplayOrderAndLevels)
+{
+    TQMXProblem p;
+    p.LoadFromFile(testsupport::fixturePath("problem/flow/detour.qmx"));
+    TQMXWindow *w = p.GetWindowManager()->GetWindow(0);
+    QStringList names;
+    QList<int> levels;
+    for (int i = 0; i < w->GetStepCount(); ++i) {
+        names << w->GetStep(i)->Name();
+        levels << w->GetStep(i)->DetourLevel;
+    }
+    EXPECT_EQ(names, QStringList({"A", "C", "D", "B"}));
+    EXPECT_EQ(levels, QList<int>({0, 1, 1, 0}));
+    // The detour steps lost their display actions.
+    EXPECT_EQ(p.GetController()->IndexOfStep("C"), -1);
+}
+
+TEST(DetourTest, SelfNamingDetourDoesNotRecurse)
+{
+    TQMXProblem p;
+    p.ProblemType = qmxGuidedSolution;
+    TQMXWindow *w = p.GetWindowManager()->AddWindow();
+    TQMXStep *a = w->AddStep("A");
+    TQMXStep *b = w->AddStep("B");
+    a->GetDetour()->AddStep("B");
+    b->GetDetour()->AddStep("A");
+    a->GetDetour()->AddStep("a");
+    w->ReorderSteps({"B", "A"});
+    EXPECT_EQ(w->GetStep(0), b);
+    EXPECT_EQ(w->GetStep(1), a);
+    EXPECT_EQ(a->DetourLevel, 1);
+}
+
+TEST(DetourTest, StartedDetourRunsBeforeNextAction)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    TQMXProblem p;
+    p.ProblemType = qmxGuidedSolution;
+    TQMXWindow *w = p.GetWindowManager()->AddWindow();
+    for (const char *n : {"A", "B", "D1", "D2", "D3"})
+        w->AddStep(n)->Pause = true;
+    TQMXDetour *d = w->GetStep(0)->GetDetour();
+    d->AddStep("D1");
+    d->AddStep("D2");
+    d->AddStep("D3");
+    p.GetController()->AddDisplayAction("A");
+    p.GetController()->AddDisplayAction("B");
+    p.Display();
+    EXPECT_EQ(p.CurrentStep->Name(), "A");
+    p.StartDetour("A");
+    EXPECT_EQ(p.CurrentStep->Name(), "D1");
+    EXPECT_TRUE(w->GetStep(0)->DetourTaken);
+    p.Advance();
+    EXPECT_EQ(p.CurrentStep->Name(), "D2");
+    p.Advance();
+    EXPECT_EQ(p.CurrentStep->Name(), "D3");
+    p.Advance();
+    EXPECT_EQ(p.CurrentStep->Name(), "B");
+}
+
+TEST(ReviewDataTest, SaveLoadAndReplay)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    QByteArray saved;
+    {
+        TQMXProblem p;
+        p.LoadFromFile(testsupport::fixturePath("problem/flow/three_steps.qmx"));
+        auto *a1 = new ScriptedAnswer(p.ObjectManager()->Holder());
+        a1->SetName("a1");
+        a1->Code = gcIncorrect;
+        p.Display();
+        p.CheckAnswer();
+        p.SourceId = "src-1";
+        saved = p.SaveReviewDataToBytes();
+        xml::XmlDocument doc = xml::XmlDocument::parse(saved);
+        QStringList names;
+        for (const xml::XmlAttribute &a : doc.documentElement().attributes())
+            names << a.name;
+        EXPECT_EQ(names, QStringList({"version", "time", "state", "attempted", "step", "tries", "srcid", "ivindex", "ic"}));
+        EXPECT_EQ(doc.documentElement().attribute("step"), "ask");
+        EXPECT_EQ(doc.documentElement().attribute("tries"), "1");
+        EXPECT_EQ(doc.documentElement().firstChildElement().attribute("name"), "a1");
+
+        p.TestItem = true;
+        xml::XmlDocument item = xml::XmlDocument::parse(p.SaveReviewDataToBytes());
+        EXPECT_FALSE(item.documentElement().hasAttribute("state"));
+        EXPECT_FALSE(item.documentElement().hasAttribute("step"));
+        EXPECT_FALSE(item.documentElement().hasAttribute("tries"));
+    }
+    TQMXProblem q;
+    q.LoadFromFile(testsupport::fixturePath("problem/flow/three_steps.qmx"));
+    auto *a1 = new ScriptedAnswer(q.ObjectManager()->Holder());
+    a1->SetName("a1");
+    a1->Response.clear();
+    q.LoadReviewDataFromBytes(saved);
+    EXPECT_TRUE(q.ReviewDataLoaded);
+    EXPECT_EQ(a1->Response, "7");
+    q.Recording = true;
+    q.Display();
+    EXPECT_EQ(q.CurrentStep->Name(), "ask");
+    EXPECT_EQ(q.Tries, 1);
+    EXPECT_TRUE(q.Attempted);
+
+    // "$$$" replays to the end.
+    TQMXProblem r;
+    r.LoadFromFile(testsupport::fixturePath("problem/flow/three_steps.qmx"));
+    (new ScriptedAnswer(r.ObjectManager()->Holder()))->SetName("a1");
+    r.LoadReviewDataFromBytes("<nvxreviewdata version=\"1.0\" state=\"complete\" step=\"$$$\"/>");
+    r.Recording = true;
+    r.Display();
+    EXPECT_EQ(stateWord(r), "complete");
+
+    // Another root is ignored.
+    r.LoadReviewDataFromBytes("<other/>");
+    EXPECT_FALSE(r.ReviewDataLoaded);
+    EXPECT_THROW(r.LoadReviewDataFromBytes("<nvxreviewdata"), QbException);
+}
+
+TEST(MessageTest, XmlDefaultsAndRename)
+{
+    TQMXProblem p;
+    TQMXMessage m(&p);
+    xml::XmlDocument doc = xml::XmlDocument::parse(QByteArray("<msgwrong><display step=\"S2\"/><display step=\"s2\"/></msgwrong>"));
+    m.ReadXml(doc.documentElement());
+    EXPECT_EQ(m.Width, 70);
+    EXPECT_EQ(m.Height, 0);
+    m.RenameStep("S2", "S3");
+    EXPECT_EQ(m.Steps, QStringList({"S3", "S3"}));
+    EXPECT_TRUE(m.ConditionHolds());
+    m.Condition = "   ";
+    EXPECT_FALSE(m.ConditionHolds());
+    m.Condition = "1+";
+    EXPECT_FALSE(m.ConditionHolds());
+    xml::XmlDocument out;
+    xml::XmlElement e = out.createRoot("msgwrong");
+    m.WriteXml(e);
+    EXPECT_EQ(e.attribute("cw"), "70");
+    EXPECT_EQ(e.attribute("ch"), "0");
+}
