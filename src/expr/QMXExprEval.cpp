@@ -1,7 +1,7 @@
 // Evaluation of the nodes.
 #include "QMXExpr.h"
 #include "QMXExprFunction.h"
-#include "QMXExprSpecial.h"
+#include "QMXExprExtNodes.h"
 #include "QMXValueRules.h"
 #include "QMXVar.h"
 

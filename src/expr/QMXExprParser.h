@@ -11,7 +11,7 @@
 #include "expr/QMXExpr.h"
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprScanner.h"
-#include "expr/QMXExprSpecial.h"
+#include "expr/QMXExprExtNodes.h"
 
 #include <functional>
 #include <unordered_map>

@@ -4,7 +4,7 @@
 #include "QMXExpr.h"
 #include "QMXExprFunction.h"
 #include "QMXExprParser.h"
-#include "QMXExprSpecial.h"
+#include "QMXExprExtNodes.h"
 
 #include <QStringList>
 

@@ -5,7 +5,7 @@
 // roots) and similarity (equality up to the order of terms and factors).
 #include "QMXExpr.h"
 #include "QMXExprFunction.h"
-#include "QMXExprSpecial.h"
+#include "QMXExprExtNodes.h"
 #include "QMXVar.h"
 #include "platform/fp/Fp.h"
 #include "utils/KXMath.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "expr/QMXExpr.h"
-#include "expr/QMXExprSpecial.h"
+#include "expr/QMXExprExtNodes.h"
 
 class TQMXExpression
 {

@@ -1,4 +1,4 @@
-#include "QMXExprSpecial.h"
+#include "QMXExprExtNodes.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
