@@ -208,16 +208,24 @@ void TQMXExprParser::synError(int number)
     throw EQMXParseError(number, m_la.line, m_la.col, ErrorText(number));
 }
 
+int TQMXExprParser::takeDepth(const TQMXExpr *child)
+{
+    // A subtree not in the table is a leaf or a shallow node: depth 1. Its
+    // entry is dropped once its parent has taken it over.
+    auto it = m_treeDepth.find(child);
+    if (it == m_treeDepth.end())
+        return 1;
+    const int d = it->second;
+    m_treeDepth.erase(it);
+    return d;
+}
+
 template <class T>
 TQMXExprPtr TQMXExprParser::track(std::unique_ptr<T> node, std::initializer_list<const TQMXExpr *> children)
 {
     int d = 1;
-    for (const TQMXExpr *c : children) {
-        auto it = m_treeDepth.find(c);
-        d = std::max(d, (it == m_treeDepth.end() ? 1 : it->second) + 1);
-        if (it != m_treeDepth.end())
-            m_treeDepth.erase(it);
-    }
+    for (const TQMXExpr *c : children)
+        d = std::max(d, takeDepth(c) + 1);
     if (d > kMaxTreeDepth)
         synError(kErrTooDeep);
     if (d > 1)
@@ -237,12 +245,8 @@ TQMXExprPtr TQMXExprParser::mkBinary(TQMXBinaryOp op, Ptr l, Ptr r, bool functio
 TQMXExprPtr TQMXExprParser::mkFunction(TQMXFunction f, std::vector<Ptr> args)
 {
     int d = 1;
-    for (const auto &a : args) {
-        auto it = m_treeDepth.find(a.get());
-        d = std::max(d, (it == m_treeDepth.end() ? 1 : it->second) + 1);
-        if (it != m_treeDepth.end())
-            m_treeDepth.erase(it);
-    }
+    for (const auto &a : args)
+        d = std::max(d, takeDepth(a.get()) + 1);
     if (d > kMaxTreeDepth)
         synError(kErrTooDeep);
     auto node = std::make_unique<TQMXExprFunction>(f, std::move(args));
@@ -331,11 +335,7 @@ TQMXExprPtr TQMXExprParser::ListExpr()
     auto list = std::make_unique<TQMXExprList>();
     int depth = 1;
     auto add = [&](Ptr item) {
-        auto it = m_treeDepth.find(item.get());
-        if (it != m_treeDepth.end()) {
-            depth = std::max(depth, it->second + 1);
-            m_treeDepth.erase(it);
-        }
+        depth = std::max(depth, takeDepth(item.get()) + 1);
         list->Add(std::move(item));
     };
     add(Expression());
@@ -729,11 +729,7 @@ TQMXExprPtr TQMXExprParser::ObjectRef()
         get();
         for (;;) {
             Ptr arg = OrExpr();
-            auto it = m_treeDepth.find(arg.get());
-            if (it != m_treeDepth.end()) {
-                depth = std::max(depth, it->second + 1);
-                m_treeDepth.erase(it);
-            }
+            depth = std::max(depth, takeDepth(arg.get()) + 1);
             node->AddArgument(std::move(arg));
             if (!la(Comma))
                 break;
@@ -818,11 +814,7 @@ TQMXExprPtr TQMXExprParser::ModelCall()
     int depth = 1;
     for (;;) {
         Ptr arg = OrExpr();
-        auto it = m_treeDepth.find(arg.get());
-        if (it != m_treeDepth.end()) {
-            depth = std::max(depth, it->second + 1);
-            m_treeDepth.erase(it);
-        }
+        depth = std::max(depth, takeDepth(arg.get()) + 1);
         node->AddArgument(std::move(arg));
         if (!la(Comma))
             break;

@@ -134,7 +134,9 @@ private:
     QMXToken m_la;
     QMXToken m_tok;
     int m_depth = 0;
+    // Depth of subtrees deeper than 1, so trees stay within the depth limit.
     std::unordered_map<const TQMXExpr *, int> m_treeDepth;
+    int takeDepth(const TQMXExpr *child);
 };
 
 // The parser every caller uses: its scanner reads letter words as one-letter symbols.
