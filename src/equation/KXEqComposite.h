@@ -25,7 +25,9 @@ public:
     TKXEqRow *GetLastRow() override;
     TKXEqRow *GetFirstRow() override;
     bool GetCaretHome(TKXEqRow *&row, int &pos) override;
-    void DeleteSelection(TKXEqCaretEvent &event) override {}
+    // Deletes nothing: the row selects the whole node, and a second
+    // deletion removes it.
+    void DeleteSelection(TKXEqCaretEvent &event) override { event.extending = true; }
     void SetContent(const TKXEqNodeList &nodes) override;
     TKXEqNode *NodeAt(int x, int y) override;
     QString GetText() const override;

@@ -47,14 +47,22 @@ struct TKXEqMetrics
     bool operator==(const TKXEqMetrics &) const = default;
 };
 
-// A caret operation handed to DeleteSelection: position and anchor of the
-// selection in the node's caret units; `changed` is set by a node that
+// The kinds of caret request a row answers (see KXEqRowEdit.h).
+enum class TKXEqCaretKind : quint8 { Delete, Left, Right, Up, Down, Home, End, NextField, PreviousField };
+
+// A caret request: position and anchor of the selection in the caret units
+// of `row`; handlers replace `row` with the row the caret moves to.
+// `extending` selects instead of moving (Shift held, or a deletion that
+// answers by selecting a structure whole); `changed` is set by a node that
 // changed the model.
 struct TKXEqCaretEvent
 {
     int pos = 0;
     int anchor = 0;
     bool changed = false;
+    TKXEqCaretKind kind = TKXEqCaretKind::Delete;
+    TKXEqRow *row = nullptr;
+    bool extending = false;
 };
 
 // How a node sits against the node before it in a row.

@@ -1,0 +1,485 @@
+#include "equation/KXEqEditModel.h"
+
+#include "equation/KXEqAccent.h"
+#include "equation/KXEqBigOp.h"
+#include "equation/KXEqFence.h"
+#include "equation/KXEqFraction.h"
+#include "equation/KXEqGlyphs.h"
+#include "equation/KXEqScripts.h"
+#include "equation/KXEqText.h"
+#include "equation/KXEqUtils.h"
+
+using K = TKXEqCaretKind;
+
+namespace {
+
+constexpr int kBoxMargin = 15;
+
+// Named-symbol codes of the Ctrl shortcuts.
+constexpr int kAlpha = 1, kBeta = 2, kGamma = 3, kTheta = 8, kPi = 16, kCap = 29, kCup = 30, kOr = 32, kInfinity = 39;
+// The space operator that separates a whole number from its fraction.
+constexpr int kSpaceOp = 1;
+
+int rowEnd(TKXEqRow *row)
+{
+    return row->GetCount() == 0 ? 0 : row->GetCaretLength();
+}
+
+} // namespace
+
+TKXEqEditModel::TKXEqEditModel() : m_doc(std::make_unique<TKXEqDocument>())
+{
+    m_doc->Editable = true;
+    m_caretRow = m_doc.get();
+}
+
+TKXEqEditModel::~TKXEqEditModel() = default;
+
+void TKXEqEditModel::changed()
+{
+    if (OnChanged)
+        OnChanged();
+}
+
+void TKXEqEditModel::caretMoved()
+{
+    if (OnCaretMoved)
+        OnCaretMoved();
+}
+
+void TKXEqEditModel::caretToStart()
+{
+    m_caretRow = m_doc.get();
+    m_pos = m_anchor = 0;
+}
+
+void TKXEqEditModel::SetText(const QString &text)
+{
+    const bool hadUndo = !m_undo.empty();
+    m_undo.clear();
+    try {
+        m_doc->SetText(text);
+    } catch (...) {
+        // The reading may have freed the row that held the caret.
+        caretToStart();
+        if (hadUndo && OnUndoChanged)
+            OnUndoChanged();
+        throw;
+    }
+    caretToStart();
+    settle();
+    if (hadUndo && OnUndoChanged)
+        OnUndoChanged();
+    caretMoved();
+}
+
+void TKXEqEditModel::Clear()
+{
+    caretToStart();
+    m_doc->Clear();
+    m_undo.clear();
+    settle();
+    if (OnUndoChanged)
+        OnUndoChanged();
+    changed();
+}
+
+void TKXEqEditModel::SetCaret(TKXEqRow *row, int pos, int anchor)
+{
+    if (!row || row->GetDocument() != m_doc.get())
+        row = m_doc.get();
+    const int end = rowEnd(row);
+    if (row != m_caretRow)
+        EndTypingRun();
+    m_caretRow = row;
+    m_pos = std::clamp(pos, 0, end);
+    m_anchor = anchor < 0 ? m_pos : std::clamp(anchor, 0, end);
+    caretMoved();
+}
+
+void TKXEqEditModel::settle()
+{
+    // A nested row that is not empty dissolves into its row at the next
+    // measure: follow it out before that happens.
+    while (m_caretRow->GetCount() > 0) {
+        auto *parent = dynamic_cast<TKXEqRow *>(m_caretRow->Parent());
+        if (!parent)
+            break;
+        const int start = KXEqEdit::ChildCaretPos(parent, parent->IndexOf(m_caretRow));
+        m_pos += start;
+        m_anchor += start;
+        m_caretRow = parent;
+    }
+    m_doc->EnsureLayout();
+    const int end = rowEnd(m_caretRow);
+    m_pos = std::clamp(m_pos, 0, end);
+    m_anchor = std::clamp(m_anchor, 0, end);
+}
+
+QRect TKXEqEditModel::CaretRect()
+{
+    settle();
+    QRect r = KXEqEdit::GetCaretRect(m_caretRow, m_pos);
+    if (HasSelection())
+        r |= KXEqEdit::GetCaretRect(m_caretRow, m_anchor);
+    return r;
+}
+
+QRect TKXEqEditModel::SelectionRect()
+{
+    if (!HasSelection())
+        return {};
+    settle();
+    return KXEqEdit::GetSelectionRect(m_caretRow, m_pos, m_anchor);
+}
+
+// ---- keys ----------------------------------------------------------------------
+
+bool TKXEqEditModel::KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        SaveUndo();
+        DeleteKey(key == Qt::Key_Backspace);
+        return true;
+    case Qt::Key_Tab:
+        MoveCaret(shift ? K::PreviousField : K::NextField);
+        return true;
+    case Qt::Key_Backtab:
+        MoveCaret(K::PreviousField);
+        return true;
+    case Qt::Key_End: MoveCaret(K::End, shift); return true;
+    case Qt::Key_Home: MoveCaret(K::Home, shift); return true;
+    case Qt::Key_Left: MoveCaret(K::Left, shift); return true;
+    case Qt::Key_Right: MoveCaret(K::Right, shift); return true;
+    case Qt::Key_Up:
+        if (shift)
+            InsertSuperscript();
+        else
+            MoveCaret(K::Up);
+        return true;
+    case Qt::Key_Down:
+        if (shift)
+            InsertSubscript();
+        else
+            MoveCaret(K::Down);
+        return true;
+    default:
+        break;
+    }
+    return ctrl && ctrlKey(key);
+}
+
+bool TKXEqEditModel::ctrlKey(int key)
+{
+    switch (key) {
+    case Qt::Key_A: InsertSymbol(kAlpha); return true;
+    case Qt::Key_B: InsertSymbol(kBeta); return true;
+    case Qt::Key_G: InsertSymbol(kGamma); return true;
+    case Qt::Key_I: InsertSymbol(kInfinity); return true;
+    case Qt::Key_N: InsertSymbol(kCap); return true;
+    case Qt::Key_O: InsertSymbol(kTheta); return true;
+    case Qt::Key_P: InsertSymbol(kPi); return true;
+    case Qt::Key_U: InsertSymbol(kCup); return true;
+    case Qt::Key_6:
+    case Qt::Key_AsciiCircum: InsertSymbol(kOr); return true;
+    case Qt::Key_4:
+    case Qt::Key_Dollar: KeyPress(EqCurrencyChar(m_doc->CurrencyType)); return true;
+    case Qt::Key_Z: Undo(); return true;
+    case Qt::Key_M:
+    case Qt::Key_R:
+    case Qt::Key_Control: return true;
+    default: return false;
+    }
+}
+
+bool TKXEqEditModel::KeyPress(QChar c)
+{
+    if (c == u'^') {
+        InsertSuperscript();
+        return true;
+    }
+    if (c == u'_') {
+        InsertSubscript();
+        return true;
+    }
+    if (c < u' ')
+        return false;
+    if (c > u'~' && c != QChar(0x20AC) && c != QChar(0x00A3) && c != QChar(0x00A5))
+        return false;
+    if (IsEqTextChar(c))
+        SaveTypingUndo();
+    else
+        SaveUndo();
+    if (HasSelection())
+        DeleteKey(false);
+    TKXEqCharEvent event;
+    event.ch = c;
+    event.pos = m_pos;
+    KXEqEdit::TypeChar(m_caretRow, event);
+    if (!event.row)
+        return false;
+    m_caretRow = event.row;
+    m_pos = m_anchor = event.pos;
+    settle();
+    changed();
+    caretMoved();
+    return true;
+}
+
+void TKXEqEditModel::TypeText(const QString &text)
+{
+    for (QChar c : text)
+        KeyPress(c);
+}
+
+void TKXEqEditModel::MoveCaret(TKXEqCaretKind kind, bool extending)
+{
+    settle();
+    TKXEqCaretEvent event;
+    event.kind = kind;
+    event.row = m_caretRow;
+    event.anchor = m_anchor;
+    event.pos = m_pos;
+    event.extending = extending && kind != K::NextField && kind != K::PreviousField;
+    KXEqEdit::HandleCaretEvent(event);
+    if (!event.row)
+        return;
+    if (event.row != m_caretRow)
+        EndTypingRun();
+    m_caretRow = event.row;
+    const int end = rowEnd(m_caretRow);
+    m_pos = std::clamp(event.pos, 0, end);
+    m_anchor = std::clamp(event.extending ? event.anchor : event.pos, 0, end);
+    caretMoved();
+}
+
+void TKXEqEditModel::DeleteKey(bool backspace)
+{
+    settle();
+    if (m_pos < 0)
+        return;
+    const bool hadSelection = HasSelection();
+    if (backspace && !hadSelection)
+        m_anchor = --m_pos;
+    TKXEqCaretEvent event;
+    event.kind = K::Delete;
+    event.row = m_caretRow;
+    event.pos = m_pos;
+    event.anchor = m_anchor;
+    KXEqEdit::HandleCaretEvent(event);
+    if (event.row)
+        m_caretRow = event.row;
+    if (event.extending) {
+        m_anchor = std::max(0, event.anchor);
+        m_pos = std::max(0, event.pos);
+    } else {
+        m_pos = m_anchor = std::max(0, hadSelection ? event.anchor : event.pos);
+    }
+    settle();
+    changed();
+    caretMoved();
+}
+
+void TKXEqEditModel::ClickAt(int x, int y)
+{
+    settle();
+    TKXEqNode *hit = m_doc->NodeAt(x, y);
+    auto *row = hit && hit->IsRow() ? static_cast<TKXEqRow *>(hit) : m_doc.get();
+    SetCaret(row, KXEqEdit::CaretPosAt(row, x, y));
+}
+
+void TKXEqEditModel::DragTo(int x, int y)
+{
+    settle();
+    TKXEqNode *hit = m_doc->NodeAt(x, y);
+    auto *row = hit && hit->IsRow() ? static_cast<TKXEqRow *>(hit) : m_doc.get();
+    if (row != m_caretRow)
+        return;
+    m_pos = std::clamp(KXEqEdit::CaretPosAt(row, x, y), 0, rowEnd(row));
+    caretMoved();
+}
+
+// ---- commands --------------------------------------------------------------------
+
+void TKXEqEditModel::InsertNodes(const TKXEqNodeList &nodes, int focus)
+{
+    TKXEqNode *target = nodes.value(focus);
+    if (!target) {
+        qDeleteAll(nodes);
+        return;
+    }
+    settle();
+    SaveUndo();
+    if (KXEqEdit::IsBoxRow(m_caretRow)) {
+        if (auto *outer = dynamic_cast<TKXEqRow *>(m_caretRow->Parent())) {
+            TKXEqRow *box = m_caretRow;
+            m_pos = m_anchor = KXEqEdit::ChildCaretPos(outer, outer->IndexOf(box));
+            m_caretRow = outer;
+            if (!KXEqEdit::IsBoxRow(nodes.first()))
+                delete outer->Remove(box);
+        }
+    }
+    TKXEqNode *result = nullptr;
+    if (HasSelection())
+        result = KXEqEdit::InsertReplacing(m_caretRow, nodes, focus, m_pos, m_anchor);
+    else {
+        m_caretRow->InsertSiblings(nodes, m_pos);
+        result = target;
+    }
+    TKXEqRow *row = nullptr;
+    int pos = 0;
+    if (result && result->GetCaretHome(row, pos) && row) {
+        m_caretRow = row;
+        m_pos = m_anchor = pos;
+    } else {
+        m_anchor = m_pos;
+    }
+    settle();
+    changed();
+    caretMoved();
+}
+
+bool TKXEqEditModel::scriptAllowed(TKXEqScriptKind kind) const
+{
+    if (m_doc->Authoring)
+        return true;
+    const TKXEqList *parent = m_caretRow->Parent();
+    return !(m_caretRow->GetCount() == 0 && parent && parent->ScriptKind() == kind);
+}
+
+void TKXEqEditModel::InsertSqrt() { InsertNodes({new TKXEqSqrt(false)}, 0); }
+void TKXEqEditModel::InsertNthRoot() { InsertNodes({new TKXEqSqrt(true)}, 0); }
+void TKXEqEditModel::InsertFraction() { InsertNodes({new TKXEqDivide}, 0); }
+
+void TKXEqEditModel::InsertMixedNumber()
+{
+    settle();
+    const int start = std::min(m_pos, m_anchor);
+    const bool afterText = dynamic_cast<TKXEqText *>(KXEqEdit::NodeBeforeCaret(m_caretRow, start)) != nullptr;
+    if (afterText)
+        InsertNodes({new TKXEqOp(kSpaceOp), new TKXEqRow(kBoxMargin), new TKXEqDivide}, 1);
+    else
+        InsertNodes({new TKXEqRow(kBoxMargin), new TKXEqDivide}, 0);
+}
+
+void TKXEqEditModel::InsertPair()
+{
+    TKXEqNode *comma = m_doc->CreateNodeForChar(u',');
+    InsertNodes({new TKXEqParen(u'('), new TKXEqRow(kBoxMargin), comma, new TKXEqRow(kBoxMargin), new TKXEqParen(u')')}, 1);
+}
+
+void TKXEqEditModel::InsertAbs() { InsertNodes({new TKXEqABS(TKXEqABS::Abs)}, 0); }
+
+void TKXEqEditModel::InsertSuperscript()
+{
+    settle();
+    if (scriptAllowed(TKXEqScriptKind::Superscript))
+        InsertNodes({new TKXEqSuperScript}, 0);
+}
+
+void TKXEqEditModel::InsertSubscript()
+{
+    settle();
+    if (scriptAllowed(TKXEqScriptKind::Subscript))
+        InsertNodes({new TKXEqSubScript}, 0);
+}
+
+void TKXEqEditModel::InsertSupSub() { InsertNodes({new TKXEqSupSub}, 0); }
+void TKXEqEditModel::InsertSubSub() { InsertNodes({new TKXEqSubScript, new TKXEqRow, new TKXEqSubScript}, 0); }
+void TKXEqEditModel::InsertOverbar() { InsertNodes({new TKXEqBAR(TKXEqBAR::OverBar)}, 0); }
+void TKXEqEditModel::InsertDoubleOverbar() { InsertNodes({new TKXEqBAR(TKXEqBAR::OvDbBar)}, 0); }
+void TKXEqEditModel::InsertHat() { InsertNodes({new TKXEqBAR(TKXEqBAR::Hat)}, 0); }
+
+void TKXEqEditModel::InsertIntegral()
+{
+    auto *node = new TKXEqIntegral;
+    node->AddEmptyArgs(2);
+    InsertNodes({node}, 0);
+}
+
+void TKXEqEditModel::InsertSum()
+{
+    auto *node = new TKXEqSum;
+    node->AddEmptyArgs(2);
+    InsertNodes({node}, 0);
+}
+
+void TKXEqEditModel::InsertSymbol(int code) { InsertNodes({new TKXEqSymbolW(code)}, 0); }
+void TKXEqEditModel::InsertOperator(int code) { InsertNodes({new TKXEqOp(code)}, 0); }
+
+// ---- undo ----------------------------------------------------------------------
+
+QList<int> TKXEqEditModel::pathOf(TKXEqRow *row) const
+{
+    QList<int> path;
+    for (TKXEqNode *n = row; n && n->Parent(); n = n->Parent())
+        path.prepend(n->Parent()->IndexOf(n));
+    return path;
+}
+
+TKXEqRow *TKXEqEditModel::rowAt(const QList<int> &path) const
+{
+    TKXEqNode *n = m_doc.get();
+    for (int i : path) {
+        if (!n->IsList())
+            return m_doc.get();
+        n = static_cast<TKXEqList *>(n)->GetChild(i);
+        if (!n)
+            return m_doc.get();
+    }
+    return n->IsRow() ? static_cast<TKXEqRow *>(n) : m_doc.get();
+}
+
+void TKXEqEditModel::pushUndo(bool typing)
+{
+    Snapshot s;
+    s.doc = m_doc->CloneDocument();
+    s.pos = m_pos;
+    s.anchor = m_anchor;
+    s.rowPath = pathOf(m_caretRow);
+    s.typing = typing;
+    m_undo.push_back(std::move(s));
+    if (OnUndoChanged)
+        OnUndoChanged();
+}
+
+void TKXEqEditModel::SaveTypingUndo()
+{
+    if (!m_undo.empty() && m_undo.back().typing)
+        return;
+    pushUndo(true);
+}
+
+void TKXEqEditModel::EndTypingRun()
+{
+    if (!m_undo.empty())
+        m_undo.back().typing = false;
+}
+
+void TKXEqEditModel::Undo()
+{
+    if (m_undo.empty())
+        return;
+    Snapshot s = std::move(m_undo.back());
+    m_undo.pop_back();
+    // The snapshot's content moves into the live document, which keeps the
+    // settings and hooks its owner gave it.
+    m_caretRow = m_doc.get();
+    m_doc->FreeChildren();
+    while (s.doc->GetCount() > 0)
+        m_doc->Add(s.doc->RemoveAt(0));
+    m_doc->Invalidate();
+    m_doc->ContentEdited();
+    m_caretRow = rowAt(s.rowPath);
+    m_pos = s.pos;
+    m_anchor = s.anchor;
+    settle();
+    if (OnUndoChanged)
+        OnUndoChanged();
+    changed();
+    caretMoved();
+}

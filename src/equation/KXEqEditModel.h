@@ -1,0 +1,132 @@
+// The editing state of an equation editor without a widget: the document,
+// the caret (a row and a position in it), the selection's anchor and the
+// undo stack. Keys, characters, clicks and the palette's commands come in as
+// plain calls, so tests drive the whole editor with scripted key sequences;
+// the editor widget (TKXEqEditor) only paints this model and forwards
+// events.
+//
+// Undo keeps snapshots of the whole document. A run of typed text
+// characters is one undo step; every other key is a step of its own. A
+// restored snapshot replaces the content of the same document object, so
+// its settings (number options, currency, SI commas, function words) and
+// hooks stay those its owner set.
+#pragma once
+
+#include "equation/KXEqDocument.h"
+#include "equation/KXEqRowEdit.h"
+
+#include <Qt>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TKXEqEditModel
+{
+public:
+    TKXEqEditModel();
+    ~TKXEqEditModel();
+    TKXEqEditModel(const TKXEqEditModel &) = delete;
+    TKXEqEditModel &operator=(const TKXEqEditModel &) = delete;
+
+    // Raised after every change of content, after every change of the undo
+    // stack, and after the caret or selection moved.
+    std::function<void()> OnChanged;
+    std::function<void()> OnUndoChanged;
+    std::function<void()> OnCaretMoved;
+
+    TKXEqDocument &Document() { return *m_doc; }
+    const TKXEqDocument &Document() const { return *m_doc; }
+
+    // Replaces the content. Raises EKXEqError on a syntax error; the caret
+    // goes to the start of the document in every case.
+    void SetText(const QString &text);
+    QString GetText() const { return m_doc->GetText(); }
+    // Empties the document and the undo stack.
+    void Clear();
+    bool IsEmpty() const { return m_doc->GetCount() == 0; }
+
+    // ---- caret and selection ----
+    TKXEqRow *CaretRow() const { return m_caretRow; }
+    int CaretPos() const { return m_pos; }
+    int Anchor() const { return m_anchor; }
+    bool HasSelection() const { return m_pos != m_anchor; }
+    // Puts the caret into `row` (a row of this document) with no selection
+    // unless an anchor is given.
+    void SetCaret(TKXEqRow *row, int pos, int anchor = -1);
+    // Document coordinates (the document's top-left is 0, 0).
+    QRect CaretRect();
+    QRect SelectionRect();
+
+    // ---- input ----
+    // A key press (Qt key code and modifiers), as the widget's keyPressEvent
+    // sees it; true when the key was taken. Characters come separately.
+    bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A typed character; true when it was taken.
+    bool KeyPress(QChar c);
+    // Types each character of `text` in turn.
+    void TypeText(const QString &text);
+    void MoveCaret(TKXEqCaretKind kind, bool extending = false);
+    void DeleteKey(bool backspace);
+    // A click and a drag with the left button, document coordinates.
+    void ClickAt(int x, int y);
+    void DragTo(int x, int y);
+
+    // ---- commands ----
+    // Inserts the nodes (taking ownership) at the caret, the selection moving
+    // into nodes[focus]; the caret goes to the focus node's caret home.
+    void InsertNodes(const TKXEqNodeList &nodes, int focus);
+    void InsertSqrt();
+    void InsertNthRoot();
+    void InsertFraction();
+    void InsertMixedNumber();
+    void InsertPair();
+    void InsertAbs();
+    void InsertSuperscript();
+    void InsertSubscript();
+    void InsertSupSub();
+    void InsertSubSub();
+    void InsertOverbar();
+    void InsertDoubleOverbar();
+    void InsertHat();
+    void InsertIntegral();
+    void InsertSum();
+    void InsertSymbol(int code);
+    void InsertOperator(int code);
+    void TypeKey(QChar c) { KeyPress(c); }
+
+    // ---- undo ----
+    void SaveUndo() { pushUndo(false); }
+    void SaveTypingUndo();
+    void EndTypingRun();
+    bool CanUndo() const { return !m_undo.empty(); }
+    int UndoDepth() const { return int(m_undo.size()); }
+    void Undo();
+
+private:
+    struct Snapshot
+    {
+        std::unique_ptr<TKXEqDocument> doc;
+        int pos = 0;
+        int anchor = 0;
+        QList<int> rowPath; // child indices from the document down to the caret row
+        bool typing = false;
+    };
+
+    void pushUndo(bool typing);
+    void changed();
+    void caretMoved();
+    void caretToStart();
+    // Brings the layout up to date after an edit, first moving the caret
+    // out of a nested row that the next measure dissolves into its row.
+    void settle();
+    bool ctrlKey(int key);
+    bool scriptAllowed(TKXEqScriptKind kind) const;
+    QList<int> pathOf(TKXEqRow *row) const;
+    TKXEqRow *rowAt(const QList<int> &path) const;
+
+    std::unique_ptr<TKXEqDocument> m_doc;
+    TKXEqRow *m_caretRow = nullptr;
+    int m_pos = 0;
+    int m_anchor = 0;
+    std::vector<Snapshot> m_undo;
+};

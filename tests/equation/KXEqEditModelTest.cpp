@@ -1,0 +1,411 @@
+// The editing model driven by scripted keys, without a widget: caret
+// movement through rows and fields, selection, typing, deletion, commands
+// and undo.
+#include "equation/KXEqEditModel.h"
+#include "equation/KXEqFraction.h"
+#include "equation/KXEqGlyphs.h"
+#include "equation/KXEqScripts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using K = TKXEqCaretKind;
+
+struct Editor
+{
+    TKXEqEditModel m;
+
+    void keys(std::initializer_list<int> list, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        for (int k : list)
+            m.KeyDown(k, mods);
+    }
+    void shift(int key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            m.KeyDown(key, Qt::ShiftModifier);
+    }
+    void ctrl(int key) { m.KeyDown(key, Qt::ControlModifier); }
+    void type(const QString &s) { m.TypeText(s); }
+    QString text() const { return m.GetText(); }
+    TKXEqNode *child(int i) { return m.Document().GetChild(i); }
+};
+
+TKXEqDivide *fractionOf(TKXEqNode *n)
+{
+    return dynamic_cast<TKXEqDivide *>(n);
+}
+
+} // namespace
+
+TEST(EqEditModel, TypingRunsAreOneUndoStepEachOtherCharacterItsOwn)
+{
+    Editor e;
+    e.type(QStringLiteral("abc+d"));
+    EXPECT_EQ(e.text(), QStringLiteral("abc+d"));
+    EXPECT_EQ(e.m.UndoDepth(), 3);
+    e.ctrl(Qt::Key_Z);
+    EXPECT_EQ(e.text(), QStringLiteral("abc+"));
+    e.ctrl(Qt::Key_Z);
+    EXPECT_EQ(e.text(), QStringLiteral("abc"));
+    e.ctrl(Qt::Key_Z);
+    EXPECT_EQ(e.text(), QString());
+    EXPECT_FALSE(e.m.CanUndo());
+    e.ctrl(Qt::Key_Z); // nothing on an empty stack
+    EXPECT_EQ(e.text(), QString());
+}
+
+TEST(EqEditModel, ShiftRightSelectsAndTypingReplacesTheSelection)
+{
+    Editor e;
+    e.m.SetText(QStringLiteral("ab"));
+    EXPECT_FALSE(e.m.CanUndo());
+    e.shift(Qt::Key_Right, 2);
+    EXPECT_EQ(e.m.Anchor(), 0);
+    EXPECT_EQ(e.m.CaretPos(), 2);
+    e.type(QStringLiteral("x"));
+    EXPECT_EQ(e.text(), QStringLiteral("x"));
+    e.m.Undo();
+    EXPECT_EQ(e.text(), QStringLiteral("ab"));
+}
+
+TEST(EqEditModel, CaretMovesInOneRowKeepTheTypingRunAClickIntoAnotherRowEndsIt)
+{
+    Editor e;
+    e.type(QStringLiteral("ab"));
+    e.keys({Qt::Key_Home});
+    e.type(QStringLiteral("x"));
+    EXPECT_EQ(e.text(), QStringLiteral("xab"));
+    e.m.Undo();
+    EXPECT_EQ(e.text(), QString());
+
+    Editor f;
+    f.m.SetText(QStringLiteral("@DIV{1;2}"));
+    f.keys({Qt::Key_End});
+    f.type(QStringLiteral("a"));
+    TKXEqDivide *frac = fractionOf(f.child(0));
+    ASSERT_TRUE(frac);
+    f.m.SetCaret(frac->GetArg(0), 1); // as a click into the numerator does
+    f.type(QStringLiteral("b"));
+    EXPECT_EQ(f.text(), QStringLiteral("@DIV{1b;2}a"));
+    f.m.Undo();
+    EXPECT_EQ(f.text(), QStringLiteral("@DIV{1;2}a"));
+}
+
+TEST(EqEditModel, ShiftRightAtTheEndOfANumeratorSelectsTheFraction)
+{
+    Editor e;
+    e.m.SetText(QStringLiteral("@DIV{ab;c}"));
+    e.keys({Qt::Key_Right}); // into the numerator
+    TKXEqDivide *frac = fractionOf(e.child(0));
+    ASSERT_TRUE(frac);
+    ASSERT_EQ(e.m.CaretRow(), frac->GetArg(0));
+    e.keys({Qt::Key_Right});
+    e.shift(Qt::Key_Right);
+    EXPECT_EQ(e.m.CaretRow(), frac->GetArg(0));
+    EXPECT_EQ(e.m.Anchor(), 1);
+    EXPECT_EQ(e.m.CaretPos(), 2);
+    e.shift(Qt::Key_Right);
+    EXPECT_EQ(e.m.CaretRow(), &e.m.Document());
+    EXPECT_EQ(e.m.Anchor(), 0);
+    EXPECT_EQ(e.m.CaretPos(), 1);
+}
+
+TEST(EqEditModel, LeftAfterAFractionEntersTheDenominatorShiftLeftSelectsIt)
+{
+    Editor e;
+    e.m.SetText(QStringLiteral("@DIV{a;bc}"));
+    e.keys({Qt::Key_End});
+    TKXEqDivide *frac = fractionOf(e.child(0));
+    ASSERT_EQ(e.m.CaretRow(), &e.m.Document());
+    ASSERT_EQ(e.m.CaretPos(), 1);
+    e.keys({Qt::Key_Left});
+    EXPECT_EQ(e.m.CaretRow(), frac->GetArg(1));
+    EXPECT_EQ(e.m.CaretPos(), 2);
+    e.keys({Qt::Key_End, Qt::Key_End}); // the second End climbs out of the fraction
+    EXPECT_EQ(e.m.CaretRow(), &e.m.Document());
+    e.shift(Qt::Key_Left);
+    EXPECT_EQ(e.m.CaretRow(), &e.m.Document());
+    EXPECT_EQ(e.m.CaretPos(), 0);
+    EXPECT_EQ(e.m.Anchor(), 1);
+}
+
+TEST(EqEditModel, DeletingAtAStructureSelectsItFirst)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Editor &)> place;
+        int key;
+    };
+    const Case cases[] = {
+        {"Delete before the fraction", [](Editor &) {}, Qt::Key_Delete},
+        {"Backspace at the numerator's start", [](Editor &e) { e.keys({Qt::Key_Right}); }, Qt::Key_Backspace},
+        {"Backspace after the fraction", [](Editor &e) { e.keys({Qt::Key_End}); }, Qt::Key_Backspace},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        e.m.SetText(QStringLiteral("@DIV{a;b}"));
+        c.place(e);
+        e.keys({c.key});
+        EXPECT_EQ(e.text(), QStringLiteral("@DIV{a;b}"));
+        EXPECT_EQ(e.m.CaretRow(), &e.m.Document());
+        EXPECT_TRUE(e.m.HasSelection());
+        EXPECT_EQ(std::min(e.m.CaretPos(), e.m.Anchor()), 0);
+        EXPECT_EQ(std::max(e.m.CaretPos(), e.m.Anchor()), 1);
+        e.keys({c.key});
+        EXPECT_EQ(e.text(), QString());
+        e.m.Undo();
+        EXPECT_EQ(e.text(), QStringLiteral("@DIV{a;b}"));
+    }
+}
+
+TEST(EqEditModel, DeleteAndBackspaceInText)
+{
+    Editor e;
+    e.m.SetText(QStringLiteral("abcd"));
+    e.keys({Qt::Key_Right, Qt::Key_Delete});
+    EXPECT_EQ(e.text(), QStringLiteral("acd"));
+    e.keys({Qt::Key_End, Qt::Key_Backspace});
+    EXPECT_EQ(e.text(), QStringLiteral("ac"));
+    EXPECT_EQ(e.m.CaretPos(), 2);
+    e.shift(Qt::Key_Left, 2);
+    e.keys({Qt::Key_Backspace});
+    EXPECT_EQ(e.text(), QString());
+    e.keys({Qt::Key_Backspace}); // at the document's start: nothing
+    EXPECT_EQ(e.m.CaretPos(), 0);
+}
+
+TEST(EqEditModel, LessThenEqualsGivesLessOrEqual)
+{
+    Editor e;
+    e.type(QStringLiteral("a<=b"));
+    ASSERT_EQ(e.m.Document().GetCount(), 3);
+    auto *op = dynamic_cast<TKXEqOp *>(e.child(1));
+    ASSERT_TRUE(op);
+    EXPECT_EQ(op->OpCode(), 10);
+    e.type(QStringLiteral(">="));
+    EXPECT_EQ(static_cast<TKXEqOp *>(e.child(3))->OpCode(), 11);
+
+    Editor f;
+    f.type(QStringLiteral("a=="));
+    ASSERT_EQ(f.m.Document().GetCount(), 3);
+    EXPECT_EQ(static_cast<TKXEqOp *>(f.child(1))->OpCode(), 6);
+    EXPECT_EQ(static_cast<TKXEqOp *>(f.child(2))->OpCode(), 6);
+}
+
+TEST(EqEditModel, PairFieldsTabAndTypingIntoABox)
+{
+    Editor e;
+    e.m.InsertPair();
+    ASSERT_EQ(e.m.Document().GetCount(), 5);
+    auto *first = static_cast<TKXEqRow *>(e.child(1));
+    auto *second = static_cast<TKXEqRow *>(e.child(3));
+    EXPECT_EQ(e.m.CaretRow(), first);
+    e.keys({Qt::Key_Tab});
+    EXPECT_EQ(e.m.CaretRow(), second);
+    e.keys({Qt::Key_Backtab});
+    EXPECT_EQ(e.m.CaretRow(), first);
+    // A digit typed into an empty box lands in the box and the caret after
+    // it in the enclosing row; the box dissolves at the next measure.
+    e.type(QStringLiteral("3"));
+    EXPECT_EQ(e.m.CaretRow(), &e.m.Document());
+    EXPECT_EQ(e.m.CaretPos(), 2);
+    e.keys({Qt::Key_Tab});
+    EXPECT_EQ(e.m.CaretRow(), second);
+    e.type(QStringLiteral("4"));
+    EXPECT_EQ(e.text(), QStringLiteral("(3,4)"));
+    e.keys({Qt::Key_Tab}); // nowhere further: the caret stays
+    EXPECT_EQ(e.m.CaretRow(), &e.m.Document());
+}
+
+TEST(EqEditModel, DeleteInsideABoxRowSelectsTheBoxThenRemovesIt)
+{
+    Editor e;
+    e.m.InsertMixedNumber();
+    ASSERT_TRUE(e.m.CaretRow()->BoxMargin() > 0);
+    e.keys({Qt::Key_Delete});
+    EXPECT_EQ(e.m.CaretRow(), &e.m.Document());
+    EXPECT_TRUE(e.m.HasSelection());
+    e.keys({Qt::Key_Delete});
+    ASSERT_EQ(e.m.Document().GetCount(), 1);
+    EXPECT_TRUE(fractionOf(e.child(0)));
+}
+
+TEST(EqEditModel, MixedNumberWithASelectionPutsItInTheBoxAndTheCaretInTheNumerator)
+{
+    Editor e;
+    e.type(QStringLiteral("3"));
+    e.shift(Qt::Key_Left);
+    e.m.InsertMixedNumber();
+    ASSERT_EQ(e.m.Document().GetCount(), 2);
+    TKXEqDivide *frac = fractionOf(e.child(1));
+    ASSERT_TRUE(frac);
+    EXPECT_EQ(e.m.CaretRow(), frac->GetArg(0));
+    e.type(QStringLiteral("1"));
+    e.keys({Qt::Key_Tab});
+    EXPECT_EQ(e.m.CaretRow(), frac->GetArg(1));
+    e.type(QStringLiteral("2"));
+    EXPECT_EQ(e.text(), QStringLiteral("@MNUM{3;1;2}"));
+}
+
+TEST(EqEditModel, UpAndDownFindTheNearestScript)
+{
+    Editor e;
+    e.m.SetText(QStringLiteral("a@Sup{2}bc@Sub{k}"));
+    auto *sup = dynamic_cast<TKXEqSuperScript *>(e.child(1));
+    ASSERT_TRUE(sup);
+    e.keys({Qt::Key_End, Qt::Key_Up});
+    // The only superscript lies left of the caret.
+    EXPECT_EQ(e.m.CaretRow(), sup->GetArg(0));
+    e.keys({Qt::Key_Down}); // back to the row holding the script
+    EXPECT_EQ(e.m.CaretRow(), &e.m.Document());
+    e.keys({Qt::Key_Home, Qt::Key_Down});
+    auto *sub = dynamic_cast<TKXEqSubScript *>(e.m.Document().LastChild());
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(e.m.CaretRow(), sub->GetArg(0));
+
+    // Two superscripts at equal distance: the first in the row wins; one
+    // overlapping the caret is never taken.
+    Editor f;
+    f.m.SetText(QStringLiteral("x@Sup{1}y@Sup{1}"));
+    f.m.SetCaret(&f.m.Document(), 2); // between the first script and y
+    f.keys({Qt::Key_Up});
+    EXPECT_EQ(f.m.CaretRow(), static_cast<TKXEqSuperScript *>(f.child(1))->GetArg(0));
+}
+
+TEST(EqEditModel, UpInAFractionMovesBetweenDenominatorAndNumerator)
+{
+    Editor e;
+    e.m.SetText(QStringLiteral("@DIV{a;b}"));
+    TKXEqDivide *frac = fractionOf(e.child(0));
+    e.m.SetCaret(frac->GetArg(1), 1);
+    e.keys({Qt::Key_Up});
+    EXPECT_EQ(e.m.CaretRow(), frac->GetArg(0));
+    e.keys({Qt::Key_Down});
+    EXPECT_EQ(e.m.CaretRow(), frac->GetArg(1));
+    e.keys({Qt::Key_Down}); // nothing below: the caret stays
+    EXPECT_EQ(e.m.CaretRow(), frac->GetArg(1));
+}
+
+TEST(EqEditModel, ScriptCommandsDoNotNestEmptyScriptsUnlessAuthoring)
+{
+    Editor e;
+    e.type(QStringLiteral("x^"));
+    auto *sup = dynamic_cast<TKXEqSuperScript *>(e.child(1));
+    ASSERT_TRUE(sup);
+    EXPECT_EQ(e.m.CaretRow(), sup->GetArg(0));
+    const int depth = e.m.UndoDepth();
+    e.type(QStringLiteral("^"));
+    EXPECT_EQ(sup->GetArg(0)->GetCount(), 0);
+    EXPECT_EQ(e.m.UndoDepth(), depth);
+    e.m.Document().Authoring = true;
+    e.shift(Qt::Key_Up);
+    EXPECT_EQ(sup->GetArg(0)->GetCount(), 1);
+}
+
+TEST(EqEditModel, CtrlKeysInsertSymbolsAndTheCurrency)
+{
+    Editor e;
+    e.m.Document().CurrencyType = TKXEqCurrency::Pound;
+    e.ctrl(Qt::Key_4);
+    EXPECT_EQ(e.text(), QStringLiteral("£"));
+    e.ctrl(Qt::Key_P);
+    auto *pi = dynamic_cast<TKXEqSymbolW *>(e.m.Document().LastChild());
+    ASSERT_TRUE(pi);
+    EXPECT_EQ(pi->SymbolIndex(), 16);
+    EXPECT_FALSE(e.m.KeyDown(Qt::Key_Q, Qt::ControlModifier));
+}
+
+TEST(EqEditModel, CommandsWithASelectionMoveItIntoTheStructure)
+{
+    Editor e;
+    e.type(QStringLiteral("ab"));
+    e.shift(Qt::Key_Left, 2);
+    e.m.InsertFraction();
+    EXPECT_EQ(e.text(), QStringLiteral("@DIV{ab;}"));
+    TKXEqDivide *frac = fractionOf(e.child(0));
+    EXPECT_EQ(e.m.CaretRow(), frac->GetArg(1)); // the first empty row
+    e.m.Undo();
+    e.m.SetCaret(&e.m.Document(), 0, 2);
+    e.m.InsertSqrt();
+    EXPECT_EQ(e.text(), QStringLiteral("@RT{ab}"));
+}
+
+TEST(EqEditModel, TypingAtTheStartOfANestedRowInsertsFirst)
+{
+    Editor e;
+    e.m.Document().Add(new TKXEqRow); // a plain nested row opening the row
+    e.m.SetCaret(&e.m.Document(), 0);
+    e.type(QStringLiteral("x"));
+    ASSERT_EQ(e.m.Document().GetCount(), 2);
+    EXPECT_EQ(e.child(0)->GetText(), QStringLiteral("x"));
+    EXPECT_TRUE(e.child(1)->IsRow());
+}
+
+TEST(EqEditModel, AFailedSetTextPutsTheCaretAtTheDocumentStart)
+{
+    Editor e;
+    e.m.SetText(QStringLiteral("@DIV{a;b}"));
+    e.keys({Qt::Key_Right, Qt::Key_Right});
+    ASSERT_NE(e.m.CaretRow(), &e.m.Document());
+    EXPECT_THROW(e.m.SetText(QStringLiteral("@DIV{a;")), EKXEqError);
+    EXPECT_EQ(e.m.CaretRow(), &e.m.Document());
+    EXPECT_EQ(e.m.CaretPos(), 0);
+    e.type(QStringLiteral("z")); // the model stays usable
+    EXPECT_TRUE(e.text().startsWith(u'z'));
+}
+
+TEST(EqEditModel, UndoKeepsTheOwnersSettingsAndHooks)
+{
+    Editor e;
+    TKXEqDocument &doc = e.m.Document();
+    doc.SIComma = true;
+    doc.SICommaChar = u' ';
+    doc.CurrencyType = TKXEqCurrency::Euro;
+    doc.AllowDollarNumbers = true;
+    int hookCalls = 0;
+    doc.OnGetVarText = [&hookCalls](TKXEqDocument *, const QString &, QString &) { ++hookCalls; };
+    e.type(QStringLiteral("1 000"));
+    const QString before = e.text();
+    e.type(QStringLiteral("+"));
+    e.m.Undo();
+    EXPECT_EQ(&e.m.Document(), &doc);
+    EXPECT_EQ(e.text(), before);
+    EXPECT_TRUE(doc.SIComma);
+    EXPECT_EQ(doc.CurrencyType, TKXEqCurrency::Euro);
+    EXPECT_TRUE(doc.AllowDollarNumbers);
+    EXPECT_TRUE(bool(doc.OnGetVarText));
+    EXPECT_TRUE(doc.Editable);
+}
+
+TEST(EqEditModel, UndoRestoresTheCaretInANestedRow)
+{
+    Editor e;
+    e.m.InsertFraction();
+    e.type(QStringLiteral("12"));
+    TKXEqRow *numerator = e.m.CaretRow();
+    ASSERT_NE(numerator, &e.m.Document());
+    e.type(QStringLiteral("+"));
+    e.m.Undo();
+    TKXEqDivide *frac = fractionOf(e.child(0));
+    ASSERT_TRUE(frac);
+    EXPECT_EQ(e.m.CaretRow(), frac->GetArg(0));
+    EXPECT_EQ(e.m.CaretPos(), 2);
+}
+
+TEST(EqEditModel, ClickAndDragSelectInOneRow)
+{
+    Editor e;
+    e.m.SetText(QStringLiteral("abcdef"));
+    const int h = e.m.Document().GetHeight() / 2;
+    e.m.ClickAt(0, h);
+    EXPECT_EQ(e.m.CaretPos(), 0);
+    e.m.DragTo(e.m.Document().GetWidth() + 10, h);
+    EXPECT_EQ(e.m.Anchor(), 0);
+    EXPECT_EQ(e.m.CaretPos(), 6);
+    const QRect sel = e.m.SelectionRect();
+    EXPECT_GE(sel.width(), e.m.Document().GetWidth() - 2);
+}

@@ -1,0 +1,201 @@
+// The editor widget, the label, the response hint and the problem's
+// baseline-answering controls, offscreen with real fonts.
+#include "equation/KXEqEditor.h"
+#include "equation/KXEqLabel.h"
+#include "equation/KXEqResponseHint.h"
+#include "problem/QMXEquationControls.h"
+#include "platform/graphics/TextMetrics.h"
+#include "platform/ui/UiService.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShownEditor
+{
+    QWidget window;
+    TKXEqEditor *editor;
+    ShownEditor()
+    {
+        editor = new TKXEqEditor(&window);
+        window.resize(400, 200);
+        window.show();
+        editor->setFocus();
+        QApplication::setActiveWindow(&window);
+    }
+};
+
+} // namespace
+
+TEST(EqEditorWidget, TypedKeysAndCtrlZUndoStepByStep)
+{
+    ShownEditor w;
+    TKXEqEditor *ed = w.editor;
+    QSignalSpy changed(ed, &TKXEqEditor::changed);
+    QTest::keyClicks(ed, QStringLiteral("abc+d"));
+    EXPECT_EQ(ed->GetText(), QStringLiteral("abc+d"));
+    EXPECT_EQ(changed.count(), 5);
+    QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed->GetText(), QStringLiteral("abc"));
+    QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed->GetText(), QString());
+    EXPECT_FALSE(ed->CanUndo());
+}
+
+TEST(EqEditorWidget, TabMovesBetweenFieldsThenOutEnterIsReported)
+{
+    ShownEditor w;
+    TKXEqEditor *ed = w.editor;
+    QSignalSpy tabOut(ed, &TKXEqEditor::tabOut);
+    QSignalSpy enter(ed, &TKXEqEditor::returnPressed);
+    ed->Model().InsertPair();
+    QTest::keyClicks(ed, QStringLiteral("1"));
+    QTest::keyClick(ed, Qt::Key_Tab);
+    QTest::keyClicks(ed, QStringLiteral("2"));
+    EXPECT_EQ(ed->GetText(), QStringLiteral("(1,2)"));
+    EXPECT_EQ(tabOut.count(), 0);
+    QTest::keyClick(ed, Qt::Key_Tab); // over the closing bracket
+    EXPECT_EQ(tabOut.count(), 0);
+    QTest::keyClick(ed, Qt::Key_Tab);
+    EXPECT_EQ(tabOut.count(), 1);
+    EXPECT_TRUE(ed->hasFocus());
+    QTest::keyClick(ed, Qt::Key_Return);
+    EXPECT_EQ(enter.count(), 1);
+}
+
+TEST(EqEditorWidget, AutoSizeGrowsReadOnlyTakesNoKeysNorFocus)
+{
+    ShownEditor w;
+    TKXEqEditor *ed = w.editor;
+    ed->SetAutoSize(true);
+    const QSize empty = ed->size();
+    QTest::keyClicks(ed, QStringLiteral("x"));
+    ed->Model().InsertFraction();
+    QTest::keyClicks(ed, QStringLiteral("123"));
+    EXPECT_GT(ed->width(), empty.width());
+    EXPECT_GT(ed->height(), empty.height());
+    EXPECT_EQ(ed->size(), ed->sizeHint());
+
+    ed->SetReadOnly(true);
+    EXPECT_EQ(ed->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(ed->EqDocument().GetColorize());
+    const QString before = ed->GetText();
+    QTest::keyClicks(ed, QStringLiteral("9"));
+    EXPECT_EQ(ed->GetText(), before);
+}
+
+TEST(EqEditorWidget, ClickPutsTheCaretAndPaintingShowsTheEquation)
+{
+    ShownEditor w;
+    TKXEqEditor *ed = w.editor;
+    ed->SetText(QStringLiteral("abc"));
+    ed->SetAutoSize(true);
+    const int y = ed->height() / 2;
+    QTest::mouseClick(ed, Qt::LeftButton, {}, QPoint(ed->BevelWidth(), y));
+    EXPECT_EQ(ed->Model().CaretPos(), 0);
+    QTest::mouseClick(ed, Qt::LeftButton, {}, QPoint(ed->width() - 1, y));
+    EXPECT_EQ(ed->Model().CaretPos(), 3);
+    QImage img(ed->size(), QImage::Format_ARGB32);
+    ed->render(&img);
+    int dark = 0;
+    for (int yy = 0; yy < img.height(); ++yy)
+        for (int xx = 3; xx < img.width() - 3; ++xx)
+            dark += qGray(img.pixel(xx, yy)) < 100;
+    EXPECT_GT(dark, 20);
+}
+
+TEST(EqEditorWidget, BaselineQueryAnswersDescentPlusBevel)
+{
+    TQMXEqEditor ed;
+    ed.SetText(QStringLiteral("@DIV{1;2}"));
+    int descent = -1;
+    EXPECT_EQ(hosted::send(&ed, hosted::QM_GETBASELINE, 0, &descent), 1);
+    EXPECT_EQ(descent, ed.EqDocument().GetDescent() + ed.BevelWidth());
+    EXPECT_EQ(descent, ed.Descent());
+
+    TQMXEqLabel label;
+    label.SetText(QStringLiteral("y@Sub{2}"));
+    EXPECT_EQ(hosted::send(&label, hosted::QM_GETBASELINE, 0, &descent), 1);
+    EXPECT_EQ(descent, label.EqDocument().GetDescent());
+}
+
+TEST(EqLabel, TextModeShowsTheTextAsIs)
+{
+    TKXEqLabel label;
+    label.SetTextMode(true);
+    label.SetText(QStringLiteral("x^2"));
+    EXPECT_EQ(label.GetText(), QStringLiteral("x^2"));
+    EXPECT_EQ(label.size(), label.GetContentExtent());
+
+    TKXEqLabel eq;
+    eq.SetText(QStringLiteral("x^{2}"));
+    EXPECT_EQ(eq.GetText(), QStringLiteral("x@Sup{2}"));
+    EXPECT_EQ(eq.size(), QSize(eq.EqDocument().GetWidth(), eq.EqDocument().GetHeight()));
+}
+
+TEST(EqLabel, ABadTextShowsTheErrorFormAndStillRaises)
+{
+    TKXEqLabel label;
+    EXPECT_THROW(label.SetText(QStringLiteral("@DIV{1;")), EKXEqError);
+    EXPECT_TRUE(label.EqError());
+    QSize errorSize = TextMetrics::extent(label.EqFont(), QStringLiteral("!!ERROR"));
+    errorSize.rheight() -= label.EqDocument().GetFontMetrics().internalLeading;
+    EXPECT_EQ(label.size(), errorSize);
+    EXPECT_TRUE(label.TrySetText(QStringLiteral("a")));
+    EXPECT_FALSE(label.EqError());
+}
+
+TEST(EqLabel, AlignmentsPlaceTheContentInTheClientArea)
+{
+    TKXEqLabel label;
+    label.SetText(QStringLiteral("ab"));
+    const QSize content = label.GetContentExtent();
+    label.SetAutoSize(false);
+    label.resize(200, 100);
+    EXPECT_EQ(label.ContentOffset(), QPoint(0, 0));
+    label.SetAlignment(Qt::AlignHCenter);
+    label.SetVAlignment(TKXVAlignment::taMiddle);
+    EXPECT_EQ(label.ContentOffset(), QPoint((200 - content.width()) / 2, (100 - content.height()) / 2));
+    label.SetAlignment(Qt::AlignRight);
+    label.SetVAlignment(TKXVAlignment::taBottom);
+    EXPECT_EQ(label.ContentOffset(), QPoint(200 - content.width(), 100 - content.height()));
+
+    // The picture is centred too: the ink's centre lies near the client's.
+    label.SetAlignment(Qt::AlignHCenter);
+    label.SetVAlignment(TKXVAlignment::taMiddle);
+    QImage img(label.size(), QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    label.render(&img);
+    int minX = 1000, maxX = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+    ASSERT_GE(maxX, 0);
+    EXPECT_NEAR((minX + maxX) / 2, 100, content.width() / 2);
+}
+
+TEST(EqResponseHint, ParsesEachResponseOnceAndReportsErrorsOnce)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    TfrmResponseHint hint;
+    hint.SetResponse(QStringLiteral("x+1"));
+    EXPECT_EQ(hint.ResponseLabel()->GetText(), QStringLiteral("x+1"));
+    const QRect back = hint.BackRect();
+    EXPECT_EQ(hint.size(), QSize(back.width() + 2, back.height() + 2));
+    EXPECT_EQ(hint.ResponseLabel()->x(), hint.StaticTextRect().left() + hint.StaticTextRect().width() + 1);
+
+    hint.SetResponse(QStringLiteral("@DIV{"));
+    hint.SetResponse(QStringLiteral("@DIV{"));
+    ASSERT_EQ(ui.requests().size(), 1);
+    EXPECT_TRUE(ui.requests()[0].text.startsWith(QStringLiteral("Error parsing expression:@DIV{\r\n")));
+    EXPECT_EQ(ui.requests()[0].kind, MsgKind::Error);
+    EXPECT_FALSE(hint.ResponseLabel()->EqError());
+    EXPECT_EQ(hint.ResponseLabel()->GetText(), QStringLiteral("!ERROR"));
+}
