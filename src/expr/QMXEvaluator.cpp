@@ -8,7 +8,6 @@
 #include "equation/KXEqTextParser.h"
 #include "platform/fp/Fp.h"
 #include "platform/random/Random.h"
-#include "platform/xml/XmlDom.h"
 #include "utils/KXStrUtils.h"
 
 namespace {
@@ -108,25 +107,6 @@ std::optional<TQMXCommaNumberPolicy> CommaNumberPolicyFromKeyword(const QString 
         if (k.compare(QLatin1String(kCommaPolicies[i].keyword), Qt::CaseInsensitive) == 0)
             return TQMXCommaNumberPolicy(i);
     return std::nullopt;
-}
-
-// ---- TQMXSolution ----
-
-void TQMXSolution::ReadXml(const xml::XmlElement &element, const std::function<void(const xml::XmlNode &)> &reportUnknown)
-{
-    for (const xml::XmlNode &child : element.children()) {
-        if (child.isElement()) {
-            if (child.toElement().hasTag("expr"))
-                SetText(child.textContent());
-        } else if (reportUnknown) {
-            reportUnknown(child);
-        }
-    }
-}
-
-void TQMXSolution::WriteXml(xml::XmlElement &element) const
-{
-    element.appendElement(QStringLiteral("expr")).setText(Text());
 }
 
 // ---- TQMXEvaluator ----

@@ -28,10 +28,6 @@
 #include <vector>
 
 class Random;
-namespace xml {
-class XmlElement;
-class XmlNode;
-}
 
 // Raised by the form rules: the value is right, the form is not (-> crWrongForm).
 QB_DECLARE_EXCEPTION(TQMXBadFormException, QbException);
@@ -89,19 +85,6 @@ public:
     explicit TQMXEvalSymVar(const QString &name) : Name(name) {}
     QString Name;
     double Value = 0;
-};
-
-// One correct answer of an answer object: an expression whose XML form is a
-// "solution" element with one "expr" child holding the text.
-class TQMXSolution : public TQMXExpression
-{
-public:
-    using TQMXExpression::TQMXExpression;
-    // Takes the text of every "expr" child (the last wins); non-element
-    // children go to `reportUnknown` when given, other elements are ignored.
-    void ReadXml(const xml::XmlElement &element,
-                 const std::function<void(const xml::XmlNode &)> &reportUnknown = {});
-    void WriteXml(xml::XmlElement &element) const;
 };
 
 class TQMXEvaluator

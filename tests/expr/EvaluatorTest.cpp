@@ -5,7 +5,6 @@
 #include "expr/QMXExpression.h"
 #include "platform/fp/Fp.h"
 #include "platform/random/Random.h"
-#include "platform/xml/XmlDom.h"
 #include "utils/KXStrUtils.h"
 
 #include <gtest/gtest.h>
@@ -384,20 +383,6 @@ TEST(Evaluator, SymEqRunsTheChecker)
     EXPECT_TRUE(noProblem.Evaluate().toBool());
     EXPECT_TRUE(QMXCheckAnswer(&ctx, QStringLiteral("(2,3)"), QStringLiteral("(2, 1+2)"), QStringLiteral("anyform"), true));
     EXPECT_FALSE(QMXCheckAnswer(&ctx, QStringLiteral("(2,3)"), QStringLiteral("(2, 1+2)"), QStringLiteral("anyform"), false));
-}
-
-TEST(Evaluator, SolutionXml)
-{
-    xml::XmlDocument doc = xml::XmlDocument::parse(QByteArrayLiteral("<solution>junk<expr>1</expr><x/><expr>~a+1</expr></solution>"));
-    TQMXSolution solution(nullptr);
-    int unknown = 0;
-    solution.ReadXml(doc.documentElement(), [&](const xml::XmlNode &) { ++unknown; });
-    EXPECT_EQ(solution.Text(), QStringLiteral("~a+1"));
-    EXPECT_EQ(unknown, 1);
-    xml::XmlDocument out = xml::XmlDocument::parse(QByteArrayLiteral("<solution/>"));
-    xml::XmlElement root = out.documentElement();
-    solution.WriteXml(root);
-    EXPECT_EQ(root.firstChildElement("expr").textContent(), QStringLiteral("~a+1"));
 }
 
 } // namespace
