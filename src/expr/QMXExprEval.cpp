@@ -141,13 +141,6 @@ Variant TQMXExprMath::Evaluate()
     return Variant(m_problem->MathRequest(text, m_evaluate));
 }
 
-Variant TQMXExprSimEq::Evaluate()
-{
-    if (!m_problem)
-        return Variant(false);
-    const QString response = m_problem->ExpandReferencesEx(m_response, 1);
-    const QString solution = m_problem->ExpandReferencesEx(m_solution, 1);
-    return Variant(m_problem->CheckAnswer(response, solution, QLatin1String(qmxAnswerRules()[size_t(m_rule)].keyword), false));
-}
+// TQMXExprSimEq::Evaluate runs the answer checker: QMXExprSymEq.cpp.
 
 Variant TQMXExprReduce::Evaluate() { return qmxSimplify(m_operand->Evaluate()); }

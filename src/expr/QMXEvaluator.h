@@ -1,0 +1,181 @@
+// The answer checker: judges one typed response against the correct answers
+// ("solutions") of an answer object under an answer rule.
+//
+// The response and each solution are parsed with the expression language and
+// their values compared: directly when the solution has no symbols, over eight
+// random trials of its symbols otherwise. The rule then asks for a form
+// (similar tree, exact tree, reduced fraction, plain number, ...). Every
+// outcome, including parse and evaluation errors, becomes a `TQMXCheckResult`
+// with a message; nothing but out-of-memory leaves `Check`.
+//
+// Typical use (the answer field, SYMEQ, the relation "=" on an answer field):
+//     TQMXEvaluator ev(problem);
+//     ev.Response = typed;
+//     ev.Rule = arNumeric;
+//     ev.AddSolution(expandedSolution, mask);
+//     TQMXCheckResult r = ev.Check();   // then ev.Message, ev.MatchedSolution
+#pragma once
+
+#include "expr/QMXExpr.h"
+#include "expr/QMXExpression.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Random;
+
+// Raised by the form rules: the value is right, the form is not (-> crWrongForm).
+QB_DECLARE_EXCEPTION(TQMXBadFormException, QbException);
+// Incorrect, with a text that says why (-> crIncorrectWithMessage).
+QB_DECLARE_EXCEPTION(TQMXIncorrectException, QbException);
+// Evaluating a tree failed; a random trial is repeated with new values.
+QB_DECLARE_EXCEPTION(TQMXTryAgainException, QbException);
+
+// Answer rules, in the order of their keywords (attribute "rule", SYMEQ's rule argument).
+enum TQMXAnswerRule : int {
+    arAnyForm = 0,       // "anyform"
+    arSimilarForm,       // "similarform"
+    arExact,             // "exact"
+    arText,              // "text"
+    arReducedNum,        // "reducednum"
+    arNumeric,           // "numeric"
+    arNumericFrac,       // "numericfrac"
+    arNumericMult,       // "numericmult"
+    arNoEvalFrac,        // "noevalfrac"
+    arNoReduceFrac,      // "noreducefrac"
+    arNoDecimalEquiv,    // "nodecimalequiv"
+};
+constexpr int kQMXAnswerRuleCount = 11;
+
+// Whether numbers of 1000 or more need thousands separators (attribute "commanumber").
+enum TQMXCommaNumberPolicy : int { cnAllowed = 0, cnNotAllowed = 1, cnRequired = 2 };
+
+enum TQMXCheckResult : int {
+    crCorrect = 0,
+    crWrongForm = 1,
+    crIncorrect = 2,
+    crParseError = 3,
+    crIncorrectWithMessage = 4,
+};
+
+// Keyword and display name of a rule; lookup without regard to case.
+QString AnswerRuleKeyword(TQMXAnswerRule rule);
+QString AnswerRuleDescription(TQMXAnswerRule rule);
+std::optional<TQMXAnswerRule> AnswerRuleFromKeyword(const QString &keyword);
+// Keyword ("allowed", "notallowed", "required") and display name of a comma policy.
+QString CommaNumberPolicyKeyword(TQMXCommaNumberPolicy policy);
+QString CommaNumberPolicyName(TQMXCommaNumberPolicy policy);
+std::optional<TQMXCommaNumberPolicy> CommaNumberPolicyFromKeyword(const QString &keyword);
+
+// The texts the checker shows to the student.
+namespace qmxcheck {
+extern const char *const kOrderedPairMessage;
+extern const char *const kRoundingMessage;
+}
+
+// A symbolic variable met in a solution, with its value in the current trial.
+class TQMXEvalSymVar
+{
+public:
+    explicit TQMXEvalSymVar(const QString &name) : Name(name) {}
+    QString Name;
+    double Value = 0;
+};
+
+class TQMXEvaluator
+{
+public:
+    // `problem` gives the log, number formatting, currency and separators; null
+    // uses the defaults (",", dollar, no log). Not owned.
+    explicit TQMXEvaluator(IQMXExprContext *problem = nullptr);
+    ~TQMXEvaluator();
+    TQMXEvaluator(const TQMXEvaluator &) = delete;
+    TQMXEvaluator &operator=(const TQMXEvaluator &) = delete;
+
+    static std::unique_ptr<TQMXEvaluator> Create(IQMXExprContext *problem) { return std::make_unique<TQMXEvaluator>(problem); }
+
+    // Appends a solution text (references already expanded) and its number mask ("" for none).
+    void AddSolution(const QString &text, const QString &mask = QString());
+    // Checks `Response` against the solutions; `Message` and `MatchedSolution` are valid afterwards.
+    TQMXCheckResult Check();
+
+    // ---- settings, written by the caller before `Check` ----
+    IQMXExprContext *Problem = nullptr;
+    QString Response;
+    TQMXAnswerRule Rule = arAnyForm;
+    TQMXCommaNumberPolicy CommaPolicy = cnAllowed;
+    bool AllowOrderedPairs = false;
+    bool AllSolutions = false;
+    QString TrialMask;       // numeric rule: mask used by random trials
+    double Tolerance = 0;    // numeric rules: absolute tolerance
+    bool EnforceFormatting = false;
+    // The source of trial values; null uses the problem's, else the global one.
+    Random *RandomSource = nullptr;
+
+    // ---- results ----
+    QString Message;
+    int MatchedSolution = -1;
+
+    // ---- state, readable for diagnostics and tests ----
+    const QStringList &Solutions() const { return m_solutions; }
+    const QStringList &SolutionMasks() const { return m_masks; }
+    int CurrentSolution = -1;
+    const std::vector<std::unique_ptr<TQMXEvalSymVar>> &Symbols() const { return m_symbols; }
+    bool InTrials = false;
+    double TrialSign = 1;
+    int TrialsPassed = 0;
+
+    // ---- the steps of a check (public for the tests and the benchmark) ----
+    TQMXCheckResult CheckSolution(int index);
+    TQMXCheckResult CheckAllSolutions();
+    // Parses with the checker's hooks; `isResponse`: symbols must be known and
+    // student-only restrictions apply. Raises "Error parsing expression: ...".
+    TQMXExprPtr ParseText(const QString &text, bool isResponse);
+    TQMXCheckResult CheckResponse(TQMXExpr *solution, TQMXExpr *response, const QString &mask);
+    TQMXCheckResult CompareValues(TQMXExpr *solution, TQMXExpr *response, const QString &mask);
+    TQMXCheckResult CheckMonteCarlo(TQMXExpr *solution, TQMXExpr *response);
+    void RandomizeSymbols();
+    int CheckSimilar(const TQMXExpr *solution, const TQMXExpr *response, bool flag);
+    int CheckExact(const TQMXExpr *solution, const TQMXExpr *response);
+    void CheckForm(const TQMXExpr *solution, const TQMXExpr *response);
+    void ClearSymbols();
+    void RegisterSymbol(const QString &name);
+    void CheckSymbol(const QString &name);
+    Variant GetSymbolValue(const QString &name);
+
+    static constexpr int kTrials = 8;
+    static constexpr int kMaxRetries = 20;
+
+private:
+    TQMXExprPtr parseWith(const QString &text, bool isResponse, bool studentText);
+    void formRules(const TQMXExpr *s, const TQMXExpr *r);
+    void numericFormRules(const TQMXExpr *response, const QString &mask);
+    void logFailure(const char *firstLine, const TQMXExpr *s, const TQMXExpr *r, const Variant &v1, const Variant &v2);
+    void log(const QString &line);
+
+    // Number settings of the problem (defaults without one).
+    bool siStyle() const;
+    bool decimalComma() const;
+    QChar thousandsChar() const;
+    QChar currencyChar() const;
+    int currencyIndex() const; // 0 dollar, 1 pound, 2 euro, 3 yen
+    QString formatNumber(const QString &mask, double value) const;
+    double parseNumber(const QString &text) const;
+    Random &random();
+
+    QStringList m_solutions;
+    QStringList m_masks;
+    std::vector<std::unique_ptr<TQMXEvalSymVar>> m_symbols;
+    QHash<QString, TQMXEvalSymVar *> m_symbolIndex; // case-folded name
+};
+
+// One check of a response against one solution under a rule keyword, as the
+// problem's answer-check hook and SYMEQ need it: true exactly when correct.
+// An unknown rule keyword raises the SYMEQ list of valid rules.
+bool QMXCheckAnswer(IQMXExprContext *problem, const QString &response, const QString &solution,
+                    const QString &ruleKeyword, bool allowOrderedPairs);

@@ -1,0 +1,388 @@
+// The answer checker end to end: rules, trials, tolerance, masks, comma
+// policy, all solutions, messages, and the floating-point mode around a check.
+#include "FakeContext.h"
+#include "expr/QMXEvaluator.h"
+#include "expr/QMXExpression.h"
+#include "platform/fp/Fp.h"
+#include "platform/random/Random.h"
+#include "utils/KXStrUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A problem stand-in with the real mask formatter and the problem's number settings.
+class CheckerContext : public FakeContext
+{
+public:
+    bool si = false;
+    QChar siChar = QLatin1Char(' ');
+    bool decimalComma = false;
+    TCurrencyType currency = currDollar;
+
+    QString FormatNumber(double value, const QString &mask) override
+    {
+        TNumberMaskInfo info = ParseNumberMask(mask);
+        info.SIComma = si;
+        info.SICommaChar = siChar;
+        info.SICommaDecimal = si && decimalComma;
+        return FormatNumberWithMaskInfo(info, currency, value);
+    }
+    QChar GetThousandsSeparator() override { return si ? siChar : QLatin1Char(','); }
+    bool SICommaDecimal() override { return si && decimalComma; }
+    QChar CurrencySymbol() override { return ::CurrencySymbol(currency); }
+};
+
+struct Case
+{
+    const char *solution;
+    const char *response;
+    TQMXAnswerRule rule;
+    TQMXCheckResult expected;
+    const char *message = nullptr; // expected message start, when given
+};
+
+std::ostream &operator<<(std::ostream &os, const Case &c)
+{
+    return os << "solution '" << c.solution << "' response '" << c.response << "' rule "
+              << AnswerRuleKeyword(c.rule).toStdString();
+}
+
+TQMXCheckResult check(CheckerContext &ctx, const QString &solution, const QString &response, TQMXAnswerRule rule = arAnyForm,
+                      QString *message = nullptr, const QString &mask = QString())
+{
+    TQMXEvaluator ev(&ctx);
+    ev.Rule = rule;
+    ev.Response = response;
+    ev.AddSolution(solution, mask);
+    const TQMXCheckResult r = ev.Check();
+    if (message)
+        *message = ev.Message;
+    return r;
+}
+
+class RuleTable : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(RuleTable, Checks)
+{
+    const Case &c = GetParam();
+    CheckerContext ctx;
+    QString message;
+    EXPECT_EQ(check(ctx, QString::fromUtf8(c.solution), QString::fromUtf8(c.response), c.rule, &message), c.expected)
+        << message.toStdString();
+    if (c.message)
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
+}
+
+const char *const kReduced = "make sure your answer is simplified and entered in a fully-reduced form.";
+const char *const kFraction = "please check the numerator and denominator of your fraction.  It is not in the required form.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Equivalence, RuleTable,
+    ::testing::Values(
+        // Symbolic answers students type, accepted over random trials.
+        Case{"x^2 - 1", "(x - 1)(x + 1)", arAnyForm, crCorrect}, Case{"sqrt(x)", "x^0.5", arAnyForm, crCorrect},
+        Case{"(1+r)^2", "1 + 2r + r^2", arAnyForm, crCorrect}, Case{"(1+r)^3", "1+3r+3r^2+r^3", arAnyForm, crCorrect},
+        Case{"P(1+r)^2", "P + 2P r + P r^2", arAnyForm, crCorrect}, Case{"2x + 3y", "3y + 2x", arAnyForm, crCorrect},
+        Case{"X + 1", "x + 1", arAnyForm, crCorrect},
+        // ... and wrong ones refused.
+        Case{"(1+r)^2", "1 + r^2", arAnyForm, crIncorrect}, Case{"x^2 - 1", "(x - 1)^2", arAnyForm, crIncorrect},
+        Case{"2x + 3y", "2y + 3x", arAnyForm, crIncorrect}, Case{"sqrt(x)", "x/2", arAnyForm, crIncorrect},
+        // Equations compare as differences; swapped sides pass with the sign flip.
+        Case{"y = 2x + 1", "2x + 1 = y", arAnyForm, crCorrect}, Case{"y = 2x + 1", "y - 1 = 2x", arAnyForm, crCorrect},
+        Case{"y = 2x + 1", "y = 2x - 1", arAnyForm, crIncorrect},
+        // Undeclared symbol: a parse error naming it.
+        Case{"y + 1", "x + 1", arAnyForm, crParseError, "Error parsing expression: "},
+        Case{"2", "2 +", arAnyForm, crParseError, "Error parsing expression: "},
+        // 1/2 and 0.5 under each rule.
+        Case{"1/2", "0.5", arAnyForm, crCorrect}, Case{"0.5", "1/2", arAnyForm, crCorrect},
+        Case{"1/2", "0.5", arExact, crWrongForm}, Case{"1/2", "0.5", arSimilarForm, crWrongForm},
+        Case{"0.5", "1/2", arSimilarForm, crWrongForm,
+             "make sure your answer is a whole number, an integer, or a decimal."},
+        Case{"1/2", "1/2", arExact, crCorrect}, Case{"1/2", "0.5", arReducedNum, crCorrect},
+        Case{"1/2", "0.5", arNumeric, crCorrect}, Case{"0.5", "1/2", arNumeric, crWrongForm},
+        Case{"1/2", "0.5", arNumericFrac, crWrongForm, "make sure your answer is in the form of a simple fraction."},
+        Case{"0.5", "1/2", arNumericFrac, crCorrect}, Case{"1/2", "0.5", arNumericMult, crCorrect},
+        Case{"1/2", "0.5", arNoEvalFrac, crWrongForm, "your answer must be a fraction."},
+        Case{"1/2", "0.5", arNoReduceFrac, crCorrect}, Case{"1/2", "0.5", arNoDecimalEquiv, crWrongForm},
+        Case{"1/2", "0.6", arAnyForm, crIncorrect},
+        // reducednum
+        Case{"3/4", "6/8", arReducedNum, crWrongForm, kReduced}, Case{"3/4", "3/4", arReducedNum, crCorrect},
+        Case{"5", "5/1", arReducedNum, crWrongForm, kReduced}, Case{"7/4", "@MNUM{1;3;4}", arReducedNum, crCorrect},
+        Case{"7/4", "@MNUM{1;6;8}", arReducedNum, crWrongForm}, Case{"9/4", "@MNUM{1;5;4}", arReducedNum, crWrongForm},
+        Case{"3/4", "0.75", arReducedNum, crCorrect}, Case{"-3/4", "-3/4", arReducedNum, crCorrect},
+        // noevalfrac: magnitudes of numerator and denominator
+        Case{"6/8", "3/4", arNoEvalFrac, crWrongForm, kFraction},
+        Case{"6/8", "0.75", arNoEvalFrac, crWrongForm, "your answer must be a fraction."},
+        Case{"6/8", "(-6)/(-8)", arNoEvalFrac, crCorrect}, Case{"6/8", "6/8", arNoEvalFrac, crCorrect},
+        // noreducefrac: first division
+        Case{"6/8", "3/4", arNoReduceFrac, crWrongForm, kFraction}, Case{"6/8", "6/8", arNoReduceFrac, crCorrect},
+        Case{"6/8", "0.75", arNoReduceFrac, crCorrect},
+        // nodecimalequiv
+        Case{"3/4", "0.75", arNoDecimalEquiv, crWrongForm,
+             "your answer must be in the form of a whole number, an integer, or fraction."},
+        Case{"4", "4", arNoDecimalEquiv, crCorrect}, Case{"3/4", "6/8", arNoDecimalEquiv, crCorrect},
+        // numeric and numericmult
+        Case{"2.5", "@MNUM{2;1;2}", arNumeric, crWrongForm, "your answer must be in the form of a whole number, a decimal, or fraction. Do not use mixed numbers."},
+        Case{"6", "2*3", arNumericMult, crCorrect}, Case{"6", "2+4", arNumericMult, crWrongForm},
+        Case{"6", "2*3", arNumeric, crWrongForm, "make sure your answer is a whole number"},
+        // similar form: same shape passes, another shape fails
+        Case{"2x + 1", "1 + 2x", arSimilarForm, crCorrect}, Case{"2(x + 1)", "2x + 2", arSimilarForm, crWrongForm},
+        // minus zero
+        Case{"0", "-0", arAnyForm, crIncorrect}, Case{"0", "0", arAnyForm, crCorrect},
+        // infinities: only the same sign matches
+        Case{"&inf;", "&inf;", arAnyForm, crCorrect}, Case{"-&inf;", "-&inf;", arAnyForm, crCorrect},
+        Case{"&inf;", "-&inf;", arAnyForm, crIncorrect}, Case{"-&inf;", "&inf;", arAnyForm, crIncorrect},
+        Case{"&inf;", "1e300", arAnyForm, crIncorrect},
+        // ordered pairs
+        Case{"(1,2)", "(1,2", arAnyForm, crIncorrectWithMessage, "Your answer must be in the form of an ordered pair."},
+        Case{"(1,2)", "3", arAnyForm, crIncorrectWithMessage, "Your answer must be in the form of an ordered pair."},
+        Case{"(1,2)", "(1,2)", arAnyForm, crIncorrect}, // pairs not allowed
+        // evaluation errors in a direct comparison are incorrect
+        Case{"1", "1/0", arAnyForm, crIncorrect}, Case{"1", "sqrt(-1)", arAnyForm, crIncorrect},
+        // student text never reaches the math server
+        Case{"2", "MATH(2)", arAnyForm, crParseError}, Case{"2", "1 + MEVAL(1)", arAnyForm, crParseError},
+        Case{"1", "SYMEQ('1','1','anyform')", arAnyForm, crParseError}));
+
+TEST(Evaluator, NoSolutionsIsCorrect)
+{
+    TQMXEvaluator ev(nullptr);
+    ev.Response = QStringLiteral("anything");
+    EXPECT_EQ(ev.Check(), crCorrect);
+    EXPECT_EQ(ev.MatchedSolution, -1);
+}
+
+TEST(Evaluator, WorksWithoutProblem)
+{
+    Random random(7);
+    TQMXEvaluator ev(nullptr);
+    ev.RandomSource = &random;
+    ev.Response = QStringLiteral("(a+b)^2");
+    ev.AddSolution(QStringLiteral("a^2 + 2ab + b^2"));
+    EXPECT_EQ(ev.Check(), crCorrect);
+    EXPECT_EQ(ev.MatchedSolution, 0);
+}
+
+TEST(Evaluator, SolutionsInOrderFirstMatchWins)
+{
+    CheckerContext ctx;
+    TQMXEvaluator ev(&ctx);
+    ev.Rule = arNumericFrac;
+    ev.Response = QStringLiteral("1/2");
+    ev.AddSolution(QStringLiteral("3"));
+    ev.AddSolution(QStringLiteral("0.5"));
+    ev.AddSolution(QStringLiteral("(")); // would be a parse error if tried
+    EXPECT_EQ(ev.Check(), crCorrect);
+    EXPECT_EQ(ev.MatchedSolution, 1);
+
+    TQMXEvaluator none(&ctx);
+    none.Rule = arNumericFrac;
+    none.Response = QStringLiteral("0.5");
+    none.AddSolution(QStringLiteral("3"));
+    none.AddSolution(QStringLiteral("7"));
+    none.AddSolution(QStringLiteral("1/2"));
+    EXPECT_EQ(none.Check(), crWrongForm);
+    EXPECT_EQ(none.Message, QStringLiteral("make sure your answer is in the form of a simple fraction."));
+    EXPECT_EQ(none.MatchedSolution, -1);
+}
+
+TEST(Evaluator, UndeclaredSymbolMessage)
+{
+    CheckerContext ctx;
+    QString message;
+    EXPECT_EQ(check(ctx, QStringLiteral("y + 1"), QStringLiteral("x + 1"), arAnyForm, &message), crParseError);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Error parsing expression: x + 1\r\n")));
+    EXPECT_TRUE(message.contains(QStringLiteral("Variable <x> is not found in correct answer.")));
+}
+
+TEST(Evaluator, AllSolutionsInAnyOrder)
+{
+    CheckerContext ctx;
+    auto run = [&](const char *response, std::initializer_list<const char *> solutions) {
+        TQMXEvaluator ev(&ctx);
+        ev.AllSolutions = true;
+        ev.Response = QString::fromUtf8(response);
+        for (const char *s : solutions)
+            ev.AddSolution(QString::fromUtf8(s));
+        const auto r = ev.Check();
+        EXPECT_EQ(ev.MatchedSolution, -1);
+        return r;
+    };
+    EXPECT_EQ(run("3, 2", {"2", "3"}), crCorrect);
+    EXPECT_EQ(run("2", {"2", "3"}), crIncorrect);
+    EXPECT_EQ(run("2, 2", {"2", "3"}), crIncorrect);
+    EXPECT_EQ(run("x+1, 2x", {"2x", "1+x"}), crCorrect);
+    // One solution: the ordinary check, with its matched index.
+    TQMXEvaluator single(&ctx);
+    single.AllSolutions = true;
+    single.Response = QStringLiteral("2");
+    single.AddSolution(QStringLiteral("2"));
+    EXPECT_EQ(single.Check(), crCorrect);
+    EXPECT_EQ(single.MatchedSolution, 0);
+}
+
+TEST(Evaluator, OrderedPairs)
+{
+    CheckerContext ctx;
+    TQMXEvaluator ev(&ctx);
+    ev.AllowOrderedPairs = true;
+    ev.Rule = arNoDecimalEquiv;
+    ev.Response = QStringLiteral("(1/2, 3)");
+    ev.AddSolution(QStringLiteral("(1/2, 3)"));
+    EXPECT_EQ(ev.Check(), crCorrect);
+    ev.Response = QStringLiteral("(0.5, 3)");
+    EXPECT_EQ(ev.Check(), crWrongForm); // the rule runs on each coordinate
+    ev.Response = QStringLiteral("(3, 1/2)");
+    EXPECT_EQ(ev.Check(), crIncorrect);
+}
+
+TEST(Evaluator, TrialsSignFlipAndRetries)
+{
+    CheckerContext ctx;
+    TQMXEvaluator ev(&ctx);
+    ev.Response = QStringLiteral("2x + 1 = y");
+    ev.AddSolution(QStringLiteral("y = 2x + 1"));
+    ASSERT_EQ(ev.Check(), crCorrect);
+    EXPECT_EQ(ev.TrialSign, -1);
+    EXPECT_EQ(ev.TrialsPassed, TQMXEvaluator::kTrials);
+    EXPECT_FALSE(ev.InTrials);
+
+    // Trial values lie in [-2,-1) u [1,2).
+    ev.RandomizeSymbols();
+    for (const auto &s : ev.Symbols())
+        EXPECT_TRUE((s->Value >= -2 && s->Value < -1) || (s->Value >= 1 && s->Value < 2)) << s->Value;
+
+    // A response that fails on every trial value ends after 20 retries.
+    ctx.log.clear();
+    TQMXEvaluator bad(&ctx);
+    bad.Response = QStringLiteral("x/(x-x)");
+    bad.AddSolution(QStringLiteral("x"));
+    EXPECT_EQ(bad.Check(), crIncorrect);
+    EXPECT_EQ(ctx.log.count(QStringLiteral("**Monte Carlo exception occurred.  Trying again.")), 20);
+    EXPECT_EQ(ctx.log.last(), QStringLiteral("**Monte Carlo errors exceeded limit"));
+}
+
+TEST(Evaluator, FailureIsLogged)
+{
+    CheckerContext ctx;
+    EXPECT_EQ(check(ctx, QStringLiteral("2"), QStringLiteral("3")), crIncorrect);
+    ASSERT_EQ(ctx.log.size(), 4);
+    EXPECT_EQ(ctx.log[0], QStringLiteral("***Failed Check Expression***"));
+    EXPECT_TRUE(ctx.log[1].startsWith(QStringLiteral("v1 Type: ")));
+    EXPECT_TRUE(ctx.log[2].startsWith(QStringLiteral("Correct  Expr: ")));
+    EXPECT_TRUE(ctx.log[3].startsWith(QStringLiteral("Response Expr: ")));
+}
+
+TEST(Evaluator, ToleranceAndMaskRounding)
+{
+    CheckerContext ctx;
+    struct T
+    {
+        const char *solution, *response;
+        TQMXAnswerRule rule;
+        double tol;
+        const char *mask;
+        bool enforce;
+        TQMXCheckResult expected;
+    };
+    const T cases[] = {
+        {"3.14159", "3.14", arNumeric, 0.01, "", false, crCorrect},
+        {"3.14159", "3.14", arNumeric, 0, "", false, crIncorrect},
+        {"3.14159", "3.14", arAnyForm, 0.01, "", false, crIncorrect}, // rules 0-3 ignore the tolerance
+        {"3.14159", "3.14", arExact, 0.01, "", false, crIncorrect},
+        {"3.14159", "3.15", arNumeric, 0.01, "", false, crCorrect},
+        {"3.14159", "3.16", arNumeric, 0.01, "", false, crIncorrect},
+        {"1234.567", "1234.57", arNumeric, 0, "#,###.##", false, crCorrect},
+        {"1234.567", "1234.567", arNumeric, 0, "#,###.##", false, crIncorrect},
+        {"1234.567", "1234.566", arNumeric, 0.01, "#,###.##", false, crCorrect},
+        {"1234.567", "1234.566", arNumeric, 0.01, "#,###.##", true, crIncorrectWithMessage},
+        {"1234.567", "1234.57", arNumeric, 0.01, "#,###.##", true, crCorrect},
+        {"-5", "-5", arNumeric, 0, "(#)", false, crCorrect},
+        {"-5", "@NEGP{5}", arNumeric, 0, "(#)", false, crCorrect},
+        {"12.5", "12.5", arNumeric, 0, "$#.##", true, crWrongForm},       // currency symbol missing
+        {"12.5", "@CNUM{$12.5}", arNumeric, 0, "$#.##", true, crCorrect},
+    };
+    for (const T &c : cases) {
+        TQMXEvaluator ev(&ctx);
+        ev.Rule = c.rule;
+        ev.Tolerance = c.tol;
+        ev.EnforceFormatting = c.enforce;
+        ev.TrialMask = QString::fromUtf8(c.mask);
+        ev.Response = QString::fromUtf8(c.response);
+        ev.AddSolution(QString::fromUtf8(c.solution), QString::fromUtf8(c.mask));
+        EXPECT_EQ(ev.Check(), c.expected) << c.solution << " / " << c.response << " mask " << c.mask << ": "
+                                          << ev.Message.toStdString();
+        if (c.expected == crIncorrectWithMessage)
+            EXPECT_EQ(ev.Message, QLatin1String(qmxcheck::kRoundingMessage));
+    }
+}
+
+TEST(Evaluator, CommaPolicy)
+{
+    CheckerContext ctx;
+    auto run = [&](const char *response, QString *message) {
+        TQMXEvaluator ev(&ctx);
+        ev.CommaPolicy = cnRequired;
+        ev.Response = QString::fromUtf8(response);
+        ev.AddSolution(QStringLiteral("1234"));
+        const auto r = ev.Check();
+        *message = ev.Message;
+        return r;
+    };
+    QString message;
+    EXPECT_EQ(run("1234", &message), crWrongForm);
+    EXPECT_EQ(message, QStringLiteral("numbers equal to or greater than 1000 need to be specified with commas (for "
+                                      "example, 1,000)."));
+    EXPECT_EQ(run("NUM('1,234')", &message), crCorrect);
+
+    // SI style: the problem's own separator is tested and named.
+    ctx.si = true;
+    ctx.siChar = QLatin1Char(' ');
+    EXPECT_EQ(run("1234", &message), crWrongForm);
+    EXPECT_EQ(message, QStringLiteral("numbers equal to or greater than 1000 need to be specified with spaces (for "
+                                      "example, 1 000)."));
+    EXPECT_EQ(run("NUM('1 234')", &message), crCorrect) << message.toStdString();
+}
+
+TEST(Evaluator, FloatingPointModeRestored)
+{
+    CheckerContext ctx;
+    ASSERT_FALSE(Fp::isStrict());
+    EXPECT_EQ(check(ctx, QStringLiteral("1"), QStringLiteral("1/0")), crIncorrect);
+    EXPECT_FALSE(Fp::isStrict());
+    EXPECT_EQ(check(ctx, QStringLiteral("x"), QStringLiteral("ln(x-x)")), crIncorrect);
+    EXPECT_FALSE(Fp::isStrict());
+    {
+        FpStrictScope strict;
+        EXPECT_EQ(check(ctx, QStringLiteral("2"), QStringLiteral("(")), crParseError);
+        EXPECT_TRUE(Fp::isStrict());
+    }
+}
+
+TEST(Evaluator, RuleAndPolicyWords)
+{
+    EXPECT_EQ(AnswerRuleFromKeyword(QStringLiteral("NumericFrac")), arNumericFrac);
+    EXPECT_FALSE(AnswerRuleFromKeyword(QStringLiteral("bogus")).has_value());
+    EXPECT_EQ(AnswerRuleDescription(arNoDecimalEquiv), QStringLiteral("Do not accept decimal equivalents"));
+    EXPECT_EQ(CommaNumberPolicyFromKeyword(QStringLiteral("Required")), cnRequired);
+    EXPECT_EQ(CommaNumberPolicyName(cnNotAllowed), QStringLiteral("Not allowed"));
+}
+
+TEST(Evaluator, SymEqRunsTheChecker)
+{
+    CheckerContext ctx;
+    TQMXExpression holder(&ctx);
+    holder.SetText(QStringLiteral("SYMEQ('(x+1)^2','x^2+2x+1','anyform')"));
+    EXPECT_TRUE(holder.Evaluate().toBool());
+    holder.SetText(QStringLiteral("SYMEQ('0.5','1/2','exact')"));
+    EXPECT_FALSE(holder.Evaluate().toBool());
+    TQMXExpression noProblem(nullptr);
+    noProblem.SetText(QStringLiteral("SYMEQ('3/4','6/8','reducednum')"));
+    EXPECT_TRUE(noProblem.Evaluate().toBool());
+    EXPECT_TRUE(QMXCheckAnswer(&ctx, QStringLiteral("(2,3)"), QStringLiteral("(2, 1+2)"), QStringLiteral("anyform"), true));
+    EXPECT_FALSE(QMXCheckAnswer(&ctx, QStringLiteral("(2,3)"), QStringLiteral("(2, 1+2)"), QStringLiteral("anyform"), false));
+}
+
+} // namespace
