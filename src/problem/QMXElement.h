@@ -5,6 +5,7 @@
 // diagnostics into its problem's message list.
 #pragma once
 
+#include "expr/QMXVar.h"
 #include "platform/core/Exception.h"
 #include "platform/xml/XmlDom.h"
 
@@ -16,8 +17,9 @@ class TQMXProblem;
 // Content that cannot be read. The line "[Error] " + message is already in
 // the problem's message list when this is raised.
 QB_DECLARE_EXCEPTION(TQMXParseException, QbException);
-// A value in content that does not convert ("'x' is not a valid integer value").
-QB_DECLARE_EXCEPTION(EQMXConvertError, QbException);
+// A value in content that does not convert ("'x' is not a valid integer
+// value") raises EQMXConvertError, the expression engine's conversion error
+// (expr/QMXVar.h), so one class serves both and their headers mix.
 
 class TQMXElement
 {

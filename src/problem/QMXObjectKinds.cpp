@@ -1,5 +1,6 @@
 #include "problem/QMXObjectKinds.h"
 
+#include "expr/QMXVariable.h"
 #include "problem/MathImage.h"
 #include "problem/QMXPlaceholderObject.h"
 
@@ -74,5 +75,6 @@ void InitProblemObjectKinds()
         // A creator registered before (a test's own class) stays.
         if (!ObjectCreator(TQMXObjectKind::MathImage))
             RegisterObjectCreator(TQMXObjectKind::MathImage, &createMathImage);
+        RegisterVariableKind();
     });
 }

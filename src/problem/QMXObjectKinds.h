@@ -65,5 +65,6 @@ TQMXObjectCreator ObjectCreator(TQMXObjectKind kind);
 TQMXNamedObject *CreateObjectOfKind(TQMXObjectKind kind, TQMXObjectHolder *holder);
 
 // Registers the creators of the kinds that this folder builds (the math
-// image). Safe to call more than once; every object manager calls it.
+// image, the problem variable). Safe to call more than once; every object
+// manager calls it.
 void InitProblemObjectKinds();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
+#include "problem/QMXProblemContext.h"
 #include "problem/QMXController.h"
 #include "problem/QMXFeedback.h"
 #include "problem/QMXSectionPlaceholder.h"
@@ -629,4 +630,11 @@ QString TQMXProblem::GetSourceTag() const
     return SourcePrefix.isEmpty() ? SourceId : SourcePrefix + QStringLiteral(": ") + SourceId;
 }
 
-QString TQMXProblem::ExprToDisplayText(const QString &serverText) { return serverText; }
+QString TQMXProblem::ExprToDisplayText(const QString &serverText) { return ExprContext()->ExprToDisplayText(serverText); }
+
+TQMXProblemContext *TQMXProblem::ExprContext()
+{
+    if (!m_exprContext)
+        m_exprContext = std::make_unique<TQMXProblemContext>(this);
+    return m_exprContext.get();
+}

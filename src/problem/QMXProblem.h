@@ -8,6 +8,7 @@
 #include "problem/AttrParsers.h"
 #include "problem/QMXElement.h"
 #include "problem/QMXObjectHolder.h"
+#include "utils/KXStrUtils.h"
 
 #include <QHash>
 #include <QObject>
@@ -22,6 +23,7 @@ class QPlainTextEdit;
 class TQMXProblem;
 class TQMXSectionPlaceholder;
 class TQMXObjectManager;
+class TQMXProblemContext;
 class TQMXStyleSection;
 namespace rv {
 class StyleSheet;
@@ -34,7 +36,7 @@ class IQMXFrameSink;
 class IQMXConditionEvaluator;
 
 enum TQMXProblemType { qmxExercise, qmxGuidedSolution, qmxSampleProblem, qmxSocraticEx };
-enum TCurrencyType { currDollar, currPound, currEuro, currYen };
+// TCurrencyType comes from utils/KXStrUtils.h.
 enum TQMXProblemState { psNotStarted, psWaitingInput, psPaused, psComplete, psWaitingHint };
 enum TQMXUsingInitialValues { qmxRandomValues, qmxDefaultInitialValues, qmxRandomInitialValues, qmxCustomInitialValues };
 
@@ -204,9 +206,11 @@ public:
 
     // The source prefix and ": " (when the prefix is set), then the source id.
     QString GetSourceTag() const;
-    // Text in the math server's syntax as equation text. Until the equation
-    // conversion lands the text is shown as it stands.
+    // Text in the math server's syntax as equation markup.
     QString ExprToDisplayText(const QString &serverText);
+    // The problem as the expression engine sees it (lookup, references,
+    // models); made on first use, lives as long as the problem.
+    TQMXProblemContext *ExprContext();
 
     // Socratic points (kept here so reset and construction set them).
     int SolutionPoints = 100;
@@ -336,4 +340,5 @@ private:
     std::unique_ptr<IQMXFeedback> m_defaultFeedback;
     std::unique_ptr<IQMXFrameSink> m_defaultFrameSink;
     std::unique_ptr<IQMXConditionEvaluator> m_defaultConditionEvaluator;
+    std::unique_ptr<TQMXProblemContext> m_exprContext;
 };

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "platform/fp/Fp.h"
+#include "expr/QMXVariable.h"
 #include "problem/MathImage.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlaceholderObject.h"
@@ -55,6 +56,8 @@ TEST(ObjectManager, EveryTagMakesItsClassOrAPlaceholderAndWritesItBack)
         EXPECT_EQ(o->Problem(), &p);
         if (TQMXObjectKind(i) == TQMXObjectKind::MathImage)
             EXPECT_NE(qobject_cast<TQMXMathImage *>(o), nullptr);
+        else if (TQMXObjectKind(i) == TQMXObjectKind::Var)
+            EXPECT_NE(qobject_cast<TQMXVariable *>(o), nullptr);
         else
             EXPECT_NE(qobject_cast<TQMXPlaceholderObject *>(o), nullptr) << i;
     }

@@ -1,3 +1,5 @@
+#include "TestObjects.h"
+#include "problem/QMXPlaceholderObject.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXSectionPlaceholder.h"
@@ -50,6 +52,11 @@ public:
 
 TEST(QMXProblem, MixedCaseDocumentGivesItsMessagesAndWritesGoldenXml)
 {
+    // The document's variables are kept as written: this is about the
+    // document, not about reading variables.
+    ScopedCreator keepVars(TQMXObjectKind::Var, [](TQMXObjectHolder *h) -> TQMXNamedObject * {
+        return new TQMXPlaceholderObject(h, TQMXObjectKind::Var);
+    });
     TQMXProblem p;
     p.LoadFromFile(testsupport::fixturePath("problem/mixed_case.qmx"));
 

@@ -1,0 +1,194 @@
+// Problem variables: the named objects (tag "var") that give a problem its
+// changing numbers and texts. A variable has a type, a number format, a list
+// of constraints (limits, inclusion and exclusion lists, a condition, prime
+// flags) and a list of initial values; its value is drawn lazily within the
+// constraints the first time anything asks for it (QMXValueGen.cpp), loaded
+// from review data, or imported from the exercise. Expressions reach it as
+// "~name", problem text through reference expansion into its display text.
+#pragma once
+
+#include "expr/QMXExpression.h"
+#include "problem/QMXNamedObject.h"
+#include "problem/QMXObjectTypes.h"
+#include "utils/KXStrUtils.h"
+
+#include <QMetaType>
+
+Q_DECLARE_METATYPE(Variant)
+
+class TQMXProblemContext;
+
+enum TQMXVariableType { vtInt, vtReal, vtText, vtSymbolic, vtMath };
+
+// Keywords and the two tables of display names, index order.
+const QStringList &VariableTypeWords();
+const QStringList &VariableTypeNames();
+const QStringList &VariableTypeNames2();
+
+enum TQMXLimitType { ltGT, ltGE, ltLT, ltLE };
+const QStringList &LimitTypeWords(); // "gt" "ge" "lt" "le"
+const QStringList &LimitTypeSigns(); // ">" ">=" "<" "<="
+
+enum TQMXConstraintValueType { cvCond, cvEq, cvNe, cvLt, cvLe, cvGt, cvGe };
+const QStringList &ConstraintValueWords();
+const QStringList &ConstraintValueNames();
+const QStringList &ConstraintValueSigns();
+
+// A model value in a QVariant (the value type of the object protocol) and
+// back: plain kinds map to Qt's, the engine's own kinds travel as Variant
+// (with conversions to text and number registered).
+QVariant qmxToQVariant(const Variant &value);
+Variant qmxFromQVariant(const QVariant &value);
+
+// An expression of a constraint, a limit or the initial values: no
+// reference expansion, a blank text is 0.
+std::unique_ptr<TQMXExpression> NewConstraintExpression(IQMXExprContext *problem, const QString &text,
+                                                        bool mathItems = false);
+
+class TQMXConstraintLimit
+{
+public:
+    TQMXConstraintLimit(int type, std::unique_ptr<TQMXExpression> expr) : LimitType(type), Expr(std::move(expr)) {}
+    bool IsLower() const { return LimitType == ltGT || LimitType == ltGE; }
+    int LimitType;
+    std::unique_ptr<TQMXExpression> Expr;
+};
+
+class TQMXConstraint
+{
+public:
+    explicit TQMXConstraint(IQMXExprContext *problem) : Problem(problem) {}
+    TQMXConstraint(const TQMXConstraint &) = delete;
+    TQMXConstraint &operator=(const TQMXConstraint &) = delete;
+
+    // Reads a "constraint" element; `reportUnknown` gets non-element children.
+    void ReadXml(const xml::XmlElement &element, const std::function<void(const xml::XmlNode &)> &reportUnknown);
+    void WriteXml(xml::XmlElement &element) const;
+
+    void AddLimit(int type, const QString &text);
+    void AddInclusion(const QString &text);
+    void AddExclusion(const QString &text);
+
+    // True when the condition is blank; else its value as a Boolean. Raises
+    // "Constraint conditional error: " + message.
+    bool EvaluateCondition();
+    // False only for exactly one inclusion and nothing else random.
+    bool IsRandom() const;
+    QString GetText() const;
+    bool HasLimits() const { return !Limits.empty(); }
+
+    std::vector<std::unique_ptr<TQMXConstraintLimit>> Limits;
+    std::vector<std::unique_ptr<TQMXExpression>> Inclusions;
+    std::vector<std::unique_ptr<TQMXExpression>> Exclusions;
+    std::unique_ptr<TQMXExpression> Condition;
+    IQMXExprContext *Problem;
+    bool Prime = false;
+    std::unique_ptr<TQMXExpression> RPrime;
+    // Inclusions and exclusions parenthesise and keep raw values (math variables).
+    bool MathItems = false;
+
+private:
+    std::unique_ptr<TQMXExpression> newExpr(const QString &text, bool items = false) const;
+};
+
+class TQMXInitialValues
+{
+public:
+    void SetProblem(IQMXExprContext *problem) { Problem = problem; }
+    QString GetText() const;
+    void Add(const QString &text);
+    std::vector<std::unique_ptr<TQMXExpression>> Expressions;
+    IQMXExprContext *Problem = nullptr;
+};
+
+class TQMXVariable : public TQMXNamedObject
+{
+    Q_OBJECT
+public:
+    explicit TQMXVariable(TQMXObjectHolder *holder = nullptr);
+    ~TQMXVariable() override;
+
+    // ---- fields ----
+    TQMXVariableType VarType = vtInt;
+    std::vector<std::unique_ptr<TQMXConstraint>> Constraints;
+    TQMXInitialValues InitialValues;
+    bool Generating = false;
+    int Attempts = 50;
+    TNumberMaskInfo MaskInfo;
+    QString Format;
+    QString ValueText;
+    QString Group;
+    bool ValueFixed = false;
+    QString EmptyExpr;
+    bool UseMathServer = false;
+    bool MathError = false;
+
+    // ---- the named-object protocol ----
+    QString GetValueText() override { return GetDisplayText(); }
+    void SetProblem(TQMXProblem *problem) override;
+    void Regenerate() override;
+    void ReadXml(const xml::XmlElement &element) override;
+    void WriteXml(xml::XmlElement &element) override;
+    void Calculate() override { GenerateValue(); }
+    void ResetValue() override;
+    void Clear() override;
+    // The control that shows the value is the problem display's.
+    QWidget *CreateControl(QWidget *, const QStringList &, const QString &) override { return nullptr; }
+    void ImportFromExercise(TQMXProblem *exercise) override;
+    xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
+    void LoadState(const xml::XmlElement &element) override;
+    bool HasProperty(const QString &propName) const override;
+    TQMXValue GetPropValue(const QString &propName) override;
+    QString GetPropText(const QString &propName) override;
+    bool IsDisplayObject() const override { return true; }
+    bool IsMathVariable() const override { return VarType == vtMath; }
+
+    // ---- values ----
+    // Generates the value when needed and answers a copy.
+    Variant GetValue();
+    const Variant &StoredValue() const { return m_value; }
+    void SetValue(const Variant &value);
+    // Marks the value fixed and stores the text by type.
+    void SetValueText(const QString &text);
+    Variant GetEmptyValue();
+    bool IsEmptyValue(const Variant &value);
+    QString GetFormat() const;
+    void SetFormat(const QString &text);
+    // The text a reference to the variable expands to in problem text.
+    QString GetDisplayText();
+    QString GetEqText();
+    QString GetConstraintsText() const;
+    bool IsRandom() const;
+
+    // ---- value generation (QMXValueGen.cpp) ----
+    void GenerateValue();
+    // Raises "Constraint not set for variable %s" when nothing constrains.
+    void MergeConstraints(TQMXConstraint &merged);
+    QString FormatValue(double value);
+    void SetNumberText(const QString &text);
+    void SetSymbolicValue(const QString &text);
+    void SetMathValue(const QString &text);
+    // Raises "Variable <%s> range was exceeded." (and clears the value).
+    void CheckLimits(TQMXConstraint &merged, double value);
+
+    // The problem's expression context; raises without a problem.
+    TQMXProblemContext &Context() const;
+
+private:
+    void GenerateNumber();
+    void GenerateText(bool math);
+    void GenerateSymbolic();
+    // True when initial values applied (the value is then stored).
+    bool ApplyInitialValues(TQMXConstraint &merged);
+    // Stores a number item's text (infinities as "&inf;"/"-&inf;").
+    void StoreNumberItem(const QString &text);
+    Variant Evaluate(TQMXExpression &expr);
+    QString EvaluateText(TQMXExpression &expr);
+    TQMXGroupInfo *RegisteredGroup() const;
+    void RegisterGroup(int count, int index);
+
+    Variant m_value;
+};
+
+// Registers the variable's creator for the tag "var".
+void RegisterVariableKind();
