@@ -7,6 +7,7 @@
 #include "expr/QMXExpression.h"
 #include "expr/QMXModelManager.h"
 #include "expr/QMXVar.h"
+#include "expr/QMXEvaluator.h"
 #include "expr/QMXVariable.h"
 #include "platform/random/Random.h"
 #include "problem/MathClient.h"
@@ -14,9 +15,6 @@
 #include "problem/QMXProblem.h"
 
 #include <QSet>
-
-std::function<bool(TQMXProblemContext *, const QString &, const QString &, const QString &, bool)>
-    TQMXProblemContext::AnswerChecker;
 
 namespace {
 
@@ -108,9 +106,7 @@ int TQMXProblemContext::GetInputRefKind(const QString &name)
 bool TQMXProblemContext::CheckAnswer(const QString &response, const QString &solution, const QString &rule,
                                      bool allowOrderedPairs)
 {
-    if (!AnswerChecker)
-        throw QbException(QStringLiteral("No answer checker is available"));
-    return AnswerChecker(this, response, solution, rule, allowOrderedPairs);
+    return QMXCheckAnswer(this, response, solution, rule, allowOrderedPairs);
 }
 
 // ---- reference expansion ----

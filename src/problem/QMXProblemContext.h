@@ -82,9 +82,6 @@ public:
     // error text of the client.
     QString MathRequestEx(const QString &text, bool evaluate, bool &textError);
 
-    // The answer checker installs itself here (response, solution, rule
-    // keyword, ordered pairs allowed) -> correct. Unset, CheckAnswer raises.
-    static std::function<bool(TQMXProblemContext *, const QString &, const QString &, const QString &, bool)> AnswerChecker;
     // Tests seed their own source; null uses Random::global().
     Random *RandomOverride = nullptr;
 
