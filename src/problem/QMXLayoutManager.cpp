@@ -366,9 +366,14 @@ void TQMXLayoutManager::Build(QWidget *pagePanel)
     TQMXProblem *problem = GetProblem();
     m_page = pagePanel;
     m_lastSize = QSize();
+    // Old panels may be inside one of their own handlers (a link click that
+    // shows the problem again): hidden now, freed by the event loop.
     for (TQMXFrame *frame : shownFrames())
-        if (frame->Panel)
-            delete frame->Panel.data();
+        if (TQMXFramePanel *old = frame->Panel) {
+            old->hide();
+            old->deleteLater();
+            frame->Panel = nullptr;
+        }
     if (m_frames.empty()) {
         // A layout without frames: each window (at most three) gets one.
         m_implicit.clear();
@@ -398,8 +403,12 @@ void TQMXLayoutManager::Build(QWidget *pagePanel)
         frame->Panel = panel;
     }
     for (QObject *child : pagePanel->children())
-        if (child->property("qmxTag").toInt() == kSeparatorTag)
-            delete child;
+        if (child->property("qmxTag").toInt() == kSeparatorTag) {
+            child->setProperty("qmxTag", 0);
+            if (auto *w = qobject_cast<QWidget *>(child))
+                w->hide();
+            child->deleteLater();
+        }
     if (problem && problem->SeparatedFrames && LayoutType != qmxFull) {
         const int count = LayoutType == qmxTopBottom || LayoutType == qmxLeftRight ? 1 : 2;
         for (int i = 0; i < count; ++i) {
