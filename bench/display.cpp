@@ -2,6 +2,7 @@
 // Display to the first paint of the page.
 #include "problem/QMXInputObject.h"
 #include "problem/QMXLayoutManager.h"
+#include "problem/QMXObjectManager.h"
 #include "problem/QMXObjectKinds.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemView.h"
@@ -67,15 +68,16 @@ void BM_DisplayFiftyControlsThreeFrames(benchmark::State &state)
     TQMXProblem problem;
     problem.LoadFromBytes(problemText());
     QPixmap target(1000, 700);
+    int controls = 0;
     for (auto _ : state) {
         auto host = std::make_unique<QWidget>();
         host->resize(1000, 700);
         auto *view = new TQMXProblemView(&problem, host.get());
         view->Display();
         host->render(&target); // the first paint
-        benchmark::DoNotOptimize(problem.ObjectManager()->GetControlCount());
+        controls = problem.ObjectManager()->GetControlCount();
     }
-    state.counters["controls"] = problem.ObjectManager()->GetControlCount();
+    state.counters["controls"] = controls;
 }
 BENCHMARK(BM_DisplayFiftyControlsThreeFrames)->Unit(benchmark::kMillisecond);
 
