@@ -41,6 +41,8 @@ public:
 };
 
 // Three windows, one step each; 50 fields spread over them with text between.
+// The last step shown holds the graded fields, the others their outputs, so
+// every step is shown before the problem waits.
 QByteArray problemText()
 {
     QByteArray objects, windows, actions;
@@ -49,7 +51,7 @@ QByteArray problemText()
         objects += "<field name='F" + QByteArray::number(i) + "'/>";
         steps[i % 3] += "<text>Item " + QByteArray::number(i) +
                         ": enter the present value of the payment </text><control br='0' data=\"name='F" +
-                        QByteArray::number(i) + "'\"/>";
+                        QByteArray::number(i) + (i % 3 ? ".output" : "") + "'\"/>";
     }
     for (int w = 0; w < 3; ++w) {
         windows += "<window name='w" + QByteArray::number(w) + "'><step name='s" + QByteArray::number(w) +
