@@ -2,6 +2,7 @@
 
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXProblem.h"
+#include "problem/QMXProblemView.h"
 #include "problem/QMXWindows.h"
 
 #include <QTextBrowser>
@@ -78,4 +79,34 @@ void TPlainProblemDisplay::Display(TQMXProblem &problem, QWidget *host)
     view->show();
 }
 
-std::unique_ptr<TProblemDisplay> CreateDefaultProblemDisplay() { return std::make_unique<TPlainProblemDisplay>(); }
+namespace {
+
+// A white page panel filling the host; the problem view lives on it and goes
+// with it when the panel clears its display.
+TQMXProblemView *makePage(TQMXProblem &problem, QWidget *host)
+{
+    auto *page = new QWidget(host);
+    page->setObjectName(QStringLiteral("ProblemPage"));
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    page->setPalette(pal);
+    if (!host->layout()) {
+        auto *layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    host->layout()->addWidget(page);
+    page->resize(host->size());
+    page->show();
+    problem.SeparatedFrames = true;
+    problem.FrameBevelColor = RGBColor(195, 189, 213);
+    return new TQMXProblemView(&problem, page);
+}
+
+} // namespace
+
+void TRichProblemDisplay::Display(TQMXProblem &problem, QWidget *host) { makePage(problem, host)->Display(); }
+
+void TRichProblemDisplay::Redisplay(TQMXProblem &problem, QWidget *host) { makePage(problem, host)->Redisplay(); }
+
+std::unique_ptr<TProblemDisplay> CreateDefaultProblemDisplay() { return std::make_unique<TRichProblemDisplay>(); }

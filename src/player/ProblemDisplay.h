@@ -25,5 +25,14 @@ public:
     void Display(TQMXProblem &problem, QWidget *host) override;
 };
 
-// The display the panel uses unless told otherwise.
+// The real display: the problem's layout frames with rich text, placed
+// answer controls, focus and feedback popups, on a page panel in the host.
+class TRichProblemDisplay : public TProblemDisplay
+{
+public:
+    void Display(TQMXProblem &problem, QWidget *host) override;
+    void Redisplay(TQMXProblem &problem, QWidget *host) override;
+};
+
+// The display the panel uses unless told otherwise (the rich display).
 std::unique_ptr<TProblemDisplay> CreateDefaultProblemDisplay();

@@ -9,6 +9,7 @@
 // placed in problem text, and tests give their own.
 #pragma once
 
+#include "platform/hosted/HostedControl.h"
 #include "problem/QMXNamedObject.h"
 
 #include <QColor>
@@ -22,6 +23,7 @@
 #include <memory>
 
 class TMathClient;
+class TKXEqDocument;
 
 // What a math image needs from the problem it belongs to.
 class TMathImageHost
@@ -48,11 +50,20 @@ enum class TControlAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 // The control of a math image: an equation label that can show a picture
 // instead of its text. Not opaque: the parent shows through where it does
 // not paint. It takes no input.
-class TMathImageControl : public QWidget
+class TMathImageControl : public QWidget, public hosted::HostedControl
 {
     Q_OBJECT
 public:
     explicit TMathImageControl(QWidget *parent = nullptr);
+    ~TMathImageControl() override;
+
+    // Number settings the equation takes from the problem.
+    bool SIComma = false;
+    QChar SICommaChar = QLatin1Char(' ');
+    bool SICommaDecimal = false;
+    int Currency = 0;
+    // The text is drawn as an equation; unreadable text shows as it stands.
+    bool baselineDescent(int &descent) const override { return GetBaseline(descent); }
 
     // Null frees the picture; otherwise the control keeps its own copy and
     // takes the picture's size.
@@ -86,9 +97,15 @@ protected:
 
 private:
     void AutoSize();
+    // The equation of the text at the control's font; null when the text
+    // cannot be read as equation text.
+    TKXEqDocument *Equation() const;
 
     QImage m_image;
     QString m_text;
+    mutable std::unique_ptr<TKXEqDocument> m_doc;
+    mutable bool m_docFailed = false;
+    mutable QString m_docKey;
 };
 
 class TQMXProblem;

@@ -5,6 +5,7 @@
 #include "problem/QMXProblemContext.h"
 #include "problem/QMXController.h"
 #include "problem/QMXFeedback.h"
+#include "problem/QMXLayoutManager.h"
 #include "problem/QMXSectionPlaceholder.h"
 #include "problem/QMXStyleSection.h"
 #include "problem/QMXWindows.h"
@@ -161,7 +162,7 @@ TQMXProblem::~TQMXProblem()
 void TQMXProblem::CreateManagers()
 {
     m_windowManager = std::make_unique<TQMXWindowManager>(this);
-    m_layoutManager = std::make_unique<TQMXSectionPlaceholder>(this, QStringLiteral("layout"));
+    m_layoutManager = std::make_unique<TQMXLayoutManager>(this);
     m_controller = std::make_unique<TQMXController>(this);
     m_objectManager = std::make_unique<TQMXObjectManager>(this);
     m_styles = std::make_unique<TQMXStyleSection>(this);

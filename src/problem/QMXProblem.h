@@ -22,6 +22,7 @@ class QIODevice;
 class QPlainTextEdit;
 class TQMXProblem;
 class TQMXSectionPlaceholder;
+class TQMXLayoutManager;
 class TQMXObjectManager;
 class TQMXProblemContext;
 class TQMXStyleSection;
@@ -123,6 +124,7 @@ public:
     TQMXWindowManager *GetWindowManager() const { return m_windowManager.get(); }
     TQMXController *GetController() const { return m_controller.get(); }
     TQMXElement *LayoutManager() const;
+    TQMXLayoutManager *GetLayoutManager() const { return m_layoutManager.get(); }
     TQMXElement *Controller() const;
     TQMXObjectManager *ObjectManager() const { return m_objectManager.get(); }
     TQMXStyleSection *StylesSection() const { return m_styles.get(); }
@@ -280,6 +282,11 @@ public:
     void SetFeedback(IQMXFeedback *feedback) { m_feedback = feedback; }
     IQMXFrameSink &FrameSink();
     void SetFrameSink(IQMXFrameSink *sink) { m_frameSink = sink; }
+    // Installs a display that is a QObject as frame sink and feedback; the
+    // problem forgets both by itself once the display is freed.
+    void AttachDisplay(QObject *display, IQMXFrameSink *sink, IQMXFeedback *feedback);
+    // Called where the flow puts the focus on the first answer control.
+    std::function<void(TQMXProblem *)> OnFocusFirstControl;
     IQMXConditionEvaluator &ConditionEvaluator();
     void SetConditionEvaluator(IQMXConditionEvaluator *evaluator) { m_conditionEvaluator = evaluator; }
     // Socratic step chain and navigation are the hint machinery's; the flow
@@ -321,10 +328,15 @@ private:
 
     void ReadReviewRoot(const xml::XmlElement &root);
     void ReplayToSavedStep();
-    void FocusFirstControl() {}
+    void FocusFirstControl()
+    {
+        if (OnFocusFirstControl)
+            OnFocusFirstControl(this);
+    }
+    void ForgetFreedDisplay();
 
     std::unique_ptr<TQMXWindowManager> m_windowManager;
-    std::unique_ptr<TQMXSectionPlaceholder> m_layoutManager;
+    std::unique_ptr<TQMXLayoutManager> m_layoutManager;
     std::unique_ptr<TQMXController> m_controller;
     std::unique_ptr<TQMXObjectManager> m_objectManager;
     std::unique_ptr<TQMXStyleSection> m_styles;
@@ -337,6 +349,8 @@ private:
     IQMXFeedback *m_feedback = nullptr;
     IQMXFrameSink *m_frameSink = nullptr;
     IQMXConditionEvaluator *m_conditionEvaluator = nullptr;
+    QPointer<QObject> m_display;
+    bool m_displayAttached = false;
     std::unique_ptr<IQMXFeedback> m_defaultFeedback;
     std::unique_ptr<IQMXFrameSink> m_defaultFrameSink;
     std::unique_ptr<IQMXConditionEvaluator> m_defaultConditionEvaluator;

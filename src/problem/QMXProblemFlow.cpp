@@ -31,8 +31,27 @@ const QStringList &ProblemStateWords()
     return words;
 }
 
+void TQMXProblem::AttachDisplay(QObject *display, IQMXFrameSink *sink, IQMXFeedback *feedback)
+{
+    m_display = display;
+    m_displayAttached = display != nullptr;
+    m_frameSink = sink;
+    m_feedback = feedback;
+}
+
+void TQMXProblem::ForgetFreedDisplay()
+{
+    if (m_displayAttached && !m_display) {
+        m_displayAttached = false;
+        m_frameSink = nullptr;
+        m_feedback = nullptr;
+        OnFocusFirstControl = nullptr;
+    }
+}
+
 IQMXFeedback &TQMXProblem::Feedback()
 {
+    ForgetFreedDisplay();
     if (m_feedback)
         return *m_feedback;
     if (!m_defaultFeedback)
@@ -42,6 +61,7 @@ IQMXFeedback &TQMXProblem::Feedback()
 
 IQMXFrameSink &TQMXProblem::FrameSink()
 {
+    ForgetFreedDisplay();
     if (m_frameSink)
         return *m_frameSink;
     if (!m_defaultFrameSink)

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include "platform/richview/RichView.h"
+
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,8 +40,14 @@ QString tempWith(const QByteArray &bytes)
 
 QString shownText(TQMXProblemPanelBase &panel)
 {
-    auto *view = panel.DisplayPanel()->findChild<QTextBrowser *>(QStringLiteral("PlainProblemView"));
-    return view ? view->toPlainText() : QString();
+    if (auto *view = panel.DisplayPanel()->findChild<QTextBrowser *>(QStringLiteral("PlainProblemView")))
+        return view->toPlainText();
+    // The rich display: the text items of every frame's view.
+    QString text;
+    for (rv::RichView *view : panel.DisplayPanel()->findChildren<rv::RichView *>())
+        for (int i = 0; i < view->itemCount(); ++i)
+            text += view->data().item(i)->text + QLatin1Char('\n');
+    return text;
 }
 
 class ProblemPanel : public ::testing::Test

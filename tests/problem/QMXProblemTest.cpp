@@ -296,22 +296,24 @@ TEST(QMXProblem, ElementNames)
     EXPECT_EQ(p.Messages().last(), "[Error] bad");
 }
 
-TEST(QMXProblem, PlaceholdersKeepRepeatedSections)
+TEST(QMXProblem, RepeatedLayoutSectionsAddTheirFrames)
 {
     TQMXProblem p;
-    p.LoadFromBytes(doc("<layout a='1'><x/></layout><Layout a='2' b='3'><y/></Layout>"));
+    p.LoadFromBytes(doc("<layout type='full'><frame window='a'/></layout><Layout type='LeftRight'><frame window='b'/></Layout>"));
     xml::XmlDocument out = xml::XmlDocument::parse(p.SaveToBytes(false));
-    EXPECT_EQ(out.documentElement().firstChildElement("layout").toString(), "<layout a=\"1\" b=\"3\"><x/><y/></layout>");
+    EXPECT_EQ(out.documentElement().firstChildElement("layout").toString(),
+              "<layout type=\"leftright\"><frame window=\"a\"/><frame window=\"b\"/></layout>");
 
-    // A section handed over from another document is copied, so it outlives
-    // that document.
+    // A section read from another document keeps its values after that
+    // document is gone.
     TQMXProblem q;
     {
-        xml::XmlDocument other = xml::XmlDocument::parse(QByteArray("<layout w='3'><frame/></layout>"));
+        xml::XmlDocument other = xml::XmlDocument::parse(QByteArray("<layout w='3'><frame window='x' minlines='2'/></layout>"));
         q.LayoutManager()->ReadXml(other.documentElement());
     }
     out = xml::XmlDocument::parse(q.SaveToBytes(false));
-    EXPECT_EQ(out.documentElement().firstChildElement("layout").toString(), "<layout w=\"3\"><frame/></layout>");
+    EXPECT_EQ(out.documentElement().firstChildElement("layout").toString(),
+              "<layout type=\"topbottom\"><frame window=\"x\" minlines=\"2\"/></layout>");
 }
 
 TEST(QMXProblem, LoadFromStreamReadsTheWholeDevice)

@@ -1,0 +1,244 @@
+#include "problem/QMXProblemView.h"
+
+#include "platform/richview/RVStyle.h"
+#include "platform/richview/RichView.h"
+#include "platform/ui/UiService.h"
+#include "problem/QMXLayoutManager.h"
+#include "problem/QMXMessage.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXPlacedControls.h"
+#include "problem/QMXPopups.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXWindows.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+
+std::shared_ptr<rv::StyleSheet> MakePlayerStyleSheet()
+{
+    auto sheet = std::make_shared<rv::StyleSheet>();
+    sheet->textStyles.clear();
+    auto text = [&](const char *name, int size, bool bold, bool italic, rv::Color color, bool jump) {
+        rv::TextStyle s;
+        s.styleName = QString::fromLatin1(name);
+        s.fontName = QStringLiteral("Arial");
+        s.size = size;
+        s.bold = bold;
+        s.italic = italic;
+        s.color = color;
+        s.jump = jump;
+        s.underline = jump;
+        sheet->textStyles.push_back(s);
+    };
+    text("Normal", 10, false, false, rv::clWindowText, false);
+    text("Bold", 10, true, false, rv::clWindowText, false);
+    text("Italic", 10, false, true, rv::clWindowText, false);
+    text("Heading", 12, true, false, rv::Color(0x993300), false);
+    text("Hyperlink", 10, false, false, rv::Color(0xCC6633), true);
+    sheet->paraStyles.clear();
+    rv::ParaStyle normal;
+    normal.styleName = QStringLiteral("Normal");
+    sheet->paraStyles.push_back(normal);
+    rv::ParaStyle center;
+    center.styleName = QStringLiteral("Center");
+    center.alignment = rv::Alignment::Center;
+    sheet->paraStyles.push_back(center);
+    return sheet;
+}
+
+TQMXProblemView::TQMXProblemView(TQMXProblem *problem, QWidget *page) : QObject(page), m_problem(problem), m_page(page)
+{
+    if (!m_problem->Styles())
+        m_problem->AssignStyle(*MakePlayerStyleSheet());
+    m_problem->AttachDisplay(this, this, this);
+    QPointer<TQMXProblemView> self(this);
+    m_problem->OnFocusFirstControl = [self](TQMXProblem *problem) {
+        if (!self || problem->ReviewMode || !self->m_page || !self->m_page->window()->isVisible())
+            return;
+        self->FocusFirstControl();
+        self->FocusActiveControl();
+    };
+    if (page)
+        page->installEventFilter(this);
+}
+
+// The problem forgets this display by itself (it watches the QObject), so
+// nothing here touches a problem that may already be gone.
+TQMXProblemView::~TQMXProblemView() = default;
+
+TQMXLayoutManager *TQMXProblemView::Layout() const { return m_problem->GetLayoutManager(); }
+
+void TQMXProblemView::Display()
+{
+    if (m_notTestLabel)
+        delete m_notTestLabel.data();
+    m_problem->Display();
+    if (!m_problem->NotTestItemLabel.isEmpty() && m_page) {
+        auto *label = new QLabel(m_problem->NotTestItemLabel, m_page);
+        label->move(10, 10);
+        label->adjustSize();
+        label->show();
+        m_notTestLabel = label;
+    }
+    if (TQMXLayoutManager *layout = Layout()) {
+        layout->Arrange(m_page);
+        layout->RefreshScrollBars();
+    }
+    FocusFirstControl();
+    FocusActiveControl();
+}
+
+void TQMXProblemView::Redisplay()
+{
+    m_problem->Redisplay();
+    if (TQMXLayoutManager *layout = Layout()) {
+        layout->Arrange(m_page);
+        layout->RefreshScrollBars();
+    }
+    FocusFirstControl();
+    FocusActiveControl();
+}
+
+QWidget *TQMXProblemView::FocusFirstControl()
+{
+    try {
+        QWidget *control = TQMXPlacedControls::FocusFirstControl(*m_problem->ObjectManager());
+        if (TQMXLayoutManager *layout = Layout(); layout && control)
+            layout->HighlightFocus(control);
+        return control;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void TQMXProblemView::FocusActiveControl()
+{
+    if (TQMXLayoutManager *layout = Layout())
+        layout->HighlightFocus(m_problem->State == psWaitingInput
+                                   ? TQMXPlacedControls::GetFocusedControl(*m_problem->ObjectManager())
+                                   : nullptr);
+    PlaceArrowMarker();
+}
+
+void TQMXProblemView::PlaceArrowMarker()
+{
+    if (!m_marker)
+        return;
+    QWidget *control = nullptr;
+    int offset = 0;
+    const bool baseline = m_problem->State == psWaitingInput &&
+                          TQMXPlacedControls::GetFocusedControlBaseline(*m_problem->ObjectManager(), control, offset);
+    TQMXFramePanel *panel = nullptr;
+    if (baseline && control && Layout())
+        for (int i = 0; i < Layout()->GetShownFrameCount() && !panel; ++i)
+            if (TQMXFramePanel *p = Layout()->GetFramePanel(i); p && p->isAncestorOf(control))
+                panel = p;
+    if (!panel) {
+        m_marker->hide();
+        return;
+    }
+    const int top = control->mapToGlobal(QPoint(0, 0)).y() + offset - m_marker->height() / 2;
+    const int left = panel->mapToGlobal(QPoint(0, 0)).x() - m_problem->MarkerOffset;
+    QWidget *parent = m_marker->parentWidget();
+    m_marker->move(parent ? parent->mapFromGlobal(QPoint(left, top)) : QPoint(left, top));
+    m_marker->show();
+    m_marker->raise();
+}
+
+bool TQMXProblemView::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_page && e->type() == QEvent::Resize && Layout() && Layout()->GetShownFrameCount() > 0) {
+        Layout()->Arrange(m_page);
+        PlaceArrowMarker();
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+// ---- frame sink ----
+
+bool TQMXProblemView::HasFrame(TQMXWindow *window) { return Layout() && Layout()->FindFramePanel(window); }
+
+void TQMXProblemView::ClearContent(TQMXWindow *window)
+{
+    if (TQMXFramePanel *panel = Layout() ? Layout()->FindFramePanel(window) : nullptr)
+        panel->ClearContent();
+}
+
+void TQMXProblemView::AppendContent(TQMXWindow *window, const QString &content, int lineMode, TQMXStep *)
+{
+    // The step's controls are made and recorded while the text is read.
+    if (TQMXFramePanel *panel = Layout() ? Layout()->FindFramePanel(window) : nullptr)
+        panel->AppendContent(content, lineMode);
+}
+
+void TQMXProblemView::RemoveLastContent(TQMXWindow *window)
+{
+    if (TQMXFramePanel *panel = Layout() ? Layout()->FindFramePanel(window) : nullptr)
+        panel->RemoveLastContent();
+}
+
+void TQMXProblemView::Build()
+{
+    if (Layout())
+        Layout()->Build(m_page);
+}
+
+// ---- feedback ----
+
+int TQMXProblemView::run(TfrmPopupMsg *popup, bool modal)
+{
+    QPointer<TQMXProblemView> self(this);
+    popup->OnClosed = [self](TfrmPopupMsg *closed) {
+        if (!self)
+            return;
+        if (self->m_popup == closed)
+            self->m_popup = nullptr;
+        try {
+            self->FocusFirstControl();
+        } catch (...) {
+        }
+    };
+    m_popup = popup;
+    if (modal && ModalThroughService) {
+        const int r = Ui::service().execModal(popup);
+        popup->OnClosed = nullptr;
+        if (m_popup == popup)
+            m_popup = nullptr;
+        popup->deleteLater();
+        return r;
+    }
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->show();
+    return 0;
+}
+
+int TQMXProblemView::ShowMessage(TQMXMessage *message, bool modal)
+{
+    CloseFeedback();
+    return run(TfrmPopupMsg::CreateForMessage(m_page, message, message->IsCorrectMessage, false, false, false), modal);
+}
+
+int TQMXProblemView::ShowPopupMessage(const QString &markup, int width, bool modal)
+{
+    CloseFeedback();
+    return run(TfrmPopupMsg::CreateForText(m_page, m_problem, markup, false, width), modal);
+}
+
+int TQMXProblemView::ShowTryAgain(bool modal)
+{
+    return ShowPopupMessage(
+        QStringLiteral("<text textstyle=\"Bold\" parastyle=\"Center\">Please try again.</text>"), 40, modal);
+}
+
+int TQMXProblemView::ShowCorrect() { return ShowPopupCorrect(m_page); }
+
+void TQMXProblemView::CloseFeedback()
+{
+    if (TfrmPopupMsg *popup = m_popup) {
+        m_popup = nullptr;
+        popup->OnClosed = nullptr;
+        popup->hide();
+        popup->deleteLater();
+    }
+}

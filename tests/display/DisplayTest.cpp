@@ -1,0 +1,454 @@
+// The problem shown in frames: layout geometry, placed controls, line modes,
+// symbols, focus and the feedback popups, offscreen.
+#include "DisplayTestObjects.h"
+#include "TestSupport.h"
+
+#include "platform/richview/RichView.h"
+#include "platform/ui/UiService.h"
+#include "problem/QMXLayoutManager.h"
+#include "problem/QMXMathSymbolItem.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXPlacedControls.h"
+#include "problem/QMXPopups.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemView.h"
+#include "problem/QMXStepContent.h"
+#include "problem/QMXWindows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Shown {
+    std::unique_ptr<TQMXProblem> problem = std::make_unique<TQMXProblem>();
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    TQMXProblemView *view = nullptr;
+
+    explicit Shown(TQMXLayoutType type = qmxSplitTop, const QString &fixture = QStringLiteral("display/frames.qmx"))
+    {
+        RegisterDisplayTestObjects();
+        problem->LoadFromFile(testsupport::fixturePath(fixture));
+        problem->GetLayoutManager()->LayoutType = type;
+        host->resize(800, 600);
+        host->show();
+        view = new TQMXProblemView(problem.get(), host.get());
+        view->ModalThroughService = true;
+        view->Display();
+    }
+    TQMXFramePanel *panel(int i) const { return problem->GetLayoutManager()->GetFramePanel(i); }
+    QLineEdit *field() const { return host->findChild<QLineEdit *>(); }
+};
+
+void savePng(const QImage &image, const QString &name)
+{
+    QDir().mkpath(QStringLiteral("display-out"));
+    image.save(QStringLiteral("display-out/") + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+// ---- geometry ----
+
+TEST(LayoutGeometry, ArrangementTable)
+{
+    // Page 800 x 600, content 100 px in every frame, minimum height 58.
+    TQMXArrangeInput in;
+    in.W = in.CW = 800;
+    in.CH = 600;
+    in.FrameCount = 3;
+    in.MinHeight = {58, 58, 58};
+    in.ContentHeight = [](int, int) { return 100; };
+    const int w = (800 - 30) / 2; // 385
+    struct Case {
+        TQMXLayoutType type;
+        std::array<QRect, 3> rects;
+    } cases[] = {
+        {qmxFull, {QRect(10, 0, 780, 600), QRect(), QRect()}},
+        {qmxTopBottom, {QRect(10, 0, 780, 100), QRect(10, 110, 780, 490), QRect()}},
+        {qmxLeftRight, {QRect(10, 0, w, 600), QRect(10 + w + 10, 0, w, 600), QRect()}},
+        {qmxSplitTop, {QRect(10, 0, w, 100), QRect(w + 20, 0, w, 100), QRect(10, 110, 780, 490)}},
+        {qmxSplitLeft, {QRect(10, 0, w, 100), QRect(w + 20, 0, w, 600), QRect(10, 110, w, 490)}},
+        {qmxSplitRight, {QRect(10, 0, w, 600), QRect(w + 20, 0, w, 100), QRect(w + 20, 110, w, 490)}},
+        {qmxSplitBottom, {QRect(10, 0, 780, 100), QRect(10, 110, 770 - w, 490), QRect(770 - w + 20, 110, w, 490)}},
+    };
+    for (const Case &c : cases) {
+        in.Type = c.type;
+        const auto r = ArrangeFrames(in);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(r[size_t(i)], c.rects[size_t(i)]) << LayoutTypeWords().at(c.type).toStdString() << " frame " << i;
+    }
+}
+
+TEST(LayoutGeometry, TallContentIsCutAndNothingGoesNegative)
+{
+    TQMXArrangeInput in;
+    in.Type = qmxTopBottom;
+    in.W = in.CW = 800;
+    in.CH = 600;
+    in.FrameCount = 2;
+    in.MinHeight = {0, 6 * 16 - 2, 0};
+    in.ContentHeight = [](int, int) { return 5000; };
+    auto r = ArrangeFrames(in);
+    EXPECT_EQ(r[0].height(), 600 - 94 - 20);
+    EXPECT_EQ(r[1].height(), 94 + 10); // its minimum plus 10 below the gap
+    // A page smaller than the minimum: heights clamp at 0.
+    in.CH = 50;
+    in.W = in.CW = 10;
+    r = ArrangeFrames(in);
+    for (const QRect &b : r) {
+        EXPECT_GE(b.width(), 0);
+        EXPECT_GE(b.height(), 0);
+    }
+    // splitbottom with a frame 2 width of 200.
+    in = {};
+    in.Type = qmxSplitBottom;
+    in.W = in.CW = 800;
+    in.CH = 600;
+    in.FrameCount = 3;
+    in.Frame2Width = 200;
+    in.ContentHeight = [](int, int) { return 50; };
+    r = ArrangeFrames(in);
+    EXPECT_EQ(r[2].width(), 200);
+    EXPECT_EQ(r[1].width(), 800 - 30 - 200);
+    // Fewer frames fall back: one frame of splittop is full.
+    in.Type = qmxSplitTop;
+    in.FrameCount = 1;
+    EXPECT_EQ(ArrangeFrames(in)[0], QRect(10, 0, 780, 600));
+}
+
+TEST(LayoutGeometry, SeparatorsAndPrintWidths)
+{
+    const std::array<QRect, 3> f{QRect(10, 0, 385, 100), QRect(405, 0, 385, 100), QRect(10, 110, 780, 490)};
+    const auto s = SeparatorRects(qmxSplitTop, 3, f, 2);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0], QRect(400, 5, 2, 90));
+    EXPECT_EQ(s[1], QRect(10, 105, 780, 2));
+
+    TQMXProblem problem;
+    TQMXLayoutManager *layout = problem.GetLayoutManager();
+    layout->AddFrame(QStringLiteral("a"));
+    layout->AddFrame(QStringLiteral("b"));
+    layout->AddFrame(QStringLiteral("c"));
+    struct Case {
+        TQMXLayoutType type;
+        int w2;
+        std::array<int, 3> widths;
+    } cases[] = {{qmxFull, 0, {745, 0, 0}},          {qmxTopBottom, 0, {745, 745, 0}},
+                 {qmxLeftRight, 0, {367, 367, 0}},    {qmxSplitTop, 0, {367, 367, 745}},
+                 {qmxSplitLeft, 0, {367, 367, 367}},  {qmxSplitBottom, 0, {745, 367, 367}},
+                 {qmxSplitBottom, 200, {745, 535, 200}}};
+    for (const Case &c : cases) {
+        layout->LayoutType = c.type;
+        layout->GetFrame(2)->Width = c.w2;
+        EXPECT_EQ(layout->GetWindowTextWidth(QStringLiteral("A")), c.widths[0]);
+        EXPECT_EQ(layout->GetWindowTextWidth(QStringLiteral("b")), c.widths[1]);
+        EXPECT_EQ(layout->GetWindowTextWidth(QStringLiteral("C")), c.widths[2]);
+    }
+    EXPECT_EQ(layout->GetWindowTextWidth(QStringLiteral("nowhere")), 0);
+}
+
+TEST(LayoutSection, ReadsTypesFramesAndWarnsOfMissingWindows)
+{
+    TQMXProblem problem;
+    problem.LoadFromBytes(R"(<qmx version="4.1"><windows><window name="w"/></windows>
+        <layout type="SplitBottom"><frame window="w" width="30%" minlines="4"/><frame window="gone"/></layout></qmx>)");
+    TQMXLayoutManager *layout = problem.GetLayoutManager();
+    EXPECT_EQ(layout->LayoutType, qmxSplitBottom);
+    ASSERT_EQ(layout->GetFrameCount(), 2);
+    EXPECT_EQ(layout->GetFrame(0)->Width, 30);
+    EXPECT_EQ(layout->GetFrame(0)->MinLines, 4);
+    EXPECT_TRUE(problem.Messages().join('\n').contains("Window <gone> referenced in layout section does not exist."));
+    const QByteArray saved = problem.SaveToBytes(false);
+    EXPECT_TRUE(saved.contains(R"(<layout type="splitbottom"><frame window="w" minlines="4" width="30"/>)")) << saved.constData();
+
+    TQMXProblem plain;
+    plain.LoadFromBytes(R"(<qmx version="4.1"><layout/></qmx>)");
+    EXPECT_EQ(plain.GetLayoutManager()->LayoutType, qmxTopBottom);
+}
+
+// ---- the problem in frames ----
+
+TEST(ProblemDisplay, RendersEveryLayoutTypeWithFrameGeometry)
+{
+    for (int t = 0; t <= int(qmxSplitBottom); ++t) {
+        Shown shown{TQMXLayoutType(t)};
+        const QString name = LayoutTypeWords().at(t);
+        TQMXLayoutManager *layout = shown.problem->GetLayoutManager();
+        ASSERT_EQ(layout->GetShownFrameCount(), 3);
+        const int W = 800, CH = 600, w = (W - 30) / 2;
+        TQMXFramePanel *f0 = shown.panel(0), *f1 = shown.panel(1), *f2 = shown.panel(2);
+        const int minH2 = 3 * layout->LineHeight - 2;
+        switch (TQMXLayoutType(t)) {
+        case qmxFull:
+            EXPECT_EQ(f0->geometry(), QRect(10, 0, 780, CH));
+            EXPECT_FALSE(f1->isVisible());
+            break;
+        case qmxTopBottom:
+            EXPECT_EQ(f0->geometry(), QRect(10, 0, 780, f0->ContentHeight()));
+            EXPECT_EQ(f1->geometry(), QRect(10, f0->height() + 10, 780, CH - f0->height() - 10));
+            break;
+        case qmxLeftRight:
+            EXPECT_EQ(f0->geometry(), QRect(10, 0, w, CH));
+            EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, CH));
+            break;
+        case qmxSplitTop: {
+            const int h = std::max(f0->ContentHeight(), f1->ContentHeight());
+            EXPECT_EQ(f0->geometry(), QRect(10, 0, w, h));
+            EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, h));
+            EXPECT_EQ(f2->geometry(), QRect(10, h + 10, 780, CH - h - 10));
+            EXPECT_LE(h, CH - minH2 - 20);
+            break;
+        }
+        case qmxSplitLeft:
+            EXPECT_EQ(f0->geometry(), QRect(10, 0, w, f0->ContentHeight()));
+            EXPECT_EQ(f2->geometry(), QRect(10, f0->height() + 10, w, CH - f0->height() - 10));
+            EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, CH));
+            break;
+        case qmxSplitRight:
+            EXPECT_EQ(f0->geometry(), QRect(10, 0, w, CH));
+            EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, f1->ContentHeight()));
+            EXPECT_EQ(f2->geometry(), QRect(w + 20, f1->height() + 10, w, CH - f1->height() - 10));
+            break;
+        case qmxSplitBottom:
+            EXPECT_EQ(f0->geometry(), QRect(10, 0, 780, f0->ContentHeight()));
+            EXPECT_EQ(f1->geometry(), QRect(10, f0->height() + 10, 770 - w, CH - f0->height() - 10));
+            EXPECT_EQ(f2->geometry(), QRect(770 - w + 20, f0->height() + 10, w, CH - f0->height() - 10));
+            break;
+        }
+        // The step text and its controls are in the frames.
+        EXPECT_GT(f0->View()->itemCount(), 3) << name.toStdString();
+        ASSERT_NE(shown.field(), nullptr);
+        EXPECT_EQ(shown.problem->State, psWaitingInput);
+        savePng(shown.host->grab().toImage(), QStringLiteral("layout-") + name);
+    }
+}
+
+TEST(ProblemDisplay, FocusLandsOnTheTopLeftControl)
+{
+    Shown shown(qmxSplitTop);
+    QLineEdit *edit = shown.field();
+    ASSERT_NE(edit, nullptr);
+    shown.host->activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(edit->hasFocus() || QApplication::focusWidget() == edit);
+    TQMXControlInfo *info = TQMXPlacedControls::FindFirstFocusable(*shown.problem->ObjectManager());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Control.data(), edit);
+    // The frame holding the focused control takes the input border colour.
+    shown.problem->SeparatedFrames = false;
+    shown.problem->GetLayoutManager()->HighlightFocus(edit);
+    EXPECT_EQ(shown.panel(0)->BorderColor, QColor(51, 102, 204));
+    EXPECT_NE(shown.panel(1)->BorderColor, QColor(51, 102, 204));
+}
+
+TEST(ProblemDisplay, WrongCheckShowsTheMessagePopupWithBanner)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    Shown shown(qmxSplitTop);
+    shown.field()->setText(QStringLiteral("4"));
+    EXPECT_FALSE(shown.problem->CheckAnswer());
+    TfrmPopupMsg *popup = shown.view->CurrentPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible()); // the first of three tries: not modal
+    EXPECT_EQ(popup->Banner(), TQMXBanner::Wrong);
+    EXPECT_TRUE(popup->BannerShown());
+    EXPECT_EQ(popup->WidthChars, 40);
+    const QString text = TQMXStepContent::SaveRichTextXml(*shown.problem, popup->FramePanel()->View());
+    EXPECT_TRUE(text.contains("Please try again.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Bold")) << text.toStdString();
+    EXPECT_FALSE(popup->NeedHelpButton()->isVisible());
+    savePng(popup->grab().toImage(), QStringLiteral("popup-try-again"));
+    // Done closes it; the problem forgets it.
+    popup->DoneButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(shown.view->CurrentPopup(), nullptr);
+    // A right answer: the correct popup runs modally through the service.
+    shown.field()->setText(QStringLiteral("5"));
+    ui.defaultModalResult = mrOk;
+    EXPECT_TRUE(shown.problem->CheckAnswer());
+    ASSERT_FALSE(ui.requests().isEmpty());
+    EXPECT_EQ(ui.requests().last().dialogClass, QStringLiteral("TfrmPopupCorrect"));
+}
+
+// ---- placed controls ----
+
+TEST(PlacedControls, ParametersAreReadAndWrittenBack)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    Shown shown(qmxSplitTop);
+    TQMXObjectManager &manager = *shown.problem->ObjectManager();
+    rv::RichView *view = shown.panel(1)->View();
+
+    QString name;
+    QWidget *c = TQMXPlacedControls::CreateControl(manager, view, name, QStringLiteral("name='S1.output'\r\nwidth=120"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->width(), 120);
+    TQMXControlInfo *info = manager.FindControlInfo(c);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->NamedObject->Name(), QStringLiteral("S1"));
+    EXPECT_EQ(info->PropPath, QStringLiteral("output"));
+    EXPECT_EQ(TQMXPlacedControls::GetControlParams(manager, c), QStringLiteral("\r\nwidth=120"));
+    EXPECT_EQ(TQMXPlacedControls::SaveControlData(manager, {}, c), QStringLiteral("name='S1.output'\r\nwidth=120"));
+
+    for (const char *data : {"name='S1'", "name=S1"}) {
+        QString n;
+        QWidget *w = TQMXPlacedControls::CreateControl(manager, view, n, QString::fromLatin1(data));
+        ASSERT_NE(w, nullptr) << data;
+        EXPECT_TRUE(manager.FindControlInfo(w)->PropPath.isEmpty());
+        delete w;
+    }
+    // A bad size is reported and ignored.
+    QString n;
+    QWidget *bad = TQMXPlacedControls::CreateControl(manager, view, n, QStringLiteral("name='S1.output'\nwidth=abc"));
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral("Error reading attribute width: value is not an integer.")));
+    EXPECT_EQ(manager.FindControlInfo(bad)->Width, 0);
+    // Freeing a control drops its record at once.
+    const int before = manager.GetControlCount();
+    delete bad;
+    EXPECT_EQ(manager.GetControlCount(), before - 1);
+    delete c;
+}
+
+TEST(PlacedControls, MissingObjectsAndTheirLabels)
+{
+    Shown shown(qmxFull);
+    TQMXObjectManager &manager = *shown.problem->ObjectManager();
+    rv::RichView *view = shown.panel(0)->View();
+    QString name;
+    EXPECT_EQ(TQMXPlacedControls::CreateControl(manager, view, name, QStringLiteral("name='X.output'")), nullptr);
+
+    shown.problem->PreviewTestItem = true;
+    const int at = view->itemCount();
+    TQMXStepContent::AppendStepContent(*shown.problem, view,
+                                       QStringLiteral("<rvxml><document><control data=\"name='X.output'\"/></document></rvxml>"),
+                                       true, 1);
+    auto *label = qobject_cast<TErrLabel *>(static_cast<rv::ControlItem *>(view->data().item(at))->control());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("X.output not found"));
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(manager.FindControlInfo(label)->ErrorText, QStringLiteral("Object X does not exist in this problem"));
+
+    // Once X exists the label becomes X's own control (the object itself).
+    manager.AddObject(TQMXObjectKind::Field, QStringLiteral("X"));
+    TQMXPlacedControls::RefreshControls(manager, view);
+    // The item frees the label through the event loop, never at once.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget *fresh = static_cast<rv::ControlItem *>(view->data().item(at))->control();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(qobject_cast<QLineEdit *>(fresh), nullptr);
+    TQMXControlInfo *info = manager.FindControlInfo(fresh);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->PropPath.isEmpty());
+    for (int i = 0; i < manager.GetControlCount(); ++i)
+        EXPECT_EQ(qobject_cast<TErrLabel *>(manager.GetControlInfo(i)->Control.data()), nullptr);
+}
+
+TEST(PlacedControls, NextGradedControl)
+{
+    Shown shown(qmxFull);
+    TQMXObjectManager &manager = *shown.problem->ObjectManager();
+    TQMXControlInfo *graded = nullptr, *other = nullptr;
+    for (int i = 0; i < manager.GetControlCount(); ++i) {
+        TQMXControlInfo *info = manager.GetControlInfo(i);
+        (TQMXObjectManager::IsGradedControl(info) ? graded : other) = info;
+    }
+    ASSERT_NE(graded, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(TQMXPlacedControls::FindNextGradedControl(manager, graded), nullptr);
+    EXPECT_EQ(TQMXPlacedControls::FindNextGradedControl(manager, other), graded);
+}
+
+// ---- text in views ----
+
+TEST(StepContent, LineModesAndSymbols)
+{
+    Shown shown(qmxFull);
+    rv::RichView *view = shown.panel(0)->View();
+    view->clear();
+    const QString one = QStringLiteral("<rvxml><document><text>one</text></document></rvxml>");
+    EXPECT_EQ(TQMXStepContent::AppendStepContent(*shown.problem, view, one, true, 0), 0);
+    EXPECT_EQ(view->itemCount(), 1); // no blank line in an empty view
+    EXPECT_EQ(TQMXStepContent::AppendStepContent(*shown.problem, view, one, true, 0), 2);
+    EXPECT_EQ(view->itemCount(), 3);
+    EXPECT_TRUE(view->data().item(1)->text.isEmpty());
+    EXPECT_EQ(TQMXStepContent::AppendStepContent(*shown.problem, view, one, true, 2), 3);
+    EXPECT_TRUE(view->data().item(3)->sameAsPrev);
+    EXPECT_EQ(TQMXStepContent::AppendStepContent(*shown.problem, view, one, true, 1), 4);
+    EXPECT_TRUE(view->data().item(4)->startsParagraph());
+
+    // Symbols keep their text and text style through save and load.
+    view->clear();
+    TQMXStepContent::LoadRichTextXml(
+        *shown.problem, view,
+        QStringLiteral("<rvxml><document><qmxsym textstyle=\"Bold\">&amp;alpha;</qmxsym><symbol br=\"0\">p</symbol></document></rvxml>"));
+    ASSERT_EQ(view->itemCount(), 2);
+    auto *sym = dynamic_cast<TQMXRVSymbolItemInfo *>(view->data().item(0));
+    ASSERT_NE(sym, nullptr);
+    EXPECT_EQ(sym->Text(), QStringLiteral("&alpha;"));
+    EXPECT_EQ(sym->TextStyleNo(), 1);
+    auto *pi = dynamic_cast<TQMXRVSymbolItemInfo *>(view->data().item(1));
+    ASSERT_NE(pi, nullptr);
+    EXPECT_EQ(pi->Text().toLower(), QStringLiteral("&pi;"));
+    const QString saved = TQMXStepContent::SaveRichTextXml(*shown.problem, view);
+    EXPECT_TRUE(saved.contains("<qmxsym textstyle=\"Bold\">&amp;alpha;</qmxsym>")) << saved.toStdString();
+    view->clear();
+    TQMXStepContent::LoadRichTextXml(*shown.problem, view, saved);
+    sym = dynamic_cast<TQMXRVSymbolItemInfo *>(view->data().item(0));
+    ASSERT_NE(sym, nullptr);
+    EXPECT_EQ(sym->TextStyleNo(), 1);
+    EXPECT_GT(sym->measure(view->styles(), 96).width, 0);
+}
+
+// ---- popups ----
+
+TEST(Popups, MessageStepsSizeAndMissingSteps)
+{
+    Shown shown(qmxFull);
+    TQMXMessage message(shown.problem.get());
+    message.Steps = {QStringLiteral("info"), QStringLiteral("missing"), QStringLiteral("note")};
+    message.Width = 20;
+    message.Height = 5;
+    std::unique_ptr<TfrmPopupMsg> popup(TfrmPopupMsg::CreateForMessage(shown.host.get(), &message, false, false, false, false));
+    EXPECT_TRUE(popup->ContinueButton()->isVisibleTo(popup.get()));
+    popup->ContinueButton()->click();
+    EXPECT_TRUE(shown.problem->Log().join('\n').contains("Step with the name missing can not be found."));
+    EXPECT_TRUE(TQMXStepContent::SaveRichTextXml(*shown.problem, popup->FramePanel()->View()).contains("Please try again."));
+    popup->ContinueButton()->click();
+    EXPECT_FALSE(popup->ContinueButton()->isEnabled());
+    // "cw" 20 still gives 38 characters; "ch" 5 fixes the height.
+    TQMXLayoutManager *layout = shown.problem->GetLayoutManager();
+    EXPECT_EQ(popup->width(), 38 * layout->CharWidth);
+    EXPECT_EQ(popup->height(), 5 * layout->LineHeight + 51 + 38 + 10);
+
+    TQMXMessage single(shown.problem.get());
+    single.Steps = {QStringLiteral("note")};
+    std::unique_ptr<TfrmPopupMsg> one(TfrmPopupMsg::CreateForMessage(shown.host.get(), &single, true, false, false, false));
+    EXPECT_FALSE(one->ContinueButton()->isVisibleTo(one.get()));
+    EXPECT_EQ(one->Banner(), TQMXBanner::Right);
+    EXPECT_FALSE(one->NeedHelpButton()->isVisibleTo(one.get()));
+}
+
+TEST(Popups, CorrectPopupAndHintConfirmation)
+{
+    for (int i = 0; i < 30; ++i) {
+        TfrmPopupCorrect popup(nullptr);
+        EXPECT_GE(popup.PictureIndex(), 0);
+        EXPECT_LE(popup.PictureIndex(), 4);
+    }
+    savePng(DrawPraise(2), QStringLiteral("praise"));
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    Shown shown(qmxFull);
+    TfrmHintConfirmation confirm(shown.host.get(), shown.problem.get(), QStringLiteral("<text>Restart with new numbers?</text>"), 0);
+    EXPECT_EQ(confirm.windowTitle(), QStringLiteral("Hint confirmation"));
+    EXPECT_EQ(GetResourceKindCount(), 6);
+    EXPECT_EQ(GetResourceKindName(3), QStringLiteral("Graph/Chart"));
+    EXPECT_TRUE(GetResourceKindName(6).isEmpty());
+}
