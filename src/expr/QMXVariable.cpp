@@ -598,3 +598,15 @@ void RegisterVariableKind()
     if (!ObjectCreator(TQMXObjectKind::Var))
         RegisterObjectCreator(TQMXObjectKind::Var, &createVariable);
 }
+
+// ---- display ----
+
+QWidget *TQMXVariable::CreateControl(QWidget *view, const QStringList &, const QString &)
+{
+    return TQMXVariableDisplay::CreateControl(Problem(), view);
+}
+
+void TQMXVariable::PrepareControl(QWidget *, QWidget *control, int &)
+{
+    TQMXVariableDisplay::PrepareControl(Problem(), control, *this);
+}

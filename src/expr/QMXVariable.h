@@ -10,6 +10,7 @@
 #include "expr/QMXExpression.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectTypes.h"
+#include "problem/QMXVariableDisplay.h"
 #include "utils/KXStrUtils.h"
 
 #include <QMetaType>
@@ -101,7 +102,7 @@ public:
     IQMXExprContext *Problem = nullptr;
 };
 
-class TQMXVariable : public TQMXNamedObject
+class TQMXVariable : public TQMXNamedObject, public IQMXVariableDisplaySource
 {
     Q_OBJECT
 public:
@@ -132,8 +133,9 @@ public:
     void Calculate() override { GenerateValue(); }
     void ResetValue() override;
     void Clear() override;
-    // The control that shows the value is the problem display's.
-    QWidget *CreateControl(QWidget *, const QStringList &, const QString &) override { return nullptr; }
+    // The value is shown by the problem display's equation label.
+    QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
+    void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     void ImportFromExercise(TQMXProblem *exercise) override;
     xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
     void LoadState(const xml::XmlElement &element) override;
@@ -155,8 +157,10 @@ public:
     QString GetFormat() const;
     void SetFormat(const QString &text);
     // The text a reference to the variable expands to in problem text.
-    QString GetDisplayText();
-    QString GetEqText();
+    QString GetDisplayText() override;
+    QString GetEqText() override;
+    QString VariableName() const override { return Name(); }
+    bool IsSymbolicVariable() const override { return VarType == vtSymbolic; }
     QString GetConstraintsText() const;
     bool IsRandom() const;
 
