@@ -320,3 +320,20 @@ TEST_F(PanelCheck, FormColoursAndColumnsFollowTheMode)
     load("check.qmx", true);
     EXPECT_EQ(m_panel->FormColor(), QColor(225, 238, 246));
 }
+
+TEST_F(PanelCheck, ActionButtonsStandFromTheRightOfTheBottomBar)
+{
+    m_panel->setSetting(QStringLiteral("BannerTitle"), QStringLiteral("Introduction to Finance"));
+    load("check_package.zip");
+    QWidget *bar = m_panel->bottomBar();
+    TPictureButton *check = m_panel->ActionButton(TPanelButton::CheckAnswer);
+    TPictureButton *over = m_panel->ActionButton(TPanelButton::StartOver);
+    EXPECT_EQ(check->geometry(), QRect(bar->width() - 5 - 145, 5, 145, 22));
+    EXPECT_EQ(over->geometry(), QRect(bar->width() - 5 - 145 - 8 - 145, 5, 145, 22));
+    EXPECT_EQ(m_panel->bottomBar()->height(), 33);
+    const QImage shot = m_panel->grab().toImage();
+    if (const QString dir = qEnvironmentVariable("QB_SHOTS"); !dir.isEmpty())
+        shot.save(dir + QStringLiteral("/panel-waiting.png"));
+    // The bar is drawn in its colour under the buttons' row.
+    EXPECT_EQ(shot.pixelColor(bar->geometry().center().x() - 100, bar->geometry().top() + 3), QColor(78, 131, 183));
+}
