@@ -33,6 +33,13 @@ const char *const kSelectHint = "Please select a hint to continue.";
 // The X11 key symbol of the right Shift key.
 constexpr quint32 kXkShiftR = 0xffe2;
 
+// Tool tips render markup; texts from the page or the server are shown as
+// they stand.
+QString plainToolTip(const QString &text)
+{
+    return text.isEmpty() ? QString() : QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
+}
+
 } // namespace
 
 void TQMXProblemPanel::Guarded(const std::function<void()> &op)
@@ -75,7 +82,7 @@ void TQMXProblemPanel::UpdateFrame()
 
     const QString title = setting(QStringLiteral("BannerTitle")).toString();
     m_banner->setText(m_banner->fontMetrics().elidedText(title, Qt::ElideRight, m_banner->width()));
-    m_banner->setToolTip(title);
+    m_banner->setToolTip(plainToolTip(title));
 
     if (TestMode && HasItemProblems()) {
         const bool summary = CurrentIndex() < 0;
@@ -235,7 +242,7 @@ void TQMXProblemPanel::UpdateStatusLine()
                                                                : QStringLiteral("color: rgb(127,127,127);"));
     const auto image = TResultImage(s.Image);
     m_result->SetImage(image);
-    m_result->setToolTip(s.ImageHint);
+    m_result->setToolTip(plainToolTip(s.ImageHint));
     m_result->setVisible(image != TResultImage::None);
 }
 
@@ -298,7 +305,7 @@ void TQMXProblemPanel::UpdateNavigator()
     const bool ordinals = boolSetting("UseOrdinals");
     if (HomeworkMode || ordinals) {
         m_exLabel->setText(QString::number(pos + 1));
-        m_exLabel->setToolTip(ordinals && !HomeworkMode && info ? info->LongTitle() : QString());
+        m_exLabel->setToolTip(plainToolTip(ordinals && !HomeworkMode && info ? info->LongTitle() : QString()));
     } else {
         m_exLabel->setText(info ? info->ShortTitle() : QString());
         m_exLabel->setToolTip(QString());

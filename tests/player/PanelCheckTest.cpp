@@ -337,3 +337,52 @@ TEST_F(PanelCheck, ActionButtonsStandFromTheRightOfTheBottomBar)
     // The bar is drawn in its colour under the buttons' row.
     EXPECT_EQ(shot.pixelColor(bar->geometry().center().x() - 100, bar->geometry().top() + 3), QColor(78, 131, 183));
 }
+
+TEST_F(PanelCheck, TheProblemsSubmitRequestChecksAfterTheKeyHandler)
+{
+    load("check.qmx");
+    answer()->Type(QString::number(x()));
+    ASSERT_TRUE(problem()->OnSubmit);
+    problem()->OnSubmit(problem());
+    EXPECT_EQ(state(), "waitinginput") << "the check waits for the event loop";
+    settle();
+    EXPECT_EQ(state(), "complete");
+    EXPECT_EQ(m_ui.texts(), QStringList({"Correct!"}));
+}
+
+TEST_F(PanelCheck, HalfPointsRestartAsksThenDrawsNewValuesOnce)
+{
+    load("check.qmx");
+    QStringList asked;
+    int answerWith = mrCancel;
+    m_panel->ConfirmHintHook = [&](const QString &markup) {
+        asked << markup;
+        return answerWith;
+    };
+    const int first = x();
+    m_panel->RestartForHalfPoints();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("Restart with new numbers for a maximum of 50 points"));
+    EXPECT_EQ(problem()->PointMultiplier, 1.0);
+    EXPECT_EQ(x(), first);
+
+    answerWith = mrOk;
+    answer()->Type(QStringLiteral("1"));
+    enter();
+    m_panel->RestartForHalfPoints();
+    EXPECT_EQ(problem()->PointMultiplier, 0.5);
+    EXPECT_NE(x(), first);
+    EXPECT_EQ(state(), "waitinginput");
+    EXPECT_EQ(problem()->Tries, 0);
+    EXPECT_TRUE(answer()->Response.isEmpty());
+}
+
+TEST_F(PanelCheck, PageTextsAreShownAsTheyStand)
+{
+    m_panel->setSetting(QStringLiteral("BannerTitle"), QStringLiteral("<b>Unit & test</b>"));
+    load("check.qmx");
+    EXPECT_EQ(m_panel->bannerLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(m_panel->bannerLabel()->text(), "<b>Unit & test</b>");
+    EXPECT_EQ(m_panel->bannerLabel()->toolTip(), "<qt>&lt;b&gt;Unit &amp; test&lt;/b&gt;</qt>");
+    EXPECT_EQ(m_panel->statusLabel()->textFormat(), Qt::PlainText);
+}
