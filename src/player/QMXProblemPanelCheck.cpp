@@ -67,19 +67,31 @@ void TQMXProblemPanelBase::CheckAnswer()
         return;
     QPointer<TQMXProblemPanelBase> self(this);
     TQMXProblem *problem = m_problem;
+    // Feedback may run the event loop: afterwards the panel may be gone or
+    // show another problem, and only a problem still on show is touched.
+    auto stillShown = [&] { return self && m_problem == problem; };
+    auto alive = [&] {
+        if (stillShown())
+            return true;
+        if (self)
+            for (const auto &slot : m_itemProblems)
+                if (slot.get() == problem)
+                    return true;
+        return false;
+    };
     // The checking flag is the problem's: answer controls discard keys while
     // it is set. It is cleared however the check ends.
     struct Checking {
         TQMXProblem *p;
-        ~Checking() { p->Checking = false; }
-    } checking{problem};
-    if (problem->CheckAnswer()) {
-        // Feedback may have run the event loop: the panel or its problem may
-        // have changed meanwhile.
-        if (!self || m_problem != problem)
-            return;
+        std::function<bool()> alive;
+        ~Checking()
+        {
+            if (alive())
+                p->Checking = false;
+        }
+    } checking{problem, alive};
+    if (problem->CheckAnswer() && stillShown())
         problem->Advance();
-    }
 }
 
 void TQMXProblemPanelBase::RevealAnswers()
