@@ -1,6 +1,7 @@
 #include "ProblemDisplay.h"
 
 #include "platform/xml/XmlDom.h"
+#include "problem/QMXFeedback.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemView.h"
 #include "problem/QMXWindows.h"
@@ -39,44 +40,86 @@ QString richTextToPlain(const QString &rich)
     }
 }
 
-void appendStep(const TQMXStep &step, QString &html)
+void appendText(const QString &heading, const QString &rich, QString &html)
 {
-    const QString text = richTextToPlain(step.Content);
-    html += QStringLiteral("<p><b>%1</b><br>%2</p>")
-                .arg(step.Name().toHtmlEscaped(), text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    const QString text = richTextToPlain(rich);
+    if (text.isEmpty() && heading.isEmpty())
+        return;
+    html += QStringLiteral("<p>");
+    if (!heading.isEmpty())
+        html += QStringLiteral("<b>%1</b><br>").arg(heading.toHtmlEscaped());
+    html += text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</p>");
 }
 
 } // namespace
 
 void TPlainProblemDisplay::Display(TQMXProblem &problem, QWidget *host)
 {
-    auto *view = new QTextBrowser(host);
-    view->setObjectName(QStringLiteral("PlainProblemView"));
-    view->setReadOnly(true);
-    view->setOpenLinks(false);
-    view->setFrameShape(QFrame::NoFrame);
+    problem.Display();
+    Render(problem, host);
+}
+
+void TPlainProblemDisplay::Redisplay(TQMXProblem &problem, QWidget *host)
+{
+    problem.Redisplay();
+    Render(problem, host);
+}
+
+void TPlainProblemDisplay::ProblemChanged(TQMXProblem &problem, QWidget *host)
+{
+    if (host && host->findChild<QTextBrowser *>(QStringLiteral("PlainProblemView"), Qt::FindDirectChildrenOnly))
+        Render(problem, host);
+}
+
+void TPlainProblemDisplay::Render(TQMXProblem &problem, QWidget *host)
+{
+    auto *view = host->findChild<QTextBrowser *>(QStringLiteral("PlainProblemView"), Qt::FindDirectChildrenOnly);
+    const bool fresh = !view;
+    if (fresh) {
+        view = new QTextBrowser(host);
+        view->setObjectName(QStringLiteral("PlainProblemView"));
+        view->setReadOnly(true);
+        view->setOpenLinks(false);
+        view->setFrameShape(QFrame::NoFrame);
+    }
     QString title = problem.MetaValue(QStringLiteral("title"));
     if (title.isEmpty())
         title = problem.SourceId.isEmpty() ? QStringLiteral("Problem") : problem.SourceId;
     QString html = QStringLiteral("<h2>%1</h2>").arg(title.toHtmlEscaped());
-    QStringList meta;
-    for (const QString &line : problem.Meta())
-        meta << line.toHtmlEscaped();
-    if (!meta.isEmpty())
-        html += QStringLiteral("<p style='color:#555'>%1</p>").arg(meta.join(QStringLiteral("<br>")));
-    if (const TQMXWindowManager *windows = problem.GetWindowManager())
-        for (int w = 0; w < windows->GetWindowCount(); ++w)
-            if (const TQMXWindow *window = windows->GetWindow(w))
-                for (int i = 0; i < window->GetStepCount(); ++i)
-                    if (const TQMXStep *step = window->GetStep(i))
-                        appendStep(*step, html);
-    view->setHtml(html);
-    if (!host->layout()) {
-        auto *layout = new QVBoxLayout(host);
-        layout->setContentsMargins(0, 0, 0, 0);
+    if (!problem.NotTestItemLabel.isEmpty())
+        html += QStringLiteral("<p>%1</p>").arg(problem.NotTestItemLabel.toHtmlEscaped());
+    // What the problem has shown so far, frame by frame. A problem whose
+    // script showed nothing (or that is shown through another sink) lists
+    // all its steps.
+    auto *recorded = dynamic_cast<TQMXRecordingFrameSink *>(&problem.FrameSink());
+    const TQMXWindowManager *windows = problem.GetWindowManager();
+    const int windowCount = windows ? windows->GetWindowCount() : 0;
+    bool shownAny = false;
+    for (int w = 0; recorded && w < windowCount; ++w)
+        if (TQMXWindow *window = windows->GetWindow(w); window && !recorded->Content(window).isEmpty())
+            shownAny = true;
+    for (int w = 0; w < windowCount; ++w) {
+        TQMXWindow *window = windows->GetWindow(w);
+        if (!window)
+            continue;
+        if (shownAny) {
+            for (const QString &piece : recorded->Content(window))
+                appendText(QString(), piece, html);
+        } else {
+            for (int i = 0; i < window->GetStepCount(); ++i)
+                if (const TQMXStep *step = window->GetStep(i))
+                    appendText(step->Name(), step->Content, html);
+        }
     }
-    host->layout()->addWidget(view);
-    view->show();
+    view->setHtml(html);
+    if (fresh) {
+        if (!host->layout()) {
+            auto *layout = new QVBoxLayout(host);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        host->layout()->addWidget(view);
+        view->show();
+    }
 }
 
 namespace {

@@ -1,13 +1,25 @@
+// Construction and geometry of the problem panel's form. The design size is
+// 873 x 560; the control stretches the form over its client area, and the
+// bars keep their heights while the display area takes the rest.
 #include "QMXProblemPanel.h"
 
 #include "problem/QMXProblem.h"
 
-#include <QHBoxLayout>
+#include <QAction>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
+
+constexpr int kLeftWidth = 15;
+constexpr int kRightWidth = 65;
+constexpr int kTopBorder = 10;
+constexpr int kTopPanel = 30;
+constexpr int kBottomWhite = 18;
 
 QWidget *chrome(QWidget *w)
 {
@@ -16,114 +28,317 @@ QWidget *chrome(QWidget *w)
     return w;
 }
 
+QFont uiFont(int pixels, bool bold = false)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel *label(QWidget *parent, const char *name, int x, int y, bool bold = false)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(uiFont(11, bold));
+    l->move(x, y - 2);
+    return l;
+}
+
+// The top bar's picture: a light rounded band behind the banner and labels.
+class TTopBarPicture : public QWidget
+{
+public:
+    explicit TTopBarPicture(QWidget *parent) : QWidget(parent) { resize(561, 24); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool test = property("testPicture").toBool(); // picture 1 in tests
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, test ? QColor(250, 253, 255) : QColor(255, 253, 246));
+        g.setColorAt(1, test ? QColor(200, 222, 240) : QColor(228, 218, 192));
+        p.setPen(QColor(160, 170, 180));
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+};
+
+// The arrow marker the problem moves beside the focused answer.
+class TArrowMarker : public QWidget
+{
+public:
+    explicit TArrowMarker(QWidget *parent) : QWidget(parent) { resize(16, 14); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(230, 120, 20));
+        p.drawPolygon(QPolygonF({QPointF(0, 4), QPointF(8, 4), QPointF(8, 0), QPointF(16, 7), QPointF(8, 14),
+                                 QPointF(8, 10), QPointF(0, 10)}));
+    }
+};
+
+QToolButton *arrowButton(QWidget *parent, Qt::ArrowType type, const char *name)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setArrowType(type);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->resize(22, 22);
+    b->setStyleSheet(QStringLiteral("QToolButton { background: #6c9ccc; border: 1px solid #2d5680; border-radius: 4px; }"
+                                    "QToolButton:disabled { background: #5a82aa; }"));
+    return b;
+}
+
 } // namespace
 
 TQMXProblemPanel::TQMXProblemPanel(QWidget *parent) : TQMXProblemPanelBase(parent)
 {
     setAutoFillBackground(true);
+    m_left = chrome(new QWidget(this));
+    m_left->setObjectName(QStringLiteral("pnlLeft"));
+    m_right = chrome(new QWidget(this));
+    m_right->setObjectName(QStringLiteral("pnlRight"));
+    m_topBorder = chrome(new QWidget(this));
+    m_topBorder->setObjectName(QStringLiteral("pnlTopBorder"));
+    BuildTopPanel();
+    BuildMainFrame();
+    BuildBottomBar();
+    BuildMenu();
+    OnKeyDown = [this](int key, Qt::KeyboardModifiers modifiers) { HandleKey(key, modifiers); };
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, QColor(242, 236, 222));
     setPalette(pal);
+    LayoutForm();
+    UpdateNavigator();
+}
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+void TQMXProblemPanel::BuildTopPanel()
+{
+    m_topPanel = chrome(new QWidget(this));
+    m_topPanel->setObjectName(QStringLiteral("pnlTopPanel"));
+    m_topPicture = new TTopBarPicture(m_topPanel);
+    m_topPicture->move(0, 6);
+    m_banner = label(m_topPanel, "lblBanner", 9, 12, true);
+    m_banner->resize(200, 16);
+    m_curQuestion = label(m_topPanel, "lblCurQuestion", 208, 12);
+    m_curQuestion->resize(54, 16);
+    m_curQuestion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_completed = label(m_topPanel, "lblCompleted", 274, 12);
+    m_completed->resize(230, 16);
+    m_points[0] = label(m_topPanel, "lblPossibleCaption", 276, 12, true);
+    m_points[0]->setText(QStringLiteral("Possible Points:"));
+    m_points[1] = label(m_topPanel, "lblPossible", 370, 12);
+    m_points[2] = label(m_topPanel, "lblRemainingCaption", 413, 12, true);
+    m_points[2]->setText(QStringLiteral("Points Remaining:"));
+    m_points[3] = label(m_topPanel, "lblRemaining", 519, 12);
+    for (QLabel *l : m_points)
+        l->adjustSize();
+    m_points[1]->resize(40, 16);
+    m_points[3]->resize(40, 16);
+    m_mouseOver = new QWidget(m_topPanel);
+    m_mouseOver->setObjectName(QStringLiteral("lblMouseOver"));
+    m_mouseOver->setGeometry(264, 8, 297, 25);
+    m_mouseOver->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_stats = label(m_topPanel, "lblStats", 514, 12);
+    m_stats->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_submitHomework = new TPictureButton(QStringLiteral("Submit Homework"), m_topPanel);
+    m_submitHomework->setObjectName(QStringLiteral("btnSubmitHomework"));
+    m_submitHomework->hide();
+    connect(m_submitHomework, &QAbstractButton::clicked, this, [this] {
+        if (OnSubmitHomework)
+            OnSubmitHomework();
+    });
+    m_result = new TResultPicture(m_topPanel);
+    m_result->setObjectName(QStringLiteral("imgResult"));
+    for (QLabel *l : {m_completed, m_curQuestion, m_stats, m_points[0], m_points[1], m_points[2], m_points[3]})
+        l->hide();
+    m_mouseOver->hide();
+}
 
-    m_banner = new QLabel(this);
-    m_banner->setObjectName(QStringLiteral("BannerLabel"));
-    m_banner->setContentsMargins(12, 6, 12, 6);
-    m_banner->setStyleSheet(QStringLiteral("background:#2f4f7f; color:white; font-weight:bold; font-size:15px;"));
-    outer->addWidget(chrome(m_banner));
-
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StatusLabel"));
-    m_status->setContentsMargins(12, 2, 12, 2);
-    m_status->setStyleSheet(QStringLiteral("color:#555;"));
-    m_status->hide();
-    outer->addWidget(chrome(m_status));
-
+void TQMXProblemPanel::BuildMainFrame()
+{
+    m_mainFrame = new QFrame(this);
+    chrome(m_mainFrame);
+    m_mainFrame->setObjectName(QStringLiteral("pnlMainFrame"));
+    m_mainFrame->setAutoFillBackground(true);
+    m_mainFrame->setStyleSheet(QStringLiteral("#pnlMainFrame { background: white; border: 1px solid rgb(102,153,204); }"));
     // The display panel (pnlMain): whatever it owns is the shown content.
-    auto *display = new QWidget(this);
-    display->setObjectName(QStringLiteral("pnlMain"));
-    auto *displayLayout = new QVBoxLayout(display);
-    displayLayout->setContentsMargins(10, 10, 10, 10);
-    outer->addWidget(chrome(display), 1);
-    setDisplayPanel(display);
+    m_main = new QWidget(m_mainFrame);
+    m_main->setObjectName(QStringLiteral("pnlMain"));
+    m_main->setAutoFillBackground(true);
+    QPalette white = m_main->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_main->setPalette(white);
+    setDisplayPanel(m_main);
+    m_bottomWhite = new QWidget(m_mainFrame);
+    m_bottomWhite->setObjectName(QStringLiteral("pnlBottomWhite"));
+    m_bottomWhite->setAutoFillBackground(true);
+    m_bottomWhite->setPalette(white);
+    m_status = new QLabel(m_bottomWhite);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setFont(uiFont(11));
+    m_status->move(6, 2);
+    m_marker = new TArrowMarker(m_mainFrame);
+    m_marker->setObjectName(QStringLiteral("pnlArrow"));
+    m_marker->hide();
+}
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("BottomBar"));
-    bar->setAutoFillBackground(true);
-    bar->setStyleSheet(QStringLiteral("#BottomBar { background:#3b5f8f; } QLabel { color:white; }"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 4, 8, 4);
-    m_prev = new QToolButton(bar);
-    m_prev->setArrowType(Qt::LeftArrow);
-    m_prev->setObjectName(QStringLiteral("PreviousExercise"));
-    m_next = new QToolButton(bar);
-    m_next->setArrowType(Qt::RightArrow);
-    m_next->setObjectName(QStringLiteral("NextExercise"));
-    m_questionInfo = new QLabel(bar);
-    m_questionInfo->setObjectName(QStringLiteral("QuestionInfo"));
-    barLayout->addWidget(m_prev);
-    barLayout->addWidget(m_questionInfo);
-    barLayout->addWidget(m_next);
-    barLayout->addStretch(1);
-    outer->addWidget(chrome(bar));
-    connect(m_prev, &QToolButton::clicked, this, [this] {
+void TQMXProblemPanel::BuildBottomBar()
+{
+    m_bottom = new TBottomBar(this);
+    chrome(m_bottom);
+    m_bottom->setObjectName(QStringLiteral("pnlBottom"));
+    m_bottom->OnResize = [this] {
+        PlaceActionButtons();
+        PlaceArrowStrip();
+    };
+    for (int i = 0; i < PanelButtonCount; ++i) {
+        const auto b = TPanelButton(i);
+        auto *button = new TPictureButton(PanelButtonCaption(b), m_bottom);
+        button->setObjectName(PanelButtonName(b));
+        if (b == TPanelButton::SimilarExercise)
+            button->resize(127, 27);
+        button->hide();
+        connect(button, &QAbstractButton::clicked, this, [this, b] { ButtonClicked(b); });
+        m_buttons[size_t(i)] = button;
+    }
+    m_aideLeft = new TAideEdge(true, m_bottom);
+    m_aideRight = new TAideEdge(false, m_bottom);
+    struct Aide {
+        const char *name, *hint, *command;
+    };
+    static const Aide aides[] = {{"btnLAText", "Textbook Pages", "text"},
+                                 {"btnLAMail", "Ask my instructor", "mail"},
+                                 {"btnLAPrint", "Print", "print"},
+                                 {"btnLASpreadSheet", "Spreadsheet", "spreadsheet"},
+                                 {"btnLAGuidedSoln", "Help Me Solve This", "guidedsolution"},
+                                 {"btnLASample", "View an Example", "sampleproblem"}};
+    for (const Aide &a : aides) {
+        auto *button = new TAideButton(QLatin1String(a.command), QLatin1String(a.hint), m_bottom);
+        button->setObjectName(QLatin1String(a.name));
+        button->hide();
+        connect(button, &QAbstractButton::clicked, this, [this, button] { AideClicked(button->Command()); });
+        m_aides << button;
+    }
+    m_aideLeft->hide();
+    m_aideRight->hide();
+
+    m_arrowStrip = new QWidget(m_bottom);
+    m_arrowStrip->setObjectName(QStringLiteral("pnlArrowNav"));
+    m_arrowStrip->resize(83, 33);
+    m_exLeft = arrowButton(m_arrowStrip, Qt::LeftArrow, "btnExArrowLeft");
+    m_exRight = arrowButton(m_arrowStrip, Qt::RightArrow, "btnExArrowRight");
+    m_exLabel = new QLabel(m_arrowStrip);
+    m_exLabel->setObjectName(QStringLiteral("lblCurrentEx1"));
+    m_exLabel->setTextFormat(Qt::PlainText);
+    m_exLabel->setFont(uiFont(11));
+    m_exLabel->setStyleSheet(QStringLiteral("color: white;"));
+    m_exLabel->setAlignment(Qt::AlignCenter);
+    m_arrowStrip->hide();
+    connect(m_exLeft, &QAbstractButton::clicked, this, [this] {
         if (OnPreviousExercise)
             OnPreviousExercise();
     });
-    connect(m_next, &QToolButton::clicked, this, [this] {
+    connect(m_exRight, &QAbstractButton::clicked, this, [this] {
         if (OnNextExercise)
             OnNextExercise();
     });
-    UpdateNavigator();
+    m_clock = new QLabel(m_bottom);
+    m_clock->setObjectName(QStringLiteral("lblClock"));
+    m_clock->setTextFormat(Qt::PlainText);
+    m_clock->setStyleSheet(QStringLiteral("color: white;"));
+    m_clock->move(16, 9);
+    m_clock->hide();
+
+    m_bottomBorder = chrome(new QWidget(this));
+    m_bottomBorder->setObjectName(QStringLiteral("pnlBottomBorder"));
+}
+
+void TQMXProblemPanel::BuildMenu()
+{
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu"));
+    m_prefsAction = m_menu->addAction(QStringLiteral("Preferences"));
+    m_varsAction = m_menu->addAction(QStringLiteral("Show Variables"));
+    m_sepAction = m_menu->addSeparator();
+    QAction *about = m_menu->addAction(QStringLiteral("About"));
+    connect(m_prefsAction, &QAction::triggered, this, [this] { Guarded([this] { Preferences(); }); });
+    connect(m_varsAction, &QAction::triggered, this, [this] { Guarded([this] { ShowVariables(); }); });
+    connect(about, &QAction::triggered, this, [this] {
+        Guarded([this] { About(QGuiApplication::queryKeyboardModifiers(), m_rightShift); });
+    });
+}
+
+QAction *TQMXProblemPanel::menuAction(const QString &text) const
+{
+    for (QAction *a : m_menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+QWidget *TQMXProblemPanel::bottomBar() const { return m_bottom; }
+
+QColor TQMXProblemPanel::FormColor() const { return palette().color(QPalette::Window); }
+
+void TQMXProblemPanel::resizeEvent(QResizeEvent *e)
+{
+    TQMXProblemPanelBase::resizeEvent(e);
+    LayoutForm();
+}
+
+void TQMXProblemPanel::LayoutForm()
+{
+    if (!m_bottom)
+        return;
+    const int w = width(), h = height();
+    const int rightWidth = m_right->width() > 0 ? m_right->width() : kRightWidth;
+    m_left->setGeometry(0, 0, kLeftWidth, h);
+    m_right->setGeometry(w - rightWidth, 0, rightWidth, h);
+    const int formLeft = kLeftWidth;
+    const int formWidth = std::max(0, w - kLeftWidth - rightWidth);
+    int y = 0;
+    m_topBorder->setGeometry(formLeft, y, formWidth, kTopBorder);
+    y += kTopBorder;
+    if (!m_topPanel->isHidden()) {
+        m_topPanel->setGeometry(formLeft, y, formWidth, kTopPanel);
+        y += kTopPanel;
+    }
+    // Anchored to the top bar's right edge, as at design width 793.
+    m_submitHomework->move(formWidth - 35 - 145, 4);
+    m_result->move(formWidth - 4 - 23, 4);
+    m_stats->setGeometry(std::max(0, formWidth - 300 - 40), 10, 300, 16);
+    const int bottomHeight = m_navigatorShown ? 45 : 33;
+    const int borderHeight = m_bottomBorder->isHidden() ? 0 : 12;
+    const int bottomTop = std::max(y, h - borderHeight - bottomHeight);
+    m_mainFrame->setGeometry(formLeft, y, formWidth, std::max(0, bottomTop - y));
+    const int innerW = std::max(0, formWidth - 2), innerH = std::max(0, bottomTop - y - 2);
+    m_main->setGeometry(1, 1, innerW, std::max(0, innerH - kBottomWhite));
+    m_bottomWhite->setGeometry(1, 1 + std::max(0, innerH - kBottomWhite), innerW, std::min(innerH, kBottomWhite));
+    m_status->resize(std::max(0, innerW - 12), 14);
+    m_bottom->setGeometry(formLeft, bottomTop, formWidth, bottomHeight);
+    m_bottomBorder->setGeometry(formLeft, bottomTop + bottomHeight, formWidth, borderHeight);
+    PlaceActionButtons();
+    PlaceArrowStrip();
 }
 
 TQMXProblem *TQMXProblemPanel::CreateProblem()
 {
     TQMXProblem *p = TQMXProblemPanelBase::CreateProblem();
     p->ShowFrameBorders = true;
+    p->FrameBevelColor = RGBColor(195, 189, 213);
     p->MarkerOffset = 10;
     return p;
-}
-
-void TQMXProblemPanel::UpdateFrame()
-{
-    if (!m_banner)
-        return;
-    const QString title = setting(QStringLiteral("BannerTitle")).toString();
-    m_banner->setText(title.isEmpty() ? QStringLiteral("QuillbrightX") : title);
-    m_status->setText(statusText());
-    m_status->setVisible(!statusText().isEmpty());
-}
-
-void TQMXProblemPanel::UpdateNavigator()
-{
-    if (!m_prev)
-        return;
-    const bool list = ItemCount() > 1;
-    m_prev->setVisible(list);
-    m_next->setVisible(list);
-    m_prev->setEnabled(CurrentIndex() > 0);
-    m_next->setEnabled(CurrentIndex() >= 0 && CurrentIndex() < ItemCount() - 1);
-}
-
-void TQMXProblemPanel::UpdateQuestionInfo()
-{
-    if (!m_questionInfo)
-        return;
-    UpdateNavigator();
-    if (ItemCount() == 0 || CurrentIndex() < 0) {
-        m_questionInfo->clear();
-        return;
-    }
-    const TQMXExerciseInfo *info = CurrentExerciseInfo();
-    const QString kind = TestMode ? QStringLiteral("Question") : QStringLiteral("Exercise");
-    QString text = QStringLiteral("%1 %2 of %3").arg(kind).arg(CurrentIndex() + 1).arg(ItemCount());
-    if (info && !TestMode && !setting(QStringLiteral("UseOrdinals")).toBool())
-        text += QStringLiteral(": ") + info->LongTitle();
-    m_questionInfo->setText(text);
 }
 
 TQMXProblemPanel *MakeProblemPanel(QWidget *parent)

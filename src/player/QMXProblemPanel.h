@@ -1,14 +1,23 @@
-// The concrete problem panel: a banner with the page's title, the display
-// area where the problem (or the error page) is shown, and a bottom bar
-// with the exercise strip (arrows and "Exercise n of m") and a status line.
-// The buttons of checking, guided help, printing and the palettes join it
-// as those parts are built.
+// The concrete problem panel the control creates: a top bar with the banner,
+// the question position, the points and the result picture; the display
+// area with the status line under it; a right-hand column for the palettes;
+// and a bottom bar with the learning-aide row, the action buttons placed
+// from the right by the problem's state, and the exercise arrows. It also
+// handles Enter, the popup menu (Preferences, Show Variables, About) and the
+// sample window's Done.
 #pragma once
 
+#include "PanelButtons.h"
+#include "PanelWidgets.h"
 #include "QMXProblemPanelBase.h"
 
+#include <array>
+
 class QLabel;
-class QToolButton;
+class QMenu;
+class QAction;
+class QFrame;
+class TBottomBar;
 
 class TQMXProblemPanel : public TQMXProblemPanelBase
 {
@@ -16,22 +25,108 @@ class TQMXProblemPanel : public TQMXProblemPanelBase
 public:
     explicit TQMXProblemPanel(QWidget *parent = nullptr);
 
-    QLabel *bannerLabel() const { return m_banner; }
-    QLabel *questionInfoLabel() const { return m_questionInfo; }
-
+    // ---- hooks of the base ----
     void UpdateFrame() override;
+    void UpdateButtons() override;
     void UpdateNavigator() override;
     void UpdateQuestionInfo() override;
+    void SetDiagnostics(bool on) override;
+    void SubmitCheck() override;
+
+    // Enter and the other keys the form handles (the control forwards Enter
+    // through OnKeyDown).
+    void HandleKey(int key, Qt::KeyboardModifiers modifiers);
+    // The About item: with Ctrl and the right Shift key held, the variable
+    // inspector (refused during graded work); otherwise the about box.
+    void About(Qt::KeyboardModifiers modifiers, bool rightShift);
+    void Preferences();
+
+    // ---- parts of the form (tests and the control read them) ----
+    TPictureButton *ActionButton(TPanelButton b) const { return m_buttons[size_t(b)]; }
+    TPictureButton *SubmitHomeworkButton() const { return m_submitHomework; }
+    const TPanelButtonPlan &ButtonPlan() const { return m_plan; }
+    // The names of the shown action buttons, rightmost first.
+    QStringList ShownButtons() const { return m_plan.Names(); }
+    QLabel *bannerLabel() const { return m_banner; }
+    QLabel *statusLabel() const { return m_status; }
+    QLabel *questionInfoLabel() const { return m_curQuestion; }
+    QLabel *completedLabel() const { return m_completed; }
+    QLabel *statsLabel() const { return m_stats; }
+    QLabel *exerciseLabel() const { return m_exLabel; }
+    QWidget *arrowStrip() const { return m_arrowStrip; }
+    TResultPicture *resultPicture() const { return m_result; }
+    QMenu *popupMenu() const { return m_menu; }
+    QAction *menuAction(const QString &text) const;
+    // The learning-aide buttons shown, left to right, by command word.
+    QStringList ShownAides() const;
+    QWidget *rightColumn() const { return m_right; }
+    QWidget *bottomBar() const;
+    QWidget *topPanel() const { return m_topPanel; }
+    QColor FormColor() const;
 
 protected:
     TQMXProblem *CreateProblem() override;
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
+    void BuildTopPanel();
+    void BuildMainFrame();
+    void BuildBottomBar();
+    void BuildMenu();
+    void LayoutForm();
+    void PlaceActionButtons();
+    void PlaceArrowStrip();
+    void UpdateAides();
+    void UpdateStatusLine();
+    void ButtonClicked(TPanelButton b);
+    void AideClicked(const QString &command);
+    // Runs an operation of a button, menu or key: errors go to an error box
+    // and never out of the event handler.
+    void Guarded(const std::function<void()> &op);
+
+    QWidget *m_left = nullptr;
+    QWidget *m_right = nullptr;
+    QWidget *m_topBorder = nullptr;
+    QWidget *m_topPanel = nullptr;
+    QWidget *m_topPicture = nullptr;
     QLabel *m_banner = nullptr;
+    QLabel *m_curQuestion = nullptr;
+    QLabel *m_completed = nullptr;
+    std::array<QLabel *, 4> m_points{}; // captions and values
+    QWidget *m_mouseOver = nullptr;
+    QLabel *m_stats = nullptr;
+    TPictureButton *m_submitHomework = nullptr;
+    TResultPicture *m_result = nullptr;
+
+    QFrame *m_mainFrame = nullptr;
+    QWidget *m_main = nullptr;
+    QWidget *m_bottomWhite = nullptr;
     QLabel *m_status = nullptr;
-    QLabel *m_questionInfo = nullptr;
-    QToolButton *m_prev = nullptr;
-    QToolButton *m_next = nullptr;
+    QWidget *m_marker = nullptr;
+
+    TBottomBar *m_bottom = nullptr;
+    QWidget *m_bottomBorder = nullptr;
+    std::array<TPictureButton *, PanelButtonCount> m_buttons{};
+    TPanelButtonPlan m_plan;
+    TAideEdge *m_aideLeft = nullptr;
+    TAideEdge *m_aideRight = nullptr;
+    QList<TAideButton *> m_aides;
+    QWidget *m_arrowStrip = nullptr;
+    QAbstractButton *m_exLeft = nullptr;
+    QAbstractButton *m_exRight = nullptr;
+    QLabel *m_exLabel = nullptr;
+    QLabel *m_clock = nullptr;
+
+    QMenu *m_menu = nullptr;
+    QAction *m_prefsAction = nullptr;
+    QAction *m_varsAction = nullptr;
+    QAction *m_sepAction = nullptr;
+    bool m_rightShift = false;
+    bool m_navigatorShown = false;
 };
 
 // Makes a panel and runs its second creation step.

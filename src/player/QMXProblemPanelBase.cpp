@@ -1,5 +1,6 @@
 #include "QMXProblemPanelBase.h"
 
+#include "QMXVariableInspector.h"
 #include "ReviewData.h"
 #include "TempFiles.h"
 #include "platform/com/Dispatch.h"
@@ -130,6 +131,18 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
     p->IndentReviewData = true;
     p->OnChange = [this](TQMXProblem *) { ChangeHandler(); };
     p->OnLinkClicked = [this](TQMXProblem *, const QString &name, const QString &text) { LinkHandler(name, text); };
+    // Enter in an answer with every answer given. The check runs after the
+    // key's handler has returned: it may lock or replace that answer control.
+    p->OnSubmit = [this](TQMXProblem *problem) {
+        QPointer<TQMXProblemPanelBase> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self, problem] {
+                if (self && self->m_problem == problem)
+                    self->SubmitCheck();
+            },
+            Qt::QueuedConnection);
+    };
     return p;
 }
 
@@ -178,7 +191,11 @@ void TQMXProblemPanelBase::ChangeHandler()
 {
     if (m_creating || m_loading || Printing)
         return;
+    if (m_problem && m_display && m_problemDisplay)
+        m_problemDisplay->ProblemChanged(*m_problem, m_display);
     UpdateButtons();
+    if (auto *inspector = qobject_cast<TQMXVariableInspector *>(m_varList.data()); inspector && inspector->isVisible())
+        inspector->Refresh();
 }
 
 void TQMXProblemPanelBase::LinkHandler(const QString &name, const QString &text)
@@ -200,6 +217,9 @@ void TQMXProblemPanelBase::RunUpdate()
         UpdateFrame();
         UpdateButtons();
         UpdateQuestionInfo();
+        if (m_problem && (m_problem->State == psPaused || m_problem->State == psComplete) &&
+            focusPolicy() != Qt::NoFocus && isVisible())
+            setFocus();
     } catch (const QbException &e) {
         Ui::service().messageDlg(QString::fromLatin1(kUpdateError) + e.message(), MsgKind::Error, mbOK, {}, this);
     }
@@ -277,7 +297,7 @@ void TQMXProblemPanelBase::AfterLoad()
 {
     {
         FlagScope guard(m_loading);
-        if (GetReviewDataFile && (TestMode || HomeworkMode) && !m_guidedActive) {
+        if (GetReviewDataFile && (TestMode || HomeworkMode) && !m_guidedActive && !m_similarPending) {
             QPointer<TQMXProblemPanelBase> self(this);
             QString file = GetReviewDataFile(m_currentIndex);
             if (!self)
@@ -302,6 +322,11 @@ void TQMXProblemPanelBase::AfterLoad()
 
 void TQMXProblemPanelBase::AfterDisplay()
 {
+    if (auto *inspector = qobject_cast<TQMXVariableInspector *>(m_varList.data()); inspector && !Printing) {
+        inspector->SetProblem(m_problem);
+        inspector->show();
+    }
+    CloseSampleWindow();
     if (OnProblemLoaded)
         OnProblemLoaded();
     RunUpdate();
@@ -330,6 +355,7 @@ void TQMXProblemPanelBase::ShowLoadError()
     layout->addWidget(label);
     if (!LastLoadError.isEmpty()) {
         auto *detail = new QLabel(LastLoadError, page);
+        detail->setTextFormat(Qt::PlainText); // error texts may come from a server
         detail->setObjectName(QStringLiteral("LoadErrorDetail"));
         detail->setWordWrap(true);
         detail->setStyleSheet(QStringLiteral("color: #a00000"));
@@ -679,15 +705,15 @@ bool TQMXProblemPanelBase::CheckHomeworkComplete() { return false; }
 
 // ---------------------------------------------------------------- not built yet
 
-void TQMXProblemPanelBase::OpenGuidedSolution(bool) { unavailable(); }
-void TQMXProblemPanelBase::OpenSampleProblem() { unavailable(); }
 void TQMXProblemPanelBase::SubmitTest(bool) { unavailable(); }
-void TQMXProblemPanelBase::ShowVariables() { unavailable(); }
-void TQMXProblemPanelBase::RevealAnswers() { unavailable(); }
 void TQMXProblemPanelBase::PrintFull(int) { unavailable(); }
-void TQMXProblemPanelBase::StartOver() { unavailable(); }
-void TQMXProblemPanelBase::ShowGuidedSolution(const QString &) { unavailable(); }
-void TQMXProblemPanelBase::ShowSampleProblemFile(const QString &, const QString &) { unavailable(); }
+
+bool TQMXProblemPanelBase::AllAnswered() const
+{
+    // Only a problem that waits for answers can have them all given.
+    return m_problem && m_problem->State == psWaitingInput && m_problem->AllAnswered();
+}
+bool TQMXProblemPanelBase::AnyAnswered() const { return m_problem && m_problem->AnyAnswered(); }
 
 bool TQMXProblemPanelBase::FetchItemFile(int index, QString &file)
 {

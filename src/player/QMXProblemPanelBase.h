@@ -103,13 +103,15 @@ public:
     TQMXProblem *Problem() const { return m_problem; }
     bool hasProblem() const { return m_problem != nullptr; }
     bool hasItem() const { return CurrentExerciseInfo() != nullptr; }
+    // A test or homework list owns one problem per item.
+    bool HasItemProblems() const { return m_hasItemProblems; }
     int CurrentIndex() const { return m_currentIndex; }
     bool GuidedSolutionActive() const { return m_guidedActive; }
     bool HasGuidedSolution() const { return !GuidedMember.isEmpty(); }
     bool HasSampleProblem() const { return !SampleMember.isEmpty(); }
-    // Grading comes with the answer objects: nothing is answered yet.
-    bool AllAnswered() const { return false; }
-    bool AnyAnswered() const { return false; }
+    // Every (any) graded answer on show holds input.
+    bool AllAnswered() const;
+    bool AnyAnswered() const;
     bool IsShowingLoadError() const;
     QWidget *DisplayPanel() const { return m_display; }
     void setProblemDisplay(std::unique_ptr<TProblemDisplay> display) { m_problemDisplay = std::move(display); }
@@ -153,16 +155,58 @@ public:
     bool NeedsCompletionWarning() const { return false; }
     bool ConfirmIncomplete(bool) { return true; }
 
-    // ---- operations of later parts (not built yet) ----
-    [[noreturn]] void OpenGuidedSolution(bool inPlace);
-    [[noreturn]] void OpenSampleProblem();
+    // ---- checking, guided help and samples (QMXProblemPanelCheck.cpp) ----
+    // Check Answer, Continue, Enter and the problem's submit request.
+    void CheckAnswer();
+    // The problem's submit request (Enter in an answer with every answer
+    // given); the concrete form checks only while Check Answer is offered.
+    virtual void SubmitCheck() { CheckAnswer(); }
+    // Show Answer of a test item preview and the control's ForceAnswer.
+    void RevealAnswers();
+    // Restarts the problem from its first step with the same values.
+    void StartOver();
+    // Check Answer of a single test item: says right or wrong and the score.
+    void CheckTestItemAnswer();
+    // Reloads the exercise with new values and records a new attempt.
+    void SimilarExercise();
+    // Asks, then restarts with new values for at most half the points.
+    void RestartForHalfPoints();
+    // The status line: text, result picture and the picture's hint.
+    struct TStatus {
+        QString Text;
+        int Image = 0; // TResultImage
+        QString ImageHint;
+        bool KeepImage = false; // leave the picture as it is
+    };
+    TStatus ComputeStatus();
+    QString CompletionText();
+    // A homework item shown for review: checking does nothing.
+    bool IsHomeworkReview() const;
+    // The problem has random variables, so new values can be drawn.
+    static bool IsAlgorithmic(TQMXProblem &problem);
+    void OpenGuidedSolution(bool inPlace = true);
+    void ShowGuidedSolution(const QString &file);
+    void OpenSampleProblem(const QString &title = {});
+    void ShowSampleProblemFile(const QString &file, const QString &title);
+    QWidget *SampleWindow() const { return m_sampleWindow; }
+    void CloseSampleWindow();
+    // The variable inspector; refused with a message while answers are
+    // posted to a server (graded work), like the control's ShowVarList.
+    void ShowVariables();
+    QWidget *VariableInspector() const { return m_varList; }
+    // Raises OnLearningAide with the command word.
+    virtual void LearningAide(const QString &word);
+    bool SimilarPending() const { return m_similarPending; }
+    // Hint confirmations (rich-text markup); OK (1) confirms. The display
+    // installs its rich popup through the hook; without it a message box
+    // shows the plain text.
+    std::function<int(const QString &markup)> ConfirmHintHook;
+    int ConfirmHint(const QString &markup);
+    // Socratic points of the current problem (the control's results post).
+    int SocraticPointsLeft() const;
+
     [[noreturn]] void SubmitTest(bool outOfTime);
-    [[noreturn]] void ShowVariables();
-    [[noreturn]] void RevealAnswers();
     [[noreturn]] void PrintFull(int options);
-    [[noreturn]] void StartOver();
-    [[noreturn]] void ShowGuidedSolution(const QString &file);
-    [[noreturn]] void ShowSampleProblemFile(const QString &file, const QString &title);
 
 protected:
     virtual TQMXProblem *CreateProblem();
@@ -173,6 +217,9 @@ protected:
     void setDisplayPanel(QWidget *display) { m_display = display; }
     void RunUpdate();
     void ChangeHandler();
+    // Replaces the current problem by a guided solution: the old one is
+    // freed, or handed back by the item list that owned it.
+    void ReplaceProblem(TQMXProblem *problem);
     void LinkHandler(const QString &name, const QString &text);
 
 private:
@@ -200,6 +247,9 @@ private:
     bool m_creating = true;
     bool m_loading = false;
     bool m_updating = false;
+    bool m_similarPending = false;
+    QPointer<QWidget> m_sampleWindow;
+    QPointer<QWidget> m_varList;
 
     std::vector<std::unique_ptr<TQMXExerciseInfo>> m_items;
     TQMXExerciseInfo m_spare;

@@ -42,7 +42,7 @@ TEST(HostProgram, PlaysTheExampleHostPageOffscreen)
                                 QStringLiteral("--size"), QStringLiteral("800x600"),
                                 QStringLiteral("--screenshot"), png},
                                &rc);
-    EXPECT_EQ(rc, 3) << "one script call failed";
+    EXPECT_EQ(rc, 0) << "every script call succeeded";
     auto find = [&](const QString &key, const QString &value) {
         for (const QJsonObject &o : lines)
             if (o.value(key).toString() == value)
@@ -55,8 +55,8 @@ TEST(HostProgram, PlaysTheExampleHostPageOffscreen)
     EXPECT_EQ(find(QStringLiteral("get"), QStringLiteral("TimeLimit")).value(QStringLiteral("value")).toInt(), 1800);
     EXPECT_EQ(find(QStringLiteral("messageBox"), QStringLiteral("Answers can only be displayed during preview."))
                   .value(QStringLiteral("answer")).toInt(), 1);
-    EXPECT_EQ(find(QStringLiteral("call"), QStringLiteral("StartOver")).value(QStringLiteral("error")).toString(),
-              QStringLiteral("This operation of the problem panel is not available in this build."));
+    EXPECT_EQ(find(QStringLiteral("call"), QStringLiteral("StartOver")).value(QStringLiteral("result")).toString(),
+              QStringLiteral("0x00000000"));
     // The page's Source, a file beside the page, was loaded and shown.
     EXPECT_EQ(find(QStringLiteral("call"), QStringLiteral("GetMeta")).value(QStringLiteral("value")).toString(),
               QStringLiteral("Present value of a single payment"));

@@ -261,7 +261,7 @@ TEST_F(ControlTest, PutCoercesTheValueToThePropertyType)
 TEST_F(ControlTest, ExceptionBecomesErrorResultWithItsMessage)
 {
     ExcepInfo e;
-    EXPECT_EQ(call("StartOver", {}, nullptr, &e), DISP_E_EXCEPTION);
+    EXPECT_EQ(call("PrintFull", {1}, nullptr, &e), DISP_E_EXCEPTION);
     EXPECT_EQ(e.scode, E_FAIL);
     EXPECT_EQ(e.source, QStringLiteral("QuillbrightX"));
     EXPECT_EQ(e.description, QStringLiteral("This operation of the problem panel is not available in this build."));
@@ -332,7 +332,8 @@ TEST_F(ControlTest, ShowVarListAndForceAnswerRefuseWhileResultsArePosted)
     EXPECT_EQ(m_ui.requests()[1].text, QStringLiteral("Answers can only be forced during preview."));
     // In preview they act on the panel.
     ASSERT_EQ(put("SubmitURL", QString()), S_OK);
-    EXPECT_EQ(call("ShowVarList", {}), DISP_E_EXCEPTION);
+    EXPECT_EQ(call("ShowVarList", {}), S_OK);
+    EXPECT_EQ(call("ForceAnswer", {}), S_OK);
     EXPECT_EQ(m_ui.requests().size(), 2);
 }
 

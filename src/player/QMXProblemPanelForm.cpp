@@ -1,0 +1,509 @@
+// The problem panel's updates: the frame (colours, bars, banner, points),
+// the learning-aide row, the action buttons by the problem's state, the
+// status line, the exercise arrows and question labels; and its handlers:
+// buttons, Enter, the popup menu and the about box.
+#include "QMXProblemPanel.h"
+
+#include "PanelNumbers.h"
+#include "platform/ui/UiService.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXWindows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kSelectHint = "Please select a hint to continue.";
+// The X11 key symbol of the right Shift key.
+constexpr quint32 kXkShiftR = 0xffe2;
+
+// Tool tips render markup; texts from the page or the server are shown as
+// they stand.
+QString plainToolTip(const QString &text)
+{
+    return text.isEmpty() ? QString() : QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
+}
+
+} // namespace
+
+void TQMXProblemPanel::Guarded(const std::function<void()> &op)
+{
+    try {
+        op();
+    } catch (const QbException &e) {
+        Ui::service().messageDlg(e.message(), MsgKind::Error, mbOK, {}, this);
+    } catch (const std::exception &e) {
+        Ui::service().messageDlg(QString::fromUtf8(e.what()), MsgKind::Error, mbOK, {}, this);
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+void TQMXProblemPanel::UpdateFrame()
+{
+    if (!m_bottom)
+        return;
+    TQMXProblem *p = Problem();
+    UpdateAides();
+    const bool socratic = p && p->ProblemType == qmxSocraticEx;
+    m_right->resize(socratic && !p->ShowToolButtons && !p->ObjectManager()->HasSDGrapher() ? 10 : 65, height());
+    m_topPanel->setVisible(p && p->ProblemType != qmxSampleProblem);
+    m_navigatorShown = false; // the numbered test navigator comes with the test forms
+    m_bottomBorder->setVisible(!m_navigatorShown);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, TestMode ? QColor(225, 238, 246) : QColor(242, 236, 222));
+    setPalette(pal);
+    m_topPicture->setProperty("testPicture", TestMode);
+    m_topPicture->update();
+
+    for (QLabel *l : m_points)
+        l->setVisible(socratic);
+    m_mouseOver->setVisible(socratic);
+    if (socratic) {
+        m_points[1]->setText(QString::number(p->SocraticMaxPoints > 0 ? p->SocraticMaxPoints : p->SolutionPoints));
+        m_points[3]->setText(QString::number(SocraticPointsLeft()));
+    }
+
+    const QString title = setting(QStringLiteral("BannerTitle")).toString();
+    m_banner->setText(m_banner->fontMetrics().elidedText(title, Qt::ElideRight, m_banner->width()));
+    m_banner->setToolTip(plainToolTip(title));
+
+    if (TestMode && HasItemProblems()) {
+        const bool summary = CurrentIndex() < 0;
+        for (QLabel *l : {m_completed, m_curQuestion, m_stats})
+            l->setVisible(!summary);
+        if (!m_curQuestion->isHidden())
+            m_curQuestion->setText(QStringLiteral("%1 of %2").arg(CurrentIndex() + 1).arg(ItemCount()));
+    } else {
+        const bool reviewedHomework = HomeworkMode && hasItem() && p && p->ReviewMode && !boolSetting("HasSubmitURL");
+        if (!reviewedHomework)
+            m_result->hide();
+        m_clock->hide();
+    }
+    LayoutForm();
+}
+
+void TQMXProblemPanel::UpdateAides()
+{
+    TQMXProblem *p = Problem();
+    for (TAideButton *b : m_aides)
+        b->hide();
+    m_aideLeft->hide();
+    m_aideRight->hide();
+    if (!p || p->ProblemType == qmxSampleProblem || TestMode)
+        return;
+    int x = 3;
+    auto place = [&](QWidget *w) {
+        w->move(x, 5);
+        w->show();
+        x += w->width();
+    };
+    auto aide = [&](const char *command) {
+        for (TAideButton *b : m_aides)
+            if (b->Command() == QLatin1String(command))
+                return b;
+        return static_cast<TAideButton *>(nullptr);
+    };
+    place(m_aideLeft);
+    if (boolSetting("ShowTextBook") && GetMediaCount(QStringLiteral("text")) > 0)
+        place(aide("text"));
+    if (boolSetting("ShowAskInstructor") && !boolSetting("HideAskMyInstructor"))
+        place(aide("mail"));
+    if (boolSetting("ShowPrint"))
+        place(aide("print"));
+    if ((boolSetting("ShowSpreadSheet") && GetMediaCount(QStringLiteral("spreadsheet")) > 0) ||
+        boolSetting("AlwaysShowSpreadSheet"))
+        place(aide("spreadsheet"));
+    if (HasGuidedSolution() && !boolSetting("HideGuidedSolution")) {
+        TAideButton *b = aide("guidedsolution");
+        b->setEnabled(p->ProblemType == qmxExercise);
+        place(b);
+    }
+    if (HasSampleProblem() && !boolSetting("HideSampleProblem"))
+        place(aide("sampleproblem"));
+    place(m_aideRight);
+}
+
+QStringList TQMXProblemPanel::ShownAides() const
+{
+    QStringList out;
+    QList<TAideButton *> shown;
+    for (TAideButton *b : m_aides)
+        if (!b->isHidden())
+            shown << b;
+    std::sort(shown.begin(), shown.end(), [](TAideButton *a, TAideButton *b) { return a->x() < b->x(); });
+    for (TAideButton *b : shown)
+        out << b->Command();
+    return out;
+}
+
+void TQMXProblemPanel::AideClicked(const QString &command)
+{
+    Guarded([&] {
+        if (command == QLatin1String("guidedsolution"))
+            OpenGuidedSolution(true);
+        else if (command == QLatin1String("sampleproblem"))
+            OpenSampleProblem(QString());
+        else if (command == QLatin1String("print") && (QGuiApplication::keyboardModifiers() & Qt::ControlModifier))
+            LearningAide(QStringLiteral("print_preview"));
+        else
+            LearningAide(command);
+    });
+}
+
+// ---------------------------------------------------------------- buttons
+
+void TQMXProblemPanel::UpdateButtons()
+{
+    if (!m_bottom)
+        return;
+    TQMXProblem *p = Problem();
+    TPanelButtonInputs in;
+    in.TestMode = TestMode;
+    in.HomeworkMode = HomeworkMode;
+    in.HasProblem = p != nullptr;
+    in.HasItemProblems = HasItemProblems();
+    in.PanelReviewMode = boolSetting("ReviewMode");
+    in.AllowReview = boolSetting("AllowReview");
+    in.HandedIn = boolSetting("HandedIn");
+    in.ShowPrint = boolSetting("ShowPrint");
+    in.NoRetries = boolSetting("NoRetries");
+    in.GuidedActive = GuidedSolutionActive();
+    if (p) {
+        in.State = p->State;
+        in.Type = p->ProblemType;
+        in.ProblemReview = p->ReviewMode;
+        in.HomeworkReview = IsHomeworkReview();
+        in.IsAlgorithmic = IsAlgorithmic(*p);
+        in.PointMultiplier = p->PointMultiplier;
+    }
+    m_plan = PlanActionButtons(in);
+    for (int i = 0; i < PanelButtonCount; ++i)
+        if (!m_plan.Has(TPanelButton(i)))
+            m_buttons[size_t(i)]->hide();
+    TPictureButton *similar = ActionButton(TPanelButton::SimilarExercise);
+    similar->Keyword = m_plan.SimilarRetry50 ? QStringLiteral("retry50") : QString();
+    similar->update();
+    if (p) {
+        const bool all = p->AllAnswered();
+        bool check = all;
+        if (p->ProblemType == qmxSocraticEx)
+            check = p->State == psWaitingInput && all && p->CurrentStep && p->AcceptsInput();
+        ActionButton(TPanelButton::CheckAnswer)->setEnabled(check);
+        ActionButton(TPanelButton::StartOver)->setEnabled(p->Answered || p->AnyAnswered());
+    }
+    m_submitHomework->setVisible(HomeworkMode && boolSetting("HasSubmitURL"));
+    if (m_plan.HideMarker)
+        m_marker->hide();
+    PlaceActionButtons();
+    UpdateStatusLine();
+    m_bottom->update();
+}
+
+void TQMXProblemPanel::PlaceActionButtons()
+{
+    if (!m_bottom)
+        return;
+    int x = m_bottom->width() - 5;
+    for (TPanelButton b : m_plan.Buttons) {
+        TPictureButton *button = ActionButton(b);
+        button->move(x - button->width(), b == TPanelButton::SimilarExercise ? 2 : 5);
+        button->show();
+        x -= button->width() + 8;
+    }
+}
+
+void TQMXProblemPanel::UpdateStatusLine()
+{
+    if (Printing)
+        return;
+    const TStatus s = ComputeStatus();
+    QString text = s.Text;
+    if (text.isEmpty() && !Problem())
+        text = statusText();
+    m_status->setText(text);
+    m_status->setStyleSheet(text == QLatin1String(kSelectHint) ? QStringLiteral("color: rgb(255,0,0);")
+                                                               : QStringLiteral("color: rgb(127,127,127);"));
+    const auto image = TResultImage(s.Image);
+    m_result->SetImage(image);
+    m_result->setToolTip(plainToolTip(s.ImageHint));
+    m_result->setVisible(image != TResultImage::None);
+}
+
+void TQMXProblemPanel::ButtonClicked(TPanelButton b)
+{
+    using B = TPanelButton;
+    Guarded([&] {
+        switch (b) {
+        case B::CheckAnswer:
+        case B::Continue: CheckAnswer(); break;
+        case B::StartOver:
+            if (TQMXProblem *p = Problem())
+                p->ClearInputs();
+            break;
+        case B::SimilarExercise:
+            if (ActionButton(B::SimilarExercise)->Keyword == QLatin1String("retry50"))
+                RestartForHalfPoints();
+            else
+                SimilarExercise();
+            break;
+        case B::BackToEx: SimilarExercise(); break;
+        case B::Done:
+            if (OnDone)
+                OnDone();
+            break;
+        case B::ChooseHint: break; // the hint menu comes with the Socratic hints
+        case B::SubmitTest: SubmitTest(false); break;
+        case B::ReviewTest:
+            if (OnReviewTest)
+                OnReviewTest();
+            break;
+        case B::ShowAnswer: RevealAnswers(); break;
+        case B::CheckAnswerTest: CheckTestItemAnswer(); break;
+        case B::Reload: Reload(); break;
+        case B::PrintSummary: LearningAide(QStringLiteral("printsummary")); break;
+        case B::PrintQuestion:
+            LearningAide(QGuiApplication::keyboardModifiers() & Qt::ControlModifier ? QStringLiteral("printpreview")
+                                                                                     : QStringLiteral("print"));
+            break;
+        }
+    });
+}
+
+// ---------------------------------------------------------------- navigation
+
+void TQMXProblemPanel::UpdateNavigator()
+{
+    if (!m_arrowStrip)
+        return;
+    if (TestMode) {
+        m_arrowStrip->hide();
+        return;
+    }
+    const int count = ItemCount();
+    const int pos = CurrentIndex();
+    m_arrowStrip->setVisible(count > 0);
+    if (count == 0)
+        return;
+    const TQMXExerciseInfo *info = CurrentExerciseInfo();
+    const bool ordinals = boolSetting("UseOrdinals");
+    if (HomeworkMode || ordinals) {
+        m_exLabel->setText(QString::number(pos + 1));
+        m_exLabel->setToolTip(plainToolTip(ordinals && !HomeworkMode && info ? info->LongTitle() : QString()));
+    } else {
+        m_exLabel->setText(info ? info->ShortTitle() : QString());
+        m_exLabel->setToolTip(QString());
+    }
+    m_exLeft->setEnabled(pos > 0);
+    m_exRight->setEnabled(pos < count - 1);
+    PlaceArrowStrip();
+}
+
+void TQMXProblemPanel::PlaceArrowStrip()
+{
+    if (!m_arrowStrip || !m_bottom)
+        return;
+    m_exLabel->adjustSize();
+    const int labelWidth = std::max(m_exLabel->width(), 20);
+    const int width = m_exLeft->width() + m_exRight->width() + labelWidth + 10;
+    m_arrowStrip->resize(width, 33);
+    m_exLeft->move(0, 5);
+    m_exLabel->setGeometry(m_exLeft->width() + 5, 5, labelWidth, 22);
+    m_exRight->move(width - m_exRight->width(), 5);
+    m_arrowStrip->move((m_bottom->width() - width) / 2, 0);
+}
+
+void TQMXProblemPanel::UpdateQuestionInfo()
+{
+    if (!m_curQuestion)
+        return;
+    const TQMXExerciseInfo *current = CurrentExerciseInfo();
+    if (ItemCount() == 0 || !current)
+        return;
+    UpdateNavigator();
+    const int count = ItemCount();
+    m_curQuestion->setText(QStringLiteral("%1 of %2").arg(CurrentIndex() + 1).arg(count));
+    m_curQuestion->show();
+    TQMXProblem *p = Problem();
+    const bool socratic = p && p->ProblemType == qmxSocraticEx;
+    const bool review = boolSetting("ReviewMode");
+    m_completed->setVisible(!socratic);
+    int correct = 0, done = 0;
+    for (int i = 0; i < count; ++i) {
+        const TQMXExerciseInfo *info = ExerciseInfo(i);
+        if (info->Score == info->Points)
+            ++correct;
+        if (info->Score >= 0)
+            ++done;
+    }
+    if (!TestMode)
+        m_completed->setText(QStringLiteral("%1 Correct").arg(correct));
+    else if (review)
+        m_completed->setText(QStringLiteral("Total Questions: %1").arg(count));
+    else
+        m_completed->setText(QStringLiteral("%1 of %2 completed").arg(done).arg(count));
+    m_completed->adjustSize();
+    if ((!TestMode && !HomeworkMode) || socratic) {
+        m_stats->hide();
+    } else {
+        const int points = current->Points;
+        if (review)
+            m_stats->setText(QStringLiteral("%1 of %2 %3")
+                                 .arg(FormatScoreText(std::max(0.0, current->Score)))
+                                 .arg(points)
+                                 .arg(points > 1 ? QStringLiteral("pts") : QStringLiteral("pt")));
+        else
+            m_stats->setText(QStringLiteral("This question is worth %1 %2")
+                                 .arg(points)
+                                 .arg(points > 1 ? QStringLiteral("points") : QStringLiteral("point")));
+        m_stats->show();
+    }
+    if (m_bottom)
+        m_bottom->update();
+}
+
+// ---------------------------------------------------------------- keys and menu
+
+void TQMXProblemPanel::SubmitCheck() { HandleKey(Qt::Key_Return, Qt::NoModifier); }
+
+void TQMXProblemPanel::HandleKey(int key, Qt::KeyboardModifiers)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    TQMXProblem *p = Problem();
+    if (!p)
+        return;
+    using B = TPanelButton;
+    auto usable = [this](B b) { return m_plan.Has(b) && ActionButton(b)->isEnabled(); };
+    if (p->State == psWaitingInput || p->State == psPaused) {
+        if (usable(B::Continue) || usable(B::CheckAnswer))
+            Guarded([this] { CheckAnswer(); });
+    } else if (p->State == psComplete) {
+        if (m_plan.Has(B::SimilarExercise))
+            ButtonClicked(B::SimilarExercise);
+        else if (m_plan.Has(B::BackToEx))
+            ButtonClicked(B::BackToEx);
+        else if (m_plan.Has(B::Done))
+            ButtonClicked(B::Done);
+    }
+}
+
+void TQMXProblemPanel::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Shift && e->nativeVirtualKey() == kXkShiftR)
+        m_rightShift = true;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        HandleKey(e->key(), e->modifiers());
+        e->accept();
+        return;
+    }
+    TQMXProblemPanelBase::keyPressEvent(e);
+}
+
+void TQMXProblemPanel::keyReleaseEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Shift)
+        m_rightShift = false;
+    TQMXProblemPanelBase::keyReleaseEvent(e);
+}
+
+void TQMXProblemPanel::contextMenuEvent(QContextMenuEvent *e)
+{
+    m_menu->popup(e->globalPos());
+    e->accept();
+}
+
+void TQMXProblemPanel::showEvent(QShowEvent *e)
+{
+    TQMXProblemPanelBase::showEvent(e);
+    LayoutForm();
+}
+
+void TQMXProblemPanel::SetDiagnostics(bool on)
+{
+    TQMXProblemPanelBase::SetDiagnostics(on);
+    if (!m_menu)
+        return;
+    m_prefsAction->setVisible(on);
+    m_varsAction->setVisible(on);
+    m_sepAction->setVisible(on);
+}
+
+void TQMXProblemPanel::About(Qt::KeyboardModifiers modifiers, bool rightShift)
+{
+    if ((modifiers & Qt::ControlModifier) && rightShift) {
+        ShowVariables(); // refused while work is graded
+        return;
+    }
+    QString text = QStringLiteral("QuillbrightX exercise player");
+    if (!VersionText.isEmpty())
+        text += QStringLiteral("\r\nVersion ") + VersionText;
+    Ui::service().messageDlg(text, MsgKind::Information, mbOK, QStringLiteral("About"), this);
+}
+
+void TQMXProblemPanel::Preferences()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgVLPrefs"));
+    dialog.setWindowTitle(QStringLiteral("Vistrelle Preferences"));
+    dialog.resize(455, 325);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *form = new QFormLayout;
+    auto *separator = new QSpinBox(&dialog);
+    separator->setObjectName(QStringLiteral("spinSeparator"));
+    separator->setRange(1, 5);
+    separator->setValue(setting(QStringLiteral("PanelSeparatorWidth"), 1).toInt());
+    form->addRow(QStringLiteral("Panel Separator Width"), separator);
+    auto *font = new QFontComboBox(&dialog);
+    font->setObjectName(QStringLiteral("cboFont"));
+    font->setCurrentFont(QFont(setting(QStringLiteral("NormalFontName"), QStringLiteral("Times New Roman")).toString()));
+    form->addRow(QStringLiteral("Font"), font);
+    auto *size = new QComboBox(&dialog);
+    size->setObjectName(QStringLiteral("cboSize"));
+    for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24})
+        size->addItem(QString::number(s));
+    size->setCurrentText(QString::number(setting(QStringLiteral("NormalFontSize"), 11).toInt()));
+    form->addRow(QStringLiteral("Size"), size);
+    layout->addLayout(form);
+    auto *restore = new QPushButton(QStringLiteral("Restore Defaults"), &dialog);
+    QObject::connect(restore, &QPushButton::clicked, &dialog, [=] {
+        separator->setValue(1);
+        font->setCurrentFont(QFont(QStringLiteral("Times New Roman")));
+        size->setCurrentText(QStringLiteral("11"));
+    });
+    layout->addWidget(restore, 0, Qt::AlignLeft);
+    auto *memo = new QPlainTextEdit(&dialog);
+    memo->setPlainText(QStringLiteral("These settings are for development purposes only.  They will be removed from the "
+                                      "\nfinal product."));
+    memo->setEnabled(false);
+    layout->addWidget(memo);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (Ui::service().execModal(&dialog) != mrOk)
+        return;
+    setSetting(QStringLiteral("PanelSeparatorWidth"), separator->value());
+    setSetting(QStringLiteral("NormalFontName"), font->currentFont().family());
+    setSetting(QStringLiteral("NormalFontSize"), size->currentText().toInt());
+    if (TQMXProblem *p = Problem())
+        p->PanelSeparatorWidth = separator->value();
+    if (!SourceFile.isEmpty())
+        Reload();
+}
