@@ -20,6 +20,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLibrary>
 #include <QPainter>
 #include <QProcess>
@@ -57,6 +59,10 @@ void printUsage(QTextStream &out)
            "  answer RESULT        answer the next message box: ok, cancel, yes, no, retry, abort,\n"
            "                       ignore, close, or a number (a button index for choice boxes)\n"
            "  sleep MS             run events for MS milliseconds\n"
+           "  type TEXT            type TEXT into the focused widget, key by key\n"
+           "  key KEYS             press a key or chord on the focused widget (Enter, Tab, Ctrl+Z, ...)\n"
+           "  focus                print the class and name of the focused widget\n"
+           "  shot FILE            render the host window to a PNG file now\n"
            "\n"
            "Output: one JSON object a line for every event, script result and message box.\n";
 }
@@ -217,11 +223,84 @@ void runEventsFor(int ms)
     }
 }
 
+// The widget that gets the keys a user types: the application's focus
+// widget, else the focus widget of the host window.
+QWidget *keyTarget(QWidget *window)
+{
+    if (QWidget *w = QApplication::focusWidget())
+        return w;
+    return window ? window->focusWidget() : nullptr;
+}
+
+// Sends one key press and release as the keyboard would: the event goes
+// to the focus widget and, when not accepted, up to its parents.
+void sendKey(QWidget *target, int key, Qt::KeyboardModifiers mods, const QString &text)
+{
+    QPointer<QWidget> guard(target);
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    if (guard) {
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(guard, &release);
+    }
+    QCoreApplication::processEvents();
+}
+
+bool renderTo(QWidget *window, const QString &file)
+{
+    QCoreApplication::processEvents();
+    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    window->render(&image);
+    return image.save(file, "PNG");
+}
+
 struct Host {
     IQbDispatch *control = nullptr;
     JsonEventSink *sink = nullptr;
     HostUiService *ui = nullptr;
+    QWidget *window = nullptr;
     int failures = 0;
+
+    void typeText(const QString &text)
+    {
+        for (const QChar ch : text) {
+            QWidget *target = keyTarget(window);
+            if (!target)
+                return fail({{QStringLiteral("type"), text}}, QStringLiteral("no widget has the focus"));
+            // Printable ASCII keys share their code with the upper-case letter.
+            const ushort u = ch.toUpper().unicode();
+            const int key = u < 0x80 ? int(u) : int(Qt::Key_unknown);
+            sendKey(target, key, Qt::NoModifier, QString(ch));
+        }
+        emitJson({{QStringLiteral("type"), text}, {QStringLiteral("ok"), true}});
+    }
+
+    void pressKeys(const QString &keys)
+    {
+        QString name = keys;
+        if (name.compare(QLatin1String("Enter"), Qt::CaseInsensitive) == 0)
+            name = QStringLiteral("Return");
+        const QKeySequence seq = QKeySequence::fromString(name, QKeySequence::PortableText);
+        if (seq.isEmpty() || seq[0].key() == Qt::Key_unknown)
+            return fail({{QStringLiteral("key"), keys}}, QStringLiteral("not a key"));
+        QWidget *target = keyTarget(window);
+        if (!target)
+            return fail({{QStringLiteral("key"), keys}}, QStringLiteral("no widget has the focus"));
+        const QKeyCombination combo = seq[0];
+        QString text;
+        switch (combo.key()) {
+        case Qt::Key_Return: text = QStringLiteral("\r"); break;
+        case Qt::Key_Tab: text = QStringLiteral("\t"); break;
+        case Qt::Key_Backspace: text = QStringLiteral("\b"); break;
+        case Qt::Key_Escape: text = QStringLiteral("\x1b"); break;
+        default: break;
+        }
+        if (combo.keyboardModifiers() & Qt::ControlModifier)
+            text.clear();
+        sendKey(target, combo.key(), combo.keyboardModifiers(), text);
+        emitJson({{QStringLiteral("key"), keys}, {QStringLiteral("ok"), true}});
+    }
 
     void fail(QJsonObject o, const QString &message)
     {
@@ -295,6 +374,19 @@ struct Host {
                 emitJson({{QStringLiteral("wait"), w[1]}, {QStringLiteral("ok"), true}});
             else
                 fail({{QStringLiteral("wait"), w[1]}}, QStringLiteral("timed out"));
+        } else if (cmd == QLatin1String("type") && w.size() >= 2) {
+            typeText(w.mid(1).join(QLatin1Char(' ')));
+        } else if (cmd == QLatin1String("key") && w.size() == 2) {
+            pressKeys(w[1]);
+        } else if (cmd == QLatin1String("focus") && w.size() == 1) {
+            QWidget *f = keyTarget(window);
+            emitJson({{QStringLiteral("focus"), f ? QString::fromLatin1(f->metaObject()->className()) : QString()},
+                      {QStringLiteral("name"), f ? f->objectName() : QString()}});
+        } else if (cmd == QLatin1String("shot") && w.size() == 2) {
+            if (!window || !renderTo(window, w[1]))
+                fail({{QStringLiteral("shot"), w[1]}}, QStringLiteral("cannot write"));
+            else
+                emitJson({{QStringLiteral("shot"), w[1]}, {QStringLiteral("ok"), true}});
         } else {
             fail({{QStringLiteral("command"), trimmed}}, QStringLiteral("unknown command"));
         }
@@ -480,8 +572,15 @@ int main(int argc, char **argv)
     if (widget)
         layout->addWidget(widget);
     window.resize(size);
+    // The page shows the control before its scripts run, so typed keys
+    // find the focused answer control.
+    if (!screenshot.isEmpty())
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
 
-    Host host{control.get(), &sink, &ui};
+    Host host{control.get(), &sink, &ui, &window};
     if (!scriptFile.isEmpty()) {
         QFile f(scriptFile);
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -497,22 +596,14 @@ int main(int argc, char **argv)
 
     int rc = host.failures ? 3 : 0;
     if (!screenshot.isEmpty()) {
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QCoreApplication::processEvents();
-        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        window.render(&image);
-        if (!image.save(screenshot, "PNG")) {
+        if (!renderTo(&window, screenshot)) {
             err << "qbhost: cannot write " << screenshot << "\n";
             rc = 1;
         } else
             emitJson({{QStringLiteral("screenshot"), screenshot},
-                      {QStringLiteral("width"), image.width()},
-                      {QStringLiteral("height"), image.height()}});
+                      {QStringLiteral("width"), window.width()},
+                      {QStringLiteral("height"), window.height()}});
     } else {
-        window.show();
         app.exec();
     }
 

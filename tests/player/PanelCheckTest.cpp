@@ -4,6 +4,7 @@
 #include "PanelTestObjects.h"
 #include "TestSupport.h"
 #include "platform/ui/UiService.h"
+#include "player/ProblemDisplay.h"
 #include "player/QMXProblemPanel.h"
 #include "player/QMXSampleWindow.h"
 #include "player/QMXVariableInspector.h"
@@ -26,6 +27,10 @@ protected:
     void SetUp() override
     {
         m_panel.reset(MakeProblemPanel(nullptr));
+        // These cases read the feedback texts as message boxes: the plain
+        // display leaves feedback to the ui service, where the rich one
+        // opens popups (covered by the display tests).
+        m_panel->setProblemDisplay(std::make_unique<TPlainProblemDisplay>());
         m_panel->resize(873, 560);
     }
     void settle()
