@@ -65,7 +65,9 @@ void TPlayerActiveForm::WireProblemPanel()
     m_panel->show();
     m_panel->OnReloadRequest = [this] { ReloadRequested(); };
     m_panel->VersionText = VersionInfo;
-    // The current problem's completion query is bound when problems load.
+    // The current problem's completion query is bound now and whenever a
+    // problem loads.
+    BindCompletionQuery();
     m_panel->OnProblemLoaded = [this] { DoProblemLoaded(); };
     m_panel->OnNextExercise = [this] { DoNextExercise(); };
     m_panel->OnPreviousExercise = [this] { DoPreviousExercise(); };

@@ -64,6 +64,8 @@ public:
     // refused it as handed in or it could not be delivered (it is kept and
     // sent again later).
     bool RecordResult(IPostingProblem *problem, int code);
+    // Binds the panel's current problem's completion query to RecordResult.
+    void BindCompletionQuery();
     TPostContext postContext() const;
     TResultsPoster &resultsPoster() const { return *m_poster; }
     // The panel as posting and the clock see it; tests and panels that
@@ -172,7 +174,7 @@ protected:
 private:
     IMonotonicClock *m_clock = nullptr;
     std::unique_ptr<TResultsPoster> m_poster;
-    std::unique_ptr<IPostingPanel> m_placeholderPosting;
+    std::unique_ptr<IPostingPanel> m_panelPosting;
     IPostingPanel *m_postingOverride = nullptr;
     qint64 m_lastResendMs = 0;
 };

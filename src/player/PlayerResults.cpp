@@ -1,9 +1,11 @@
 // The control's side of results posting: the settings a post reads, the
 // panel it talks to, the completion query's handler and the close-time
 // delivery of kept results.
-#include "PlaceholderPostingPanel.h"
+#include "PanelPosting.h"
 #include "PlayerActiveForm.h"
 #include "PlayerStartup.h"
+#include "QMXProblemPanel.h"
+#include "problem/QMXProblem.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -43,12 +45,31 @@ IPostingPanel *TPlayerActiveForm::postingPanel()
         return m_postingOverride;
     if (!m_panel)
         return nullptr;
-    if (!m_placeholderPosting) {
-        auto posting = std::make_unique<TPlaceholderPostingPanel>(m_panel);
+    if (!m_panelPosting) {
+        auto posting = std::make_unique<TPanelPosting>(m_panel);
         posting->RecordSubmission = [this](IPostingProblem *problem, int code) { RecordResult(problem, code); };
-        m_placeholderPosting = std::move(posting);
+        m_panelPosting = std::move(posting);
     }
-    return m_placeholderPosting.get();
+    return m_panelPosting.get();
+}
+
+void TPlayerActiveForm::BindCompletionQuery()
+{
+    TQMXProblem *problem = m_panel ? m_panel->Problem() : nullptr;
+    if (!problem)
+        return;
+    const QPointer<TPlayerActiveForm> self(this);
+    problem->OnQueryCompletion = [self](TQMXProblem *p, int code) -> int {
+        if (!self)
+            return 1;
+        IPostingPanel *panel = self->postingPanel();
+        IPostingProblem *posting = nullptr;
+        if (panel && panel == self->m_panelPosting.get())
+            posting = static_cast<TPanelPosting *>(panel)->PostingFor(p);
+        else if (panel)
+            posting = panel->CurrentProblem();
+        return self->RecordResult(posting, code) ? 1 : 0;
+    };
 }
 
 bool TPlayerActiveForm::RecordResult(IPostingProblem *problem, int code)

@@ -29,6 +29,7 @@ void TPlayerActiveForm::StartTestClock() { ClockStart = tickCount(); }
 
 void TPlayerActiveForm::DoProblemLoaded()
 {
+    BindCompletionQuery();
     // The clock of a test starts with its first problem, not with the page.
     if (TestList && !ClockStarted) {
         ClockStarted = true;
