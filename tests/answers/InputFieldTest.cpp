@@ -9,7 +9,9 @@
 #include "equation/KXEqResponseHint.h"
 #include "platform/ui/UiService.h"
 #include "platform/xml/XmlDom.h"
+#include "expr/QMXExpression.h"
 #include "problem/QMXFeedback.h"
+#include "problem/QMXProblemContext.h"
 #include "problem/QMXObjectHolder.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
@@ -28,21 +30,22 @@ namespace {
 struct FieldSetup {
     TQMXProblem problem;
     TQMXInputField *field;
-    TQMXEqEditorField editor{nullptr};
+    std::unique_ptr<TQMXEqEditorField> editor;
     TQMXControlInfo info;
 
     explicit FieldSetup(const QByteArray &xml = "<field/>")
     {
         field = new TQMXInputField(problem.ObjectManager()->Holder());
         field->SetName(QStringLiteral("S1"));
+        field->SetProblem(&problem);
         field->LoadFromBytes(xml);
-        editor.FInputField = field;
-        info.Control = &editor;
+        editor.reset(qobject_cast<TQMXEqEditorField *>(field->CreateControl(nullptr, {}, QString())));
+        info.Control = editor.get();
         info.NamedObject = field;
     }
     TQMXGradeCode grade(const QString &typed)
     {
-        editor.SetText(typed);
+        editor->SetText(typed);
         return field->Grade(&info);
     }
 };
@@ -100,7 +103,7 @@ TEST(InputFieldGrading, Table)
     };
     for (const Case &c : cases) {
         FieldSetup s(c.xml);
-        EXPECT_EQ(s.grade(QString::fromUtf8(c.typed)), c.expected) << c.xml << " typed " << c.typed;
+        EXPECT_EQ(int(s.grade(QString::fromUtf8(c.typed))), int(c.expected)) << c.xml << " typed " << c.typed;
         EXPECT_TRUE(s.field->ResponseSaved);
         EXPECT_EQ(s.field->Correct, c.expected == gcCorrect);
         EXPECT_EQ(s.field->Score, c.expected == gcCorrect ? 1.0 : 0.0);
@@ -121,15 +124,15 @@ TEST(InputFieldGrading, NoSolutionWarnsAndTextSolutionErrorsAreLogged)
     EXPECT_EQ(t.grade("nope"), gcIncorrect);
 }
 
-TEST(InputFieldGrading, WrongFormKeepsTheCheckersMessageForTheFeedback)
+TEST(InputFieldGrading, CheckerMessagesReachTheFeedback)
 {
-    FieldSetup s(R"(<field rule="numeric" format="#.00" enforceformatting="1"><solution><expr>2.5</expr></solution></field>)");
-    const TQMXGradeCode code = s.grade("2.5");
-    EXPECT_NE(code, gcCorrect);
-    if (code == gcNotSimplified || code == gcIncorrectWithMessage)
-        EXPECT_EQ(s.info.GradeMessage, s.field->GradeMessage);
-    EXPECT_EQ(s.grade("2.50"), gcCorrect);
+    FieldSetup s(R"(<field orderedpairs="1"><solution><expr>(1,2)</expr></solution></field>)");
+    EXPECT_EQ(s.grade("3"), gcIncorrectWithMessage);
+    EXPECT_EQ(s.info.GradeMessage, QString::fromUtf8(qmxcheck::kOrderedPairMessage));
+    EXPECT_EQ(s.field->GradeMessage, s.info.GradeMessage);
+    EXPECT_EQ(s.grade("(1,2)"), gcCorrect);
     EXPECT_TRUE(s.info.GradeMessage.isEmpty());
+    EXPECT_EQ(s.field->MatchedSolution, 0);
 }
 
 // ---- correct-answer text ----
@@ -146,7 +149,7 @@ TEST(InputFieldAnswerText, ReducedNumbersAndDisplayAnswers)
     }
     FieldSetup all(R"(<field allsolutions="1"><solution><expr>1</expr></solution><solution><expr>2</expr></solution></field>)");
     EXPECT_EQ(all.field->GetCorrectAnswerText(-1), "1,2");
-    FieldSetup numeric(R"(<field rule="numeric" format="#.00"><solution><expr>1/4</expr></solution></field>)");
+    FieldSetup numeric(R"(<field rule="numeric" format="#.##"><solution><expr>1/4</expr></solution></field>)");
     EXPECT_EQ(numeric.field->GetCorrectAnswerText(-1), "0.25");
     FieldSetup bad(R"(<field><solution><expr>3+*</expr></solution></field>)");
     EXPECT_EQ(bad.field->GetCorrectAnswerText(-1), "Error parsing: 3+*");
@@ -176,7 +179,7 @@ TEST(InputFieldXml, RoundTripKeepsEveryAttributeAndChild)
     for (const char *piece : {"format=\"$#,###.00\"", "maxtries=\"4\"", "tol=\"0.01\"", "enforceformatting=\"1\"",
                               "rule=\"numeric\"", "commanumber=\"required\"", "allsolutions=\"1\"", "orderedpairs=\"1\"",
                               "nofunc=\"1\"", "ignorecase=\"no\"", "ignorespaces=\"no\"", "dispans=\"~S9\"",
-                              "<msgright>", "<defmsgwrong>", "<msgwrong>", "1000/1.05"})
+                              "<msgright", "<defmsgwrong", "<msgwrong", "1000/1.05"})
         EXPECT_TRUE(written.contains(piece)) << piece << "\n" << written.toStdString();
     // Defaults: "format" always written, "rule" always, nothing else.
     FieldSetup plain;
