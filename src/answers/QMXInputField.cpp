@@ -156,6 +156,9 @@ void TQMXInputField::ReadXml(const xml::XmlElement &element)
         if (child.hasTag("solution")) {
             m_solutions.push_back(std::make_unique<TQMXSolution>());
             m_solutions.back()->ReadXml(child);
+            // A solution written as the element's own text is kept, not lost.
+            if (m_solutions.back()->Text.isEmpty() && child.firstChildElement().isNull())
+                m_solutions.back()->Text = child.textContent().trimmed();
         } else if (child.hasTag("msgright")) {
             GetRightMessage()->ReadXml(child);
         } else if (child.hasTag("defmsgwrong")) {
