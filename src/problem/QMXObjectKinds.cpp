@@ -1,5 +1,6 @@
 #include "problem/QMXObjectKinds.h"
 
+#include "answers/QMXInputField.h"
 #include "expr/QMXVariable.h"
 #include "problem/MathImage.h"
 #include "problem/QMXPlaceholderObject.h"
@@ -76,5 +77,6 @@ void InitProblemObjectKinds()
         if (!ObjectCreator(TQMXObjectKind::MathImage))
             RegisterObjectCreator(TQMXObjectKind::MathImage, &createMathImage);
         RegisterVariableKind();
+        RegisterInputFieldKind();
     });
 }

@@ -1,6 +1,8 @@
 #include "TestObjects.h"
 
 #include "TestSupport.h"
+
+#include "answers/QMXInputField.h"
 #include "platform/fp/Fp.h"
 #include "expr/QMXVariable.h"
 #include "problem/MathImage.h"
@@ -58,6 +60,8 @@ TEST(ObjectManager, EveryTagMakesItsClassOrAPlaceholderAndWritesItBack)
             EXPECT_NE(qobject_cast<TQMXMathImage *>(o), nullptr);
         else if (TQMXObjectKind(i) == TQMXObjectKind::Var)
             EXPECT_NE(qobject_cast<TQMXVariable *>(o), nullptr);
+        else if (TQMXObjectKind(i) == TQMXObjectKind::Field)
+            EXPECT_NE(qobject_cast<TQMXInputField *>(o), nullptr);
         else
             EXPECT_NE(qobject_cast<TQMXPlaceholderObject *>(o), nullptr) << i;
     }

@@ -1,0 +1,666 @@
+#include "answers/QMXInputField.h"
+
+#include "answers/QMXInputFieldControls.h"
+#include "equation/KXEqResponseHint.h"
+#include "expr/QMXExpression.h"
+#include "expr/QMXVariable.h"
+#include "platform/core/Exception.h"
+#include "platform/fp/Fp.h"
+#include "problem/AttrParsers.h"
+#include "problem/QMXObjectKinds.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemContext.h"
+#include "utils/KXMath.h"
+#include "utils/KXStrUtils.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+const QStringList &ruleWords()
+{
+    static const QStringList words{"anyform",      "similarform", "exact",        "text",
+                                   "reducednum",   "numeric",     "numericfrac",  "numericmult",
+                                   "noevalfrac",   "noreducefrac", "nodecimalequiv"};
+    return words;
+}
+
+const QStringList &commaWords()
+{
+    static const QStringList words{"allowed", "notallowed", "required"};
+    return words;
+}
+
+bool sameName(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+QString generalText(double v) { return QString::number(v, 'g', 15); }
+
+// Prepares a compared text of the text rule.
+QString prepareText(const QString &text, bool ignoreSpaces)
+{
+    QString t = EscapeMarkupText(text).trimmed();
+    if (ignoreSpaces)
+        t.remove(QLatin1Char(' '));
+    return t;
+}
+
+// Clears the flag when the property computation leaves, normally or not.
+struct EvaluatingGuard {
+    bool &flag;
+    explicit EvaluatingGuard(bool &f) : flag(f) { flag = true; }
+    ~EvaluatingGuard() { flag = false; }
+};
+
+} // namespace
+
+TQMXInputField::TQMXInputField(TQMXObjectHolder *holder) : TQMXNamedObject(holder)
+{
+    Tag = QStringLiteral("field");
+}
+
+TQMXInputField::~TQMXInputField() { delete m_rollover.data(); }
+
+TQMXProblemContext *TQMXInputField::context() const { return Problem() ? Problem()->ExprContext() : nullptr; }
+
+void TQMXInputField::log(const QString &line)
+{
+    if (Problem())
+        Problem()->LogMessage(line);
+}
+
+bool TQMXInputField::IsSocratic() const { return Problem() && Problem()->ProblemType == qmxSocraticEx; }
+
+// ---- solutions and messages ----
+
+TQMXSolution *TQMXInputField::GetSolution(int index) const
+{
+    return index >= 0 && index < GetSolutionCount() ? m_solutions[size_t(index)].get() : nullptr;
+}
+
+TQMXSolution *TQMXInputField::AddSolution(const QString &text)
+{
+    m_solutions.push_back(std::make_unique<TQMXSolution>());
+    m_solutions.back()->Text = text;
+    return m_solutions.back().get();
+}
+
+TQMXMessage *TQMXInputField::GetRightMessage()
+{
+    if (!m_rightMessage) {
+        m_rightMessage = std::make_unique<TQMXMessage>(Problem());
+        m_rightMessage->IsCorrectMessage = true;
+    }
+    return m_rightMessage.get();
+}
+
+TQMXMessage *TQMXInputField::GetDefaultWrongMessage()
+{
+    if (!m_defaultWrongMessage)
+        m_defaultWrongMessage = std::make_unique<TQMXMessage>(Problem());
+    return m_defaultWrongMessage.get();
+}
+
+TQMXMessage *TQMXInputField::GetWrongMessage(int index) const
+{
+    return index >= 0 && index < GetWrongMessageCount() ? m_wrongMessages[size_t(index)].get() : nullptr;
+}
+
+TQMXMessage *TQMXInputField::AddWrongMessage()
+{
+    m_wrongMessages.push_back(std::make_unique<TQMXMessage>(Problem()));
+    return m_wrongMessages.back().get();
+}
+
+QString TQMXInputField::GetSolutionsText(bool expand)
+{
+    QStringList lines;
+    for (const auto &s : m_solutions) {
+        QString text = s->Text;
+        if (expand && context()) {
+            try {
+                text = context()->ExpandReferences(text);
+            } catch (const std::exception &) {
+                text = s->Text;
+            }
+        }
+        lines << text;
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// ---- XML ----
+
+void TQMXInputField::ReadXml(const xml::XmlElement &element)
+{
+    TQMXNamedObject::ReadXml(element);
+    Format = element.attribute("format");
+    MaxTries = AttrToInt(element.attribute("maxtries"), 0);
+    Tolerance = element.attribute("tol");
+    Rule = TQMXAnswerRule(AttrToEnum(element.attribute("rule"), ruleWords(), arAnyForm));
+    CommaNumber = TQMXCommaNumberPolicy(AttrToEnum(element.attribute("commanumber"), commaWords(), cnAllowed));
+    AllSolutions = AttrToBool(element.attribute("allsolutions"), false);
+    EnforceFormatting = AttrToBool(element.attribute("enforceformatting"), false);
+    OrderedPairs = AttrToBool(element.attribute("orderedpairs"), false);
+    NoFunctions = AttrToBool(element.attribute("nofunc"), false);
+    DisplayAnswer = element.attribute("dispans");
+    IgnoreSpaces = AttrToBool(element.attribute("ignorespaces"), true);
+    IgnoreCase = AttrToBool(element.attribute("ignorecase"), true);
+    for (xml::XmlNode node = element.firstChild(); node; node = node.nextSibling()) {
+        xml::XmlElement child = node.toElement();
+        if (child.isNull()) {
+            if (Problem() && !node.isText())
+                Problem()->ReportUnknownNode(node);
+            continue;
+        }
+        if (child.hasTag("solution")) {
+            m_solutions.push_back(std::make_unique<TQMXSolution>());
+            m_solutions.back()->ReadXml(child);
+            // A solution written as the element's own text is kept, not lost.
+            if (m_solutions.back()->Text.isEmpty() && child.firstChildElement().isNull())
+                m_solutions.back()->Text = child.textContent().trimmed();
+        } else if (child.hasTag("msgright")) {
+            GetRightMessage()->ReadXml(child);
+        } else if (child.hasTag("defmsgwrong")) {
+            GetDefaultWrongMessage()->ReadXml(child);
+        } else if (child.hasTag("msgwrong")) {
+            AddWrongMessage()->ReadXml(child);
+        }
+    }
+}
+
+void TQMXInputField::WriteXml(xml::XmlElement &element)
+{
+    TQMXNamedObject::WriteXml(element);
+    element.setAttribute("format", Format);
+    if (MaxTries > 0)
+        element.setAttribute("maxtries", QString::number(MaxTries));
+    if (!Tolerance.isEmpty())
+        element.setAttribute("tol", Tolerance);
+    if (EnforceFormatting)
+        element.setAttribute("enforceformatting", QStringLiteral("1"));
+    element.setAttribute("rule", AnswerRuleKeyword(Rule));
+    if (CommaNumber != cnAllowed)
+        element.setAttribute("commanumber", CommaNumberPolicyKeyword(CommaNumber));
+    if (AllSolutions)
+        element.setAttribute("allsolutions", QStringLiteral("1"));
+    if (OrderedPairs)
+        element.setAttribute("orderedpairs", QStringLiteral("1"));
+    if (NoFunctions)
+        element.setAttribute("nofunc", QStringLiteral("1"));
+    if (!IgnoreCase)
+        element.setAttribute("ignorecase", QStringLiteral("no"));
+    if (!IgnoreSpaces)
+        element.setAttribute("ignorespaces", QStringLiteral("no"));
+    if (!DisplayAnswer.trimmed().isEmpty())
+        element.setAttribute("dispans", DisplayAnswer.trimmed());
+    for (const auto &s : m_solutions) {
+        xml::XmlElement e = element.appendElement(QStringLiteral("solution"));
+        s->WriteXml(e);
+    }
+    if (m_rightMessage && m_rightMessage->NamesSteps()) {
+        xml::XmlElement e = element.appendElement(QStringLiteral("msgright"));
+        m_rightMessage->WriteXml(e);
+    }
+    if (m_defaultWrongMessage && m_defaultWrongMessage->NamesSteps()) {
+        xml::XmlElement e = element.appendElement(QStringLiteral("defmsgwrong"));
+        m_defaultWrongMessage->WriteXml(e);
+    }
+    for (const auto &m : m_wrongMessages) {
+        xml::XmlElement e = element.appendElement(QStringLiteral("msgwrong"));
+        m->WriteXml(e);
+    }
+}
+
+bool TQMXInputField::CanAssignFrom(const TQMXNamedObject &source) const
+{
+    return qobject_cast<const TQMXInputField *>(&source) != nullptr;
+}
+
+// ---- state ----
+
+void TQMXInputField::Reset()
+{
+    Locked = Correct = ResponseSaved = false;
+    Response.clear();
+}
+
+xml::XmlElement TQMXInputField::SaveState(xml::XmlElement &reviewParent)
+{
+    xml::XmlElement data = reviewParent.appendElement(QStringLiteral("data"));
+    data.setAttribute("value", Response);
+    return data;
+}
+
+void TQMXInputField::LoadState(const xml::XmlElement &element) { Response = element.attribute("value"); }
+
+void TQMXInputField::StepNameChanged(const QString &oldName, const QString &newName)
+{
+    if (m_rightMessage)
+        m_rightMessage->RenameStep(oldName, newName);
+    if (m_defaultWrongMessage)
+        m_defaultWrongMessage->RenameStep(oldName, newName);
+    for (auto &m : m_wrongMessages)
+        m->RenameStep(oldName, newName);
+}
+
+QString TQMXInputField::GetOutputMarkup()
+{
+    return QStringLiteral("<control br=\"0\" data=\"name='") + Name() + QStringLiteral(".output'\"/>");
+}
+
+QString TQMXInputField::GetResponseMarkup()
+{
+    return QStringLiteral("<control br=\"0\" data=\"name='") + Name() + QStringLiteral(".response'\"/>");
+}
+
+// ---- grading ----
+
+QString TQMXInputField::GetResponseText() const
+{
+    return AllSolutions ? QLatin1Char('[') + Response + QLatin1Char(']') : Response;
+}
+
+double TQMXInputField::GetTolerance()
+{
+    try {
+        auto expr = TQMXExpression::CreateWithText(context(), Tolerance);
+        expr->ExpandReferences = true;
+        return expr->Evaluate().toDouble();
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+QString TQMXInputField::GetSolutionFormat(int index)
+{
+    if (!Format.isEmpty())
+        return Format;
+    TQMXSolution *solution = GetSolution(index);
+    if (!solution || !context())
+        return {};
+    try {
+        auto expr = TQMXExpression::CreateWithText(context(), solution->Text);
+        expr->Parse();
+        if (auto *ref = dynamic_cast<TQMXExprVariable *>(expr->Tree()))
+            if (auto *var = qobject_cast<TQMXVariable *>(context()->FindObject(ref->name())))
+                return var->GetFormat();
+    } catch (const std::exception &) {
+    }
+    return {};
+}
+
+TQMXGradeCode TQMXInputField::Grade(TQMXControlInfo *info)
+{
+    auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr;
+    if (!editor)
+        return gcCorrect;
+    GradeMessage.clear();
+    if (!Problem() || Problem()->AcceptsInput())
+        Response = editor->GetText().trimmed();
+    ResponseSaved = true;
+    TQMXGradeCode code;
+    if (Response.isEmpty())
+        code = gcEmpty;
+    else if (Rule == arText)
+        code = CheckText();
+    else
+        code = CheckResponse(editor);
+    info->GradeMessage = GradeMessage;
+    Correct = code == gcCorrect;
+    Score = Correct ? GetMaxPoints() : 0;
+    return code;
+}
+
+void TQMXInputField::SaveResponse(TQMXControlInfo *info)
+{
+    auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr;
+    if (editor && (!Problem() || Problem()->AcceptsInput()))
+        Response = editor->GetText().trimmed();
+    ResponseSaved = true;
+}
+
+TQMXGradeCode TQMXInputField::CheckResponse(TKXEqEditor *editor)
+{
+    MatchedSolution = -1;
+    if (editor) {
+        TKXEqDocument &doc = editor->EqDocument();
+        if (doc.GetCount() == 0)
+            return gcEmpty;
+        if (!doc.IsComplete())
+            return gcIncomplete;
+        if (!doc.IsMatched())
+            return gcBadFormat;
+    }
+    if (m_solutions.empty())
+        log(QStringLiteral("[Warning] Field <%1> has no solution; any answer is graded correct.").arg(Name()));
+    TQMXEvaluator evaluator(context());
+    evaluator.Response = Response;
+    evaluator.Rule = Rule;
+    evaluator.CommaPolicy = CommaNumber;
+    evaluator.AllowOrderedPairs = OrderedPairs;
+    evaluator.AllSolutions = AllSolutions;
+    if (Rule == arNumeric) {
+        if (!Tolerance.isEmpty())
+            evaluator.Tolerance = GetTolerance();
+        evaluator.TrialMask = GetSolutionFormat(0);
+        evaluator.EnforceFormatting = EnforceFormatting;
+    }
+    for (int i = 0; i < GetSolutionCount(); ++i) {
+        QString text = m_solutions[size_t(i)]->Text;
+        if (context()) {
+            try {
+                text = context()->ExpandReferences(text);
+            } catch (const std::exception &e) {
+                log(QStringLiteral("Error expanding solution %1 of field <%2>: %3")
+                        .arg(QString::number(i + 1), Name(), QString::fromUtf8(e.what())));
+            }
+        }
+        evaluator.AddSolution(text, GetSolutionFormat(i));
+    }
+    const TQMXCheckResult result = evaluator.Check();
+    MatchedSolution = evaluator.MatchedSolution;
+    switch (result) {
+    case crCorrect:
+        return gcCorrect;
+    case crWrongForm:
+        GradeMessage = evaluator.Message;
+        return gcNotSimplified;
+    case crIncorrectWithMessage:
+        GradeMessage = evaluator.Message;
+        return gcIncorrectWithMessage;
+    case crIncorrect:
+    case crParseError:
+    default:
+        return gcIncorrect;
+    }
+}
+
+TQMXGradeCode TQMXInputField::CheckText()
+{
+    if (m_solutions.empty())
+        log(QStringLiteral("[Warning] Field <%1> has no solution; a text answer cannot match.").arg(Name()));
+    const Qt::CaseSensitivity cs = IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    // The prepared text of each solution; one that cannot be computed is
+    // logged and matches nothing, so the rest of the check still runs.
+    std::vector<std::optional<QString>> solutions;
+    for (int i = 0; i < GetSolutionCount(); ++i) {
+        try {
+            auto expr = TQMXExpression::CreateWithText(context(), m_solutions[size_t(i)]->Text);
+            expr->ExpandReferences = true;
+            solutions.emplace_back(prepareText(expr->Evaluate().toString(), IgnoreSpaces));
+        } catch (const std::exception &e) {
+            log(QStringLiteral("Error evaluating solution %1 of field <%2>: %3")
+                    .arg(QString::number(i + 1), Name(), QString::fromUtf8(e.what())));
+            solutions.emplace_back(std::nullopt);
+        }
+    }
+    if (AllSolutions) {
+        const QStringList words = Response.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (words.size() != qsizetype(solutions.size()))
+            return gcIncorrect;
+        QStringList pool;
+        for (const QString &w : words)
+            pool << prepareText(w, IgnoreSpaces);
+        for (const auto &s : solutions) {
+            if (!s)
+                return gcIncorrect;
+            qsizetype at = -1;
+            for (qsizetype k = 0; k < pool.size() && at < 0; ++k)
+                if (pool[k].compare(*s, cs) == 0)
+                    at = k;
+            if (at < 0)
+                return gcIncorrect;
+            pool.removeAt(at);
+        }
+        return gcCorrect;
+    }
+    const QString response = prepareText(Response, IgnoreSpaces);
+    for (size_t i = 0; i < solutions.size(); ++i)
+        if (solutions[i] && response.compare(*solutions[i], cs) == 0) {
+            MatchedSolution = int(i);
+            return gcCorrect;
+        }
+    return gcIncorrect;
+}
+
+// ---- correct-answer text ----
+
+QString TQMXInputField::numberText(double value)
+{
+    TQMXProblemContext *ctx = context();
+    const QString mask = Format.trimmed();
+    if (!mask.isEmpty())
+        return ctx ? ctx->FormatNumber(value, mask) : generalText(value);
+    if (std::fabs(value - std::round(value)) < 1e-6)
+        return ctx ? ctx->FormatNumber(value, QStringLiteral("#")) : QString::number(std::round(value), 'f', 0);
+    return generalText(value);
+}
+
+QString TQMXInputField::reducedMarkup(TQMXExpr *node)
+{
+    if (!node)
+        return {};
+    if (auto *pair = dynamic_cast<TQMXExprOrderedPair *>(node))
+        return QLatin1Char('(') + reducedMarkup(pair->left()) + QLatin1Char(',') + reducedMarkup(pair->right()) +
+               QLatin1Char(')');
+    QString out;
+    while (auto *unary = dynamic_cast<TQMXExprUnary *>(node)) {
+        if (unary->op() != TQMXUnaryOp::Minus)
+            return out;
+        out += QLatin1Char('-');
+        node = unary->operand();
+    }
+    if (auto *literal = dynamic_cast<TQMXExprLiteral *>(node))
+        return out + numberText(literal->Evaluate().toDouble());
+    auto *binary = dynamic_cast<TQMXExprBinary *>(node);
+    if (binary && binary->op() == TQMXBinaryOp::Divide && binary->left()->IsNumber() && binary->right()->IsNumber()) {
+        const double num = binary->left()->Evaluate().toDouble();
+        const double den = binary->right()->Evaluate().toDouble();
+        const std::int64_t g = GCD(num, den);
+        if (num * den < 0)
+            out += QLatin1Char('-');
+        const double n = std::fabs(num), d = std::fabs(den);
+        if (g != 0) {
+            const double dg = d / double(g);
+            if (std::fabs(float(dg) - 1.0f) > 1e-6f)
+                return out + QStringLiteral("@DIV{") + numberText(n / double(g)) + QLatin1Char(';') + numberText(dg) +
+                       QLatin1Char('}');
+            return out + numberText(n / double(g));
+        }
+        return out + numberText(Fp::div(n, d));
+    }
+    return out;
+}
+
+QString TQMXInputField::GetSolutionMarkup(int index)
+{
+    TQMXSolution *solution = GetSolution(index);
+    if (!solution)
+        return {};
+    QString text = solution->Text;
+    try {
+        if (context())
+            text = context()->ExpandReferences(text);
+        if (Rule == arText)
+            return UnquoteString(text);
+        TQMXExpression expr(context());
+        expr.SetText(text);
+        expr.Parse();
+        if (Rule == arReducedNum) {
+            const QString reduced = reducedMarkup(expr.Tree());
+            if (!reduced.isEmpty())
+                return reduced;
+        }
+        return expr.GetMarkup();
+    } catch (const std::exception &e) {
+        const QString line = QStringLiteral("Error parsing: ") + text;
+        log(line);
+        log(QString::fromUtf8(e.what()));
+        return line;
+    }
+}
+
+QString TQMXInputField::GetSolutionDisplayText(int index)
+{
+    if (!GetSolution(index))
+        return {};
+    const QString t = GetSolutionMarkup(index);
+    if (Rule != arNumeric)
+        return t;
+    double value = 0;
+    if (Format.trimmed().isEmpty() && context() && context()->TryParseNumber(t, value))
+        return t;
+    try {
+        TQMXExpression expr(context());
+        QString text = GetSolution(index)->Text;
+        if (context())
+            text = context()->ExpandReferences(text);
+        expr.SetText(text);
+        value = expr.Evaluate().toDouble();
+        if (!Format.trimmed().isEmpty() && context())
+            return context()->FormatNumber(value, Format.trimmed());
+        return generalText(value);
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error converting solution to formatted value:") + QString::fromUtf8(e.what()));
+        return QStringLiteral("!!ERROR");
+    }
+}
+
+QString TQMXInputField::GetCorrectAnswerText(int index)
+{
+    if (index >= 0)
+        return GetSolutionDisplayText(index);
+    if (!DisplayAnswer.trimmed().isEmpty())
+        return context() ? context()->ExpandReferences(DisplayAnswer) : DisplayAnswer;
+    // Without solutions there is no correct answer to show: an empty text.
+    if (AllSolutions) {
+        QStringList parts;
+        for (int i = 0; i < GetSolutionCount(); ++i)
+            parts << GetSolutionDisplayText(i);
+        return parts.join(QLatin1Char(','));
+    }
+    return GetSolutionDisplayText(0);
+}
+
+// ---- feedback ----
+
+bool TQMXInputField::ShowMatchingWrongMessage(TQMXControlInfo *, bool modal, int &modalResult)
+{
+    modalResult = 0;
+    for (const auto &m : m_wrongMessages)
+        if (m->ConditionHolds()) {
+            modalResult = m->Show(modal);
+            return true;
+        }
+    return false;
+}
+
+bool TQMXInputField::ShowWrongMessage(TQMXControlInfo *info, bool modal, int &modalResult)
+{
+    if (ShowMatchingWrongMessage(info, modal, modalResult))
+        return true;
+    if (m_defaultWrongMessage && m_defaultWrongMessage->NamesSteps()) {
+        modalResult = m_defaultWrongMessage->Show(modal);
+        return true;
+    }
+    return false;
+}
+
+bool TQMXInputField::ShowRightMessage(TQMXControlInfo *)
+{
+    if (!m_rightMessage || !m_rightMessage->NamesSteps())
+        return false;
+    m_rightMessage->Show(true);
+    return true;
+}
+
+bool TQMXInputField::ShowFinalAnswerMessage()
+{
+    if (!Problem())
+        return true;
+    const QStringList lines{QStringLiteral("<text>Sorry, this is still not correct.  The correct answer is </text>"),
+                            GetOutputMarkup(), QStringLiteral("<text br=\"0\">. Your answer was </text>"),
+                            GetResponseMarkup(), QStringLiteral("<text br=\"0\">.</text>")};
+    Problem()->ShowPopupMessage(lines.join(QLatin1Char('\n')), 0, true);
+    return true;
+}
+
+// ---- properties ----
+
+bool TQMXInputField::HasProperty(const QString &propName) const
+{
+    if (propName.isEmpty())
+        return true;
+    // "rule" answers the expression engine's question how "~field" compares.
+    for (const char *p : {"response", "output", "correct", "incorrect", "rule"})
+        if (sameName(propName, p))
+            return true;
+    return false;
+}
+
+TQMXValue TQMXInputField::GetPropValue(const QString &propName)
+{
+    if (Evaluating) {
+        Evaluating = false;
+        throw QbException(QStringLiteral("Circular reference evalulating field <%1>").arg(Name()));
+    }
+    EvaluatingGuard guard(Evaluating);
+    if (propName.isEmpty() || sameName(propName, "response")) {
+        if (!ResponseSaved)
+            return Name() + QStringLiteral(".response");
+        if (Rule == arText)
+            return Response;
+        TQMXExpression expr(context());
+        expr.SetText(GetResponseText());
+        return qmxToQVariant(expr.Evaluate());
+    }
+    if (sameName(propName, "output"))
+        return GetCorrectAnswerText(-1);
+    if (sameName(propName, "correct"))
+        return Correct;
+    if (sameName(propName, "incorrect"))
+        return !Correct;
+    if (sameName(propName, "input"))
+        return GetResponseText();
+    if (sameName(propName, "rule"))
+        return AnswerRuleKeyword(Rule);
+    return TQMXNamedObject::GetPropValue(propName);
+}
+
+QString TQMXInputField::GetPropText(const QString &propName)
+{
+    if (propName.isEmpty() || sameName(propName, "response"))
+        return GetResponseText();
+    return GetPropValue(propName).toString();
+}
+
+TQMXValue TQMXInputField::GetPropTextValue(const QString &propName)
+{
+    if (!(propName.isEmpty() || sameName(propName, "response")))
+        return GetPropValue(propName);
+    if (Evaluating) {
+        Evaluating = false;
+        throw QbException(QStringLiteral("Circular reference evalulating field <%1>").arg(Name()));
+    }
+    EvaluatingGuard guard(Evaluating);
+    if (!ResponseSaved)
+        return Name() + QStringLiteral(".response");
+    if (Rule == arText)
+        return Response;
+    TQMXExpression expr(context());
+    expr.SetText(GetResponseText());
+    return qmxToQVariant(expr.EvaluateText());
+}
+
+// ---- registration ----
+
+namespace {
+TQMXNamedObject *createInputField(TQMXObjectHolder *holder) { return new TQMXInputField(holder); }
+} // namespace
+
+void RegisterInputFieldKind()
+{
+    if (!ObjectCreator(TQMXObjectKind::Field))
+        RegisterObjectCreator(TQMXObjectKind::Field, &createInputField);
+}

@@ -1,0 +1,379 @@
+// The input field's controls: making and preparing the answer editor and
+// the display labels, the locked and unlocked looks, the editor's keys, and
+// the "You answered" popup with its corner marker.
+#include "answers/QMXInputFieldControls.h"
+
+#include "answers/QMXInputField.h"
+#include "equation/KXEqResponseHint.h"
+#include "platform/richview/RichView.h"
+#include "platform/ui/UiService.h"
+#include "problem/AttrParsers.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXPlacedControls.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemContext.h"
+
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QScrollBar>
+
+namespace {
+
+QColor toColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+TColor toTColor(QMXColor c) { return TColor(c & 0xFFFFFF); }
+
+QColor answeredColor(TQMXProblem *p) { return p ? toColor(p->LockedInputColor) : QColor(217, 226, 241); }
+QColor activeBorderColor(TQMXProblem *p) { return p ? toColor(p->InputBorderColor) : QColor(51, 102, 204); }
+
+// The font of text style 0 of the view, so the control matches its text.
+bool viewFont(QWidget *view, FontValue &font)
+{
+    auto *rich = qobject_cast<rv::RichView *>(view);
+    if (!rich || rich->styles().textStyles.empty())
+        return false;
+    const rv::TextStyle &ts = rich->styles().textStyles.front();
+    font = FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u));
+    return true;
+}
+
+TKXEqNumberSettings problemNumberSettings(TQMXProblem *p)
+{
+    TKXEqNumberSettings s;
+    if (p) {
+        s.CurrencyType = TKXEqCurrency(std::clamp(int(p->Currency), 0, 3));
+        s.SIComma = p->SIComma;
+        s.SICommaChar = p->SICommaChar;
+        s.SICommaDecimal = p->SICommaDecimal;
+    }
+    return s;
+}
+
+} // namespace
+
+// ---- the editor ----
+
+TQMXEqEditorField::TQMXEqEditorField(TQMXInputField *field, QWidget *parent) : TQMXEqEditor(parent), FInputField(field)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover, true);
+}
+
+void TQMXEqEditorField::SetLook(const QColor &background, const QColor &shadow, const QColor &light)
+{
+    m_background = background;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, background);
+    pal.setColor(QPalette::Window, background);
+    // One lowered bevel pixel, then two pixels of border in the background.
+    pal.setColor(QPalette::Mid, shadow);
+    pal.setColor(QPalette::Light, light);
+    pal.setColor(QPalette::Dark, background);
+    pal.setColor(QPalette::Midlight, background);
+    setPalette(pal);
+    SetBevelWidth(3);
+    update();
+}
+
+bool TQMXEqEditorField::ShowsMarker() const { return FInputField && FInputField->Locked && !FInputField->Correct; }
+
+void TQMXEqEditorField::paintEvent(QPaintEvent *e)
+{
+    TQMXEqEditor::paintEvent(e);
+    if (!ShowsMarker())
+        return;
+    QPainter painter(this);
+    painter.setPen(MarkerColor());
+    painter.setBrush(MarkerColor());
+    const int w = width();
+    painter.drawPolygon(QPolygon({QPoint(w - 2, 1), QPoint(w - 6, 1), QPoint(w - 2, 5)}));
+}
+
+void TQMXEqEditorField::enterEvent(QEnterEvent *e)
+{
+    TQMXEqEditor::enterEvent(e);
+    if (!FInputField || !FInputField->Locked || FInputField->Correct || FInputField->IsSocratic())
+        return;
+    TfrmResponseHint *hint = FInputField->EnsureRollover();
+    hint->move(mapToGlobal(QPoint(5, height() + 5)));
+    hint->show();
+}
+
+void TQMXEqEditorField::leaveEvent(QEvent *e)
+{
+    TQMXEqEditor::leaveEvent(e);
+    if (FInputField && FInputField->Rollover())
+        FInputField->Rollover()->hide();
+}
+
+void TQMXEqEditorField::keyPressEvent(QKeyEvent *e)
+{
+    TQMXProblem *problem = FInputField ? FInputField->Problem() : nullptr;
+    TQMXObjectManager *manager = problem ? problem->ObjectManager() : nullptr;
+    // Nothing typed counts while the problem checks the answers.
+    if (problem && problem->Checking) {
+        e->accept();
+        return;
+    }
+    const int key = e->key();
+    if (manager && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        e->accept();
+        if (problem->AllAnswered()) {
+            if (problem->OnSubmit)
+                problem->OnSubmit(problem);
+        } else {
+            TQMXPlacedControls::FocusNextControl(*manager, this);
+        }
+        return;
+    }
+    if (manager && key == Qt::Key_Tab && (e->modifiers() & Qt::ControlModifier)) {
+        e->accept();
+        TQMXPlacedControls::FocusNextControl(*manager, this);
+        return;
+    }
+    TQMXEqEditor::keyPressEvent(e);
+}
+
+void TQMXEqEditorField::resizeEvent(QResizeEvent *e)
+{
+    TQMXEqEditor::resizeEvent(e);
+    // A growing answer reflows the text around it.
+    if (auto *view = qobject_cast<rv::RichView *>(TQMXNamedObject::FindRichView(this)))
+        view->formatLater();
+}
+
+void TQMXEqEditorField::focusInEvent(QFocusEvent *e)
+{
+    TQMXEqEditor::focusInEvent(e);
+    // Keep the focused answer in sight inside a scrolled frame.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *view = qobject_cast<rv::RichView *>(w)) {
+            const QPoint at = mapTo(view->viewport(), QPoint(0, 0));
+            QScrollBar *bar = view->verticalScrollBar();
+            if (at.y() < 0)
+                bar->setValue(bar->value() + at.y());
+            else if (at.y() + height() > view->viewport()->height())
+                bar->setValue(bar->value() + at.y() + height() - view->viewport()->height());
+            break;
+        }
+}
+
+// ---- the field's side ----
+
+TfrmResponseHint *TQMXInputField::EnsureRollover()
+{
+    if (!m_rollover) {
+        m_rollover = new TfrmResponseHint(nullptr);
+        m_rollover->setWindowTitle(QStringLiteral("You answered..."));
+        m_rollover->SetInterpretFunctions(!Response.isEmpty() && !NoFunctions);
+        m_rollover->SetResponse(Response);
+    }
+    return m_rollover;
+}
+
+bool TQMXInputField::CommasAllowed() const
+{
+    if (CommaNumber == cnNotAllowed)
+        return false;
+    if (AllSolutions && GetSolutionCount() > 1)
+        return false;
+    return !OrderedPairs;
+}
+
+QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const QString &propPath)
+{
+    TQMXProblem *problem = Problem();
+    FontValue font;
+    const bool haveFont = viewFont(view, font);
+    if (!propPath.isEmpty()) {
+        auto *label = new TQMXEqLabelField(propPath);
+        label->ApplyNumberSettings(problemNumberSettings(problem));
+        label->setEnabled(false);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->SetTransparent(true);
+        if (haveFont)
+            label->SetEqFont(font);
+        label->SetAutoSize(false);
+        label->resize(1, 1);
+        return label;
+    }
+    if (problem)
+        problem->AddPossiblePoints(GetMaxPoints());
+    auto *editor = new TQMXEqEditorField(this);
+    TKXEqDocument &doc = editor->EqDocument();
+    if (problem)
+        doc.EmptyBoxPen.color = toTColor(problem->InputBorderColor);
+    doc.OnGetVarText = [field = QPointer<TQMXInputField>(this)](TKXEqDocument *, const QString &name, QString &value) {
+        if (!field || !field->Problem())
+            return;
+        try {
+            value = field->Problem()->ExprContext()->GetVarText(name);
+        } catch (const std::exception &) {
+        }
+    };
+    TKXEqNumberSettings settings = problemNumberSettings(problem);
+    settings.AllowCommaNumbers = CommasAllowed();
+    const QString mask = Rule == arNumeric ? GetSolutionFormat(0) : QString();
+    settings.AllowDollarNumbers = mask.contains(QLatin1Char('$'));
+    settings.AllowNegParens = mask.contains(QLatin1Char('(')) && mask.contains(QLatin1Char(')'));
+    settings.InterpretFunctions = !NoFunctions;
+    editor->ApplyNumberSettings(settings);
+    if (haveFont)
+        editor->SetEqFont(font);
+    editor->SetAutoSize(false);
+    editor->resize(1, 1);
+    QObject::connect(editor, &TKXEqEditor::changed, this, [this] {
+        if (Problem())
+            Problem()->AnswerChanged();
+    });
+    ApplyLockLook(editor);
+    return editor;
+}
+
+void TQMXInputField::ApplyLockLook(TKXEqEditor *editor)
+{
+    auto *field = qobject_cast<TQMXEqEditorField *>(editor);
+    if (!editor)
+        return;
+    if (Locked) {
+        editor->SetReadOnly(true);
+        if (editor->hasFocus())
+            editor->clearFocus();
+        const QColor back = answeredColor(Problem());
+        if (field)
+            field->SetLook(back, back, back);
+    } else {
+        editor->SetReadOnly(false);
+        const QColor border = activeBorderColor(Problem());
+        if (field)
+            field->SetLook(Qt::white, border, border);
+    }
+}
+
+void TQMXInputField::PrepareControl(QWidget *, QWidget *control, int &)
+{
+    if (auto *editor = qobject_cast<TQMXEqEditorField *>(control)) {
+        editor->setToolTip(QString());
+        TKXEqNumberSettings settings = TKXEqNumberSettings::From(editor->EqDocument());
+        settings.InterpretFunctions = !NoFunctions;
+        editor->ApplyNumberSettings(settings);
+        editor->SetAutoSize(true);
+        QString text;
+        bool setText = false;
+        if (Locked && !IsSocratic()) {
+            setText = true;
+            if (Correct) {
+                text = Response;
+            } else if (GetSolutionCount() == 0 && DisplayAnswer.trimmed().isEmpty()) {
+                settings.InterpretFunctions = false;
+                editor->ApplyNumberSettings(settings);
+                text = QStringLiteral("No Solution");
+            } else {
+                text = GetCorrectAnswerText(-1);
+            }
+        } else if (!Response.isEmpty()) {
+            setText = true;
+            text = Response;
+        }
+        if (setText) {
+            const QSignalBlocker block(editor);
+            try {
+                editor->SetText(text);
+            } catch (const std::exception &e) {
+                editor->setToolTip(QString::fromUtf8(e.what()));
+            }
+        }
+        ApplyLockLook(editor);
+        editor->AdjustSize();
+        return;
+    }
+    auto *label = qobject_cast<TQMXEqLabelField *>(control);
+    if (!label)
+        return;
+    TKXEqNumberSettings settings = TKXEqNumberSettings::From(label->EqDocument());
+    settings.InterpretFunctions = !NoFunctions;
+    QString text;
+    if (label->Property.compare(QLatin1String("output"), Qt::CaseInsensitive) == 0) {
+        text = GetSolutionCount() == 0 && DisplayAnswer.trimmed().isEmpty() ? QStringLiteral("No Solution Defined")
+                                                                             : GetCorrectAnswerText(-1);
+    } else if (label->Property.compare(QLatin1String("response"), Qt::CaseInsensitive) == 0) {
+        if (!Response.isEmpty()) {
+            text = Response;
+        } else {
+            settings.InterpretFunctions = false;
+            text = Locked ? QStringLiteral("nothing") : Name() + QLatin1Char('.') + label->Property;
+        }
+    } else {
+        text = QStringLiteral("INVALID_INPUT_PROPERTY");
+    }
+    label->ApplyNumberSettings(settings);
+    try {
+        label->SetText(text);
+    } catch (const std::exception &e) {
+        Ui::service().messageDlg(QStringLiteral("Error parsing expression:%1\r\n%2").arg(text, QString::fromUtf8(e.what())),
+                                 MsgKind::Error, mbOK);
+        label->SetErrorText(QStringLiteral("!ERROR"));
+        label->TrySetText(QString());
+    }
+    label->SetAutoSize(true);
+    label->AdjustSize();
+}
+
+bool TQMXInputField::IsGraded(TQMXControlInfo *info)
+{
+    return info && info->PropPath.isEmpty() && qobject_cast<TKXEqEditor *>(info->Control.data()) != nullptr;
+}
+
+bool TQMXInputField::IsEmpty(TQMXControlInfo *info)
+{
+    auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr;
+    return !editor || editor->IsEmpty();
+}
+
+bool TQMXInputField::GetBaseline(QWidget *control, int &offset)
+{
+    if (auto *h = dynamic_cast<hosted::HostedControl *>(control))
+        if (h->baselineDescent(offset))
+            return true;
+    return TQMXNamedObject::GetBaseline(control, offset);
+}
+
+void TQMXInputField::ShowCorrectAnswer(TQMXControlInfo *info)
+{
+    Correct = false;
+    Locked = true;
+    if (Problem() && !IsSocratic())
+        Problem()->AnswersShown = true;
+    if (info && info->Control) {
+        int shift = 0;
+        PrepareControl(info->View, info->Control, shift);
+    }
+}
+
+void TQMXInputField::ClearInput(TQMXControlInfo *info)
+{
+    Correct = Locked = false;
+    Response.clear();
+    if (auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr) {
+        const QSignalBlocker block(editor);
+        editor->Clear();
+        ApplyLockLook(editor);
+    }
+}
+
+void TQMXInputField::UnlockInput(TQMXControlInfo *info)
+{
+    Correct = Locked = false;
+    if (auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr)
+        ApplyLockLook(editor);
+}
+
+void TQMXInputField::LockInput(TQMXControlInfo *info)
+{
+    Locked = true;
+    if (auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr)
+        ApplyLockLook(editor);
+}
+
+TfrmResponseHint *TQMXInputField::Rollover() const { return m_rollover.data(); }

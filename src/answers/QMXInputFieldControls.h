@@ -1,0 +1,48 @@
+// The controls of an input field in problem text: the answer editor, which
+// marks a locked wrong answer with a red corner and shows the student's own
+// answer in a "You answered" popup on hover, and the label that shows the
+// field's correct answer (".output") or the student's answer (".response").
+#pragma once
+
+#include "problem/QMXEquationControls.h"
+
+#include <QColor>
+#include <QPointer>
+
+class TQMXInputField;
+
+class TQMXEqEditorField : public TQMXEqEditor
+{
+    Q_OBJECT
+public:
+    explicit TQMXEqEditorField(TQMXInputField *field, QWidget *parent = nullptr);
+
+    QPointer<TQMXInputField> FInputField;
+    // The colour of the corner marker of a locked wrong answer.
+    static QColor MarkerColor() { return QColor(191, 35, 36); }
+    // The background the current look paints.
+    QColor Background() const { return m_background; }
+    void SetLook(const QColor &background, const QColor &shadow, const QColor &light);
+    // Whether the corner marker is drawn now.
+    bool ShowsMarker() const;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+
+private:
+    QColor m_background = Qt::white;
+};
+
+class TQMXEqLabelField : public TQMXEqLabel
+{
+    Q_OBJECT
+public:
+    explicit TQMXEqLabelField(const QString &property, QWidget *parent = nullptr)
+        : TQMXEqLabel(parent), Property(property) {}
+    QString Property; // "output", "response" or as written in the control item
+};

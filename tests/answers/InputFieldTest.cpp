@@ -1,0 +1,446 @@
+// The answer input field: reading and writing its element, grading through
+// the answer checker, the correct-answer text, properties and the final
+// message; then, displayed offscreen, its editor: Enter, the locked looks
+// and the "You answered" popup.
+#include "TestSupport.h"
+
+#include "answers/QMXInputField.h"
+#include "answers/QMXInputFieldControls.h"
+#include "equation/KXEqResponseHint.h"
+#include "platform/ui/UiService.h"
+#include "platform/xml/XmlDom.h"
+#include "expr/QMXExpression.h"
+#include "problem/QMXFeedback.h"
+#include "problem/QMXProblemContext.h"
+#include "problem/QMXObjectHolder.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXPlacedControls.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A field of a bare problem with an editor control to grade.
+struct FieldSetup {
+    TQMXProblem problem;
+    TQMXInputField *field;
+    std::unique_ptr<TQMXEqEditorField> editor;
+    TQMXControlInfo info;
+
+    explicit FieldSetup(const QByteArray &xml = "<field/>")
+    {
+        field = new TQMXInputField(problem.ObjectManager()->Holder());
+        field->SetName(QStringLiteral("S1"));
+        field->SetProblem(&problem);
+        field->LoadFromBytes(xml);
+        editor.reset(qobject_cast<TQMXEqEditorField *>(field->CreateControl(nullptr, {}, QString())));
+        info.Control = editor.get();
+        info.NamedObject = field;
+    }
+    TQMXGradeCode grade(const QString &typed)
+    {
+        editor->SetText(typed);
+        return field->Grade(&info);
+    }
+};
+
+// Feedback that keeps the markup it is asked to show.
+class MarkupFeedback : public TQMXUiFeedback
+{
+public:
+    using TQMXUiFeedback::TQMXUiFeedback;
+    QStringList Markups;
+    int ShowPopupMessage(const QString &markup, int width, bool modal) override
+    {
+        Markups << markup;
+        return TQMXUiFeedback::ShowPopupMessage(markup, width, modal);
+    }
+};
+
+} // namespace
+
+// ---- grading ----
+
+TEST(InputFieldGrading, Table)
+{
+    struct Case {
+        const char *xml;
+        const char *typed;
+        TQMXGradeCode expected;
+    } cases[] = {
+        // the text rule with all solutions: any order, one word per solution
+        {R"(<field rule="text" allsolutions="1"><solution><expr>"a"</expr></solution><solution><expr>"b"</expr></solution></field>)",
+         "b,a", gcCorrect},
+        {R"(<field rule="text" allsolutions="1"><solution><expr>"a"</expr></solution><solution><expr>"b"</expr></solution></field>)",
+         "a,,b", gcCorrect},
+        {R"(<field rule="text" allsolutions="1"><solution><expr>"a"</expr></solution><solution><expr>"b"</expr></solution></field>)",
+         "a", gcIncorrect},
+        {R"(<field rule="text" allsolutions="1"><solution><expr>"a"</expr></solution><solution><expr>"b"</expr></solution></field>)",
+         "a,a", gcIncorrect},
+        // case and spaces of the text rule
+        {R"(<field rule="text"><solution><expr>"newyork"</expr></solution></field>)", "New York", gcCorrect},
+        {R"(<field rule="text" ignorecase="no"><solution><expr>"newyork"</expr></solution></field>)", "New York",
+         gcIncorrect},
+        // empty, incomplete and unmatched answers come before any solution
+        {R"(<field><solution><expr>5</expr></solution></field>)", "   ", gcEmpty},
+        {R"(<field><solution><expr>5</expr></solution></field>)", "@DIV{1;}", gcIncomplete},
+        {R"(<field><solution><expr>5</expr></solution></field>)", "(5", gcBadFormat},
+        // the checker's rules
+        {R"(<field rule="numeric"><solution><expr>2+3</expr></solution></field>)", "5", gcCorrect},
+        {R"(<field rule="numeric"><solution><expr>2+3</expr></solution></field>)", "6", gcIncorrect},
+        {R"(<field><solution><expr>x+1</expr></solution></field>)", "1+x", gcCorrect},
+        {R"(<field rule="reducednum"><solution><expr>1/2</expr></solution></field>)", "2/4", gcNotSimplified},
+        {R"(<field><solution><expr>5</expr></solution></field>)", "5+", gcIncorrect},
+        // without solutions: correct under the checker, never under the text rule
+        {R"(<field/>)", "42", gcCorrect},
+        {R"(<field rule="text"/>)", "42", gcIncorrect},
+    };
+    for (const Case &c : cases) {
+        FieldSetup s(c.xml);
+        EXPECT_EQ(int(s.grade(QString::fromUtf8(c.typed))), int(c.expected)) << c.xml << " typed " << c.typed;
+        EXPECT_TRUE(s.field->ResponseSaved);
+        EXPECT_EQ(s.field->Correct, c.expected == gcCorrect);
+        EXPECT_EQ(s.field->Score, c.expected == gcCorrect ? 1.0 : 0.0);
+    }
+}
+
+TEST(InputFieldGrading, NoSolutionWarnsAndTextSolutionErrorsAreLogged)
+{
+    FieldSetup s;
+    EXPECT_EQ(s.grade("7"), gcCorrect);
+    EXPECT_TRUE(s.problem.Log().join('\n').contains("[Warning] Field <S1> has no solution")) << s.problem.Log().join('\n').toStdString();
+    // A text solution that fails to evaluate is logged and matches nothing;
+    // the next solution still counts.
+    FieldSetup t(R"(<field rule="text"><solution><expr>~missing</expr></solution><solution><expr>"ok"</expr></solution></field>)");
+    EXPECT_EQ(t.grade("ok"), gcCorrect);
+    EXPECT_EQ(t.field->MatchedSolution, 1);
+    EXPECT_TRUE(t.problem.Log().join('\n').contains("Error evaluating solution 1 of field <S1>"));
+    EXPECT_EQ(t.grade("nope"), gcIncorrect);
+}
+
+TEST(InputFieldGrading, CheckerMessagesReachTheFeedback)
+{
+    FieldSetup s(R"(<field orderedpairs="1"><solution><expr>(1,2)</expr></solution></field>)");
+    EXPECT_EQ(s.grade("3"), gcIncorrectWithMessage);
+    EXPECT_EQ(s.info.GradeMessage, QString::fromUtf8(qmxcheck::kOrderedPairMessage));
+    EXPECT_EQ(s.field->GradeMessage, s.info.GradeMessage);
+    EXPECT_EQ(s.grade("(1,2)"), gcCorrect);
+    EXPECT_TRUE(s.info.GradeMessage.isEmpty());
+    EXPECT_EQ(s.field->MatchedSolution, 0);
+}
+
+// ---- correct-answer text ----
+
+TEST(InputFieldAnswerText, ReducedNumbersAndDisplayAnswers)
+{
+    struct Case {
+        const char *solution;
+        const char *expected;
+    } cases[] = {{"6/-4", "-@DIV{3;2}"}, {"8/4", "2"}, {"2.5/2", "1.25"}, {"-3", "-3"}, {"(4/6,1)", "(@DIV{2;3},1)"}};
+    for (const Case &c : cases) {
+        FieldSetup s(QByteArray("<field rule=\"reducednum\"><solution><expr>") + c.solution + "</expr></solution></field>");
+        EXPECT_EQ(s.field->GetCorrectAnswerText(-1), QString::fromUtf8(c.expected)) << c.solution;
+    }
+    FieldSetup all(R"(<field allsolutions="1"><solution><expr>1</expr></solution><solution><expr>2</expr></solution></field>)");
+    EXPECT_EQ(all.field->GetCorrectAnswerText(-1), "1,2");
+    FieldSetup numeric(R"(<field rule="numeric" format="#.##"><solution><expr>1/4</expr></solution></field>)");
+    EXPECT_EQ(numeric.field->GetCorrectAnswerText(-1), "0.25");
+    FieldSetup bad(R"(<field><solution><expr>3+*</expr></solution></field>)");
+    EXPECT_EQ(bad.field->GetCorrectAnswerText(-1), "Error parsing: 3+*");
+    // Without solutions "output" is empty, not an error.
+    FieldSetup none;
+    EXPECT_EQ(none.field->GetPropValue("output").toString(), QString());
+}
+
+// ---- XML and state ----
+
+TEST(InputFieldXml, RoundTripKeepsEveryAttributeAndChild)
+{
+    QFile file(testsupport::fixturePath("answers/field_roundtrip.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray source = file.readAll().trimmed();
+    FieldSetup s(source);
+    EXPECT_EQ(s.field->Rule, arNumeric);
+    EXPECT_EQ(s.field->CommaNumber, cnRequired);
+    EXPECT_EQ(s.field->GetSolutionCount(), 2);
+    EXPECT_EQ(s.field->GetWrongMessageCount(), 1);
+    EXPECT_EQ(s.field->GetMaxTries(), 4);
+    EXPECT_FALSE(s.field->IgnoreCase);
+    EXPECT_FALSE(s.field->CommasAllowed());
+    const QByteArray written = s.field->SaveToBytes();
+    FieldSetup again(written);
+    EXPECT_EQ(again.field->SaveToBytes(), written);
+    for (const char *piece : {"format=\"$#,###.00\"", "maxtries=\"4\"", "tol=\"0.01\"", "enforceformatting=\"1\"",
+                              "rule=\"numeric\"", "commanumber=\"required\"", "allsolutions=\"1\"", "orderedpairs=\"1\"",
+                              "nofunc=\"1\"", "ignorecase=\"no\"", "ignorespaces=\"no\"", "dispans=\"~S9\"",
+                              "<msgright", "<defmsgwrong", "<msgwrong", "1000/1.05"})
+        EXPECT_TRUE(written.contains(piece)) << piece << "\n" << written.toStdString();
+    // Defaults: "format" always written, "rule" always, nothing else.
+    FieldSetup plain;
+    const QByteArray p = plain.field->SaveToBytes();
+    EXPECT_TRUE(p.contains("format=\"\"")) << p.toStdString();
+    EXPECT_TRUE(p.contains("rule=\"anyform\""));
+    EXPECT_FALSE(p.contains("ignorecase"));
+    EXPECT_EQ(plain.field->GetMaxTries(), 3);
+}
+
+TEST(InputFieldXml, ReviewStateAndReset)
+{
+    FieldSetup s(R"(<field><solution><expr>5</expr></solution></field>)");
+    s.grade("5");
+    xml::XmlDocument doc;
+    xml::XmlElement root = doc.createRoot(QStringLiteral("review"));
+    xml::XmlElement data = s.field->SaveState(root);
+    EXPECT_EQ(data.tagName(), "data");
+    EXPECT_EQ(data.attribute("value"), "5");
+    s.field->Reset();
+    EXPECT_TRUE(s.field->Response.isEmpty());
+    EXPECT_FALSE(s.field->Correct || s.field->Locked || s.field->ResponseSaved);
+    s.field->LoadState(data);
+    EXPECT_EQ(s.field->Response, "5");
+    EXPECT_FALSE(s.field->ResponseSaved);
+}
+
+// ---- properties ----
+
+TEST(InputFieldProperties, ResponseOutputAndCircularReference)
+{
+    FieldSetup s(R"(<field allsolutions="1"><solution><expr>2</expr></solution><solution><expr>3</expr></solution></field>)");
+    EXPECT_EQ(s.field->GetPropValue("response").toString(), "S1.response");
+    EXPECT_EQ(s.field->GetPropValue("output").toString(), "2,3");
+    s.grade("3,2");
+    EXPECT_EQ(s.field->GetPropText("response"), "[3,2]");
+    EXPECT_EQ(s.field->GetPropValue("input").toString(), "[3,2]");
+    EXPECT_TRUE(s.field->GetPropValue("correct").toBool());
+    EXPECT_FALSE(s.field->GetPropValue("incorrect").toBool());
+    EXPECT_THROW(s.field->GetPropValue("color"), QbException);
+
+    FieldSetup cycle(R"(<field dispans="~S1"/>)");
+    try {
+        cycle.field->GetPropValue("output");
+        FAIL() << "no error";
+    } catch (const QbException &e) {
+        EXPECT_TRUE(e.message().contains("Circular reference evalulating field <S1>")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(cycle.field->Evaluating);
+}
+
+// ---- final message ----
+
+TEST(InputFieldFeedback, FinalAnswerMessageIsExact)
+{
+    FieldSetup s(R"(<field><solution><expr>5</expr></solution></field>)");
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    MarkupFeedback feedback(&s.problem);
+    s.problem.SetFeedback(&feedback);
+    EXPECT_TRUE(s.field->ShowFinalAnswerMessage());
+    ASSERT_EQ(feedback.Markups.size(), 1);
+    EXPECT_EQ(feedback.Markups[0],
+              "<text>Sorry, this is still not correct.  The correct answer is </text>\n"
+              "<control br=\"0\" data=\"name='S1.output'\"/>\n"
+              "<text br=\"0\">. Your answer was </text>\n"
+              "<control br=\"0\" data=\"name='S1.response'\"/>\n"
+              "<text br=\"0\">.</text>");
+    s.problem.SetFeedback(nullptr);
+}
+
+// ---- displayed ----
+
+namespace {
+
+struct Shown {
+    std::unique_ptr<TQMXProblem> problem = std::make_unique<TQMXProblem>();
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    TQMXProblemView *view = nullptr;
+
+    explicit Shown(TQMXProblemType type = qmxExercise)
+    {
+        problem->LoadFromFile(testsupport::fixturePath(QStringLiteral("answers/two_fields.qmx")));
+        problem->ProblemType = type;
+        host->resize(800, 600);
+        host->show();
+        view = new TQMXProblemView(problem.get(), host.get());
+        view->ModalThroughService = true;
+        view->Display();
+        QApplication::processEvents();
+    }
+    TQMXEqEditorField *editor(const char *name) const
+    {
+        for (auto *e : host->findChildren<TQMXEqEditorField *>())
+            if (e->FInputField && e->FInputField->Name() == QLatin1String(name))
+                return e;
+        return nullptr;
+    }
+    TQMXInputField *field(const char *name) const
+    {
+        return qobject_cast<TQMXInputField *>(problem->ObjectManager()->FindObject(QLatin1String(name)));
+    }
+};
+
+void savePng(const QImage &image, const QString &name)
+{
+    QDir().mkpath(QStringLiteral("answers-out"));
+    image.save(QStringLiteral("answers-out/") + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+TEST(InputFieldDisplay, TypingAndEnterMoveTheFocusThenSubmit)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    Shown shown;
+    TQMXEqEditorField *s1 = shown.editor("S1"), *s2 = shown.editor("S2");
+    ASSERT_NE(s1, nullptr);
+    ASSERT_NE(s2, nullptr);
+    EXPECT_NE(shown.host->findChild<TQMXEqLabelField *>(), nullptr);
+    EXPECT_EQ(shown.problem->PossiblePoints, 2);
+    // The submit event runs the problem's check, as the panel does.
+    int submits = 0;
+    shown.problem->OnSubmit = [&](TQMXProblem *p) {
+        ++submits;
+        p->CheckAnswer();
+    };
+    shown.host->activateWindow();
+    s1->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(s1, QStringLiteral("5"));
+    EXPECT_EQ(s1->GetText(), "5");
+    QTest::keyClick(s1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(submits, 0);
+    EXPECT_TRUE(s2->hasFocus() || QApplication::focusWidget() == s2);
+    QTest::keyClicks(s2, QStringLiteral("1+x"));
+    QTest::keyClick(s2, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(submits, 1);
+    EXPECT_TRUE(shown.field("S1")->Correct);
+    EXPECT_TRUE(shown.field("S2")->Correct);
+    EXPECT_EQ(shown.field("S2")->Response, "1+x");
+    // Correct answers lock the editors with the answered colour, no marker.
+    EXPECT_TRUE(s1->ReadOnly());
+    EXPECT_FALSE(s1->ShowsMarker());
+}
+
+TEST(InputFieldDisplay, LockedWrongFieldShowsTheCorrectAnswerMarkerAndPopup)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    Shown shown;
+    TQMXEqEditorField *s1 = shown.editor("S1");
+    ASSERT_NE(s1, nullptr);
+    // Unlocked: white with the active border colour.
+    const QImage open = s1->grab().toImage();
+    EXPECT_EQ(QColor(open.pixel(open.width() / 2, 0)), QColor(51, 102, 204));
+    EXPECT_EQ(QColor(open.pixel(open.width() / 2, open.height() / 2)).rgb() | 0, QColor(Qt::white).rgb());
+
+    s1->SetText(QStringLiteral("7"));
+    TQMXControlInfo *info = shown.problem->ObjectManager()->FindControlInfo(s1);
+    ASSERT_NE(info, nullptr);
+    TQMXInputField *f = shown.field("S1");
+    EXPECT_EQ(f->Grade(info), gcIncorrect);
+    f->ShowCorrectAnswer(info);
+    EXPECT_TRUE(shown.problem->AnswersShown);
+    EXPECT_EQ(s1->GetText(), "5");
+    EXPECT_EQ(f->Response, "7");
+    EXPECT_TRUE(s1->ReadOnly());
+    EXPECT_TRUE(s1->ShowsMarker());
+    const QImage locked = s1->grab().toImage();
+    savePng(locked, QStringLiteral("locked-wrong"));
+    EXPECT_EQ(QColor(locked.pixel(3, locked.height() - 4)), QColor(217, 226, 241));
+    EXPECT_EQ(QColor(locked.pixel(locked.width() - 3, 2)), QColor(191, 35, 36));
+
+    // Hover: the popup with the student's answer under the editor.
+    QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), s1->mapToGlobal(QPointF(3, 3)));
+    QApplication::sendEvent(s1, &enter);
+    ASSERT_NE(f->Rollover(), nullptr);
+    EXPECT_TRUE(f->Rollover()->isVisible());
+    EXPECT_EQ(f->Rollover()->LastResponse(), "7");
+    EXPECT_EQ(f->Rollover()->pos(), s1->mapToGlobal(QPoint(5, s1->height() + 5)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(s1, &leave);
+    EXPECT_FALSE(f->Rollover()->isVisible());
+
+    // The ".output" label shows the correct answer.
+    auto *label = shown.host->findChild<TQMXEqLabelField *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "5");
+
+    // Unlocking returns to the editable look.
+    f->UnlockInput(info);
+    EXPECT_FALSE(s1->ReadOnly());
+    EXPECT_FALSE(s1->ShowsMarker());
+}
+
+TEST(InputFieldDisplay, SocraticLockedFieldShowsTheStudentsTextAndNoPopup)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    Shown shown(qmxSocraticEx);
+    TQMXEqEditorField *s1 = shown.editor("S1");
+    ASSERT_NE(s1, nullptr);
+    s1->SetText(QStringLiteral("7"));
+    TQMXControlInfo *info = shown.problem->ObjectManager()->FindControlInfo(s1);
+    TQMXInputField *f = shown.field("S1");
+    f->Grade(info);
+    f->LockInput(info);
+    int shift = 0;
+    f->PrepareControl(info->View, s1, shift);
+    EXPECT_EQ(s1->GetText(), "7");
+    EXPECT_TRUE(s1->ShowsMarker());
+    EXPECT_FALSE(shown.problem->AnswersShown);
+    QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), s1->mapToGlobal(QPointF(3, 3)));
+    QApplication::sendEvent(s1, &enter);
+    EXPECT_EQ(f->Rollover(), nullptr);
+}
+
+TEST(InputFieldDisplay, CommaAndCurrencySettingsOfTheEditor)
+{
+    struct Case {
+        const char *xml;
+        bool commas, dollars, negParens;
+    } cases[] = {
+        {"<field/>", true, false, false},
+        {R"(<field commanumber="notallowed"/>)", false, false, false},
+        {R"(<field orderedpairs="1"/>)", false, false, false},
+        {R"(<field allsolutions="1"><solution><expr>1</expr></solution><solution><expr>2</expr></solution></field>)",
+         false, false, false},
+        {R"(<field rule="numeric" format="$#,###.00"/>)", true, true, false},
+        {R"x(<field rule="numeric" format="(#.00)"/>)x", true, false, true},
+        {R"(<field format="$#.00"/>)", true, false, false},
+    };
+    for (const Case &c : cases) {
+        FieldSetup s(c.xml);
+        std::unique_ptr<QWidget> control(s.field->CreateControl(nullptr, {}, QString()));
+        auto *editor = qobject_cast<TQMXEqEditorField *>(control.get());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->EqDocument().AllowCommaNumbers, c.commas) << c.xml;
+        EXPECT_EQ(editor->EqDocument().AllowDollarNumbers, c.dollars) << c.xml;
+        EXPECT_EQ(editor->EqDocument().AllowNegParens, c.negParens) << c.xml;
+    }
+}
+
+TEST(InputFieldDisplay, ResponseLabelBeforeAndAfterLocking)
+{
+    FieldSetup s;
+    std::unique_ptr<QWidget> control(s.field->CreateControl(nullptr, {}, QStringLiteral("response")));
+    auto *label = qobject_cast<TQMXEqLabelField *>(control.get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isEnabled());
+    int shift = 0;
+    s.field->PrepareControl(nullptr, label, shift);
+    EXPECT_EQ(label->GetText(), "S1.response");
+    s.field->Locked = true;
+    s.field->PrepareControl(nullptr, label, shift);
+    EXPECT_EQ(label->GetText(), "nothing");
+    std::unique_ptr<QWidget> output(s.field->CreateControl(nullptr, {}, QStringLiteral("output")));
+    s.field->PrepareControl(nullptr, output.get(), shift);
+    EXPECT_EQ(qobject_cast<TQMXEqLabelField *>(output.get())->GetText(), "No Solution Defined");
+}
