@@ -4,6 +4,9 @@
 // buttons, Enter, the popup menu and the about box.
 #include "QMXProblemPanel.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include "PanelNumbers.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
@@ -433,6 +436,18 @@ void TQMXProblemPanel::showEvent(QShowEvent *e)
 {
     TQMXProblemPanelBase::showEvent(e);
     LayoutForm();
+    // A problem loaded while the panel was hidden could not give the focus
+    // to its first answer control (hidden widgets take no focus): do it now
+    // that the controls are on screen, unless the student is already in one.
+    QTimer::singleShot(0, this, [this] {
+        TQMXProblem *problem = Problem();
+        if (!problem || problem->State != psWaitingInput || !isVisible())
+            return;
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && focus != this && isAncestorOf(focus) && focus != window())
+            return;
+        problem->FocusFirstControl();
+    });
 }
 
 void TQMXProblemPanel::SetDiagnostics(bool on)

@@ -287,6 +287,12 @@ public:
     void AttachDisplay(QObject *display, IQMXFrameSink *sink, IQMXFeedback *feedback);
     // Called where the flow puts the focus on the first answer control.
     std::function<void(TQMXProblem *)> OnFocusFirstControl;
+    // Gives the focus to the top-left answer control on show, if any.
+    void FocusFirstControl()
+    {
+        if (OnFocusFirstControl)
+            OnFocusFirstControl(this);
+    }
     IQMXConditionEvaluator &ConditionEvaluator();
     void SetConditionEvaluator(IQMXConditionEvaluator *evaluator) { m_conditionEvaluator = evaluator; }
     // Socratic step chain and navigation are the hint machinery's; the flow
@@ -328,11 +334,6 @@ private:
 
     void ReadReviewRoot(const xml::XmlElement &root);
     void ReplayToSavedStep();
-    void FocusFirstControl()
-    {
-        if (OnFocusFirstControl)
-            OnFocusFirstControl(this);
-    }
     void ForgetFreedDisplay();
 
     std::unique_ptr<TQMXWindowManager> m_windowManager;

@@ -1,0 +1,100 @@
+// The whole road from the host program: a problem loads, the student types
+// an answer into the focused field and presses Enter, the answer is checked,
+// the result is posted to the course server and the page hears
+// OnResultsPosted.
+#include "../servers/StandInServer.h"
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QJsonObject> runHost(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QB_QBHOST_PROGRAM), args);
+    EXPECT_TRUE(p.waitForFinished(90000));
+    QList<QJsonObject> lines;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << QJsonDocument::fromJson(line).object();
+    return lines;
+}
+
+QList<QJsonObject> events(const QList<QJsonObject> &lines, const char *name)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("event")).toString() == QLatin1String(name))
+            found << o;
+    return found;
+}
+
+QString dump(const QList<QJsonObject> &lines)
+{
+    QString s;
+    for (const QJsonObject &o : lines)
+        s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
+    return s;
+}
+
+struct Case {
+    const char *name;
+    QStringList typed;    // answers typed, each followed by Enter
+    const char *result;   // the posted result field
+};
+
+class HostAnswer : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(HostAnswer, TypedAnswerIsCheckedAndPosted)
+{
+    const Case &c = GetParam();
+    testsupport::StandInServer server(QStringLiteral("course_server.py"));
+    server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    QTemporaryDir dir;
+    QStringList args{QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
+                     QStringLiteral("--param"), QStringLiteral("ServerParams=user=7"),
+                     QStringLiteral("--do"), QStringLiteral("focus")};
+    for (int i = 0; i < c.typed.size(); ++i) {
+        // A wrong answer's popup holds the focus: Enter presses its Done
+        // button and the focus goes back to the field.
+        if (i > 0)
+            args << QStringLiteral("--do") << QStringLiteral("key Enter") << QStringLiteral("--do")
+                 << QStringLiteral("sleep 200");
+        args << QStringLiteral("--do") << QStringLiteral("key Ctrl+A") << QStringLiteral("--do")
+             << QStringLiteral("key Backspace") << QStringLiteral("--do") << QStringLiteral("type ") + c.typed[i]
+             << QStringLiteral("--do") << QStringLiteral("key Enter") << QStringLiteral("--do")
+             << QStringLiteral("sleep 300");
+    }
+    args << QStringLiteral("--screenshot") << dir.filePath(QStringLiteral("answer.png"))
+         << testsupport::fixturePath(QStringLiteral("player/answer.qmx"));
+    const auto lines = runHost(args);
+    const auto posted = events(lines, "OnResultsPosted");
+    ASSERT_EQ(posted.size(), 1) << dump(lines).toStdString();
+    const QJsonArray log = server.log();
+    ASSERT_EQ(log.size(), 1) << dump(lines).toStdString();
+    const QByteArray body = testsupport::StandInServer::body(log[0].toObject());
+    EXPECT_TRUE(body.startsWith("user=7&sId=-1&exerciseId=-1&time=")) << body.constData();
+    EXPECT_TRUE(body.endsWith(QByteArray("&result=") + c.result + "&plaintext=1")) << body.constData();
+    EXPECT_EQ(posted[0].value(QStringLiteral("args")).toArray().at(1).toString(), QString::fromLatin1(c.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HostAnswer,
+                         ::testing::Values(Case{"right", {QStringLiteral("5")}, "1"},
+                                           Case{"rightForm", {QStringLiteral("1+4")}, "1"},
+                                           Case{"wrongThrice",
+                                                {QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")},
+                                                "0"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
