@@ -1,4 +1,5 @@
 #include "PlayerStartup.h"
+#include "platform/random/Random.h"
 
 #include "QuillbrightTypes.h"
 #include "QuillbrightXControl.h"
@@ -69,6 +70,9 @@ void PlayerLibraryStartup()
     //    values in the code are locale-free anyway.) The thread-detach
     //    handler is installed per thread by ThreadUiState.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // 5. Every page load draws new problem values: the process-wide random
+    //    source starts from the system's entropy, not a fixed seed.
+    Random::global().randomize();
     g_started = true;
 }
 
