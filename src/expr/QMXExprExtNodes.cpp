@@ -1,4 +1,5 @@
 #include "QMXExprExtNodes.h"
+#include "QMXEvaluator.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -157,39 +158,20 @@ TQMXExprPtr TQMXExprMath::Clone() const { return std::make_unique<TQMXExprMath>(
 
 // ---- SYMEQ ----
 
-const std::vector<QMXAnswerRuleInfo> &qmxAnswerRules()
-{
-    static const std::vector<QMXAnswerRuleInfo> rules = {
-        {"anyform", "Accept any form"},
-        {"similarform", "Accept similar form"},
-        {"exact", "Accept only specified answer"},
-        {"text", "Text comparison"},
-        {"reducednum", "Fully-Reduced Number, Fraction or Mixed Number"},
-        {"numeric", "Any Numeric"},
-        {"numericfrac", "Numeric Fraction no operations"},
-        {"numericmult", "Numeric with multiplication only"},
-        {"noevalfrac", "Single non-reduced fraction"},
-        {"noreducefrac", "Any non-reduced fraction"},
-        {"nodecimalequiv", "Do not accept decimal equivalents"},
-    };
-    return rules;
-}
-
 TQMXExprSimEq::TQMXExprSimEq(IQMXExprContext *problem, const QString &response, const QString &solution,
                              const QString &ruleName)
     : m_problem(problem), m_response(response), m_solution(solution), m_ruleName(ruleName)
 {
-    const auto &rules = qmxAnswerRules();
-    for (size_t i = 0; i < rules.size(); ++i)
-        if (ruleName.compare(QLatin1String(rules[i].keyword), Qt::CaseInsensitive) == 0) {
-            m_rule = int(i);
-            return;
-        }
+    if (const std::optional<TQMXAnswerRule> rule = AnswerRuleFromKeyword(ruleName)) {
+        m_rule = int(*rule);
+        return;
+    }
     QString msg = QLatin1Char('"') + ruleName + QStringLiteral("\" is not a valid answer rule.  Valid rules are: \r\n");
-    for (const auto &r : rules) {
-        QString quoted = QLatin1Char('"') + QLatin1String(r.keyword) + QLatin1Char('"');
+    for (int i = 0; i < kQMXAnswerRuleCount; ++i) {
+        const auto rule = TQMXAnswerRule(i);
+        QString quoted = QLatin1Char('"') + AnswerRuleKeyword(rule) + QLatin1Char('"');
         msg += QStringLiteral("\r\n  ") + quoted.leftJustified(22, QLatin1Char(' ')) + QStringLiteral("\t- ") +
-               QLatin1String(r.description);
+               AnswerRuleDescription(rule);
     }
     // The message also goes to the clipboard so an author can paste the list.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -200,7 +182,7 @@ TQMXExprSimEq::TQMXExprSimEq(IQMXExprContext *problem, const QString &response, 
 
 QString TQMXExprSimEq::GetDebugText() const
 {
-    return QStringLiteral("SYMEQ[\"%1\",\"%2\",\"%3\"]").arg(m_response, m_solution, QLatin1String(qmxAnswerRules()[size_t(m_rule)].keyword));
+    return QStringLiteral("SYMEQ[\"%1\",\"%2\",\"%3\"]").arg(m_response, m_solution, AnswerRuleKeyword(TQMXAnswerRule(m_rule)));
 }
 
 TQMXExprPtr TQMXExprSimEq::Clone() const

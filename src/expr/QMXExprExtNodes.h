@@ -138,14 +138,6 @@ private:
     TQMXExprPtr m_operand;
 };
 
-// The answer rules SYMEQ accepts, in order: keyword and description.
-struct QMXAnswerRuleInfo
-{
-    const char *keyword;
-    const char *description;
-};
-const std::vector<QMXAnswerRuleInfo> &qmxAnswerRules();
-
 class TQMXExprSimEq : public TQMXExpr
 {
 public:
