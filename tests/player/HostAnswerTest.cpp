@@ -3,6 +3,7 @@
 // the result is posted to the course server and the page hears
 // OnResultsPosted.
 #include "../servers/StandInServer.h"
+#include "HostRunner.h"
 #include "TestSupport.h"
 
 #include <QJsonArray>
@@ -14,29 +15,8 @@
 
 namespace {
 
-QList<QJsonObject> runHost(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QB_QBHOST_PROGRAM), args);
-    EXPECT_TRUE(p.waitForFinished(90000));
-    QList<QJsonObject> lines;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty())
-            lines << QJsonDocument::fromJson(line).object();
-    return lines;
-}
-
-QList<QJsonObject> events(const QList<QJsonObject> &lines, const char *name)
-{
-    QList<QJsonObject> found;
-    for (const QJsonObject &o : lines)
-        if (o.value(QStringLiteral("event")).toString() == QLatin1String(name))
-            found << o;
-    return found;
-}
+using hostrunner::events;
+using hostrunner::runHost;
 
 QString dump(const QList<QJsonObject> &lines)
 {

@@ -1,6 +1,7 @@
 // qbhost against the loopback course server: a page's SubmitTest call is
 // posted, and the host logs OnResultsPosted and OnSubmitTest.
 #include "../servers/StandInServer.h"
+#include "HostRunner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,28 +12,8 @@
 
 namespace {
 
-QList<QJsonObject> runHost(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QB_QBHOST_PROGRAM), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    QList<QJsonObject> lines;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty())
-            lines << QJsonDocument::fromJson(line).object();
-    return lines;
-}
-
-QJsonObject event(const QList<QJsonObject> &lines, const char *name)
-{
-    for (const QJsonObject &o : lines)
-        if (o.value(QStringLiteral("event")).toString() == QLatin1String(name))
-            return o;
-    return {};
-}
+using hostrunner::event;
+using hostrunner::runHost;
 
 TEST(HostPosting, SubmitTestIsPostedAndReported)
 {

@@ -1,5 +1,7 @@
 // qbhost end to end: the example host page is played offscreen, events and
 // script results come out as JSON lines, and the control is rendered.
+#include "HostRunner.h"
+
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -10,21 +12,7 @@
 
 namespace {
 
-QList<QJsonObject> runHost(const QStringList &args, int *exitCode)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QB_QBHOST_PROGRAM), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    *exitCode = p.exitCode();
-    QList<QJsonObject> lines;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty())
-            lines << QJsonDocument::fromJson(line).object();
-    return lines;
-}
+using hostrunner::runHost;
 
 TEST(HostProgram, PlaysTheExampleHostPageOffscreen)
 {
