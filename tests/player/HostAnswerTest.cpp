@@ -6,6 +6,7 @@
 #include "HostRunner.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,5 +77,41 @@ INSTANTIATE_TEST_SUITE_P(Answers, HostAnswer,
                                                 {QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")},
                                                 "0"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A timed test from the host: the list's time limit runs out while the
+// student works, the test is submitted with "outoftime" and the page hears
+// OnResultsPosted. (The 90 s / 100 s case runs in-process on a fake clock;
+// here the real clock runs a 2-second limit.)
+TEST(HostTimedTest, ExpiredLimitSubmitsOutOfTime)
+{
+    QFile problem(testsupport::fixturePath(QStringLiteral("player/answer.qmx")));
+    ASSERT_TRUE(problem.open(QIODevice::ReadOnly));
+    testsupport::StandInServer server(QStringLiteral("course_server.py"));
+    server.script(QStringLiteral("/nav"),
+                  {{QStringLiteral("body"),
+                    QStringLiteral("<?xml version=\"1.0\"?><testresults timelimit=\"2\" warninglimit=\"0\" "
+                                   "useplaintext=\"1\" handedin=\"\"><ex id=\"1\" points=\"1\"/></testresults>")}});
+    server.script(QStringLiteral("/files/answer.qmx"), {{QStringLiteral("body"), QString::fromUtf8(problem.readAll())}});
+    server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    QTemporaryDir dir;
+    const auto lines = runHost({QStringLiteral("--param"), QStringLiteral("GetNavigationListURL=") + server.url(QStringLiteral("/nav")),
+                                QStringLiteral("--param"), QStringLiteral("GetExerciseURL=") + server.url(QStringLiteral("/files/answer.qmx")),
+                                QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
+                                QStringLiteral("--param"), QStringLiteral("ServerParams=t=1"),
+                                QStringLiteral("--do"), QStringLiteral("type 5"),
+                                QStringLiteral("--do"), QStringLiteral("sleep 4500"),
+                                QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("timed.png"))});
+    QList<QByteArray> bodies;
+    for (const QJsonValue &entry : server.log())
+        if (entry.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/submit"))
+            bodies << testsupport::StandInServer::body(entry.toObject());
+    ASSERT_FALSE(bodies.isEmpty()) << dump(lines).toStdString();
+    EXPECT_TRUE(bodies.last().contains("outoftime=yes")) << bodies.last().constData();
+    EXPECT_FALSE(events(lines, "OnResultsPosted").isEmpty()) << dump(lines).toStdString();
+}
 
 } // namespace
