@@ -1,7 +1,7 @@
 // The value passes over a problem of 300 objects, 200 of them variables drawn
 // under constraints (ranges, real steps, inclusion and exclusion lists, a
 // group, conditions and references to other variables).
-#include "expr/QMXVariable.h"
+#include "problem/QMXVariable.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 

@@ -3,7 +3,7 @@
 #include "answers/QMXInputFieldControls.h"
 #include "equation/KXEqResponseHint.h"
 #include "expr/QMXExpression.h"
-#include "expr/QMXVariable.h"
+#include "problem/QMXVariable.h"
 #include "platform/core/Exception.h"
 #include "platform/fp/Fp.h"
 #include "problem/AttrParsers.h"

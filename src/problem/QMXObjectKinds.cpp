@@ -1,7 +1,7 @@
 #include "problem/QMXObjectKinds.h"
 
 #include "answers/QMXInputField.h"
-#include "expr/QMXVariable.h"
+#include "problem/QMXVariable.h"
 #include "problem/MathImage.h"
 #include "problem/QMXPlaceholderObject.h"
 

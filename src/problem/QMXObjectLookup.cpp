@@ -8,7 +8,7 @@
 #include "expr/QMXModelManager.h"
 #include "expr/QMXVar.h"
 #include "expr/QMXEvaluator.h"
-#include "expr/QMXVariable.h"
+#include "problem/QMXVariable.h"
 #include "platform/random/Random.h"
 #include "problem/MathClient.h"
 #include "problem/QMXObjectManager.h"

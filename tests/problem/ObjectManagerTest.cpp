@@ -4,7 +4,7 @@
 
 #include "answers/QMXInputField.h"
 #include "platform/fp/Fp.h"
-#include "expr/QMXVariable.h"
+#include "problem/QMXVariable.h"
 #include "problem/MathImage.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlaceholderObject.h"

@@ -1,7 +1,7 @@
 #include "TestObjects.h"
 
 #include "expr/QMXExpression.h"
-#include "expr/QMXVariable.h"
+#include "problem/QMXVariable.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 #include "expr/QMXVar.h"
-#include "expr/QMXVariable.h"
+#include "problem/QMXVariable.h"
 #include "platform/fp/Fp.h"
 #include "platform/random/Random.h"
 #include "problem/QMXObjectManager.h"
