@@ -105,7 +105,8 @@ void TPanelPosting::SubmitTest(bool outOfTime)
 {
     if (ReviewMode())
         return; // submitted already: nothing is posted twice
-    // There is no problem on show, but the submission is still posted.
+    // The submission itself carries no problem; it is posted even when
+    // none is on show.
     if (RecordSubmission)
         RecordSubmission(nullptr, outOfTime ? 1001 : 1000);
     RaiseSubmitTest();

@@ -4,9 +4,6 @@
 // buttons, Enter, the popup menu and the about box.
 #include "QMXProblemPanel.h"
 
-#include <QApplication>
-#include <QTimer>
-
 #include "PanelNumbers.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
@@ -14,6 +11,7 @@
 #include "problem/QMXWindows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -28,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
