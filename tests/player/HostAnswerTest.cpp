@@ -57,7 +57,8 @@ TEST_P(HostAnswer, TypedAnswerIsCheckedAndPosted)
              << QStringLiteral("--do") << QStringLiteral("key Enter") << QStringLiteral("--do")
              << QStringLiteral("sleep 300");
     }
-    args << QStringLiteral("--screenshot") << dir.filePath(QStringLiteral("answer.png"))
+    args << QStringLiteral("--do") << QStringLiteral("get ProblemState") << QStringLiteral("--screenshot")
+         << dir.filePath(QStringLiteral("answer.png"))
          << testsupport::fixturePath(QStringLiteral("player/answer.qmx"));
     const auto lines = runHost(args);
     const auto posted = events(lines, "OnResultsPosted");
@@ -68,6 +69,11 @@ TEST_P(HostAnswer, TypedAnswerIsCheckedAndPosted)
     EXPECT_TRUE(body.startsWith("user=7&sId=-1&exerciseId=-1&time=")) << body.constData();
     EXPECT_TRUE(body.endsWith(QByteArray("&result=") + c.result + "&plaintext=1")) << body.constData();
     EXPECT_EQ(posted[0].value(QStringLiteral("args")).toArray().at(1).toString(), QString::fromLatin1(c.result));
+    QString state;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("get")).toString() == QLatin1String("ProblemState"))
+            state = o.value(QStringLiteral("value")).toString();
+    EXPECT_EQ(state, QStringLiteral("complete"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, HostAnswer,
