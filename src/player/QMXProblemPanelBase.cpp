@@ -146,7 +146,11 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
     return p;
 }
 
-void TQMXProblemPanelBase::SetProblem(TQMXProblem *problem) { m_problem = problem; }
+void TQMXProblemPanelBase::SetProblem(TQMXProblem *problem)
+{
+    m_problem = problem;
+    m_problemShown = false;
+}
 
 bool TQMXProblemPanelBase::OwnsProblem() const
 {
@@ -327,6 +331,7 @@ void TQMXProblemPanelBase::AfterDisplay()
         inspector->show();
     }
     CloseSampleWindow();
+    m_problemShown = m_problem != nullptr;
     if (OnProblemLoaded)
         OnProblemLoaded();
     RunUpdate();

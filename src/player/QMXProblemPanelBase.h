@@ -102,6 +102,9 @@ public:
 
     TQMXProblem *Problem() const { return m_problem; }
     bool hasProblem() const { return m_problem != nullptr; }
+    // A problem was loaded and shown (the panel's empty start-up problem
+    // does not count).
+    bool ProblemShown() const { return m_problem && m_problemShown; }
     bool hasItem() const { return CurrentExerciseInfo() != nullptr; }
     // A test or homework list owns one problem per item.
     bool HasItemProblems() const { return m_hasItemProblems; }
@@ -255,6 +258,7 @@ private:
     TQMXExerciseInfo m_spare;
     int m_currentIndex = -1;
     QString m_listItemFile; // the plain-list item file last loaded
+    bool m_problemShown = false;
     bool m_hasItemProblems = false;
     std::vector<std::unique_ptr<TQMXProblem>> m_itemProblems;
     std::vector<std::unique_ptr<TQMXProblemInfo>> m_itemPackages;

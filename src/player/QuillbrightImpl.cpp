@@ -97,8 +97,8 @@ DispatchTable<T> buildTable()
     textField(t, "ServerParams", 0xA, &T::ServerParams);
     // Problem and item readers answer the empty value without a problem.
     t.property(QStringLiteral("ProblemType"), 0xB, A::Text, [](T &c) -> QVariant {
-        const TQMXProblem *problem = c.panel()->Problem();
-        return problem ? ProblemTypeWords().value(int(problem->ProblemType)) : QString();
+        const TQMXProblemPanel *panel = c.panel();
+        return panel->ProblemShown() ? ProblemTypeWords().value(int(panel->Problem()->ProblemType)) : QString();
     }, {});
     panelProperty(t, "EnableNextExercise", 0xC, A::Bool);
     panelProperty(t, "EnableNextObjective", 0xD, A::Bool);
@@ -148,8 +148,8 @@ DispatchTable<T> buildTable()
     panelProperty(t, "EnableDiag", 0x20, A::Bool);
     t.property(QStringLiteral("Version"), 0x21, A::Text, [](T &c) -> QVariant { return c.VersionInfo; }, {});
     t.property(QStringLiteral("ProblemState"), 0x22, A::Text, [](T &c) -> QVariant {
-        const TQMXProblem *problem = c.panel()->Problem();
-        return problem ? ProblemStateWords().value(int(problem->State)) : QString();
+        const TQMXProblemPanel *panel = c.panel();
+        return panel->ProblemShown() ? ProblemStateWords().value(int(panel->Problem()->State)) : QString();
     }, {});
     t.property(QStringLiteral("NotCompleted"), 0x23, A::Bool,
                [](T &c) -> QVariant { return fromBool(c.panel()->NeedsCompletionWarning()); }, {});
