@@ -1,6 +1,6 @@
 #include "QMXProblemPanelBase.h"
 
-#include "QMXVariableInspector.h"
+#include "QMXVarListForm.h"
 #include "ReviewData.h"
 #include "TempFiles.h"
 #include "platform/com/Dispatch.h"

@@ -9,7 +9,7 @@
 #include "PanelWidgets.h"
 #include "QMXProblemPanel.h"
 #include "QMXSampleWindow.h"
-#include "QMXVariableInspector.h"
+#include "QMXVarListForm.h"
 #include "TempFiles.h"
 #include "PanelNumbers.h"
 #include "platform/ui/UiService.h"

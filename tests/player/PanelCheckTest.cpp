@@ -7,7 +7,7 @@
 #include "player/ProblemDisplay.h"
 #include "player/QMXProblemPanel.h"
 #include "player/QMXSampleWindow.h"
-#include "player/QMXVariableInspector.h"
+#include "player/QMXVarListForm.h"
 #include "problem/QMXWindows.h"
 
 #include <QAction>

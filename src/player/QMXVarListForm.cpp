@@ -1,4 +1,4 @@
-#include "QMXVariableInspector.h"
+#include "QMXVarListForm.h"
 
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
