@@ -2,6 +2,7 @@
 // the re-measure and the repaint of the whole control, offscreen with the
 // real fonts. Each iteration types a digit in the middle of the equation
 // and takes it out again with Backspace, so it measures two keystrokes.
+#include "EqBenchSample.h"
 #include "equation/KXEqEditor.h"
 
 #include <QApplication>
@@ -22,23 +23,8 @@ QApplication &app()
     return *a;
 }
 
-int countNodes(const TKXEqNode *node)
-{
-    int n = 1;
-    if (node->IsList()) {
-        for (const TKXEqNode *c : static_cast<const TKXEqList *>(node)->GetChildren())
-            n += countNodes(c);
-    }
-    return n;
-}
-
-QString equationText()
-{
-    QString t;
-    for (int i = 0; i < 6; ++i)
-        t += QStringLiteral("x@Sup{2}+@DIV{a+1;b@Sub{i}}-@RT{y;3}&times;@b{z}&alpha;@SupSub{k;n;0}=@CNUM{1234.5}+");
-    return t + u'1';
-}
+using eqbench::countNodes;
+using eqbench::equationText;
 
 void BM_Keystroke(benchmark::State &state)
 {

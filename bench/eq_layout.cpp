@@ -1,5 +1,6 @@
 // Reading, measuring and painting an equation of about 200 nodes with the
 // real fonts, offscreen.
+#include "EqBenchSample.h"
 #include "equation/KXEqDocument.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -20,24 +21,8 @@ QGuiApplication &app()
     return *a;
 }
 
-int countNodes(const TKXEqNode *node)
-{
-    int n = 1;
-    if (node->IsList()) {
-        for (const TKXEqNode *c : static_cast<const TKXEqList *>(node)->GetChildren())
-            n += countNodes(c);
-    }
-    return n;
-}
-
-// Scripts, fractions, roots, styles and entities, repeated.
-QString equationText()
-{
-    QString t;
-    for (int i = 0; i < 6; ++i)
-        t += QStringLiteral("x@Sup{2}+@DIV{a+1;b@Sub{i}}-@RT{y;3}&times;@b{z}&alpha;@SupSub{k;n;0}=@CNUM{1234.5}+");
-    return t + u'1';
-}
+using eqbench::countNodes;
+using eqbench::equationText;
 
 void BM_ParseMeasurePaint(benchmark::State &state)
 {
