@@ -127,7 +127,7 @@ namespace {
 
 const Variant &arg(const Variant &a, int i)
 {
-    static const Variant empty;
+    static const Variant empty{};
     if (!a.isArray() || i >= int(a.items().size()))
         return empty;
     return a.items()[size_t(i)];
