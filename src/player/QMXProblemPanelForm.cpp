@@ -443,7 +443,7 @@ void TQMXProblemPanel::showEvent(QShowEvent *e)
         if (!problem || problem->State != psWaitingInput || !isVisible())
             return;
         const QWidget *focus = QApplication::focusWidget();
-        if (focus && focus != this && isAncestorOf(focus) && focus != window())
+        if (focus && focus != this && isAncestorOf(focus))
             return;
         problem->FocusFirstControl();
     });
