@@ -2,7 +2,7 @@
 // the re-measure and the repaint of the whole control, offscreen with the
 // real fonts. Each iteration types a digit in the middle of the equation
 // and takes it out again with Backspace, so it measures two keystrokes.
-#include "EqBenchSample.h"
+#include "bench/EqBenchSample.h"
 #include "equation/KXEqEditor.h"
 
 #include <QApplication>

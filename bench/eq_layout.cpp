@@ -1,6 +1,6 @@
 // Reading, measuring and painting an equation of about 200 nodes with the
 // real fonts, offscreen.
-#include "EqBenchSample.h"
+#include "bench/EqBenchSample.h"
 #include "equation/KXEqDocument.h"
 #include "platform/graphics/Bitmap.h"
 

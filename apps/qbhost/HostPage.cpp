@@ -1,4 +1,4 @@
-#include "HostPage.h"
+#include "qbhost/HostPage.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // sets its properties from PARAM values (command line or a host page),
 // connects an event sink that prints every event as one JSON line, runs a
 // script of calls, and shows the control in a window or renders it to PNG.
-#include "HostPage.h"
+#include "qbhost/HostPage.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/ui/UiService.h"
 #include "player/QuillbrightTypes.h"

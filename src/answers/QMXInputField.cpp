@@ -1,7 +1,7 @@
 #include "answers/QMXInputField.h"
 
 #include "answers/QMXInputFieldControls.h"
-#include "equation/KXEqResponseHint.h"
+#include "equation/frmResponseHint.h"
 #include "expr/QMXExpression.h"
 #include "problem/QMXVariable.h"
 #include "platform/core/Exception.h"

@@ -4,7 +4,7 @@
 #include "answers/QMXInputFieldControls.h"
 
 #include "answers/QMXInputField.h"
-#include "equation/KXEqResponseHint.h"
+#include "equation/frmResponseHint.h"
 #include "platform/richview/RichView.h"
 #include "platform/ui/UiService.h"
 #include "problem/AttrParsers.h"

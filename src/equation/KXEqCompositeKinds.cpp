@@ -1,5 +1,6 @@
 // Registration of the scripts, fractions and roots.
-#include "equation/KXEqFraction.h"
+#include "equation/KXEqDivide.h"
+#include "equation/KXEqSqrt.h"
 #include "equation/KXEqRegistry.h"
 #include "equation/KXEqScripts.h"
 

@@ -1,9 +1,10 @@
 #include "equation/KXEqEditModel.h"
 
-#include "equation/KXEqAccent.h"
+#include "equation/KXEqBar.h"
 #include "equation/KXEqBigOp.h"
 #include "equation/KXEqFence.h"
-#include "equation/KXEqFraction.h"
+#include "equation/KXEqDivide.h"
+#include "equation/KXEqSqrt.h"
 #include "equation/KXEqGlyphs.h"
 #include "equation/KXEqScripts.h"
 #include "equation/KXEqText.h"

@@ -1,7 +1,8 @@
 #include "equation/KXEqParser.h"
 
 #include "equation/KXEqDocument.h"
-#include "equation/KXEqFraction.h"
+#include "equation/KXEqDivide.h"
+#include "equation/KXEqSqrt.h"
 #include "equation/KXEqGlyphs.h"
 #include "equation/KXEqRegistry.h"
 #include "equation/KXEqText.h"

@@ -2,7 +2,8 @@
 
 #include "equation/KXEqComposite.h"
 #include "equation/KXEqDocument.h"
-#include "equation/KXEqFraction.h"
+#include "equation/KXEqDivide.h"
+#include "equation/KXEqSqrt.h"
 #include "equation/KXEqGlyphs.h"
 
 #include <climits>

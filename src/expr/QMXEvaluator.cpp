@@ -1,10 +1,10 @@
 // The answer checker: vocabulary, solutions, the order in which solutions are
 // tried, parsing with the symbol hooks, and the problem's number settings.
 // The comparison of one response tree with one solution tree is in
-// QMXEquivalence.cpp.
-#include "QMXEvaluator.h"
+// QMXEvaluatorEquivalence.cpp.
+#include "expr/QMXEvaluator.h"
 
-#include "QMXExprParser.h"
+#include "expr/QMXExprParser.h"
 #include "equation/KXEqTextParser.h"
 #include "platform/fp/Fp.h"
 #include "platform/random/Random.h"

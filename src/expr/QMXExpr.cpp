@@ -1,4 +1,4 @@
-#include "QMXExpr.h"
+#include "expr/QMXExpr.h"
 
 #include "expr/QMXExprFunction.h"
 

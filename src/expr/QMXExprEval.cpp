@@ -1,9 +1,9 @@
 // Evaluation of the nodes.
-#include "QMXExpr.h"
-#include "QMXExprFunction.h"
-#include "QMXExprExtNodes.h"
-#include "QMXValueRules.h"
-#include "QMXVar.h"
+#include "expr/QMXExpr.h"
+#include "expr/QMXExprFunction.h"
+#include "expr/QMXExprExtNodes.h"
+#include "expr/QMXValueRules.h"
+#include "expr/QMXVar.h"
 
 namespace {
 

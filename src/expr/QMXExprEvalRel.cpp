@@ -1,8 +1,8 @@
 // Evaluation of relations: order comparisons, equality (by value, as text for
 // text answer fields, or through the answer check for other answer fields),
 // and the list tests CONTAINS and ONLY.
-#include "QMXExpr.h"
-#include "QMXValueRules.h"
+#include "expr/QMXExpr.h"
+#include "expr/QMXValueRules.h"
 #include "utils/KXStrUtils.h"
 
 namespace {

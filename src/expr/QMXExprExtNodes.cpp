@@ -1,5 +1,5 @@
-#include "QMXExprExtNodes.h"
-#include "QMXEvaluator.h"
+#include "expr/QMXExprExtNodes.h"
+#include "expr/QMXEvaluator.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "QMXExprFunction.h"
+#include "expr/QMXExprFunction.h"
 
 #include "expr/QMXValueRules.h"
 

@@ -5,8 +5,8 @@
 // real domain takes the real library function, which is exact where the
 // complex formula would round. Every result is checked: a NaN or an infinity
 // is the floating-point error, never a value.
-#include "QMXExprFunction.h"
-#include "QMXValueRules.h"
+#include "expr/QMXExprFunction.h"
+#include "expr/QMXValueRules.h"
 #include "platform/fp/Fp.h"
 #include "utils/KXMath.h"
 

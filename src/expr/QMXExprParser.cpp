@@ -1,4 +1,4 @@
-#include "QMXExprParser.h"
+#include "expr/QMXExprParser.h"
 
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXVar.h"

@@ -10,7 +10,7 @@
 
 #include "expr/QMXExpr.h"
 #include "expr/QMXExprFunction.h"
-#include "expr/QMXExprScanner.h"
+#include "expr/QMXExprParserScanner.h"
 #include "expr/QMXExprExtNodes.h"
 
 #include <functional>

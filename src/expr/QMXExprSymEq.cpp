@@ -1,8 +1,8 @@
 // SYMEQ: symbolic equality of two texts under an answer rule. The node runs
 // the answer checker itself, so its value does not depend on the problem's
 // answer-check hook.
-#include "QMXEvaluator.h"
-#include "QMXExprExtNodes.h"
+#include "expr/QMXEvaluator.h"
+#include "expr/QMXExprExtNodes.h"
 
 Variant TQMXExprSimEq::Evaluate()
 {

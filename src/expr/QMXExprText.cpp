@@ -1,10 +1,10 @@
 // Equation text of the nodes: the text the equation document shows for a
 // tree ("@DIV{" for fractions, "@SUP{" for powers, "@RT{" for roots), which
 // the parser reads back into an equal tree.
-#include "QMXExpr.h"
-#include "QMXExprFunction.h"
-#include "QMXExprParser.h"
-#include "QMXExprExtNodes.h"
+#include "expr/QMXExpr.h"
+#include "expr/QMXExprFunction.h"
+#include "expr/QMXExprParser.h"
+#include "expr/QMXExprExtNodes.h"
 
 #include <QStringList>
 

@@ -3,10 +3,10 @@
 // power -1, negative numbers as products with -1), numeric reduction (folding
 // numeric sub-trees into numbers, reducing numeric fractions and square
 // roots) and similarity (equality up to the order of terms and factors).
-#include "QMXExpr.h"
-#include "QMXExprFunction.h"
-#include "QMXExprExtNodes.h"
-#include "QMXVar.h"
+#include "expr/QMXExpr.h"
+#include "expr/QMXExprFunction.h"
+#include "expr/QMXExprExtNodes.h"
+#include "expr/QMXVar.h"
 #include "platform/fp/Fp.h"
 #include "utils/KXMath.h"
 #include "utils/KXStrUtils.h"

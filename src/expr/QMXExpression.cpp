@@ -1,6 +1,6 @@
-#include "QMXExpression.h"
+#include "expr/QMXExpression.h"
 
-#include "QMXExprParser.h"
+#include "expr/QMXExprParser.h"
 #include "platform/fp/Fp.h"
 
 std::unique_ptr<TQMXExpression> TQMXExpression::CreateExpanding(IQMXExprContext *problem)

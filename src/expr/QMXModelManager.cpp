@@ -1,4 +1,4 @@
-#include "QMXModelManager.h"
+#include "expr/QMXModelManager.h"
 
 namespace {
 

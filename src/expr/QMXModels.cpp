@@ -1,7 +1,7 @@
-#include "QMXModels.h"
+#include "expr/QMXModels.h"
 
-#include "QMXExprParser.h"
-#include "QMXNewtonRamson.h"
+#include "expr/QMXExprParser.h"
+#include "expr/QMXNewtonRamson.h"
 #include "utils/KXMath.h"
 
 #include <cmath>

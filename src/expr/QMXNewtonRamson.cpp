@@ -1,6 +1,6 @@
-#include "QMXNewtonRamson.h"
+#include "expr/QMXNewtonRamson.h"
 
-#include "QMXExpr.h"
+#include "expr/QMXExpr.h"
 #include "platform/fp/Fp.h"
 
 #include <cmath>

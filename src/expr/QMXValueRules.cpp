@@ -1,4 +1,4 @@
-#include "QMXValueRules.h"
+#include "expr/QMXValueRules.h"
 
 #include "platform/fp/Fp.h"
 

@@ -1,4 +1,4 @@
-#include "QMXVar.h"
+#include "expr/QMXVar.h"
 #include "utils/KXStrUtils.h"
 
 #include "platform/fp/Fp.h"

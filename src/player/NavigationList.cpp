@@ -1,4 +1,4 @@
-#include "NavigationList.h"
+#include "player/NavigationList.h"
 
 #include "platform/xml/XmlDom.h"
 #include "problem/AttrParsers.h"

@@ -4,7 +4,7 @@
 // hands the result to the panel.
 #pragma once
 
-#include "ExerciseInfo.h"
+#include "player/QMXExerciseInfo.h"
 #include "platform/core/Exception.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "PackageManifest.h"
+#include "player/PackageManifest.h"
 
-#include "TempFiles.h"
+#include "player/TempFile.h"
 #include "platform/xml/XmlDom.h"
 
 namespace {

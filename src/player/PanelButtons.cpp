@@ -1,4 +1,4 @@
-#include "PanelButtons.h"
+#include "player/PanelButtons.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "PanelNumbers.h"
+#include "player/PanelNumbers.h"
 
 #include "utils/KXStrUtils.h"
 

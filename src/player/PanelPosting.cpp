@@ -1,7 +1,7 @@
-#include "PanelPosting.h"
+#include "player/PanelPosting.h"
 
-#include "ExerciseInfo.h"
-#include "QMXProblemPanel.h"
+#include "player/QMXExerciseInfo.h"
+#include "player/QMXProblemPanel.h"
 #include "problem/QMXProblem.h"
 
 // ---- the problem ----

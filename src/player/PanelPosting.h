@@ -6,7 +6,7 @@
 // (code 1000 or 1001), so a page's SubmitTest reaches the server.
 #pragma once
 
-#include "PostingPanel.h"
+#include "player/PostingPanel.h"
 
 #include <QPointer>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "PanelWidgets.h"
+#include "player/PanelWidgets.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
-#include "PlayerActiveForm.h"
+#include "player/PlayerActiveForm.h"
 
-#include "QMXProblemPanel.h"
-#include "QuillbrightTypes.h"
+#include "player/QMXProblemPanel.h"
+#include "player/QuillbrightTypes.h"
 #include "platform/com/Dispatch.h"
 #include "platform/ui/UiService.h"
 

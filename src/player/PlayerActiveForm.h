@@ -18,10 +18,10 @@
 class QTimer;
 class QIODevice;
 class TURL_Loader;
-#include "PostingPanel.h"
-#include "QMXProblemPanel.h"
-#include "ResultsPoster.h"
-#include "TestClock.h"
+#include "player/PostingPanel.h"
+#include "player/QMXProblemPanel.h"
+#include "player/ResultsPoster.h"
+#include "player/MonotonicClock.h"
 
 #include <memory>
 
@@ -117,7 +117,7 @@ public:
     // Moves to a list position; before loading has run it is remembered.
     void GoToItem(int position);
 
-    // ---- load flow (LoadFlow.cpp) ----
+    // ---- load flow (PlayerActiveFormLoad.cpp) ----
     // The first list position whose Id is `id` (and chapter and section,
     // when 0 or more), or -1.
     int FindExercise(int id, int chapter, int section) const;

@@ -1,9 +1,9 @@
-#include "PlayerStartup.h"
+#include "player/PlayerStartup.h"
 #include "platform/random/Random.h"
 
-#include "QuillbrightTypes.h"
-#include "QuillbrightXControl.h"
-#include "ThreadUiState.h"
+#include "player/QuillbrightTypes.h"
+#include "player/QuillbrightXControl.h"
+#include "player/ThreadUiState.h"
 #include "platform/com/ComModule.h"
 #include "platform/settings/RegistryStore.h"
 

@@ -1,10 +1,12 @@
-#include "ProblemDisplay.h"
+#include "player/ProblemDisplay.h"
 
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXFeedback.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemView.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 #include <QTextBrowser>
 #include <QVBoxLayout>

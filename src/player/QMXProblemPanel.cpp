@@ -1,7 +1,7 @@
 // Construction and geometry of the problem panel's form. The design size is
 // 873 x 560; the control stretches the form over its client area, and the
 // bars keep their heights while the display area takes the rest.
-#include "QMXProblemPanel.h"
+#include "player/QMXProblemPanel.h"
 
 #include "problem/QMXProblem.h"
 

@@ -7,9 +7,9 @@
 // sample window's Done.
 #pragma once
 
-#include "PanelButtons.h"
-#include "PanelWidgets.h"
-#include "QMXProblemPanelBase.h"
+#include "player/PanelButtons.h"
+#include "player/PanelWidgets.h"
+#include "player/QMXProblemPanelBase.h"
 
 #include <array>
 

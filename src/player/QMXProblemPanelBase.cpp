@@ -1,8 +1,8 @@
-#include "QMXProblemPanelBase.h"
+#include "player/QMXProblemPanelBase.h"
 
-#include "QMXVarListForm.h"
-#include "ReviewData.h"
-#include "TempFiles.h"
+#include "player/QMXVarListForm.h"
+#include "player/ReviewData.h"
+#include "player/TempFile.h"
 #include "platform/com/Dispatch.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
@@ -198,7 +198,7 @@ void TQMXProblemPanelBase::ChangeHandler()
     if (m_problem && m_display && m_problemDisplay)
         m_problemDisplay->ProblemChanged(*m_problem, m_display);
     UpdateButtons();
-    if (auto *inspector = qobject_cast<TQMXVariableInspector *>(m_varList.data()); inspector && inspector->isVisible())
+    if (auto *inspector = qobject_cast<TQMXVarListForm *>(m_varList.data()); inspector && inspector->isVisible())
         inspector->Refresh();
 }
 
@@ -326,7 +326,7 @@ void TQMXProblemPanelBase::AfterLoad()
 
 void TQMXProblemPanelBase::AfterDisplay()
 {
-    if (auto *inspector = qobject_cast<TQMXVariableInspector *>(m_varList.data()); inspector && !Printing) {
+    if (auto *inspector = qobject_cast<TQMXVarListForm *>(m_varList.data()); inspector && !Printing) {
         inspector->SetProblem(m_problem);
         inspector->show();
     }

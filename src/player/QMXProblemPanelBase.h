@@ -10,9 +10,9 @@
 // concrete form's overrides run: construct, then `Init`.
 #pragma once
 
-#include "ExerciseInfo.h"
-#include "PackageManifest.h"
-#include "ProblemDisplay.h"
+#include "player/QMXExerciseInfo.h"
+#include "player/PackageManifest.h"
+#include "player/ProblemDisplay.h"
 
 #include <QHash>
 #include <QPointer>
@@ -158,7 +158,7 @@ public:
     bool NeedsCompletionWarning() const { return false; }
     bool ConfirmIncomplete(bool) { return true; }
 
-    // ---- checking, guided help and samples (QMXProblemPanelCheck.cpp) ----
+    // ---- checking, guided help and samples (QMXProblemPanelBaseCheck.cpp) ----
     // Check Answer, Continue, Enter and the problem's submit request.
     void CheckAnswer();
     // The problem's submit request (Enter in an answer with every answer

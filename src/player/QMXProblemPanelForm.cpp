@@ -2,13 +2,15 @@
 // the learning-aide row, the action buttons by the problem's state, the
 // status line, the exercise arrows and question labels; and its handlers:
 // buttons, Enter, the popup menu and the about box.
-#include "QMXProblemPanel.h"
+#include "player/QMXProblemPanel.h"
 
-#include "PanelNumbers.h"
+#include "player/PanelNumbers.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 #include <QAction>
 #include <QApplication>

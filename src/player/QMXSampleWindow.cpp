@@ -1,6 +1,6 @@
-#include "QMXSampleWindow.h"
+#include "player/QMXSampleWindow.h"
 
-#include "QMXProblemPanel.h"
+#include "player/QMXProblemPanel.h"
 #include "problem/QMXProblem.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "QMXVarListForm.h"
+#include "player/QMXVarListForm.h"
 
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TQMXVariableInspector::TQMXVariableInspector(QWidget *owner) : QWidget(owner, Qt::Tool)
+TQMXVarListForm::TQMXVarListForm(QWidget *owner) : QWidget(owner, Qt::Tool)
 {
     setObjectName(QStringLiteral("FrmVarList"));
     setWindowTitle(QStringLiteral("Variables"));
@@ -22,13 +22,13 @@ TQMXVariableInspector::TQMXVariableInspector(QWidget *owner) : QWidget(owner, Qt
     resize(420, 320);
 }
 
-void TQMXVariableInspector::SetProblem(TQMXProblem *problem)
+void TQMXVarListForm::SetProblem(TQMXProblem *problem)
 {
     m_problem = problem;
     Refresh();
 }
 
-void TQMXVariableInspector::Refresh()
+void TQMXVarListForm::Refresh()
 {
     m_list->clear();
     if (!m_problem || !m_problem->ObjectManager())

@@ -9,11 +9,11 @@
 class QTreeWidget;
 class TQMXProblem;
 
-class TQMXVariableInspector : public QWidget
+class TQMXVarListForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TQMXVariableInspector(QWidget *owner);
+    explicit TQMXVarListForm(QWidget *owner);
     void SetProblem(TQMXProblem *problem);
     TQMXProblem *Problem() const { return m_problem; }
     // Reads the values again.

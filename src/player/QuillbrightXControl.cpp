@@ -1,7 +1,7 @@
-#include "QuillbrightXControl.h"
+#include "player/QuillbrightXControl.h"
 
-#include "QuillbrightImpl.h"
-#include "ThreadUiState.h"
+#include "player/QuillbrightX.h"
+#include "player/ThreadUiState.h"
 
 #include <QApplication>
 #include <QThread>

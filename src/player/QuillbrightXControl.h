@@ -6,14 +6,14 @@
 // holds a lock on the server module, so DllCanUnloadNow answers S_FALSE.
 #pragma once
 
-#include "QuillbrightTypes.h"
+#include "player/QuillbrightTypes.h"
 #include "platform/com/ComModule.h"
 #include "platform/com/ConnectionPoint.h"
 
 #include <QPointer>
 #include <memory>
 
-#include "QuillbrightImpl.h"
+#include "player/QuillbrightX.h"
 
 class TQuillbrightXControl final : public IQuillbright,
                                    public IQbPersistPropertyBag,

@@ -1,10 +1,10 @@
-#include "ResultsPoster.h"
+#include "player/ResultsPoster.h"
 
-#include "PlayerStartup.h"
+#include "player/PlayerStartup.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/UiService.h"
-#include "problem/URLLoader.h"
+#include "problem/URL_Loader.h"
 #include "utils/KXStrUtils.h"
 
 #include <QBuffer>

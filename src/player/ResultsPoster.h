@@ -11,8 +11,8 @@
 // logged.
 #pragma once
 
-#include "PostingPanel.h"
-#include "TestClock.h"
+#include "player/PostingPanel.h"
+#include "player/MonotonicClock.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "ReviewData.h"
+#include "player/ReviewData.h"
 
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXProblem.h"

@@ -1,4 +1,4 @@
-#include "ThreadUiState.h"
+#include "player/ThreadUiState.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

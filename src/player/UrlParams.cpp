@@ -1,4 +1,4 @@
-#include "UrlParams.h"
+#include "player/UrlParams.h"
 
 namespace UrlParams {
 

@@ -1,6 +1,6 @@
-#include "MathClient.h"
+#include "problem/MathClient.h"
 
-#include "URLLoader.h"
+#include "problem/URL_Loader.h"
 
 #include "platform/net/NetSettings.h"
 #include "platform/settings/RegistryStore.h"

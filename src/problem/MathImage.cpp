@@ -1,9 +1,9 @@
-#include "MathImage.h"
+#include "problem/MathImage.h"
 
 #include "equation/KXEqDocument.h"
 #include "platform/graphics/Canvas.h"
 
-#include "MathClient.h"
+#include "problem/MathClient.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
 

@@ -1,7 +1,9 @@
 #include "problem/QMXController.h"
 
 #include "problem/QMXProblem.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 TQMXAction::TQMXAction(TQMXController *controller) : TQMXElement(controller) {}
 

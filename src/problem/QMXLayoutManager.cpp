@@ -4,7 +4,9 @@
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXStepContent.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -141,7 +141,7 @@ public:
     // Drops the records of the placed controls (a new step is shown).
     void ClearControls() { m_controls.clear(); }
 
-    // ---- grading and feedback (QMXGrading.cpp) ----
+    // ---- grading and feedback (QMXObjectManagerGrading.cpp) ----
     // A placed control that takes part in grading.
     static bool IsGradedControl(TQMXControlInfo *info);
     // The combined grade code of every graded control.

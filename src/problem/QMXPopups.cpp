@@ -8,7 +8,9 @@
 #include "problem/QMXLayoutManager.h"
 #include "problem/QMXMessage.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 #include <QApplication>
 #include <QFontMetrics>

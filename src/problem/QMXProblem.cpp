@@ -8,7 +8,9 @@
 #include "problem/QMXLayoutManager.h"
 #include "problem/QMXSectionPlaceholder.h"
 #include "problem/QMXStyleSection.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -303,7 +303,7 @@ public:
     int ShowPopupMessage(const QString &markup, int width, bool modal);
     int ShowTryAgain(bool modal);
 
-    // ---- review data (QMXReviewData.cpp) ----
+    // ---- review data (QMXProblemReviewData.cpp) ----
     QString SavedStepName;
     TQMXProblemState SavedState = psNotStarted;
     int SavedTries = 0;

@@ -9,7 +9,9 @@
 #include "problem/QMXPlacedControls.h"
 #include "problem/QMXPopups.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -4,12 +4,14 @@
 #include "problem/QMXController.h"
 #include "problem/QMXDetour.h"
 #include "problem/QMXLayoutManager.h"
-#include "problem/QMXMathSymbolItem.h"
+#include "problem/QMXRVSymbolItemInfo.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXStyleSection.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 #include "richtext/RichViewXML.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "QMXVariable.h"
+#include "problem/QMXVariable.h"
 
 #include "expr/QMXVar.h"
 #include "problem/AttrParsers.h"

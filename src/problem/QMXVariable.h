@@ -2,7 +2,7 @@
 // changing numbers and texts. A variable has a type, a number format, a list
 // of constraints (limits, inclusion and exclusion lists, a condition, prime
 // flags) and a list of initial values; its value is drawn lazily within the
-// constraints the first time anything asks for it (QMXValueGen.cpp), loaded
+// constraints the first time anything asks for it (QMXVariableValueGen.cpp), loaded
 // from review data, or imported from the exercise. Expressions reach it as
 // "~name", problem text through reference expansion into its display text.
 #pragma once
@@ -164,7 +164,7 @@ public:
     QString GetConstraintsText() const;
     bool IsRandom() const;
 
-    // ---- value generation (QMXValueGen.cpp) ----
+    // ---- value generation (QMXVariableValueGen.cpp) ----
     void GenerateValue();
     // Raises "Constraint not set for variable %s" when nothing constrains.
     void MergeConstraints(TQMXConstraint &merged);

@@ -7,7 +7,7 @@
 #include "platform/richview/RVDocument.h"
 #include "richtext/RVXMLBase.h"
 #include "richtext/RVXMLItems.h"
-#include "richtext/RVXMLStyles.h"
+#include "richtext/RVXMLStyleMaps.h"
 #include "richtext/RVXMLValues.h"
 
 #include <QObject>

@@ -2,11 +2,11 @@
 // the answer checker, the correct-answer text, properties and the final
 // message; then, displayed offscreen, its editor: Enter, the locked looks
 // and the "You answered" popup.
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include "answers/QMXInputField.h"
 #include "answers/QMXInputFieldControls.h"
-#include "equation/KXEqResponseHint.h"
+#include "equation/frmResponseHint.h"
 #include "platform/ui/UiService.h"
 #include "platform/xml/XmlDom.h"
 #include "expr/QMXExpression.h"

@@ -1,19 +1,21 @@
 // The problem shown in frames: layout geometry, placed controls, line modes,
 // symbols, focus and the feedback popups, offscreen.
-#include "DisplayTestObjects.h"
-#include "TestSupport.h"
+#include "display/DisplayTestObjects.h"
+#include "common/TestSupport.h"
 
 #include "platform/richview/RichView.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXLayoutManager.h"
-#include "problem/QMXMathSymbolItem.h"
+#include "problem/QMXRVSymbolItemInfo.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
 #include "problem/QMXPopups.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemView.h"
 #include "problem/QMXStepContent.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "EqTestNodes.h"
+#include "equation/EqTestNodes.h"
 #include "equation/KXEqGlyphs.h"
 #include "equation/KXEqRegistry.h"
 #include "equation/KXEqText.h"

@@ -2,7 +2,8 @@
 // movement through rows and fields, selection, typing, deletion, commands
 // and undo.
 #include "equation/KXEqEditModel.h"
-#include "equation/KXEqFraction.h"
+#include "equation/KXEqDivide.h"
+#include "equation/KXEqSqrt.h"
 #include "equation/KXEqGlyphs.h"
 #include "equation/KXEqScripts.h"
 

@@ -2,7 +2,7 @@
 // baseline-answering controls, offscreen with real fonts.
 #include "equation/KXEqEditor.h"
 #include "equation/KXEqLabel.h"
-#include "equation/KXEqResponseHint.h"
+#include "equation/frmResponseHint.h"
 #include "problem/QMXEquationControls.h"
 #include "platform/graphics/TextMetrics.h"
 #include "platform/ui/UiService.h"

@@ -2,14 +2,14 @@
 // kinds with the fake metrics: the default equation font is 27 px, so its
 // ascent is 27, descent 6, internal leading 6, height 33, a character 13 px
 // wide and "m" (the em) 27. Argument rows hold fixed-size leaves.
-#include "EqTestNodes.h"
-#include "equation/KXEqAccent.h"
+#include "equation/EqTestNodes.h"
+#include "equation/KXEqBar.h"
 #include "equation/KXEqArith.h"
 #include "equation/KXEqBigOp.h"
 #include "equation/KXEqFence.h"
 #include "equation/KXEqGlyphs.h"
 #include "equation/KXEqKindsExtra.h"
-#include "equation/KXEqMatrix.h"
+#include "equation/KXEqMat.h"
 #include "equation/KXEqRegistry.h"
 #include "equation/KXEqText.h"
 #include "platform/graphics/RecordingCanvas.h"

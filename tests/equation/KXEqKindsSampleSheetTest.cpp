@@ -1,9 +1,9 @@
 // Real fonts, offscreen: every fence, bar, matrix, large-operator and
 // arithmetic command painted on one sheet (equation-kinds-specimen.png in
 // the test's working folder) for a person to look at.
-#include "equation/KXEqAccent.h"
+#include "equation/KXEqBar.h"
 #include "equation/KXEqFence.h"
-#include "equation/KXEqMatrix.h"
+#include "equation/KXEqMat.h"
 #include "equation/KXEqDocument.h"
 #include "platform/graphics/Bitmap.h"
 

@@ -2,12 +2,12 @@
 // kinds: every command reads back to itself, the forms the writer
 // normalises, padding of uneven check columns, and syntax errors of the
 // group forms.
-#include "equation/KXEqAccent.h"
+#include "equation/KXEqBar.h"
 #include "equation/KXEqArith.h"
 #include "equation/KXEqBigOp.h"
 #include "equation/KXEqDocument.h"
 #include "equation/KXEqFence.h"
-#include "equation/KXEqMatrix.h"
+#include "equation/KXEqMat.h"
 #include "equation/KXEqRegistry.h"
 #include "platform/graphics/RecordingCanvas.h"
 

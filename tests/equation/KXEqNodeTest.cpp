@@ -1,7 +1,7 @@
 // Layout of rows, text runs and glyphs with the fixed fake metrics: for the
 // default equation font (20 pt = 27 px) a character is 13 px wide, "m" 27,
 // ascent 27, descent 6, internal leading 6; so a text's ascent is 21.
-#include "EqTestNodes.h"
+#include "equation/EqTestNodes.h"
 #include "equation/KXEqGlyphs.h"
 #include "equation/KXEqText.h"
 #include "equation/KXEqUtils.h"

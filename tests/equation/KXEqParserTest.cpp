@@ -1,9 +1,10 @@
 // The equation text reader: tokens, node building, errors with their
 // columns, round trips of every command, and the layouts of the composite
 // kinds with fixed fake metrics.
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "equation/KXEqDocument.h"
-#include "equation/KXEqFraction.h"
+#include "equation/KXEqDivide.h"
+#include "equation/KXEqSqrt.h"
 #include "equation/KXEqGlyphs.h"
 #include "equation/KXEqParser.h"
 #include "equation/KXEqRegistry.h"

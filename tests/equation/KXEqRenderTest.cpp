@@ -1,6 +1,6 @@
 // Real fonts, offscreen: sample equations are painted into a PNG for a
 // person to look at (equation-samples.png in the test's working folder).
-#include "EqTestNodes.h"
+#include "equation/EqTestNodes.h"
 #include "equation/KXEqGlyphs.h"
 #include "equation/KXEqText.h"
 #include "platform/graphics/Bitmap.h"

@@ -1,6 +1,6 @@
 // The answer checker end to end: rules, trials, tolerance, masks, comma
 // policy, all solutions, messages, and the floating-point mode around a check.
-#include "FakeContext.h"
+#include "expr/FakeContext.h"
 #include "expr/QMXEvaluator.h"
 #include "expr/QMXExpression.h"
 #include "platform/fp/Fp.h"

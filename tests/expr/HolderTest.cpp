@@ -1,5 +1,5 @@
 // The expression holder end to end: text in, value or exact message out.
-#include "FakeContext.h"
+#include "expr/FakeContext.h"
 #include "expr/QMXExpression.h"
 #include "expr/QMXVar.h"
 

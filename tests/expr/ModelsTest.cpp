@@ -1,4 +1,4 @@
-#include "FakeContext.h"
+#include "expr/FakeContext.h"
 
 #include "expr/QMXExpression.h"
 #include "expr/QMXModelManager.h"

@@ -1,4 +1,4 @@
-#include "FakeContext.h"
+#include "expr/FakeContext.h"
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprParser.h"
 

@@ -1,5 +1,5 @@
 #include "expr/QMXExprParser.h"
-#include "expr/QMXExprScanner.h"
+#include "expr/QMXExprParserScanner.h"
 
 #include <gtest/gtest.h>
 

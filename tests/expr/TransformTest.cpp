@@ -1,7 +1,7 @@
 // Equation text, normal form, reduction and similarity of trees, and the
 // root finder.
-#include "FakeContext.h"
-#include "TestSupport.h"
+#include "expr/FakeContext.h"
+#include "common/TestSupport.h"
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprParser.h"
 #include "expr/QMXExpression.h"

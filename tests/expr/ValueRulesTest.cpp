@@ -1,4 +1,4 @@
-#include "FakeContext.h"
+#include "expr/FakeContext.h"
 #include "expr/QMXExprParser.h"
 #include "expr/QMXValueRules.h"
 #include "expr/QMXVar.h"

@@ -4,7 +4,7 @@
 #include "platform/net/NetSettings.h"
 #include "platform/settings/RegistryStore.h"
 
-#include "../servers/StandInServer.h"
+#include "servers/StandInServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // The control as a page hosts it: property bag, events through the sink,
 // object safety, stand-alone grapher mode.
-#include "PlayerTestSupport.h"
+#include "player/PlayerTestSupport.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/ui/UiService.h"
 #include "player/QMXProblemPanel.h"
-#include "player/QuillbrightImpl.h"
+#include "player/QuillbrightX.h"
 #include "player/QuillbrightXControl.h"
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 // SubmitTest posts (with no problem on show), the page hears
 // OnResultsPosted and OnSubmitTest, "ERROR:HANDEDIN" in a test shows the
 // handed-in page, and a kept result is delivered when the control closes.
-#include "PlayerTestSupport.h"
-#include "PostingFakes.h"
-#include "player/QuillbrightImpl.h"
+#include "player/PlayerTestSupport.h"
+#include "player/PostingFakes.h"
+#include "player/QuillbrightX.h"
 #include "player/QuillbrightXControl.h"
-#include "../servers/StandInServer.h"
+#include "servers/StandInServer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -2,9 +2,9 @@
 // an answer into the focused field and presses Enter, the answer is checked,
 // the result is posted to the course server and the page hears
 // OnResultsPosted.
-#include "../servers/StandInServer.h"
-#include "HostRunner.h"
-#include "TestSupport.h"
+#include "servers/StandInServer.h"
+#include "player/HostRunner.h"
+#include "common/TestSupport.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // qbhost against the loopback course server: a page's SubmitTest call is
 // posted, and the host logs OnResultsPosted and OnSubmitTest.
-#include "../servers/StandInServer.h"
-#include "HostRunner.h"
+#include "servers/StandInServer.h"
+#include "player/HostRunner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

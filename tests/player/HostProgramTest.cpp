@@ -1,6 +1,6 @@
 // qbhost end to end: the example host page is played offscreen, events and
 // script results come out as JSON lines, and the control is rendered.
-#include "HostRunner.h"
+#include "player/HostRunner.h"
 
 #include <QFile>
 #include <QImage>

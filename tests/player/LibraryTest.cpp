@@ -1,6 +1,6 @@
 // The built server library, loaded as a host loads it: entry points, class
 // factory, live-object count, self-registration.
-#include "PlayerTestSupport.h"
+#include "player/PlayerTestSupport.h"
 #include "platform/settings/RegistryStore.h"
 
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The pure readers of the load flow: query parameters, navigation lists,
 // package manifests and packages (hostile ones included).
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/xml/XmlDom.h"
 #include "player/NavigationList.h"
 #include "player/PackageManifest.h"
-#include "player/TempFiles.h"
+#include "player/TempFile.h"
 #include "player/UrlParams.h"
 
 #include <QDir>

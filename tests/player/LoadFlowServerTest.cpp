@@ -1,14 +1,14 @@
 // The control's load flow against the loopback course server: single
 // problems and packages from Source, navigation lists with their item
 // requests, three tries with the Retry box, and the error page.
-#include "PlayerTestSupport.h"
+#include "player/PlayerTestSupport.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/ui/UiService.h"
 #include "player/QMXProblemPanel.h"
-#include "player/QuillbrightImpl.h"
+#include "player/QuillbrightX.h"
 #include "player/QuillbrightXControl.h"
 #include "problem/QMXProblem.h"
-#include "../servers/StandInServer.h"
+#include "servers/StandInServer.h"
 
 #include <QFile>
 #include <QFileInfo>

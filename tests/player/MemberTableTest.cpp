@@ -1,8 +1,8 @@
 // The member table of IQuillbright: every property and method by name and
 // dispatch id, in interface order, with its kind and type; automation
 // booleans; coercion on put; exceptions as error results.
-#include "PlayerTestSupport.h"
-#include "player/QuillbrightImpl.h"
+#include "player/PlayerTestSupport.h"
+#include "player/QuillbrightX.h"
 #include "player/QuillbrightXControl.h"
 #include "platform/ui/UiService.h"
 

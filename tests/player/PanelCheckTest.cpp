@@ -1,14 +1,16 @@
 // The problem panel working a problem: typing and Enter, the three-try
 // reveal, Start Over, Similar Exercise, test items, guided solutions in
 // place, the sample window, the status line and the guarded inspector.
-#include "PanelTestObjects.h"
-#include "TestSupport.h"
+#include "player/PanelTestObjects.h"
+#include "common/TestSupport.h"
 #include "platform/ui/UiService.h"
 #include "player/ProblemDisplay.h"
 #include "player/QMXProblemPanel.h"
 #include "player/QMXSampleWindow.h"
 #include "player/QMXVarListForm.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -282,7 +284,7 @@ TEST_F(PanelCheck, TheInspectorIsRefusedDuringGradedWork)
     EXPECT_FALSE(m_panel->VariableInspector());
 
     m_panel->About(Qt::ControlModifier, true);
-    auto *inspector = qobject_cast<TQMXVariableInspector *>(m_panel->VariableInspector());
+    auto *inspector = qobject_cast<TQMXVarListForm *>(m_panel->VariableInspector());
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->Problem(), problem());
     inspector->hide();

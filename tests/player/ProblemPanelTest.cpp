@@ -1,9 +1,9 @@
 // The problem panel on its own: documents and packages, the error page and
 // "Try Again", media lookups, list items through the providers, saved work.
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/ui/UiService.h"
 #include "player/QMXProblemPanel.h"
-#include "player/TempFiles.h"
+#include "player/TempFile.h"
 #include "problem/QMXProblem.h"
 
 #include <QCoreApplication>

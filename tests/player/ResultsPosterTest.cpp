@@ -1,11 +1,11 @@
 // Results posting against the loopback course server: the body of each
 // mode, the request, the scrambled test body, the replies, the retry and
 // failure dialogs, and kept posts that reach the server once it is back.
-#include "PostingFakes.h"
+#include "player/PostingFakes.h"
 #include "platform/settings/RegistryStore.h"
 #include "player/PlayerStartup.h"
 #include "player/ResultsPoster.h"
-#include "../servers/StandInServer.h"
+#include "servers/StandInServer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

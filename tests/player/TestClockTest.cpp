@@ -1,11 +1,11 @@
 // The test clock of the control, driven step by step with a fake monotonic
 // clock: counting, the warning, the time-up submission, and the end to end
 // path from an expired limit to the "outoftime" post.
-#include "PostingFakes.h"
-#include "player/QuillbrightImpl.h"
+#include "player/PostingFakes.h"
+#include "player/QuillbrightX.h"
 #include "player/ResultsPoster.h"
-#include "player/TestClock.h"
-#include "../servers/StandInServer.h"
+#include "player/MonotonicClock.h"
+#include "servers/StandInServer.h"
 
 #include <QJsonArray>
 #include <QTimer>

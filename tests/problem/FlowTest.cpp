@@ -1,12 +1,14 @@
-#include "FlowTestObjects.h"
-#include "TestSupport.h"
+#include "problem/FlowTestObjects.h"
+#include "common/TestSupport.h"
 
 #include "platform/ui/UiService.h"
 #include "problem/QMXController.h"
 #include "problem/QMXFeedback.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "problem/MathClient.h"
 
 #include "platform/settings/RegistryStore.h"
-#include "../servers/StandInServer.h"
+#include "servers/StandInServer.h"
 
 #include <QTemporaryDir>
 #include <QUrlQuery>

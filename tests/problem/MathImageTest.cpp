@@ -2,7 +2,7 @@
 #include "problem/MathImage.h"
 
 #include "platform/settings/RegistryStore.h"
-#include "../servers/StandInServer.h"
+#include "servers/StandInServer.h"
 
 #include <QTemporaryDir>
 #include <QUrlQuery>

@@ -1,4 +1,4 @@
-#include "TestObjects.h"
+#include "problem/TestObjects.h"
 
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"

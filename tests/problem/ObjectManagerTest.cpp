@@ -1,6 +1,6 @@
-#include "TestObjects.h"
+#include "problem/TestObjects.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include "answers/QMXInputField.h"
 #include "platform/fp/Fp.h"

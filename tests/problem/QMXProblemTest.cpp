@@ -1,10 +1,10 @@
-#include "TestObjects.h"
+#include "problem/TestObjects.h"
 #include "problem/QMXPlaceholderObject.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXSectionPlaceholder.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include <QBuffer>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "TestObjects.h"
+#include "problem/TestObjects.h"
 
 #include "expr/QMXExpression.h"
 #include "problem/QMXVariable.h"

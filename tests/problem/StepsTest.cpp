@@ -1,11 +1,13 @@
-#include "FlowTestObjects.h"
+#include "problem/FlowTestObjects.h"
 
 #include "platform/ui/UiService.h"
 #include "problem/QMXController.h"
 #include "problem/QMXFeedback.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 #include <gtest/gtest.h>
 

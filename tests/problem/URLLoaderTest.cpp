@@ -1,6 +1,6 @@
-#include "problem/URLLoader.h"
+#include "problem/URL_Loader.h"
 
-#include "../servers/StandInServer.h"
+#include "servers/StandInServer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "expr/QMXVar.h"
 #include "problem/QMXVariable.h"
 #include "platform/fp/Fp.h"

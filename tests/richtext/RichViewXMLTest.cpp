@@ -2,7 +2,7 @@
 #include "platform/richview/RVTable.h"
 #include "richtext/RichViewXML.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The "style" section: every attribute, the loading modes and their maps.
-#include "richtext/RVXMLStyles.h"
+#include "richtext/RVXMLStyleMaps.h"
 #include "richtext/RichViewXML.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The hosted-control contract and baseline placement of controls in a line.
-#include "RichTestSupport.h"
+#include "richview/RichTestSupport.h"
 #include "platform/richview/RVLayout.h"
 #include "platform/richview/RVPainter.h"
 

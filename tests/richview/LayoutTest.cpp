@@ -1,6 +1,6 @@
 // Paragraph layout with real fonts: widths in percent, justification, borders,
 // indents, line flags, tabs and list markers.
-#include "RichTestSupport.h"
+#include "richview/RichTestSupport.h"
 #include "platform/richview/RVLayout.h"
 
 #include <QFontMetricsF>

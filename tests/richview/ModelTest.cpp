@@ -1,6 +1,6 @@
 // Item model and style sheet: paragraph rules on insertion, ranges, walking
 // controls through tables, lookups.
-#include "RichTestSupport.h"
+#include "richview/RichTestSupport.h"
 
 #include <QCoreApplication>
 #include <QEvent>

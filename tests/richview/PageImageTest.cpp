@@ -1,6 +1,6 @@
 // Renders a page that mixes text, a table, an equation-like control and a
 // picture into a PNG for a person to look at (written to the working folder).
-#include "RichTestSupport.h"
+#include "richview/RichTestSupport.h"
 #include "platform/richview/RVPainter.h"
 
 #include <QDir>

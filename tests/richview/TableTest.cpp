@@ -1,6 +1,6 @@
 // Table geometry: column widths from pixels and percent, spans, spacing,
 // padding, vertical alignment, controls inside cells.
-#include "RichTestSupport.h"
+#include "richview/RichTestSupport.h"
 #include "platform/richview/RVLayout.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The scrolling view: hosted widgets follow re-formats, link clicks, scrolling.
-#include "RichTestSupport.h"
+#include "richview/RichTestSupport.h"
 #include "platform/richview/RichView.h"
 
 #include <QLineEdit>

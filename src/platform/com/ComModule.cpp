@@ -1,4 +1,4 @@
-#include "ComModule.h"
+#include "platform/com/ComModule.h"
 
 #include "platform/settings/RegistryStore.h"
 

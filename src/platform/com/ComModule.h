@@ -3,7 +3,7 @@
 // factories that `DllGetClassObject` serves, and self-registration.
 #pragma once
 
-#include "ComBase.h"
+#include "platform/com/ComBase.h"
 
 #include <functional>
 

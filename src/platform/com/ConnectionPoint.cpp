@@ -1,4 +1,4 @@
-#include "ConnectionPoint.h"
+#include "platform/com/ConnectionPoint.h"
 
 SingleConnectionPoint::SingleConnectionPoint(IQbUnknown *owner, Guid eventIid, std::function<void()> changed)
     : m_owner(owner), m_eventIid(eventIid), m_changed(std::move(changed))

@@ -4,7 +4,7 @@
 // interface first and for plain dispatch second.
 #pragma once
 
-#include "ComBase.h"
+#include "platform/com/ComBase.h"
 
 #include <functional>
 

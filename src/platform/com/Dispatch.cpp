@@ -1,4 +1,4 @@
-#include "Dispatch.h"
+#include "platform/com/Dispatch.h"
 
 #include <QLocale>
 #include <charconv>

@@ -7,7 +7,7 @@
 // the message in ExcepInfo; what the member did before the throw stays done.
 #pragma once
 
-#include "ComBase.h"
+#include "platform/com/ComBase.h"
 #include "platform/core/Exception.h"
 
 #include <QList>

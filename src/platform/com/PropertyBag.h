@@ -4,7 +4,7 @@
 // see in which order the control asked for its properties.
 #pragma once
 
-#include "ComBase.h"
+#include "platform/com/ComBase.h"
 
 #include <QList>
 #include <QPair>

@@ -1,4 +1,4 @@
-#include "Fp.h"
+#include "platform/fp/Fp.h"
 
 #include <cmath>
 

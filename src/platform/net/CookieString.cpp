@@ -1,4 +1,4 @@
-#include "CookieString.h"
+#include "platform/net/CookieString.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
-#include "HttpDownload.h"
+#include "platform/net/HttpDownload.h"
 
-#include "CookieString.h"
-#include "NetErrors.h"
+#include "platform/net/CookieString.h"
+#include "platform/net/NetErrors.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

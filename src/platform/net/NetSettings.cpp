@@ -1,4 +1,4 @@
-#include "NetSettings.h"
+#include "platform/net/NetSettings.h"
 
 #include "platform/settings/RegistryStore.h"
 

@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "platform/random/Random.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "RegistryStore.h"
+#include "platform/settings/RegistryStore.h"
 
 #include <QDir>
 #include <QSettings>

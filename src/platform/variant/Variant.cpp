@@ -1,4 +1,4 @@
-#include "Variant.h"
+#include "platform/variant/Variant.h"
 
 #include "platform/fp/Fp.h"
 

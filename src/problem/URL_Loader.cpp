@@ -1,4 +1,4 @@
-#include "URLLoader.h"
+#include "problem/URL_Loader.h"
 
 #include "platform/net/NetSettings.h"
 

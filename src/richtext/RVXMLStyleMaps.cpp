@@ -1,4 +1,4 @@
-#include "richtext/RVXMLStyles.h"
+#include "richtext/RVXMLStyleMaps.h"
 
 #include "richtext/RVXMLValues.h"
 

@@ -1,10 +1,10 @@
 // Comparison of one parsed response with one parsed solution: values (direct,
 // within a tolerance, or over random trials of the solution's symbols) and the
 // form each answer rule asks for.
-#include "QMXEvaluator.h"
+#include "expr/QMXEvaluator.h"
 
-#include "QMXExprExtNodes.h"
-#include "QMXVar.h"
+#include "expr/QMXExprExtNodes.h"
+#include "expr/QMXVar.h"
 #include "equation/KXEqTextParser.h"
 #include "utils/KXMath.h"
 #include "utils/KXStrUtils.h"

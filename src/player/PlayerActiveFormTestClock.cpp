@@ -2,7 +2,7 @@
 // a timed test, the warning before the limit and the submission when it is
 // reached. Time is read from the control's monotonic clock, so the count
 // does not depend on how often the timer actually fired.
-#include "PlayerActiveForm.h"
+#include "player/PlayerActiveForm.h"
 #include "platform/ui/UiService.h"
 
 #include <climits>

@@ -1,4 +1,4 @@
-#include "equation/KXEqMatrix.h"
+#include "equation/KXEqMat.h"
 
 #include "equation/KXEqKindsExtra.h"
 #include "equation/KXEqKindsExtraUtil.h"

@@ -1,8 +1,8 @@
-#include "QuillbrightImpl.h"
+#include "player/QuillbrightX.h"
 
-#include "QMXProblemPanel.h"
+#include "player/QMXProblemPanel.h"
 #include "problem/QMXProblem.h"
-#include "QuillbrightTypes.h"
+#include "player/QuillbrightTypes.h"
 #include "platform/ui/UiService.h"
 
 #include <QFile>

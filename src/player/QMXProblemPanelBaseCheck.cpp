@@ -4,14 +4,14 @@
 // place of the exercise, the sample window, Similar Exercise and the
 // half-points restart. Grading, feedback and steps belong to the problem;
 // the panel decides when they run and what the student sees around them.
-#include "QMXProblemPanelBase.h"
+#include "player/QMXProblemPanelBase.h"
 
-#include "PanelWidgets.h"
-#include "QMXProblemPanel.h"
-#include "QMXSampleWindow.h"
-#include "QMXVarListForm.h"
-#include "TempFiles.h"
-#include "PanelNumbers.h"
+#include "player/PanelWidgets.h"
+#include "player/QMXProblemPanel.h"
+#include "player/QMXSampleWindow.h"
+#include "player/QMXVarListForm.h"
+#include "player/TempFile.h"
+#include "player/PanelNumbers.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXFeedback.h"
 #include "problem/QMXObjectManager.h"
@@ -438,9 +438,9 @@ void TQMXProblemPanelBase::ShowVariables()
                                  {}, this);
         return;
     }
-    auto *inspector = qobject_cast<TQMXVariableInspector *>(m_varList.data());
+    auto *inspector = qobject_cast<TQMXVarListForm *>(m_varList.data());
     if (!inspector) {
-        inspector = new TQMXVariableInspector(this);
+        inspector = new TQMXVarListForm(this);
         m_varList = inspector;
     }
     inspector->SetProblem(m_problem);

@@ -4,7 +4,9 @@
 #include "problem/QMXObjectContracts.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXWindows.h"
+#include "problem/QMXWindowManager.h"
+#include "problem/QMXWindow.h"
+#include "problem/QMXStep.h"
 
 namespace {
 

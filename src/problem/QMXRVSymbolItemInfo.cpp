@@ -1,4 +1,4 @@
-#include "problem/QMXMathSymbolItem.h"
+#include "problem/QMXRVSymbolItemInfo.h"
 
 #include "equation/KXEqDocument.h"
 #include "equation/KXEqGlyphTables.h"

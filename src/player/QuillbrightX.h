@@ -4,7 +4,7 @@
 // IQuillbrightEvents through the host's connected sink.
 #pragma once
 
-#include "PlayerActiveForm.h"
+#include "player/PlayerActiveForm.h"
 #include "platform/com/Dispatch.h"
 
 class TQuillbrightX : public TPlayerActiveForm

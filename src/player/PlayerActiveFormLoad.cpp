@@ -2,14 +2,14 @@
 // a single problem or package from Source into temporary files, reading the
 // list into the panel's records, answering the panel's providers for list
 // items and saved work, and moving between items.
-#include "PlayerActiveForm.h"
+#include "player/PlayerActiveForm.h"
 
-#include "NavigationList.h"
-#include "PlayerStartup.h"
-#include "TempFiles.h"
-#include "UrlParams.h"
+#include "player/NavigationList.h"
+#include "player/PlayerStartup.h"
+#include "player/TempFile.h"
+#include "player/UrlParams.h"
 #include "platform/ui/UiService.h"
-#include "problem/URLLoader.h"
+#include "problem/URL_Loader.h"
 
 #include <QBuffer>
 #include <QFile>

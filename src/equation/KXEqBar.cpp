@@ -1,4 +1,4 @@
-#include "equation/KXEqAccent.h"
+#include "equation/KXEqBar.h"
 
 #include "equation/KXEqKindsExtra.h"
 #include "equation/KXEqKindsExtraUtil.h"

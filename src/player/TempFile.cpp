@@ -1,4 +1,4 @@
-#include "TempFiles.h"
+#include "player/TempFile.h"
 
 #include "platform/core/Exception.h"
 

@@ -1,4 +1,4 @@
-#include "QMXExprScanner.h"
+#include "expr/QMXExprParserScanner.h"
 
 #include <algorithm>
 #include <array>

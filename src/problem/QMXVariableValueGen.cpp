@@ -1,7 +1,7 @@
 // Drawing a variable's value within its constraints: the merged constraint,
 // the admissible range, initial values, random numbers, relative primes,
 // inclusion lists and groups of variables that draw the same position.
-#include "QMXVariable.h"
+#include "problem/QMXVariable.h"
 
 #include "expr/QMXVar.h"
 #include "platform/random/Random.h"

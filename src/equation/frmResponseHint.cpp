@@ -1,4 +1,4 @@
-#include "equation/KXEqResponseHint.h"
+#include "equation/frmResponseHint.h"
 
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/UiService.h"

@@ -1,4 +1,4 @@
-#include "TestClock.h"
+#include "player/MonotonicClock.h"
 
 #include <chrono>
 

@@ -1,10 +1,10 @@
 // The control's side of results posting: the settings a post reads, the
 // panel it talks to, the completion query's handler and the close-time
 // delivery of kept results.
-#include "PanelPosting.h"
-#include "PlayerActiveForm.h"
-#include "PlayerStartup.h"
-#include "QMXProblemPanel.h"
+#include "player/PanelPosting.h"
+#include "player/PlayerActiveForm.h"
+#include "player/PlayerStartup.h"
+#include "player/QMXProblemPanel.h"
 #include "problem/QMXProblem.h"
 
 #include <QLoggingCategory>

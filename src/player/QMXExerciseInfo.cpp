@@ -1,4 +1,4 @@
-#include "ExerciseInfo.h"
+#include "player/QMXExerciseInfo.h"
 
 #include <cmath>
 

@@ -1,5 +1,4 @@
-// Fractions (DIV, and DIVSM in a smaller font) and roots (RT, with an
-// optional index).
+// Fractions: DIV, and DIVSM in a smaller font.
 #pragma once
 
 #include "equation/KXEqComposite.h"
@@ -30,26 +29,4 @@ public:
 private:
     bool m_small;
     int m_barOffset = 0;
-};
-
-class TKXEqSqrt : public TKXEqComposite
-{
-public:
-    // A square root, or a root with an index row.
-    explicit TKXEqSqrt(bool withIndex = false) { AddEmptyArgs(withIndex ? 2 : 1); }
-    explicit TKXEqSqrt(TKXEqRow *radicand) { AddArg(radicand); }
-
-    TKXEqMetrics Measure() override;
-    void PlaceChildren() override;
-    void Draw(Canvas &canvas) override;
-    TKXEqNode *NodeAt(int x, int y) override;
-    TKXEqRow *GetLastRow() override;
-    TKXEqRow *GetFirstRow() override;
-    std::unique_ptr<TKXEqNode> Clone() const override;
-    void WriteXml(QStringList &lines, int depth) const override;
-    QString GetCommandName() const override { return QStringLiteral("RT"); }
-    QString ClassName() const override { return QStringLiteral("TKXEqSqrt"); }
-
-    TKXEqRow *Radicand() const { return GetArg(0); }
-    TKXEqRow *Index() const { return GetArg(1); }
 };

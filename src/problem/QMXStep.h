@@ -1,0 +1,67 @@
+// A step of a window: a named piece of rich text with its own feedback
+// messages and, in a guided solution, a detour; the controller shows steps
+// one after another in the frames the layout gives each window.
+#pragma once
+
+#include "problem/QMXDetour.h"
+#include "problem/QMXElement.h"
+#include "problem/QMXMessage.h"
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class TQMXWindow;
+
+enum TQMXStepLineMode { slmAddBlank = 0, slmNextLine = 1, slmSameLine = 2 };
+
+class TQMXStep : public TQMXElement
+{
+public:
+    explicit TQMXStep(TQMXWindow *window);
+    ~TQMXStep() override;
+
+    QString Content; // the whole "rvxml" element as text
+    bool Pause = false;
+    bool ClearFrame = false;
+    bool HasGradedControls = false;
+    bool Import = false;
+    TQMXStepLineMode NewLineMode = slmAddBlank;
+    int DetourLevel = 0;
+    bool DetourTaken = false;
+    // The editor showing the step while the problem text is edited.
+    QPointer<QWidget> View;
+
+    TQMXWindow *GetWindow() const;
+    int GetWrongMessageCount() const { return int(m_wrongMessages.size()); }
+    TQMXMessage *GetWrongMessage(int index) const;
+    TQMXMessage *AddWrongMessage();
+    TQMXMessage *GetFinalMessage();
+    TQMXMessage *GetCorrectMessage();
+    TQMXDetour *GetDetour();
+    // Without creating them.
+    TQMXMessage *FinalMessage() const { return m_finalMessage.get(); }
+    TQMXMessage *CorrectMessage() const { return m_correctMessage.get(); }
+    TQMXDetour *Detour() const { return m_detour.get(); }
+    // A detour that names a step, in a guided solution.
+    bool HasDetour();
+    // The step belongs to a guided solution, where detours name steps.
+    bool InGuidedSolution();
+    // The step's Socratic element as read, kept and written back in a
+    // Socratic exercise until the Socratic data has its own reader.
+    QString SocraticXml;
+    void ResetSocratic() {}
+
+    bool IsStep() const override { return true; }
+    void ReadXml(const xml::XmlElement &element) override;
+    void WriteXml(xml::XmlElement &element) override;
+    void StepNameChanged(const QString &oldName, const QString &newName) override;
+    void StepDeleted(const QString &name) override;
+    void ObjectNameChanged(const QString &oldName, const QString &newName) override;
+
+private:
+    std::vector<std::unique_ptr<TQMXMessage>> m_wrongMessages;
+    std::unique_ptr<TQMXMessage> m_finalMessage;
+    std::unique_ptr<TQMXMessage> m_correctMessage;
+    std::unique_ptr<TQMXDetour> m_detour;
+};
