@@ -42,7 +42,7 @@ TKXEqNumberSettings problemNumberSettings(TQMXProblem *p)
 {
     TKXEqNumberSettings s;
     if (p) {
-        s.CurrencyType = TKXEqCurrency(std::clamp(int(p->Currency), 0, 3));
+        s.CurrencyType = TKXCurrency(std::clamp(int(p->Currency), 0, 3));
         s.SIComma = p->SIComma;
         s.SICommaChar = p->SICommaChar;
         s.SICommaDecimal = p->SICommaDecimal;

@@ -38,7 +38,7 @@ public:
     QPointer<QWidget> Container;
     bool Editable = false;
     bool Authoring = false;
-    TKXEqCurrency CurrencyType = TKXEqCurrency::Dollar;
+    TKXCurrency CurrencyType = TKXCurrency::Dollar;
     bool SIComma = false;
     QChar SICommaChar = QChar(u' ');
     bool SICommaDecimal = false;

@@ -188,7 +188,7 @@ bool TKXEqEditModel::ctrlKey(int key)
     case Qt::Key_6:
     case Qt::Key_AsciiCircum: InsertSymbol(kOr); return true;
     case Qt::Key_4:
-    case Qt::Key_Dollar: KeyPress(EqCurrencyChar(m_doc->CurrencyType)); return true;
+    case Qt::Key_Dollar: KeyPress(KXCurrencyChar(m_doc->CurrencyType)); return true;
     case Qt::Key_Z: Undo(); return true;
     case Qt::Key_M:
     case Qt::Key_R:

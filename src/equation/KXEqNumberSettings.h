@@ -9,7 +9,7 @@ struct TKXEqNumberSettings
     bool AllowCommaNumbers = true;
     bool AllowDollarNumbers = false;
     bool AllowNegParens = false;
-    TKXEqCurrency CurrencyType = TKXEqCurrency::Dollar;
+    TKXCurrency CurrencyType = TKXCurrency::Dollar;
     bool SIComma = false;
     QChar SICommaChar = QChar(u' ');
     bool SICommaDecimal = false;

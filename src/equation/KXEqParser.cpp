@@ -546,7 +546,7 @@ void TKXEqParser::ReadCurr(TKXEqRow &target)
     number = number.trimmed();
     if (minus)
         target.Add(new TKXEqOp(3));
-    target.Add(new TKXEqText(QString(EqCurrencyChar(m_doc.CurrencyType))));
+    target.Add(new TKXEqText(QString(KXCurrencyChar(m_doc.CurrencyType))));
     if (parens)
         target.Add(negParen(m_doc, u'('));
     target.Add(new TKXEqText(number, number.isEmpty() ? TKXEqTextKind::Text : numberKind(number)));

@@ -219,7 +219,7 @@ QString TKXEqText::GetText() const
         return EscapeEqText(m_text);
     QString out;
     const QChar comma = doc->CommaChar();
-    const QChar currency = EqCurrencyChar(doc->CurrencyType);
+    const QChar currency = KXCurrencyChar(doc->CurrencyType);
     if (doc->AllowCommaNumbers && m_text.contains(comma)) {
         out = QStringLiteral("@CNUM{") + QString(m_text).remove(comma) + u'}';
     } else if (doc->AllowDollarNumbers && m_text.contains(currency)) {

@@ -5,24 +5,16 @@
 // (thousands separators, a currency character, a leading minus, negative
 // parentheses and a decimal comma, each switched on by a flag), lone thousands
 // separators, function words, "~" references to variables and single other
-// characters. `TryParseEqNumber` uses the same reader to decide whether a whole
-// text is exactly one number; the answer checker and the accounting table read
-// typed numbers with it.
-//
-// Numbers are read without regard to the process locale: the digit string a
-// token collects is always converted with "." as the decimal point.
+// characters. Numbers are read with the plain number reader of utils, under
+// the settings this tokenizer inherits from it.
 #pragma once
+
+#include "utils/KXNumberReader.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-// The currency of an equation document and of `TryParseEqNumber`.
-enum class TKXEqCurrency { Dollar = 0, Pound = 1, Euro = 2, Yen = 3 };
-
-// "$", "£", "€" or "¥".
-QChar EqCurrencyChar(TKXEqCurrency currency);
 
 class TKXEqTextParser;
 
@@ -43,18 +35,7 @@ enum TKXEqTokenKind : int {
     eqtVariable = 6, // "~" and a name the variable test accepted
 };
 
-// Option bits of `TryParseEqNumber`.
-enum TKXEqNumberOption : unsigned {
-    eqnThousands = 1,     // thousands separators allowed
-    eqnCurrency = 2,      // the currency character allowed
-    eqnLeadingMinus = 4,  // a leading minus allowed
-    eqnNegParens = 8,     // negative numbers in parentheses allowed
-    eqnSIComma = 16,      // the thousands separator is a space
-    eqnDecimalComma = 32, // the decimal separator is ","
-    eqnLeadingPoint = 64, // a number may start with the decimal separator
-};
-
-class TKXEqTextParser
+class TKXEqTextParser : public TKXNumberReader
 {
 public:
     TKXEqTextParser() = default;
@@ -82,27 +63,15 @@ public:
     // True when the last number token held at least one digit.
     bool TokenHasDigit() const { return m_tokenHasDigit; }
 
-    QChar ThousandsSeparator() const { return SIComma ? SICommaChar : QChar(u','); }
-    QChar DecimalSeparator() const { return DecimalComma ? QChar(u',') : QChar(u'.'); }
-
     // Orders function words: without regard to case unless case-sensitive
     // (then case breaks ties, lower case first).
     static int CompareWords(const QString &a, const QString &b, bool caseSensitive);
     static void SortWords(QStringList &list, bool caseSensitive);
 
-    // Reader settings; all off by default.
+    // Tokenizer settings, off by default; the number settings are inherited.
     bool CaseSensitive = false;
-    bool ThousandsAllowed = false;
     bool FunctionsEnabled = false; // carried for the owner; reading ignores it
     TKXEqOnVarExistsEvent OnVarExists;
-    bool CurrencyAllowed = false;
-    bool NegParensAllowed = false;
-    bool LeadingMinusAllowed = false;
-    TKXEqCurrency CurrencyType = TKXEqCurrency::Dollar;
-    QChar SICommaChar = QChar(u' ');
-    bool SIComma = false;
-    bool DecimalComma = false;
-    bool LeadingPointAllowed = false;
 
 private:
     bool readNumber(int &kind);
@@ -117,8 +86,3 @@ private:
     double m_value = 0;
     bool m_tokenHasDigit = false;
 };
-
-// True when `text` is exactly one number under the option bits (see
-// `TKXEqNumberOption`), with its value in `value`. The text is not trimmed, and
-// a number needs at least one digit: a lone "-", "$", "(" or "." is none.
-bool TryParseEqNumber(const QString &text, double &value, TKXEqCurrency currency, unsigned options);

@@ -5,7 +5,6 @@
 #include "expr/QMXEvaluator.h"
 
 #include "expr/QMXExprParser.h"
-#include "equation/KXEqTextParser.h"
 #include "platform/fp/Fp.h"
 #include "platform/random/Random.h"
 #include "utils/KXStrUtils.h"

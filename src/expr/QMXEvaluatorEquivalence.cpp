@@ -5,7 +5,7 @@
 
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXVar.h"
-#include "equation/KXEqTextParser.h"
+#include "utils/KXNumberReader.h"
 #include "utils/KXMath.h"
 #include "utils/KXStrUtils.h"
 
@@ -170,17 +170,17 @@ void TQMXEvaluator::numericFormRules(const TQMXExpr *R, const QString &mask)
     if (info.Parens) {
         bool ok = false;
         try {
-            unsigned options = eqnLeadingMinus | eqnNegParens;
+            unsigned options = kxnLeadingMinus | kxnNegParens;
             if (info.Thousands)
-                options |= eqnThousands;
+                options |= kxnThousands;
             if (info.Currency)
-                options |= eqnCurrency;
+                options |= kxnCurrency;
             if (siStyle())
-                options |= eqnSIComma;
+                options |= kxnSIComma;
             if (decimalComma())
-                options |= eqnDecimalComma;
+                options |= kxnDecimalComma;
             double parsed = 0;
-            ok = TryParseEqNumber(r->Evaluate().toString(), parsed, TKXEqCurrency(currencyIndex()), options);
+            ok = TryParseNumber(r->Evaluate().toString(), parsed, TKXCurrency(currencyIndex()), options);
         } catch (const std::exception &) {
             ok = false;
         }

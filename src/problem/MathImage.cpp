@@ -46,7 +46,7 @@ TKXEqDocument *TMathImageControl::Equation() const
     m_doc->SIComma = SIComma;
     m_doc->SICommaChar = SICommaChar;
     m_doc->SICommaDecimal = SICommaDecimal;
-    m_doc->CurrencyType = TKXEqCurrency(std::clamp(Currency, 0, 3));
+    m_doc->CurrencyType = TKXCurrency(std::clamp(Currency, 0, 3));
     FontValue fv(f.family(), f.pointSize() > 0 ? f.pointSize() : std::max(1, f.pixelSize() * 72 / 96),
                  (f.bold() ? fsBold : 0u) | (f.italic() ? fsItalic : 0u));
     m_doc->SetFont(fv);

@@ -310,7 +310,7 @@ TEST(EqEditModel, ScriptCommandsDoNotNestEmptyScriptsUnlessAuthoring)
 TEST(EqEditModel, CtrlKeysInsertSymbolsAndTheCurrency)
 {
     Editor e;
-    e.m.Document().CurrencyType = TKXEqCurrency::Pound;
+    e.m.Document().CurrencyType = TKXCurrency::Pound;
     e.ctrl(Qt::Key_4);
     EXPECT_EQ(e.text(), QStringLiteral("£"));
     e.ctrl(Qt::Key_P);
@@ -365,7 +365,7 @@ TEST(EqEditModel, UndoKeepsTheOwnersSettingsAndHooks)
     TKXEqDocument &doc = e.m.Document();
     doc.SIComma = true;
     doc.SICommaChar = u' ';
-    doc.CurrencyType = TKXEqCurrency::Euro;
+    doc.CurrencyType = TKXCurrency::Euro;
     doc.AllowDollarNumbers = true;
     int hookCalls = 0;
     doc.OnGetVarText = [&hookCalls](TKXEqDocument *, const QString &, QString &) { ++hookCalls; };
@@ -376,7 +376,7 @@ TEST(EqEditModel, UndoKeepsTheOwnersSettingsAndHooks)
     EXPECT_EQ(&e.m.Document(), &doc);
     EXPECT_EQ(e.text(), before);
     EXPECT_TRUE(doc.SIComma);
-    EXPECT_EQ(doc.CurrencyType, TKXEqCurrency::Euro);
+    EXPECT_EQ(doc.CurrencyType, TKXCurrency::Euro);
     EXPECT_TRUE(doc.AllowDollarNumbers);
     EXPECT_TRUE(bool(doc.OnGetVarText));
     EXPECT_TRUE(doc.Editable);

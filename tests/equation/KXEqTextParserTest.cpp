@@ -104,10 +104,10 @@ TEST(KXEqTextParser, CurrencyDecimalCommaAndSISeparator)
     p.ThousandsAllowed = true;
     expectTokens(p, "$1,200.50", {{eqtFloat, "$1,200.50", 1200.5}});
     expectTokens(p, QString::fromUtf8("€3"), {{eqtText, QString::fromUtf8("€"), 0}, {eqtInteger, "3", 3}});
-    p.CurrencyType = TKXEqCurrency::Euro;
+    p.CurrencyType = TKXCurrency::Euro;
     expectTokens(p, QString::fromUtf8("€3"), {{eqtInteger, QString::fromUtf8("€3"), 3}});
     // A currency sign may not follow a completed group.
-    p.CurrencyType = TKXEqCurrency::Dollar;
+    p.CurrencyType = TKXCurrency::Dollar;
     expectTokens(p, "1,000$", {{eqtInteger, "1,000", 1000}, {eqtInteger, "$", 0}});
 
     TKXEqTextParser si;
@@ -193,74 +193,4 @@ TEST(KXEqTextParser, SurrogatePairStaysWhole)
     TKXEqTextParser p;
     const QString clef = QString::fromUcs4(U"\U0001D11E");
     expectTokens(p, clef + "1", {{eqtText, clef, 0}, {eqtInteger, "1", 1}});
-}
-
-TEST(TryParseEqNumber, OptionBits)
-{
-    struct Case
-    {
-        const char *text;
-        unsigned options;
-        bool ok;
-        double value;
-    };
-    const Case cases[] = {
-        {"42", 0, true, 42},
-        {"3.25", 0, true, 3.25},
-        {"", 0, false, 0},
-        {"5x", 0, false, 0},
-        {" 5", 0, false, 0},
-        {"5 ", 0, false, 0},
-        {"1,234", 0, false, 0},
-        {"1,234", eqnThousands, true, 1234},
-        {"1,2345", eqnThousands, false, 0},
-        {"$12", 0, false, 0},
-        {"$12", eqnCurrency, true, 12},
-        {"-12", 0, false, 0},
-        {"-12", eqnLeadingMinus, true, -12},
-        {"5-", eqnLeadingMinus, false, 0},
-        {"(12)", eqnLeadingMinus, false, 0},
-        {"(12)", eqnNegParens, true, -12},
-        {"$(1,234.50)", eqnNegParens | eqnCurrency | eqnThousands, true, -1234.5},
-        {"1 234", eqnThousands, false, 0},
-        {"1 234", eqnThousands | eqnSIComma, true, 1234},
-        {"1 234,5", eqnThousands | eqnSIComma | eqnDecimalComma, true, 1234.5},
-        {"1,5", eqnDecimalComma, true, 1.5},
-        {".5", 0, false, 0},
-        {".5", eqnLeadingPoint, true, 0.5},
-        {"0.5.", 0, false, 0},
-        // A number needs a digit.
-        {"-", eqnLeadingMinus, false, 0},
-        {"$", eqnCurrency, false, 0},
-        {"(", eqnNegParens, false, 0},
-        {"()", eqnNegParens, false, 0},
-        {".", eqnLeadingPoint, false, 0},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " options " + std::to_string(c.options));
-        double v = -999;
-        EXPECT_EQ(TryParseEqNumber(QString::fromUtf8(c.text), v, TKXEqCurrency::Dollar, c.options), c.ok);
-        if (c.ok) {
-            EXPECT_DOUBLE_EQ(v, c.value);
-        } else {
-            EXPECT_EQ(v, -999) << "value changed on failure";
-        }
-    }
-}
-
-TEST(TryParseEqNumber, CurrencyTypesAndExtremes)
-{
-    double v = 0;
-    EXPECT_TRUE(TryParseEqNumber(QString::fromUtf8("£7"), v, TKXEqCurrency::Pound, eqnCurrency));
-    EXPECT_EQ(v, 7);
-    EXPECT_TRUE(TryParseEqNumber(QString::fromUtf8("¥7"), v, TKXEqCurrency::Yen, eqnCurrency));
-    EXPECT_FALSE(TryParseEqNumber(QString::fromUtf8("¥7"), v, TKXEqCurrency::Dollar, eqnCurrency));
-
-    // Long digit strings read exactly, huge ones as infinity, never as 0.
-    EXPECT_TRUE(TryParseEqNumber("0.1000000000000000055511151231257827", v, TKXEqCurrency::Dollar, 0));
-    EXPECT_EQ(v, 0.1);
-    EXPECT_TRUE(TryParseEqNumber("1" + QString(400, u'0'), v, TKXEqCurrency::Dollar, 0));
-    EXPECT_EQ(v, std::numeric_limits<double>::infinity());
-    EXPECT_TRUE(TryParseEqNumber("0." + QString(400, u'0') + "1", v, TKXEqCurrency::Dollar, 0));
-    EXPECT_EQ(v, 0);
 }
