@@ -64,11 +64,11 @@ void BM_TryParseEqNumber(benchmark::State &state)
     texts.reserve(kCount);
     for (double x : values())
         texts.push_back(FormatNumberWithMaskInfo(info, currDollar, x).trimmed());
-    const unsigned options = eqnThousands | eqnCurrency | eqnLeadingMinus | eqnNegParens;
+    const unsigned options = kxnThousands | kxnCurrency | kxnLeadingMinus | kxnNegParens;
     for (auto _ : state) {
         double sum = 0, v = 0;
         for (const QString &t : texts) {
-            if (TryParseEqNumber(t, v, TKXEqCurrency::Dollar, options))
+            if (TryParseNumber(t, v, TKXCurrency::Dollar, options))
                 sum += v;
         }
         benchmark::DoNotOptimize(sum);

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 1 || size > 4096)
         return 0;
     const unsigned options = data[0] & 0x7F;
-    const auto currency = static_cast<TKXEqCurrency>((data[0] >> 7) | ((size > 1 ? data[1] & 1 : 0) << 1));
+    const auto currency = static_cast<TKXCurrency>((data[0] >> 7) | ((size > 1 ? data[1] & 1 : 0) << 1));
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
 
     try {
@@ -23,18 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     double v = 0;
-    (void)TryParseEqNumber(text, v, currency, options);
+    (void)TryParseNumber(text, v, currency, options);
 
     TKXEqTextParser parser;
     QStringList words{"sin", "sinh", "e", "i", "ln", "arcsin"};
     parser.SetFunctions(&words);
-    parser.ThousandsAllowed = options & eqnThousands;
-    parser.CurrencyAllowed = options & eqnCurrency;
-    parser.LeadingMinusAllowed = options & eqnLeadingMinus;
-    parser.NegParensAllowed = options & eqnNegParens;
-    parser.SIComma = options & eqnSIComma;
-    parser.DecimalComma = options & eqnDecimalComma;
-    parser.LeadingPointAllowed = options & eqnLeadingPoint;
+    parser.ThousandsAllowed = options & kxnThousands;
+    parser.CurrencyAllowed = options & kxnCurrency;
+    parser.LeadingMinusAllowed = options & kxnLeadingMinus;
+    parser.NegParensAllowed = options & kxnNegParens;
+    parser.SIComma = options & kxnSIComma;
+    parser.DecimalComma = options & kxnDecimalComma;
+    parser.LeadingPointAllowed = options & kxnLeadingPoint;
     parser.OnVarExists = [](TKXEqTextParser *, const QString &buf, int start, int &count) {
         count = 0;
         while (start + count < buf.size() && buf.at(start + count).isLetter())
