@@ -4,6 +4,7 @@
 // QMXEvaluatorEquivalence.cpp.
 #include "expr/QMXEvaluator.h"
 
+#include "expr/QMXExprFunction.h"
 #include "expr/QMXExprParser.h"
 #include "platform/fp/Fp.h"
 #include "platform/random/Random.h"
@@ -291,12 +292,71 @@ Variant TQMXEvaluator::GetSymbolValue(const QString &name)
 void TQMXEvaluator::RandomizeSymbols()
 {
     Random &source = random();
+    auto drawWhole = [&source] { return double(kWholeLow + source.nextInt(kWholeHigh - kWholeLow + 1)); };
     for (auto &symbol : m_symbols) {
+        if (symbol->Whole) {
+            symbol->Value = drawWhole();
+            continue;
+        }
         double r = 2 * source.next();
         if (r < 1)
             r -= 2;
         symbol->Value = r;
     }
+    // Whole symbols are drawn again, alone, until every factorial, combination
+    // and permutation is defined; an expression that never is (say (-n)!) keeps
+    // the last draw and fails its trial as any evaluation error does.
+    for (int attempt = 0; attempt < kWholeRedraws && !m_wholeNodes.empty() && !wholeNodesDefined(); ++attempt)
+        for (auto &symbol : m_symbols)
+            if (symbol->Whole)
+                symbol->Value = drawWhole();
+}
+
+void TQMXEvaluator::collectWholeNodes(TQMXExpr *node, int depth)
+{
+    if (!node || depth > TQMXExprParser::kMaxTreeDepth)
+        return;
+    if (auto *f = dynamic_cast<TQMXExprFunction *>(node);
+        f && (f->code() == TQMXFunction::Fact || f->code() == TQMXFunction::Comb || f->code() == TQMXFunction::Perm)) {
+        m_wholeNodes.push_back(node);
+        markWhole(node, depth);
+    }
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        collectWholeNodes(node->GetChild(i), depth + 1);
+}
+
+void TQMXEvaluator::markWhole(const TQMXExpr *node, int depth)
+{
+    if (!node || depth > TQMXExprParser::kMaxTreeDepth)
+        return;
+    if (auto *v = dynamic_cast<const TQMXExprSymbolicVar *>(node)) {
+        if (TQMXEvalSymVar *symbol = m_symbolIndex.value(v->name().toLower()))
+            symbol->Whole = true;
+        return;
+    }
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        markWhole(node->GetChild(i), depth + 1);
+}
+
+bool TQMXEvaluator::wholeNodesDefined()
+{
+    for (TQMXExpr *node : m_wholeNodes) {
+        try {
+            node->Evaluate();
+        } catch (const std::bad_alloc &) {
+            throw;
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TQMXEvaluator::clearWhole()
+{
+    m_wholeNodes.clear();
+    for (auto &symbol : m_symbols)
+        symbol->Whole = false;
 }
 
 // ---- problem settings ----

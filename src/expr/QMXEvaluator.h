@@ -85,6 +85,9 @@ public:
     explicit TQMXEvalSymVar(const QString &name) : Name(name) {}
     QString Name;
     double Value = 0;
+    // Set during random trials when the symbol appears inside a factorial, a
+    // combination or a permutation: it then takes small whole values.
+    bool Whole = false;
 };
 
 class TQMXEvaluator
@@ -150,6 +153,14 @@ public:
 
     static constexpr int kTrials = 8;
     static constexpr int kMaxRetries = 20;
+    // Trial values of a whole symbol: kWholeLow..kWholeHigh. From 2 so that n!
+    // and (n+1)! never coincide (0! = 1! = 1) and n - 1 stays positive; up to 10
+    // so that every factorial the trials meet stays exact.
+    static constexpr int kWholeLow = 2;
+    static constexpr int kWholeHigh = 10;
+    // Redraws of the whole symbols per trial until every factorial, combination
+    // and permutation is defined (comb(n,k) needs n >= k).
+    static constexpr int kWholeRedraws = 100;
 
 private:
     TQMXExprPtr parseWith(const QString &text, bool isResponse, bool studentText);
@@ -157,6 +168,12 @@ private:
     void numericFormRules(const TQMXExpr *response, const QString &mask);
     void logFailure(const char *firstLine, const TQMXExpr *s, const TQMXExpr *r, const Variant &v1, const Variant &v2);
     void log(const QString &line);
+    // Marks the symbols inside factorials, combinations and permutations of
+    // `tree` as whole and keeps those nodes for `wholeNodesDefined`.
+    void collectWholeNodes(TQMXExpr *tree, int depth = 0);
+    void markWhole(const TQMXExpr *node, int depth);
+    bool wholeNodesDefined();
+    void clearWhole();
 
     // Number settings of the problem (defaults without one).
     bool siStyle() const;
@@ -172,6 +189,7 @@ private:
     QStringList m_masks;
     std::vector<std::unique_ptr<TQMXEvalSymVar>> m_symbols;
     QHash<QString, TQMXEvalSymVar *> m_symbolIndex; // case-folded name
+    std::vector<TQMXExpr *> m_wholeNodes;           // during trials: factorials, comb, perm
 };
 
 // One check of a response against one solution under a rule keyword, as the

@@ -10,6 +10,7 @@
 #include "utils/KXStrUtils.h"
 
 #include <cmath>
+#include <complex>
 
 namespace {
 
@@ -45,7 +46,22 @@ std::optional<double> numberOf(const Variant &v)
     return std::nullopt;
 }
 
-// Variant equality; lists compare item by item.
+// Two numbers this close are equal whatever their size: the relative rule
+// alone lets only 0 equal 0, so rounding noise (sin(7*pi), 0.1+0.2-0.3) would
+// never match a solution of 0.
+constexpr double kZeroNoise = 1e-12;
+
+bool withinNoise(const Variant &a, const Variant &b)
+{
+    if (a.isComplex() || b.isComplex()) {
+        const auto complexOrReal = [](const Variant &v) { return v.isComplex() || v.isPlainNumber(); };
+        return complexOrReal(a) && complexOrReal(b) && std::abs(a.toComplex() - b.toComplex()) <= kZeroNoise;
+    }
+    const auto n1 = numberOf(a), n2 = numberOf(b);
+    return n1 && n2 && std::fabs(*n1 - *n2) <= kZeroNoise;
+}
+
+// Variant equality, or a difference within rounding noise; lists compare item by item.
 bool valuesEqual(const Variant &a, const Variant &b)
 {
     if (a.isArray() || b.isArray()) {
@@ -56,7 +72,7 @@ bool valuesEqual(const Variant &a, const Variant &b)
                 return false;
         return true;
     }
-    return Variant::compare(VarOp::CmpEQ, a, b);
+    return withinNoise(a, b) || Variant::compare(VarOp::CmpEQ, a, b);
 }
 
 // The platform's variant type codes, as the failure log shows them.
@@ -364,6 +380,17 @@ TQMXCheckResult TQMXEvaluator::CheckMonteCarlo(TQMXExpr *S, TQMXExpr *R)
         explicit TrialsFlag(bool &f) : flag(f) { flag = true; }
         ~TrialsFlag() { flag = false; }
     } inTrials(InTrials);
+    // Factorials, combinations and permutations round their arguments, so the
+    // symbols inside them (in either tree, with one value for both) take small
+    // whole values during these trials only.
+    struct WholeSymbols
+    {
+        TQMXEvaluator &ev;
+        ~WholeSymbols() { ev.clearWhole(); }
+    } whole{*this};
+    clearWhole();
+    collectWholeNodes(S);
+    collectWholeNodes(R);
     TrialsPassed = 0;
     TrialSign = 1;
     int remaining = kTrials;

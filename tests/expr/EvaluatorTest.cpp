@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 // A problem stand-in with the real mask formatter and the problem's number settings.
@@ -262,6 +265,70 @@ TEST(Evaluator, TrialsSignFlipAndRetries)
     EXPECT_EQ(bad.Check(), crIncorrect);
     EXPECT_EQ(ctx.log.count(QStringLiteral("**Monte Carlo exception occurred.  Trying again.")), 20);
     EXPECT_EQ(ctx.log.last(), QStringLiteral("**Monte Carlo errors exceeded limit"));
+}
+
+// Rounding noise matches zero; symbols inside factorials and combinations take
+// whole trial values. Each seed gives other trial values; the verdicts hold on all.
+TEST(Evaluator, NoiseAtZeroAndWholeTrialValues)
+{
+    struct T
+    {
+        const char *solution, *response;
+        TQMXCheckResult expected;
+    };
+    const T cases[] = {
+        {"0", "sin(7*pi)", crCorrect},
+        {"sin(7*pi)", "0", crCorrect},
+        {"0", "0.1+0.2-0.3", crCorrect},
+        {"0", "0.000000001", crIncorrect},
+        {"x - x", "sin(7*pi)*x", crCorrect}, // in random trials too
+        {"x - x", "x/1e9", crIncorrect},
+        {"(n+1)!", "(n+1)*n!", crCorrect},
+        {"(n+1)*n!", "(n+1)!", crCorrect},
+        {"1/(n-1)!", "n/n!", crCorrect},
+        {"n!/(k!*(n-k)!)", "comb(n,k)", crCorrect},
+        {"comb(n,k)", "comb(n,n-k)", crCorrect},
+        {"comb(n,n-k)", "n!/(k!*(n-k)!)", crCorrect},
+        {"n!/(k!*(n-k)!)", "n!/(k!*(n-k)!)", crCorrect},
+        {"n!/(n-k)!", "perm(n,k)", crCorrect},
+        {"n", "n!/(n-1)!", crCorrect}, // the symbol sits inside factorials in the response only
+        {"(n+1)!", "n!", crIncorrect},
+        {"comb(n,k)", "comb(n,k+1)", crIncorrect},
+    };
+    for (std::uint64_t seed : {1u, 2u, 3u, 17u, 42u, 1234u, 99991u}) {
+        for (const T &c : cases) {
+            CheckerContext ctx;
+            ctx.random.seed(seed);
+            QString message;
+            EXPECT_EQ(check(ctx, QString::fromUtf8(c.solution), QString::fromUtf8(c.response), arAnyForm, &message),
+                      c.expected)
+                << "seed " << seed << ": " << c.solution << " / " << c.response << " " << message.toStdString();
+        }
+    }
+
+    // The last trial's values stay: whole, in range, with comb(n,k) defined.
+    // Outside the trials the symbols draw from [-2,-1) u [1,2) again.
+    CheckerContext ctx;
+    TQMXEvaluator ev(&ctx);
+    ev.Response = QStringLiteral("comb(n,n-k)*x");
+    ev.AddSolution(QStringLiteral("x*comb(n,k)"));
+    ASSERT_EQ(ev.Check(), crCorrect);
+    double n = 0, k = 0;
+    for (const auto &s : ev.Symbols()) {
+        EXPECT_FALSE(s->Whole);
+        if (s->Name == QLatin1String("x")) {
+            EXPECT_TRUE((s->Value >= -2 && s->Value < -1) || (s->Value >= 1 && s->Value < 2)) << s->Value;
+            continue;
+        }
+        EXPECT_EQ(s->Value, std::floor(s->Value));
+        EXPECT_GE(s->Value, TQMXEvaluator::kWholeLow);
+        EXPECT_LE(s->Value, TQMXEvaluator::kWholeHigh);
+        (s->Name == QLatin1String("n") ? n : k) = s->Value;
+    }
+    EXPECT_GE(n, k);
+    ev.RandomizeSymbols();
+    for (const auto &s : ev.Symbols())
+        EXPECT_TRUE((s->Value >= -2 && s->Value < -1) || (s->Value >= 1 && s->Value < 2)) << s->Value;
 }
 
 TEST(Evaluator, FailureIsLogged)
