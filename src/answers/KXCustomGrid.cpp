@@ -273,7 +273,7 @@ void TKXCustomGrid::keyPressEvent(QKeyEvent *e)
         QWidget::keyPressEvent(e);
 }
 
-void TKXCustomGrid::selectAt(QPoint clientPos)
+void TKXCustomGrid::selectAt(QPoint clientPos, Qt::KeyboardModifiers modifiers)
 {
     const TGridDrawInfo info = CalcDrawInfo();
     const TCellCoord cell = CalcCoordFromPoint(clientPos.x(), clientPos.y(), info);
@@ -294,7 +294,7 @@ void TKXCustomGrid::selectAt(QPoint clientPos)
     }
     m_mouseState = MouseState::Selecting;
     m_scrollTimer.start(kScrollTimerMs, this);
-    if (QApplication::keyboardModifiers() & Qt::ShiftModifier)
+    if (modifiers & Qt::ShiftModifier)
         MoveAnchor(cell);
     else
         MoveCurrent(cell.X, cell.Y, true, true);
@@ -307,7 +307,7 @@ void TKXCustomGrid::mousePressEvent(QMouseEvent *e)
         if (focusPolicy() != Qt::NoFocus)
             setFocus(Qt::MouseFocusReason);
         if (e->button() == Qt::LeftButton)
-            selectAt(e->position().toPoint() - ClientRect().topLeft());
+            selectAt(e->position().toPoint() - ClientRect().topLeft(), e->modifiers());
     });
 }
 

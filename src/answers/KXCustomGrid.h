@@ -71,7 +71,7 @@ private:
     int borderWidth() const;
     void layoutMargins();
     void scrollBarAction(Qt::Orientation bar, int action);
-    void selectAt(QPoint clientPos);
+    void selectAt(QPoint clientPos, Qt::KeyboardModifiers modifiers);
     void timedScroll();
     void repaintSelection();
 
