@@ -80,10 +80,15 @@ QRect TKXCustomGrid::ClientRect() const
     return QRect(inset, inset, ClientWidth(), ClientHeight());
 }
 
-void TKXCustomGrid::layoutMargins()
+QSize TKXCustomGrid::AreaSize() const
 {
     const int inset = borderWidth() + NonClientFrameWidth();
-    SetAreaSize(QSize(std::max(0, width() - 2 * inset), std::max(0, height() - 2 * inset)));
+    return QSize(std::max(0, width() - 2 * inset), std::max(0, height() - 2 * inset));
+}
+
+void TKXCustomGrid::layoutMargins()
+{
+    UpdateScrollRange();
     ScrollBarsChanged();
 }
 
@@ -244,6 +249,15 @@ void TKXCustomGrid::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     guarded("resize", [&] { layoutMargins(); });
+}
+
+void TKXCustomGrid::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    guarded("show", [&] { layoutMargins(); });
 }
 
 bool TKXCustomGrid::event(QEvent *e)

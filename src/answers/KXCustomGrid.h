@@ -46,7 +46,10 @@ protected:
     void BorderChanged();
     virtual void DblClick() {}
 
-    bool HandleAllocated() const override { return true; }
+    QSize AreaSize() const override;
+    // Like a window, the grid's scrolling, scroll bars and repaints start
+    // once it has been shown; its stored state changes all the same before.
+    bool HandleAllocated() const override { return m_shown; }
     bool IsActiveControl() const override;
     void InvalidateRect(const QRect &rect) override;
     void ScrollRect(int dx, int dy, const QRect &rect) override;
@@ -57,6 +60,7 @@ protected:
     bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
@@ -80,6 +84,7 @@ private:
     QBasicTimer m_scrollTimer;
     MouseState m_mouseState = MouseState::Normal;
     bool m_syncingBars = false;
+    bool m_shown = false;
     bool m_hbarShown = false;
     bool m_vbarShown = false;
 };

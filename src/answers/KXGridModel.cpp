@@ -261,12 +261,12 @@ void TKXGridModel::SetAreaSize(QSize size)
 
 int TKXGridModel::ClientWidth() const
 {
-    return std::max(0, m_areaSize.width() - (m_vertBar.Shown() ? m_scrollBarExtent : 0));
+    return std::max(0, AreaSize().width() - (m_vertBar.Shown() ? m_scrollBarExtent : 0));
 }
 
 int TKXGridModel::ClientHeight() const
 {
-    return std::max(0, m_areaSize.height() - (m_horzBar.Shown() ? m_scrollBarExtent : 0));
+    return std::max(0, AreaSize().height() - (m_horzBar.Shown() ? m_scrollBarExtent : 0));
 }
 
 int TKXGridModel::ZeroCharWidth() const

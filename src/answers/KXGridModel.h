@@ -99,7 +99,8 @@ public:
     // ---- client area ----
     // The area inside the border and the frame band, scroll bars included;
     // the client is that less the bars now shown.
-    QSize AreaSize() const { return m_areaSize; }
+    // The widget answers its geometry even before its resize event arrives.
+    virtual QSize AreaSize() const { return m_areaSize; }
     void SetAreaSize(QSize size);
     int ScrollBarExtent() const { return m_scrollBarExtent; }
     void SetScrollBarExtent(int value) { m_scrollBarExtent = value; }

@@ -106,7 +106,7 @@ void TKXGridModel::UpdateScrollRange()
     const TCellCoord oldTopLeft = m_topLeft;
     TCellCoord topLeft = m_topLeft;
     // First as if no bar were shown, then with the bars that this shows.
-    const int fullWidth = m_areaSize.width();
+    const int fullWidth = AreaSize().width();
     if (hasHorz(m_scrollBars))
         setHorzRange(fullWidth, topLeft);
     if (hasVert(m_scrollBars))

@@ -201,8 +201,8 @@ TEST(GridWidget, PaintsOneCallPerCellAndSilverBodyLines)
     RecordingGrid grid;
     grid.spans[{1, 2}] = 3;
     grid.resize(404, 204); // client 400 x 200 inside the sunken edge
-    const QImage image = grid.grab().toImage();
     EXPECT_EQ(grid.ClientRect(), QRect(2, 2, 400, 200));
+    const QImage image = grid.grab().toImage();
     EXPECT_EQ(grid.calls.size(), 23);
     const QPoint origin = grid.ClientRect().topLeft();
     EXPECT_EQ(image.pixel(origin + QPoint(129, 90)), rgbOf(Colors::clSilver));
