@@ -29,6 +29,7 @@ class BenchGrid : public TKXDrawGrid
 public:
     QRegion dirty;
     int cellsDrawn = 0;
+    bool drawText = true;
 
     BenchGrid()
     {
@@ -43,7 +44,8 @@ public:
     void DrawCell(int c, int r, const QRect &rect, TGridDrawState) override
     {
         ++cellsDrawn;
-        GridCanvas()->textOut(rect.left() + 2, rect.top() + 2, m_labels[c]);
+        if (drawText)
+            GridCanvas()->textOut(rect.left() + 2, rect.top() + 2, m_labels[c]);
     }
 
 protected:
@@ -63,10 +65,13 @@ void pressKey(QWidget &w, int key)
     QApplication::sendEvent(&w, &press);
 }
 
+// state.range(0): whether each cell draws its text (1) or only the grid's
+// own fills, lines and edges (0).
 void BM_GridRepaintAll(benchmark::State &state)
 {
     app();
     BenchGrid grid;
+    grid.drawText = state.range(0) != 0;
     QImage image(grid.ClientRect().size(), QImage::Format_ARGB32_Premultiplied);
     const QRegion all(QRect(QPoint(0, 0), image.size()));
     for (auto _ : state) {
@@ -76,7 +81,7 @@ void BM_GridRepaintAll(benchmark::State &state)
     }
     state.counters["cells"] = grid.cellsDrawn;
 }
-BENCHMARK(BM_GridRepaintAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridRepaintAll)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_GridArrowKey(benchmark::State &state)
 {

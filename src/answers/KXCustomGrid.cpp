@@ -39,6 +39,8 @@ void guarded(const char *where, F &&work)
         work();
     } catch (const std::exception &e) {
         qWarning() << "grid:" << where << e.what();
+    } catch (...) {
+        qWarning() << "grid:" << where << "unknown error";
     }
 }
 
