@@ -8,6 +8,7 @@
 #include "platform/graphics/RecordingCanvas.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -254,6 +255,24 @@ TEST(GridWidget, ClickSelection)
     QApplication::sendEvent(&grid, &wheel);
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.TopRow(), 1);
+}
+
+TEST(GridWidget, ScrollBarsFollowTheGrid)
+{
+    RecordingGrid grid;
+    grid.SetRowCount(30);
+    grid.resize(404, 204);
+    grid.show();
+    QScrollBar *vbar = grid.VertScrollBarWidget();
+    EXPECT_TRUE(vbar->isVisible());
+    EXPECT_FALSE(grid.HorzScrollBarWidget()->isVisible()); // the five columns fit beside the bar
+    EXPECT_EQ(vbar->maximum(), 127);
+    EXPECT_EQ(grid.ClientRect().width(), 400 - vbar->width());
+    vbar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(grid.TopRow(), 2);
+    vbar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(vbar->value(), 127);
+    EXPECT_EQ(grid.CalcDrawInfo().Vert.LastFullVisibleCell, 29);
 }
 
 TEST(GridWidget, TabStaysInTheGridUnderGoTabs)
