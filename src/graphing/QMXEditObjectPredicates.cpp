@@ -18,7 +18,14 @@ namespace {
 
 constexpr int kGridFar = 2000;
 
-int toGrid(double scaled) { return int(std::clamp(std::lround(scaled * 1000), -1000L, 1000L)); }
+// Scaled coordinates in thousandths, clamped to one axis range beyond the
+// graph's low end (and none beyond its high end).
+int toGrid(double scaled)
+{
+    if (std::isnan(scaled))
+        return 0;
+    return int(std::lround(std::clamp(scaled * 1000, -1000.0, 1000.0)));
+}
 
 bool isConic(TQMXXYGraphEditObject *object)
 {
