@@ -4,6 +4,7 @@
 #include "player/QuillbrightTypes.h"
 #include "player/QuillbrightXControl.h"
 #include "player/ThreadUiState.h"
+#include "graphing/GraphingKinds.h"
 #include "platform/com/ComModule.h"
 #include "platform/settings/RegistryStore.h"
 
@@ -70,7 +71,9 @@ void PlayerLibraryStartup()
     //    values in the code are locale-free anyway.) The thread-detach
     //    handler is installed per thread by ThreadUiState.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    // 5. Every page load draws new problem values: the process-wide random
+    // 5. The content folders register their kinds.
+    InitGraphingKinds();
+    // 6. Every page load draws new problem values: the process-wide random
     //    source starts from the system's entropy, not a fixed seed.
     Random::global().randomize();
     g_started = true;

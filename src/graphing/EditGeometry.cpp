@@ -1,0 +1,179 @@
+#include "graphing/EditGeometry.h"
+
+#include "platform/fp/Fp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace EditGeometry {
+
+namespace {
+
+constexpr double kZeroEpsilon = 1e-12; // what counts as zero for the parabola's parameter
+
+// Raised inside the parabola sampler when a step has no finite answer.
+struct ParabolaFailure {
+};
+
+double checkedSqrt(double x)
+{
+    if (!(x >= 0))
+        throw ParabolaFailure{};
+    return std::sqrt(x);
+}
+
+double finite(double x)
+{
+    if (!std::isfinite(x))
+        throw ParabolaFailure{};
+    return x;
+}
+
+// The parabola v = (u - u0)^2 / (4p) + v0 sampled over u, with the bounds of
+// the u axis and the v axis. Throws ParabolaFailure when there is no curve to
+// sample within the plot.
+std::vector<std::pair<double, double>> sampleParabola(double u0, double v0, double u1, double v1, double uMin,
+                                                      double uMax, double vMin, double vMax)
+{
+    const double dv = v1 - v0;
+    if (dv == 0)
+        throw ParabolaFailure{};
+    const double p = finite((u1 - u0) * (u1 - u0) / (4 * dv));
+    if (std::fabs(p) <= kZeroEpsilon)
+        throw ParabolaFailure{};
+    auto f = [&](double u) { return (u - u0) * (u - u0) / (4 * p) + v0; };
+    const double vEdge = p > 0 ? vMax : vMin;
+
+    double us = uMin;
+    const double fs = f(us);
+    if (!std::isfinite(fs) || fs > vMax || fs < vMin)
+        us = u0 - checkedSqrt(finite(4 * p * (vEdge - v0)));
+    double ue = uMax;
+    const double fe = f(ue);
+    if (!std::isfinite(fe) || fe > vMax || fe < vMin)
+        ue = u0 + checkedSqrt(finite(4 * p * (vEdge - v0)));
+
+    std::vector<std::pair<double, double>> samples;
+    samples.reserve(100);
+    for (int i = 0; i < 100; ++i) {
+        const double u = us + (ue - us) * i / 99.0;
+        samples.emplace_back(u, finite(f(u)));
+    }
+    return samples;
+}
+
+} // namespace
+
+double Divide(double a, double b)
+{
+    if (b == 0) {
+        if (a == 0 || std::isnan(a))
+            Fp::raiseInvalidOp();
+        Fp::raiseZeroDivide();
+    }
+    return a / b;
+}
+
+double SegmentDistance(const TKXGraphPt &p, const TKXGraphPt &a, const TKXGraphPt &b, bool asLine)
+{
+    const double dx = b.X - a.X;
+    const double dy = b.Y - a.Y;
+    const double len2 = dx * dx + dy * dy;
+    const double da = std::hypot(p.X - a.X, p.Y - a.Y);
+    const double db = std::hypot(p.X - b.X, p.Y - b.Y);
+    if (len2 <= 1e-9)
+        return std::min(da, db);
+    const double t = ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2;
+    if ((t >= 0 && t <= 1) || asLine)
+        return std::fabs(dx * (p.Y - a.Y) - dy * (p.X - a.X)) / std::sqrt(len2);
+    return std::min(da, db);
+}
+
+double AngleBetween(const TKXGraphPt &a, const TKXGraphPt &b, const TKXGraphPt &c, const TKXGraphPt &d)
+{
+    const double ux = b.X - a.X, uy = b.Y - a.Y;
+    const double vx = d.X - c.X, vy = d.Y - c.Y;
+    const double lengths = std::hypot(ux, uy) * std::hypot(vx, vy);
+    if (!(lengths > 0) || !std::isfinite(lengths))
+        return 0;
+    // Rounding can push the cosine of parallel segments a hair above 1.
+    const double cosine = std::min(1.0, std::fabs(ux * vx + uy * vy) / lengths);
+    return std::acos(cosine) * 180 / std::numbers::pi;
+}
+
+double Direction(const TKXGraphPt &a, const TKXGraphPt &b)
+{
+    const double dx = b.X - a.X;
+    const double dy = b.Y - a.Y;
+    if (std::fabs(dx) <= 1e-12)
+        return 90;
+    double degrees = std::atan2(dy, dx) * 180 / std::numbers::pi;
+    if (degrees < 0)
+        degrees += 360;
+    return degrees;
+}
+
+bool IntersectSegments(const TKXGraphPt &p1, const TKXGraphPt &p2, const TKXGraphPt &p3, const TKXGraphPt &p4,
+                       TKXGraphPt &pt, double tol)
+{
+    const double d1x = p2.X - p1.X, d1y = p2.Y - p1.Y;
+    const double d2x = p4.X - p3.X, d2y = p4.Y - p3.Y;
+    const double g = d1x * d2y - d1y * d2x;
+    if (std::fabs(g) <= 1e-12)
+        return false;
+    const double u = (d1x * (p1.Y - p3.Y) - d1y * (p1.X - p3.X)) / g;
+    const double t = (d2x * (p1.Y - p3.Y) - d2y * (p1.X - p3.X)) / g;
+    if (u < -tol || u > 1 + tol || t < -tol || t > 1 + tol)
+        return false;
+    pt = TKXGraphPt{p1.X + t * d1x, p1.Y + t * d1y};
+    return true;
+}
+
+TKXGraphPtArray ParabolaPoints(TParabolaType type, const TKXGraphPt &vertex, const TKXGraphPt &point, double xMin,
+                               double xMax, double yMin, double yMax)
+{
+    const double x0 = vertex.X, y0 = vertex.Y, x1 = point.X, y1 = point.Y;
+    TKXGraphPtArray result;
+    try {
+        if (type == TParabolaType::ptUpDown) {
+            for (const auto &[x, y] : sampleParabola(x0, y0, x1, y1, xMin, xMax, yMin, yMax))
+                result.push_back({x, y});
+        } else {
+            for (const auto &[y, x] : sampleParabola(y0, x0, y1, x1, yMin, yMax, xMin, xMax))
+                result.push_back({x, y});
+        }
+        return result;
+    } catch (const ParabolaFailure &) {
+    }
+    // The straight forms: a line across the plot when the two points are
+    // level with the axis, else a ray from the vertex towards the second
+    // point's side of it. A parabola whose curve never enters the plot is
+    // drawn as that ray too.
+    if (type == TParabolaType::ptUpDown) {
+        if (std::fabs(y1 - y0) <= kZeroEpsilon)
+            return {{xMin, y0}, {xMax, y0}};
+        return {{x0, y0}, {x0, y1 < y0 ? yMin : yMax}};
+    }
+    if (std::fabs(x1 - x0) <= kZeroEpsilon)
+        return {{x0, yMax}, {x0, yMin}};
+    return {{x0, y0}, {x1 < x0 ? xMin : xMax, y0}};
+}
+
+bool PointInPolygon(const std::vector<TGridPt> &polygon, const TGridPt &p)
+{
+    bool inside = false;
+    const size_t n = polygon.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const TGridPt &a = polygon[i];
+        const TGridPt &b = polygon[j];
+        if ((a.Y > p.Y) != (b.Y > p.Y)) {
+            const double crossX = a.X + double(p.Y - a.Y) * (b.X - a.X) / double(b.Y - a.Y);
+            if (p.X < crossX)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+} // namespace EditGeometry

@@ -1,0 +1,10 @@
+// A line with an arrow head at each end; it answers exactly as a line.
+#pragma once
+
+#include "graphing/QMXXYGraphEditLine.h"
+
+class TQMXXYGraphEditArrow2 : public TQMXXYGraphEditLine
+{
+public:
+    explicit TQMXXYGraphEditArrow2(IQMXEditObjectOwner *owner);
+};
