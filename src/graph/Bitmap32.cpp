@@ -34,14 +34,14 @@ TColor32 Bitmap32::pixel(int x, int y)
     const QImage &img = image();
     if (!img.valid(x, y))
         return 0;
-    return QColor::fromRgba(img.pixel(x, y)).rgba();
+    return img.pixelColor(x, y).rgba();
 }
 
 void Bitmap32::setPixel(int x, int y, TColor32 color)
 {
     QImage &img = imageForUpdate();
     if (img.valid(x, y))
-        img.setPixel(x, y, qPremultiply(color));
+        img.setPixelColor(x, y, ToQColor(color));
 }
 
 QPainter &Bitmap32::painter()
