@@ -2,6 +2,7 @@
 
 #include "expr/QMXExprParser.h"
 #include "expr/QMXNewtonRamson.h"
+#include "utils/KXGraphPt.h"
 #include "utils/KXMath.h"
 
 #include <cmath>
@@ -104,21 +105,6 @@ VariantArray TQMXModelVarArgs::Flatten(const Variant &arguments, int first)
             out.push_back(args[i]);
     }
     return out;
-}
-
-bool IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                       double tolerance, double &x, double &y)
-{
-    const double d = (x2 - x1) * (y4 - y3) - (y2 - y1) * (x4 - x3);
-    if (d == 0)
-        return false;
-    const double t = ((x3 - x1) * (y4 - y3) - (y3 - y1) * (x4 - x3)) / d;
-    const double u = ((x3 - x1) * (y2 - y1) - (y3 - y1) * (x2 - x1)) / d;
-    if (t < -tolerance || t > 1 + tolerance || u < -tolerance || u > 1 + tolerance)
-        return false;
-    x = x1 + t * (x2 - x1);
-    y = y1 + t * (y2 - y1);
-    return true;
 }
 
 namespace {
@@ -242,9 +228,10 @@ public:
                         : QStringLiteral("MarketEquilbriumPC requires x and y arrays to have same number of values."));
         for (size_t i = 1; i < dx.size(); ++i)
             for (size_t j = 1; j < sx.size(); ++j) {
-                double x = 0, y = 0;
-                if (IntersectSegments(dx[i - 1], dy[i - 1], dx[i], dy[i], sx[j - 1], sy[j - 1], sx[j], sy[j], 0.02, x, y))
-                    return realArray({x, y});
+                TKXGraphPt pt;
+                if (IntersectSegments(GraphPt(dx[i - 1], dy[i - 1]), GraphPt(dx[i], dy[i]), GraphPt(sx[j - 1], sy[j - 1]),
+                                      GraphPt(sx[j], sy[j]), pt, 0.02))
+                    return realArray({pt.X, pt.Y});
             }
         // Handing an input array back as the "equilibrium" would plot a
         // wrong point silently; the author learns of it instead.

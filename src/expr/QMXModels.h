@@ -77,7 +77,3 @@ protected:
 // The built-in coded models, in registration order.
 std::vector<std::unique_ptr<TQMXModelDef>> CreateCodedModels();
 
-// Where two segments p1-p2 and p3-p4 cross; both segment parameters may lie
-// up to `tolerance` outside [0, 1]. False for parallel segments.
-bool IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                       double tolerance, double &x, double &y);

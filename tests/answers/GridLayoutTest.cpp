@@ -2,7 +2,7 @@
 // cell rectangles, hit tests and the errors of counts and indexes.
 // Default grid: 5 x 5 cells of 64 x 24 pixels, lines of 1, one fixed line
 // each way, so column c starts at 65c and row r at 25r.
-#include "GridTestModel.h"
+#include "answers/GridTestModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The grid model's current cell, anchor, keys and scroll bars, headless.
-#include "GridTestModel.h"
+#include "answers/GridTestModel.h"
 
 #include <gtest/gtest.h>
 

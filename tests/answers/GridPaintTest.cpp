@@ -1,7 +1,7 @@
 // Painting of the grid: headless on a recording canvas (calls, rectangles,
 // colours), then the widget offscreen (DrawCell calls, pixels of lines and
 // of the frame band, mouse and keys).
-#include "GridTestModel.h"
+#include "answers/GridTestModel.h"
 
 #include "answers/KXDrawGrid.h"
 #include "answers/KXGridPainter.h"

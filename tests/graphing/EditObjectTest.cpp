@@ -1,4 +1,4 @@
-#include "GraphingFixture.h"
+#include "graphing/GraphingFixture.h"
 
 #include "graphing/QMXXYGraphEditParabola.h"
 #include "platform/xml/XmlDom.h"

@@ -1,4 +1,4 @@
-#include "GraphingFixture.h"
+#include "graphing/GraphingFixture.h"
 
 #include <cmath>
 #include <numbers>
