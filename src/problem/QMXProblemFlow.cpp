@@ -381,6 +381,8 @@ void TQMXProblem::AnswerChanged()
     DoChange();
 }
 
+void TQMXProblem::UpdateLayout() { FrameSink().UpdateLayout(); }
+
 // ---- completion ----
 
 int TQMXProblem::QueryResult(bool forced)
