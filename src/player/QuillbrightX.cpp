@@ -189,14 +189,25 @@ DispatchTable<T> buildTable()
     });
     t.property(
         QStringLiteral("HoldStep"), 0x3A, A::Bool, [](T &c) -> QVariant {
-            c.panel();
-            return fromBool(false);
+            const TQMXProblem *problem = c.panel()->Problem();
+            return fromBool(problem && problem->HoldStep);
         },
-        [](T &c, const QVariant &) { c.panel(); }); // ignored without a problem
-    action(t, "ClearInputs", 0x3B, [](T &c) { c.panel(); });
+        [](T &c, const QVariant &v) {
+            if (TQMXProblem *problem = c.panel()->Problem()) // ignored without a problem
+                problem->HoldStep = toBool(v);
+        });
+    action(t, "ClearInputs", 0x3B, [](T &c) {
+        if (TQMXProblem *problem = c.panel()->Problem())
+            problem->ClearInputs();
+    });
     t.property(QStringLiteral("ReviewData"), 0x3C, A::Text, [](T &c) -> QVariant {
-        c.panel();
-        return QString();
+        TQMXProblem *problem = c.panel()->Problem();
+        if (!problem)
+            return QString();
+        // Grade (the answers are taken from their controls) without asking
+        // the completion query, then write the student's state.
+        problem->QueryResult(true);
+        return problem->SaveReviewDataToString();
     }, {});
     textField(t, "GetPrintQuestionHeaderURL", 0x3D, &T::GetPrintQuestionHeaderURL);
     boolField(t, "UsePlainText", 0x3E, &T::UsePlainText);
@@ -217,8 +228,8 @@ DispatchTable<T> buildTable()
         },
         [](T &c, const QVariant &v) { c.SectionId = v.toInt(); });
     t.property(QStringLiteral("ExerciseDisplayName"), 0x14, A::Text, [](T &c) -> QVariant {
-        c.panel();
-        return QString();
+        const TQMXExerciseInfo *info = c.panel()->CurrentExerciseInfo();
+        return info ? info->LongTitle() : QString();
     }, {});
     panelProperty(t, "RandomInitialValues", 0x42, A::Bool);
     panelProperty(t, "AggressiveRecording", 0x43, A::Bool);
