@@ -20,6 +20,13 @@ using Automation::toBool;
 
 const QString kSource = QStringLiteral("QuillbrightX");
 
+// The problem on screen, or nullptr before one is shown.
+TQMXProblem *shownProblem(T &c)
+{
+    TQMXProblemPanel *panel = c.panel();
+    return panel->ProblemShown() ? panel->Problem() : nullptr;
+}
+
 // A property that lives in the panel: it acts on the panel at once.
 void panelProperty(DispatchTable<T> &t, const char *name, DispId id, AutoType type)
 {
@@ -189,19 +196,19 @@ DispatchTable<T> buildTable()
     });
     t.property(
         QStringLiteral("HoldStep"), 0x3A, A::Bool, [](T &c) -> QVariant {
-            const TQMXProblem *problem = c.panel()->Problem();
+            const TQMXProblem *problem = shownProblem(c);
             return fromBool(problem && problem->HoldStep);
         },
         [](T &c, const QVariant &v) {
-            if (TQMXProblem *problem = c.panel()->Problem()) // ignored without a problem
+            if (TQMXProblem *problem = shownProblem(c)) // ignored without a problem
                 problem->HoldStep = toBool(v);
         });
     action(t, "ClearInputs", 0x3B, [](T &c) {
-        if (TQMXProblem *problem = c.panel()->Problem())
+        if (TQMXProblem *problem = shownProblem(c))
             problem->ClearInputs();
     });
     t.property(QStringLiteral("ReviewData"), 0x3C, A::Text, [](T &c) -> QVariant {
-        TQMXProblem *problem = c.panel()->Problem();
+        TQMXProblem *problem = shownProblem(c);
         if (!problem)
             return QString();
         // Grade (the answers are taken from their controls) without asking
