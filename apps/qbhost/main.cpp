@@ -4,6 +4,7 @@
 // connects an event sink that prints every event as one JSON line, runs a
 // script of calls, and shows the control in a window or renders it to PNG.
 #include "qbhost/HostPage.h"
+#include "qbhost/HostPointer.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/ui/UiService.h"
 #include "player/QuillbrightTypes.h"
@@ -61,7 +62,13 @@ void printUsage(QTextStream &out)
            "  sleep MS             run events for MS milliseconds\n"
            "  type TEXT            type TEXT into the focused widget, key by key\n"
            "  key KEYS             press a key or chord on the focused widget (Enter, Tab, Ctrl+Z, ...)\n"
-           "  focus                print the class and name of the focused widget\n"
+           "  focus [TARGET]       focus TARGET first when given; print the class and name of the\n"
+           "                       focused widget (a placed control is named by its reference: S1)\n"
+           "  click TARGET [X,Y]   click TARGET (a control's reference such as S1, M1 or S1.output,\n"
+           "                       or a widget name) at X,Y in its own pixels, its centre by default\n"
+           "  hover TARGET [X,Y]   move the mouse onto TARGET (leaving what it was over)\n"
+           "  drag TARGET [X,Y] X,Y  press at the first point (the centre), move, release at the last\n"
+           "  wheel TARGET DELTA [X,Y]  turn the wheel by DELTA (120 a notch; positive away from you)\n"
            "  shot FILE            render the host window to a PNG file now\n"
            "\n"
            "Output: one JSON object a line for every event, script result and message box.\n";
@@ -261,6 +268,74 @@ struct Host {
     HostUiService *ui = nullptr;
     QWidget *window = nullptr;
     int failures = 0;
+    hostpointer::Pointer pointer;
+
+    // The target and the point of a pointer command: words[1] names the
+    // target; the point, when words[pointAt] exists, is read from it.
+    bool pointerTarget(const QStringList &words, int pointAt, QWidget *&target, QPoint &point)
+    {
+        const QString verb = words[0].toLower();
+        target = hostpointer::findWidget(window, words[1]);
+        if (!target) {
+            fail({{verb, words[1]}}, QStringLiteral("no widget named %1").arg(words[1]));
+            return false;
+        }
+        point = target->rect().center();
+        if (pointAt < words.size() && !hostpointer::parsePoint(words[pointAt], point)) {
+            fail({{verb, words[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(words[pointAt]));
+            return false;
+        }
+        return true;
+    }
+
+    void done(const QString &verb, const QString &name, QPoint at)
+    {
+        emitJson({{verb, name}, {QStringLiteral("x"), at.x()}, {QStringLiteral("y"), at.y()}, {QStringLiteral("ok"), true}});
+    }
+
+    // click, hover, drag and wheel; false when the words are none of these.
+    bool runPointer(const QString &cmd, const QStringList &w)
+    {
+        QWidget *target = nullptr;
+        QPoint at;
+        if ((cmd == QLatin1String("click") || cmd == QLatin1String("hover")) && (w.size() == 2 || w.size() == 3)) {
+            if (!pointerTarget(w, 2, target, at))
+                return true;
+            if (cmd == QLatin1String("click"))
+                pointer.click(target, at);
+            else
+                pointer.hover(target, at);
+            done(cmd, w[1], at);
+            return true;
+        }
+        if (cmd == QLatin1String("drag") && (w.size() == 3 || w.size() == 4)) {
+            if (!pointerTarget(w, w.size() == 4 ? 2 : 99, target, at))
+                return true;
+            QPoint to;
+            if (!hostpointer::parsePoint(w.last(), to)) {
+                fail({{cmd, w[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(w.last()));
+                return true;
+            }
+            pointer.drag(target, at, to);
+            emitJson({{cmd, w[1]}, {QStringLiteral("from"), QStringLiteral("%1,%2").arg(at.x()).arg(at.y())},
+                      {QStringLiteral("to"), QStringLiteral("%1,%2").arg(to.x()).arg(to.y())}, {QStringLiteral("ok"), true}});
+            return true;
+        }
+        if (cmd == QLatin1String("wheel") && (w.size() == 3 || w.size() == 4)) {
+            bool ok = false;
+            const int delta = w[2].toInt(&ok);
+            if (!ok) {
+                fail({{cmd, w[1]}}, QStringLiteral("not a wheel delta: %1").arg(w[2]));
+                return true;
+            }
+            if (!pointerTarget(w, 3, target, at))
+                return true;
+            pointer.wheel(target, at, delta);
+            done(cmd, w[1], at);
+            return true;
+        }
+        return false;
+    }
 
     void typeText(const QString &text)
     {
@@ -378,7 +453,15 @@ struct Host {
             typeText(w.mid(1).join(QLatin1Char(' ')));
         } else if (cmd == QLatin1String("key") && w.size() == 2) {
             pressKeys(w[1]);
-        } else if (cmd == QLatin1String("focus") && w.size() == 1) {
+        } else if (runPointer(cmd, w)) {
+        } else if (cmd == QLatin1String("focus") && (w.size() == 1 || w.size() == 2)) {
+            if (w.size() == 2) {
+                QWidget *target = hostpointer::findWidget(window, w[1]);
+                if (!target)
+                    return fail({{QStringLiteral("focus"), w[1]}}, QStringLiteral("no widget named %1").arg(w[1]));
+                target->setFocus(Qt::OtherFocusReason);
+                QCoreApplication::processEvents();
+            }
             QWidget *f = keyTarget(window);
             emitJson({{QStringLiteral("focus"), f ? QString::fromLatin1(f->metaObject()->className()) : QString()},
                       {QStringLiteral("name"), f ? f->objectName() : QString()}});

@@ -7,7 +7,6 @@
 #include "platform/core/Exception.h"
 #include "platform/fp/Fp.h"
 #include "problem/AttrParsers.h"
-#include "problem/QMXObjectKinds.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 #include "utils/KXMath.h"
@@ -54,12 +53,14 @@ struct EvaluatingGuard {
 
 } // namespace
 
-TQMXInputField::TQMXInputField(TQMXObjectHolder *holder) : TQMXNamedObject(holder)
+TQMXInputField::TQMXInputField(TQMXObjectHolder *holder)
+    : TQMXNamedObject(holder), m_key([this] { return std::make_unique<TQMXMessage>(Problem()); }),
+      m_answeredPopup([this]() -> QWidget * { return MakeRollover(); })
 {
     Tag = QStringLiteral("field");
 }
 
-TQMXInputField::~TQMXInputField() { delete m_rollover.data(); }
+TQMXInputField::~TQMXInputField() = default;
 
 TQMXProblemContext *TQMXInputField::context() const { return Problem() ? Problem()->ExprContext() : nullptr; }
 
@@ -73,55 +74,17 @@ bool TQMXInputField::IsSocratic() const { return Problem() && Problem()->Problem
 
 // ---- solutions and messages ----
 
-TQMXSolution *TQMXInputField::GetSolution(int index) const
-{
-    return index >= 0 && index < GetSolutionCount() ? m_solutions[size_t(index)].get() : nullptr;
-}
-
-TQMXSolution *TQMXInputField::AddSolution(const QString &text)
-{
-    m_solutions.push_back(std::make_unique<TQMXSolution>());
-    m_solutions.back()->Text = text;
-    return m_solutions.back().get();
-}
-
-TQMXMessage *TQMXInputField::GetRightMessage()
-{
-    if (!m_rightMessage) {
-        m_rightMessage = std::make_unique<TQMXMessage>(Problem());
-        m_rightMessage->IsCorrectMessage = true;
-    }
-    return m_rightMessage.get();
-}
-
-TQMXMessage *TQMXInputField::GetDefaultWrongMessage()
-{
-    if (!m_defaultWrongMessage)
-        m_defaultWrongMessage = std::make_unique<TQMXMessage>(Problem());
-    return m_defaultWrongMessage.get();
-}
-
-TQMXMessage *TQMXInputField::GetWrongMessage(int index) const
-{
-    return index >= 0 && index < GetWrongMessageCount() ? m_wrongMessages[size_t(index)].get() : nullptr;
-}
-
-TQMXMessage *TQMXInputField::AddWrongMessage()
-{
-    m_wrongMessages.push_back(std::make_unique<TQMXMessage>(Problem()));
-    return m_wrongMessages.back().get();
-}
-
 QString TQMXInputField::GetSolutionsText(bool expand)
 {
     QStringList lines;
-    for (const auto &s : m_solutions) {
-        QString text = s->Text;
+    for (int i = 0; i < GetSolutionCount(); ++i) {
+        const QString raw = GetSolution(i)->Text;
+        QString text = raw;
         if (expand && context()) {
             try {
-                text = context()->ExpandReferences(text);
+                text = context()->ExpandReferences(raw);
             } catch (const std::exception &) {
-                text = s->Text;
+                text = raw;
             }
         }
         lines << text;
@@ -153,19 +116,7 @@ void TQMXInputField::ReadXml(const xml::XmlElement &element)
                 Problem()->ReportUnknownNode(node);
             continue;
         }
-        if (child.hasTag("solution")) {
-            m_solutions.push_back(std::make_unique<TQMXSolution>());
-            m_solutions.back()->ReadXml(child);
-            // A solution written as the element's own text is kept, not lost.
-            if (m_solutions.back()->Text.isEmpty() && child.firstChildElement().isNull())
-                m_solutions.back()->Text = child.textContent().trimmed();
-        } else if (child.hasTag("msgright")) {
-            GetRightMessage()->ReadXml(child);
-        } else if (child.hasTag("defmsgwrong")) {
-            GetDefaultWrongMessage()->ReadXml(child);
-        } else if (child.hasTag("msgwrong")) {
-            AddWrongMessage()->ReadXml(child);
-        }
+        m_key.ReadChild(child); // other element children are not ours
     }
 }
 
@@ -194,22 +145,7 @@ void TQMXInputField::WriteXml(xml::XmlElement &element)
         element.setAttribute("ignorespaces", QStringLiteral("no"));
     if (!DisplayAnswer.trimmed().isEmpty())
         element.setAttribute("dispans", DisplayAnswer.trimmed());
-    for (const auto &s : m_solutions) {
-        xml::XmlElement e = element.appendElement(QStringLiteral("solution"));
-        s->WriteXml(e);
-    }
-    if (m_rightMessage && m_rightMessage->NamesSteps()) {
-        xml::XmlElement e = element.appendElement(QStringLiteral("msgright"));
-        m_rightMessage->WriteXml(e);
-    }
-    if (m_defaultWrongMessage && m_defaultWrongMessage->NamesSteps()) {
-        xml::XmlElement e = element.appendElement(QStringLiteral("defmsgwrong"));
-        m_defaultWrongMessage->WriteXml(e);
-    }
-    for (const auto &m : m_wrongMessages) {
-        xml::XmlElement e = element.appendElement(QStringLiteral("msgwrong"));
-        m->WriteXml(e);
-    }
+    m_key.WriteXml(element);
 }
 
 bool TQMXInputField::CanAssignFrom(const TQMXNamedObject &source) const
@@ -236,12 +172,7 @@ void TQMXInputField::LoadState(const xml::XmlElement &element) { Response = elem
 
 void TQMXInputField::StepNameChanged(const QString &oldName, const QString &newName)
 {
-    if (m_rightMessage)
-        m_rightMessage->RenameStep(oldName, newName);
-    if (m_defaultWrongMessage)
-        m_defaultWrongMessage->RenameStep(oldName, newName);
-    for (auto &m : m_wrongMessages)
-        m->RenameStep(oldName, newName);
+    m_key.RenameStep(oldName, newName);
 }
 
 QString TQMXInputField::GetOutputMarkup()
@@ -332,7 +263,7 @@ TQMXGradeCode TQMXInputField::CheckResponse(TKXEqEditor *editor)
         if (!doc.IsMatched())
             return gcBadFormat;
     }
-    if (m_solutions.empty())
+    if (GetSolutionCount() == 0)
         log(QStringLiteral("[Warning] Field <%1> has no solution; any answer is graded correct.").arg(Name()));
     TQMXEvaluator evaluator(context());
     evaluator.Response = Response;
@@ -347,7 +278,7 @@ TQMXGradeCode TQMXInputField::CheckResponse(TKXEqEditor *editor)
         evaluator.EnforceFormatting = EnforceFormatting;
     }
     for (int i = 0; i < GetSolutionCount(); ++i) {
-        QString text = m_solutions[size_t(i)]->Text;
+        QString text = GetSolution(i)->Text;
         if (context()) {
             try {
                 text = context()->ExpandReferences(text);
@@ -378,7 +309,7 @@ TQMXGradeCode TQMXInputField::CheckResponse(TKXEqEditor *editor)
 
 TQMXGradeCode TQMXInputField::CheckText()
 {
-    if (m_solutions.empty())
+    if (GetSolutionCount() == 0)
         log(QStringLiteral("[Warning] Field <%1> has no solution; a text answer cannot match.").arg(Name()));
     const Qt::CaseSensitivity cs = IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     // The prepared text of each solution; one that cannot be computed is
@@ -386,7 +317,7 @@ TQMXGradeCode TQMXInputField::CheckText()
     std::vector<std::optional<QString>> solutions;
     for (int i = 0; i < GetSolutionCount(); ++i) {
         try {
-            auto expr = TQMXExpression::CreateWithText(context(), m_solutions[size_t(i)]->Text);
+            auto expr = TQMXExpression::CreateWithText(context(), GetSolution(i)->Text);
             expr->ExpandReferences = true;
             solutions.emplace_back(prepareText(expr->Evaluate().toString(), IgnoreSpaces));
         } catch (const std::exception &e) {
@@ -547,33 +478,15 @@ QString TQMXInputField::GetCorrectAnswerText(int index)
 
 bool TQMXInputField::ShowMatchingWrongMessage(TQMXControlInfo *, bool modal, int &modalResult)
 {
-    modalResult = 0;
-    for (const auto &m : m_wrongMessages)
-        if (m->ConditionHolds()) {
-            modalResult = m->Show(modal);
-            return true;
-        }
-    return false;
+    return m_key.ShowMatchingWrongMessage(modal, modalResult);
 }
 
-bool TQMXInputField::ShowWrongMessage(TQMXControlInfo *info, bool modal, int &modalResult)
+bool TQMXInputField::ShowWrongMessage(TQMXControlInfo *, bool modal, int &modalResult)
 {
-    if (ShowMatchingWrongMessage(info, modal, modalResult))
-        return true;
-    if (m_defaultWrongMessage && m_defaultWrongMessage->NamesSteps()) {
-        modalResult = m_defaultWrongMessage->Show(modal);
-        return true;
-    }
-    return false;
+    return m_key.ShowWrongMessage(modal, modalResult);
 }
 
-bool TQMXInputField::ShowRightMessage(TQMXControlInfo *)
-{
-    if (!m_rightMessage || !m_rightMessage->NamesSteps())
-        return false;
-    m_rightMessage->Show(true);
-    return true;
-}
+bool TQMXInputField::ShowRightMessage(TQMXControlInfo *) { return m_key.ShowRightMessage(); }
 
 bool TQMXInputField::ShowFinalAnswerMessage()
 {
@@ -651,16 +564,4 @@ TQMXValue TQMXInputField::GetPropTextValue(const QString &propName)
     TQMXExpression expr(context());
     expr.SetText(GetResponseText());
     return qmxToQVariant(expr.EvaluateText());
-}
-
-// ---- registration ----
-
-namespace {
-TQMXNamedObject *createInputField(TQMXObjectHolder *holder) { return new TQMXInputField(holder); }
-} // namespace
-
-void RegisterInputFieldKind()
-{
-    if (!ObjectCreator(TQMXObjectKind::Field))
-        RegisterObjectCreator(TQMXObjectKind::Field, &createInputField);
 }

@@ -4,13 +4,17 @@
 // problem show its right and wrong messages and, after the last try, shows
 // the correct answer with the student's own answer in a hover popup.
 //
+// It derives from the named object, not from the input-object base, but
+// keeps its solutions and messages in the same shared answer key.
+//
 // Placed controls: "S1" is the answer editor (graded); "S1.output" and
 // "S1.response" are read-only labels of the correct answer and of the
 // student's answer (the final-answer message embeds both).
 #pragma once
 
+#include "answers/QMXAnsweredPopup.h"
 #include "expr/QMXEvaluator.h"
-#include "problem/QMXInputObject.h"
+#include "problem/QMXSolutionsAndMessages.h"
 #include "problem/QMXMessage.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectContracts.h"
@@ -54,14 +58,16 @@ public:
     bool Evaluating = false;
 
     // ---- solutions and messages ----
-    int GetSolutionCount() const { return int(m_solutions.size()); }
-    TQMXSolution *GetSolution(int index) const;
-    TQMXSolution *AddSolution(const QString &text);
-    TQMXMessage *GetRightMessage();
-    TQMXMessage *GetDefaultWrongMessage();
-    int GetWrongMessageCount() const { return int(m_wrongMessages.size()); }
-    TQMXMessage *GetWrongMessage(int index) const;
-    TQMXMessage *AddWrongMessage();
+    // The same lists and message choice as the input-object base.
+    TQMXSolutionsAndMessages &Key() { return m_key; }
+    int GetSolutionCount() const { return m_key.GetSolutionCount(); }
+    TQMXSolution *GetSolution(int index) const { return m_key.GetSolution(index); }
+    TQMXSolution *AddSolution(const QString &text) { return m_key.AddSolution(text); }
+    TQMXMessage *GetRightMessage() { return m_key.GetRightMessage(); }
+    TQMXMessage *GetDefaultWrongMessage() { return m_key.GetDefaultWrongMessage(); }
+    int GetWrongMessageCount() const { return m_key.GetWrongMessageCount(); }
+    TQMXMessage *GetWrongMessage(int index) const { return m_key.GetWrongMessage(index); }
+    TQMXMessage *AddWrongMessage() { return m_key.AddWrongMessage(); }
     // The solution texts joined by CR LF; `expand`: references expanded
     // (a text that fails to expand stays raw).
     QString GetSolutionsText(bool expand);
@@ -122,9 +128,10 @@ public:
     // IQMXTextAnswer
     bool ComparesAsText() const override { return Rule == arText; }
 
-    // The popup made on the first hover of a locked wrong editor.
+    // The "You answered" popup, made on the first hover of a locked wrong
+    // editor; Rollover is nullptr until then.
+    TQMXAnsweredPopup &AnsweredPopup() { return m_answeredPopup; }
     TfrmResponseHint *Rollover() const;
-    TfrmResponseHint *EnsureRollover();
 
     // ---- look and events of the editor (QMXInputFieldControls.cpp) ----
     void ApplyLockLook(TKXEqEditor *editor);
@@ -136,12 +143,7 @@ private:
     QString reducedMarkup(TQMXExpr *node);
     void log(const QString &line);
 
-    std::vector<std::unique_ptr<TQMXSolution>> m_solutions;
-    std::vector<std::unique_ptr<TQMXMessage>> m_wrongMessages;
-    std::unique_ptr<TQMXMessage> m_rightMessage;
-    std::unique_ptr<TQMXMessage> m_defaultWrongMessage;
-    QPointer<TfrmResponseHint> m_rollover;
+    TQMXSolutionsAndMessages m_key;
+    TfrmResponseHint *MakeRollover();
+    TQMXAnsweredPopup m_answeredPopup;
 };
-
-// Registers the creator of "field" unless one is registered already.
-void RegisterInputFieldKind();

@@ -3,6 +3,7 @@
 // the "You answered" popup with its corner marker.
 #include "answers/QMXInputFieldControls.h"
 
+#include "answers/QMXAnswerLook.h"
 #include "answers/QMXInputField.h"
 #include "equation/frmResponseHint.h"
 #include "platform/richview/RichView.h"
@@ -16,16 +17,11 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPolygon>
 #include <QScrollBar>
 
 namespace {
 
-QColor toColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 TColor toTColor(QMXColor c) { return TColor(c & 0xFFFFFF); }
-
-QColor answeredColor(TQMXProblem *p) { return p ? toColor(p->LockedInputColor) : QColor(217, 226, 241); }
-QColor activeBorderColor(TQMXProblem *p) { return p ? toColor(p->InputBorderColor) : QColor(51, 102, 204); }
 
 // The font of text style 0 of the view, so the control matches its text.
 bool viewFont(QWidget *view, FontValue &font)
@@ -84,10 +80,7 @@ void TQMXEqEditorField::paintEvent(QPaintEvent *e)
     if (!ShowsMarker())
         return;
     QPainter painter(this);
-    painter.setPen(MarkerColor());
-    painter.setBrush(MarkerColor());
-    const int w = width();
-    painter.drawPolygon(QPolygon({QPoint(w - 2, 1), QPoint(w - 6, 1), QPoint(w - 2, 5)}));
+    TQMXAnswerLook::PaintCornerMark(painter, width());
 }
 
 void TQMXEqEditorField::enterEvent(QEnterEvent *e)
@@ -95,16 +88,14 @@ void TQMXEqEditorField::enterEvent(QEnterEvent *e)
     TQMXEqEditor::enterEvent(e);
     if (!FInputField || !FInputField->Locked || FInputField->Correct || FInputField->IsSocratic())
         return;
-    TfrmResponseHint *hint = FInputField->EnsureRollover();
-    hint->move(mapToGlobal(QPoint(5, height() + 5)));
-    hint->show();
+    FInputField->AnsweredPopup().Show(this);
 }
 
 void TQMXEqEditorField::leaveEvent(QEvent *e)
 {
     TQMXEqEditor::leaveEvent(e);
-    if (FInputField && FInputField->Rollover())
-        FInputField->Rollover()->hide();
+    if (FInputField)
+        FInputField->AnsweredPopup().Hide();
 }
 
 void TQMXEqEditorField::keyPressEvent(QKeyEvent *e)
@@ -161,15 +152,19 @@ void TQMXEqEditorField::focusInEvent(QFocusEvent *e)
 
 // ---- the field's side ----
 
-TfrmResponseHint *TQMXInputField::EnsureRollover()
+TfrmResponseHint *TQMXInputField::MakeRollover()
 {
-    if (!m_rollover) {
-        m_rollover = new TfrmResponseHint(nullptr);
-        m_rollover->setWindowTitle(QStringLiteral("You answered..."));
-        m_rollover->SetInterpretFunctions(!Response.isEmpty() && !NoFunctions);
-        m_rollover->SetResponse(Response);
-    }
-    return m_rollover;
+    // The two settings are made once, when the popup is first shown.
+    auto *hint = new TfrmResponseHint(nullptr);
+    hint->setWindowTitle(QStringLiteral("You answered..."));
+    hint->SetInterpretFunctions(!Response.isEmpty() && !NoFunctions);
+    hint->SetResponse(Response);
+    return hint;
+}
+
+TfrmResponseHint *TQMXInputField::Rollover() const
+{
+    return qobject_cast<TfrmResponseHint *>(m_answeredPopup.Popup());
 }
 
 bool TQMXInputField::CommasAllowed() const
@@ -240,14 +235,12 @@ void TQMXInputField::ApplyLockLook(TKXEqEditor *editor)
         editor->SetReadOnly(true);
         if (editor->hasFocus())
             editor->clearFocus();
-        const QColor back = answeredColor(Problem());
-        if (field)
-            field->SetLook(back, back, back);
     } else {
         editor->SetReadOnly(false);
-        const QColor border = activeBorderColor(Problem());
-        if (field)
-            field->SetLook(Qt::white, border, border);
+    }
+    if (field) {
+        const QColor border = TQMXAnswerLook::Border(Problem(), Locked);
+        field->SetLook(TQMXAnswerLook::Background(Problem(), Locked), border, border);
     }
 }
 
@@ -375,5 +368,3 @@ void TQMXInputField::LockInput(TQMXControlInfo *info)
     if (auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr)
         ApplyLockLook(editor);
 }
-
-TfrmResponseHint *TQMXInputField::Rollover() const { return m_rollover.data(); }

@@ -1,6 +1,7 @@
 // The controls of an input field in problem text: the answer editor, which
-// marks a locked wrong answer with a red corner and shows the student's own
-// answer in a "You answered" popup on hover, and the label that shows the
+// marks a locked wrong answer with the shared red corner mark and shows the
+// student's own answer in the shared "You answered" popup on hover
+// (QMXAnswerLook, QMXAnsweredPopup), and the label that shows the
 // field's correct answer (".output") or the student's answer (".response").
 #pragma once
 
@@ -18,8 +19,6 @@ public:
     explicit TQMXEqEditorField(TQMXInputField *field, QWidget *parent = nullptr);
 
     QPointer<TQMXInputField> FInputField;
-    // The colour of the corner marker of a locked wrong answer.
-    static QColor MarkerColor() { return QColor(191, 35, 36); }
     // The background the current look paints.
     QColor Background() const { return m_background; }
     void SetLook(const QColor &background, const QColor &shadow, const QColor &light);

@@ -1,5 +1,8 @@
 #include "player/PlayerStartup.h"
+
+#include "answers/AnswerKinds.h"
 #include "platform/random/Random.h"
+#include "problem/QMXObjectKinds.h"
 
 #include "player/QuillbrightTypes.h"
 #include "player/QuillbrightXControl.h"
@@ -55,6 +58,13 @@ void registerControlClass()
 }
 } // namespace
 
+void InitObjectKinds()
+{
+    InitProblemObjectKinds();
+    InitAnswerKinds();
+    InitGraphingKinds();
+}
+
 void PlayerLibraryStartup()
 {
     QMutexLocker locker(&g_startMutex);
@@ -62,17 +72,17 @@ void PlayerLibraryStartup()
         return;
     // 1. The per-thread user-interface state needs no process-wide set-up:
     //    each thread makes its record on first use.
-    // 2. The download time-out, read once per load of the library.
+    // 2. The object factory's creators, folder by folder.
+    InitObjectKinds();
+    // 3. The download time-out, read once per load of the library.
     PlayerSettings::setDownloadTimeout(PlayerSettings::ReadDownloadTimeout());
-    // 3. The control's class factory.
+    // 4. The control's class factory.
     registerControlClass();
-    // 4. Numbers are written the US way whatever the user's region: the
+    // 5. Numbers are written the US way whatever the user's region: the
     //    default locale of the process is US English. (Conversions of
     //    values in the code are locale-free anyway.) The thread-detach
     //    handler is installed per thread by ThreadUiState.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    // 5. The content folders register their kinds.
-    InitGraphingKinds();
     // 6. Every page load draws new problem values: the process-wide random
     //    source starts from the system's entropy, not a fixed seed.
     Random::global().randomize();

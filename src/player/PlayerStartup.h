@@ -1,6 +1,6 @@
 // Process-wide start-up of the player library, run once when the library is
-// loaded, in a fixed order: the download time-out from the settings store,
-// the class factory of the control, the thread-state release hook, and the
+// loaded, in a fixed order: the object kinds of every folder, the download
+// time-out from the settings store, the class factory of the control, the thread-state release hook, and the
 // process's number formats. `PlayerLibraryShutdown` undoes what it must
 // when the library is unloaded.
 #pragma once
@@ -27,6 +27,13 @@ int DownloadTimeout();
 void setDownloadTimeout(int seconds);
 
 } // namespace PlayerSettings
+
+// Registers the creators of every object kind, folder by folder in a fixed
+// order: the problem model's own kinds, then the answer objects (graphs,
+// drawn objects and figures follow when their folders register kinds).
+// Safe to call more than once. Part of the start-up below; test programs
+// call it from their main.
+void InitObjectKinds();
 
 // Runs the start-up sequence once per process; later calls do nothing.
 void PlayerLibraryStartup();

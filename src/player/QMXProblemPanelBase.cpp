@@ -622,7 +622,6 @@ void TQMXProblemPanelBase::GoToTestQuestion(int n)
     }
 }
 
-bool TQMXProblemPanelBase::RecordCurrentAnswer() { return true; }
 
 // ---------------------------------------------------------------- homework
 

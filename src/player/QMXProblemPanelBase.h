@@ -151,12 +151,20 @@ public:
     void GoToTestQuestion(int n);
     void StartHomework(int n);
     void GoToHomeworkItem(int n);
-    // Grading and recording come with the answer objects and results posting:
-    // until then leaving an item is always fine and nothing is recorded.
-    virtual bool RecordCurrentAnswer();
     bool CheckHomeworkComplete();
-    bool NeedsCompletionWarning() const { return false; }
-    bool ConfirmIncomplete(bool) { return true; }
+
+    // ---- leaving an unfinished item (QMXProblemPanelBaseLeave.cpp) ----
+    // In a test outside review: hands the current grade to the problem's
+    // completion query (the control records and posts it); false keeps the
+    // student on the question. Otherwise true.
+    virtual bool RecordCurrentAnswer();
+    // A problem is shown, not complete, something is answered, and it is
+    // not a homework item in review.
+    bool NeedsCompletionWarning() const;
+    // Whether the current work may be left; asks the student when it is
+    // unfinished. `recordWhenLeaving`: a homework item left unfinished is
+    // recorded first.
+    bool ConfirmIncomplete(bool recordWhenLeaving);
 
     // ---- checking, guided help and samples (QMXProblemPanelBaseCheck.cpp) ----
     // Check Answer, Continue, Enter and the problem's submit request.

@@ -20,6 +20,13 @@ using Automation::toBool;
 
 const QString kSource = QStringLiteral("QuillbrightX");
 
+// The problem on screen, or nullptr before one is shown.
+TQMXProblem *shownProblem(T &c)
+{
+    TQMXProblemPanel *panel = c.panel();
+    return panel->ProblemShown() ? panel->Problem() : nullptr;
+}
+
 // A property that lives in the panel: it acts on the panel at once.
 void panelProperty(DispatchTable<T> &t, const char *name, DispId id, AutoType type)
 {
@@ -189,14 +196,25 @@ DispatchTable<T> buildTable()
     });
     t.property(
         QStringLiteral("HoldStep"), 0x3A, A::Bool, [](T &c) -> QVariant {
-            c.panel();
-            return fromBool(false);
+            const TQMXProblem *problem = shownProblem(c);
+            return fromBool(problem && problem->HoldStep);
         },
-        [](T &c, const QVariant &) { c.panel(); }); // ignored without a problem
-    action(t, "ClearInputs", 0x3B, [](T &c) { c.panel(); });
+        [](T &c, const QVariant &v) {
+            if (TQMXProblem *problem = shownProblem(c)) // ignored without a problem
+                problem->HoldStep = toBool(v);
+        });
+    action(t, "ClearInputs", 0x3B, [](T &c) {
+        if (TQMXProblem *problem = shownProblem(c))
+            problem->ClearInputs();
+    });
     t.property(QStringLiteral("ReviewData"), 0x3C, A::Text, [](T &c) -> QVariant {
-        c.panel();
-        return QString();
+        TQMXProblem *problem = shownProblem(c);
+        if (!problem)
+            return QString();
+        // Grade (the answers are taken from their controls) without asking
+        // the completion query, then write the student's state.
+        problem->QueryResult(true);
+        return problem->SaveReviewDataToString();
     }, {});
     textField(t, "GetPrintQuestionHeaderURL", 0x3D, &T::GetPrintQuestionHeaderURL);
     boolField(t, "UsePlainText", 0x3E, &T::UsePlainText);
@@ -217,8 +235,8 @@ DispatchTable<T> buildTable()
         },
         [](T &c, const QVariant &v) { c.SectionId = v.toInt(); });
     t.property(QStringLiteral("ExerciseDisplayName"), 0x14, A::Text, [](T &c) -> QVariant {
-        c.panel();
-        return QString();
+        const TQMXExerciseInfo *info = c.panel()->CurrentExerciseInfo();
+        return info ? info->LongTitle() : QString();
     }, {});
     panelProperty(t, "RandomInitialValues", 0x42, A::Bool);
     panelProperty(t, "AggressiveRecording", 0x43, A::Bool);

@@ -75,6 +75,9 @@ public:
     virtual void RemoveLastContent(TQMXWindow *window) = 0;
     // Forgets every frame's content (a new display).
     virtual void Build() = 0;
+    // Arranges the frames again after content changed size (a control that
+    // grew); a sink without frames on screen has nothing to do.
+    virtual void UpdateLayout() {}
 };
 
 // Keeps each frame's content as a list of appended pieces; the model sink

@@ -1,77 +1,56 @@
 #include "problem/QMXInputObject.h"
 
+#include "platform/richview/RichView.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
+#include "problem/QMXProblemContext.h"
 
-void TQMXSolution::ReadXml(const xml::XmlElement &element)
+TQMXInputObject::TQMXInputObject(TQMXObjectHolder *holder)
+    : TQMXNamedObject(holder), m_key([this] { return CreateMessage(); })
 {
-    xml::XmlElement expr = element.firstChildElement("expr");
-    Text = expr.isNull() ? element.attribute("expr") : expr.textContent();
 }
-
-void TQMXSolution::WriteXml(xml::XmlElement &element) const
-{
-    element.appendElement(QStringLiteral("expr")).appendText(Text);
-}
-
-TQMXInputObject::TQMXInputObject(TQMXObjectHolder *holder) : TQMXNamedObject(holder) {}
 TQMXInputObject::~TQMXInputObject() = default;
 
 std::unique_ptr<TQMXMessage> TQMXInputObject::CreateMessage() { return std::make_unique<TQMXMessage>(Problem()); }
 
 void TQMXInputObject::GetSolutionsText(QString &text)
 {
-    for (const auto &s : m_solutions) {
-        if (!text.isEmpty())
-            text += QStringLiteral("\r\n");
-        text += s->Text;
-    }
+    if (m_key.GetSolutionCount() == 0)
+        return;
+    if (!text.isEmpty())
+        text += QStringLiteral("\r\n");
+    text += m_key.SolutionsText();
 }
 
 void TQMXInputObject::GetSolutionValuesText(QString &text)
 {
-    // Solutions are evaluated by the expression engine's holders; until those
-    // bind here, a solution's value text is its text.
-    GetSolutionsText(text);
+    if (m_key.GetSolutionCount() == 0)
+        return;
+    if (!text.isEmpty())
+        text += QStringLiteral("\r\n");
+    text += m_key.SolutionValuesText(Problem() ? Problem()->ExprContext() : nullptr);
 }
 
-TQMXSolution *TQMXInputObject::GetSolution(int index) const
+void TQMXInputObject::UpdateControlSize(QWidget *control)
 {
-    return index >= 0 && index < GetSolutionCount() ? m_solutions[size_t(index)].get() : nullptr;
-}
-
-TQMXSolution *TQMXInputObject::AddSolution(const QString &text)
-{
-    m_solutions.push_back(std::make_unique<TQMXSolution>());
-    m_solutions.back()->Text = text;
-    return m_solutions.back().get();
-}
-
-TQMXMessage *TQMXInputObject::GetRightMessage()
-{
-    if (!m_rightMessage) {
-        m_rightMessage = CreateMessage();
-        m_rightMessage->IsCorrectMessage = true;
-    }
-    return m_rightMessage.get();
-}
-
-TQMXMessage *TQMXInputObject::GetDefaultWrongMessage()
-{
-    if (!m_defaultWrongMessage)
-        m_defaultWrongMessage = CreateMessage();
-    return m_defaultWrongMessage.get();
-}
-
-TQMXMessage *TQMXInputObject::GetWrongMessage(int index) const
-{
-    return index >= 0 && index < GetWrongMessageCount() ? m_wrongMessages[size_t(index)].get() : nullptr;
-}
-
-TQMXMessage *TQMXInputObject::AddWrongMessage()
-{
-    m_wrongMessages.push_back(CreateMessage());
-    return m_wrongMessages.back().get();
+    if (!control)
+        return;
+    if (!Problem() || !Problem()->EditMode)
+        control->setMinimumSize(control->size());
+    auto *view = qobject_cast<rv::RichView *>(FindRichView(control));
+    if (!view || !rv::findControl(view->data(), control))
+        return;
+    // The view lays itself out at the next return to the event loop; the
+    // problem's frames follow once it has.
+    // (The object lives no longer than its problem, so it is the context.)
+    QObject::connect(
+        view, &rv::RichView::formatDone, this,
+        [this] {
+            if (Problem())
+                Problem()->UpdateLayout();
+        },
+        Qt::SingleShotConnection);
+    view->formatLater();
 }
 
 void TQMXInputObject::SetEmpty(bool empty)
@@ -94,19 +73,7 @@ void TQMXInputObject::ReadXml(const xml::XmlElement &element)
                 Problem()->ReportUnknownNode(node);
             continue;
         }
-        if (child.hasTag("solution")) {
-            m_solutions.push_back(std::make_unique<TQMXSolution>());
-            m_solutions.back()->ReadXml(child);
-        } else if (child.hasTag("msgright")) {
-            GetRightMessage()->ReadXml(child);
-        } else if (child.hasTag("defmsgwrong")) {
-            GetDefaultWrongMessage()->ReadXml(child);
-        } else if (child.hasTag("msgwrong")) {
-            std::unique_ptr<TQMXMessage> m = CreateMessage();
-            m->ReadXml(child);
-            if (m->NamesSteps() || !m->Condition.isEmpty())
-                m_wrongMessages.push_back(std::move(m));
-        }
+        m_key.ReadChild(child); // other element children are not ours
     }
 }
 
@@ -115,31 +82,13 @@ void TQMXInputObject::WriteXml(xml::XmlElement &element)
     TQMXNamedObject::WriteXml(element);
     if (MaxTries > 0)
         element.setAttribute("maxtries", QString::number(MaxTries));
-    for (const auto &s : m_solutions) {
-        xml::XmlElement e = element.appendElement(QStringLiteral("solution"));
-        s->WriteXml(e);
-    }
-    if (m_rightMessage && m_rightMessage->NamesSteps()) {
-        xml::XmlElement e = element.appendElement(QStringLiteral("msgright"));
-        m_rightMessage->WriteXml(e);
-    }
-    if (m_defaultWrongMessage && m_defaultWrongMessage->NamesSteps()) {
-        xml::XmlElement e = element.appendElement(QStringLiteral("defmsgwrong"));
-        m_defaultWrongMessage->WriteXml(e);
-    }
-    for (const auto &m : m_wrongMessages) {
-        xml::XmlElement e = element.appendElement(QStringLiteral("msgwrong"));
-        m->WriteXml(e);
-    }
+    m_key.WriteXml(element);
 }
 
 void TQMXInputObject::Clear()
 {
     TQMXNamedObject::Clear();
-    m_solutions.clear();
-    m_wrongMessages.clear();
-    m_rightMessage.reset();
-    m_defaultWrongMessage.reset();
+    m_key.Clear();
     SetEmpty(true);
 }
 
@@ -171,32 +120,16 @@ void TQMXInputObject::ShowCorrectAnswer(TQMXControlInfo *)
 void TQMXInputObject::ClearInput(TQMXControlInfo *) { Correct = Locked = Graded = false; }
 void TQMXInputObject::UnlockInput(TQMXControlInfo *) { Correct = Locked = Graded = false; }
 
-bool TQMXInputObject::ShowRightMessage(TQMXControlInfo *)
-{
-    if (!m_rightMessage || !m_rightMessage->NamesSteps())
-        return false;
-    m_rightMessage->Show(true);
-    return true;
-}
+bool TQMXInputObject::ShowRightMessage(TQMXControlInfo *) { return m_key.ShowRightMessage(); }
 
-bool TQMXInputObject::ShowWrongMessage(TQMXControlInfo *info, bool modal, int &modalResult)
+bool TQMXInputObject::ShowWrongMessage(TQMXControlInfo *, bool modal, int &modalResult)
 {
-    modalResult = 0;
-    for (const auto &m : m_wrongMessages)
-        if (m->ConditionHolds()) {
-            modalResult = m->Show(modal);
-            return true;
-        }
-    return ShowDefaultWrongMessage(info, modal, modalResult);
+    return m_key.ShowWrongMessage(modal, modalResult);
 }
 
 bool TQMXInputObject::ShowDefaultWrongMessage(TQMXControlInfo *, bool modal, int &modalResult)
 {
-    modalResult = 0;
-    if (!m_defaultWrongMessage || !m_defaultWrongMessage->NamesSteps())
-        return false;
-    modalResult = m_defaultWrongMessage->Show(modal);
-    return true;
+    return m_key.ShowDefaultWrongMessage(modal, modalResult);
 }
 
 QString TQMXInputObject::GetOutputMarkup()
@@ -239,10 +172,5 @@ QString TQMXInputObject::GetPropText(const QString &propName)
 
 void TQMXInputObject::StepNameChanged(const QString &oldName, const QString &newName)
 {
-    if (m_rightMessage)
-        m_rightMessage->RenameStep(oldName, newName);
-    if (m_defaultWrongMessage)
-        m_defaultWrongMessage->RenameStep(oldName, newName);
-    for (auto &m : m_wrongMessages)
-        m->RenameStep(oldName, newName);
+    m_key.RenameStep(oldName, newName);
 }

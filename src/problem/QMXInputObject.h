@@ -7,16 +7,9 @@
 
 #include "problem/QMXMessage.h"
 #include "problem/QMXNamedObject.h"
+#include "problem/QMXSolutionsAndMessages.h"
 
 #include <memory>
-#include <vector>
-
-// One "solution" child: its expression text, kept as written.
-struct TQMXSolution {
-    QString Text;
-    void ReadXml(const xml::XmlElement &element);
-    void WriteXml(xml::XmlElement &element) const;
-};
 
 class TQMXInputObject : public TQMXNamedObject
 {
@@ -38,14 +31,21 @@ public:
     virtual void GetSolutionsText(QString &text);
     virtual void GetSolutionValuesText(QString &text);
 
-    int GetSolutionCount() const { return int(m_solutions.size()); }
-    TQMXSolution *GetSolution(int index) const;
-    TQMXSolution *AddSolution(const QString &text);
-    TQMXMessage *GetRightMessage();
-    TQMXMessage *GetDefaultWrongMessage();
-    int GetWrongMessageCount() const { return int(m_wrongMessages.size()); }
-    TQMXMessage *GetWrongMessage(int index) const;
-    TQMXMessage *AddWrongMessage();
+    // The solutions and messages (shared with the answers that derive from
+    // the named object directly).
+    TQMXSolutionsAndMessages &Key() { return m_key; }
+    int GetSolutionCount() const { return m_key.GetSolutionCount(); }
+    TQMXSolution *GetSolution(int index) const { return m_key.GetSolution(index); }
+    TQMXSolution *AddSolution(const QString &text) { return m_key.AddSolution(text); }
+    TQMXMessage *GetRightMessage() { return m_key.GetRightMessage(); }
+    TQMXMessage *GetDefaultWrongMessage() { return m_key.GetDefaultWrongMessage(); }
+    int GetWrongMessageCount() const { return m_key.GetWrongMessageCount(); }
+    TQMXMessage *GetWrongMessage(int index) const { return m_key.GetWrongMessage(index); }
+    TQMXMessage *AddWrongMessage() { return m_key.AddWrongMessage(); }
+    // Makes the control's minimum size its current size (unless the problem
+    // is being edited), then lays the hosting rich view out again and the
+    // problem's frames with it, so a control that changed size reflows.
+    void UpdateControlSize(QWidget *control);
     // Stores a change and tells the problem an answer changed.
     void SetEmpty(bool empty);
 
@@ -76,8 +76,5 @@ public:
     void StepNameChanged(const QString &oldName, const QString &newName) override;
 
 private:
-    std::vector<std::unique_ptr<TQMXSolution>> m_solutions;
-    std::vector<std::unique_ptr<TQMXMessage>> m_wrongMessages;
-    std::unique_ptr<TQMXMessage> m_rightMessage;
-    std::unique_ptr<TQMXMessage> m_defaultWrongMessage;
+    TQMXSolutionsAndMessages m_key;
 };

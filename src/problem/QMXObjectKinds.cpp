@@ -1,6 +1,5 @@
 #include "problem/QMXObjectKinds.h"
 
-#include "answers/QMXInputField.h"
 #include "problem/QMXVariable.h"
 #include "problem/MathImage.h"
 #include "problem/QMXPlaceholderObject.h"
@@ -77,6 +76,5 @@ void InitProblemObjectKinds()
         if (!ObjectCreator(TQMXObjectKind::MathImage))
             RegisterObjectCreator(TQMXObjectKind::MathImage, &createMathImage);
         RegisterVariableKind();
-        RegisterInputFieldKind();
     });
 }

@@ -66,5 +66,7 @@ TQMXNamedObject *CreateObjectOfKind(TQMXObjectKind kind, TQMXObjectHolder *holde
 
 // Registers the creators of the kinds that this folder builds (the math
 // image, the problem variable). Safe to call more than once; every object
-// manager calls it.
+// manager calls it. The folders above register their own kinds from their
+// own init functions (answers: InitAnswerKinds); the library's start-up
+// calls them all in a fixed order (InitObjectKinds in player).
 void InitProblemObjectKinds();

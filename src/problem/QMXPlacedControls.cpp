@@ -157,6 +157,12 @@ QWidget *CreateControl(TQMXObjectManager &manager, QWidget *view, QString &name,
     if (height != 0)
         control->resize(control->width(), height);
 
+    // The control answers to its reference ("S1", "S1.output"), so scripts
+    // and tools find it by the name the problem text uses.
+    control->setObjectName(object && errorText.isEmpty()
+                               ? object->Name() + (ref.PropPath.isEmpty() ? QString() : QLatin1Char('.') + ref.PropPath)
+                               : reference);
+
     auto info = std::make_unique<TQMXControlInfo>();
     info->Control = control;
     info->NamedObject = errorText.isEmpty() || object ? object : nullptr;

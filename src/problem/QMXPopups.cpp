@@ -60,25 +60,6 @@ void measureFont(TQMXProblem *problem, int &charWidth, int &lineHeight)
     lineHeight = std::max(1, fm.height());
 }
 
-void drawCheck(QPainter &p, const QRectF &r, const QColor &color)
-{
-    QPainterPath path;
-    path.moveTo(r.left() + r.width() * 0.1, r.top() + r.height() * 0.55);
-    path.lineTo(r.left() + r.width() * 0.4, r.top() + r.height() * 0.85);
-    path.lineTo(r.left() + r.width() * 0.9, r.top() + r.height() * 0.15);
-    p.setPen(QPen(color, std::max<qreal>(3, r.width() / 7), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(path);
-}
-
-void drawCross(QPainter &p, const QRectF &r, const QColor &color)
-{
-    p.setPen(QPen(color, std::max<qreal>(3, r.width() / 7), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(r.topLeft() + QPointF(r.width() * 0.15, r.height() * 0.15),
-               r.bottomRight() - QPointF(r.width() * 0.15, r.height() * 0.15));
-    p.drawLine(QPointF(r.right() - r.width() * 0.15, r.top() + r.height() * 0.15),
-               QPointF(r.left() + r.width() * 0.15, r.bottom() - r.height() * 0.15));
-}
-
 void placeOver(QWidget *dialog, QWidget *owner)
 {
     QRect area = owner ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()) : QRect();
@@ -96,78 +77,6 @@ void placeOver(QWidget *dialog, QWidget *owner)
 }
 
 } // namespace
-
-// ---- pictures ----
-
-QImage DrawBanner(TQMXBanner banner)
-{
-    QImage img(400, 40, QImage::Format_ARGB32_Premultiplied);
-    img.fill(kPanelColor);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF mark(6, 6, 28, 28);
-    QString words;
-    QColor color;
-    switch (banner) {
-    case TQMXBanner::Wrong:
-        drawCross(p, mark, QColor(204, 0, 0));
-        words = QStringLiteral("Sorry, that's not correct.");
-        color = QColor(204, 0, 0);
-        break;
-    case TQMXBanner::Right:
-        drawCheck(p, mark, QColor(0, 153, 0));
-        words = QStringLiteral("That's right!");
-        color = QColor(0, 128, 0);
-        break;
-    case TQMXBanner::Essay:
-        p.setPen(QPen(QColor(51, 102, 204), 2));
-        p.drawRect(mark.adjusted(4, 2, -4, -2));
-        for (int i = 0; i < 4; ++i)
-            p.drawLine(QPointF(mark.left() + 8, mark.top() + 8 + i * 5), QPointF(mark.right() - 8, mark.top() + 8 + i * 5));
-        words = QStringLiteral("Your answer has been recorded.");
-        color = QColor(51, 102, 204);
-        break;
-    }
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(20);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(color);
-    p.drawText(QRectF(44, 0, 352, 40), Qt::AlignVCenter | Qt::AlignLeft, words);
-    return img;
-}
-
-QImage DrawPraise(int index)
-{
-    static const char *const words[] = {"Good job!", "Well done!", "Nice work!", "Excellent!", "Fantastic!", "", "That's right!"};
-    QImage img(237, 120, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 102, 51), 3));
-    p.setBrush(QColor(236, 250, 236));
-    p.drawRoundedRect(QRectF(2, 2, 233, 116), 18, 18);
-    if (index == 5) {
-        drawCheck(p, QRectF(88, 20, 60, 50), QColor(0, 153, 0));
-        return img;
-    }
-    drawCheck(p, QRectF(14, 16, 34, 34), QColor(0, 153, 0));
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(24);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0, 102, 51));
-    p.drawText(QRectF(52, 10, 180, 46), Qt::AlignCenter, QString::fromLatin1(words[std::clamp(index, 0, 6)]));
-    return img;
-}
-
-int GetResourceKindCount() { return 6; }
-
-QString GetResourceKindName(int index)
-{
-    static const char *const names[] = {"More Info", "Data Table", "Figure", "Graph/Chart", "Reference", "Definition"};
-    return index >= 0 && index < 6 ? QString::fromLatin1(names[index]) : QString();
-}
 
 // ---- message popup ----
 

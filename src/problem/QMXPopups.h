@@ -3,9 +3,11 @@
 // Continue, Done and Need Help), the small "correct" popup with a word of
 // praise, and the hint confirmation (OK or Cancel). Each hosts a frame panel
 // attached to the problem, so its text is ordinary problem content with the
-// problem's styles and objects. The pictures (banners, praise) are drawn
-// here.
+// problem's styles and objects. The pictures (banners, praise) are the
+// shared ones of QMXResources.
 #pragma once
+
+#include "problem/QMXResources.h"
 
 #include <QDialog>
 #include <QImage>
@@ -19,17 +21,6 @@ class TQMXFramePanel;
 class TQMXMessage;
 class TQMXProblem;
 
-// Which banner the message popup shows.
-enum class TQMXBanner { Wrong, Right, Essay };
-
-// The banner pictures, 400 x 40: a red cross with "Sorry, that's not
-// correct.", a green check with "That's right!", or the essay banner.
-QImage DrawBanner(TQMXBanner banner);
-// The praise pictures, 237 x 120, entries 0..6.
-QImage DrawPraise(int index);
-// The names of the resource-link kinds.
-int GetResourceKindCount();
-QString GetResourceKindName(int index);
 
 class TfrmPopupMsg : public QDialog
 {

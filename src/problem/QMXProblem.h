@@ -264,6 +264,8 @@ public:
     QString GetInstructions();
     bool AcceptsInput() const { return !(ReviewMode || (Redisplaying && Recording)); }
     void AnswerChanged();
+    // Arranges the frames of the display again (a control changed size).
+    void UpdateLayout();
     void DoChange();
     int GetInitialValueIndex(int count);
     void SetCustomInitialValue(int n);

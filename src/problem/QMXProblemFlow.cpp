@@ -381,11 +381,19 @@ void TQMXProblem::AnswerChanged()
     DoChange();
 }
 
+void TQMXProblem::UpdateLayout() { FrameSink().UpdateLayout(); }
+
 // ---- completion ----
 
 int TQMXProblem::QueryResult(bool forced)
 {
-    if (!OnQueryCompletion || forced)
+    // Forced (the page asks for the review data): the answers are graded,
+    // so each object holds the student's answer, but nobody is asked.
+    if (forced) {
+        m_objectManager->GetResult();
+        return 1;
+    }
+    if (!OnQueryCompletion)
         return 1;
     const TQMXGradeCode code = m_objectManager->GetResult();
     return OnQueryCompletion(this, code == gcCorrect ? 1 : code == gcEmpty ? -1 : 0);

@@ -148,6 +148,14 @@ void TQMXProblemView::PlaceArrowMarker()
     m_marker->raise();
 }
 
+void TQMXProblemView::UpdateLayout()
+{
+    if (TQMXLayoutManager *layout = Layout()) {
+        layout->Arrange(m_page);
+        PlaceArrowMarker();
+    }
+}
+
 bool TQMXProblemView::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == m_page && e->type() == QEvent::Resize && Layout() && Layout()->GetShownFrameCount() > 0) {

@@ -58,6 +58,7 @@ public:
     void AppendContent(TQMXWindow *window, const QString &content, int lineMode, TQMXStep *step) override;
     void RemoveLastContent(TQMXWindow *window) override;
     void Build() override;
+    void UpdateLayout() override;
 
     // ---- feedback ----
     int ShowMessage(TQMXMessage *message, bool modal) override;

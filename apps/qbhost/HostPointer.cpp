@@ -1,0 +1,134 @@
+#include "qbhost/HostPointer.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace hostpointer {
+
+namespace {
+
+// The widget under a point of the target, and the point in its coordinates.
+QWidget *deepest(QWidget *target, QPoint at, QPoint &local)
+{
+    QWidget *w = target->childAt(at);
+    if (!w)
+        w = target;
+    local = w->mapFrom(target, at);
+    return w;
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+QWidget *findWidget(QWidget *window, const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    QList<QWidget *> all;
+    if (window)
+        all << window << window->findChildren<QWidget *>();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window) {
+            all << top;
+            all << top->findChildren<QWidget *>();
+        }
+    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        QWidget *hidden = nullptr;
+        for (QWidget *w : all)
+            if (w->objectName().compare(name, cs) == 0) {
+                if (w->isVisible())
+                    return w;
+                if (!hidden)
+                    hidden = w;
+            }
+        if (hidden)
+            return hidden;
+    }
+    return nullptr;
+}
+
+bool parsePoint(const QString &text, QPoint &point)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return false;
+    bool okX = false, okY = false;
+    const int x = parts[0].trimmed().toInt(&okX);
+    const int y = parts[1].trimmed().toInt(&okY);
+    if (!okX || !okY)
+        return false;
+    point = QPoint(x, y);
+    return true;
+}
+
+void Pointer::enter(QWidget *widget, QPoint local)
+{
+    if (m_over == widget)
+        return;
+    if (m_over) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(m_over, &leave);
+    }
+    m_over = widget;
+    QEnterEvent e(QPointF(local), QPointF(widget->mapTo(widget->window(), local)), QPointF(widget->mapToGlobal(local)));
+    QApplication::sendEvent(widget, &e);
+}
+
+void Pointer::click(QWidget *target, QPoint at)
+{
+    QPoint local;
+    QPointer<QWidget> w = deepest(target, at, local);
+    enter(w, local);
+    sendMouse(w, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+    if (w)
+        sendMouse(w, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+void Pointer::hover(QWidget *target, QPoint at)
+{
+    QPoint local;
+    QPointer<QWidget> w = deepest(target, at, local);
+    enter(w, local);
+    if (w)
+        sendMouse(w, QEvent::MouseMove, local, Qt::NoButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+void Pointer::drag(QWidget *target, QPoint from, QPoint to)
+{
+    QPoint local;
+    QPointer<QWidget> w = deepest(target, from, local);
+    enter(w, local);
+    sendMouse(w, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+    // The widget that took the press keeps the mouse until the release.
+    const QPoint offset = local - from;
+    constexpr int steps = 8;
+    for (int i = 1; i <= steps && w; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        sendMouse(w, QEvent::MouseMove, p + offset, Qt::NoButton, Qt::LeftButton);
+    }
+    if (w)
+        sendMouse(w, QEvent::MouseButtonRelease, to + offset, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+void Pointer::wheel(QWidget *target, QPoint at, int delta)
+{
+    QPoint local;
+    QWidget *w = deepest(target, at, local);
+    QWheelEvent e(QPointF(local), QPointF(w->mapToGlobal(local)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+    QCoreApplication::processEvents();
+}
+
+} // namespace hostpointer

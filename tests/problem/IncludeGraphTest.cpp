@@ -1,0 +1,100 @@
+// The folders of src/ depend one way: platform <- utils <- {equation, expr,
+// richtext, graph} <- problem <- {answers, graphing, figure} <- player. A
+// folder may include its own headers and those of the folders it builds on,
+// never a header of a folder above it or beside it. This scans every source
+// file's includes, so a new upward include fails here with its file and line.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// What each folder may include besides itself.
+const std::map<QString, std::set<QString>> &allowed()
+{
+    static const std::map<QString, std::set<QString>> table = [] {
+        std::map<QString, std::set<QString>> t;
+        const std::set<QString> base{"platform"};
+        const std::set<QString> lower{"platform", "utils"};
+        const std::set<QString> model{"platform", "utils", "equation", "expr", "richtext", "graph"};
+        std::set<QString> objects = model;
+        objects.insert("problem");
+        std::set<QString> shell = objects;
+        shell.insert({"answers", "graphing", "figure"});
+        t["platform"] = {};
+        t["utils"] = base;
+        for (const char *f : {"equation", "expr", "richtext", "graph"})
+            t[f] = lower;
+        t["problem"] = model;
+        for (const char *f : {"answers", "graphing", "figure"})
+            t[f] = objects;
+        t["player"] = shell;
+        return t;
+    }();
+    return table;
+}
+
+struct Violation {
+    QString file;
+    int line;
+    QString include;
+};
+
+std::vector<Violation> scanSources(const QString &srcDir, int &filesSeen)
+{
+    static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s*"([a-z]+)/[^"]+")"));
+    std::vector<Violation> found;
+    filesSeen = 0;
+    QDirIterator it(srcDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(srcDir).relativeFilePath(path);
+        const QString folder = rel.section(QLatin1Char('/'), 0, 0);
+        if (!rel.contains(QLatin1Char('/')))
+            continue; // the precompiled header at the top
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        ++filesSeen;
+        const auto rules = allowed().find(folder);
+        QTextStream in(&f);
+        int lineNo = 0;
+        while (!in.atEnd()) {
+            const QString line = in.readLine();
+            ++lineNo;
+            const QRegularExpressionMatch m = includeLine.match(line);
+            if (!m.hasMatch())
+                continue;
+            const QString target = m.captured(1);
+            if (target == folder)
+                continue;
+            if (rules == allowed().end() || !rules->second.count(target))
+                found.push_back({rel, lineNo, line.trimmed()});
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(IncludeGraph, NoFolderIncludesAHeaderOfAFolderAboveOrBesideIt)
+{
+    int files = 0;
+    const std::vector<Violation> found = scanSources(QStringLiteral(QB_SOURCE_DIR), files);
+    EXPECT_GT(files, 100) << "the source folder was not found: " << QB_SOURCE_DIR;
+    for (const Violation &v : found)
+        ADD_FAILURE() << v.file.toStdString() << ":" << v.line << ": " << v.include.toStdString();
+}
+
+TEST(IncludeGraph, EveryFolderOfTheSourceTreeHasItsPlace)
+{
+    QDir src(QStringLiteral(QB_SOURCE_DIR));
+    for (const QString &folder : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(allowed().count(folder)) << "src/" << folder.toStdString() << " is not in the dependency order";
+}
