@@ -4,12 +4,20 @@
 #include "player/PlayerStartup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each test process gets a temporary folder of its own, so a test that
+    // checks what it leaves behind in the temporary folder is not misled by
+    // another suite running beside it.
+    QTemporaryDir tempRoot;
+    if (tempRoot.isValid())
+        qputenv("TMPDIR", QFile::encodeName(tempRoot.path()));
     QApplication app(argc, argv);
     // The object factory knows every kind, as in the library.
     InitObjectKinds();
