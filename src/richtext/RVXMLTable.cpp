@@ -1,7 +1,7 @@
 // The "table" element: a table item with "row" children holding "cell"
 // children, whose items are read and written by the document item reader.
 #include "platform/richview/RVTable.h"
-#include "richtext/RVXMLItems.h"
+#include "richtext/RVXMLItemRegistry.h"
 #include "richtext/RVXMLValues.h"
 
 using namespace rv;
@@ -135,9 +135,7 @@ void readCell(const TXMLTag &node, TableItem &table, int r, int c, TRVXMLReadCon
     ReadDocumentItems(node, cellCtx);
 }
 
-} // namespace
-
-void ReadTableItem(const TXMLTag &node, TRVXMLReadContext &ctx)
+void readTable(const TXMLTag &node, TRVXMLReadContext &ctx)
 {
     const auto rows = parseInt(node.Attr.Value(QStringLiteral("rows")));
     const auto cols = parseInt(node.Attr.Value(QStringLiteral("cols")));
@@ -267,8 +265,6 @@ void ReadTableItem(const TXMLTag &node, TRVXMLReadContext &ctx)
     InsertReadItem(std::move(table), text, ctx);
 }
 
-namespace {
-
 void writeBackImage(TXMLTag &node, const Picture &pic, const QString &fileBase, const TRVXMLWriteContext &ctx)
 {
     if (pic.isEmpty())
@@ -285,10 +281,9 @@ void writeBackImage(TXMLTag &node, const Picture &pic, const QString &fileBase, 
     }
 }
 
-} // namespace
-
-void WriteTableItem(TXMLTag &node, const TableItem &t, const TRVXMLWriteContext &ctx)
+void writeTable(TXMLTag &node, const Item &item, const TRVXMLWriteContext &ctx)
 {
+    const auto &t = static_cast<const TableItem &>(item);
     auto add = [&](const char *name, const QString &value) { node.Attr.Add(QLatin1String(name), value); };
     auto num = [&](const char *name, int v, int omit) {
         if (v != omit)
@@ -408,4 +403,11 @@ void WriteTableItem(TXMLTag &node, const TableItem &t, const TRVXMLWriteContext 
             WriteDocumentItems(cell->data, *cn, ctx, false);
         }
     }
+}
+
+} // namespace
+
+void RegisterRVXMLTableKind(TRVXMLItemRegistry &registry)
+{
+    registry.Register({QStringLiteral("table"), readTable, WritesItemOfClass<TableItem>, writeTable});
 }
