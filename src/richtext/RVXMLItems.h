@@ -1,5 +1,6 @@
 // Readers and writers of the content of a rich-text XML "document" element
-// (and of table cells): one element per item of a rich-text data.
+// (and of table cells): one element per item of a rich-text data, read and
+// written by the item kind the element names (RVXMLItemRegistry.h).
 #pragma once
 
 #include "platform/richview/RVData.h"
@@ -12,10 +13,6 @@
 #include <vector>
 
 class QWidget;
-
-namespace rv {
-class TableItem;
-}
 
 // The defaults record of one read or write.
 struct TRVXMLDefaults {
@@ -109,10 +106,6 @@ void WriteDocumentItems(const rv::RVData &data, TXMLTag &container, const TRVXML
 // The insertion rule every element reader uses.
 void InsertReadItem(std::unique_ptr<rv::Item> item, const QString &text, TRVXMLReadContext &ctx);
 
-// Tables (own file).
-void ReadTableItem(const TXMLTag &node, TRVXMLReadContext &ctx);
-void WriteTableItem(TXMLTag &node, const rv::TableItem &table, const TRVXMLWriteContext &ctx);
-
 // Shared by the item, table, style and section readers.
 namespace rvxml {
 // Picture classes known by name ("TBitmap", "TPNGObject", "TJPEGImage", "TGIFImage", "TIcon").
@@ -134,4 +127,18 @@ QString makeUniqueFileName(const QString &base, const QString &name, const QStri
 QString savePictureFile(const QString &base, const QString &name, const QString &ext, const QByteArray &bytes);
 // Maps a content style number through a map; out of the map: 0 and a warning.
 int mapStyle(const std::vector<int> *map, int no, const TRVXMLReadContext &ctx, const char *kind);
+
+// Attributes shared by the item kinds (see RVXMLItemRegistry.h for the kinds).
+// Reads an attribute every item has ("tag", "parastyleno", "hint", "br",
+// "newpara", ...); returns whether name was one of them.
+bool readCommonAttr(const QString &name, const QString &value, rv::Item &item, const TRVXMLReadContext &ctx);
+// Reads an attribute of the non-text kinds ("deleteprotect", "valign",
+// "vshift", "vshiftabs", "spacing"); returns whether name was one of them.
+bool readRectAttr(const QString &name, const QString &value, rv::Item &item);
+// The item's paragraph style: the defaults' when it names none, then mapped
+// through the style section's map.
+void settleParaNo(rv::Item &item, TRVXMLReadContext &ctx);
+void writeCommonAttr(TXMLTag &node, const rv::Item &item, const TRVXMLWriteContext &ctx);
+// spacing: whether the kind writes its "spacing".
+void writeRectAttr(TXMLTag &node, const rv::Item &item, const TRVXMLWriteContext &ctx, bool spacing);
 } // namespace rvxml

@@ -1,7 +1,7 @@
 // The "table" element: a table item with "row" children holding "cell"
 // children, whose items are read and written by the document item reader.
 #include "platform/richview/RVTable.h"
-#include "richtext/RVXMLItems.h"
+#include "richtext/RVXMLItemRegistry.h"
 #include "richtext/RVXMLValues.h"
 
 using namespace rv;
@@ -135,9 +135,121 @@ void readCell(const TXMLTag &node, TableItem &table, int r, int c, TRVXMLReadCon
     ReadDocumentItems(node, cellCtx);
 }
 
-} // namespace
+// One attribute of the "table" element (rows and cols are read first).
+void readTableAttr(const QString &n, const QString &v, TableItem &table, BackImage &back, const TRVXMLReadContext &ctx)
+{
+    if (n == QLatin1String("rows") || n == QLatin1String("cols"))
+        return;
+    if (n == QLatin1String("tag") || n == QLatin1String("tagnumber") || n == QLatin1String("parastyleno")
+        || n == QLatin1String("parastyle") || n == QLatin1String("hint") || n == QLatin1String("br")
+        || n == QLatin1String("newpara")) {
+        if (n == QLatin1String("tag") && ctx.TagsAreStrings)
+            table.tag.text = v;
+        else if (n == QLatin1String("tagnumber") && !ctx.TagsAreStrings)
+            readInt(v, table.tag.number);
+        else if (n == QLatin1String("parastyleno"))
+            readInt(v, table.paraNo);
+        else if (n == QLatin1String("parastyle"))
+            table.paraNo = ctx.Sheet ? ctx.Sheet->findParaStyleByName(v) : -1;
+        else if (n == QLatin1String("hint"))
+            table.hint = v;
+        return;
+    }
+    if (n == QLatin1String("deleteprotect"))
+        readSwitch(v, table.deleteProtect);
+    else if (n == QLatin1String("width"))
+        readInt(v, table.bestWidth);
+    else if (n == QLatin1String("bordercolor"))
+        table.borderColor = readColor(v);
+    else if (n == QLatin1String("borderlightcolor"))
+        table.borderLightColor = readColor(v);
+    else if (n == QLatin1String("borderstyle"))
+        readBorderStyle(v, table.borderStyle);
+    else if (n == QLatin1String("borderhspacing"))
+        readInt(v, table.borderHSpacing);
+    else if (n == QLatin1String("bordervspacing"))
+        readInt(v, table.borderVSpacing);
+    else if (n == QLatin1String("borderwidth"))
+        readInt(v, table.borderWidth);
+    else if (n == QLatin1String("cellbordercolor"))
+        table.cellBorderColor = readColor(v);
+    else if (n == QLatin1String("cellborderlightcolor"))
+        table.cellBorderLightColor = readColor(v);
+    else if (n == QLatin1String("cellborderstyle"))
+        readBorderStyle(v, table.cellBorderStyle);
+    else if (n == QLatin1String("cellborderwidth"))
+        readInt(v, table.cellBorderWidth);
+    else if (n == QLatin1String("cellhspacing"))
+        readInt(v, table.cellHSpacing);
+    else if (n == QLatin1String("cellpadding"))
+        readInt(v, table.cellPadding);
+    else if (n == QLatin1String("cellvspacing"))
+        readInt(v, table.cellVSpacing);
+    else if (n == QLatin1String("color"))
+        table.color = readColor(v);
+    else if (n == QLatin1String("houtermostrule"))
+        readSwitch(v, table.hOutermostRule);
+    else if (n == QLatin1String("hrulecolor"))
+        table.hRuleColor = readColor(v);
+    else if (n == QLatin1String("hrulewidth"))
+        readInt(v, table.hRuleWidth);
+    else if (n == QLatin1String("voutermostrule"))
+        readSwitch(v, table.vOutermostRule);
+    else if (n == QLatin1String("vrulecolor"))
+        table.vRuleColor = readColor(v);
+    else if (n == QLatin1String("vrulewidth"))
+        readInt(v, table.vRuleWidth);
+    else if (n == QLatin1String("headerrowcount"))
+        readInt(v, table.headingRowCount);
+    else if (n == QLatin1String("textsavecolsep"))
+        table.textColSeparator = v;
+    else if (n == QLatin1String("textsaverowsep"))
+        table.textRowSeparator = v;
+    else if (n == QLatin1String("imagefilename"))
+        table.backgroundImageFileName = v;
+    else if (n == QLatin1String("backstyle"))
+        readBackStyle(v, table.backgroundStyle);
+    else {
+        bool done = false;
+        for (int i = 0; i < 12 && !done; ++i)
+            if (n == QLatin1String(kOptionAttrs[i])) {
+                readFlag(v, table.options, 1u << i);
+                done = true;
+            }
+        for (int i = 0; i < 3 && !done; ++i)
+            if (n == QLatin1String(kPrintOptionAttrs[i])) {
+                readFlag(v, table.printOptions, 1u << i);
+                done = true;
+            }
+        if (!done)
+            back.attr(n, v, table.backgroundImage, ctx);
+    }
+}
 
-void ReadTableItem(const TXMLTag &node, TRVXMLReadContext &ctx)
+void readRows(const TXMLTag &node, TableItem &table, TRVXMLReadContext &ctx)
+{
+    // The n-th child stands for row n, the m-th child of a row for column m;
+    // surplus rows and cells are ignored.
+    int r = 0;
+    for (const auto &rowNode : node.Items) {
+        if (r >= table.rowCount())
+            break;
+        if (rowNode->HasName("row")) {
+            readCellVAlign(rowNode->Attr.Value(QStringLiteral("valign")), table.rows[size_t(r)].vAlign);
+            int c = 0;
+            for (const auto &cellNode : rowNode->Items) {
+                if (c >= table.colCount())
+                    break;
+                if (cellNode->HasName("cell") && table.cell(r, c))
+                    readCell(*cellNode, table, r, c, ctx);
+                ++c;
+            }
+        }
+        ++r;
+    }
+}
+
+void readTable(const TXMLTag &node, TRVXMLReadContext &ctx)
 {
     const auto rows = parseInt(node.Attr.Value(QStringLiteral("rows")));
     const auto cols = parseInt(node.Attr.Value(QStringLiteral("cols")));
@@ -150,115 +262,9 @@ void ReadTableItem(const TXMLTag &node, TRVXMLReadContext &ctx)
     auto table = std::make_unique<TableItem>(*rows, *cols);
     table->paraNo = 0;
     BackImage back;
-    for (const auto &a : node.Attr) {
-        const QString n = a->Name.toLower();
-        const QString &v = a->Value;
-        if (n == QLatin1String("rows") || n == QLatin1String("cols"))
-            continue;
-        if (n == QLatin1String("tag") || n == QLatin1String("tagnumber") || n == QLatin1String("parastyleno")
-            || n == QLatin1String("parastyle") || n == QLatin1String("hint") || n == QLatin1String("br")
-            || n == QLatin1String("newpara")) {
-            if (n == QLatin1String("tag") && ctx.TagsAreStrings)
-                table->tag.text = v;
-            else if (n == QLatin1String("tagnumber") && !ctx.TagsAreStrings)
-                readInt(v, table->tag.number);
-            else if (n == QLatin1String("parastyleno"))
-                readInt(v, table->paraNo);
-            else if (n == QLatin1String("parastyle"))
-                table->paraNo = ctx.Sheet ? ctx.Sheet->findParaStyleByName(v) : -1;
-            else if (n == QLatin1String("hint"))
-                table->hint = v;
-            continue;
-        }
-        if (n == QLatin1String("deleteprotect"))
-            readSwitch(v, table->deleteProtect);
-        else if (n == QLatin1String("width"))
-            readInt(v, table->bestWidth);
-        else if (n == QLatin1String("bordercolor"))
-            table->borderColor = readColor(v);
-        else if (n == QLatin1String("borderlightcolor"))
-            table->borderLightColor = readColor(v);
-        else if (n == QLatin1String("borderstyle"))
-            readBorderStyle(v, table->borderStyle);
-        else if (n == QLatin1String("borderhspacing"))
-            readInt(v, table->borderHSpacing);
-        else if (n == QLatin1String("bordervspacing"))
-            readInt(v, table->borderVSpacing);
-        else if (n == QLatin1String("borderwidth"))
-            readInt(v, table->borderWidth);
-        else if (n == QLatin1String("cellbordercolor"))
-            table->cellBorderColor = readColor(v);
-        else if (n == QLatin1String("cellborderlightcolor"))
-            table->cellBorderLightColor = readColor(v);
-        else if (n == QLatin1String("cellborderstyle"))
-            readBorderStyle(v, table->cellBorderStyle);
-        else if (n == QLatin1String("cellborderwidth"))
-            readInt(v, table->cellBorderWidth);
-        else if (n == QLatin1String("cellhspacing"))
-            readInt(v, table->cellHSpacing);
-        else if (n == QLatin1String("cellpadding"))
-            readInt(v, table->cellPadding);
-        else if (n == QLatin1String("cellvspacing"))
-            readInt(v, table->cellVSpacing);
-        else if (n == QLatin1String("color"))
-            table->color = readColor(v);
-        else if (n == QLatin1String("houtermostrule"))
-            readSwitch(v, table->hOutermostRule);
-        else if (n == QLatin1String("hrulecolor"))
-            table->hRuleColor = readColor(v);
-        else if (n == QLatin1String("hrulewidth"))
-            readInt(v, table->hRuleWidth);
-        else if (n == QLatin1String("voutermostrule"))
-            readSwitch(v, table->vOutermostRule);
-        else if (n == QLatin1String("vrulecolor"))
-            table->vRuleColor = readColor(v);
-        else if (n == QLatin1String("vrulewidth"))
-            readInt(v, table->vRuleWidth);
-        else if (n == QLatin1String("headerrowcount"))
-            readInt(v, table->headingRowCount);
-        else if (n == QLatin1String("textsavecolsep"))
-            table->textColSeparator = v;
-        else if (n == QLatin1String("textsaverowsep"))
-            table->textRowSeparator = v;
-        else if (n == QLatin1String("imagefilename"))
-            table->backgroundImageFileName = v;
-        else if (n == QLatin1String("backstyle"))
-            readBackStyle(v, table->backgroundStyle);
-        else {
-            bool done = false;
-            for (int i = 0; i < 12 && !done; ++i)
-                if (n == QLatin1String(kOptionAttrs[i])) {
-                    readFlag(v, table->options, 1u << i);
-                    done = true;
-                }
-            for (int i = 0; i < 3 && !done; ++i)
-                if (n == QLatin1String(kPrintOptionAttrs[i])) {
-                    readFlag(v, table->printOptions, 1u << i);
-                    done = true;
-                }
-            if (!done)
-                back.attr(n, v, table->backgroundImage, ctx);
-        }
-    }
-    // The n-th child stands for row n, the m-th child of a row for column m;
-    // surplus rows and cells are ignored.
-    int r = 0;
-    for (const auto &rowNode : node.Items) {
-        if (r >= table->rowCount())
-            break;
-        if (rowNode->HasName("row")) {
-            readCellVAlign(rowNode->Attr.Value(QStringLiteral("valign")), table->rows[size_t(r)].vAlign);
-            int c = 0;
-            for (const auto &cellNode : rowNode->Items) {
-                if (c >= table->colCount())
-                    break;
-                if (cellNode->HasName("cell") && table->cell(r, c))
-                    readCell(*cellNode, *table, r, c, ctx);
-                ++c;
-            }
-        }
-        ++r;
-    }
+    for (const auto &a : node.Attr)
+        readTableAttr(a->Name.toLower(), a->Value, *table, back, ctx);
+    readRows(node, *table, ctx);
     if (table->paraNo == -1)
         table->paraNo = ctx.Defaults->ParaStyleNo;
     table->paraNo = mapStyle(ctx.ParaMap, table->paraNo, ctx, "paragraph");
@@ -266,8 +272,6 @@ void ReadTableItem(const TXMLTag &node, TRVXMLReadContext &ctx)
     const QString text = table->text;
     InsertReadItem(std::move(table), text, ctx);
 }
-
-namespace {
 
 void writeBackImage(TXMLTag &node, const Picture &pic, const QString &fileBase, const TRVXMLWriteContext &ctx)
 {
@@ -285,10 +289,44 @@ void writeBackImage(TXMLTag &node, const Picture &pic, const QString &fileBase, 
     }
 }
 
-} // namespace
-
-void WriteTableItem(TXMLTag &node, const TableItem &t, const TRVXMLWriteContext &ctx)
+void writeCell(TXMLTag &cn, const TableCell &cell, const TRVXMLWriteContext &ctx)
 {
+    auto cadd = [&](const char *name, const QString &v) { cn.Attr.Add(QLatin1String(name), v); };
+    if (cell.rowSpan != 1)
+        cadd("rowspan", QString::number(cell.rowSpan));
+    if (cell.colSpan != 1)
+        cadd("colspan", QString::number(cell.colSpan));
+    if (cell.bestHeight != 0)
+        cadd("height", QString::number(cell.bestHeight));
+    if (cell.bestWidth != 0)
+        cadd("width", QString::number(cell.bestWidth));
+    if (cell.color != clNone)
+        cadd("color", colorText(cell.color));
+    if (cell.borderColor != clNone)
+        cadd("bordercolor", colorText(cell.borderColor));
+    if (cell.borderLightColor != clNone)
+        cadd("borderlightcolor", colorText(cell.borderLightColor));
+    if (cell.vAlign != CellVAlign::Default)
+        cadd("valign", QLatin1String(cellVAlignWord(cell.vAlign)));
+    if (cell.backgroundStyle != BackgroundStyle::Color)
+        cadd("backstyle", QLatin1String(backStyleWord(cell.backgroundStyle)));
+    if (!cell.backgroundImageFileName.isEmpty())
+        cadd("imagefilename", cell.backgroundImageFileName);
+    writeBackImage(cn, cell.backgroundImage, QStringLiteral("bkgnd"), ctx);
+    if (!cell.visibleBorders.left)
+        cadd("leftbordervisible", QStringLiteral("0"));
+    if (!cell.visibleBorders.right)
+        cadd("rightbordervisible", QStringLiteral("0"));
+    if (!cell.visibleBorders.top)
+        cadd("topbordervisible", QStringLiteral("0"));
+    if (!cell.visibleBorders.bottom)
+        cadd("bottombordervisible", QStringLiteral("0"));
+    WriteDocumentItems(cell.data, cn, ctx, false);
+}
+
+void writeTable(TXMLTag &node, const Item &item, const TRVXMLWriteContext &ctx)
+{
+    const auto &t = static_cast<const TableItem &>(item);
     auto add = [&](const char *name, const QString &value) { node.Attr.Add(QLatin1String(name), value); };
     auto num = [&](const char *name, int v, int omit) {
         if (v != omit)
@@ -372,40 +410,15 @@ void WriteTableItem(TXMLTag &node, const TableItem &t, const TRVXMLWriteContext 
             row->Attr.Add(QStringLiteral("valign"), QLatin1String(cellVAlignWord(t.rows[size_t(r)].vAlign)));
         for (int c = 0; c < cols; ++c) {
             TXMLTag *cn = row->Items.Add(QStringLiteral("cell"), row, node.Tree);
-            const TableCell *cell = t.cell(r, c);
-            if (!cell)
-                continue;
-            auto cadd = [&](const char *name, const QString &v) { cn->Attr.Add(QLatin1String(name), v); };
-            if (cell->rowSpan != 1)
-                cadd("rowspan", QString::number(cell->rowSpan));
-            if (cell->colSpan != 1)
-                cadd("colspan", QString::number(cell->colSpan));
-            if (cell->bestHeight != 0)
-                cadd("height", QString::number(cell->bestHeight));
-            if (cell->bestWidth != 0)
-                cadd("width", QString::number(cell->bestWidth));
-            if (cell->color != clNone)
-                cadd("color", colorText(cell->color));
-            if (cell->borderColor != clNone)
-                cadd("bordercolor", colorText(cell->borderColor));
-            if (cell->borderLightColor != clNone)
-                cadd("borderlightcolor", colorText(cell->borderLightColor));
-            if (cell->vAlign != CellVAlign::Default)
-                cadd("valign", QLatin1String(cellVAlignWord(cell->vAlign)));
-            if (cell->backgroundStyle != BackgroundStyle::Color)
-                cadd("backstyle", QLatin1String(backStyleWord(cell->backgroundStyle)));
-            if (!cell->backgroundImageFileName.isEmpty())
-                cadd("imagefilename", cell->backgroundImageFileName);
-            writeBackImage(*cn, cell->backgroundImage, QStringLiteral("bkgnd"), ctx);
-            if (!cell->visibleBorders.left)
-                cadd("leftbordervisible", QStringLiteral("0"));
-            if (!cell->visibleBorders.right)
-                cadd("rightbordervisible", QStringLiteral("0"));
-            if (!cell->visibleBorders.top)
-                cadd("topbordervisible", QStringLiteral("0"));
-            if (!cell->visibleBorders.bottom)
-                cadd("bottombordervisible", QStringLiteral("0"));
-            WriteDocumentItems(cell->data, *cn, ctx, false);
+            if (const TableCell *cell = t.cell(r, c))
+                writeCell(*cn, *cell, ctx);
         }
     }
+}
+
+} // namespace
+
+void RegisterRVXMLTableKind(TRVXMLItemRegistry &registry)
+{
+    registry.Register({QStringLiteral("table"), readTable, WritesItemOfClass<TableItem>, writeTable});
 }

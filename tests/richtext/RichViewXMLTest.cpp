@@ -333,6 +333,48 @@ TEST(RichViewXML, ContentRulesAndMends)
     EXPECT_EQ(doc3.data().item(0)->hint, "h");
 }
 
+namespace {
+// An item kind no rich-text XML kind writes (as the problem model's own items).
+class ForeignItem : public CustomItem
+{
+public:
+    ForeignItem() : CustomItem(-999) {}
+    CustomMetrics measure(const StyleSheet &, int) const override { return {}; }
+    void paint(QPainter &, const QRectF &, qreal, const StyleSheet &, int) const override {}
+};
+} // namespace
+
+TEST(RichViewXML, ItemsOfNoKindGoToTheWritersHandler)
+{
+    Document doc;
+    doc.data().append(std::make_unique<TextItem>("before"));
+    auto named = std::make_unique<ForeignItem>();
+    named->text = "kept";
+    named->hint = "h";
+    named->checkpoint = Checkpoint{"cp1", {}, true};
+    doc.data().append(std::move(named));
+    auto dropped = std::make_unique<ForeignItem>();
+    dropped->checkpoint = Checkpoint{"cp2", {}, true};
+    doc.data().append(std::move(dropped));
+
+    TRichViewXML x;
+    x.Document = &doc;
+    EXPECT_FALSE(x.SaveToString().contains("cp1")); // no handler: such items are left out
+    x.OnUnknownItem = [](TRichViewXML *, RVData &, int itemNo, Item &item, TXMLTag &node) {
+        if (item.text == "kept") {
+            node.Name = "foreign";
+            node.Text = QString("item %1").arg(itemNo);
+        }
+    };
+    const QString out = x.SaveToString();
+    // The handler names the element and sets its text; the common attributes and
+    // the checkpoint are written as for any item.
+    EXPECT_TRUE(out.contains("<foreign hint=\"h\">item 1</foreign>\r\n<check>cp1</check>")) << out.toStdString();
+    // An element the handler leaves nameless is not written, nor its checkpoint.
+    EXPECT_FALSE(out.contains("cp2")) << out.toStdString();
+    EXPECT_FALSE(out.contains("< ")) << out.toStdString();
+}
+
 TEST(RichViewXML, BadValuesStopOrKeep)
 {
     Document doc;

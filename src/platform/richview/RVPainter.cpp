@@ -179,142 +179,182 @@ void paintTable(QPainter &p, const FormattedTable &ft, const Box &b, const Style
     }
 }
 
-void paintData(QPainter &p, const FormattedData &fd, const StyleSheet &sheet, const PaintOptions &opt, QPointF origin)
-{
-    const qreal scale = opt.dpi / 96.0;
-    for (const ParaFrame &pf : fd.paras) {
-        if (!opt.clip.isEmpty() && !pf.rect.intersects(opt.clip))
-            continue;
-        const ParaStyle &ps = sheet.para(pf.paraNo);
-        if (ps.background.color != clNone || ps.border.style != BorderStyle::None) {
-            ParaFrame moved = pf;
-            moved.rect.translate(origin);
-            moved.textRect.translate(origin);
-            drawParaFrame(p, moved, ps, scale);
+// Paints the boxes of one formatted data. The font last set on the painter is
+// remembered by its text style, so runs of one style set it once; drawing
+// that sets a font of its own forgets it.
+class BoxPainter {
+public:
+    BoxPainter(QPainter &p, const FormattedData &fd, const StyleSheet &sheet, const PaintOptions &opt, QPointF origin)
+        : p(p), fd(fd), sheet(sheet), opt(opt), origin(origin), scale(opt.dpi / 96.0)
+    {
+    }
+
+    void paintParaFrames()
+    {
+        for (const ParaFrame &pf : fd.paras) {
+            if (!opt.clip.isEmpty() && !pf.rect.intersects(opt.clip))
+                continue;
+            const ParaStyle &ps = sheet.para(pf.paraNo);
+            if (ps.background.color != clNone || ps.border.style != BorderStyle::None) {
+                ParaFrame moved = pf;
+                moved.rect.translate(origin);
+                moved.textRect.translate(origin);
+                drawParaFrame(p, moved, ps, scale);
+            }
         }
     }
-    int fontStyle = -1;
-    for (const Box &b : fd.boxes) {
-        if (!opt.clip.isEmpty() && !b.rect.intersects(opt.clip))
-            continue;
-        const QRectF r = b.rect.translated(origin);
-        const bool hover = opt.hoverItem && opt.hoverItem == b.item;
-        switch (b.kind) {
-        case BoxKind::Text: {
-            const TextStyle &ts = sheet.text(b.textStyleNo);
-            QColor bg = toQColor(hover && ts.jump && ts.hoverBackColor != clNone ? ts.hoverBackColor : ts.backColor);
-            if (bg.isValid())
-                p.fillRect(r, bg);
-            if (b.length <= 0)
+
+    void paintBoxes()
+    {
+        for (const Box &b : fd.boxes) {
+            if (!opt.clip.isEmpty() && !b.rect.intersects(opt.clip))
+                continue;
+            const QRectF r = b.rect.translated(origin);
+            const bool hover = opt.hoverItem && opt.hoverItem == b.item;
+            switch (b.kind) {
+            case BoxKind::Text: paintText(b, r, hover); break;
+            case BoxKind::Rect: paintRect(b, hover); break;
+            case BoxKind::Tab: paintTab(b, r); break;
+            case BoxKind::Marker: paintMarker(b, r); break;
+            case BoxKind::Break: paintBreak(b, r); break;
+            case BoxKind::Table:
+                if (b.tableIndex >= 0) {
+                    paintTable(p, *fd.tables[size_t(b.tableIndex)], b, sheet, opt, origin);
+                    fontStyle = -1;
+                }
                 break;
-            if (fontStyle != b.textStyleNo) {
-                p.setFont(ts.font(opt.dpi));
-                fontStyle = b.textStyleNo;
             }
-            QColor fg = toQColor(hover && ts.jump && ts.hoverColor != clNone ? ts.hoverColor : ts.color);
-            p.setPen(fg.isValid() ? fg : QColor(Qt::black));
-            // Underlines and strike-outs run on under the spaces between words.
-            const bool lined = ts.underline || ts.strikeOut || ts.overline;
-            const int n = b.length + (lined && !b.lineEnd ? b.spaces : 0);
-            p.drawText(QPointF(r.left(), b.textY + origin.y()), b.item->text.mid(b.start, n));
-            break;
         }
-        case BoxKind::Rect: {
-            const QRectF in = b.inner().translated(origin);
-            if (auto *pic = dynamic_cast<PictureItem *>(b.item)) {
-                const QImage img = pic->shownImage();
+    }
+
+private:
+    void paintText(const Box &b, const QRectF &r, bool hover)
+    {
+        const TextStyle &ts = sheet.text(b.textStyleNo);
+        QColor bg = toQColor(hover && ts.jump && ts.hoverBackColor != clNone ? ts.hoverBackColor : ts.backColor);
+        if (bg.isValid())
+            p.fillRect(r, bg);
+        if (b.length <= 0)
+            return;
+        if (fontStyle != b.textStyleNo) {
+            p.setFont(ts.font(opt.dpi));
+            fontStyle = b.textStyleNo;
+        }
+        QColor fg = toQColor(hover && ts.jump && ts.hoverColor != clNone ? ts.hoverColor : ts.color);
+        p.setPen(fg.isValid() ? fg : QColor(Qt::black));
+        // Underlines and strike-outs run on under the spaces between words.
+        const bool lined = ts.underline || ts.strikeOut || ts.overline;
+        const int n = b.length + (lined && !b.lineEnd ? b.spaces : 0);
+        p.drawText(QPointF(r.left(), b.textY + origin.y()), b.item->text.mid(b.start, n));
+    }
+
+    void paintRect(const Box &b, bool hover)
+    {
+        const QRectF in = b.inner().translated(origin);
+        if (auto *pic = dynamic_cast<PictureItem *>(b.item)) {
+            const QImage img = pic->shownImage();
+            if (!img.isNull())
+                p.drawImage(in, img);
+        } else if (auto *hs = dynamic_cast<HotspotItem *>(b.item)) {
+            if (hs->imageList) {
+                const QImage img = hs->imageList->image(hover ? hs->hotImageIndex : hs->imageIndex);
                 if (!img.isNull())
                     p.drawImage(in, img);
-            } else if (auto *hs = dynamic_cast<HotspotItem *>(b.item)) {
-                if (hs->imageList) {
-                    const QImage img = hs->imageList->image(hover ? hs->hotImageIndex : hs->imageIndex);
-                    if (!img.isNull())
-                        p.drawImage(in, img);
-                }
-            } else if (auto *bu = dynamic_cast<BulletItem *>(b.item)) {
-                if (bu->imageList) {
-                    const QImage img = bu->imageList->image(bu->imageIndex);
-                    if (!img.isNull())
-                        p.drawImage(in, img);
-                }
-            } else if (auto *cu = dynamic_cast<CustomItem *>(b.item)) {
-                p.save();
-                cu->paint(p, in, b.baseline + origin.y(), sheet, opt.dpi);
-                p.restore();
-                fontStyle = -1;
-            } else if (dynamic_cast<ControlItem *>(b.item) && opt.drawControls) {
-                drawControl(p, b, opt, origin);
-                fontStyle = -1;
             }
-            break;
-        }
-        case BoxKind::Tab: {
-            if (b.label.isEmpty() || r.width() <= 0)
-                break;
-            const TextStyle &ts = sheet.text(b.textStyleNo);
-            const QFont f = ts.font(opt.dpi);
-            p.setFont(f);
-            fontStyle = b.textStyleNo;
-            QFontMetricsF fm(f);
-            const qreal lw = fm.horizontalAdvance(b.label);
-            if (lw <= 0)
-                break;
-            const int n = int((r.width() - lw / 2) / lw);
-            QColor fg = toQColor(ts.color);
-            p.setPen(fg.isValid() ? fg : QColor(Qt::black));
-            if (n > 0)
-                p.drawText(QPointF(r.right() - n * lw - lw / 4, b.baseline + origin.y()), b.label.repeated(n));
-            break;
-        }
-        case BoxKind::Marker: {
-            auto *mk = static_cast<MarkerItem *>(b.item);
-            const ListStyle *ls = sheet.list(mk->listNo);
-            if (!ls || ls->levels.empty())
-                break;
-            const ListLevel &lv = ls->levels[size_t(std::clamp(mk->level, 0, int(ls->levels.size()) - 1))];
-            if (lv.listType == ListType::Picture || lv.listType == ListType::ImageList || lv.listType == ListType::ImageListCounter) {
-                QImage img = lv.listType == ListType::Picture ? lv.picture.image
-                                                              : (lv.imageList ? lv.imageList->image(lv.imageIndex) : QImage());
+        } else if (auto *bu = dynamic_cast<BulletItem *>(b.item)) {
+            if (bu->imageList) {
+                const QImage img = bu->imageList->image(bu->imageIndex);
                 if (!img.isNull())
-                    p.drawImage(QRectF(r.left(), b.baseline + origin.y() - img.height() * scale, img.width() * scale,
-                                       img.height() * scale), img);
-                break;
+                    p.drawImage(in, img);
             }
-            QFont f(lv.font.name);
-            f.setPixelSize(std::max(1, int(std::lround(lv.font.size * opt.dpi / 72.0))));
-            f.setBold(lv.font.bold);
-            f.setItalic(lv.font.italic);
-            p.setFont(f);
+        } else if (auto *cu = dynamic_cast<CustomItem *>(b.item)) {
+            p.save();
+            cu->paint(p, in, b.baseline + origin.y(), sheet, opt.dpi);
+            p.restore();
             fontStyle = -1;
-            QColor fg = toQColor(lv.font.color);
-            p.setPen(fg.isValid() ? fg : QColor(Qt::black));
-            qreal x = r.left();
-            if (lv.markerAlignment != MarkerAlign::Left) {
-                const qreal tw = QFontMetricsF(f).horizontalAdvance(b.label);
-                x = lv.markerAlignment == MarkerAlign::Right ? r.left() - tw : r.left() - tw / 2;
-            }
-            p.drawText(QPointF(x, b.baseline + origin.y()), b.label);
-            break;
-        }
-        case BoxKind::Break: {
-            auto *br = static_cast<BreakItem *>(b.item);
-            QColor c = toQColor(br->color);
-            if (!c.isValid())
-                c = toQColor(sheet.text(0).color);
-            if (!c.isValid())
-                c = Qt::black;
-            const qreal lw = std::max<qreal>(1, br->width * scale);
-            p.fillRect(QRectF(r.left(), r.center().y() - lw / 2, r.width(), lw), c);
-            break;
-        }
-        case BoxKind::Table:
-            if (b.tableIndex >= 0) {
-                paintTable(p, *fd.tables[size_t(b.tableIndex)], b, sheet, opt, origin);
-                fontStyle = -1;
-            }
-            break;
+        } else if (dynamic_cast<ControlItem *>(b.item) && opt.drawControls) {
+            drawControl(p, b, opt, origin);
+            fontStyle = -1;
         }
     }
+
+    // A tab's leader repeated over its box, ending a quarter of a leader short of the tab stop.
+    void paintTab(const Box &b, const QRectF &r)
+    {
+        if (b.label.isEmpty() || r.width() <= 0)
+            return;
+        const TextStyle &ts = sheet.text(b.textStyleNo);
+        const QFont f = ts.font(opt.dpi);
+        p.setFont(f);
+        fontStyle = b.textStyleNo;
+        QFontMetricsF fm(f);
+        const qreal lw = fm.horizontalAdvance(b.label);
+        if (lw <= 0)
+            return;
+        const int n = int((r.width() - lw / 2) / lw);
+        QColor fg = toQColor(ts.color);
+        p.setPen(fg.isValid() ? fg : QColor(Qt::black));
+        if (n > 0)
+            p.drawText(QPointF(r.right() - n * lw - lw / 4, b.baseline + origin.y()), b.label.repeated(n));
+    }
+
+    void paintMarker(const Box &b, const QRectF &r)
+    {
+        auto *mk = static_cast<MarkerItem *>(b.item);
+        const ListStyle *ls = sheet.list(mk->listNo);
+        if (!ls || ls->levels.empty())
+            return;
+        const ListLevel &lv = ls->levels[size_t(std::clamp(mk->level, 0, int(ls->levels.size()) - 1))];
+        if (lv.listType == ListType::Picture || lv.listType == ListType::ImageList || lv.listType == ListType::ImageListCounter) {
+            QImage img = lv.listType == ListType::Picture ? lv.picture.image
+                                                          : (lv.imageList ? lv.imageList->image(lv.imageIndex) : QImage());
+            if (!img.isNull())
+                p.drawImage(QRectF(r.left(), b.baseline + origin.y() - img.height() * scale, img.width() * scale,
+                                   img.height() * scale), img);
+            return;
+        }
+        QFont f(lv.font.name);
+        f.setPixelSize(std::max(1, int(std::lround(lv.font.size * opt.dpi / 72.0))));
+        f.setBold(lv.font.bold);
+        f.setItalic(lv.font.italic);
+        p.setFont(f);
+        fontStyle = -1;
+        QColor fg = toQColor(lv.font.color);
+        p.setPen(fg.isValid() ? fg : QColor(Qt::black));
+        qreal x = r.left();
+        if (lv.markerAlignment != MarkerAlign::Left) {
+            const qreal tw = QFontMetricsF(f).horizontalAdvance(b.label);
+            x = lv.markerAlignment == MarkerAlign::Right ? r.left() - tw : r.left() - tw / 2;
+        }
+        p.drawText(QPointF(x, b.baseline + origin.y()), b.label);
+    }
+
+    void paintBreak(const Box &b, const QRectF &r)
+    {
+        auto *br = static_cast<BreakItem *>(b.item);
+        QColor c = toQColor(br->color);
+        if (!c.isValid())
+            c = toQColor(sheet.text(0).color);
+        if (!c.isValid())
+            c = Qt::black;
+        const qreal lw = std::max<qreal>(1, br->width * scale);
+        p.fillRect(QRectF(r.left(), r.center().y() - lw / 2, r.width(), lw), c);
+    }
+
+    QPainter &p;
+    const FormattedData &fd;
+    const StyleSheet &sheet;
+    const PaintOptions &opt;
+    const QPointF origin;
+    const qreal scale;
+    int fontStyle = -1; // text style of the painter's font; -1: unknown
+};
+
+void paintData(QPainter &p, const FormattedData &fd, const StyleSheet &sheet, const PaintOptions &opt, QPointF origin)
+{
+    BoxPainter bp(p, fd, sheet, opt, origin);
+    bp.paintParaFrames();
+    bp.paintBoxes();
 }
 
 } // namespace
