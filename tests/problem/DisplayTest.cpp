@@ -1,6 +1,7 @@
 // The problem shown in frames: layout geometry, placed controls, line modes,
 // symbols, focus and the feedback popups, offscreen.
 #include "problem/DisplayTestObjects.h"
+#include "common/GoldenImage.h"
 #include "common/TestSupport.h"
 
 #include "platform/richview/RichView.h"
@@ -444,7 +445,7 @@ TEST(Popups, CorrectPopupAndHintConfirmation)
         EXPECT_GE(popup.PictureIndex(), 0);
         EXPECT_LE(popup.PictureIndex(), 4);
     }
-    savePng(DrawPraise(2), QStringLiteral("praise"));
+    EXPECT_TRUE(testsupport::matchesGolden(DrawPraise(2), QStringLiteral("problem"), QStringLiteral("praise")));
     ScriptedUiService ui;
     ScopedUiService scope(&ui);
     Shown shown(qmxFull);
