@@ -28,8 +28,10 @@
 #include <QProcess>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -56,7 +58,8 @@ void printUsage(QTextStream &out)
            "  get NAME             print a property\n"
            "  put NAME VALUE       set a property\n"
            "  call NAME [ARG...]   call a method\n"
-           "  wait EVENT [MS]      run events until the control raises EVENT (default 5000 ms)\n"
+           "  wait EVENT [MS]      run events until the control has raised EVENT since the last wait;\n"
+           "                       fails after MS milliseconds (default 60000)\n"
            "  answer RESULT        answer the next message box: ok, cancel, yes, no, retry, abort,\n"
            "                       ignore, close, or a number (a button index for choice boxes)\n"
            "  sleep MS             run events for MS milliseconds\n"
@@ -220,6 +223,9 @@ int answerCode(const QString &word, bool *ok)
     return word.toInt(ok);
 }
 
+// A wait command fails after this long without its event.
+constexpr int kWaitLimitMs = 60000;
+
 void runEventsFor(int ms)
 {
     QElapsedTimer t;
@@ -268,7 +274,9 @@ struct Host {
     HostUiService *ui = nullptr;
     QWidget *window = nullptr;
     int failures = 0;
-    hostpointer::Pointer pointer;
+    // Events before this index of the sink's log were waited for already.
+    qsizetype waitedUpTo = 0;
+    hostpointer::Pointer pointer{};
 
     // The target and the point of a pointer command: words[1] names the
     // target; the point, when words[pointAt] exists, is read from it.
@@ -404,6 +412,36 @@ struct Host {
         emitJson(o);
     }
 
+    // Runs events until the control has raised the named event since the
+    // previous wait (or since the start) and takes that event off the log, so
+    // an event raised inside an earlier command, a download waited out
+    // within a key press for one, is not missed, and two waits want two
+    // events. limitMs is a safety limit: past it the command fails rather
+    // than hangs.
+    bool waitFor(const QString &event, int limitMs)
+    {
+        auto take = [&] {
+            for (qsizetype i = waitedUpTo; i < sink->seen.size(); ++i)
+                if (sink->seen[i].compare(event, Qt::CaseInsensitive) == 0) {
+                    waitedUpTo = i + 1;
+                    return true;
+                }
+            return false;
+        };
+        bool expired = false;
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [&expired] { expired = true; });
+        safety.start(std::max(limitMs, 0));
+        while (!take()) {
+            if (expired)
+                return false;
+            // Sleeps until an event arrives; the safety timer is one.
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        return true;
+    }
+
     void run(const QString &line)
     {
         const QString trimmed = line.trimmed();
@@ -431,21 +469,7 @@ struct Host {
         } else if (cmd == QLatin1String("sleep") && w.size() == 2) {
             runEventsFor(w[1].toInt());
         } else if (cmd == QLatin1String("wait") && (w.size() == 2 || w.size() == 3)) {
-            const int limit = w.size() == 3 ? w[2].toInt() : 5000;
-            const qsizetype from = sink->seen.size();
-            QElapsedTimer t;
-            t.start();
-            auto seen = [&] {
-                for (qsizetype i = from; i < sink->seen.size(); ++i)
-                    if (sink->seen[i].compare(w[1], Qt::CaseInsensitive) == 0)
-                        return true;
-                return false;
-            };
-            while (!seen() && t.elapsed() < limit) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                QThread::msleep(5);
-            }
-            if (seen())
+            if (waitFor(w[1], w.size() == 3 ? w[2].toInt() : kWaitLimitMs))
                 emitJson({{QStringLiteral("wait"), w[1]}, {QStringLiteral("ok"), true}});
             else
                 fail({{QStringLiteral("wait"), w[1]}}, QStringLiteral("timed out"));

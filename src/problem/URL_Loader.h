@@ -118,6 +118,9 @@ class TURLLoaderHelper
 public:
     TURLLoaderHelper(TURL_Loader &loader, QIODevice *stream, int timeoutSeconds, bool modal);
     quint32 Execute();
+    // The time-out Execute waits at most: the one asked for, or the
+    // configured download time-out when that was 0 or less.
+    int TimeoutSeconds() const { return m_timeoutSeconds; }
 
 private:
     TURL_Loader &m_loader;

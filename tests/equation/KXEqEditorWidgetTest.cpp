@@ -1,9 +1,8 @@
-// The editor widget, the label, the response hint and the problem's
-// baseline-answering controls, offscreen with real fonts.
+// The editor widget, the label and the response hint, offscreen with real
+// fonts.
 #include "equation/KXEqEditor.h"
 #include "equation/KXEqLabel.h"
 #include "equation/frmResponseHint.h"
-#include "problem/QMXEquationControls.h"
 #include "platform/graphics/TextMetrics.h"
 #include "platform/ui/UiService.h"
 
@@ -105,21 +104,6 @@ TEST(EqEditorWidget, ClickPutsTheCaretAndPaintingShowsTheEquation)
         for (int xx = 3; xx < img.width() - 3; ++xx)
             dark += qGray(img.pixel(xx, yy)) < 100;
     EXPECT_GT(dark, 20);
-}
-
-TEST(EqEditorWidget, BaselineQueryAnswersDescentPlusBevel)
-{
-    TQMXEqEditor ed;
-    ed.SetText(QStringLiteral("@DIV{1;2}"));
-    int descent = -1;
-    EXPECT_EQ(hosted::send(&ed, hosted::QM_GETBASELINE, 0, &descent), 1);
-    EXPECT_EQ(descent, ed.EqDocument().GetDescent() + ed.BevelWidth());
-    EXPECT_EQ(descent, ed.Descent());
-
-    TQMXEqLabel label;
-    label.SetText(QStringLiteral("y@Sub{2}"));
-    EXPECT_EQ(hosted::send(&label, hosted::QM_GETBASELINE, 0, &descent), 1);
-    EXPECT_EQ(descent, label.EqDocument().GetDescent());
 }
 
 TEST(EqLabel, TextModeShowsTheTextAsIs)

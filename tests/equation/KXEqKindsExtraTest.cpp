@@ -123,12 +123,15 @@ TEST_F(EqKinds, KindsAddRulesAndShiftCells)
             EXPECT_EQ(d - (mat01 - mat00), c.lastColumnShift - (c.kind == TKXEqMat::Tab ? 1 : 0));
         }
         const QStringList ops = paint(m);
-        if (c.kind == TKXEqMat::AugmentR)
+        if (c.kind == TKXEqMat::AugmentR) {
             EXPECT_TRUE(ops.contains(QStringLiteral("line 40,0-40,63"))) << ops.join(u'\n').toStdString();
-        if (c.kind == TKXEqMat::Tab)
+        }
+        if (c.kind == TKXEqMat::Tab) {
             EXPECT_GE(count(ops, "line"), 4 + 1 + 1);
-        if (c.kind == TKXEqMat::TableR)
+        }
+        if (c.kind == TKXEqMat::TableR) {
             EXPECT_EQ(count(ops, "line"), 2);
+        }
         doc.Clear();
     }
 }

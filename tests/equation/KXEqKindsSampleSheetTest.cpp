@@ -1,6 +1,7 @@
 // Real fonts, offscreen: every fence, bar, matrix, large-operator and
-// arithmetic command painted on one sheet (equation-kinds-specimen.png in
-// the test's working folder) for a person to look at.
+// arithmetic command painted on one sheet, compared with its golden picture
+// (tests/fixtures/equation/golden/equation-kinds-specimen.png).
+#include "common/GoldenImage.h"
 #include "equation/KXEqBar.h"
 #include "equation/KXEqFence.h"
 #include "equation/KXEqMat.h"
@@ -74,11 +75,6 @@ TEST(EqKindsSpecimen, EveryKindToPng)
         doc->Paint(c);
         y += doc->GetHeight() + 16;
     }
-    const QImage img = bmp.image();
-    int dark = 0;
-    for (int yy = 0; yy < img.height(); ++yy)
-        for (int xx = 0; xx < img.width(); ++xx)
-            dark += qGray(img.pixel(xx, yy)) < 160;
-    EXPECT_GT(dark, 1000);
-    EXPECT_TRUE(img.save(QStringLiteral("equation-kinds-specimen.png")));
+    EXPECT_TRUE(
+        testsupport::matchesGolden(bmp.image(), QStringLiteral("equation"), QStringLiteral("equation-kinds-specimen")));
 }

@@ -1,11 +1,12 @@
-// Real fonts, offscreen: sample equations are painted into a PNG for a
-// person to look at (equation-samples.png in the test's working folder).
+// Real fonts, offscreen: the default equation font's metrics, and sample
+// equations painted into a picture compared with its golden
+// (tests/fixtures/equation/golden/equation-samples.png).
+#include "common/GoldenImage.h"
 #include "equation/EqTestNodes.h"
 #include "equation/KXEqGlyphs.h"
 #include "equation/KXEqText.h"
 #include "platform/graphics/Bitmap.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,10 +98,8 @@ TEST(EqRender, SampleEquationsToPng)
         EXPECT_TRUE(static_cast<TKXEqParen *>(doc.GetChild(0))->DrawnWithLines());
         boxes.emplace_back(10, y, doc.GetWidth(), doc.GetHeight());
     }
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("equation-samples.png"));
-    ASSERT_TRUE(bmp.savePng(path));
-    std::cout << "wrote " << path.toStdString() << std::endl;
     const QImage &img = bmp.image();
     for (const QRect &box : boxes)
         EXPECT_GT(darkPixels(img, box.intersected(img.rect())), 30) << box.top();
+    EXPECT_TRUE(testsupport::matchesGolden(img, QStringLiteral("equation"), QStringLiteral("equation-samples")));
 }

@@ -1,6 +1,7 @@
 // Real fonts, offscreen: every registered command and every entity painted
-// on one sheet (equation-specimen.png in the test's working folder) for a
-// person to look at.
+// on one sheet, compared with its golden picture
+// (tests/fixtures/equation/golden/equation-specimen.png).
+#include "common/GoldenImage.h"
 #include "equation/KXEqDocument.h"
 #include "equation/KXEqGlyphTables.h"
 #include "equation/KXEqRegistry.h"
@@ -97,7 +98,7 @@ TEST(EqSpecimen, EveryCommandAndEntityToPng)
         EXPECT_GT(darkPixels(bmp.image(), box), 0) << doc->GetText().toStdString();
         y += doc->GetHeight() + 12;
     }
-    EXPECT_TRUE(bmp.image().save(QStringLiteral("equation-specimen.png")));
+    EXPECT_TRUE(testsupport::matchesGolden(bmp.image(), QStringLiteral("equation"), QStringLiteral("equation-specimen")));
     // Samples of families not built into this program do not read; every
     // sample of the kinds here does.
     for (const QString &f : failed)

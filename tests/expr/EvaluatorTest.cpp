@@ -75,8 +75,9 @@ TEST_P(RuleTable, Checks)
     QString message;
     EXPECT_EQ(check(ctx, QString::fromUtf8(c.solution), QString::fromUtf8(c.response), c.rule, &message), c.expected)
         << message.toStdString();
-    if (c.message)
+    if (c.message) {
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
+    }
 }
 
 const char *const kReduced = "make sure your answer is simplified and entered in a fully-reduced form.";
@@ -381,8 +382,9 @@ TEST(Evaluator, ToleranceAndMaskRounding)
         ev.AddSolution(QString::fromUtf8(c.solution), QString::fromUtf8(c.mask));
         EXPECT_EQ(ev.Check(), c.expected) << c.solution << " / " << c.response << " mask " << c.mask << ": "
                                           << ev.Message.toStdString();
-        if (c.expected == crIncorrectWithMessage)
+        if (c.expected == crIncorrectWithMessage) {
             EXPECT_EQ(ev.Message, QLatin1String(qmxcheck::kRoundingMessage));
+        }
     }
 }
 

@@ -132,7 +132,7 @@ TEST(OrderedPair, EqualityItemByItem)
     EXPECT_TRUE(pair(qmx("1"), qmx("2")) == Variant("1,2"));
     EXPECT_TRUE(Variant("1,2") == pair(qmx("1"), qmx("2")));
     EXPECT_TRUE(Variant("3,4") == pair(Variant(3), Variant(4)));
-    EXPECT_THROW(pair(Variant(1), Variant(2)) == Variant(3), EVariantTypeCast);
+    EXPECT_THROW(static_cast<void>(pair(Variant(1), Variant(2)) == Variant(3)), EVariantTypeCast);
 }
 
 TEST(ValueRules, SimplifyAndComplexPower)

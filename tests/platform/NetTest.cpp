@@ -7,8 +7,8 @@
 #include "servers/StandInServer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testsupport::StandInServer;
@@ -74,11 +74,8 @@ quint32 run(net::HttpDownload &d, const QString &url, const net::HttpRequestData
         stopped = true;
     };
     d.start(url, data);
-    QElapsedTimer t;
-    t.start();
-    while (!stopped && t.elapsed() < 15000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(stopped);
+    // The limit only keeps a broken download from hanging the suite.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stopped; }, 60000));
     return code;
 }
 

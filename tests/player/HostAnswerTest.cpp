@@ -50,17 +50,18 @@ TEST_P(HostAnswer, TypedAnswerIsCheckedAndPosted)
         // A wrong answer's popup holds the focus: Enter presses its Done
         // button and the focus goes back to the field.
         if (i > 0)
-            args << QStringLiteral("--do") << QStringLiteral("key Enter") << QStringLiteral("--do")
-                 << QStringLiteral("sleep 200");
+            args << QStringLiteral("--do") << QStringLiteral("key Enter");
         args << QStringLiteral("--do") << QStringLiteral("key Ctrl+A") << QStringLiteral("--do")
              << QStringLiteral("key Backspace") << QStringLiteral("--do") << QStringLiteral("type ") + c.typed[i]
-             << QStringLiteral("--do") << QStringLiteral("key Enter") << QStringLiteral("--do")
-             << QStringLiteral("sleep 300");
+             << QStringLiteral("--do") << QStringLiteral("key Enter");
     }
-    args << QStringLiteral("--do") << QStringLiteral("get ProblemState") << QStringLiteral("--screenshot")
+    int exitCode = -1;
+    args << QStringLiteral("--do") << QStringLiteral("wait OnResultsPosted") << QStringLiteral("--do")
+         << QStringLiteral("get ProblemState") << QStringLiteral("--screenshot")
          << dir.filePath(QStringLiteral("answer.png"))
          << testsupport::fixturePath(QStringLiteral("player/answer.qmx"));
-    const auto lines = runHost(args);
+    const auto lines = runHost(args, &exitCode);
+    EXPECT_EQ(exitCode, 0) << dump(lines).toStdString();
     const auto posted = events(lines, "OnResultsPosted");
     ASSERT_EQ(posted.size(), 1) << dump(lines).toStdString();
     const QJsonArray log = server.log();
@@ -91,7 +92,8 @@ namespace {
 // A timed test from the host: the list's time limit runs out while the
 // student works, the test is submitted with "outoftime" and the page hears
 // OnResultsPosted. (The 90 s / 100 s case runs in-process on a fake clock;
-// here the real clock runs a 2-second limit.)
+// here the real clock runs a 2-second limit, and the host waits for the
+// post rather than for a length of time.)
 TEST(HostTimedTest, ExpiredLimitSubmitsOutOfTime)
 {
     QFile problem(testsupport::fixturePath(QStringLiteral("player/answer.qmx")));
@@ -104,13 +106,16 @@ TEST(HostTimedTest, ExpiredLimitSubmitsOutOfTime)
     server.script(QStringLiteral("/files/answer.qmx"), {{QStringLiteral("body"), QString::fromUtf8(problem.readAll())}});
     server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
     QTemporaryDir dir;
+    int exitCode = -1;
     const auto lines = runHost({QStringLiteral("--param"), QStringLiteral("GetNavigationListURL=") + server.url(QStringLiteral("/nav")),
                                 QStringLiteral("--param"), QStringLiteral("GetExerciseURL=") + server.url(QStringLiteral("/files/answer.qmx")),
                                 QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
                                 QStringLiteral("--param"), QStringLiteral("ServerParams=t=1"),
                                 QStringLiteral("--do"), QStringLiteral("type 5"),
-                                QStringLiteral("--do"), QStringLiteral("sleep 4500"),
-                                QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("timed.png"))});
+                                QStringLiteral("--do"), QStringLiteral("wait OnResultsPosted"),
+                                QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("timed.png"))},
+                               &exitCode);
+    EXPECT_EQ(exitCode, 0) << dump(lines).toStdString();
     QList<QByteArray> bodies;
     for (const QJsonValue &entry : server.log())
         if (entry.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/submit"))

@@ -71,4 +71,26 @@ TEST(HostProgram, RefusesAPageWithoutAnObject)
     EXPECT_EQ(rc, 1);
 }
 
+// `wait` sees an event raised before it (here while the problem loaded),
+// takes each event once, and fails after its safety limit instead of hanging
+// when the event does not come.
+TEST(HostProgram, WaitTakesEachEventOnceAndFailsPastItsLimit)
+{
+    QTemporaryDir dir;
+    int rc = -1;
+    const auto lines = runHost({QStringLiteral("--do"), QStringLiteral("wait OnProblemLoaded"),
+                                QStringLiteral("--do"), QStringLiteral("wait onproblemloaded 300"),
+                                QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("x.png")),
+                                QStringLiteral(QB_FIXTURES_DIR "/player/answer.qmx")},
+                               &rc);
+    QList<QJsonObject> waits;
+    for (const QJsonObject &o : lines)
+        if (o.contains(QStringLiteral("wait")))
+            waits << o;
+    ASSERT_EQ(waits.size(), 2);
+    EXPECT_TRUE(waits[0].value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(waits[1].value(QStringLiteral("error")).toString(), QStringLiteral("timed out"));
+    EXPECT_EQ(rc, 3) << "a failed command fails the run";
+}
+
 } // namespace

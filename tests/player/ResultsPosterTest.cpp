@@ -344,7 +344,7 @@ TEST_F(Posting, KeptPostsGoOutInTheBackground)
     server().reset();
     server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
     poster().ResendPendingInBackground(ctx);
-    QTest::qWaitFor([&] { return poster().pending().isEmpty(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return poster().pending().isEmpty(); }, 60000));
     EXPECT_TRUE(poster().pending().isEmpty());
     EXPECT_EQ(posts().size(), 2);
 }

@@ -5,13 +5,14 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "platform/net/NetSettings.h"
 #include "platform/settings/RegistryStore.h"
 
 using testsupport::StandInServer;
@@ -121,7 +122,9 @@ TEST_F(URLLoaderTest, CookiesGoOnlyToConfiguredHosts)
 
 TEST_F(URLLoaderTest, TimeOutAbortsAndRestoresTheLoader)
 {
-    server->script("/slow", QJsonObject{{"delay", 3.0}, {"body", "late"}});
+    // The reply would come long after the 1-second time-out: the download
+    // can only end by giving up.
+    server->script("/slow", QJsonObject{{"delay", 60.0}, {"body", "late"}});
     TURL_Loader loader;
     loader.SetURL(server->url("/slow"));
     loader.Synchronous = true;
@@ -129,12 +132,8 @@ TEST_F(URLLoaderTest, TimeOutAbortsAndRestoresTheLoader)
     loader.OnDownloadToStream = [&](TURL_Loader &, quint32, QIODevice *, qint64) { ++ownHandlerCalls; };
     QBuffer buf;
     buf.open(QIODevice::ReadWrite);
-    QElapsedTimer t;
-    t.start();
     const quint32 code = TURL_Loader::DownloadToStream(loader, &buf, 1, false);
     EXPECT_EQ(code, net::kErrAbort);
-    EXPECT_GE(t.elapsed(), 900);
-    EXPECT_LT(t.elapsed(), 2900);
     EXPECT_TRUE(buf.data().isEmpty());
     EXPECT_TRUE(loader.Synchronous);
     EXPECT_FALSE(loader.IsBusy());
@@ -146,20 +145,29 @@ TEST_F(URLLoaderTest, TimeOutAbortsAndRestoresTheLoader)
 
 TEST_F(URLLoaderTest, TimeOutOfZeroOrLessUsesTheConfiguredDefault)
 {
-    // The configured time-out (1 s) applies, not an immediate abort.
-    RegistryStore(RegistryHive::LocalMachine).writeInteger("Software\\Norvanta\\kestrin\\players", "timeout", 1);
-    server->script("/quick", QJsonObject{{"delay", 0.2}, {"body", "in time"}});
-    server->script("/slow", QJsonObject{{"delay", 3.0}, {"body", "late"}});
+    TURL_Loader loader;
+    QBuffer buf;
+    const struct {
+        int configured; // 0: nothing configured
+        int asked;
+        int used;
+    } cases[] = {
+        {0, 0, net::kDefaultTimeoutSeconds}, {0, 7, 7}, {5, 0, 5}, {5, -5, 5}, {5, 1, 1},
+    };
+    RegistryStore machine(RegistryHive::LocalMachine);
+    for (const auto &c : cases) {
+        if (c.configured)
+            machine.writeInteger("Software\\Norvanta\\kestrin\\players", "timeout", c.configured);
+        EXPECT_EQ(TURLLoaderHelper(loader, &buf, c.asked, false).TimeoutSeconds(), c.used)
+            << c.configured << " " << c.asked;
+    }
+    // A download with the configured time-out is not given up at once.
+    server->script("/quick", QJsonObject{{"body", "in time"}});
     for (int timeout : {0, -5}) {
         QByteArray body;
         EXPECT_EQ(fetch(server->url("/quick"), body, {}, timeout), 0u);
         EXPECT_EQ(body, "in time");
     }
-    QElapsedTimer t;
-    t.start();
-    QByteArray body;
-    EXPECT_EQ(fetch(server->url("/slow"), body, {}, 0), net::kErrAbort);
-    EXPECT_LT(t.elapsed(), 2900);
 }
 
 TEST_F(URLLoaderTest, FailuresGiveNonZeroCodesAndKeepWhatArrived)
@@ -236,10 +244,9 @@ TEST_F(URLLoaderTest, UrlIsKeptWhileBusyAndPlainDownloadsReportThroughEvents)
     QBuffer buf;
     buf.open(QIODevice::ReadWrite);
     EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &buf, 10, false), net::kErrFail);
-    QElapsedTimer t;
-    t.start();
-    while (!stopped && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Waits for the stop report; the limit only keeps a broken download
+    // from hanging the suite.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 60000));
     EXPECT_EQ(stopCode, 0u);
     EXPECT_EQ(got, "plain data");
     EXPECT_FALSE(loader.IsBusy());

@@ -1,9 +1,10 @@
 // Renders a page that mixes text, a table, an equation-like control and a
-// picture into a PNG for a person to look at (written to the working folder).
+// picture, and compares it with its golden picture
+// (tests/fixtures/richview/golden/richview-page.png).
+#include "common/GoldenImage.h"
 #include "richview/RichTestSupport.h"
 #include "platform/richview/RVPainter.h"
 
-#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -115,9 +116,7 @@ TEST(PageImage, MixedPageRendersToPng)
     QImage img = renderToImage(doc, 480);
     ASSERT_FALSE(img.isNull());
     EXPECT_GT(img.height(), 200);
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("richview_page.png"));
-    ASSERT_TRUE(img.save(path));
-    RecordProperty("png", path.toStdString());
+    EXPECT_TRUE(testsupport::matchesGolden(img, QStringLiteral("richview"), QStringLiteral("richview-page")));
 
     // The equation control was drawn as a picture of itself (its fill colour appears).
     bool sawControl = false, sawTable = false;

@@ -7,6 +7,7 @@
 #include "problem/QMXObjectHolder.h"
 #include "problem/QMXObjectKinds.h"
 #include "problem/QMXVariableDisplay.h"
+#include "problem/TestObjects.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -70,8 +71,13 @@ public:
     bool IsSymbolicVariable() const override { return false; }
 };
 
-inline void RegisterDisplayTestObjects()
+// Makes answer fields and variables of the objects above while it lives,
+// then puts back the creators that were there, so the other tests of the
+// suite meet the folders' own objects.
+class DisplayTestKinds
 {
-    RegisterObjectCreator(TQMXObjectKind::Field, [](TQMXObjectHolder *h) -> TQMXNamedObject * { return new DisplayField(h); });
-    RegisterObjectCreator(TQMXObjectKind::Var, [](TQMXObjectHolder *h) -> TQMXNamedObject * { return new DisplayVariable(h); });
-}
+    ScopedCreator m_field{TQMXObjectKind::Field,
+                          [](TQMXObjectHolder *h) -> TQMXNamedObject * { return new DisplayField(h); }};
+    ScopedCreator m_var{TQMXObjectKind::Var,
+                        [](TQMXObjectHolder *h) -> TQMXNamedObject * { return new DisplayVariable(h); }};
+};

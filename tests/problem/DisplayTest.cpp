@@ -1,6 +1,7 @@
 // The problem shown in frames: layout geometry, placed controls, line modes,
 // symbols, focus and the feedback popups, offscreen.
-#include "display/DisplayTestObjects.h"
+#include "problem/DisplayTestObjects.h"
+#include "common/GoldenImage.h"
 #include "common/TestSupport.h"
 
 #include "platform/richview/RichView.h"
@@ -26,13 +27,13 @@
 namespace {
 
 struct Shown {
+    DisplayTestKinds kinds;
     std::unique_ptr<TQMXProblem> problem = std::make_unique<TQMXProblem>();
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     TQMXProblemView *view = nullptr;
 
-    explicit Shown(TQMXLayoutType type = qmxSplitTop, const QString &fixture = QStringLiteral("display/frames.qmx"))
+    explicit Shown(TQMXLayoutType type = qmxSplitTop, const QString &fixture = QStringLiteral("problem/display/frames.qmx"))
     {
-        RegisterDisplayTestObjects();
         problem->LoadFromFile(testsupport::fixturePath(fixture));
         problem->GetLayoutManager()->LayoutType = type;
         host->resize(800, 600);
@@ -444,7 +445,7 @@ TEST(Popups, CorrectPopupAndHintConfirmation)
         EXPECT_GE(popup.PictureIndex(), 0);
         EXPECT_LE(popup.PictureIndex(), 4);
     }
-    savePng(DrawPraise(2), QStringLiteral("praise"));
+    EXPECT_TRUE(testsupport::matchesGolden(DrawPraise(2), QStringLiteral("problem"), QStringLiteral("praise")));
     ScriptedUiService ui;
     ScopedUiService scope(&ui);
     Shown shown(qmxFull);
