@@ -388,10 +388,10 @@ void TKXEqMnum::PlaceChildren()
     den->SetPosition(ww + (W - ww - den->GetWidth()) / 2, GetHeight() - den->GetHeight());
 }
 
-void TKXEqMnum::Paint(Canvas &canvas)
+void TKXEqMnum::PaintLaidOut(Canvas &canvas)
 {
     if (IsShown())
-        TKXEqStack::Paint(canvas);
+        TKXEqStack::PaintLaidOut(canvas);
 }
 
 void TKXEqMnum::PaintChildren(Canvas &canvas)

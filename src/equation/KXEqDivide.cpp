@@ -75,10 +75,10 @@ void TKXEqDivide::PlaceChildren()
         den->SetPosition((w - den->GetWidth()) / 2, GetHeight() - den->GetHeight());
 }
 
-void TKXEqDivide::Paint(Canvas &canvas)
+void TKXEqDivide::PaintLaidOut(Canvas &canvas)
 {
     if (IsShown())
-        TKXEqStack::Paint(canvas);
+        TKXEqStack::PaintLaidOut(canvas);
 }
 
 void TKXEqDivide::Draw(Canvas &canvas)

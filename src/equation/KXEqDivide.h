@@ -11,7 +11,6 @@ public:
     TKXEqMetrics Measure() override;
     void PlaceChildren() override;
     void Draw(Canvas &canvas) override;
-    void Paint(Canvas &canvas) override;
     std::unique_ptr<TKXEqNode> Clone() const override;
     void WriteXml(QStringList &lines, int depth) const override;
     QString GetCommandName() const override { return m_small ? QStringLiteral("DIVSM") : QStringLiteral("DIV"); }
@@ -25,6 +24,10 @@ public:
     bool IsMixedNumberCandidate() const;
     // Drawn in an editor, or when both parts are complete.
     bool IsShown() const;
+
+protected:
+    // Paints nothing while hidden.
+    void PaintLaidOut(Canvas &canvas) override;
 
 private:
     bool m_small;
