@@ -39,17 +39,17 @@ int g_measureDepth = 0;
 // layout pass left; a node asked for metrics it does not hold while painting
 // answers none rather than measuring (see GetMetrics).
 int g_paintDepth = 0;
+
+// Marks a paint of a subtree for as long as it lives (also when the paint
+// throws).
+struct PaintScope
+{
+    PaintScope() { ++g_paintDepth; }
+    ~PaintScope() { --g_paintDepth; }
+    PaintScope(const PaintScope &) = delete;
+    PaintScope &operator=(const PaintScope &) = delete;
+};
 } // namespace
-
-TKXEqPaintScope::TKXEqPaintScope()
-{
-    ++g_paintDepth;
-}
-
-TKXEqPaintScope::~TKXEqPaintScope()
-{
-    --g_paintDepth;
-}
 
 int EqRound(double v)
 {
@@ -260,7 +260,7 @@ void TKXEqNode::PaintOwn(Canvas &canvas, bool asList)
 void TKXEqNode::Paint(Canvas &canvas)
 {
     UpdateLayout();
-    const TKXEqPaintScope painting;
+    const PaintScope painting;
     PaintLaidOut(canvas);
 }
 

@@ -71,17 +71,6 @@ enum class TKXEqScriptKind { None, Superscript, Subscript };
 // Rounding of the layout rules: nearest integer, halves to even.
 int EqRound(double v);
 
-// Marks the painting of equation nodes: while one is alive, a node without
-// cached metrics answers zero sizes instead of measuring.
-class TKXEqPaintScope
-{
-public:
-    TKXEqPaintScope();
-    ~TKXEqPaintScope();
-    TKXEqPaintScope(const TKXEqPaintScope &) = delete;
-    TKXEqPaintScope &operator=(const TKXEqPaintScope &) = delete;
-};
-
 class TKXEqNode
 {
 public:
@@ -190,8 +179,8 @@ public:
 
 protected:
     // Paints the subtree from the last layout pass. It never measures: a
-    // node asked for sizes it has not cached answers zero (see
-    // TKXEqPaintScope), and a node the pass has not placed paints nothing.
+    // node asked for sizes it has not cached answers zero (see GetMetrics),
+    // and a node the pass has not placed paints nothing.
     virtual void PaintLaidOut(Canvas &canvas);
     // Draws with the own font selected (when there is one): the shared part
     // of PaintLaidOut for leaves and lists.
