@@ -5,6 +5,7 @@
 // script of calls, and shows the control in a window or renders it to PNG.
 #include "qbhost/HostPage.h"
 #include "qbhost/HostPointer.h"
+#include "platform/com/ComObject.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/ui/UiService.h"
 #include "player/QuillbrightTypes.h"
@@ -102,23 +103,17 @@ QJsonValue toJson(const QVariant &v)
 }
 
 // Receives the control's events and prints each as a JSON line.
-class JsonEventSink final : public IQbDispatch
+class JsonEventSink final : public ComObject<JsonEventSink, IQbDispatch>
 {
 public:
-    HResult QueryInterface(const Guid &iid, void **object) override
+    ~JsonEventSink() override = default;
+    // Lives on main()'s stack: the last release frees nothing.
+    void lastReleased() {}
+    // The event interface is served by plain dispatch.
+    void *queryOther(const Guid &iid)
     {
-        if (!object)
-            return E_POINTER;
-        if (iid == IQbUnknown::iid() || iid == IQbDispatch::iid() || iid == Quillbright::iidIQuillbrightEvents()) {
-            *object = static_cast<IQbDispatch *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return iid == Quillbright::iidIQuillbrightEvents() ? static_cast<IQbDispatch *>(this) : nullptr;
     }
-    std::uint32_t AddRef() override { return ++m_refs; }
-    std::uint32_t Release() override { return --m_refs; } // lives on main()'s stack
     HResult GetIDsOfNames(const QString &name, DispId *id) override
     {
         *id = Quillbright::eventId(name);
@@ -137,9 +132,6 @@ public:
         return S_OK;
     }
     QStringList seen;
-
-private:
-    std::uint32_t m_refs = 1;
 };
 
 // Answers the control's message boxes: from the script's queued answers;

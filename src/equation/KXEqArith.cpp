@@ -1,5 +1,6 @@
 #include "equation/KXEqArith.h"
 
+#include "equation/KXEqDivide.h"
 #include "equation/KXEqDocument.h"
 #include "equation/KXEqGlyphs.h"
 #include "equation/KXEqKindsExtra.h"
@@ -363,11 +364,13 @@ TKXEqMetrics TKXEqMnum::Measure()
     TKXEqRow *whole = GetArg(0);
     TKXEqRow *num = GetArg(1);
     TKXEqRow *den = GetArg(2);
-    const int gap = Percent(10, h);
+    // The fraction part follows the rules of a plain fraction.
+    const int gap = Percent(TKXEqDivide::kPartGapPercent, h);
     const int below = std::max(h, den->GetAscent() + gap) + den->GetDescent();
-    const int above = std::max(Percent(35, h), num->GetDescent() + gap);
-    m_barOffset = EqRound(tm.ascent * 0.5);
-    m.width = std::max(num->GetWidth(), den->GetWidth()) + 2 * Percent(8, h) + 2 * Percent(12, h) + whole->GetWidth();
+    const int above = std::max(Percent(TKXEqDivide::kMinAbovePercent, h), num->GetDescent() + gap);
+    m_barOffset = EqRound(tm.ascent * TKXEqDivide::kBarRiseOfAscent);
+    m.width = std::max(num->GetWidth(), den->GetWidth()) + 2 * Percent(TKXEqDivide::kBarOverhangPercent, h) +
+              2 * Percent(TKXEqDivide::kSideMarginPercent, h) + whole->GetWidth();
     m.ascent = std::max(above + num->GetAscent() + m_barOffset, whole->GetAscent());
     m.descent = std::max(below - m_barOffset, whole->GetDescent());
     m.emSize = h;
@@ -388,10 +391,10 @@ void TKXEqMnum::PlaceChildren()
     den->SetPosition(ww + (W - ww - den->GetWidth()) / 2, GetHeight() - den->GetHeight());
 }
 
-void TKXEqMnum::Paint(Canvas &canvas)
+void TKXEqMnum::PaintLaidOut(Canvas &canvas)
 {
     if (IsShown())
-        TKXEqStack::Paint(canvas);
+        TKXEqStack::PaintLaidOut(canvas);
 }
 
 void TKXEqMnum::PaintChildren(Canvas &canvas)
@@ -412,7 +415,8 @@ void TKXEqMnum::Draw(Canvas &canvas)
     if (GetCount() < 3)
         return;
     const int y = GetAscent() - m_barOffset;
-    canvas.line(GetArg(0)->GetWidth() + EmPercent(12), y, GetWidth() - EmPercent(12), y);
+    canvas.line(GetArg(0)->GetWidth() + EmPercent(TKXEqDivide::kSideMarginPercent), y,
+                GetWidth() - EmPercent(TKXEqDivide::kSideMarginPercent), y);
 }
 
 void TKXEqMnum::WriteXml(QStringList &lines, int depth) const

@@ -99,7 +99,6 @@ public:
     TKXEqMetrics Measure() override;
     void PlaceChildren() override;
     void Draw(Canvas &canvas) override;
-    void Paint(Canvas &canvas) override;
     void PaintChildren(Canvas &canvas) override;
     void WriteXml(QStringList &lines, int depth) const override;
     QString GetCommandName() const override { return QStringLiteral("MNUM"); }
@@ -109,6 +108,10 @@ public:
     // Shown in an editable document, or when all three rows are complete.
     bool IsShown() const;
     int BarOffset() const { return m_barOffset; }
+
+protected:
+    // Paints nothing while hidden.
+    void PaintLaidOut(Canvas &canvas) override;
 
 private:
     int m_barOffset = 0;

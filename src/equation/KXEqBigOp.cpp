@@ -11,6 +11,23 @@ const QString kIntegralTop = QString(QChar(0xF3));
 const QString kIntegralBottom = QString(QChar(0xF5));
 const QString kSumSign = QString(QChar(0xE5));
 
+// The drawing rules of integrals, sums and over/under stacks.
+// The sign's middle sits a quarter of the font's ascent above the baseline,
+// so the sign centres on the low letters of the term beside it.
+constexpr int kAxisRiseDivisor = 4;
+// An integral is drawn as its top and bottom halves, each one Symbol ascent
+// tall, with the limits stacked between them.
+constexpr int kIntegralHalves = 2;
+// The ring of a contour integral has this radius, in percent of the sign's
+// glyph width, so it crosses the stem without hiding it.
+constexpr int kContourRadiusPercent = 30;
+// A sum sign is this much larger than the text around it, to stand out as an
+// operator over its whole term.
+constexpr double kSumSignScale = 1.5;
+// Space above and below the base of an over/under stack, in percent of the
+// font's height, so the marks over and under it do not touch it.
+constexpr int kOverUnderGapPercent = 10;
+
 FontValue symbolFontOf(const FontValue &font)
 {
     FontValue f = font;
@@ -68,14 +85,14 @@ TKXEqMetrics TKXEqIntegral::Measure()
     int L = 0, lw = 0;
     measureLimits(*this, L, lw);
     const FontValue &font = GetFont();
-    const int q = GetTextMetrics(font).ascent / 4;
+    const int q = GetTextMetrics(font).ascent / kAxisRiseDivisor;
     const FontValue symbol = symbolFontOf(font);
     const TextMetric stm = GetTextMetrics(symbol);
     const QSize glyph = TextMetrics::extent(symbol, kIntegralTop);
     m_glyphWidth = glyph.width();
     m_glyphHeight = glyph.height();
     m_internalLeading = stm.internalLeading;
-    const int total = L + 2 * stm.ascent;
+    const int total = L + kIntegralHalves * stm.ascent;
     m_signHeight = total;
     TKXEqMetrics m;
     m.width = std::max(lw, m_glyphWidth);
@@ -104,7 +121,7 @@ void TKXEqIntegral::Draw(Canvas &canvas)
     if (m_contour) {
         const int cx = m_glyphWidth / 2 + x;
         const int cy = (H - lowerH - m_glyphHeight) + m_internalLeading / 2;
-        const int r = (m_glyphWidth * 30) / 100;
+        const int r = (m_glyphWidth * kContourRadiusPercent) / 100;
         canvas.ellipse(cx - r, cy - r, cx + r + 1, cy + r + 1);
     }
     canvas.setFont(saved);
@@ -148,7 +165,7 @@ void TKXEqIntegral::ReadArgs(TKXEqArgReader &reader, const TKXEqKindEntry &entry
 FontValue TKXEqSum::SignFont() const
 {
     FontValue f = symbolFontOf(GetFont());
-    f.size = EqRound(f.size * 1.5);
+    f.size = EqRound(f.size * kSumSignScale);
     return f;
 }
 
@@ -157,7 +174,7 @@ TKXEqMetrics TKXEqSum::Measure()
     int L = 0, lw = 0;
     measureLimits(*this, L, lw);
     const FontValue &font = GetFont();
-    const int q = GetTextMetrics(font).ascent / 4;
+    const int q = GetTextMetrics(font).ascent / kAxisRiseDivisor;
     const FontValue sign = SignFont();
     const TextMetric stm = GetTextMetrics(sign);
     const QSize glyph = TextMetrics::extent(sign, kSumSign);
@@ -258,8 +275,8 @@ TKXEqMetrics TKXEqOverUnder::Measure()
     const int baseA = base ? base->GetAscent() : 0;
     const int baseD = base ? base->GetDescent() : 0;
     TKXEqMetrics m;
-    m.ascent = Percent(10, h) + baseA + (over ? over->GetHeight() : 0);
-    m.descent = Percent(10, h) + baseD + (under ? under->GetHeight() : 0);
+    m.ascent = Percent(kOverUnderGapPercent, h) + baseA + (over ? over->GetHeight() : 0);
+    m.descent = Percent(kOverUnderGapPercent, h) + baseD + (under ? under->GetHeight() : 0);
     m.width = std::max({over ? over->GetWidth() : 0, under ? under->GetWidth() : 0, base ? base->GetWidth() : 0});
     m.emSize = h;
     return m;

@@ -47,17 +47,18 @@ TKXEqMetrics TKXEqDivide::Measure()
     }
     const TextMetric tm = GetTextMetrics();
     const int h = EqFontHeight(tm);
-    const int gap = Percent(10, h);
+    const int gap = Percent(kPartGapPercent, h);
     int below = h;
     if (den)
         below = std::max(h, den->GetAscent() + gap) + den->GetDescent();
-    int above = Percent(35, h);
+    int above = Percent(kMinAbovePercent, h);
     if (num) {
         above = std::max(above, num->GetDescent() + gap);
         above += num->GetAscent();
     }
-    m.width = std::max(num ? num->GetWidth() : 0, den ? den->GetWidth() : 0) + 2 * Percent(8, h) + 2 * Percent(12, h);
-    m_barOffset = EqRound(tm.ascent * 0.5);
+    m.width = std::max(num ? num->GetWidth() : 0, den ? den->GetWidth() : 0) + 2 * Percent(kBarOverhangPercent, h) +
+              2 * Percent(kSideMarginPercent, h);
+    m_barOffset = EqRound(tm.ascent * kBarRiseOfAscent);
     m.ascent = above + m_barOffset;
     m.descent = below - m_barOffset;
     m.emSize = h;
@@ -75,16 +76,16 @@ void TKXEqDivide::PlaceChildren()
         den->SetPosition((w - den->GetWidth()) / 2, GetHeight() - den->GetHeight());
 }
 
-void TKXEqDivide::Paint(Canvas &canvas)
+void TKXEqDivide::PaintLaidOut(Canvas &canvas)
 {
     if (IsShown())
-        TKXEqStack::Paint(canvas);
+        TKXEqStack::PaintLaidOut(canvas);
 }
 
 void TKXEqDivide::Draw(Canvas &canvas)
 {
     const int y = GetAscent() - m_barOffset;
-    canvas.line(EmPercent(12), y, GetWidth() - EmPercent(12), y);
+    canvas.line(EmPercent(kSideMarginPercent), y, GetWidth() - EmPercent(kSideMarginPercent), y);
 }
 
 std::unique_ptr<TKXEqNode> TKXEqDivide::Clone() const

@@ -88,16 +88,6 @@ void TKXEqDocument::SetText(const QString &text)
     m_haveLastText = true;
 }
 
-void TKXEqDocument::Paint(Canvas &canvas)
-{
-    CanvasStateSaver saver(canvas);
-    canvas.setFont(GetFont());
-    canvas.pen().color = GetFont().color;
-    UpdateLayout();
-    PaintChildren(canvas);
-    Draw(canvas);
-}
-
 void TKXEqDocument::Clear()
 {
     m_inputNodes.clear();

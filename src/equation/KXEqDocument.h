@@ -66,7 +66,6 @@ public:
     // Any edit of the content makes the next SetText read its text again.
     void ContentEdited() { m_lastText.clear(); m_haveLastText = false; }
 
-    void Paint(Canvas &canvas) override;
     void Clear() override;
     std::unique_ptr<TKXEqNode> Clone() const override;
     std::unique_ptr<TKXEqDocument> CloneDocument() const;

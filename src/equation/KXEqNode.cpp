@@ -34,6 +34,21 @@ void forgetInputNodes(TKXEqDocument *doc, TKXEqNode *node)
 // Changes made while some node measures are normalisation (merging and
 // splitting text runs, pairing brackets), not edits of the content.
 int g_measureDepth = 0;
+
+// Nodes being painted. Paint only reads the sizes and places that the
+// layout pass left; a node asked for metrics it does not hold while painting
+// answers none rather than measuring (see GetMetrics).
+int g_paintDepth = 0;
+
+// Marks a paint of a subtree for as long as it lives (also when the paint
+// throws).
+struct PaintScope
+{
+    PaintScope() { ++g_paintDepth; }
+    ~PaintScope() { --g_paintDepth; }
+    PaintScope(const PaintScope &) = delete;
+    PaintScope &operator=(const PaintScope &) = delete;
+};
 } // namespace
 
 int EqRound(double v)
@@ -61,7 +76,9 @@ const TKXEqMetrics *TKXEqNode::GetMetrics()
 {
     if (m_metrics)
         return &*m_metrics;
-    if (m_measuring)
+    // Measuring while painting would change the model (measuring normalises
+    // rows) under the painter: the caller lays out before it paints.
+    if (m_measuring || g_paintDepth > 0)
         return nullptr;
     m_measuring = true;
     m_laidOut = false;
@@ -225,19 +242,29 @@ void TKXEqNode::ChangeFontSize(int change)
 
 void TKXEqNode::PaintOwn(Canvas &canvas, bool asList)
 {
+    // A node the layout pass has not reached has no sizes or places to
+    // draw with: that is a fault of the caller, which lays out first.
+    if (!m_laidOut)
+        return;
     std::optional<CanvasStateSaver> saver;
     if (m_ownFont) {
         saver.emplace(canvas);
         canvas.setFont(*m_ownFont);
         canvas.pen().color = m_ownFont->color;
     }
-    UpdateLayout();
     if (asList)
         static_cast<TKXEqList *>(this)->PaintChildren(canvas);
     Draw(canvas);
 }
 
 void TKXEqNode::Paint(Canvas &canvas)
+{
+    UpdateLayout();
+    const PaintScope painting;
+    PaintLaidOut(canvas);
+}
+
+void TKXEqNode::PaintLaidOut(Canvas &canvas)
 {
     PaintOwn(canvas, false);
 }
@@ -324,7 +351,7 @@ TKXEqList::~TKXEqList()
     FreeChildren();
 }
 
-void TKXEqList::Paint(Canvas &canvas)
+void TKXEqList::PaintLaidOut(Canvas &canvas)
 {
     PaintOwn(canvas, true);
 }
@@ -333,9 +360,10 @@ void TKXEqList::PaintChildren(Canvas &canvas)
 {
     for (TKXEqNode *child : m_children) {
         const QPoint saved = canvas.origin();
-        canvas.translate(child->GetLeft(), child->GetTop());
+        // The places the layout pass left; GetLeft would lay out anew.
+        canvas.translate(child->RawLeft(), child->RawTop());
         try {
-            child->Paint(canvas);
+            child->PaintLaidOut(canvas);
         } catch (...) {
             canvas.setOrigin(saved);
             throw;

@@ -84,7 +84,6 @@ public:
     virtual void PlaceChildren() = 0;
     // Draws the node's own marks with its origin at the canvas origin.
     virtual void Draw(Canvas &canvas) = 0;
-    virtual void Paint(Canvas &canvas);
     virtual void Invalidate();
     virtual void InvalidateUpward();
     virtual void UpdateLayout();
@@ -136,6 +135,10 @@ public:
     virtual void SetInputBaselineOffset(int offset) {}
 
     // ---- non-virtual operations ----
+    // Measure, then paint: brings the node's layout up to date (measuring
+    // and placing what an edit invalidated), then paints the subtree, which
+    // only reads the sizes and places that pass left.
+    void Paint(Canvas &canvas);
     // The cached metrics, measuring on demand; null while the node's own
     // Measure runs.
     const TKXEqMetrics *GetMetrics();
@@ -175,8 +178,12 @@ public:
     static const FontValue &DefaultEquationFont();
 
 protected:
+    // Paints the subtree from the last layout pass. It never measures: a
+    // node asked for sizes it has not cached answers zero (see GetMetrics),
+    // and a node the pass has not placed paints nothing.
+    virtual void PaintLaidOut(Canvas &canvas);
     // Draws with the own font selected (when there is one): the shared part
-    // of Paint for leaves and lists.
+    // of PaintLaidOut for leaves and lists.
     void PaintOwn(Canvas &canvas, bool asList);
     void DropCaches();
     void SetMetricsNoNotify(std::optional<TKXEqMetrics> m) { m_metrics = m; }
@@ -200,7 +207,6 @@ public:
     TKXEqList() = default;
     ~TKXEqList() override;
 
-    void Paint(Canvas &canvas) override;
     void Invalidate() override;
     void UpdateLayout() override;
     TKXEqNode *NodeAt(int x, int y) override;
@@ -240,6 +246,7 @@ public:
     void CopyChildrenFrom(const TKXEqList &other);
 
 protected:
+    void PaintLaidOut(Canvas &canvas) override;
     void ClonedChildrenInto(TKXEqList &target) const;
 
 private:

@@ -567,7 +567,11 @@ void TQMXProblemPanelBase::GoToExercise(int n)
 
 // ---------------------------------------------------------------- tests
 
-void TQMXProblemPanelBase::StartTest(int n)
+// A test and a homework start alike: the lists of the last run go, each item
+// gets an empty slot for its problem (a homework item also for the record of
+// its package), the mode is set, and the item at n (clamped to the list) is
+// shown.
+void TQMXProblemPanelBase::StartItemRun(int n, bool homework)
 {
     if (ItemCount() == 0)
         return;
@@ -575,13 +579,24 @@ void TQMXProblemPanelBase::StartTest(int n)
     FreeOwnProblem();
     m_currentIndex = std::min(std::max(n, 0), ItemCount() - 1);
     m_itemProblems.resize(size_t(ItemCount()));
+    if (homework)
+        m_itemPackages.resize(size_t(ItemCount()));
     m_hasItemProblems = true;
-    TestMode = true;
-    HomeworkMode = false;
+    TestMode = !homework;
+    HomeworkMode = homework;
     UpdateNavigator();
     UpdateQuestionInfo();
-    ShowTestItem();
-    UpdateFrame();
+    if (homework) {
+        ShowHomeworkItem();
+    } else {
+        ShowTestItem();
+        UpdateFrame(); // the frame takes the test's colours and navigator
+    }
+}
+
+void TQMXProblemPanelBase::StartTest(int n)
+{
+    StartItemRun(n, false);
 }
 
 void TQMXProblemPanelBase::ShowTestItem()
@@ -627,20 +642,7 @@ void TQMXProblemPanelBase::GoToTestQuestion(int n)
 
 void TQMXProblemPanelBase::StartHomework(int n)
 {
-    if (ItemCount() == 0)
-        return;
-    DropItemLists();
-    FreeOwnProblem();
-    m_currentIndex = std::min(std::max(n, 0), ItemCount() - 1);
-    m_itemProblems.resize(size_t(ItemCount()));
-    m_itemPackages.resize(size_t(ItemCount()));
-    m_hasItemProblems = true;
-    TestMode = false;
-    HomeworkMode = true;
-    UpdateNavigator();
-    UpdateQuestionInfo();
-    if (m_currentIndex >= 0)
-        ShowHomeworkItem();
+    StartItemRun(n, true);
 }
 
 void TQMXProblemPanelBase::ShowHomeworkItem()

@@ -242,6 +242,8 @@ private:
     // it failed (the error page is shown) or the panel went away meanwhile.
     bool FetchItemFile(int index, QString &file);
     void DropItemLists();
+    // The one start of a test or a homework (see StartTest, StartHomework).
+    void StartItemRun(int n, bool homework);
     void ShowTestItem();
     void ShowHomeworkItem();
     void LoadCurrentItem();

@@ -60,36 +60,9 @@ void TQuillbrightXControl::sinkChanged()
         m_form->setEventSink(m_events.sink());
 }
 
-HResult TQuillbrightXControl::QueryInterface(const Guid &iid, void **object)
+void *TQuillbrightXControl::queryOther(const Guid &iid)
 {
-    if (!object)
-        return E_POINTER;
-    void *p = nullptr;
-    if (iid == IQbUnknown::iid() || iid == IQbDispatch::iid() || iid == IQuillbright::iid())
-        p = static_cast<IQuillbright *>(this);
-    else if (iid == IQbPersistPropertyBag::iid())
-        p = static_cast<IQbPersistPropertyBag *>(this);
-    else if (iid == IQbObjectSafety::iid())
-        p = static_cast<IQbObjectSafety *>(this);
-    else if (iid == IQbConnectionPointContainer::iid())
-        p = static_cast<IQbConnectionPointContainer *>(this);
-    else if (iid == IQbViewObject::iid())
-        p = static_cast<IQbViewObject *>(this);
-    *object = p;
-    if (!p)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-std::uint32_t TQuillbrightXControl::AddRef() { return ++m_refs; }
-
-std::uint32_t TQuillbrightXControl::Release()
-{
-    const std::uint32_t n = --m_refs;
-    if (n == 0)
-        delete this;
-    return n;
+    return iid == IQbDispatch::iid() ? static_cast<IQuillbright *>(this) : nullptr;
 }
 
 HResult TQuillbrightXControl::GetIDsOfNames(const QString &name, DispId *id)

@@ -8,6 +8,7 @@
 
 #include "player/QuillbrightTypes.h"
 #include "platform/com/ComModule.h"
+#include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
 
 #include <QPointer>
@@ -15,21 +16,13 @@
 
 #include "player/QuillbrightX.h"
 
-class TQuillbrightXControl final : public IQuillbright,
-                                   public IQbPersistPropertyBag,
-                                   public IQbObjectSafety,
-                                   public IQbConnectionPointContainer,
-                                   public IQbViewObject
+class TQuillbrightXControl final : public ComObject<TQuillbrightXControl, IQuillbright, IQbPersistPropertyBag,
+                                                     IQbObjectSafety, IQbConnectionPointContainer, IQbViewObject>
 {
 public:
     // Makes the control in the calling thread (which must be the GUI
     // thread) and answers the interface asked for.
     static HResult create(const Guid &iid, void **object);
-
-    // IQbUnknown
-    HResult QueryInterface(const Guid &iid, void **object) override;
-    std::uint32_t AddRef() override;
-    std::uint32_t Release() override;
 
     // IQbDispatch
     HResult GetIDsOfNames(const QString &name, DispId *id) override;
@@ -54,12 +47,14 @@ public:
     TQuillbrightX *form() const { return m_form; }
 
 private:
+    friend ComObject;
     TQuillbrightXControl();
     ~TQuillbrightXControl() override;
     bool wrongThread() const;
     void sinkChanged();
+    // Plain dispatch is served by the control's own dispatch interface.
+    void *queryOther(const Guid &iid);
 
-    std::atomic<std::uint32_t> m_refs{1};
     ComModuleLock m_moduleLock;
     QPointer<TQuillbrightX> m_form;
     SingleConnectionPoint m_events;

@@ -383,4 +383,43 @@ TEST_F(EqLayout, BarIsTallerByTheInternalLeading)
     EXPECT_EQ(x.GetDescent(), 6);
 }
 
+// A leaf whose drawing reads the width of another node, as a parent's Draw
+// reads its children.
+struct PeekingLeaf : FixedLeaf
+{
+    explicit PeekingLeaf(TKXEqNode *other) : FixedLeaf(10, 2, 8), other(other) {}
+    void Draw(Canvas &c) override { seen = other->GetWidth(); }
+    TKXEqNode *other;
+    int seen = -1;
+};
+
+TEST_F(EqLayout, PaintOnlyReadsTheLayoutPass)
+{
+    auto *a = new FixedLeaf(10, 2, 8);
+    auto *b = new FixedLeaf(10, 2, 9);
+    doc.Add(a);
+    doc.Add(b);
+    RecordingCanvas canvas;
+    doc.Paint(canvas);
+    EXPECT_EQ(canvas.lines(), (QStringList{QStringLiteral("rectangle 0,0-8,12"), QStringLiteral("rectangle 8,0-17,12")}));
+    // Painting again measures nothing; after an edit of one leaf only that
+    // leaf is measured again, before the paint.
+    doc.Paint(canvas);
+    EXPECT_EQ(a->measures, 1);
+    b->InvalidateUpward();
+    doc.Paint(canvas);
+    EXPECT_EQ(a->measures, 1);
+    EXPECT_EQ(b->measures, 2);
+
+    // A node that reads, while painting, the size of a node the layout pass
+    // never reached gets no size rather than measuring it.
+    FixedLeaf outside(10, 2, 7);
+    auto *peek = new PeekingLeaf(&outside);
+    doc.Add(peek);
+    doc.Paint(canvas);
+    EXPECT_EQ(peek->seen, 0);
+    EXPECT_EQ(outside.measures, 0);
+    EXPECT_EQ(outside.GetWidth(), 7); // measured on demand outside painting
+}
+
 } // namespace

@@ -241,4 +241,35 @@ TEST_F(ProblemPanel, TestItemsAreLoadedOnceAndFailuresAreAskedAgain)
     EXPECT_TRUE(m_panel->hasProblem());
 }
 
+TEST_F(ProblemPanel, TestAndHomeworkStartAlike)
+{
+    QList<int> asked;
+    m_panel->GetItemFile = [&](int position) {
+        asked << position;
+        return tempCopy("problem.qmx");
+    };
+    for (int i = 0; i < 2; ++i) {
+        auto info = std::make_unique<TQMXExerciseInfo>();
+        info->Position = i;
+        m_panel->AddExerciseInfo(std::move(info));
+    }
+    const struct
+    {
+        bool homework;
+        int start;
+        int shown;
+    } cases[] = {{false, 5, 1}, {true, -3, 0}, {false, 0, 0}, {true, 1, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.homework ? "homework" : "test");
+        asked.clear();
+        c.homework ? m_panel->StartHomework(c.start) : m_panel->StartTest(c.start);
+        EXPECT_EQ(m_panel->TestMode, !c.homework);
+        EXPECT_EQ(m_panel->HomeworkMode, c.homework);
+        EXPECT_EQ(m_panel->CurrentIndex(), c.shown); // clamped to the list
+        ASSERT_TRUE(m_panel->hasProblem());
+        // A new start drops the items of the last one: the item is fetched again.
+        EXPECT_EQ(asked, QList<int>{c.shown});
+    }
+}
+
 } // namespace

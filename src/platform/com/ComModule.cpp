@@ -1,5 +1,7 @@
 #include "platform/com/ComModule.h"
 
+#include "platform/com/ComObject.h"
+
 #include "platform/settings/RegistryStore.h"
 
 #include <QMutex>
@@ -12,31 +14,10 @@ std::atomic<int> g_locks{0};
 
 // The factory object of one coclass. It lives as long as its registration;
 // references a host takes do not keep the server loaded, LockServer does.
-class ClassFactory final : public IQbClassFactory
+class ClassFactory final : public ComObject<ClassFactory, IQbClassFactory>
 {
 public:
     ClassFactory(ComClassInfo info, ComCreator creator) : m_info(std::move(info)), m_creator(std::move(creator)) {}
-
-    HResult QueryInterface(const Guid &iid, void **object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IQbUnknown::iid() || iid == IQbClassFactory::iid()) {
-            *object = static_cast<IQbClassFactory *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    std::uint32_t AddRef() override { return ++m_refs; }
-    std::uint32_t Release() override
-    {
-        const std::uint32_t n = --m_refs;
-        if (n == 0 && m_retired)
-            delete this;
-        return n;
-    }
 
     HResult CreateInstance(IQbUnknown *outer, const Guid &iid, void **object) override
     {
@@ -64,10 +45,17 @@ public:
     const ComClassInfo &info() const { return m_info; }
 
 private:
-    ~ClassFactory() = default;
+    friend ComObject;
+    ~ClassFactory() override = default;
+    // The registry's reference keeps the factory until it is retired.
+    void lastReleased()
+    {
+        if (m_retired)
+            delete this;
+    }
+
     ComClassInfo m_info;
     ComCreator m_creator;
-    std::atomic<std::uint32_t> m_refs{1};
     bool m_retired = false;
 };
 

@@ -5,19 +5,6 @@ SingleConnectionPoint::SingleConnectionPoint(IQbUnknown *owner, Guid eventIid, s
 {
 }
 
-HResult SingleConnectionPoint::QueryInterface(const Guid &iid, void **object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IQbUnknown::iid() || iid == IQbConnectionPoint::iid()) {
-        *object = static_cast<IQbConnectionPoint *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
 HResult SingleConnectionPoint::GetConnectionInterface(Guid *iid)
 {
     if (!iid)

@@ -4,18 +4,19 @@
 // interface first and for plain dispatch second.
 #pragma once
 
-#include "platform/com/ComBase.h"
+#include "platform/com/ComObject.h"
 
 #include <functional>
 
-class SingleConnectionPoint final : public IQbConnectionPoint
+class SingleConnectionPoint final : public ComObject<SingleConnectionPoint, IQbConnectionPoint>
 {
 public:
-    // `owner` gives this object its lifetime (AddRef/Release go to it);
+    // `owner` gives this object its lifetime (AddRef/Release go to it, so
+    // the count of ComObject stays unused);
     // `changed` runs after a sink was connected or removed.
     SingleConnectionPoint(IQbUnknown *owner, Guid eventIid, std::function<void()> changed);
+    ~SingleConnectionPoint() override = default;
 
-    HResult QueryInterface(const Guid &iid, void **object) override;
     std::uint32_t AddRef() override { return m_owner->AddRef(); }
     std::uint32_t Release() override { return m_owner->Release(); }
     HResult GetConnectionInterface(Guid *iid) override;

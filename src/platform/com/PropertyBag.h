@@ -4,37 +4,16 @@
 // see in which order the control asked for its properties.
 #pragma once
 
-#include "platform/com/ComBase.h"
+#include "platform/com/ComObject.h"
 
 #include <QList>
 #include <QPair>
 #include <QStringList>
 
-class MemoryPropertyBag final : public IQbPropertyBag
+class MemoryPropertyBag final : public ComObject<MemoryPropertyBag, IQbPropertyBag>
 {
 public:
     static MemoryPropertyBag *create() { return new MemoryPropertyBag; }
-
-    HResult QueryInterface(const Guid &iid, void **object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IQbUnknown::iid() || iid == IQbPropertyBag::iid()) {
-            *object = static_cast<IQbPropertyBag *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    std::uint32_t AddRef() override { return ++m_refs; }
-    std::uint32_t Release() override
-    {
-        const std::uint32_t n = --m_refs;
-        if (n == 0)
-            delete this;
-        return n;
-    }
 
     HResult Read(const QString &name, QVariant *value, IQbErrorLog *) override
     {
@@ -63,9 +42,9 @@ public:
     const QList<QPair<QString, QVariant>> &values() const { return m_values; }
 
 private:
+    friend ComObject;
     MemoryPropertyBag() = default;
-    ~MemoryPropertyBag() = default;
-    std::atomic<std::uint32_t> m_refs{1};
+    ~MemoryPropertyBag() override = default;
     QList<QPair<QString, QVariant>> m_values;
     QStringList m_reads;
 };
