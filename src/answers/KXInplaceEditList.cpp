@@ -160,7 +160,6 @@ void TKXInplaceEditList::DropList()
         top = p.y() - listHeight;
     list->setGeometry(p.x(), top, listWidth, listHeight);
     list->show();
-    list->raise();
     m_listVisible = true;
     Invalidate();
     setFocus(Qt::OtherFocusReason);
