@@ -60,7 +60,11 @@ TKXCustomGrid::TKXCustomGrid(QWidget *parent) : QWidget(parent)
 // owner free the grid), so it goes with deleteLater.
 TKXCustomGrid::~TKXCustomGrid()
 {
-    if (TKXInplaceEdit *editor = m_inplaceEdit) {
+    // Editor mode off first, so that no focus change on the way makes a new editor.
+    TKXGridModel::HideEditor(false);
+    TKXInplaceEdit *editor = m_inplaceEdit;
+    m_inplaceEdit = nullptr;
+    if (editor) {
         editor->hide();
         editor->setParent(nullptr);
         editor->deleteLater();
@@ -261,7 +265,10 @@ void TKXCustomGrid::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    KXGridGuarded("show", [&] { layoutMargins(); });
+    KXGridGuarded("show", [&] {
+        layoutMargins();
+        UpdateEdit(); // an editor shown always appears with the grid
+    });
 }
 
 bool TKXCustomGrid::event(QEvent *e)

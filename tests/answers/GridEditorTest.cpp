@@ -214,3 +214,19 @@ TEST_F(GridEditorTest, EditorGoesWithDeleteLaterWhenTheGridGoes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridEditorTest, AlwaysShownEditorAppearsWithTheGridWithoutFocus)
+{
+    EditTestGrid g;
+    g.texts[{1, 1}] = "7";
+    g.SetOptions(g.Options().with(goAlwaysShowEditor));
+    g.resize(404, 204);
+    g.show();
+    ASSERT_TRUE(g.InplaceEditor());
+    EXPECT_TRUE(g.InplaceEditor()->isVisible());
+    EXPECT_EQ(g.InplaceEditor()->text(), "7");
+}
+
+} // namespace
