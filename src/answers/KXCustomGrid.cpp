@@ -337,7 +337,18 @@ void TKXCustomGrid::focusOutEvent(QFocusEvent *e)
     KXGridGuarded("focus", [&] {
         CancelMode();
         repaintSelection();
-        if (!m_inplaceEdit || QApplication::focusWidget() != m_inplaceEdit)
+        if (!m_inplaceEdit || QApplication::focusWidget() != m_inplaceEdit) {
             HideEdit(false);
+            LeftGrid(e->reason());
+        }
     });
+}
+
+void TKXCustomGrid::LeftGrid(Qt::FocusReason reason)
+{
+    // Another window taking over is no exit: the focus comes back here.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    if (!Options().contains(goAlwaysShowEditor))
+        HideEditor(false);
 }

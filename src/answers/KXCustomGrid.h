@@ -139,6 +139,8 @@ private:
     void setDragLine(bool shown);
     void repaintSelection();
     void loadEditor();
+    // The focus left the grid and its editor for another control.
+    void LeftGrid(Qt::FocusReason reason);
 
     QScrollBar *m_hbar = nullptr;
     QScrollBar *m_vbar = nullptr;

@@ -260,12 +260,17 @@ void TKXInplaceEdit::mouseDoubleClickEvent(QMouseEvent *e)
 
 void TKXInplaceEdit::focusOutEvent(QFocusEvent *e)
 {
-    if (m_grid && QApplication::focusWidget() == m_grid)
+    const bool toGrid = m_grid && QApplication::focusWidget() == m_grid;
+    if (toGrid)
         m_grid->m_focusFromEditor = true;
     try {
         EditFocusLost();
+        if (m_grid && !toGrid)
+            m_grid->LeftGrid(e->reason());
+    } catch (const std::exception &ex) {
+        qWarning() << "grid editor: focus lost:" << ex.what();
     } catch (...) {
-        qWarning() << "grid editor: focus lost: error";
+        qWarning() << "grid editor: focus lost: unknown error";
     }
     QLineEdit::focusOutEvent(e);
 }

@@ -230,3 +230,32 @@ TEST_F(GridEditorTest, AlwaysShownEditorAppearsWithTheGridWithoutFocus)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridEditorTest, LeavingTheGridEndsEditingUnlessAlwaysShown)
+{
+    for (bool always : {false, true}) {
+        QWidget window;
+        auto *g = new EditTestGrid;
+        g->setParent(&window);
+        auto *other = new QLineEdit(&window);
+        other->move(0, 220);
+        if (always)
+            g->SetOptions(g->Options().with(goAlwaysShowEditor));
+        g->resize(404, 204);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        g->setFocus();
+        pressKey(g, Qt::Key_F2);
+        ASSERT_TRUE(g->InplaceEditor());
+        ASSERT_TRUE(g->InplaceEditor()->hasFocus());
+        pressKey(g->InplaceEditor(), Qt::Key_A);
+        other->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(g->EditorMode(), always);
+        EXPECT_EQ(g->InplaceEditor()->isVisible(), always);
+        EXPECT_EQ(g->text(1, 1), "a"); // the typed text stays in the cell
+    }
+}
+
+} // namespace
