@@ -23,7 +23,6 @@ TKXInplaceEdit::TKXInplaceEdit(TKXCustomGrid *grid) : QLineEdit(grid), m_grid(gr
     setFrame(false);
     setFocusPolicy(Qt::ClickFocus); // not in the tab chain
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    setContextMenuPolicy(Qt::DefaultContextMenu);
     hide();
 }
 
