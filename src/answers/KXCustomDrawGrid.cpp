@@ -56,6 +56,40 @@ void TKXCustomDrawGrid::DblClick()
         OnDblClick(this);
 }
 
+QString TKXCustomDrawGrid::GetEditText(int ACol, int ARow)
+{
+    QString value;
+    if (OnGetEditText)
+        OnGetEditText(this, ACol, ARow, value);
+    return value;
+}
+
+void TKXCustomDrawGrid::SetEditText(int ACol, int ARow, const QString &Value)
+{
+    if (OnSetEditText)
+        OnSetEditText(this, ACol, ARow, Value);
+}
+
+QString TKXCustomDrawGrid::GetEditMask(int ACol, int ARow)
+{
+    QString value;
+    if (OnGetEditMask)
+        OnGetEditMask(this, ACol, ARow, value);
+    return value;
+}
+
+void TKXCustomDrawGrid::ColumnMoved(int FromIndex, int ToIndex)
+{
+    if (OnColumnMoved)
+        OnColumnMoved(this, FromIndex, ToIndex);
+}
+
+void TKXCustomDrawGrid::RowMoved(int FromIndex, int ToIndex)
+{
+    if (OnRowMoved)
+        OnRowMoved(this, FromIndex, ToIndex);
+}
+
 // The band between the client area and the client area grown by the frame
 // width, then the border and bars as every grid paints them.
 void TKXCustomDrawGrid::PaintNonClient(QPainter &painter, const QRect &client)

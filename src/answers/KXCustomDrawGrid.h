@@ -27,6 +27,11 @@ public:
     std::function<void(TKXCustomDrawGrid *sender)> OnTopLeftChanged;
     std::function<void(TKXCustomDrawGrid *sender)> OnClick;
     std::function<void(TKXCustomDrawGrid *sender)> OnDblClick;
+    std::function<void(TKXCustomDrawGrid *sender, int col, int row, QString &value)> OnGetEditText;
+    std::function<void(TKXCustomDrawGrid *sender, int col, int row, const QString &value)> OnSetEditText;
+    std::function<void(TKXCustomDrawGrid *sender, int col, int row, QString &value)> OnGetEditMask;
+    std::function<void(TKXCustomDrawGrid *sender, int fromIndex, int toIndex)> OnColumnMoved;
+    std::function<void(TKXCustomDrawGrid *sender, int fromIndex, int toIndex)> OnRowMoved;
 
     void DrawCell(int ACol, int ARow, const QRect &ARect, TGridDrawState AState) override;
 
@@ -35,6 +40,12 @@ protected:
     void TopLeftChanged() override;
     void Click() override;
     void DblClick() override;
+    bool HasDblClickHandler() const override { return bool(OnDblClick); }
+    QString GetEditText(int ACol, int ARow) override;
+    void SetEditText(int ACol, int ARow, const QString &Value) override;
+    QString GetEditMask(int ACol, int ARow) override;
+    void ColumnMoved(int FromIndex, int ToIndex) override;
+    void RowMoved(int FromIndex, int ToIndex) override;
     int NonClientFrameWidth() const override { return m_frameWidth; }
     void PaintNonClient(QPainter &painter, const QRect &client) override;
 

@@ -1,6 +1,8 @@
 #include "answers/KXCustomGrid.h"
 
+#include "answers/KXGridGuard.h"
 #include "answers/KXGridPainter.h"
+#include "answers/KXInplaceEdit.h"
 #include "platform/graphics/Canvas.h"
 
 #include <QApplication>
@@ -14,8 +16,6 @@
 #include <QtDebug>
 
 namespace {
-
-constexpr int kScrollTimerMs = 60;
 
 TGridScrollCode codeOf(int action)
 {
@@ -31,25 +31,13 @@ TGridScrollCode codeOf(int action)
     }
 }
 
-// Runs an event handler's work; errors never leave the handler.
-template <typename F>
-void guarded(const char *where, F &&work)
-{
-    try {
-        work();
-    } catch (const std::exception &e) {
-        qWarning() << "grid:" << where << e.what();
-    } catch (...) {
-        qWarning() << "grid:" << where << "unknown error";
-    }
-}
-
 } // namespace
 
 TKXCustomGrid::TKXCustomGrid(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // the cursor shows the sizing bands
     m_hbar = new QScrollBar(Qt::Horizontal, this);
     m_vbar = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar *bar : {m_hbar, m_vbar}) {
@@ -59,7 +47,7 @@ TKXCustomGrid::TKXCustomGrid(QWidget *parent) : QWidget(parent)
         const Qt::Orientation o = bar->orientation();
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, o](int action) { scrollBarAction(o, action); });
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, o, bar] {
-            guarded("scroll", [&] { ModifyScrollBar(o, TGridScrollCode::ThumbPosition, bar->sliderPosition()); });
+            KXGridGuarded("scroll", [&] { ModifyScrollBar(o, TGridScrollCode::ThumbPosition, bar->sliderPosition()); });
             ScrollBarsChanged();
         });
     }
@@ -68,7 +56,20 @@ TKXCustomGrid::TKXCustomGrid(QWidget *parent) : QWidget(parent)
     layoutMargins();
 }
 
-TKXCustomGrid::~TKXCustomGrid() = default;
+// The editor may be inside one of its own handlers (a key that made the
+// owner free the grid), so it goes with deleteLater.
+TKXCustomGrid::~TKXCustomGrid()
+{
+    // Editor mode off first, so that no focus change on the way makes a new editor.
+    TKXGridModel::HideEditor(false);
+    TKXInplaceEdit *editor = m_inplaceEdit;
+    m_inplaceEdit = nullptr;
+    if (editor) {
+        editor->hide();
+        editor->setParent(nullptr);
+        editor->deleteLater();
+    }
+}
 
 int TKXCustomGrid::borderWidth() const
 {
@@ -156,7 +157,7 @@ void TKXCustomGrid::scrollBarAction(Qt::Orientation bar, int action)
     if (code == TGridScrollCode::EndScroll)
         return;
     QScrollBar *sb = bar == Qt::Horizontal ? m_hbar : m_vbar;
-    guarded("scroll", [&] { ModifyScrollBar(bar, code, sb->sliderPosition()); });
+    KXGridGuarded("scroll", [&] { ModifyScrollBar(bar, code, sb->sliderPosition()); });
     // The thumb shows where the grid went, except while it is dragged.
     if (code != TGridScrollCode::ThumbTrack) {
         const TGridScrollBarState &s = bar == Qt::Horizontal ? HorzScrollBar() : VertScrollBar();
@@ -235,7 +236,7 @@ void TKXCustomGrid::PaintClient(QPainter &painter, const QRegion &clip)
 
 void TKXCustomGrid::paintEvent(QPaintEvent *e)
 {
-    guarded("paint", [&] {
+    KXGridGuarded("paint", [&] {
         QPainter painter(this);
         const QRect client = ClientRect();
         PaintNonClient(painter, client);
@@ -243,6 +244,11 @@ void TKXCustomGrid::paintEvent(QPaintEvent *e)
         painter.setClipRect(client);
         painter.translate(client.topLeft());
         PaintClient(painter, e->region().translated(-client.topLeft()) & QRect(QPoint(0, 0), client.size()));
+        // The sizing line or move marker, inverted over the cells.
+        if (!m_dragLine.isEmpty()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Difference);
+            painter.fillRect(m_dragLine, QBrush(Qt::white, Qt::Dense4Pattern));
+        }
         painter.restore();
     });
 }
@@ -250,7 +256,7 @@ void TKXCustomGrid::paintEvent(QPaintEvent *e)
 void TKXCustomGrid::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    guarded("resize", [&] { layoutMargins(); });
+    KXGridGuarded("resize", [&] { layoutMargins(); });
 }
 
 void TKXCustomGrid::showEvent(QShowEvent *e)
@@ -259,7 +265,10 @@ void TKXCustomGrid::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    guarded("show", [&] { layoutMargins(); });
+    KXGridGuarded("show", [&] {
+        layoutMargins();
+        UpdateEdit(); // an editor shown always appears with the grid
+    });
 }
 
 bool TKXCustomGrid::event(QEvent *e)
@@ -278,122 +287,28 @@ bool TKXCustomGrid::event(QEvent *e)
 void TKXCustomGrid::keyPressEvent(QKeyEvent *e)
 {
     bool used = false;
-    guarded("key", [&] {
+    KXGridGuarded("key", [&] {
+        if (e->key() == Qt::Key_Escape && m_mouseState != TGridMouseState::Normal) {
+            CancelMode();
+            used = true;
+            return;
+        }
         used = KeyDown(e->key(), e->modifiers());
-        if (!used && !e->text().isEmpty())
-            used = KeyPress(e->text().at(0));
+        if (used || e->text().isEmpty() || e->key() == Qt::Key_Delete)
+            return;
+        const QChar ch = e->text().at(0);
+        // Under goEditing typing opens the editor with the typed character.
+        if (Options().contains(goEditing) && (ch == u'\b' || ch.unicode() >= 32)) {
+            ShowEditorChar(e->key(), e->modifiers(), e->text());
+            used = true;
+        } else {
+            used = KeyPress(ch);
+        }
     });
     if (used)
         e->accept();
     else
         QWidget::keyPressEvent(e);
-}
-
-void TKXCustomGrid::selectAt(QPoint clientPos, Qt::KeyboardModifiers modifiers)
-{
-    const TGridDrawInfo info = CalcDrawInfo();
-    const TCellCoord cell = CalcCoordFromPoint(clientPos.x(), clientPos.y(), info);
-    // Fixed cells and points outside every cell select nothing.
-    if (cell.X < FixedCols() || cell.Y < FixedRows())
-        return;
-    if (Options().contains(goEditing)) {
-        if (cell.X == Col() && cell.Y == Row()) {
-            ShowEditor();
-        } else {
-            MoveCurrent(cell.X, cell.Y, true, true);
-            UpdateEdit();
-        }
-        Click();
-        if (EditorOnCurrentCell())
-            EditCellEntered();
-        return;
-    }
-    m_mouseState = MouseState::Selecting;
-    m_scrollTimer.start(kScrollTimerMs, this);
-    if (modifiers & Qt::ShiftModifier)
-        MoveAnchor(cell);
-    else
-        MoveCurrent(cell.X, cell.Y, true, true);
-}
-
-void TKXCustomGrid::mousePressEvent(QMouseEvent *e)
-{
-    guarded("mouse", [&] {
-        HideEditor(false);
-        if (focusPolicy() != Qt::NoFocus)
-            setFocus(Qt::MouseFocusReason);
-        if (e->button() == Qt::LeftButton)
-            selectAt(e->position().toPoint() - ClientRect().topLeft(), e->modifiers());
-    });
-}
-
-void TKXCustomGrid::mouseMoveEvent(QMouseEvent *e)
-{
-    if (m_mouseState != MouseState::Selecting)
-        return;
-    guarded("mouse", [&] {
-        const QPoint p = e->position().toPoint() - ClientRect().topLeft();
-        const TGridDrawInfo info = CalcDrawInfo();
-        const TCellCoord cell = CalcCoordFromPoint(p.x(), p.y(), info);
-        if (cell.X >= FixedCols() && cell.Y >= FixedRows() && cell.X <= info.Horz.LastFullVisibleCell + 1 &&
-            cell.Y <= info.Vert.LastFullVisibleCell + 1 && !(cell == Anchor()))
-            MoveAnchor(cell);
-    });
-}
-
-void TKXCustomGrid::mouseReleaseEvent(QMouseEvent *e)
-{
-    guarded("mouse", [&] {
-        if (m_mouseState == MouseState::Selecting) {
-            mouseMoveEvent(e);
-            m_scrollTimer.stop();
-            m_mouseState = MouseState::Normal;
-            UpdateEdit();
-            Click();
-        } else {
-            UpdateEdit();
-        }
-    });
-    m_mouseState = MouseState::Normal;
-}
-
-void TKXCustomGrid::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        guarded("mouse", [&] { DblClick(); });
-    mousePressEvent(e);
-}
-
-// While a selection is dragged beyond the shown cells, the anchor steps one
-// cell that way on every tick.
-void TKXCustomGrid::timedScroll()
-{
-    const QPoint p = mapFromGlobal(QCursor::pos()) - ClientRect().topLeft();
-    const TGridDrawInfo info = CalcDrawInfo();
-    TCellCoord anchor = Anchor();
-    if (p.x() < info.Horz.FixedBoundary && anchor.X > FixedCols())
-        --anchor.X;
-    else if (p.x() > info.Horz.FullVisBoundary && anchor.X < ColCount() - 1)
-        ++anchor.X;
-    if (p.y() < info.Vert.FixedBoundary && anchor.Y > FixedRows())
-        --anchor.Y;
-    else if (p.y() > info.Vert.FullVisBoundary && anchor.Y < RowCount() - 1)
-        ++anchor.Y;
-    if (!(anchor == Anchor()))
-        MoveAnchor(anchor);
-}
-
-void TKXCustomGrid::timerEvent(QTimerEvent *e)
-{
-    if (e->timerId() != m_scrollTimer.timerId()) {
-        QWidget::timerEvent(e);
-        return;
-    }
-    if (m_mouseState != MouseState::Selecting) {
-        m_scrollTimer.stop();
-        return;
-    }
-    guarded("timer", [&] { timedScroll(); });
 }
 
 void TKXCustomGrid::repaintSelection()
@@ -405,7 +320,12 @@ void TKXCustomGrid::repaintSelection()
 void TKXCustomGrid::focusInEvent(QFocusEvent *e)
 {
     QWidget::focusInEvent(e);
-    guarded("focus", [&] {
+    // Focus coming back from the grid's own editor changes nothing.
+    if (m_focusFromEditor) {
+        m_focusFromEditor = false;
+        return;
+    }
+    KXGridGuarded("focus", [&] {
         repaintSelection();
         UpdateEdit();
     });
@@ -414,5 +334,21 @@ void TKXCustomGrid::focusInEvent(QFocusEvent *e)
 void TKXCustomGrid::focusOutEvent(QFocusEvent *e)
 {
     QWidget::focusOutEvent(e);
-    guarded("focus", [&] { repaintSelection(); });
+    KXGridGuarded("focus", [&] {
+        CancelMode();
+        repaintSelection();
+        if (!m_inplaceEdit || QApplication::focusWidget() != m_inplaceEdit) {
+            HideEdit(false);
+            LeftGrid(e->reason());
+        }
+    });
+}
+
+void TKXCustomGrid::LeftGrid(Qt::FocusReason reason)
+{
+    // Another window taking over is no exit: the focus comes back here.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    if (!Options().contains(goAlwaysShowEditor))
+        HideEditor(false);
 }

@@ -6,15 +6,25 @@
 //
 // Mouse: a click selects (Shift extends the range under goRangeSelect), a
 // drag extends the selection and scrolls every 60 ms while the pointer is
-// beyond the shown cells; the wheel is left to the parent.
+// beyond the shown cells; dragging a border in the header sizes a line,
+// dragging a header cell moves its line (goColMoving / goRowMoving), with
+// the sizing line or the move marker drawn inverted over the cells; the
+// wheel is left to the parent.
+//
+// Editing (goEditing): the in-place editor (TKXInplaceEdit, or the editor a
+// derived grid makes in CreateEditor) lies over the current cell while
+// EditorMode is on; the grid gives it the cell's text, mask, limit and style
+// through the editing hooks and receives the typed text through SetEditText.
 #pragma once
 
 #include "answers/KXGridModel.h"
 
 #include <QBasicTimer>
+#include <QPointer>
 #include <QWidget>
 
 class QScrollBar;
+class TKXInplaceEdit;
 
 class TKXCustomGrid : public QWidget, public TKXGridModel
 {
@@ -37,7 +47,47 @@ public:
     QScrollBar *HorzScrollBarWidget() const { return m_hbar; }
     QScrollBar *VertScrollBarWidget() const { return m_vbar; }
 
+    // ---- editor (KXGridEditing) ----
+    TKXInplaceEdit *InplaceEditor() const;
+    void SetEditorMode(bool value) override;
+    void HideEditor(bool Force) override;
+    // Shows the editor and sends it the typed key.
+    void ShowEditorChar(int key, Qt::KeyboardModifiers modifiers, const QString &text);
+    // Stores the editor's text in its cell, frees the cell and hides the window.
+    void HideEdit(bool Force);
+    // Stores the editor's text in the cell it was loaded for.
+    void UpdateText();
+
+    // ---- mouse (KXGridMouse) ----
+    TGridMouseState MouseState() const { return m_mouseState; }
+    // Ends a drag: the selection timer stops, a sizing line or move marker is
+    // taken away, nothing is applied.
+    void CancelMode();
+    // Where the sizing line or the move marker is drawn (client
+    // coordinates); empty when none is.
+    QRect DragLineRect() const;
+    static constexpr int kDragScrollMs = 60;
+    bool DragTimerActive() const { return m_scrollTimer.isActive(); }
+
 protected:
+    // ---- editing hooks ----
+    virtual bool CanEditShow() const;
+    virtual TKXInplaceEdit *CreateEditor();
+    virtual QString GetEditText(int ACol, int ARow) { return {}; }
+    virtual void SetEditText(int ACol, int ARow, const QString &Value) {}
+    virtual QString GetEditMask(int ACol, int ARow) { return {}; }
+    // 0 no limit, -1 read-only.
+    virtual int GetEditLimit() { return 0; }
+    virtual TCellEditStyle GetEditStyle(int ACol, int ARow) { return TCellEditStyle::cesPlain; }
+    virtual bool CanEditAcceptKey(QChar Key) { return true; }
+    virtual bool CanEditModify() { return m_canEditModify; }
+    void UpdateEdit() override;
+    bool EditorOnCurrentCell() const override;
+    void TopLeftChanged() override;
+
+    // One step of the timer of a selection drag or a move.
+    void DragTimerTick();
+
     // The width of the band a derived grid paints inside the scroll bars.
     virtual int NonClientFrameWidth() const { return 0; }
     // Paints border and band; `client` is the client rectangle in widget coordinates.
@@ -45,6 +95,9 @@ protected:
     // Lays out border, bars and client again (after the margin changed).
     void BorderChanged();
     virtual void DblClick() {}
+    // Whether DblClick does something of its own (the pick-list editor steps
+    // through its items otherwise).
+    virtual bool HasDblClickHandler() const { return false; }
 
     QSize AreaSize() const override;
     // Like a window, the grid's scrolling, scroll bars and repaints start
@@ -71,18 +124,38 @@ protected:
     void timerEvent(QTimerEvent *e) override;
 
 private:
-    enum class MouseState { Normal, Selecting };
+    friend class TKXInplaceEdit;
+    friend class TKXInplaceEditList;
     int borderWidth() const;
     void layoutMargins();
     void scrollBarAction(Qt::Orientation bar, int action);
-    void selectAt(QPoint clientPos, Qt::KeyboardModifiers modifiers);
-    void timedScroll();
+    void leftPress(QPoint clientPos, Qt::KeyboardModifiers modifiers);
+    void selectAt(const TCellCoord &cell, Qt::KeyboardModifiers modifiers);
+    bool startMove(const TCellCoord &cell, QPoint clientPos);
+    void dragTo(QPoint clientPos);
+    void endDrag(QPoint clientPos);
+    void moveAndScroll(QPoint clientPos, int cell);
+    void updateCursor(QPoint clientPos);
+    void setDragLine(bool shown);
     void repaintSelection();
+    void loadEditor();
+    // The focus left the grid and its editor for another control.
+    void LeftGrid(Qt::FocusReason reason);
 
     QScrollBar *m_hbar = nullptr;
     QScrollBar *m_vbar = nullptr;
     QBasicTimer m_scrollTimer;
-    MouseState m_mouseState = MouseState::Normal;
+    TGridMouseState m_mouseState = TGridMouseState::Normal;
+    int m_sizingIndex = -1;
+    int m_sizingPos = 0;
+    int m_sizingOfs = 0;
+    int m_moveIndex = -1;
+    int m_movePos = -1;
+    QPoint m_lastMouse; // client coordinates of the last mouse event
+    QRect m_dragLine;   // the line now drawn, client coordinates
+    QPointer<TKXInplaceEdit> m_inplaceEdit;
+    bool m_canEditModify = true;
+    bool m_focusFromEditor = false;
     bool m_syncingBars = false;
     bool m_shown = false;
     bool m_hbarShown = false;

@@ -13,6 +13,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/FontValue.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <Qt>
@@ -130,9 +131,9 @@ public:
 
     // ---- keyboard ----
     // Returns whether the key was one of the grid's keys.
-    bool KeyDown(int key, Qt::KeyboardModifiers shift);
+    virtual bool KeyDown(int key, Qt::KeyboardModifiers shift);
     // Enter toggles the editor; returns whether the character was consumed.
-    bool KeyPress(QChar ch);
+    virtual bool KeyPress(QChar ch);
     // Whether the grid wants a key that the dialog would otherwise take.
     bool WantsKey(int key) const;
 
@@ -143,11 +144,35 @@ public:
     void UpdateScrollPos();
     void ModifyScrollBar(Qt::Orientation bar, TGridScrollCode code, int pos);
 
-    // ---- editor (the in-place editor is added by a later part of the grid) ----
+    // ---- editor (the in-place editor itself is the widget's) ----
     bool EditorMode() const { return m_editorMode; }
-    void SetEditorMode(bool value);
+    virtual void SetEditorMode(bool value);
     virtual void ShowEditor();
     virtual void HideEditor(bool Force);
+    // The cell the editor was last loaded for; (-1, -1) when it holds none.
+    TCellCoord EditorCell() const { return m_editorCell; }
+
+    // ---- sizing and moving lines (KXGridSizing) ----
+    // The sizing band under a client point: the state it starts (Normal when
+    // none), the line before the border, the border position and the offset
+    // from the point to it. `FixedInfo` receives the layout used.
+    virtual void CalcSizingState(int X, int Y, TGridMouseState &State, int &Index, int &SizingPos, int &SizingOfs,
+                                 TGridDrawInfo &FixedInfo);
+    // The leading edge of a scrollable line shown from the first shown one.
+    int ResizeLineStart(const TGridAxisDrawInfo &axis, int index) const;
+    // Moves the anchor one cell in each direction, within the scrollable cells.
+    void TimedScroll(TGridScrollDirections Direction);
+    void MoveColumn(int FromIndex, int ToIndex);
+    void MoveRow(int FromIndex, int ToIndex);
+    void DeleteColumn(int ACol);
+    void DeleteRow(int ARow);
+    // Drag checks of a move: at the start, on every step and at the end; false refuses.
+    virtual bool BeginColumnDrag(int &Origin, int &Destination, const QPoint &MousePt) { return true; }
+    virtual bool BeginRowDrag(int &Origin, int &Destination, const QPoint &MousePt) { return true; }
+    virtual bool CheckColumnDrag(int &Origin, int &Destination, const QPoint &MousePt) { return true; }
+    virtual bool CheckRowDrag(int &Origin, int &Destination, const QPoint &MousePt) { return true; }
+    virtual bool EndColumnDrag(int &Origin, int &Destination, const QPoint &MousePt) { return true; }
+    virtual bool EndRowDrag(int &Origin, int &Destination, const QPoint &MousePt) { return true; }
 
     // ---- invalidation ----
     void InvalidateCell(int ACol, int ARow);
@@ -170,6 +195,9 @@ protected:
     virtual void TopLeftChanged() {}
     virtual void ColWidthsChanged();
     virtual void RowHeightsChanged();
+    // Called after MoveColumn / MoveRow moved their line.
+    virtual void ColumnMoved(int FromIndex, int ToIndex) {}
+    virtual void RowMoved(int FromIndex, int ToIndex) {}
     virtual void Click() {}
     // Places the editor on the current cell when it may show.
     virtual void UpdateEdit() {}
@@ -194,6 +222,7 @@ protected:
     QRect ScreenRect(const TCellRange &range, bool includeLine) const;
     void ChangeSize(int NewColCount, int NewRowCount);
     void ResetCells();
+    void SetEditorCell(const TCellCoord &cell) { m_editorCell = cell; }
 
 private:
     void changeSizeSteps(int oldColCount, int oldRowCount, bool hadWindow, const TGridDrawInfo &oldInfo,
@@ -232,5 +261,6 @@ private:
     TGridScrollBarState m_horzBar;
     TGridScrollBarState m_vertBar;
     bool m_editorMode = false;
+    TCellCoord m_editorCell{-1, -1};
     Canvas *m_canvas = nullptr;
 };

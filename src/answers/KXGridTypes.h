@@ -30,6 +30,16 @@ enum TGridOption {
 
 enum TGridDrawStateFlag { gdsSelected, gdsFocused, gdsFixed };
 
+// What a press of the left button started and the mouse now drives.
+enum class TGridMouseState { Normal, Selecting, RowSizing, ColSizing, RowMoving, ColMoving };
+
+// Directions in which a selection drag scrolls on a timer tick.
+enum TGridScrollDirection { sdLeft, sdRight, sdUp, sdDown };
+
+// The look of an in-place editor: plain, with a three-dot button that fires
+// an event, or with a drop-down button that opens a pick list.
+enum class TCellEditStyle { cesPlain, cesEllipsis, cesPickList };
+
 // A set of enum values kept as bits (bit n = value n).
 template <typename E>
 class TKXEnumSet
@@ -63,6 +73,7 @@ private:
 
 using TGridOptions = TKXEnumSet<TGridOption>;
 using TGridDrawState = TKXEnumSet<TGridDrawStateFlag>;
+using TGridScrollDirections = TKXEnumSet<TGridScrollDirection>;
 
 // X = column, Y = row.
 struct TCellCoord
