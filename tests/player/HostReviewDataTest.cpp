@@ -156,6 +156,34 @@ TEST_F(HostReviewData, ASavedCompleteProblemReopensComplete)
     EXPECT_EQ(dataValue(data[0], "S1"), QStringLiteral("70"));
 }
 
+// A homework item gets its own saved work ("item" is its position + 1).
+TEST_F(HostReviewData, AHomeworkItemComesBackAsItWasLeft)
+{
+    server.script(QStringLiteral("/nav"), {{QStringLiteral("body"),
+                                            QStringLiteral("<HomeworkResults><ex id=\"11\"/><ex id=\"12\"/></HomeworkResults>")}});
+    serveSaved(QStringLiteral("<nvxreviewdata version=\"1.0\" state=\"waitinginput\" attempted=\"1\" step=\"ask\" "
+                              "tries=\"2\" ivindex=\"-1\" ic=\"random\"><data value=\"7\" name=\"k\"/>"
+                              "<data value=\"69\" name=\"S1\"/></nvxreviewdata>"));
+    const auto lines = runHost({QStringLiteral("--param"), QStringLiteral("GetNavigationListURL=") + server.url(QStringLiteral("/nav")),
+                                QStringLiteral("--param"),
+                                QStringLiteral("GetExerciseURL=") + server.url(QStringLiteral("/files/player/saved.qmx")),
+                                QStringLiteral("--param"), QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results")),
+                                QStringLiteral("--param"), QStringLiteral("CurQuestion=2"),
+                                QStringLiteral("--do"), QStringLiteral("get ReviewData"),
+                                QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("homework.png"))});
+    EXPECT_TRUE(messageBoxes(lines).isEmpty()) << dump(lines).toStdString();
+    const QStringList data = gets(lines, "ReviewData");
+    ASSERT_EQ(data.size(), 1) << dump(lines).toStdString();
+    EXPECT_EQ(dataValue(data[0], "k"), QStringLiteral("7"));
+    EXPECT_EQ(dataValue(data[0], "S1"), QStringLiteral("69"));
+    EXPECT_EQ(rootAttr(data[0], "tries"), QStringLiteral("2"));
+    QStringList queries;
+    for (const QJsonValue &e : server.log())
+        if (e.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/results"))
+            queries << e.toObject().value(QStringLiteral("query")).toString();
+    EXPECT_EQ(queries, QStringList{QStringLiteral("item=2")});
+}
+
 struct BadCase {
     const char *name;
     int status;
