@@ -299,22 +299,42 @@ bool TQMXProblemPanelBase::OpenPackage(const QString &fileName)
 
 void TQMXProblemPanelBase::AfterLoad()
 {
+    QPointer<TQMXProblemPanelBase> self(this);
     {
-        FlagScope guard(m_loading);
+        // The panel may go away while the saved work is fetched; the flag is
+        // only put back on a panel that still exists.
+        struct LoadingScope {
+            QPointer<TQMXProblemPanelBase> panel;
+            bool old;
+            ~LoadingScope()
+            {
+                if (panel)
+                    panel->m_loading = old;
+            }
+        } guard{self, m_loading};
+        m_loading = true;
         if (GetReviewDataFile && (TestMode || HomeworkMode) && !m_guidedActive && !m_similarPending) {
-            QPointer<TQMXProblemPanelBase> self(this);
-            QString file = GetReviewDataFile(m_currentIndex);
+            // A failure to fetch or read the saved work is reported, and the
+            // problem is shown without it.
+            QString file;
+            QString error;
+            bool failed = false;
+            try {
+                file = GetReviewDataFile(m_currentIndex);
+                if (self && !file.isEmpty() && m_problem)
+                    ReviewData::LoadFromFile(*m_problem, file);
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+                failed = true;
+            }
+            if (!file.isEmpty())
+                RemoveTempFile(file);
             if (!self)
                 return; // the panel went away while the file was fetched
-            if (!file.isEmpty() && m_problem) {
-                try {
-                    ReviewData::LoadFromFile(*m_problem, file);
-                } catch (const std::exception &e) {
-                    Ui::service().messageDlg(QString::fromLatin1(kReviewDataError) + QString::fromUtf8(e.what()),
-                                             MsgKind::Error, mbOK, {}, this);
-                }
-                RemoveTempFile(file);
-            }
+            if (failed)
+                Ui::service().messageDlg(QString::fromLatin1(kReviewDataError) + error, MsgKind::Error, mbOK, {}, this);
+            if (!self)
+                return;
         }
         if (m_problem && m_display && m_problemDisplay)
             m_problemDisplay->Display(*m_problem, m_display);

@@ -266,7 +266,9 @@ private:
 
     std::vector<std::unique_ptr<TQMXExerciseInfo>> m_items;
     TQMXExerciseInfo m_spare;
-    int m_currentIndex = -1;
+    // A single problem outside any list is item 0 (its saved work and its
+    // results are "item=1"); a test's summary page is -1.
+    int m_currentIndex = 0;
     QString m_listItemFile; // the plain-list item file last loaded
     bool m_problemShown = false;
     bool m_hasItemProblems = false;

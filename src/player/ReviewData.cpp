@@ -29,16 +29,11 @@ bool LoadFromFile(TQMXProblem &problem, const QString &fileName)
     const QByteArray bytes = f.readAll();
     if (bytes.trimmed().isEmpty())
         return false;
-    xml::XmlParseOptions options;
-    options.maxBytes = kMaxBytes;
-    const xml::XmlDocument doc = xml::XmlDocument::parse(bytes, options);
-    const xml::XmlElement root = doc.documentElement();
-    if (root.isNull() || !root.hasTag("nvxreviewdata"))
-        throw EReviewDataError(QStringLiteral("The review data has no \"nvxreviewdata\" root."));
-    // The answer objects restore their own state when they land; until then
-    // the problem only learns that saved work was there.
-    problem.ReviewDataLoaded = true;
-    return true;
+    // The problem reads its own document: the objects' saved answers and
+    // values, the tries, the step and the state it replays to. A document
+    // with another root leaves the problem fresh.
+    problem.LoadReviewDataFromBytes(bytes);
+    return problem.ReviewDataLoaded;
 }
 
 } // namespace ReviewData

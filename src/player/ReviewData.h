@@ -20,9 +20,12 @@ namespace ReviewData {
 // The review-data document written as indented UTF-8 text.
 QByteArray FormatReviewData(const xml::XmlDocument &document);
 
-// Restores saved work from a file into the problem. An empty file (the
-// server has nothing saved yet) restores nothing and answers false; a file
-// that is not review data raises EReviewDataError or xml::XmlParseError.
+// Restores saved work from a file into the problem (its values, answers,
+// tries, step and state; the problem replays them when it is displayed).
+// Answers whether saved work was restored: an empty file (the server has
+// nothing saved yet) or a document with another root restores nothing. A
+// file that cannot be read or parsed raises EReviewDataError or
+// xml::XmlParseError.
 bool LoadFromFile(TQMXProblem &problem, const QString &fileName);
 
 } // namespace ReviewData

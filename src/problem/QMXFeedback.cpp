@@ -1,6 +1,7 @@
 #include "problem/QMXFeedback.h"
 
-#include "expr/QMXExprParser.h"
+#include "expr/QMXExpression.h"
+#include "problem/QMXProblemContext.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXMessage.h"
 #include "problem/QMXObjectManager.h"
@@ -110,14 +111,15 @@ QStringList TQMXRecordingFrameSink::Content(TQMXWindow *window) const
 
 // ---- conditions ----
 
-bool TQMXExprConditionEvaluator::ConditionHolds(TQMXProblem *, const QString &text)
+bool TQMXExprConditionEvaluator::ConditionHolds(TQMXProblem *problem, const QString &text)
 {
+    // Evaluated in the problem's expression context, so that "~S1" and
+    // "~k" name the problem's objects and variables.
     try {
-        TQMXExprParser parser;
-        TQMXExprPtr tree = parser.Execute(text);
-        if (!tree)
-            return false;
-        return tree->Evaluate().toBool();
+        TQMXExpression condition(problem ? problem->ExprContext() : nullptr);
+        condition.EmptyAsZero = true;
+        condition.SetText(text);
+        return condition.Evaluate().toBool();
     } catch (...) {
         return false;
     }

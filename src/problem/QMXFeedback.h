@@ -112,10 +112,9 @@ public:
     virtual bool ConditionHolds(TQMXProblem *problem, const QString &text) = 0;
 };
 
-// The default: parses the text with the expression parser and converts its
-// value to a flag. References to objects ("~name") need the problem's
-// expression context, which the expression engine provides once it binds to
-// a problem; until then such conditions do not hold.
+// The default: evaluates the text in the problem's expression context (so
+// references to objects and variables, "~name", resolve) and converts its
+// value to a flag; a blank text is 0.
 class TQMXExprConditionEvaluator : public IQMXConditionEvaluator
 {
 public:

@@ -72,7 +72,9 @@ void AttachHandlers(TQMXProblem &problem, TRichViewXML &reader, rv::RichView *vi
 
 namespace {
 
-void readInto(TQMXProblem &problem, rv::RichView *view, const QString &xml, bool format)
+// Answers false when the reader's bounds left part of the text out; the
+// problem log then holds a warning.
+bool readInto(TQMXProblem &problem, rv::RichView *view, const QString &xml, bool format)
 {
     TRichViewXML reader;
     if (format)
@@ -83,6 +85,14 @@ void readInto(TQMXProblem &problem, rv::RichView *view, const QString &xml, bool
     reader.LoadBackground = false;
     AttachHandlers(problem, reader, view);
     reader.LoadFromString(xml);
+    if (!reader.CutShort)
+        return true;
+    const QString where = problem.CurrentStep ? QStringLiteral("Step <%1>").arg(problem.CurrentStep->Name())
+                                              : QStringLiteral("Rich text");
+    problem.LogMessage(QStringLiteral("[Warning] %1 is too large or too deeply nested to be read whole; the rest of "
+                                      "it is not shown.")
+                           .arg(where));
+    return false;
 }
 
 } // namespace
@@ -97,8 +107,10 @@ int AppendStepContent(TQMXProblem &problem, rv::RichView *view, const QString &x
         data.addEmptyParagraph();
         ++count;
     }
-    if (!xml.trimmed().isEmpty())
-        readInto(problem, view, xml, false);
+    // A step whose text was cut may have lost answer controls: it waits for
+    // input instead of passing as if it had none.
+    if (!xml.trimmed().isEmpty() && !readInto(problem, view, xml, false) && problem.CurrentStep)
+        problem.CurrentStep->HasGradedControls = true;
     if (count > 0 && lineMode == 2 && data.count() > count)
         data.continueParagraph(count);
     TQMXPlacedControls::RefreshControls(*problem.ObjectManager(), view, nullptr);

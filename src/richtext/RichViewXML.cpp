@@ -38,12 +38,14 @@ void TRichViewXML::LoadFromStream(QIODevice &stream)
     tree.BaseFilePath = BaseFilePath;
     tree.AddWideName(QStringLiteral("utext"));
     tree.LoadFromStream(stream);
-    if (tree.Truncated)
-        Warnings.append(QStringLiteral("Rich-text XML cut short: too large or too deeply nested"));
+    CutShort = tree.Truncated;
     TXMLTag *root = tree.Items.Find(RootElement);
     if (!root)
         throw ERichViewXMLError(QStringLiteral("No root element"));
     LoadFromTag(*root);
+    // After LoadFromTag, which starts a new list of warnings.
+    if (CutShort)
+        Warnings.append(QStringLiteral("Rich-text XML cut short: too large or too deeply nested"));
 }
 
 void TRichViewXML::LoadFromString(const QString &text)

@@ -78,6 +78,9 @@ public:
     // Problems met by the last load that did not stop it (unknown style
     // references, pictures not read, tables too large).
     QStringList Warnings;
+    // Set by LoadFromStream when the text was too large or too deeply nested
+    // to be read whole: what lay past the bound was left out.
+    bool CutShort = false;
 
     // Raises ERichViewXMLError "No root element" when the text has no root.
     void LoadFromStream(QIODevice &stream);

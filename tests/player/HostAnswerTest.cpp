@@ -51,13 +51,20 @@ TEST_P(HostAnswer, TypedAnswerIsCheckedAndPosted)
         // button and the focus goes back to the field.
         if (i > 0)
             args << QStringLiteral("--do") << QStringLiteral("key Enter");
-        args << QStringLiteral("--do") << QStringLiteral("key Ctrl+A") << QStringLiteral("--do")
-             << QStringLiteral("key Backspace") << QStringLiteral("--do") << QStringLiteral("type ") + c.typed[i]
+        // The last answer stays in the field: erase it from its end (Ctrl+A
+        // is a symbol key in the equation editor, not select-all).
+        if (i > 0) {
+            args << QStringLiteral("--do") << QStringLiteral("key End");
+            for (qsizetype n = 0; n < c.typed[i - 1].size(); ++n)
+                args << QStringLiteral("--do") << QStringLiteral("key Backspace");
+        }
+        args << QStringLiteral("--do") << QStringLiteral("type ") + c.typed[i]
              << QStringLiteral("--do") << QStringLiteral("key Enter");
     }
     int exitCode = -1;
     args << QStringLiteral("--do") << QStringLiteral("wait OnResultsPosted") << QStringLiteral("--do")
-         << QStringLiteral("get ProblemState") << QStringLiteral("--screenshot")
+         << QStringLiteral("get ProblemState") << QStringLiteral("--do")
+         << QStringLiteral("get ReviewData") << QStringLiteral("--screenshot")
          << dir.filePath(QStringLiteral("answer.png"))
          << testsupport::fixturePath(QStringLiteral("player/answer.qmx"));
     const auto lines = runHost(args, &exitCode);
@@ -75,6 +82,13 @@ TEST_P(HostAnswer, TypedAnswerIsCheckedAndPosted)
         if (o.value(QStringLiteral("get")).toString() == QLatin1String("ProblemState"))
             state = o.value(QStringLiteral("value")).toString();
     EXPECT_EQ(state, QStringLiteral("complete"));
+    // The answer last checked is the one typed last, not the earlier ones run together.
+    QString review;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("get")).toString() == QLatin1String("ReviewData"))
+            review = o.value(QStringLiteral("value")).toString();
+    EXPECT_TRUE(review.contains(QStringLiteral("<data value=\"%1\" name=\"S1\"").arg(c.typed.last())))
+        << review.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, HostAnswer,

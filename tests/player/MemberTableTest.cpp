@@ -294,7 +294,7 @@ TEST_F(ControlTest, AnswersWithoutAProblem)
     EXPECT_EQ(get("ProblemState").toString(), QString());
     EXPECT_EQ(get("ReviewData").toString(), QString());
     EXPECT_EQ(get("ExerciseId").toInt(), -1);
-    EXPECT_EQ(get("CurQuestion").toInt(), 0);
+    EXPECT_EQ(get("CurQuestion").toInt(), 1); // a single problem is item 1
     EXPECT_EQ(get("Version").toString(), QStringLiteral("4.6.2.0"));
     EXPECT_EQ(call("ClearInputs", {}), S_OK);
 }
@@ -317,7 +317,7 @@ TEST_F(ControlTest, PositionsGivenBeforeLoadingAreRemembered)
     m_form->LoadingDone = true;
     EXPECT_EQ(put("CurQuestion", 2), S_OK);
     EXPECT_EQ(m_form->PendingItem, 4);
-    EXPECT_EQ(get("CurQuestion").toInt(), 0);
+    EXPECT_EQ(get("CurQuestion").toInt(), 1);
 }
 
 TEST_F(ControlTest, ShowVarListAndForceAnswerRefuseWhileResultsArePosted)

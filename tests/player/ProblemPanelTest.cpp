@@ -4,6 +4,7 @@
 #include "platform/ui/UiService.h"
 #include "player/QMXProblemPanel.h"
 #include "player/TempFile.h"
+#include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
 #include <QCoreApplication>
@@ -161,20 +162,49 @@ TEST_F(ProblemPanel, SavedWorkIsAskedForOnlyInTestOrHomeworkMode)
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(m_panel->Problem()->ReviewDataLoaded);
     m_panel->LoadProblem(fixture("problem.qmx"), false, true);
-    EXPECT_EQ(asked, QList<int>({-1}));
+    EXPECT_EQ(asked, QList<int>({0})); // a single problem is the first item
     EXPECT_TRUE(m_panel->Problem()->ReviewDataLoaded);
     EXPECT_TRUE(m_ui.requests().isEmpty());
 
-    // Bad saved work is reported; the problem is still shown. An empty
-    // answer (nothing saved yet) is no error.
-    m_panel->GetReviewDataFile = [&](int) { return tempWith("<other/>"); };
+    // Saved work that cannot be fetched or read is reported; the problem is
+    // still shown. Another root and an empty answer (nothing saved yet) are
+    // no error.
+    const QString reviewError = QStringLiteral("Error encountered while attempting to read review data.\r\n");
+    m_panel->GetReviewDataFile = [&](int) { return tempWith("<nvxreviewdata state="); };
     m_panel->LoadProblem(fixture("problem.qmx"), true, false);
     ASSERT_EQ(m_ui.requests().size(), 1);
-    EXPECT_TRUE(m_ui.requests()[0].text.startsWith(QStringLiteral("Error encountered while attempting to read review data.\r\n")));
+    EXPECT_TRUE(m_ui.requests()[0].text.startsWith(reviewError));
     EXPECT_TRUE(m_panel->hasProblem());
-    m_panel->GetReviewDataFile = [&](int) { return tempWith(""); };
+    m_panel->GetReviewDataFile = [&](int) -> QString { throw QbException(QStringLiteral("HTTP 404")); };
     m_panel->LoadProblem(fixture("problem.qmx"), true, false);
-    EXPECT_EQ(m_ui.requests().size(), 1);
+    ASSERT_EQ(m_ui.requests().size(), 2);
+    EXPECT_EQ(m_ui.requests()[1].text, reviewError + QStringLiteral("HTTP 404"));
+    EXPECT_TRUE(m_panel->hasProblem());
+    for (const char *nothing : {"<other/>", ""}) {
+        m_panel->GetReviewDataFile = [nothing](int) { return tempWith(nothing); };
+        m_panel->LoadProblem(fixture("problem.qmx"), true, false);
+        EXPECT_EQ(m_ui.requests().size(), 2) << nothing;
+        EXPECT_FALSE(m_panel->Problem()->ReviewDataLoaded) << nothing;
+    }
+}
+
+TEST_F(ProblemPanel, SavedCompleteWorkReopensLockedAndComplete)
+{
+    m_panel->GetReviewDataFile = [](int) {
+        return tempWith("<nvxreviewdata state=\"complete\" attempted=\"1\" step=\"$$$\">"
+                        "<data value=\"7\" name=\"k\"/><data value=\"70\" name=\"S1\"/></nvxreviewdata>");
+    };
+    m_panel->LoadProblem(fixture("saved.qmx"), false, true);
+    TQMXProblem *p = m_panel->Problem();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->ReviewDataLoaded);
+    EXPECT_EQ(p->State, psComplete);
+    TQMXNamedObject *field = p->ObjectManager()->FindObject(QStringLiteral("S1"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->IsCorrect());
+    EXPECT_TRUE(field->IsLocked());
+    EXPECT_EQ(field->GetValueText(), QStringLiteral("70"));
+    EXPECT_TRUE(m_ui.requests().isEmpty());
 }
 
 TEST_F(ProblemPanel, ExerciseListLoadsItemsThroughTheProvider)

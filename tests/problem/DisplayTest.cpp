@@ -370,6 +370,39 @@ TEST(PlacedControls, NextGradedControl)
 
 // ---- text in views ----
 
+TEST(StepContent, TextNestedPastTheBoundIsReportedAndKeepsTheStepWaiting)
+{
+    Shown shown(qmxFull);
+    rv::RichView *view = shown.panel(0)->View();
+    TQMXStep *step = shown.problem->CurrentStep;
+    ASSERT_NE(step, nullptr);
+    auto nested = [](int depth) {
+        QString open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += QStringLiteral("<table rows=\"1\" cols=\"1\"><row><cell>");
+            close += QStringLiteral("</cell></row></table>");
+        }
+        return QStringLiteral("<rvxml><document>") + open + QStringLiteral("<text>x</text>") + close +
+               QStringLiteral("</document></rvxml>");
+    };
+    auto warnings = [&] {
+        int n = 0;
+        for (const QString &line : shown.problem->Log())
+            n += line.contains(QStringLiteral("\t[Warning] Step <%1>").arg(step->Name())) ? 1 : 0;
+        return n;
+    };
+    // Within the bound: read whole, nothing reported.
+    step->HasGradedControls = false;
+    TQMXStepContent::AppendStepContent(*shown.problem, view, nested(10), true, 1);
+    EXPECT_EQ(warnings(), 0);
+    EXPECT_FALSE(step->HasGradedControls);
+    // Past it: one warning, and the step waits rather than passing as if it
+    // had no answer controls.
+    TQMXStepContent::AppendStepContent(*shown.problem, view, nested(70), true, 1);
+    EXPECT_EQ(warnings(), 1) << shown.problem->Log().join(u'\n').toStdString();
+    EXPECT_TRUE(step->HasGradedControls);
+}
+
 TEST(StepContent, LineModesAndSymbols)
 {
     Shown shown(qmxFull);

@@ -348,6 +348,27 @@ TEST(ReviewDataTest, SaveLoadAndReplay)
     EXPECT_THROW(r.LoadReviewDataFromBytes("<nvxreviewdata"), QbException);
 }
 
+TEST(MessageTest, ConditionsSeeTheProblemsValues)
+{
+    TQMXProblem p;
+    p.LoadFromBytes("<qmx><objects><var name='k' type='int'><constraint><incl><expr>5</expr></incl></constraint></var>"
+                    "<var name='t' type='text'><constraint><incl><expr>\"ab\"</expr></incl></constraint></var>"
+                    "</objects><windows/><layout/><controller/></qmx>");
+    p.ObjectManager()->ComputeValues();
+    TQMXMessage m(&p);
+    const struct {
+        const char *condition;
+        bool holds;
+    } cases[] = {
+        {"~k > 1", true}, {"~k = 5", true}, {"~k > 5", false}, {"~t = \"AB\"", true}, {"~k*2 - 10", false},
+        {"~missing > 1", false}, // evaluation fails: never holds
+    };
+    for (const auto &c : cases) {
+        m.Condition = QString::fromLatin1(c.condition);
+        EXPECT_EQ(m.ConditionHolds(), c.holds) << c.condition;
+    }
+}
+
 TEST(MessageTest, XmlDefaultsAndRename)
 {
     TQMXProblem p;

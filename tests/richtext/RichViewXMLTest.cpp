@@ -191,6 +191,26 @@ TEST(RichViewXML, TablesReadWithMergesAndLimits)
     EXPECT_TRUE(written.contains("<cell />"));
 }
 
+TEST(RichViewXML, TextPastTheDepthBoundIsReportedAsCutShort)
+{
+    for (const int depth : {10, 70}) {
+        QString open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += QStringLiteral("<table rows=\"1\" cols=\"1\"><row><cell>");
+            close += QStringLiteral("</cell></row></table>");
+        }
+        Document doc;
+        TRichViewXML x;
+        x.Document = &doc;
+        x.LoadFromString(QStringLiteral("<rvxml><document><text>before</text>") + open + QStringLiteral("<text>x</text>") +
+                         close + QStringLiteral("</document></rvxml>"));
+        const bool cut = depth == 70;
+        EXPECT_EQ(x.CutShort, cut) << depth;
+        EXPECT_EQ(x.Warnings.join(u'\n').contains(QStringLiteral("cut short")), cut) << depth;
+        EXPECT_EQ(as<TextItem>(doc.data(), 0)->text, "before"); // what lies within the bound is kept
+    }
+}
+
 TEST(RichViewXML, MultipleChoiceAnswerTable)
 {
     Document doc;

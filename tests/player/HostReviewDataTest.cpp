@@ -1,0 +1,251 @@
+// Saved work from the host program against the loopback course server: a
+// student answers, the review data is served back on the next visit and the
+// problem comes back as it was left; failures to fetch or read it are
+// reported and the problem starts fresh.
+#include "servers/StandInServer.h"
+#include "player/HostRunner.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostrunner::events;
+using hostrunner::runHost;
+
+QString dump(const QList<QJsonObject> &lines)
+{
+    QString s;
+    for (const QJsonObject &o : lines)
+        s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
+    return s;
+}
+
+// The value of every "get NAME" line, in order.
+QStringList gets(const QList<QJsonObject> &lines, const char *name)
+{
+    QStringList values;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("get")).toString() == QLatin1String(name))
+            values << o.value(QStringLiteral("value")).toString();
+    return values;
+}
+
+// Whether "focus REF" found the control REF (a control of a message's step
+// exists only while that message is shown); a miss is an error line.
+bool found(const QList<QJsonObject> &lines, const char *ref)
+{
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("focus")).toString() == QLatin1String(ref) && o.contains(QStringLiteral("error")))
+            return false;
+    return true;
+}
+
+QStringList messageBoxes(const QList<QJsonObject> &lines)
+{
+    QStringList texts;
+    for (const QJsonObject &o : lines)
+        if (o.contains(QStringLiteral("messageBox")))
+            texts << o.value(QStringLiteral("messageBox")).toString();
+    return texts;
+}
+
+QString attr(const QString &xml, const QString &pattern)
+{
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(xml);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
+}
+QString rootAttr(const QString &xml, const char *name)
+{
+    return attr(xml, QStringLiteral("<nvxreviewdata[^>]* %1=\"([^\"]*)\"").arg(QLatin1String(name)));
+}
+QString dataValue(const QString &xml, const char *object)
+{
+    return attr(xml, QStringLiteral("<data value=\"([^\"]*)\" name=\"%1\"").arg(QLatin1String(object)));
+}
+
+// A course page with a single source and a results address on the loopback
+// server; saved.qmx asks for 10 times a random k and has two conditional
+// wrong messages: "~S1 = 41" (step "near", which shows tipnear) and "~k > 1"
+// (step "big", which shows tipbig).
+class HostReviewData : public ::testing::Test
+{
+protected:
+    HostReviewData() : server(QStringLiteral("course_server.py"), {QStringLiteral("--root"), QStringLiteral(QB_FIXTURES_DIR)}) {}
+
+    QList<QJsonObject> play(const QStringList &script, const QString &source = QStringLiteral("/files/player/saved.qmx"))
+    {
+        QStringList args{QStringLiteral("--param"), QStringLiteral("Source=") + server.url(source),
+                         QStringLiteral("--param"), QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results")),
+                         QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
+                         QStringLiteral("--param"), QStringLiteral("ServerParams=user=7")};
+        for (const QString &line : script)
+            args << QStringLiteral("--do") << line;
+        args << QStringLiteral("--screenshot") << dir.filePath(QStringLiteral("shot.png"));
+        return runHost(args);
+    }
+    void serveSaved(const QString &body) { server.script(QStringLiteral("/results"), {{QStringLiteral("body"), body}}); }
+
+    testsupport::StandInServer server;
+    QTemporaryDir dir;
+};
+
+TEST_F(HostReviewData, AnsweredOnceWronglyComesBackAndTheNextCheckShowsItsMessage)
+{
+    server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    serveSaved(QString()); // nothing saved yet
+    const auto first = play({QStringLiteral("focus S1"), QStringLiteral("type 1"), QStringLiteral("key Enter"),
+                             QStringLiteral("focus tipnear"), QStringLiteral("focus tipbig"),
+                             QStringLiteral("get ReviewData")});
+    EXPECT_FALSE(found(first, "tipnear")) << dump(first).toStdString();
+    EXPECT_TRUE(found(first, "tipbig")) << "the condition ~k > 1 holds";
+    const QStringList saved = gets(first, "ReviewData");
+    ASSERT_EQ(saved.size(), 1) << dump(first).toStdString();
+    const QString k = dataValue(saved[0], "k");
+    EXPECT_EQ(dataValue(saved[0], "S1"), QStringLiteral("1"));
+    EXPECT_EQ(rootAttr(saved[0], "tries"), QStringLiteral("1"));
+    EXPECT_EQ(rootAttr(saved[0], "state"), QStringLiteral("waitinginput"));
+    // A single source is item 1.
+    const QJsonArray log = server.log();
+    ASSERT_FALSE(log.isEmpty());
+    QStringList queries;
+    for (const QJsonValue &e : log)
+        if (e.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/results"))
+            queries << e.toObject().value(QStringLiteral("query")).toString();
+    EXPECT_EQ(queries, QStringList{QStringLiteral("user=7&item=1")});
+
+    // The student comes back: the same k, the typed answer, one try used.
+    // Checking the restored answer again counts a second try; then 41 shows
+    // the message its condition names.
+    server.reset();
+    server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    serveSaved(saved[0]);
+    const auto second = play({QStringLiteral("get ReviewData"), QStringLiteral("focus S1"), QStringLiteral("key Enter"),
+                              QStringLiteral("get ReviewData"), QStringLiteral("key Enter"), QStringLiteral("focus S1"),
+                              QStringLiteral("key End"), QStringLiteral("key Backspace"), QStringLiteral("type 41"),
+                              QStringLiteral("key Enter"), QStringLiteral("focus tipnear"), QStringLiteral("get ReviewData")});
+    EXPECT_TRUE(messageBoxes(second).isEmpty()) << dump(second).toStdString();
+    const QStringList back = gets(second, "ReviewData");
+    ASSERT_EQ(back.size(), 3) << dump(second).toStdString();
+    EXPECT_EQ(dataValue(back[0], "k"), k);
+    EXPECT_EQ(dataValue(back[0], "S1"), QStringLiteral("1"));
+    EXPECT_EQ(rootAttr(back[0], "tries"), QStringLiteral("1"));
+    EXPECT_EQ(rootAttr(back[1], "tries"), QStringLiteral("2")) << "the field showed the restored answer";
+    EXPECT_EQ(dataValue(back[1], "S1"), QStringLiteral("1"));
+    EXPECT_TRUE(found(second, "tipnear")) << dump(second).toStdString();
+    EXPECT_EQ(dataValue(back[2], "S1"), QStringLiteral("41"));
+    EXPECT_EQ(dataValue(back[2], "k"), k);
+}
+
+TEST_F(HostReviewData, ASavedCompleteProblemReopensComplete)
+{
+    serveSaved(QStringLiteral("<?xml version=\"1.0\"?>\n<nvxreviewdata version=\"1.0\" state=\"complete\" "
+                              "attempted=\"1\" step=\"$$$\" ivindex=\"-1\" ic=\"random\">\n"
+                              "  <data value=\"7\" name=\"k\"/>\n  <data value=\"70\" name=\"S1\"/>\n</nvxreviewdata>\n"));
+    const auto lines = play({QStringLiteral("get ProblemState"), QStringLiteral("get ReviewData")});
+    EXPECT_TRUE(messageBoxes(lines).isEmpty()) << dump(lines).toStdString();
+    EXPECT_EQ(gets(lines, "ProblemState"), QStringList{QStringLiteral("complete")}) << dump(lines).toStdString();
+    const QStringList data = gets(lines, "ReviewData");
+    ASSERT_EQ(data.size(), 1);
+    EXPECT_EQ(rootAttr(data[0], "step"), QStringLiteral("$$$"));
+    EXPECT_EQ(dataValue(data[0], "k"), QStringLiteral("7"));
+    EXPECT_EQ(dataValue(data[0], "S1"), QStringLiteral("70"));
+}
+
+// A homework item gets its own saved work ("item" is its position + 1).
+TEST_F(HostReviewData, AHomeworkItemComesBackAsItWasLeft)
+{
+    server.script(QStringLiteral("/nav"), {{QStringLiteral("body"),
+                                            QStringLiteral("<HomeworkResults><ex id=\"11\"/><ex id=\"12\"/></HomeworkResults>")}});
+    serveSaved(QStringLiteral("<nvxreviewdata version=\"1.0\" state=\"waitinginput\" attempted=\"1\" step=\"ask\" "
+                              "tries=\"2\" ivindex=\"-1\" ic=\"random\"><data value=\"7\" name=\"k\"/>"
+                              "<data value=\"69\" name=\"S1\"/></nvxreviewdata>"));
+    const auto lines = runHost({QStringLiteral("--param"), QStringLiteral("GetNavigationListURL=") + server.url(QStringLiteral("/nav")),
+                                QStringLiteral("--param"),
+                                QStringLiteral("GetExerciseURL=") + server.url(QStringLiteral("/files/player/saved.qmx")),
+                                QStringLiteral("--param"), QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results")),
+                                QStringLiteral("--param"), QStringLiteral("CurQuestion=2"),
+                                QStringLiteral("--do"), QStringLiteral("get ReviewData"),
+                                QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("homework.png"))});
+    EXPECT_TRUE(messageBoxes(lines).isEmpty()) << dump(lines).toStdString();
+    const QStringList data = gets(lines, "ReviewData");
+    ASSERT_EQ(data.size(), 1) << dump(lines).toStdString();
+    EXPECT_EQ(dataValue(data[0], "k"), QStringLiteral("7"));
+    EXPECT_EQ(dataValue(data[0], "S1"), QStringLiteral("69"));
+    EXPECT_EQ(rootAttr(data[0], "tries"), QStringLiteral("2"));
+    QStringList queries;
+    for (const QJsonValue &e : server.log())
+        if (e.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/results"))
+            queries << e.toObject().value(QStringLiteral("query")).toString();
+    EXPECT_EQ(queries, QStringList{QStringLiteral("item=2")});
+}
+
+struct BadCase {
+    const char *name;
+    int status;
+    const char *body;
+    bool box; // the error box is shown
+};
+
+class HostReviewDataFailure : public HostReviewData, public ::testing::WithParamInterface<BadCase>
+{
+};
+
+// Saved work that cannot be fetched or read: the box (or, for a document
+// with another root, nothing) and then the fresh problem, never the error
+// page.
+TEST_P(HostReviewDataFailure, ShowsTheFreshProblem)
+{
+    const BadCase &c = GetParam();
+    server.script(QStringLiteral("/results"),
+                  {{QStringLiteral("status"), c.status}, {QStringLiteral("body"), QString::fromLatin1(c.body)}});
+    const auto lines = play({QStringLiteral("get ProblemState"), QStringLiteral("get ReviewData")});
+    const QStringList boxes = messageBoxes(lines);
+    if (c.box) {
+        ASSERT_EQ(boxes.size(), 1) << dump(lines).toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Error encountered while attempting to read review data.\r\n")))
+            << boxes[0].toStdString();
+    } else {
+        EXPECT_TRUE(boxes.isEmpty()) << dump(lines).toStdString();
+    }
+    EXPECT_EQ(gets(lines, "ProblemState"), QStringList{QStringLiteral("waitinginput")}) << dump(lines).toStdString();
+    const QStringList data = gets(lines, "ReviewData");
+    ASSERT_EQ(data.size(), 1);
+    EXPECT_EQ(rootAttr(data[0], "tries"), QStringLiteral("0"));
+    EXPECT_FALSE(events(lines, "OnProblemLoaded").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostReviewDataFailure,
+    ::testing::Values(BadCase{"notFound", 404, "not found", true}, BadCase{"unreadable", 200, "<nvxreviewdata state=", true},
+                      BadCase{"otherRoot", 200, "<reviews><data value=\"3\" name=\"k\"/></reviews>", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Rich text nested past the reader's bound: the step is not shown whole, its
+// field is never made, and the problem waits instead of reporting itself
+// complete.
+TEST_F(HostReviewData, AFieldNestedTooDeeplyLeavesTheProblemWaiting)
+{
+    QString open, close;
+    for (int i = 0; i < 70; ++i) {
+        open += QStringLiteral("<table rows=\"1\" cols=\"1\"><row><cell>");
+        close += QStringLiteral("</cell></row></table>");
+    }
+    const QString doc = QStringLiteral(
+        "<?xml version=\"1.0\"?><qmx version=\"4.1\"><meta name=\"ProblemType\" value=\"exercise\"/>"
+        "<objects><field name=\"S1\"><solution><expr>5</expr></solution></field></objects>"
+        "<windows><window name=\"main\"><step name=\"ask\"><rvxml><document>%1<text>2 + 3 = </text>"
+        "<control br=\"0\" data=\"name='S1'\"/>%2</document></rvxml></step></window></windows>"
+        "<layout type=\"full\"><frame window=\"main\"/></layout><controller><display step=\"ask\"/></controller></qmx>")
+                            .arg(open, close);
+    server.script(QStringLiteral("/deep.qmx"), {{QStringLiteral("body"), doc}});
+    serveSaved(QString());
+    const auto lines = play({QStringLiteral("get ProblemState")}, QStringLiteral("/deep.qmx"));
+    EXPECT_EQ(gets(lines, "ProblemState"), QStringList{QStringLiteral("waitinginput")}) << dump(lines).toStdString();
+}
+
+} // namespace
