@@ -97,6 +97,10 @@ void TQMXProblemPanel::UpdateFrame()
             l->setVisible(!summary);
         if (!m_curQuestion->isHidden())
             m_curQuestion->setText(QStringLiteral("%1 of %2").arg(CurrentIndex() + 1).arg(ItemCount()));
+        // The clock shows with the first question; the control's clock
+        // step then keeps it going.
+        if (!summary && !ReviewMode() && m_clock->isHidden())
+            ShowClock(setting(QStringLiteral("TimeSpent"), 0).toInt());
     } else {
         const bool reviewedHomework = HomeworkMode && hasItem() && p && p->ReviewMode && !boolSetting("HasSubmitURL");
         if (!reviewedHomework)

@@ -80,7 +80,11 @@ TfrmFinanceNav::TfrmFinanceNav(QWidget *parent) : QWidget(parent)
     m_bar = new QScrollBar(Qt::Horizontal, this);
     m_bar->setObjectName(QStringLiteral("sbarItems"));
     m_bar->setFocusPolicy(Qt::NoFocus);
-    m_bar->setStyleSheet(QStringLiteral("QScrollBar { background: rgb(220,218,192); height: 14px; }"));
+    QPalette barPal = m_bar->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Mid, QPalette::Dark})
+        barPal.setColor(role, QColor(220, 218, 192));
+    barPal.setColor(QPalette::Button, QColor(196, 192, 160)); // the thumb
+    m_bar->setPalette(barPal);
     m_bar->hide();
     connect(m_start, &QAbstractButton::clicked, this, [this] { First(); });
     connect(m_left, &QAbstractButton::clicked, this, [this] { Previous(); });
