@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 
 namespace {
@@ -60,6 +61,43 @@ private:
     bool m_leftward, m_toEnd;
 };
 
+// The row's scroll bar in the strip's colours: the style places the
+// buttons and the thumb (and handles the mouse); the faces are drawn here.
+class TNavScrollBar : public QScrollBar
+{
+public:
+    explicit TNavScrollBar(QWidget *parent) : QScrollBar(Qt::Horizontal, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(220, 218, 192));
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        auto part = [&](QStyle::SubControl sc) { return style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, this); };
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor face(190, 185, 150), edge(120, 114, 80);
+        for (auto [sc, leftward] : {std::pair{QStyle::SC_ScrollBarSubLine, true}, std::pair{QStyle::SC_ScrollBarAddLine, false}}) {
+            const QRectF r = QRectF(part(sc)).adjusted(0.5, 0.5, -0.5, -0.5);
+            p.setPen(edge);
+            p.setBrush(face);
+            p.drawRect(r);
+            const QPointF c = r.center();
+            const double d = leftward ? -2.5 : 2.5;
+            p.setPen(Qt::NoPen);
+            p.setBrush(isEnabled() ? QColor(60, 56, 30) : QColor(150, 146, 120));
+            p.drawPolygon(QPolygonF({QPointF(c.x() + d, c.y()), QPointF(c.x() - d, c.y() - 3), QPointF(c.x() - d, c.y() + 3)}));
+        }
+        const QRectF thumb = QRectF(part(QStyle::SC_ScrollBarSlider)).adjusted(0.5, 1.5, -0.5, -1.5);
+        if (!thumb.isEmpty()) {
+            p.setPen(edge);
+            p.setBrush(face);
+            p.drawRoundedRect(thumb, 2, 2);
+        }
+    }
+};
+
 } // namespace
 
 TfrmFinanceNav::TfrmFinanceNav(QWidget *parent) : QWidget(parent)
@@ -77,14 +115,9 @@ TfrmFinanceNav::TfrmFinanceNav(QWidget *parent) : QWidget(parent)
     m_row->setObjectName(QStringLiteral("pnlItems"));
     m_right = new TNavArrow(false, false, "btnRight", "Go to next question", this);
     m_end = new TNavArrow(false, true, "btnEnd", "Go to last question", this);
-    m_bar = new QScrollBar(Qt::Horizontal, this);
+    m_bar = new TNavScrollBar(this);
     m_bar->setObjectName(QStringLiteral("sbarItems"));
     m_bar->setFocusPolicy(Qt::NoFocus);
-    QPalette barPal = m_bar->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Mid, QPalette::Dark})
-        barPal.setColor(role, QColor(220, 218, 192));
-    barPal.setColor(QPalette::Button, QColor(196, 192, 160)); // the thumb
-    m_bar->setPalette(barPal);
     m_bar->hide();
     connect(m_start, &QAbstractButton::clicked, this, [this] { First(); });
     connect(m_left, &QAbstractButton::clicked, this, [this] { Previous(); });
