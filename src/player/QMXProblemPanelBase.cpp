@@ -485,6 +485,8 @@ void TQMXProblemPanelBase::ClearExerciseList()
     m_items.clear();
     DropItemLists();
     m_currentIndex = -1;
+    // The navigator shows the records: it lets go of them now.
+    UpdateNavigator();
 }
 
 TQMXExerciseInfo *TQMXProblemPanelBase::ExerciseInfo(int n)

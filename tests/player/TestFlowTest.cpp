@@ -279,6 +279,10 @@ TEST_F(TestFlow, NavigatorScrollsBeyondTenQuestions)
     m_panel->GoToTestQuestion(10);
     EXPECT_EQ(m_panel->Navigator()->ScrollBar()->value(), m_panel->Navigator()->ScrollBar()->maximum());
     EXPECT_EQ(m_panel->Navigator()->Button(0)->Face(), TNavButton::FaceNormal);
+    // A new list is on its way: the strip lets go of the old records.
+    m_panel->ClearExerciseList();
+    EXPECT_EQ(m_panel->Navigator()->Count(), 0);
+    EXPECT_EQ(m_panel->Navigator()->Button(0), nullptr);
 }
 
 TEST(FinanceNav, ArrowsAtTheEndsRaiseNothing)
