@@ -59,14 +59,12 @@ TfrmTestSummary::TfrmTestSummary(QWidget *parent) : QWidget(parent)
     m_grid = new QGridLayout;
     m_grid->setHorizontalSpacing(12);
     m_grid->setVerticalSpacing(6);
-    for (const char *caption : kCaptions)
-        addRow(caption);
     m_essayNote = new QLabel(QString::fromLatin1(kEssayNote), m_figures);
     m_essayNote->setObjectName(QStringLiteral("lblEssayNote"));
     m_essayNote->setStyleSheet(QStringLiteral("color: red;"));
-    m_essayNote->setContentsMargins(15, 0, 0, 0);
-    m_grid->addWidget(m_essayNote, 0, 2, Qt::AlignLeft);
-    m_grid->setColumnStretch(3, 1);
+    for (const char *caption : kCaptions)
+        addRow(caption);
+    m_grid->setColumnStretch(2, 1);
     figuresLayout->addLayout(m_grid);
     figuresLayout->addStretch(1);
     m_pages->addWidget(m_figures);
@@ -90,15 +88,26 @@ TfrmTestSummary::TfrmTestSummary(QWidget *parent) : QWidget(parent)
 
 QLabel *TfrmTestSummary::addRow(const char *caption)
 {
-    const int row = m_grid->rowCount() == 1 && !m_grid->itemAtPosition(0, 0) ? 0 : m_grid->rowCount();
+    const int row = m_rows++;
     auto *name = new QLabel(QString::fromLatin1(caption), m_figures);
     name->setProperty("caption", true);
     auto *value = new QLabel(m_figures);
     value->setObjectName(QStringLiteral("value:") + QString::fromLatin1(caption));
     value->setTextFormat(Qt::PlainText); // dates come from the server
     value->setFont(arial(13, true));
+    value->setProperty("captionLabel", QVariant::fromValue<QWidget *>(name));
     m_grid->addWidget(name, row, 0);
-    m_grid->addWidget(value, row, 1);
+    if (row == 0) {
+        // The essay note stands 15 pixels right of the score.
+        auto *cell = new QHBoxLayout;
+        cell->setSpacing(15);
+        cell->addWidget(value);
+        cell->addWidget(m_essayNote);
+        cell->addStretch(1);
+        m_grid->addLayout(cell, row, 1, 1, 2);
+    } else {
+        m_grid->addWidget(value, row, 1);
+    }
     return value;
 }
 
@@ -108,11 +117,8 @@ void TfrmTestSummary::ShowFigures(const TQMXReviewSummary &s)
         auto *value = m_figures->findChild<QLabel *>(QStringLiteral("value:") + QString::fromLatin1(caption));
         value->setText(text);
         value->setVisible(shown);
-        const int index = m_grid->indexOf(value);
-        int row = 0, column = 0, rs = 0, cs = 0;
-        m_grid->getItemPosition(index, &row, &column, &rs, &cs);
-        if (QLayoutItem *item = m_grid->itemAtPosition(row, 0); item && item->widget())
-            item->widget()->setVisible(shown);
+        if (QWidget *name = value->property("captionLabel").value<QWidget *>())
+            name->setVisible(shown);
     };
     set("Score:", s.ScoreText());
     set("# of Questions:", QString::number(s.Questions));

@@ -36,4 +36,5 @@ private:
     QWidget *m_handedIn = nullptr;
     QGridLayout *m_grid = nullptr;
     QLabel *m_essayNote = nullptr;
+    int m_rows = 0;
 };
