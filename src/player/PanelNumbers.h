@@ -7,3 +7,5 @@
 // A score or percentage written with the mask "#.--" (currency 0..3 as the
 // problem's currency type).
 QString FormatScoreText(double value, int currency = 0);
+// A percentage written with the mask "#.-" (one optional decimal).
+QString FormatPercentText(double value);

@@ -82,7 +82,7 @@ void TPanelPosting::set(const char *name, const QVariant &value)
 
 bool TPanelPosting::TestMode() const { return (m_panel && m_panel->TestMode) || flag("TestMode"); }
 bool TPanelPosting::HomeworkMode() const { return (m_panel && m_panel->HomeworkMode) || flag("HomeworkMode"); }
-bool TPanelPosting::ReviewMode() const { return flag("ReviewMode"); }
+bool TPanelPosting::ReviewMode() const { return m_panel && m_panel->ReviewMode(); }
 bool TPanelPosting::PartialCredit() const { return flag("PartialCredit"); }
 void TPanelPosting::SetHandedIn(bool value) { set("HandedIn", value); }
 void TPanelPosting::SetAllowReview(bool value) { set("AllowReview", value); }
@@ -98,19 +98,22 @@ int TPanelPosting::TimeLimit() const { return number("TimeLimit"); }
 int TPanelPosting::WarningLimit() const { return number("WarningLimit"); }
 int TPanelPosting::TimeSpent() const { return number("TimeSpent"); }
 void TPanelPosting::SetTimeSpent(int seconds) { set("TimeSpent", seconds); }
-void TPanelPosting::ShowClock(int seconds) { set("ClockSeconds", seconds); }
-void TPanelPosting::ShowHandedIn() { set("ReviewMode", true); }
+void TPanelPosting::ShowClock(int seconds)
+{
+    if (m_panel)
+        m_panel->ShowClock(seconds);
+}
+
+void TPanelPosting::ShowHandedIn()
+{
+    if (m_panel)
+        m_panel->ShowHandedIn();
+}
 
 void TPanelPosting::SubmitTest(bool outOfTime)
 {
-    if (ReviewMode())
-        return; // submitted already: nothing is posted twice
-    // The submission itself carries no problem; it is posted even when
-    // none is on show.
-    if (RecordSubmission)
-        RecordSubmission(nullptr, outOfTime ? 1001 : 1000);
-    RaiseSubmitTest();
-    set("ReviewMode", true);
+    if (m_panel)
+        m_panel->SubmitTest(outOfTime);
 }
 
 void TPanelPosting::RaiseSubmitTest()

@@ -1,9 +1,8 @@
 // The problem panel as results posting and the test clock see it. The
 // problem on show and the list record come from the panel; modes the panel
 // does not hold itself, limits and hand-in state are the panel's plain
-// settings ("ReviewMode", "TimeLimit", "SummaryDate", ...). A test
-// submission is posted through the control even with no problem on show
-// (code 1000 or 1001), so a page's SubmitTest reaches the server.
+// settings ("TimeLimit", "SummaryDate", ...). Review mode, the clock, the
+// handed-in page and submitting are the panel's own.
 #pragma once
 
 #include "player/PostingPanel.h"
@@ -41,9 +40,6 @@ class TPanelPosting final : public IPostingPanel
 {
 public:
     explicit TPanelPosting(TQMXProblemPanel *panel) : m_panel(panel) {}
-
-    // Records a submission through the control (problem, code).
-    std::function<void(IPostingProblem *, int)> RecordSubmission;
 
     bool TestMode() const override;
     bool HomeworkMode() const override;

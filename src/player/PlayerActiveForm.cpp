@@ -72,6 +72,9 @@ void TPlayerActiveForm::WireProblemPanel()
     m_panel->OnNextExercise = [this] { DoNextExercise(); };
     m_panel->OnPreviousExercise = [this] { DoPreviousExercise(); };
     m_panel->OnNavigate = [this](int position) { NavigateToItem(position); };
+    // A test's submission carries no problem's work: it is posted whether
+    // or not a question is on show.
+    m_panel->OnSubmitResults = [this](int code) { RecordResult(nullptr, code); };
 }
 
 bool TPlayerActiveForm::handleDialogKey(QKeyEvent *event)

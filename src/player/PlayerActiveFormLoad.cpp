@@ -207,10 +207,12 @@ void TPlayerActiveForm::LoadNavigationList()
         p->AddExerciseInfo(std::move(item));
     if (list.kind == TNavigationList::Test) {
         p->setSetting(QStringLiteral("SummaryDate"), list.handedIn);
-        // The test summary page comes with the test summary; the review
-        // mode it opens in is set here.
-        if (!list.handedIn.isEmpty() || list.profView)
-            p->setSetting(QStringLiteral("ReviewMode"), true);
+        // A handed-in test, or one an instructor views, opens in review
+        // with its figures counted.
+        if (!list.handedIn.isEmpty() || list.profView) {
+            p->SetReviewMode(true);
+            p->BuildTestSummary(list.handedIn, list.timeSpent);
+        }
     }
 }
 

@@ -46,9 +46,7 @@ IPostingPanel *TPlayerActiveForm::postingPanel()
     if (!m_panel)
         return nullptr;
     if (!m_panelPosting) {
-        auto posting = std::make_unique<TPanelPosting>(m_panel);
-        posting->RecordSubmission = [this](IPostingProblem *problem, int code) { RecordResult(problem, code); };
-        m_panelPosting = std::move(posting);
+        m_panelPosting = std::make_unique<TPanelPosting>(m_panel);
     }
     return m_panelPosting.get();
 }

@@ -201,6 +201,7 @@ void TQMXProblemPanel::BuildBottomBar()
     m_bottom->OnResize = [this] {
         PlaceActionButtons();
         PlaceArrowStrip();
+        PlaceTestNavigator();
     };
     for (int i = 0; i < PanelButtonCount; ++i) {
         const auto b = TPanelButton(i);
@@ -253,12 +254,7 @@ void TQMXProblemPanel::BuildBottomBar()
         if (OnNextExercise)
             OnNextExercise();
     });
-    m_clock = new QLabel(m_bottom);
-    m_clock->setObjectName(QStringLiteral("lblClock"));
-    m_clock->setTextFormat(Qt::PlainText);
-    m_clock->setStyleSheet(QStringLiteral("color: white;"));
-    m_clock->move(16, 9);
-    m_clock->hide();
+    BuildClock();
 
     m_bottomBorder = chrome(new QWidget(this));
     m_bottomBorder->setObjectName(QStringLiteral("pnlBottomBorder"));
@@ -330,6 +326,7 @@ void TQMXProblemPanel::LayoutForm()
     m_bottomBorder->setGeometry(formLeft, bottomTop + bottomHeight, formWidth, borderHeight);
     PlaceActionButtons();
     PlaceArrowStrip();
+    PlaceTestNavigator();
 }
 
 TQMXProblem *TQMXProblemPanel::CreateProblem()

@@ -9,6 +9,7 @@
 
 #include "player/PanelButtons.h"
 #include "player/PanelWidgets.h"
+#include "player/frmFinanceNav.h"
 #include "player/QMXProblemPanelBase.h"
 
 #include <array>
@@ -32,6 +33,9 @@ public:
     void UpdateQuestionInfo() override;
     void SetDiagnostics(bool on) override;
     void SubmitCheck() override;
+    // The test clock in the bottom bar: the elapsed time, the limit, or
+    // "No time limit"; a negative value (or no test) hides it.
+    void ShowClock(int seconds) override;
 
     // Enter and the other keys the form handles (the control forwards Enter
     // through OnKeyDown).
@@ -54,6 +58,10 @@ public:
     QLabel *statsLabel() const { return m_stats; }
     QLabel *exerciseLabel() const { return m_exLabel; }
     QWidget *arrowStrip() const { return m_arrowStrip; }
+    // The numbered question strip of a test (made on first use).
+    TfrmFinanceNav *Navigator() const { return m_nav; }
+    QLabel *clockLabel() const { return m_clock; }
+    QWidget *clockIcon() const { return m_clockIcon; }
     TResultPicture *resultPicture() const { return m_result; }
     QMenu *popupMenu() const { return m_menu; }
     QAction *menuAction(const QString &text) const;
@@ -80,6 +88,12 @@ private:
     void LayoutForm();
     void PlaceActionButtons();
     void PlaceArrowStrip();
+    // The test navigator (QMXProblemPanelTestBar.cpp).
+    void UpdateTestNavigator();
+    void FreeTestNavigator();
+    void PlaceTestNavigator();
+    bool TestNavigatorVisible() const;
+    void BuildClock();
     void UpdateAides();
     void UpdateStatusLine();
     void ButtonClicked(TPanelButton b);
@@ -120,6 +134,8 @@ private:
     QAbstractButton *m_exRight = nullptr;
     QLabel *m_exLabel = nullptr;
     QLabel *m_clock = nullptr;
+    QWidget *m_clockIcon = nullptr;
+    QPointer<TfrmFinanceNav> m_nav;
 
     QMenu *m_menu = nullptr;
     QAction *m_prefsAction = nullptr;

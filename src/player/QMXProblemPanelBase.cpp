@@ -77,12 +77,18 @@ void TQMXProblemPanelBase::Init()
 
 QVariant TQMXProblemPanelBase::setting(const QString &name, const QVariant &def) const
 {
+    if (name.compare(QLatin1String("ReviewMode"), Qt::CaseInsensitive) == 0)
+        return m_reviewMode;
     return m_settings.value(name.toLower(), def);
 }
 
 void TQMXProblemPanelBase::setSetting(const QString &name, const QVariant &value)
 {
     const QString key = name.toLower();
+    if (key == QLatin1String("reviewmode")) {
+        SetReviewMode(value.toBool());
+        return;
+    }
     m_settings.insert(key, value);
     if (m_problem) {
         if (key == QLatin1String("previewtestitem"))
@@ -499,6 +505,8 @@ void TQMXProblemPanelBase::ClearExerciseList()
     m_items.clear();
     DropItemLists();
     m_currentIndex = -1;
+    // The navigator shows the records: it lets go of them now.
+    UpdateNavigator();
 }
 
 TQMXExerciseInfo *TQMXProblemPanelBase::ExerciseInfo(int n)
@@ -626,22 +634,11 @@ void TQMXProblemPanelBase::ShowTestItem()
     auto &slot = m_itemProblems[size_t(m_currentIndex)];
     if (slot) {
         SetProblem(slot.get());
-        m_problem->ReviewMode = boolSetting("ReviewMode");
+        m_problem->ReviewMode = ReviewMode();
         RedisplayCurrent();
         return;
     }
-    SetProblem(CreateProblem());
-    m_problem->ReviewMode = boolSetting("ReviewMode");
-    const int index = m_currentIndex;
-    QString file;
-    if (!FetchItemFile(index, file))
-        return;
-    if (!file.isEmpty()) {
-        LoadProblem(file, true, false);
-        RemoveTempFile(file);
-    }
-    if (index < int(m_itemProblems.size()) && m_problem && OwnsProblem())
-        m_itemProblems[size_t(index)].reset(m_problem);
+    LoadTestItem(m_currentIndex);
 }
 
 void TQMXProblemPanelBase::GoToTestQuestion(int n)
@@ -716,10 +713,8 @@ void TQMXProblemPanelBase::GoToHomeworkItem(int n)
         return;
     if (n == m_currentIndex && m_problem)
         return;
-    // The problem's progress state comes with grading; until then every
-    // problem counts as complete, so moving on is never blocked.
-    const bool complete = true;
-    if (!m_problem || m_currentIndex < 0 || boolSetting("ReviewMode") || complete || CheckHomeworkComplete()) {
+    const bool complete = m_problem && m_problem->State == psComplete;
+    if (!m_problem || m_currentIndex < 0 || ReviewMode() || complete || CheckHomeworkComplete()) {
         m_currentIndex = n;
         UpdateNavigator();
         UpdateQuestionInfo();
@@ -727,11 +722,17 @@ void TQMXProblemPanelBase::GoToHomeworkItem(int n)
     }
 }
 
-bool TQMXProblemPanelBase::CheckHomeworkComplete() { return false; }
+bool TQMXProblemPanelBase::CheckHomeworkComplete()
+{
+    // Grades the item and hands the result to the completion query, which
+    // the control posts.
+    if (!m_problem || ReviewMode() || !HomeworkMode)
+        return false;
+    return m_problem->CheckComplete() != 0;
+}
 
 // ---------------------------------------------------------------- not built yet
 
-void TQMXProblemPanelBase::SubmitTest(bool) { unavailable(); }
 void TQMXProblemPanelBase::PrintFull(int) { unavailable(); }
 
 bool TQMXProblemPanelBase::AllAnswered() const

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "player/QMXExerciseInfo.h"
+#include "player/QMXReviewSummary.h"
 #include "player/PackageManifest.h"
 #include "player/ProblemDisplay.h"
 
@@ -25,6 +26,7 @@
 class QIODevice;
 class QLabel;
 class TQMXProblem;
+class TfrmTestSummary;
 
 // The package data of one homework item.
 struct TQMXProblemInfo {
@@ -71,6 +73,10 @@ public:
     // empty text for none.
     std::function<QString(int position)> GetItemFile;
     std::function<QString(int position)> GetReviewDataFile;
+    // Posts a test's submission (code 1000, or 1001 when the time ran out)
+    // through the control, with or without a problem on show. Without it
+    // the current problem's completion query is asked.
+    std::function<void(int code)> OnSubmitResults;
 
     // ---- settings the control writes (by name, without regard to case) ----
     QVariant setting(const QString &name, const QVariant &def = {}) const;
@@ -89,6 +95,11 @@ public:
     QString statusText() const { return m_status; }
 
     // ---- modes and state ----
+    // Review: the test was submitted or handed in, or the work is opened to
+    // be looked at. Posting, the buttons and every item problem shown read
+    // this one state (the "ReviewMode" setting is the same value).
+    bool ReviewMode() const { return m_reviewMode; }
+    void SetReviewMode(bool on);
     bool TestMode = false;
     bool HomeworkMode = false;
     bool Printing = false;
@@ -149,6 +160,30 @@ public:
     void GoToExercise(int n);
     void StartTest(int n);
     void GoToTestQuestion(int n);
+    // Loads list item n of a test into its slot when it is not loaded yet
+    // (printing and the question on show).
+    void LoadTestItem(int n);
+
+    // ---- submitting and the summary (QMXProblemPanelBaseSubmit.cpp) ----
+    // The Submit Test button: asks about unfinished work, records the
+    // current answer, asks when questions are left, then submits.
+    void ConfirmSubmitTest();
+    // Records the current answer, posts the submission once (never again in
+    // review), raises OnSubmitTest and shows the summary page.
+    void SubmitTest(bool outOfTime);
+    // The results post answered that the test was already handed in.
+    void ShowHandedIn();
+    // The Review Test button: the page may take over (it sets
+    // ReviewHandled); otherwise the first question is shown.
+    void ReviewTest();
+    // Counts the summary figures afresh (made on first use).
+    const TQMXReviewSummary &BuildTestSummary(const QString &date, int seconds);
+    const TQMXReviewSummary *ReviewSummary() const { return m_summary.get(); }
+    TfrmTestSummary *SummaryPage() const;
+    // Items with a recorded result (Score 0 or more).
+    int AnsweredCount() const;
+    // The test clock: the elapsed seconds, or a negative value to hide it.
+    virtual void ShowClock(int) {}
     void StartHomework(int n);
     void GoToHomeworkItem(int n);
     bool CheckHomeworkComplete();
@@ -216,7 +251,6 @@ public:
     // Socratic points of the current problem (the control's results post).
     int SocraticPointsLeft() const;
 
-    [[noreturn]] void SubmitTest(bool outOfTime);
     [[noreturn]] void PrintFull(int options);
 
 protected:
@@ -245,6 +279,7 @@ private:
     // The one start of a test or a homework (see StartTest, StartHomework).
     void StartItemRun(int n, bool homework);
     void ShowTestItem();
+    void ShowSummaryPage();
     void ShowHomeworkItem();
     void LoadCurrentItem();
     void RedisplayCurrent();
@@ -272,6 +307,9 @@ private:
     QString m_listItemFile; // the plain-list item file last loaded
     bool m_problemShown = false;
     bool m_hasItemProblems = false;
+    bool m_reviewMode = false;
+    std::unique_ptr<TQMXReviewSummary> m_summary;
+    QPointer<TfrmTestSummary> m_summaryPage;
     std::vector<std::unique_ptr<TQMXProblem>> m_itemProblems;
     std::vector<std::unique_ptr<TQMXProblemInfo>> m_itemPackages;
 };

@@ -45,7 +45,10 @@ int image(TResultImage i) { return int(i); }
 
 // ---------------------------------------------------------------- checking
 
-bool TQMXProblemPanelBase::IsHomeworkReview() const { return HomeworkMode && m_problem && m_problem->ReviewMode; }
+bool TQMXProblemPanelBase::IsHomeworkReview() const
+{
+    return HomeworkMode && m_problem && (m_problem->ReviewMode || ReviewMode());
+}
 
 bool TQMXProblemPanelBase::IsAlgorithmic(TQMXProblem &problem)
 {

@@ -23,7 +23,7 @@ const char *const kNoCreditYet =
 
 bool TQMXProblemPanelBase::RecordCurrentAnswer()
 {
-    if (!m_problem || boolSetting("ReviewMode") || !TestMode)
+    if (!m_problem || ReviewMode() || !TestMode)
         return true;
     return m_problem->QueryResult(false) != 0;
 }
@@ -32,7 +32,7 @@ bool TQMXProblemPanelBase::NeedsCompletionWarning() const
 {
     if (!m_problem || m_problem->State == psComplete)
         return false;
-    if (HomeworkMode && boolSetting("ReviewMode"))
+    if (HomeworkMode && ReviewMode())
         return false;
     return m_problem->Answered || m_problem->AnyAnswered();
 }
@@ -40,7 +40,7 @@ bool TQMXProblemPanelBase::NeedsCompletionWarning() const
 bool TQMXProblemPanelBase::ConfirmIncomplete(bool recordWhenLeaving)
 {
     if (TestMode) {
-        if (!m_problem || boolSetting("ReviewMode") || !m_problem->AnyAnswered() || m_problem->AllAnswered())
+        if (!m_problem || ReviewMode() || !m_problem->AnyAnswered() || m_problem->AllAnswered())
             return true;
         return Ui::service().messageDlg(QString::fromLatin1(kTestIncomplete), MsgKind::Warning, mbYes | mbNo) != mrYes;
     }

@@ -68,7 +68,10 @@ void TQMXProblemPanel::UpdateFrame()
     const bool socratic = p && p->ProblemType == qmxSocraticEx;
     m_right->resize(socratic && !p->ShowToolButtons && !p->ObjectManager()->HasSDGrapher() ? 10 : 65, height());
     m_topPanel->setVisible(p && p->ProblemType != qmxSampleProblem);
-    m_navigatorShown = false; // the numbered test navigator comes with the test forms
+    const bool testList = TestMode && HasItemProblems();
+    if (m_nav)
+        m_nav->setVisible(testList ? CurrentIndex() >= 0 : ItemCount() > 1);
+    m_navigatorShown = TestNavigatorVisible();
     m_bottomBorder->setVisible(!m_navigatorShown);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, TestMode ? QColor(225, 238, 246) : QColor(242, 236, 222));
@@ -88,18 +91,24 @@ void TQMXProblemPanel::UpdateFrame()
     m_banner->setText(m_banner->fontMetrics().elidedText(title, Qt::ElideRight, m_banner->width()));
     m_banner->setToolTip(plainToolTip(title));
 
-    if (TestMode && HasItemProblems()) {
+    if (testList) {
         const bool summary = CurrentIndex() < 0;
         for (QLabel *l : {m_completed, m_curQuestion, m_stats})
             l->setVisible(!summary);
         if (!m_curQuestion->isHidden())
             m_curQuestion->setText(QStringLiteral("%1 of %2").arg(CurrentIndex() + 1).arg(ItemCount()));
+        // The clock shows with the first question; the control's clock
+        // step then keeps it going.
+        if (!summary && !ReviewMode() && m_clock->isHidden())
+            ShowClock(setting(QStringLiteral("TimeSpent"), 0).toInt());
     } else {
         const bool reviewedHomework = HomeworkMode && hasItem() && p && p->ReviewMode && !boolSetting("HasSubmitURL");
         if (!reviewedHomework)
             m_result->hide();
-        m_clock->hide();
+        ShowClock(-1);
     }
+    if (m_navigatorShown)
+        m_nav->SetCurrent(CurrentIndex());
     LayoutForm();
 }
 
@@ -183,7 +192,7 @@ void TQMXProblemPanel::UpdateButtons()
     in.HomeworkMode = HomeworkMode;
     in.HasProblem = p != nullptr;
     in.HasItemProblems = HasItemProblems();
-    in.PanelReviewMode = boolSetting("ReviewMode");
+    in.PanelReviewMode = ReviewMode();
     in.AllowReview = boolSetting("AllowReview");
     in.HandedIn = boolSetting("HandedIn");
     in.ShowPrint = boolSetting("ShowPrint");
@@ -218,6 +227,8 @@ void TQMXProblemPanel::UpdateButtons()
     PlaceActionButtons();
     UpdateStatusLine();
     m_bottom->update();
+    if (m_nav)
+        m_nav->update();
 }
 
 void TQMXProblemPanel::PlaceActionButtons()
@@ -273,11 +284,8 @@ void TQMXProblemPanel::ButtonClicked(TPanelButton b)
                 OnDone();
             break;
         case B::ChooseHint: break; // the hint menu comes with the Socratic hints
-        case B::SubmitTest: SubmitTest(false); break;
-        case B::ReviewTest:
-            if (OnReviewTest)
-                OnReviewTest();
-            break;
+        case B::SubmitTest: ConfirmSubmitTest(); break;
+        case B::ReviewTest: ReviewTest(); break;
         case B::ShowAnswer: RevealAnswers(); break;
         case B::CheckAnswerTest: CheckTestItemAnswer(); break;
         case B::Reload: Reload(); break;
@@ -298,8 +306,10 @@ void TQMXProblemPanel::UpdateNavigator()
         return;
     if (TestMode) {
         m_arrowStrip->hide();
+        UpdateTestNavigator();
         return;
     }
+    FreeTestNavigator();
     const int count = ItemCount();
     const int pos = CurrentIndex();
     m_arrowStrip->setVisible(count > 0);
@@ -346,7 +356,7 @@ void TQMXProblemPanel::UpdateQuestionInfo()
     m_curQuestion->show();
     TQMXProblem *p = Problem();
     const bool socratic = p && p->ProblemType == qmxSocraticEx;
-    const bool review = boolSetting("ReviewMode");
+    const bool review = ReviewMode();
     m_completed->setVisible(!socratic);
     int correct = 0, done = 0;
     for (int i = 0; i < count; ++i) {
@@ -380,6 +390,8 @@ void TQMXProblemPanel::UpdateQuestionInfo()
     }
     if (m_bottom)
         m_bottom->update();
+    if (m_nav)
+        m_nav->SetCurrent(CurrentIndex());
 }
 
 // ---------------------------------------------------------------- keys and menu

@@ -119,10 +119,7 @@ DispatchTable<T> buildTable()
     t.method(QStringLiteral("GetMedia"), 0x10, A::Text, {A::Text, A::Long}, [](T &c, const QVariantList &a) -> QVariant {
         return c.panel()->GetMedia(a[0].toString(), a[1].toInt());
     });
-    action(t, "SubmitTest", 0x15, [](T &c) {
-        c.panel();
-        c.postingPanel()->SubmitTest(false);
-    });
+    action(t, "SubmitTest", 0x15, [](T &c) { c.panel()->SubmitTest(false); });
     textField(t, "GetResultsURL", 0x16, &T::GetResultsURL);
     t.method(QStringLiteral("GetResultsParam"), 0x17, A::Text, {A::Text},
              [](T &, const QVariantList &) -> QVariant { return QString(); });

@@ -1,0 +1,70 @@
+// The question navigator of a test: a strip of numbered buttons, one per
+// item, between "first" and "previous" arrows on the left and "next" and
+// "last" on the right. Ten buttons fit; with more, the row scrolls under a
+// scroll bar below it. A click on a button or an arrow raises the
+// item-click event with the item's record; the panel decides where to go.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QScrollBar;
+class TNavButton;
+struct TQMXExerciseInfo;
+
+class TfrmFinanceNav : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kButtonWidth = 28;
+    static constexpr int kVisibleButtons = 10;
+
+    explicit TfrmFinanceNav(QWidget *parent);
+
+    void Clear();
+    // The record is not owned; it must outlive the strip's buttons.
+    void AddItem(TQMXExerciseInfo *info);
+    // Makes the buttons of the records added, then lays the strip out.
+    void BuildButtons();
+    void SetCurrent(int position);
+    int Current() const { return m_current; }
+    int Count() const { return int(m_items.size()); }
+    bool TestMode() const { return m_testMode; }
+    void SetTestMode(bool on) { m_testMode = on; }
+    // Buttons show positions (the panel sets it; always on for tests).
+    bool CaptionsArePositions = true;
+    // Whether the strip shows exactly these records, in this order.
+    bool Shows(const std::vector<TQMXExerciseInfo *> &items) const { return items == m_items; }
+
+    std::function<void(QWidget *sender, TQMXExerciseInfo *info)> OnItemClick;
+
+    // Parts, for the panel and the tests.
+    QScrollBar *ScrollBar() const { return m_bar; }
+    QWidget *ItemRow() const { return m_row; }
+    TNavButton *Button(int position) const;
+
+    void First();
+    void Last();
+    void Previous();
+    void Next();
+
+private:
+    void Layout();
+    void ScrollTo(int position);
+    void Click(QWidget *sender, int position);
+
+    QAbstractButton *m_start = nullptr;
+    QAbstractButton *m_left = nullptr;
+    QAbstractButton *m_right = nullptr;
+    QAbstractButton *m_end = nullptr;
+    QWidget *m_box = nullptr; // the visible part of the row
+    QWidget *m_row = nullptr; // the buttons, side by side
+    QScrollBar *m_bar = nullptr;
+    std::vector<TQMXExerciseInfo *> m_items;
+    std::vector<TNavButton *> m_buttons;
+    int m_current = -1;
+    int m_offset = 0;
+    bool m_testMode = false;
+};

@@ -1,0 +1,160 @@
+// qbhost against the loopback course server, as a student takes a test or
+// does homework: the Submit Test button, the summary, a second submission,
+// a handed-in reply, homework items that load once and are recorded when
+// left unfinished, and the question navigator.
+#include "servers/StandInServer.h"
+#include "player/HostRunner.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostrunner::events;
+using hostrunner::runHost;
+using testsupport::StandInServer;
+
+QString testList(int items, const char *attributes = "")
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\"?><testresults useplaintext=\"1\" %1>").arg(QLatin1String(attributes));
+    for (int i = 1; i <= items; ++i)
+        xml += QStringLiteral("<ex id=\"%1\" points=\"1\"/>").arg(i);
+    return xml + QStringLiteral("</testresults>");
+}
+
+class HostTestFlow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    }
+
+    // Loads the list from /nav (items from the answer fixture), runs the
+    // script and takes a shot.
+    QList<QJsonObject> run(const QString &list, const QStringList &script)
+    {
+        server.script(QStringLiteral("/nav"), {{QStringLiteral("body"), list}});
+        QStringList args{QStringLiteral("--param"), QStringLiteral("GetNavigationListURL=") + server.url(QStringLiteral("/nav")),
+                         QStringLiteral("--param"), QStringLiteral("GetExerciseURL=") + server.url(QStringLiteral("/files/answer.qmx")),
+                         QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit"))};
+        for (const QString &line : script)
+            args << QStringLiteral("--do") << line;
+        args << QStringLiteral("--screenshot") << shot();
+        return runHost(args);
+    }
+    QString shot() const { return dir.filePath(QStringLiteral("shot.png")); }
+
+    // Request bodies to a path, and the item numbers the exercise was asked for.
+    QList<QByteArray> bodies(const char *path)
+    {
+        QList<QByteArray> out;
+        for (const auto &v : server.log())
+            if (v.toObject()[QStringLiteral("path")].toString() == QLatin1String(path))
+                out << StandInServer::body(v.toObject());
+        return out;
+    }
+    QStringList fetches()
+    {
+        QStringList out;
+        for (const auto &v : server.log())
+            if (v.toObject()[QStringLiteral("path")].toString() == QLatin1String("/files/answer.qmx"))
+                out << v.toObject()[QStringLiteral("query")].toString();
+        return out;
+    }
+    static QStringList boxes(const QList<QJsonObject> &lines)
+    {
+        QStringList out;
+        for (const QJsonObject &o : lines)
+            if (o.contains(QStringLiteral("messageBox")))
+                out << o[QStringLiteral("messageBox")].toString();
+        return out;
+    }
+    static QJsonValue value(const QList<QJsonObject> &lines, const char *property)
+    {
+        for (const QJsonObject &o : lines)
+            if (o[QStringLiteral("get")].toString() == QLatin1String(property))
+                return o[QStringLiteral("value")];
+        return {};
+    }
+
+    StandInServer server{QStringLiteral("course_server.py"),
+                         {QStringLiteral("--root"), QStringLiteral(QB_FIXTURES_DIR "/player")}};
+    QTemporaryDir dir;
+};
+
+TEST_F(HostTestFlow, SubmitTestAsksPostsOnceAndShowsTheSummary)
+{
+    const auto lines = run(testList(3), {QStringLiteral("focus S1"), QStringLiteral("type 5"), QStringLiteral("answer yes"),
+                                         QStringLiteral("click btnSubmitTest"), QStringLiteral("call SubmitTest"),
+                                         QStringLiteral("get CurQuestion")});
+    EXPECT_EQ(boxes(lines), QStringList{QStringLiteral(
+                                "You still have 2 incomplete questions.  Are you sure you want to submit your test?")});
+    const QList<QByteArray> posts = bodies("/submit");
+    ASSERT_GE(posts.size(), 2);
+    EXPECT_TRUE(posts.first().startsWith("&duration=")) << posts.first().constData();
+    EXPECT_TRUE(posts.first().contains("&item=1&correct=1&")) << posts.first().constData();
+    // The submission comes last, and once: the second call posts nothing.
+    EXPECT_EQ(posts.last(), QByteArray("&plaintext=1"));
+    EXPECT_EQ(posts.count(QByteArray("&plaintext=1")), 1);
+    EXPECT_EQ(events(lines, "OnSubmitTest").size(), 1);
+    EXPECT_EQ(value(lines, "CurQuestion").toInt(), 0) << "the summary page";
+    EXPECT_FALSE(QImage(shot()).isNull());
+}
+
+TEST_F(HostTestFlow, HandedInReplyShowsTheHandedInPage)
+{
+    server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("ERROR:HANDEDIN")}});
+    const auto lines = run(testList(3), {QStringLiteral("focus S1"), QStringLiteral("type 5"),
+                                         QStringLiteral("put CurQuestion 2"), QStringLiteral("wait OnSubmitTest"),
+                                         QStringLiteral("get CurQuestion")});
+    EXPECT_TRUE(events(lines, "OnResultsPosted").isEmpty());
+    EXPECT_EQ(events(lines, "OnSubmitTest").size(), 1);
+    EXPECT_EQ(value(lines, "CurQuestion").toInt(), 0);
+    EXPECT_EQ(fetches(), QStringList{QStringLiteral("item=1")}) << "the student stays off question 2";
+}
+
+TEST_F(HostTestFlow, HomeworkItemsLoadOnceAndAnUncheckedAnswerIsRecordedOnLeaving)
+{
+    const QString list = QStringLiteral("<?xml version=\"1.0\"?><HomeworkResults>"
+                                        "<ex id=\"21\" points=\"2\"/><ex id=\"22\"/><ex id=\"23\"/></HomeworkResults>");
+    const auto lines = run(list, {QStringLiteral("put CurQuestion 2"), QStringLiteral("put CurQuestion 1"),
+                                  QStringLiteral("focus S1"), QStringLiteral("type 4"), QStringLiteral("answer no"),
+                                  QStringLiteral("click btnExArrowRight"), QStringLiteral("get CurQuestion")});
+    EXPECT_EQ(fetches(), (QStringList{QStringLiteral("item=1"), QStringLiteral("item=2")}));
+    ASSERT_EQ(boxes(lines).size(), 1);
+    EXPECT_TRUE(boxes(lines)[0].startsWith(QStringLiteral("Warning! You will not receive credit for this exercise")));
+    EXPECT_EQ(value(lines, "CurQuestion").toInt(), 2);
+    // Item 1 was posted as answered ("state" 1) when it was left.
+    bool answeredPost = false;
+    for (const QByteArray &body : bodies("/submit"))
+        answeredPost = answeredPost || (body.contains("&item=1&") && body.endsWith("&state=1&plaintext=1"));
+    EXPECT_TRUE(answeredPost);
+}
+
+// The navigator's scroll bar (its groove colour) shows beyond ten questions.
+TEST_F(HostTestFlow, NavigatorScrollsBeyondTenAndItsButtonsMove)
+{
+    auto barPixels = [](const QImage &image) {
+        int n = 0;
+        for (int y = image.height() - 60; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == qRgb(220, 218, 192);
+        return n;
+    };
+    for (int count : {10, 11}) {
+        const auto lines = run(testList(count, "timelimit=\"1800\" showtime=\"1\""),
+                               {QStringLiteral("click NavButton3"), QStringLiteral("get CurQuestion")});
+        EXPECT_EQ(value(lines, "CurQuestion").toInt(), 3) << count;
+        const QImage image(shot());
+        ASSERT_FALSE(image.isNull());
+        if (count > 10)
+            EXPECT_GT(barPixels(image), 20);
+        else
+            EXPECT_EQ(barPixels(image), 0);
+    }
+}
+
+} // namespace
