@@ -153,13 +153,13 @@ void TKXCustomGraph::childEvent(QChildEvent *event)
 {
     QWidget::childEvent(event);
     QObject *child = event->child();
-    if (!child->isWidgetType())
+    // A widget being freed no longer says it is one: remove by address.
+    if (event->removed()) {
+        m_controls.removeIf([child](QWidget *w) { return static_cast<QObject *>(w) == child; });
         return;
-    auto *widget = static_cast<QWidget *>(child);
-    if (event->added() && !m_controls.contains(widget))
-        m_controls.append(widget);
-    else if (event->removed())
-        m_controls.removeAll(widget);
+    }
+    if (event->added() && child->isWidgetType() && !m_controls.contains(static_cast<QWidget *>(child)))
+        m_controls.append(static_cast<QWidget *>(child));
 }
 
 int TKXCustomGraph::GetPartCount() const

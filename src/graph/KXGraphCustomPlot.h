@@ -10,7 +10,6 @@
 
 class TKXGraphCustomPlot : public TKXGraphPart
 {
-    Q_OBJECT
 public:
     explicit TKXGraphCustomPlot(QObject *owner) : TKXGraphPart(owner, TKXGraphPartKind::Plot) {}
 

@@ -12,7 +12,6 @@ enum TKXGraphLocationUnits { PlotCoords, GraphPercent, XAxis, YAxis };
 
 class TKXGraphLabel : public TKXGraphPart
 {
-    Q_OBJECT
 public:
     explicit TKXGraphLabel(QObject *owner);
 

@@ -104,7 +104,7 @@ void TKXCustomGraph::DrawPlots(Bitmap32 &bmp)
 {
     const QList<TKXGraphPart *> plots = PartsOfKind(TKXGraphPartKind::Plot);
     const auto clipped = [](TKXGraphPart *part) {
-        auto *plot = qobject_cast<TKXGraphCustomPlot *>(part);
+        auto *plot = dynamic_cast<TKXGraphCustomPlot *>(part);
         return !plot || !plot->GetNoClip();
     };
     if (m_clipFunctions) {
@@ -133,7 +133,7 @@ void TKXCustomGraph::DrawPlots(Bitmap32 &bmp)
 void TKXCustomGraph::DrawRegionMarkers(Bitmap32 &bmp)
 {
     for (TKXGraphPart *part : PartsOfKind(TKXGraphPartKind::Region))
-        if (auto *region = qobject_cast<TKXGraphRegion *>(part))
+        if (auto *region = dynamic_cast<TKXGraphRegion *>(part))
             region->PaintMarker(bmp);
 }
 
@@ -142,7 +142,7 @@ void TKXCustomGraph::DrawLabels(Bitmap32 &bmp)
     const QList<TKXGraphPart *> labels = PartsOfKind(TKXGraphPartKind::Label);
     for (const bool onTop : {false, true})
         for (TKXGraphPart *part : labels) {
-            auto *label = qobject_cast<TKXGraphLabel *>(part);
+            auto *label = dynamic_cast<TKXGraphLabel *>(part);
             if (label && label->GetOnTop() == onTop)
                 label->Draw(bmp, false, clWhite32);
         }

@@ -9,7 +9,6 @@
 
 class TKXGraphRegion : public TKXGraphPart
 {
-    Q_OBJECT
 public:
     // The marker's colour unless set: black at half coverage.
     static constexpr TColor32 DefaultMarkerColor = Color32(0, 0, 0, 127);

@@ -81,7 +81,7 @@ void TKXCustomGraph::DrawRegions(Bitmap32 &bmp)
     VertLinePx(mask, r.Left - 1, r.Top - 1, r.Bottom + 1, kMaskColor);
     VertLinePx(mask, r.Right + 1, r.Top - 1, r.Bottom + 1, kMaskColor);
     for (TKXGraphPart *part : PartsOfKind(TKXGraphPartKind::Plot)) {
-        auto *plot = qobject_cast<TKXGraphCustomPlot *>(part);
+        auto *plot = dynamic_cast<TKXGraphCustomPlot *>(part);
         if (plot && plot->GetNoRegion())
             continue;
         try {

@@ -10,7 +10,6 @@
 
 class TKXGraphShape : public TKXGraphPart
 {
-    Q_OBJECT
 public:
     explicit TKXGraphShape(QObject *owner) : TKXGraphPart(owner, TKXGraphPartKind::Shape) {}
 
