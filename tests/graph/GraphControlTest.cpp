@@ -336,3 +336,32 @@ TEST(GraphControl, PercentUnitsAreOfTheControl)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GraphControl, AxisArrows)
+{
+    TKXXYGraph g;
+    g.resize(300, 300);
+    g.AxisX()->SetShowMaxArrow(true);
+    g.AxisX()->SetShowMinArrow(true);
+    g.AxisY()->SetShowMaxArrow(true);
+    Bitmap32 &bmp = graphtest::render(g);
+    const TKXRect r = g.GetPlotRect();
+    const int row = g.AxisX()->GetPosition(), col = g.AxisY()->GetPosition();
+    // The line runs 12 pixels on; the head reaches 15 beyond the edge.
+    for (int d = 0; d < 12; ++d) {
+        EXPECT_EQ(rgbAt(bmp, r.Right + d, row), kAxis) << d;
+        EXPECT_EQ(rgbAt(bmp, r.Left - 1 - d, row), kAxis) << d;
+        EXPECT_EQ(rgbAt(bmp, col, r.Top - 1 - d), kAxis) << d;
+    }
+    const auto dark = [&](int x, int y) { return qGray(bmp.pixel(x, y)) < 100; };
+    EXPECT_TRUE(dark(r.Right + 13, row)); // the head
+    EXPECT_TRUE(dark(r.Right + 7, row + 2)); // its lower wing
+    EXPECT_FALSE(dark(r.Right + 16, row));
+    EXPECT_TRUE(dark(col, r.Top - 13));
+    EXPECT_TRUE(dark(col + 2, r.Top - 8));
+    EXPECT_TRUE(dark(r.Left - 13, row));
+}
+
+} // namespace
