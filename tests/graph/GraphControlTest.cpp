@@ -365,3 +365,56 @@ TEST(GraphControl, AxisArrows)
 }
 
 } // namespace
+
+#include "graph/KXGraphFormula.h"
+
+namespace {
+
+// A formula picture: a filled square of its size; "bad" does not parse.
+class SquareFormula : public TKXGraphFormula
+{
+public:
+    QSize Size() const override { return QSize(8, 6); }
+    void Paint(Bitmap32 &bmp, int x, int y) override { bmp.painter().fillRect(QRect(x, y, 8, 6), Qt::red); }
+};
+
+TEST(GraphControl, FormulaLabelsThroughTheFactory)
+{
+    TKXGraphFormulaSettings seen;
+    SetGraphFormulaFactory([&seen](const QString &text, const TKXGraphFormulaSettings &settings) {
+        if (text == QStringLiteral("bad"))
+            throw std::runtime_error("Error in expression");
+        seen = settings;
+        return std::unique_ptr<TKXGraphFormula>(new SquareFormula);
+    });
+    TKXXYGraph g;
+    g.resize(300, 300);
+    g.SIComma = true;
+    auto *label = new TKXGraphLabel(&g);
+    label->SetSymbol(grNone);
+    label->SetFormula(true);
+    label->SetInterpretFunctions(true);
+    label->SetText(QStringLiteral("x^2"));
+    label->SetLocationX(2);
+    label->SetLocationY(2);
+    Bitmap32 &bmp = graphtest::render(g);
+    const int x = 20 + 12 * 13 + 2, y = 280 - 12 * 13 + 2; // anchor + margin
+    EXPECT_EQ(rgbAt(bmp, x, y), 0xFF0000u);
+    EXPECT_EQ(rgbAt(bmp, x + 7, y + 5), 0xFF0000u);
+    EXPECT_EQ(rgbAt(bmp, x + 8, y + 6), kPaper);
+    EXPECT_TRUE(seen.SIComma);
+    EXPECT_TRUE(seen.InterpretFunctions);
+
+    // Text that does not parse shows "!ERROR" as plain text; painting goes on.
+    label->SetText(QStringLiteral("bad"));
+    graphtest::render(g);
+    int ink = 0;
+    for (int dy = 0; dy < 14; ++dy)
+        for (int dx = 0; dx < 40; ++dx)
+            ink += rgbAt(bmp, x + dx, y + dy) != kPaper;
+    EXPECT_GT(ink, 20);
+    EXPECT_NE(rgbAt(bmp, x + 1, y + 1), 0xFF0000u);
+    SetGraphFormulaFactory({});
+}
+
+} // namespace
