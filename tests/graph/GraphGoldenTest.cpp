@@ -1,0 +1,128 @@
+// A realistic graph (titles, arrows, grid, two curves closing a shaded
+// region, a shape, labels with guides and axis values, a label on the X
+// axis) rendered and compared with the golden picture under
+// tests/fixtures/graph. With QB_UPDATE_GOLDEN=1 the golden picture is
+// written instead.
+#include "graph/KXGraphLabel.h"
+#include "graph/KXGraphRegion.h"
+#include "graph/KXGraphShape.h"
+#include "graph/KXXYGraph.h"
+
+#include "common/TestSupport.h"
+#include "graph/GraphFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using graphtest::TestPlot;
+
+void buildSupplyDemand(TKXXYGraph &g)
+{
+    g.resize(420, 340);
+    g.SetIsotropic(false);
+    g.SetShowGrid(true);
+    g.SetGridColor(Colors::rgb(220, 220, 220));
+    g.SetTitle(QStringLiteral("Market for widgets"));
+    g.SetTitleFont(FontValue(QStringLiteral("Arial"), 11, fsBold));
+    TKXGraphAxis *x = g.AxisX();
+    x->SetRange(0, 10);
+    x->SetTickSpacing(1);
+    x->SetShowMaxArrow(true);
+    x->SetTitle(QStringLiteral("Quantity"));
+    x->SetAltTitlePos(true);
+    TKXGraphAxis *y = g.AxisY();
+    y->SetRange(0, 12);
+    y->SetTickSpacing(1);
+    y->SetShowMaxArrow(true);
+    y->SetTitle(QStringLiteral("Price"));
+
+    auto *demand = new TestPlot(&g, {{0, 11}, {10, 1}});
+    demand->SetColor(Colors::rgb(0, 70, 200));
+    auto *supply = new TestPlot(&g, {{0, 1}, {10, 11}});
+    supply->SetColor(Colors::rgb(200, 30, 30));
+    auto *price = new TestPlot(&g, {{0, 6}, {5, 6}});
+    price->SetColor(Colors::clGray);
+    price->SetLineStyle(grDashed);
+    price->SetNoRegion(true);
+
+    // The wedge left of where demand and supply cross; the dashed price
+    // line does not bound it.
+    auto *surplus = new TKXGraphRegion(&g);
+    surplus->SetLocationX(0.5);
+    surplus->SetLocationY(6);
+    surplus->SetColor(Colors::rgb(150, 200, 255));
+    surplus->DrawMarker = true;
+
+    auto *box = new TKXGraphShape(&g);
+    for (const TKXGraphPt &p : {TKXGraphPt{7, 9}, TKXGraphPt{9, 9}, TKXGraphPt{9, 11}, TKXGraphPt{7, 11}})
+        box->AddPoint(p);
+    box->SetFilled(true);
+    box->SetFillColor(Color32(255, 200, 0, 140));
+    box->SetOutlined(true);
+    box->SetLineColor(Color32(160, 110, 0));
+
+    auto *eq = new TKXGraphLabel(&g);
+    eq->SetLocationX(5);
+    eq->SetLocationY(6);
+    eq->SetText(QStringLiteral("E"));
+    eq->SetExtendToXAxis(true);
+    eq->SetLabelXAxis(true);
+    eq->SetLabelYAxis(true);
+    eq->SetSymbolColor(Colors::rgb(0, 110, 0));
+    eq->SetSymbolSize(4);
+
+    auto *onAxis = new TKXGraphLabel(&g);
+    onAxis->SetLocationUnits(XAxis);
+    onAxis->SetLocationX(8.5);
+    onAxis->SetSymbol(grNone);
+    onAxis->SetHAlignment(taCenter);
+    onAxis->SetText(QStringLiteral("Q*"));
+
+    auto *note = new TKXGraphLabel(&g);
+    note->SetLocationUnits(GraphPercent);
+    note->SetLocationX(97);
+    note->SetLocationY(97);
+    note->SetSymbol(grNone);
+    note->SetHAlignment(taRightJustify);
+    note->SetVAlignment(taTop);
+    note->SetText(QStringLiteral("Q1 2024"));
+    note->SetOnTop(true);
+}
+
+TEST(GraphGolden, SupplyAndDemand)
+{
+    TKXXYGraph g;
+    buildSupplyDemand(g);
+    const QImage got = g.Picture().convertToFormat(QImage::Format_ARGB32);
+    const QString shot = QDir::temp().filePath(QStringLiteral("graph-supply-demand.png"));
+    got.save(shot);
+
+    const QString golden = testsupport::fixturePath(QStringLiteral("graph/supply-demand.png"));
+    if (qEnvironmentVariableIntValue("QB_UPDATE_GOLDEN") == 1) {
+        QDir().mkpath(QFileInfo(golden).path());
+        ASSERT_TRUE(got.save(golden));
+        GTEST_SKIP() << "golden picture written";
+    }
+    QImage want(golden);
+    ASSERT_FALSE(want.isNull()) << golden.toStdString();
+    want = want.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(got.size(), want.size());
+    // Font rendering and anti-aliasing may differ slightly between library
+    // versions: count only clearly different pixels, and allow a few.
+    int differing = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            differing += d > 64;
+        }
+    EXPECT_LE(differing, got.width() * got.height() / 200) << "see " << shot.toStdString();
+}
+
+} // namespace
