@@ -5,13 +5,14 @@
 // equations through it.
 #pragma once
 
+#include "utils/KXAlignment.h"
+
 #include "equation/KXEqDocument.h"
 #include "equation/KXEqNumberSettings.h"
 
 #include <QWidget>
 #include <memory>
 
-enum class TKXVAlignment { taTop, taBottom, taMiddle };
 
 class TKXEqLabel : public QWidget
 {

@@ -7,6 +7,8 @@
 // routine says otherwise; colours are 0xAARRGGBB.
 #pragma once
 
+#include "utils/KXAlignment.h"
+
 #include "graph/Bitmap32.h"
 #include "graph/KXVectorDraw.h"
 
@@ -17,7 +19,6 @@
 
 enum TKXGRLineStyle { grSolid, grDashed, grDotted, grDashDot };
 enum TKXGRShape { grNone, grCircle, grSquare, grDiamond, grCross, grPlus, grTriangle };
-enum TKXVAlignment { taTop, taBottom, taMiddle };
 // The standard horizontal alignment, in the order of its word table.
 enum TKXHAlignment { taLeftJustify, taRightJustify, taCenter };
 

@@ -1,4 +1,5 @@
 #include "problem/QMXObjectKinds.h"
+#include "problem/QMXGraphFormula.h"
 
 #include "problem/QMXVariable.h"
 #include "problem/MathImage.h"
@@ -76,5 +77,6 @@ void InitProblemObjectKinds()
         if (!ObjectCreator(TQMXObjectKind::MathImage))
             RegisterObjectCreator(TQMXObjectKind::MathImage, &createMathImage);
         RegisterVariableKind();
+        InstallGraphFormulaFactory();
     });
 }
