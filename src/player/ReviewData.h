@@ -20,9 +20,14 @@ namespace ReviewData {
 // The review-data document written as indented UTF-8 text.
 QByteArray FormatReviewData(const xml::XmlDocument &document);
 
+// Most bytes of review data read; larger data is refused.
+inline constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+
 // Restores saved work from a file into the problem. An empty file (the
 // server has nothing saved yet) restores nothing and answers false; a file
 // that is not review data raises EReviewDataError or xml::XmlParseError.
 bool LoadFromFile(TQMXProblem &problem, const QString &fileName);
+// The same for review data already read.
+bool LoadFromBytes(TQMXProblem &problem, const QByteArray &bytes);
 
 } // namespace ReviewData
