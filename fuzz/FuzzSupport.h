@@ -3,6 +3,7 @@
 // answered by a script, settings in a folder of the run, and fixture files.
 #pragma once
 
+#include "platform/core/Exception.h"
 #include "platform/random/Random.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/ui/UiService.h"
