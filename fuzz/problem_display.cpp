@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     QWidget host;
     host.resize(800, 600);
+    host.show();
     try {
         const std::unique_ptr<TProblemDisplay> display = CreateDefaultProblemDisplay();
         display->Display(problem, &host);
