@@ -1,16 +1,19 @@
 // Feeds arbitrary text to the equation text reader with the document's
 // number options taken from the first byte, then measures, places and paints
 // what was read and reads its written text again. Nothing may crash, hang
-// or leak; syntax errors are exceptions of ours.
+// or leak; syntax errors are exceptions of ours. Equation text reaches the
+// player in review data (a field's saved response), so inputs go up to the
+// review-data cap.
 #include "equation/KXEqDocument.h"
 #include "platform/graphics/RecordingCanvas.h"
+#include "player/ReviewData.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size < 1 || size > 8192)
+    if (size < 1 || qint64(size) > ReviewData::kMaxBytes)
         return 0;
     static FakeTextMetrics fake;
     static ScopedTextMetrics scope{fake};

@@ -1,6 +1,6 @@
-// Feeds arbitrary text to the number readers: the mask parse-back, the
-// equation tokenizer (every option combination) and the mask formatter with
-// the text as mask. None may crash or hang; errors are exceptions of ours.
+// Feeds arbitrary text to the number readers: the mask parse-back (with the
+// default "," thousands separator and the SI ones), the equation tokenizer
+// (every option combination) and the mask formatter with the text as mask. None may crash or hang; errors are exceptions of ours.
 #include "equation/KXEqTextParser.h"
 #include "utils/KXStrUtils.h"
 
@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
 
     try {
+        static const QChar separators[] = {QChar(u','), QChar(u' '), QChar(u'\''), QChar(0x00A0)};
         (void)ParseFormattedNumber(text, static_cast<TCurrencyType>(static_cast<int>(currency)), options & 1,
-                                   options & 2 ? QChar(u' ') : QChar(u'\''));
+                                   separators[(options >> 1) & 3]);
     } catch (const EConvertError &) {
     }
 

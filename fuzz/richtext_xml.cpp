@@ -1,43 +1,43 @@
-// Reads arbitrary text as rich-text XML into a view, lays it out and writes it
-// back. Bad input must end in an exception with a message or in a partial
-// document, never in a crash, a hang or unbounded memory.
-#include "platform/richview/RVLayout.h"
-#include "richtext/RichViewXML.h"
+// Reads arbitrary text as the rich-text XML of a problem step, the way the
+// player does: into a view of a problem with answer objects, styles merged,
+// background ignored, object controls, symbols and references through the
+// problem's handlers, appended by the line mode the first byte picks; then
+// lays it out, writes it back and reads the written text again. Bad input
+// must end in an exception with a message or in a partial document, never in
+// a crash, a hang or unbounded memory.
+#include "FuzzSupport.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <cstddef>
-#include <cstdint>
+#include "platform/richview/RichView.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXStepContent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_richtext_xml";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
+    fuzz::setUp();
+    if (size < 1)
+        return 0;
+    static TQMXProblem *problem = [] {
+        auto *p = new TQMXProblem;
+        p->LoadFromBytes(fuzz::fixture("answers/two_fields.qmx"));
+        return p;
     }();
-    (void)app;
-
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    rv::Document doc;
-    TRichViewXML x;
-    x.Document = &doc;
-    x.OnLoadControl = [](TRichViewXML *, QString &, const QString &s) -> QWidget * { return new QLabel(s.left(20)); };
+    const int lineMode = data[0] % 3;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    rv::RichView view;
+    view.resize(400, 300);
     try {
-        x.LoadFromString(text);
+        TQMXStepContent::AppendStepContent(*problem, &view, text, true, lineMode);
     } catch (const QbException &) {
     }
-    rv::Layout::format(doc.data(), doc.styles(), 400);
-    TRichViewXML w;
-    w.Document = &doc;
-    const QString out = w.SaveToString();
-    rv::Document again;
-    TRichViewXML r;
-    r.Document = &again;
+    QString written;
     try {
-        r.LoadFromString(out);
+        written = TQMXStepContent::SaveRichTextXml(*problem, &view);
+    } catch (const QbException &) {
+        return 0;
+    }
+    rv::RichView again;
+    try {
+        TQMXStepContent::LoadRichTextXml(*problem, &again, written);
     } catch (const QbException &) {
     }
     return 0;

@@ -1,5 +1,7 @@
-// Opens arbitrary bytes as a package and reads every member.
+// Opens arbitrary bytes as a zip archive with the limits packages are read
+// with, and reads every member.
 #include "platform/zip/ZipArchive.h"
+#include "player/PackageManifest.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ZipArchive zip;
-    zip.setLimits({64, 1 << 20, 4 << 20});
+    zip.setLimits(PackageLimits());
     if (!zip.openData(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size))))
         return 0;
     QByteArray out;

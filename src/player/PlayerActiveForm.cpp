@@ -20,6 +20,9 @@ TPlayerActiveForm::TPlayerActiveForm(QWidget *parent) : QWidget(parent)
     VersionInfo = QString::fromLatin1(Quillbright::kFileVersion);
     m_clock = &SteadyMonotonicClock::instance();
     m_poster = std::make_unique<TResultsPoster>(m_clock);
+    // Results the server did not take in an earlier session wait in the
+    // user's data folder; they go out before this control's first post.
+    m_poster->UseKeptStore(std::make_unique<TKeptPostStore>());
     m_timer = new QTimer(this);
     m_timer->setInterval(200);
     connect(m_timer, &QTimer::timeout, this, [this] {

@@ -9,9 +9,11 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 
@@ -249,6 +251,8 @@ TOutgoingPost TResultsPoster::PrepareResultsRequest(const TPostContext &ctx, con
 {
     TOutgoingPost out;
     out.URL = SetURLParamEx(ctx.SubmitURL, QStringLiteral("rand"), post.Rand, false);
+    out.Server = KeptPosts::ServerKey(ctx.SubmitURL);
+    out.UserId = KeptPosts::UserKey(ctx.ServerParams);
     if (ctx.TestList && !ctx.UsePlainText) {
         out.Headers = QString::fromLatin1(kBinaryContentType);
         out.Body = ScrambleBody(Cp1252::fromUnicode(post.Body), ScrambleKey());
@@ -308,26 +312,40 @@ quint32 TResultsPoster::Send(const TPostContext &ctx, const TOutgoingPost &post,
     return error;
 }
 
-void TResultsPoster::keep(const TOutgoingPost &post)
+void TResultsPoster::waitForBackgroundRound(int timeoutSeconds)
 {
-    if (m_pending.size() >= kMaxPending) {
-        qCWarning(lcResults) << "too many undelivered results posts; the oldest is dropped";
-        m_pending.removeFirst();
+    if (!backgroundBusy())
+        return;
+    QEventLoop loop;
+    m_bgFinished = [&loop] { loop.quit(); };
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(1000 * (timeoutSeconds > 0 ? timeoutSeconds : PlayerSettings::DownloadTimeout()));
+    if (backgroundBusy())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_bgFinished = nullptr;
+    if (backgroundBusy()) {
+        // It took too long: the blocking send takes over, and the post
+        // stays first in the queue.
+        m_bgLoader->OnDownloadToStream = nullptr;
+        m_bgLoader->Abort();
     }
-    m_pending.append(post);
 }
 
 bool TResultsPoster::FlushPending(const TPostContext &ctx)
 {
-    if (m_bgLoader && m_bgLoader->IsBusy()) {
-        // The blocking send takes over; the background round stops here and
-        // its post stays first in the queue.
-        m_bgLoader->OnDownloadToStream = nullptr;
-        m_bgLoader->Abort();
-    }
-    while (!m_pending.isEmpty()) {
+    waitForBackgroundRound(ctx.TimeoutSeconds);
+    qsizetype i = 0;
+    while (i < m_pending.size()) {
+        const TOutgoingPost post = m_pending[i];
+        if (!SendableIn(post, ctx)) {
+            ++i; // another server's or student's: kept, never sent here
+            continue;
+        }
+        if (!stillKept(post))
+            continue;
         QByteArray bytes;
-        const TOutgoingPost post = m_pending.first();
         if (Send(ctx, post, &bytes) != 0)
             return false;
         const ReplyKind kind = ClassifyReply(replyText(bytes));
@@ -337,8 +355,7 @@ bool TResultsPoster::FlushPending(const TPostContext &ctx)
             qCWarning(lcResults) << "a kept results post was refused: already handed in";
         else
             qCInfo(lcResults) << "a kept results post was delivered to" << logAddress(post.URL);
-        if (!m_pending.isEmpty())
-            m_pending.removeFirst();
+        forget(post);
     }
     return true;
 }
@@ -347,7 +364,7 @@ bool TResultsPoster::backgroundBusy() const { return m_bgLoader && m_bgLoader->I
 
 void TResultsPoster::ResendPendingInBackground(const TPostContext &ctx)
 {
-    if (m_posting || m_pending.isEmpty() || backgroundBusy())
+    if (m_posting || !HasSendable(ctx) || backgroundBusy())
         return;
     m_bgContext = ctx;
     startBackgroundSend();
@@ -355,9 +372,19 @@ void TResultsPoster::ResendPendingInBackground(const TPostContext &ctx)
 
 void TResultsPoster::startBackgroundSend()
 {
-    if (m_pending.isEmpty())
-        return;
-    const TOutgoingPost post = m_pending.first();
+    const TOutgoingPost *next = nullptr;
+    while (!next) {
+        for (const TOutgoingPost &p : m_pending)
+            if (SendableIn(p, m_bgContext)) {
+                next = &p;
+                break;
+            }
+        if (!next)
+            return;
+        if (!stillKept(*next))
+            next = nullptr;
+    }
+    const TOutgoingPost post = *next;
     if (!m_bgLoader) {
         m_bgLoader = std::make_unique<TURL_Loader>();
         m_bgBuffer = std::make_unique<ReplyBuffer>();
@@ -377,11 +404,18 @@ void TResultsPoster::startBackgroundSend()
         body = post.Body;
     };
     loader.OnDownloadToStream = [this, post](TURL_Loader &, quint32 error, QIODevice *, qint64) {
+        struct Finished {
+            std::function<void()> &notify;
+            ~Finished()
+            {
+                if (notify)
+                    notify();
+            }
+        } finished{m_bgFinished};
         const ReplyKind kind = error == 0 ? ClassifyReply(replyText(m_bgBuffer->data())) : ReplyKind::Failed;
         if (kind == ReplyKind::Failed)
             return; // the next round tries again
-        if (!m_pending.isEmpty() && m_pending.first().URL == post.URL && m_pending.first().Body == post.Body)
-            m_pending.removeFirst();
+        forget(post);
         qCInfo(lcResults) << "a kept results post was" << (kind == ReplyKind::Ok ? "delivered to" : "refused by")
                           << logAddress(post.URL);
         // Go on with the next one once this exchange has wound down.

@@ -7,12 +7,16 @@
 //
 // A post that never reached the server is not dropped: it is kept in a
 // queue and sent again, in order, before the next post and from the
-// control's timer, until the server takes it. Bodies and cookies are never
-// logged.
+// control's timer, until the server takes it. With a kept-posts store (the
+// control gives one) the queue also lives in a file, so it survives the
+// control's end; kept posts go only to the server and the student they were
+// made for. Bodies and cookies are never logged.
 #pragma once
 
-#include "player/PostingPanel.h"
+#include "player/KeptPostStore.h"
 #include "player/MonotonicClock.h"
+#include "player/OutgoingPost.h"
+#include "player/PostingPanel.h"
 
 #include <QByteArray>
 #include <QList>
@@ -101,13 +105,6 @@ struct TPreparedPost {
     QString Rand;   // the "rand" value of the address
 };
 
-// One request as it goes out.
-struct TOutgoingPost {
-    QString URL;
-    QString Headers;
-    QByteArray Body;
-};
-
 struct TPostOutcome {
     bool Recorded = true;   // false: handed in, or not delivered
     bool HandedIn = false;  // the reply was "ERROR:HANDEDIN"
@@ -144,10 +141,22 @@ public:
     TPostOutcome RecordResult(const TPostContext &ctx, IPostingPanel &panel, IPostingProblem *problem, int code);
     bool isPosting() const { return m_posting; }
 
-    // Posts kept after a failure, oldest first.
+    // Keeps failed posts in the store's file as well, and takes over the
+    // posts the file already holds (they go before any kept in memory).
+    void UseKeptStore(std::unique_ptr<TKeptPostStore> store);
+    TKeptPostStore *keptStore() const { return m_store.get(); }
+
+    // Posts kept after a failure, oldest first, for every server and
+    // student (only those of the context's are ever sent).
     const QList<TOutgoingPost> &pending() const { return m_pending; }
-    // Sends the kept posts in order, one try each, and stops at the first
-    // that fails; true when none is left. Blocking.
+    // Whether a kept post may go out in this context: the same server and
+    // the same student as when it was made.
+    static bool SendableIn(const TOutgoingPost &post, const TPostContext &ctx);
+    bool HasSendable(const TPostContext &ctx) const;
+    // Sends the kept posts of the context in order, one try each, and stops
+    // at the first that fails; true when none of them is left. Blocking; a
+    // background round under way is waited for, not cut off (its post may
+    // already have reached the server).
     bool FlushPending(const TPostContext &ctx);
     // The same without blocking, one post after the other; at most one
     // round at a time. Called from the control's timer.
@@ -161,12 +170,19 @@ public:
     static quint32 Send(const TPostContext &ctx, const TOutgoingPost &post, QByteArray *reply);
 
 private:
-    void keep(const TOutgoingPost &post);
+    void keep(TOutgoingPost post);
+    // Drops a delivered (or refused) post from the queue and the file.
+    void forget(const TOutgoingPost &post);
+    // False when another control sent the post meanwhile (it is dropped).
+    bool stillKept(const TOutgoingPost &post);
+    void waitForBackgroundRound(int timeoutSeconds);
     void startBackgroundSend();
 
     IMonotonicClock *m_clock;
     bool m_posting = false;
     QList<TOutgoingPost> m_pending;
+    std::unique_ptr<TKeptPostStore> m_store;
+    std::function<void()> m_bgFinished;
     std::unique_ptr<TURL_Loader> m_bgLoader;
     std::unique_ptr<QBuffer> m_bgBuffer;
     std::unique_ptr<QObject> m_bgContextObject; // queued steps of the background round

@@ -23,10 +23,15 @@ bool LoadFromFile(TQMXProblem &problem, const QString &fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw EReviewDataError(QStringLiteral("Cannot read %1: %2").arg(fileName, f.errorString()));
-    constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
     if (f.size() > kMaxBytes)
         throw EReviewDataError(QStringLiteral("The review data is too large."));
-    const QByteArray bytes = f.readAll();
+    return LoadFromBytes(problem, f.readAll());
+}
+
+bool LoadFromBytes(TQMXProblem &problem, const QByteArray &bytes)
+{
+    if (bytes.size() > kMaxBytes)
+        throw EReviewDataError(QStringLiteral("The review data is too large."));
     if (bytes.trimmed().isEmpty())
         return false;
     // The problem reads its own document: the objects' saved answers and

@@ -20,6 +20,9 @@ namespace ReviewData {
 // The review-data document written as indented UTF-8 text.
 QByteArray FormatReviewData(const xml::XmlDocument &document);
 
+// Most bytes of review data read; larger data is refused.
+inline constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+
 // Restores saved work from a file into the problem (its values, answers,
 // tries, step and state; the problem replays them when it is displayed).
 // Answers whether saved work was restored: an empty file (the server has
@@ -27,5 +30,7 @@ QByteArray FormatReviewData(const xml::XmlDocument &document);
 // file that cannot be read or parsed raises EReviewDataError or
 // xml::XmlParseError.
 bool LoadFromFile(TQMXProblem &problem, const QString &fileName);
+// The same for review data already read.
+bool LoadFromBytes(TQMXProblem &problem, const QByteArray &bytes);
 
 } // namespace ReviewData

@@ -141,22 +141,51 @@ void TMathClient::Download(const QString &url, QIODevice *stream)
     TURL_Loader::DownloadToStream(loader, stream, TimeoutSeconds, false);
 }
 
-QString TMathClient::GetResponseHeader(const QString &name) const
+QString TMathClient::GetResponseHeader(const QString &name) const { return HeaderValue(m_responseHeaders, name); }
+
+QString TMathClient::HeaderValue(const QString &headers, const QString &name)
 {
     // Header names are compared without regard to case, as HTTP defines them.
     qsizetype from = 0;
     while (true) {
-        const qsizetype at = m_responseHeaders.indexOf(name + QStringLiteral(": "), from, Qt::CaseInsensitive);
+        const qsizetype at = headers.indexOf(name + QStringLiteral(": "), from, Qt::CaseInsensitive);
         if (at < 0)
             return {};
         // Only a whole header name counts (start of the text or of a line).
-        if (at == 0 || m_responseHeaders.at(at - 1) == QLatin1Char('\n')) {
+        if (at == 0 || headers.at(at - 1) == QLatin1Char('\n')) {
             const qsizetype start = at + name.size() + 2;
-            const qsizetype end = m_responseHeaders.indexOf(QStringLiteral("\r\n"), start);
-            return end < 0 ? QString() : m_responseHeaders.mid(start, end - start);
+            const qsizetype end = headers.indexOf(QStringLiteral("\r\n"), start);
+            return end < 0 ? QString() : headers.mid(start, end - start);
         }
         from = at + 1;
     }
+}
+
+QString TMathClient::TextReply(const QByteArray &bytes)
+{
+    QString text = Cp1252::toUnicode(bytes);
+    text.replace(QStringLiteral("*^"), QStringLiteral("*10^"));
+    return text;
+}
+
+std::unique_ptr<QImage> TMathClient::ReadGifReply(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    QImage frame = reader.read();
+    if (frame.isNull())
+        return nullptr;
+    // White is the transparent colour of the picture.
+    frame = frame.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < frame.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            if ((line[x] & 0x00FFFFFFu) == 0x00FFFFFFu)
+                line[x] = 0;
+    }
+    return std::make_unique<QImage>(std::move(frame));
 }
 
 QString TMathClient::RequestText(const QString &expr)
@@ -172,8 +201,7 @@ QString TMathClient::RequestText(const QString &expr)
         buffer.open(QIODevice::ReadWrite);
         Download(TextRequestURL(expr), &buffer);
         if (GetResponseHeader(QStringLiteral("Content-Type")) == QLatin1String("text/plain")) {
-            m_textResult = Cp1252::toUnicode(buffer.data());
-            m_textResult.replace(QStringLiteral("*^"), QStringLiteral("*10^"));
+            m_textResult = TextReply(buffer.data());
         } else {
             m_textResult = QStringLiteral("Error: Math Server did not return text.");
             m_textError = true;
@@ -199,20 +227,7 @@ const QImage *TMathClient::RequestImage(const QString &expr)
         Download(ImageRequestURL(expr), &buffer);
         if (GetResponseHeader(QStringLiteral("Content-Type")) != QLatin1String("image/gif"))
             return nullptr;
-        buffer.seek(0);
-        QImageReader reader(&buffer, "gif");
-        QImage frame = reader.read();
-        if (frame.isNull())
-            return nullptr;
-        // White is the transparent colour of the picture.
-        frame = frame.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < frame.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(frame.scanLine(y));
-            for (int x = 0; x < frame.width(); ++x)
-                if ((line[x] & 0x00FFFFFFu) == 0x00FFFFFFu)
-                    line[x] = 0;
-        }
-        m_image = std::make_unique<QImage>(std::move(frame));
+        m_image = ReadGifReply(buffer.data());
     } catch (const std::exception &) {
         m_image.reset();
     }

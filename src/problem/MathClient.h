@@ -74,6 +74,16 @@ public:
     QString TextRequestURL(const QString &expr) const;
     QString ImageRequestURL(const QString &expr) const;
 
+    // The value of a header in a response's header block ("Name: value"
+    // lines ending in CR LF), names compared without regard to case; empty
+    // when absent.
+    static QString HeaderValue(const QString &headers, const QString &name);
+    // A text reply's bytes as the callers read them (Windows-1252, "*^" as
+    // "*10^").
+    static QString TextReply(const QByteArray &bytes);
+    // The picture of a GIF reply with white made transparent, or null.
+    static std::unique_ptr<QImage> ReadGifReply(const QByteArray &bytes);
+
     // Replaces every HoldForm[...] wrapper of a server reply by parentheses;
     // a wrapper without its closing bracket drops the rest of the text.
     static QString StripHoldForm(const QString &text);

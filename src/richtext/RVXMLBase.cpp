@@ -1,5 +1,6 @@
 #include "richtext/RVXMLBase.h"
 
+#include "platform/io/ReadCapped.h"
 #include "platform/text/Cp1252.h"
 
 #include <QIODevice>
@@ -228,7 +229,8 @@ void TXMLTree::Parse(QStringView text)
 
 void TXMLTree::LoadFromStream(QIODevice &stream)
 {
-    const QByteArray bytes = stream.read(MaxLength + 1);
+    // One byte past the cap tells a document that is too long.
+    const QByteArray bytes = io::readCapped(stream, qint64(MaxLength) + 1);
     Parse(QString::fromUtf8(bytes));
 }
 

@@ -18,6 +18,10 @@ int main(int argc, char **argv)
     QTemporaryDir tempRoot;
     if (tempRoot.isValid())
         qputenv("TMPDIR", QFile::encodeName(tempRoot.path()));
+    // Files the player keeps in the user's data folder (undelivered results)
+    // go to a folder of this run, also for the host programs it starts.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     QApplication app(argc, argv);
     // The object factory knows every kind, as in the library.
     InitObjectKinds();

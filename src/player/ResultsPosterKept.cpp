@@ -1,0 +1,82 @@
+// The queue of results posts the server has not taken yet: which of them
+// may go out in a context, keeping one (also in the kept-posts file when the
+// poster has one) and forgetting one once the server answered it.
+#include "player/ResultsPoster.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcResults)
+
+void TResultsPoster::UseKeptStore(std::unique_ptr<TKeptPostStore> store)
+{
+    m_store = std::move(store);
+    if (!m_store)
+        return;
+    QList<TOutgoingPost> loaded = m_store->load();
+    if (!loaded.isEmpty())
+        qCInfo(lcResults) << loaded.size() << "kept results post(s) found from an earlier session";
+    // Posts kept in memory before the store came go into the file after the
+    // older ones.
+    for (TOutgoingPost &p : m_pending) {
+        m_store->add(p);
+        loaded.append(p);
+    }
+    m_pending = std::move(loaded);
+}
+
+bool TResultsPoster::SendableIn(const TOutgoingPost &post, const TPostContext &ctx)
+{
+    return !ctx.SubmitURL.isEmpty() && post.Server == KeptPosts::ServerKey(ctx.SubmitURL) &&
+           post.UserId == KeptPosts::UserKey(ctx.ServerParams);
+}
+
+bool TResultsPoster::HasSendable(const TPostContext &ctx) const
+{
+    for (const TOutgoingPost &p : m_pending)
+        if (SendableIn(p, ctx))
+            return true;
+    return false;
+}
+
+void TResultsPoster::keep(TOutgoingPost post)
+{
+    if (m_pending.size() >= kMaxPending) {
+        qCWarning(lcResults) << "too many undelivered results posts; the oldest is dropped";
+        forget(m_pending.first());
+    }
+    if (m_store && !m_store->add(post))
+        qCWarning(lcResults) << "an undelivered results post is kept in memory only";
+    m_pending.append(post);
+}
+
+namespace {
+
+bool samePost(const TOutgoingPost &a, const TOutgoingPost &b)
+{
+    if (!a.KeepId.isEmpty() || !b.KeepId.isEmpty())
+        return a.KeepId == b.KeepId;
+    return a.URL == b.URL && a.Body == b.Body;
+}
+
+} // namespace
+
+void TResultsPoster::forget(const TOutgoingPost &post)
+{
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (samePost(m_pending[i], post)) {
+            m_pending.removeAt(i);
+            break;
+        }
+    }
+    if (m_store && !post.KeepId.isEmpty() && !m_store->remove(post.KeepId))
+        qCWarning(lcResults) << "a delivered results post could not be taken out of the kept results file";
+}
+
+bool TResultsPoster::stillKept(const TOutgoingPost &post)
+{
+    if (!m_store || post.KeepId.isEmpty() || m_store->contains(post.KeepId))
+        return true;
+    qCInfo(lcResults) << "a kept results post was already sent by another control";
+    forget(post);
+    return false;
+}

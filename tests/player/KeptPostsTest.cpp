@@ -1,0 +1,226 @@
+// Results the course server did not take survive the control's end: they
+// are kept in a file, loaded by the next poster and sent, in order and
+// once, before its next post; only to the same server and for the same
+// student. The file is outside input and never overwritten when it does not
+// read.
+#include "player/KeptPostStore.h"
+#include "player/PostingFakes.h"
+#include "player/ResultsPoster.h"
+#include "servers/StandInServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ResultsPosting;
+using testsupport::StandInServer;
+
+namespace {
+
+QJsonObject reply(const QString &body) { return {{QStringLiteral("body"), body}}; }
+QJsonObject down() { return {{QStringLiteral("status"), 503}, {QStringLiteral("body"), QStringLiteral("down")}}; }
+
+class KeptPostsFlow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_server = new StandInServer(QStringLiteral("course_server.py")); }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override
+    {
+        server().reset();
+        ctx.SubmitURL = server().url(QStringLiteral("/submit"));
+        ctx.ServerParams = QStringLiteral("course=3&user=7");
+        ctx.Cookies = QStringLiteral("session=secret-cookie");
+        ctx.TimeoutSeconds = 10;
+    }
+
+    StandInServer &server() { return *s_server; }
+    QString fileName() const { return dir.filePath(QStringLiteral("kept-results.json")); }
+    // A poster as a control makes it at start-up.
+    std::unique_ptr<TResultsPoster> startPoster()
+    {
+        auto p = std::make_unique<TResultsPoster>(&clock);
+        p->UseKeptStore(std::make_unique<TKeptPostStore>(fileName()));
+        return p;
+    }
+    // One answered problem while the server is down: the post is kept.
+    void recordWhileDown(TResultsPoster &poster, int code)
+    {
+        server().script(QStringLiteral("/submit"), down());
+        ui.queueAnswer(0); // Try Later
+        EXPECT_FALSE(poster.RecordResult(ctx, panel, nullptr, code).Delivered);
+    }
+    QList<QByteArray> bodies()
+    {
+        QList<QByteArray> out;
+        for (const auto &v : server().log())
+            out << StandInServer::body(v.toObject());
+        return out;
+    }
+
+    static StandInServer *s_server;
+    QTemporaryDir dir;
+    FakeMonotonicClock clock;
+    FakePostingPanel panel;
+    TPostContext ctx;
+    HookedUiService ui;
+    ScopedUiService scope{&ui};
+};
+
+StandInServer *KeptPostsFlow::s_server = nullptr;
+
+TEST_F(KeptPostsFlow, PostKeptAcrossARestartIsSentOnceAndFirst)
+{
+    {
+        auto poster = startPoster();
+        clock.advance(3000);
+        recordWhileDown(*poster, 0);
+        clock.advance(1000);
+        recordWhileDown(*poster, 1);
+        ASSERT_EQ(poster->pending().size(), 2);
+        // The control closes while the server is still down.
+        EXPECT_FALSE(poster->FlushPending(ctx));
+    }
+    QFile file(fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_FALSE(stored.contains("secret-cookie")); // nothing secret in the file
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    file.close();
+
+    server().reset();
+    server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
+    auto poster = startPoster();
+    ASSERT_EQ(poster->pending().size(), 2);
+    clock.advance(2000);
+    EXPECT_TRUE(poster->RecordResult(ctx, panel, nullptr, 1).Delivered);
+    const QList<QByteArray> sent = bodies();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_TRUE(sent[0].contains("&time=3&result=0&")) << sent[0].constData();
+    EXPECT_TRUE(sent[1].contains("&time=1&result=1&")) << sent[1].constData();
+    EXPECT_TRUE(sent[2].contains("&time=2&result=1&")) << sent[2].constData();
+    EXPECT_TRUE(poster->pending().isEmpty());
+    EXPECT_FALSE(QFile::exists(fileName()));
+
+    // A third start finds nothing left to send.
+    auto again = startPoster();
+    EXPECT_TRUE(again->pending().isEmpty());
+    EXPECT_TRUE(again->FlushPending(ctx));
+    EXPECT_EQ(bodies().size(), 3);
+}
+
+TEST_F(KeptPostsFlow, PostOfAnotherStudentOrServerIsKeptNeverSent)
+{
+    struct Case {
+        const char *name;
+        QString serverParams;
+        QString submitPath;
+    };
+    const Case cases[] = {
+        {"another user id", QStringLiteral("course=3&user=8"), QStringLiteral("/submit")},
+        {"another server address", QStringLiteral("course=3&user=7"), QStringLiteral("/other/submit")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(fileName());
+        server().reset();
+        {
+            auto poster = startPoster();
+            recordWhileDown(*poster, 1);
+        }
+        server().reset();
+        server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
+        server().script(QStringLiteral("/other/submit"), reply(QStringLiteral("OK")));
+        TPostContext other = ctx;
+        other.ServerParams = c.serverParams;
+        other.SubmitURL = server().url(c.submitPath);
+        auto poster = startPoster();
+        EXPECT_FALSE(poster->HasSendable(other));
+        EXPECT_TRUE(poster->RecordResult(other, panel, nullptr, 0).Delivered);
+        EXPECT_TRUE(poster->FlushPending(other));
+        const QList<QByteArray> sent = bodies();
+        ASSERT_EQ(sent.size(), 1); // only the new post
+        EXPECT_TRUE(sent[0].contains("result=0")) << sent[0].constData();
+        ASSERT_EQ(poster->pending().size(), 1);
+        EXPECT_EQ(TKeptPostStore(fileName()).load().size(), 1);
+    }
+}
+
+TEST_F(KeptPostsFlow, TwoControlsDoNotSendOnePostTwice)
+{
+    {
+        auto poster = startPoster();
+        recordWhileDown(*poster, 1);
+    }
+    auto first = startPoster();
+    auto second = startPoster();
+    server().reset();
+    server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
+    EXPECT_TRUE(first->FlushPending(ctx));
+    EXPECT_TRUE(second->FlushPending(ctx));
+    EXPECT_EQ(bodies().size(), 1);
+    EXPECT_TRUE(second->pending().isEmpty());
+}
+
+TEST(KeptPostFile, RoundTripAndKeys)
+{
+    TOutgoingPost p;
+    p.URL = QStringLiteral("http://h:81/s?rand=1_5");
+    p.Headers = QStringLiteral("Content-Type: application/x-binary\r\n");
+    p.Body = QByteArray("\x00\xff&x=1", 6);
+    p.Server = KeptPosts::ServerKey(p.URL);
+    p.UserId = KeptPosts::UserKey(QStringLiteral("a=1&userid=42"));
+    p.KeepId = QStringLiteral("id-1");
+    const QList<TOutgoingPost> back = KeptPosts::Parse(KeptPosts::Serialize({p}));
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back[0].Body, p.Body);
+    EXPECT_EQ(back[0].URL, p.URL);
+    EXPECT_EQ(back[0].Headers, p.Headers);
+    EXPECT_EQ(back[0].Server, QStringLiteral("http://h:81/s"));
+    EXPECT_EQ(back[0].UserId, QStringLiteral("userid=42"));
+    EXPECT_EQ(KeptPosts::ServerKey(QStringLiteral("http://u:pw@h/s?x#f")), QStringLiteral("http://h/s"));
+    // "user" is not found inside "superuser"; parameters naming nobody
+    // stand for themselves.
+    EXPECT_EQ(KeptPosts::UserKey(QStringLiteral("superuser=1&user=7")), QStringLiteral("user=7"));
+    EXPECT_EQ(KeptPosts::UserKey(QStringLiteral("section=4")), QStringLiteral("section=4"));
+}
+
+TEST(KeptPostFile, UnreadableFileIsSetAsideNotOverwritten)
+{
+    const char *const broken[] = {
+        "",
+        "{",
+        "[]",
+        R"({"format":"quillbrightx-kept-posts","version":2,"posts":[]})",
+        R"({"format":"quillbrightx-kept-posts","version":1,"posts":[{"id":"a"}]})",
+        R"({"format":"quillbrightx-kept-posts","version":1,"posts":[{"id":"a","server":"http://evil/x",)"
+        R"("user":"u","url":"http://h/s","headers":"","body":""}]})",
+        R"({"format":"quillbrightx-kept-posts","version":1,"posts":[{"id":"a","server":"http://h/s",)"
+        R"("user":"u","url":"http://h/s","headers":"","body":"!!"}]})",
+    };
+    for (const char *text : broken) {
+        SCOPED_TRACE(text);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("kept.json"));
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        TKeptPostStore store(name);
+        EXPECT_TRUE(store.load().isEmpty());
+        EXPECT_FALSE(QFile::exists(name));
+        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("kept.json.unreadable-*")});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(dir.filePath(aside[0]));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray(text));
+    }
+}
+
+} // namespace
