@@ -49,7 +49,7 @@ void TAbstractElement::SetUniqueName(const QString &name, bool addUnderscore)
     };
     const QString display = GetElementName();
     if (name.isEmpty() || (name.compare(display, Qt::CaseInsensitive) != 0 && !taken(name))) {
-        if (!TQMXNamedObject::IsValidName(name))
+        if (!name.isEmpty() && !TQMXNamedObject::IsValidName(name))
             throw TQMXParseException(QStringLiteral("''%1'' is not a valid component name").arg(name));
         m_name = name;
         return;
