@@ -8,6 +8,7 @@
 #include "player/QuillbrightXControl.h"
 #include "player/ThreadUiState.h"
 #include "graphing/GraphingKinds.h"
+#include "figure/FigureKinds.h"
 #include "platform/com/ComModule.h"
 #include "platform/settings/RegistryStore.h"
 
@@ -63,6 +64,7 @@ void InitObjectKinds()
     InitProblemObjectKinds();
     InitAnswerKinds();
     InitGraphingKinds();
+    InitFigureKinds();
 }
 
 void PlayerLibraryStartup()

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QTimer>
 #include <exception>
 
 QString DefaultMathServerURL()
@@ -19,7 +20,7 @@ QString DefaultMathServerURL()
 
 TMathClient::TMathClient(QObject *owner) : QObject(owner), m_serverURL(DefaultMathServerURL()) {}
 
-TMathClient::~TMathClient() = default;
+TMathClient::~TMathClient() { CancelPending(); }
 
 void TMathClient::SetServerURL(const QString &url)
 {
@@ -63,6 +64,7 @@ void TMathClient::SetPlotHeight(int h)
 
 void TMathClient::ClearCache()
 {
+    CancelPending();
     m_image.reset();
     m_imageExpr.clear();
     m_textExpr.clear();
@@ -213,10 +215,18 @@ QString TMathClient::RequestText(const QString &expr)
     return m_textResult;
 }
 
+std::unique_ptr<QImage> TMathClient::ImageFromReply(const QByteArray &data) const
+{
+    if (GetResponseHeader(QStringLiteral("Content-Type")) != QLatin1String("image/gif"))
+        return nullptr;
+    return ReadGifReply(data);
+}
+
 const QImage *TMathClient::RequestImage(const QString &expr)
 {
-    if (expr == m_imageExpr)
+    if (expr == m_imageExpr && !m_loader)
         return m_image.get();
+    CancelPending();
     m_image.reset();
     m_imageExpr = expr;
     if (expr.trimmed().isEmpty())
@@ -225,13 +235,88 @@ const QImage *TMathClient::RequestImage(const QString &expr)
         QBuffer buffer;
         buffer.open(QIODevice::ReadWrite);
         Download(ImageRequestURL(expr), &buffer);
-        if (GetResponseHeader(QStringLiteral("Content-Type")) != QLatin1String("image/gif"))
-            return nullptr;
-        m_image = ReadGifReply(buffer.data());
+        m_image = ImageFromReply(buffer.data());
     } catch (const std::exception &) {
         m_image.reset();
     }
     return m_image.get();
+}
+
+const QImage *TMathClient::RequestImageAsync(const QString &expr, bool &pending)
+{
+    pending = false;
+    if (expr == m_imageExpr) {
+        pending = m_loader != nullptr;
+        return m_image.get();
+    }
+    CancelPending();
+    m_image.reset();
+    m_imageExpr = expr;
+    if (expr.trimmed().isEmpty())
+        return nullptr;
+    m_responseCode = 0;
+    m_responseHeaders.clear();
+    m_buffer = std::make_unique<QBuffer>();
+    m_buffer->open(QIODevice::ReadWrite);
+    m_loader = std::make_unique<TURL_Loader>();
+    m_loader->SetURL(ImageRequestURL(expr));
+    m_loader->HostControl = HostControl;
+    m_loader->OnHTTPResponse = [this](TURL_Loader &, quint32 code, const QString &headers) {
+        m_responseCode = code;
+        m_responseHeaders = headers;
+    };
+    const quint64 generation = ++m_generation;
+    m_loader->OnDownloadToStream = [this, generation](TURL_Loader &, quint32 error, QIODevice *, qint64) {
+        // Finished from inside the loader's own handler: let the loader go
+        // after it has returned (unless another request replaced it).
+        QTimer::singleShot(0, this, [this, error, generation] {
+            if (generation == m_generation)
+                FinishPending(error == 0);
+        });
+    };
+    m_timer = std::make_unique<QTimer>();
+    m_timer->setSingleShot(true);
+    connect(m_timer.get(), &QTimer::timeout, this, [this] { FinishPending(false); });
+    m_timer->start(std::max(1, TimeoutSeconds) * 1000);
+    pending = true;
+    m_loader->StartDownloadToStream(m_buffer.get());
+    return nullptr;
+}
+
+void TMathClient::FinishPending(bool received)
+{
+    if (!m_loader)
+        return;
+    std::unique_ptr<QImage> image;
+    if (received) {
+        try {
+            image = ImageFromReply(m_buffer->data());
+        } catch (const std::exception &) {
+            image.reset();
+        }
+    }
+    CancelPending();
+    m_image = std::move(image);
+    emit ImageArrived();
+}
+
+void TMathClient::CancelPending()
+{
+    if (!m_loader)
+        return;
+    ++m_generation;
+    // The time-out may be what is running now.
+    m_timer->stop();
+    m_timer.release()->deleteLater();
+    // The loader may be inside a handler of its own: abort it and free it
+    // from the event loop.
+    TURL_Loader *loader = m_loader.release();
+    loader->OnDownloadToStream = nullptr;
+    loader->OnHTTPResponse = nullptr;
+    if (loader->IsBusy())
+        loader->Abort();
+    loader->deleteLater();
+    m_buffer.reset();
 }
 
 QString TMathClient::StripHoldForm(const QString &text)

@@ -15,7 +15,10 @@
 #include <QString>
 #include <memory>
 
+class QBuffer;
 class QIODevice;
+class QTimer;
+class TURL_Loader;
 
 // Address of the math server when nothing else is given: value
 // "mathserverurl" under the player settings of the machine hive, or
@@ -64,6 +67,15 @@ public:
     // client and lives until the next image request for another expression,
     // a setting change or the client's end.
     const QImage *RequestImage(const QString &expr);
+    // The same picture without waiting: when the last image request was
+    // for expr and its reply has come, the cached picture (null when none
+    // came back); otherwise a download starts in the background (unless one
+    // for expr runs already), `pending` is set and the answer is null.
+    // ImageArrived is emitted once the reply is in the cache. A blocking
+    // request, a setting change or a request for another expression
+    // abandons the background download.
+    const QImage *RequestImageAsync(const QString &expr, bool &pending);
+    bool ImagePending() const { return m_loader != nullptr; }
 
     // One blocking GET of url into stream (not modal).
     void Download(const QString &url, QIODevice *stream);
@@ -91,8 +103,16 @@ public:
     // "%" and two upper-case hexadecimal digits.
     static QString EncodeValue(const QString &text);
 
+signals:
+    void ImageArrived();
+
 private:
     QString ImageTail() const;
+    // The picture of a reply: a GIF with white made transparent; null for
+    // anything else.
+    std::unique_ptr<QImage> ImageFromReply(const QByteArray &data) const;
+    void CancelPending();
+    void FinishPending(bool received);
 
     QString m_serverURL;
     bool m_evaluate = false;
@@ -104,6 +124,11 @@ private:
     QString m_textResult;
     QString m_imageExpr;
     std::unique_ptr<QImage> m_image;
+    // The background image download, while it runs.
+    std::unique_ptr<TURL_Loader> m_loader;
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QTimer> m_timer;
+    quint64 m_generation = 0;
 
     bool m_textError = false;
     quint32 m_responseCode = 0;

@@ -62,6 +62,8 @@ TEST(ObjectManager, EveryTagMakesItsClassOrAPlaceholderAndWritesItBack)
             EXPECT_NE(qobject_cast<TQMXVariable *>(o), nullptr);
         else if (TQMXObjectKind(i) == TQMXObjectKind::Field)
             EXPECT_NE(qobject_cast<TQMXInputField *>(o), nullptr);
+        else if (TQMXObjectKind(i) == TQMXObjectKind::Figure)
+            EXPECT_STREQ(o->metaObject()->className(), "TQMXFigure"); // registered by the figure folder
         else
             EXPECT_NE(qobject_cast<TQMXPlaceholderObject *>(o), nullptr) << i;
     }
