@@ -94,7 +94,7 @@ void RichView::format()
     formatPending_ = false;
     hover_ = pressed_ = nullptr;
     fd_ = Layout::format(doc_.data(), doc_.styles(), textWidth());
-    formattedAt_ = RVData::changeCount();
+    formattedAt_ = doc_.data().changeStamp();
     updateScrollBars();
     placeControls();
     formatting_ = false;
@@ -195,7 +195,7 @@ QPoint RichView::itemPosition(int itemNo) const
 
 bool RichView::isStale() const
 {
-    return formattedAt_ != RVData::changeCount();
+    return formattedAt_ != doc_.data().changeStamp();
 }
 
 Item *RichView::itemAt(const QPoint &pos) const
