@@ -73,7 +73,8 @@ void printUsage(QTextStream &out)
            "  hover TARGET [X,Y]   move the mouse onto TARGET (leaving what it was over)\n"
            "  drag TARGET [X,Y] X,Y  press at the first point (the centre), move, release at the last\n"
            "  wheel TARGET DELTA [X,Y]  turn the wheel by DELTA (120 a notch; positive away from you)\n"
-           "  shot FILE            render the host window to a PNG file now\n"
+           "  shot FILE [TARGET]   render the host window, or the widget TARGET (a popup such as\n"
+           "                       frmPopupMsg), to a PNG file now\n"
            "\n"
            "Output: one JSON object a line for every event, script result and message box.\n";
 }
@@ -481,8 +482,11 @@ struct Host {
             QWidget *f = keyTarget(window);
             emitJson({{QStringLiteral("focus"), f ? QString::fromLatin1(f->metaObject()->className()) : QString()},
                       {QStringLiteral("name"), f ? f->objectName() : QString()}});
-        } else if (cmd == QLatin1String("shot") && w.size() == 2) {
-            if (!window || !renderTo(window, w[1]))
+        } else if (cmd == QLatin1String("shot") && (w.size() == 2 || w.size() == 3)) {
+            QWidget *target = w.size() == 3 ? hostpointer::findWidget(window, w[2]) : window;
+            if (!target)
+                return fail({{QStringLiteral("shot"), w[1]}}, QStringLiteral("no widget named %1").arg(w[2]));
+            if (!renderTo(target, w[1]))
                 fail({{QStringLiteral("shot"), w[1]}}, QStringLiteral("cannot write"));
             else
                 emitJson({{QStringLiteral("shot"), w[1]}, {QStringLiteral("ok"), true}});

@@ -78,7 +78,16 @@ void RichView::deleteItemsFrom(int index)
 qreal RichView::textWidth() const
 {
     const DocumentOptions &o = doc_.options;
-    qreal w = viewport()->width() - o.leftMargin - o.rightMargin;
+    // A hidden view is sent its resize events only when it is shown, so its
+    // viewport keeps an old size until then: format to the width the viewport
+    // gets from the view's own size (less the frame and a scroll bar always on).
+    int viewportWidth = viewport()->width();
+    if (testAttribute(Qt::WA_PendingResizeEvent)) {
+        viewportWidth = width() - 2 * frameWidth();
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+            viewportWidth -= verticalScrollBar()->sizeHint().width();
+    }
+    qreal w = viewportWidth - o.leftMargin - o.rightMargin;
     if (o.maxTextWidth > 0)
         w = std::min<qreal>(w, o.maxTextWidth);
     if (o.minTextWidth > 0)
