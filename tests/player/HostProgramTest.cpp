@@ -93,4 +93,37 @@ TEST(HostProgram, WaitTakesEachEventOnceAndFailsPastItsLimit)
     EXPECT_EQ(rc, 3) << "a failed command fails the run";
 }
 
+// On a machine without a display, help and argument errors are answered
+// without one, and a run goes offscreen instead of aborting.
+TEST(HostProgram, RunsWithoutADisplay)
+{
+    struct Run {
+        QStringList args;
+        int exitCode;
+        const char *output;
+    };
+    const Run runs[] = {
+        {{QStringLiteral("--help")}, 0, "Usage: qbhost"},
+        {{QStringLiteral("--bogus")}, 2, "unknown option --bogus"},
+        {{QStringLiteral("--page")}, 2, "--page needs a value"},
+        {{QStringLiteral("--size"), QStringLiteral("wide")}, 2, "--size wants WxH"},
+        {{QStringLiteral("--do"), QStringLiteral("call GetMeta title"), QStringLiteral(QB_EXAMPLES_DIR "/problems/present-value.qmx")},
+         0, "Present value of a single payment"},
+    };
+    for (const Run &r : runs) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QB_QBHOST_PROGRAM), r.args);
+        ASSERT_TRUE(p.waitForFinished(90000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), r.exitCode);
+        const QString output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        EXPECT_TRUE(output.contains(QLatin1String(r.output))) << output.toStdString();
+    }
+}
+
 } // namespace
