@@ -529,6 +529,7 @@ int main(int argc, char **argv)
     auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(library.resolve("DllGetClassObject"));
     auto canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(library.resolve("DllCanUnloadNow"));
     auto setUi = reinterpret_cast<QbxSetUiServiceFn>(library.resolve("QbxSetUiService"));
+    auto setLoadReporter = reinterpret_cast<QbxSetLoadReporterFn>(library.resolve("QbxSetLoadReporter"));
     if (!getClassObject || !canUnloadNow) {
         err << "qbhost: " << libraryPath << " is not an in-process server\n";
         return 1;
@@ -541,6 +542,12 @@ int main(int argc, char **argv)
         return failed(hr) ? 1 : 0;
     }
 
+    // After every load, the problem's diagnostics, so an author sees what is
+    // wrong with a problem (an empty list: nothing).
+    if (setLoadReporter)
+        setLoadReporter([](const QString &, const QStringList &messages) {
+            emitJson({{QStringLiteral("problemMessages"), QJsonArray::fromStringList(messages)}});
+        });
     HostUiService ui;
     // Offscreen nobody can answer a dialog: the default buttons answer.
     ui.interactive = screenshot.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen");
@@ -654,5 +661,7 @@ int main(int argc, char **argv)
     emitJson({{QStringLiteral("canUnloadNow"), canUnloadNow() == S_OK}});
     if (setUi)
         setUi(nullptr);
+    if (setLoadReporter)
+        setLoadReporter(nullptr);
     return rc;
 }

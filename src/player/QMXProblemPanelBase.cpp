@@ -1,5 +1,6 @@
 #include "player/QMXProblemPanelBase.h"
 
+#include "player/LoadReport.h"
 #include "player/QMXVarListForm.h"
 #include "player/ReviewData.h"
 #include "player/TempFile.h"
@@ -260,12 +261,20 @@ void TQMXProblemPanelBase::LoadProblem(const QString &fileName, bool testMode, b
         if (!OpenPackage(fileName))
             m_problem->LoadFromFile(fileName);
         AfterLoad();
+        reportLoad(fileName);
     } catch (const std::exception &e) {
         LastLoadError = QString::fromUtf8(e.what());
+        reportLoad(fileName);
         FreeOwnProblem();
         SetProblem(nullptr);
         ShowLoadError();
     }
+}
+
+void TQMXProblemPanelBase::reportLoad(const QString &fileName)
+{
+    // The display may have added warnings of its own (a frame naming no window).
+    LoadReport::report(fileName, m_problem && m_problem->HasMessages() ? m_problem->Messages() : QStringList());
 }
 
 bool TQMXProblemPanelBase::OpenPackage(const QString &fileName)

@@ -234,6 +234,8 @@ protected:
     void LinkHandler(const QString &name, const QString &text);
 
 private:
+    // Passes the load diagnostics of the current problem to the host.
+    void reportLoad(const QString &fileName);
     // Loads a package when the file is one; false to read it as a document.
     bool OpenPackage(const QString &fileName);
     void ClearPackageData();

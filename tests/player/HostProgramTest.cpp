@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -124,6 +125,39 @@ TEST(HostProgram, RunsWithoutADisplay)
         const QString output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         EXPECT_TRUE(output.contains(QLatin1String(r.output))) << output.toStdString();
     }
+}
+
+// An author checking a problem: every load prints the problem's diagnostics
+// (none for a clean one), and a file that is not there is named as missing.
+TEST(HostProgram, PrintsTheProblemsMessagesAfterEveryLoad)
+{
+    QTemporaryDir dir;
+    auto messagesOf = [&](const QString &source) {
+        const auto lines = runHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("x.png")), source});
+        QList<QJsonObject> found;
+        QStringList boxes;
+        for (const QJsonObject &o : lines) {
+            if (o.contains(QStringLiteral("problemMessages")))
+                found << o;
+            if (o.contains(QStringLiteral("messageBox")))
+                boxes << o.value(QStringLiteral("messageBox")).toString();
+        }
+        return std::make_pair(found, boxes);
+    };
+    auto [misspelt, noBoxes] = messagesOf(QStringLiteral(QB_FIXTURES_DIR "/player/misspelt.qmx"));
+    ASSERT_EQ(misspelt.size(), 1);
+    EXPECT_EQ(misspelt[0].value(QStringLiteral("problemMessages")).toVariant().toStringList(),
+              QStringList({QStringLiteral("[Unknown Element]"), QStringLiteral("objectz")}));
+    EXPECT_TRUE(noBoxes.isEmpty());
+
+    auto [clean, none] = messagesOf(QStringLiteral(QB_EXAMPLES_DIR "/problems/present-value.qmx"));
+    ASSERT_EQ(clean.size(), 1);
+    EXPECT_TRUE(clean[0].value(QStringLiteral("problemMessages")).toArray().isEmpty());
+
+    const QString missing = dir.filePath(QStringLiteral("missing.qmx"));
+    auto [nothing, boxes] = messagesOf(missing);
+    EXPECT_TRUE(nothing.isEmpty()) << "no load took place";
+    EXPECT_EQ(boxes, QStringList(QStringLiteral("File not found: ") + missing));
 }
 
 } // namespace
