@@ -1,4 +1,5 @@
 #include "richtext/RVXMLBase.h"
+#include "platform/core/ReadUpTo.h"
 
 #include "platform/text/Cp1252.h"
 
@@ -228,7 +229,7 @@ void TXMLTree::Parse(QStringView text)
 
 void TXMLTree::LoadFromStream(QIODevice &stream)
 {
-    const QByteArray bytes = stream.read(MaxLength + 1);
+    const QByteArray bytes = ReadUpTo(stream, qint64(MaxLength) + 1);
     Parse(QString::fromUtf8(bytes));
 }
 
