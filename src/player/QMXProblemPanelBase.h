@@ -25,6 +25,9 @@
 class QIODevice;
 class QLabel;
 class TQMXProblem;
+namespace rv {
+class StyleSheet;
+}
 
 // The package data of one homework item.
 struct TQMXProblemInfo {
@@ -98,6 +101,10 @@ public:
     // The current problem's book reference (bookId.chapter.section[.objective].exercise).
     QString BookRef;
     // Why the last load failed (empty after a good load); shown on the error page.
+    // The panel's rich-text styles, made by the player's factory on first
+    // use. Every problem gets a copy before it loads; Preferences edit its
+    // "Normal" style, and the next load shows the change.
+    const std::shared_ptr<rv::StyleSheet> &GetTextStyle();
     QString LastLoadError;
 
     TQMXProblem *Problem() const { return m_problem; }
@@ -234,6 +241,7 @@ protected:
     void LinkHandler(const QString &name, const QString &text);
 
 private:
+    std::shared_ptr<rv::StyleSheet> m_textStyle;
     // Passes the load diagnostics of the current problem to the host.
     void reportLoad(const QString &fileName);
     // Loads a package when the file is one; false to read it as a document.
