@@ -78,6 +78,8 @@ private:
     void BuildBottomBar();
     void BuildMenu();
     void LayoutForm();
+    // Sizes the banner to the room it has and elides the title to it.
+    void PlaceBanner();
     void PlaceActionButtons();
     void PlaceArrowStrip();
     void UpdateAides();
@@ -94,6 +96,7 @@ private:
     QWidget *m_topPanel = nullptr;
     QWidget *m_topPicture = nullptr;
     QLabel *m_banner = nullptr;
+    QString m_bannerTitle;
     QLabel *m_curQuestion = nullptr;
     QLabel *m_completed = nullptr;
     std::array<QLabel *, 4> m_points{}; // captions and values

@@ -86,9 +86,8 @@ void TQMXProblemPanel::UpdateFrame()
         m_points[3]->setText(QString::number(SocraticPointsLeft()));
     }
 
-    const QString title = setting(QStringLiteral("BannerTitle")).toString();
-    m_banner->setText(m_banner->fontMetrics().elidedText(title, Qt::ElideRight, m_banner->width()));
-    m_banner->setToolTip(plainToolTip(title));
+    m_bannerTitle = setting(QStringLiteral("BannerTitle")).toString();
+    m_banner->setToolTip(plainToolTip(m_bannerTitle));
 
     if (TestMode && HasItemProblems()) {
         const bool summary = CurrentIndex() < 0;
@@ -380,6 +379,7 @@ void TQMXProblemPanel::UpdateQuestionInfo()
                                  .arg(points > 1 ? QStringLiteral("points") : QStringLiteral("point")));
         m_stats->show();
     }
+    PlaceBanner();
     if (m_bottom)
         m_bottom->update();
 }
