@@ -160,4 +160,31 @@ TEST(HostProgram, PrintsTheProblemsMessagesAfterEveryLoad)
     EXPECT_EQ(boxes, QStringList(QStringLiteral("File not found: ") + missing));
 }
 
+// A wrong answer opens the feedback popup; the problem text under it is
+// still drawn in a picture taken right then, and so is the popup's text.
+TEST(HostProgram, ProblemTextStaysDrawnWhenAPopupOpens)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.png")), popup = dir.filePath(QStringLiteral("popup.png"));
+    int rc = -1;
+    runHost({QStringLiteral("--do"), QStringLiteral("type 5"), QStringLiteral("--do"), QStringLiteral("click btnCheckAnswer"),
+             QStringLiteral("--do"), QStringLiteral("shot ") + popup + QStringLiteral(" frmPopupMsg"),
+             QStringLiteral("--screenshot"), page, QStringLiteral(QB_EXAMPLES_DIR "/problems/present-value.qmx")},
+            &rc);
+    EXPECT_EQ(rc, 0);
+    auto darkIn = [](const QImage &image, const QRect &area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+            for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    };
+    const QImage shot(page);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(darkIn(shot, QRect(20, 45, 400, 50)), 200) << "the problem's lines are drawn";
+    const QImage box(popup);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_GT(darkIn(box, QRect(0, 51, box.width(), box.height() - 51 - 38)), 50) << "the popup's text is drawn";
+}
+
 } // namespace
