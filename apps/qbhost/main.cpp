@@ -3,6 +3,7 @@
 // sets its properties from PARAM values (command line or a host page),
 // connects an event sink that prints every event as one JSON line, runs a
 // script of calls, and shows the control in a window or renders it to PNG.
+#include "qbhost/HostOptions.h"
 #include "qbhost/HostPage.h"
 #include "qbhost/HostPointer.h"
 #include "platform/com/ComObject.h"
@@ -37,46 +38,6 @@
 #include <deque>
 
 namespace {
-
-void printUsage(QTextStream &out)
-{
-    out << "Usage: qbhost [options] [SOURCE]\n"
-           "\n"
-           "  SOURCE               problem, package or list to load (sets the Source property)\n"
-           "  --page FILE          read the class id and PARAM values of the <object> in a host page\n"
-           "  --param NAME=VALUE   set a property as a PARAM would (after the page's, in order)\n"
-           "  --script FILE        run the calls in FILE, one a line (see below)\n"
-           "  --do COMMAND         run one call (repeatable, after --script)\n"
-           "  --answer RESULT      answer a message box shown while the page's properties load\n"
-           "                       (repeatable, in order; words as for the script's answer)\n"
-           "  --screenshot FILE    render the control offscreen to a PNG file and exit\n"
-           "  --size WxH           size of the control (default 1024x768)\n"
-           "  --library PATH       the server library (default: the one built beside qbhost)\n"
-           "  --register, --unregister  call DllRegisterServer / DllUnregisterServer and exit\n"
-           "  --help               show this text\n"
-           "\n"
-           "Script commands (arguments may be quoted):\n"
-           "  get NAME             print a property\n"
-           "  put NAME VALUE       set a property\n"
-           "  call NAME [ARG...]   call a method\n"
-           "  wait EVENT [MS]      run events until the control has raised EVENT since the last wait;\n"
-           "                       fails after MS milliseconds (default 60000)\n"
-           "  answer RESULT        answer the next message box: ok, cancel, yes, no, retry, abort,\n"
-           "                       ignore, close, or a number (a button index for choice boxes)\n"
-           "  sleep MS             run events for MS milliseconds\n"
-           "  type TEXT            type TEXT into the focused widget, key by key\n"
-           "  key KEYS             press a key or chord on the focused widget (Enter, Tab, Ctrl+Z, ...)\n"
-           "  focus [TARGET]       focus TARGET first when given; print the class and name of the\n"
-           "                       focused widget (a placed control is named by its reference: S1)\n"
-           "  click TARGET [X,Y]   click TARGET (a control's reference such as S1, M1 or S1.output,\n"
-           "                       or a widget name) at X,Y in its own pixels, its centre by default\n"
-           "  hover TARGET [X,Y]   move the mouse onto TARGET (leaving what it was over)\n"
-           "  drag TARGET [X,Y] X,Y  press at the first point (the centre), move, release at the last\n"
-           "  wheel TARGET DELTA [X,Y]  turn the wheel by DELTA (120 a notch; positive away from you)\n"
-           "  shot FILE            render the host window to a PNG file now\n"
-           "\n"
-           "Output: one JSON object a line for every event, script result and message box.\n";
-}
 
 QTextStream &out()
 {
@@ -481,8 +442,11 @@ struct Host {
             QWidget *f = keyTarget(window);
             emitJson({{QStringLiteral("focus"), f ? QString::fromLatin1(f->metaObject()->className()) : QString()},
                       {QStringLiteral("name"), f ? f->objectName() : QString()}});
-        } else if (cmd == QLatin1String("shot") && w.size() == 2) {
-            if (!window || !renderTo(window, w[1]))
+        } else if (cmd == QLatin1String("shot") && (w.size() == 2 || w.size() == 3)) {
+            QWidget *target = w.size() == 3 ? hostpointer::findWidget(window, w[2]) : window;
+            if (!target)
+                return fail({{QStringLiteral("shot"), w[1]}}, QStringLiteral("no widget named %1").arg(w[2]));
+            if (!renderTo(target, w[1]))
                 fail({{QStringLiteral("shot"), w[1]}}, QStringLiteral("cannot write"));
             else
                 emitJson({{QStringLiteral("shot"), w[1]}, {QStringLiteral("ok"), true}});
@@ -496,69 +460,39 @@ struct Host {
 
 int main(int argc, char **argv)
 {
-    // Rendering to a file needs no display.
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--screenshot") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The arguments are read before the application object is made, so help
+    // and argument errors need no display.
+    const QStringList rawArgs = hostArguments(argc, argv);
+    HostOptions options;
+    options.libraryPath = QStringLiteral(QB_DEFAULT_LIBRARY);
+    {
+        QString error;
+        if (!parseHostOptions(rawArgs, options, error)) {
+            QTextStream err(stderr);
+            err << "qbhost: " << error << "\n\n";
+            printUsage(err);
+            return 2;
+        }
+        if (options.help) {
+            printUsage(out());
+            return 0;
+        }
+    }
+    // Rendering to a file, or a machine without a display: run offscreen.
+    const bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || rawArgs.contains(QStringLiteral("-platform"));
+    if (!platformChosen && (!options.screenshot.isEmpty() || !hasDisplay(rawArgs)))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qbhost"));
     QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
 
-    QString libraryPath = QStringLiteral(QB_DEFAULT_LIBRARY);
-    QString pageFile, scriptFile, screenshot, source;
-    QList<QPair<QString, QString>> params;
-    QStringList commands;
-    QStringList loadAnswers;
-    QSize size(1024, 768);
-    bool doRegister = false, doUnregister = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        auto next = [&]() -> QString {
-            if (i + 1 >= args.size()) {
-                err << "qbhost: " << a << " needs a value\n";
-                std::exit(2);
-            }
-            return args[++i];
-        };
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            printUsage(out());
-            return 0;
-        } else if (a == QLatin1String("--library"))
-            libraryPath = next();
-        else if (a == QLatin1String("--page"))
-            pageFile = next();
-        else if (a == QLatin1String("--script"))
-            scriptFile = next();
-        else if (a == QLatin1String("--answer"))
-            loadAnswers << next();
-        else if (a == QLatin1String("--do"))
-            commands << next();
-        else if (a == QLatin1String("--screenshot"))
-            screenshot = next();
-        else if (a == QLatin1String("--register"))
-            doRegister = true;
-        else if (a == QLatin1String("--unregister"))
-            doUnregister = true;
-        else if (a == QLatin1String("--size")) {
-            const QStringList wh = next().split(QLatin1Char('x'));
-            if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
-                size = QSize(wh[0].toInt(), wh[1].toInt());
-        } else if (a == QLatin1String("--param")) {
-            const QString nv = next();
-            const qsizetype eq = nv.indexOf(QLatin1Char('='));
-            if (eq <= 0) {
-                err << "qbhost: --param wants NAME=VALUE, not " << nv << "\n";
-                return 2;
-            }
-            params.append({nv.left(eq), nv.mid(eq + 1)});
-        } else if (a.startsWith(QLatin1String("--"))) {
-            err << "qbhost: unknown option " << a << "\n";
-            printUsage(err);
-            return 2;
-        } else
-            source = a;
-    }
+    const QString &libraryPath = options.libraryPath;
+    const QString &pageFile = options.pageFile, &scriptFile = options.scriptFile, &screenshot = options.screenshot;
+    const QString &source = options.source;
+    const QList<QPair<QString, QString>> &params = options.params;
+    const QStringList &commands = options.commands, &loadAnswers = options.loadAnswers;
+    const QSize size = options.size;
+    const bool doRegister = options.doRegister, doUnregister = options.doUnregister;
 
     Guid clsid = Quillbright::clsidQuillbrightX();
     QList<QPair<QString, QString>> bagValues;
@@ -595,6 +529,7 @@ int main(int argc, char **argv)
     auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(library.resolve("DllGetClassObject"));
     auto canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(library.resolve("DllCanUnloadNow"));
     auto setUi = reinterpret_cast<QbxSetUiServiceFn>(library.resolve("QbxSetUiService"));
+    auto setLoadReporter = reinterpret_cast<QbxSetLoadReporterFn>(library.resolve("QbxSetLoadReporter"));
     if (!getClassObject || !canUnloadNow) {
         err << "qbhost: " << libraryPath << " is not an in-process server\n";
         return 1;
@@ -607,8 +542,15 @@ int main(int argc, char **argv)
         return failed(hr) ? 1 : 0;
     }
 
+    // After every load, the problem's diagnostics, so an author sees what is
+    // wrong with a problem (an empty list: nothing).
+    if (setLoadReporter)
+        setLoadReporter([](const QString &, const QStringList &messages) {
+            emitJson({{QStringLiteral("problemMessages"), QJsonArray::fromStringList(messages)}});
+        });
     HostUiService ui;
-    ui.interactive = screenshot.isEmpty();
+    // Offscreen nobody can answer a dialog: the default buttons answer.
+    ui.interactive = screenshot.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen");
     if (setUi)
         ui.fallback = setUi(&ui);
     for (const QString &word : loadAnswers) {
@@ -702,7 +644,7 @@ int main(int argc, char **argv)
             emitJson({{QStringLiteral("screenshot"), screenshot},
                       {QStringLiteral("width"), window.width()},
                       {QStringLiteral("height"), window.height()}});
-    } else {
+    } else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         app.exec();
     }
 
@@ -719,5 +661,7 @@ int main(int argc, char **argv)
     emitJson({{QStringLiteral("canUnloadNow"), canUnloadNow() == S_OK}});
     if (setUi)
         setUi(nullptr);
+    if (setLoadReporter)
+        setLoadReporter(nullptr);
     return rc;
 }

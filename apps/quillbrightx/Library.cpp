@@ -3,6 +3,7 @@
 // start-up when it is loaded and its shutdown when it is unloaded.
 #include "platform/com/ComModule.h"
 #include "platform/ui/UiService.h"
+#include "player/LoadReport.h"
 #include "player/PlayerStartup.h"
 #include "player/QuillbrightTypes.h"
 
@@ -56,6 +57,10 @@ Q_DECL_EXPORT UiService *QbxSetUiService(UiService *service)
     Ui::setService(service);
     return before;
 }
+
+// Installs the host's reporter of load diagnostics (nullptr: none) and
+// answers the one before.
+Q_DECL_EXPORT QbxLoadReportFn QbxSetLoadReporter(QbxLoadReportFn reporter) { return LoadReport::setReporter(reporter); }
 
 Q_DECL_EXPORT const char *QbxLibraryVersion() { return Quillbright::kFileVersion; }
 

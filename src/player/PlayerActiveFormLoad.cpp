@@ -38,6 +38,14 @@ QString toDownloadUrl(const QString &address)
     return QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath()).toString();
 }
 
+// A local file that is not there is named as such, not as a failed download.
+void requireLocalFile(const QString &address)
+{
+    const QUrl url(toDownloadUrl(address));
+    if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isFile())
+        throw EDownloadError(QStringLiteral("File not found: %1").arg(url.toLocalFile()));
+}
+
 QString errorText(quint32 code)
 {
     switch (code) {
@@ -72,6 +80,7 @@ void TPlayerActiveForm::DownloadURL(const QString &url, QIODevice &stream)
         if (!host.isEmpty() && !loader.CookieHosts.contains(host, Qt::CaseInsensitive))
             loader.CookieHosts << host;
     }
+    requireLocalFile(url);
     const bool modal = !(m_panel && m_panel->Printing);
     const quint32 rc = TURL_Loader::DownloadToStream(loader, &stream, PlayerSettings::DownloadTimeout(), modal);
     if (rc != net::kOk)
@@ -84,6 +93,7 @@ QString TPlayerActiveForm::DownloadText(const QString &url)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
+    requireLocalFile(url);
     TURL_Loader loader;
     loader.HostControl = this;
     loader.SetURL(toDownloadUrl(url));

@@ -327,6 +327,32 @@ void TQMXProblemPanel::LayoutForm()
     PlaceActionButtons();
     PlaceArrowStrip();
     PlaceTestNavigator();
+    PlaceBanner();
+}
+
+void TQMXProblemPanel::PlaceBanner()
+{
+    // The banner reaches from its place to the first thing shown right of it
+    // in the top bar, within the bar's picture and the panel; the title is
+    // elided to that width now, after every layout, never to an older one.
+    constexpr int kGap = 8;
+    int right = std::min(m_topPicture->geometry().right(), m_topPanel->width()) - kGap;
+    for (QObject *child : m_topPanel->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w == m_banner || w == m_topPicture || w == m_mouseOver || w->isHidden() || w->x() <= m_banner->x())
+            continue;
+        int left = w->x();
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (l->text().isEmpty())
+                continue;
+            if (l->alignment() & Qt::AlignRight)
+                left = l->x() + l->width() - l->fontMetrics().horizontalAdvance(l->text());
+        }
+        right = std::min(right, left - kGap);
+    }
+    const int width = std::max(0, right - m_banner->x());
+    m_banner->resize(width, m_banner->height());
+    m_banner->setText(m_banner->fontMetrics().elidedText(m_bannerTitle, Qt::ElideRight, width));
 }
 
 TQMXProblem *TQMXProblemPanel::CreateProblem()

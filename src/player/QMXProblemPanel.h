@@ -86,6 +86,8 @@ private:
     void BuildBottomBar();
     void BuildMenu();
     void LayoutForm();
+    // Sizes the banner to the room it has and elides the title to it.
+    void PlaceBanner();
     void PlaceActionButtons();
     void PlaceArrowStrip();
     // The test navigator (QMXProblemPanelTestBar.cpp).
@@ -108,6 +110,7 @@ private:
     QWidget *m_topPanel = nullptr;
     QWidget *m_topPicture = nullptr;
     QLabel *m_banner = nullptr;
+    QString m_bannerTitle;
     QLabel *m_curQuestion = nullptr;
     QLabel *m_completed = nullptr;
     std::array<QLabel *, 4> m_points{}; // captions and values

@@ -1,5 +1,7 @@
 #include "player/QMXProblemPanelBase.h"
 
+#include "player/LoadReport.h"
+#include "player/QMXFactory.h"
 #include "player/QMXVarListForm.h"
 #include "player/ReviewData.h"
 #include "player/TempFile.h"
@@ -127,6 +129,7 @@ void TQMXProblemPanelBase::setStatusText(const QString &text)
 TQMXProblem *TQMXProblemPanelBase::CreateProblem()
 {
     auto *p = new TQMXProblem;
+    p->AssignStyle(*GetTextStyle());
     p->PreviewTestItem = boolSetting("PreviewTestItem");
     p->RandomInitialValues = boolSetting("RandomInitialValues");
     p->AggressiveRecording = boolSetting("AggressiveRecording");
@@ -262,16 +265,33 @@ void TQMXProblemPanelBase::LoadProblem(const QString &fileName, bool testMode, b
     m_problem->HomeworkMode() = homeworkMode;
     ClearPackageData();
     LastLoadError.clear();
+    // The problem reads its "styles" section onto the panel's styles.
+    m_problem->AssignStyle(*GetTextStyle());
     try {
         if (!OpenPackage(fileName))
             m_problem->LoadFromFile(fileName);
         AfterLoad();
+        reportLoad(fileName);
     } catch (const std::exception &e) {
         LastLoadError = QString::fromUtf8(e.what());
+        reportLoad(fileName);
         FreeOwnProblem();
         SetProblem(nullptr);
         ShowLoadError();
     }
+}
+
+const std::shared_ptr<rv::StyleSheet> &TQMXProblemPanelBase::GetTextStyle()
+{
+    if (!m_textStyle)
+        m_textStyle = PlayerFactory().CreateStyles();
+    return m_textStyle;
+}
+
+void TQMXProblemPanelBase::reportLoad(const QString &fileName)
+{
+    // The display may have added warnings of its own (a frame naming no window).
+    LoadReport::report(fileName, m_problem && m_problem->HasMessages() ? m_problem->Messages() : QStringList());
 }
 
 bool TQMXProblemPanelBase::OpenPackage(const QString &fileName)
@@ -432,6 +452,7 @@ void TQMXProblemPanelBase::LoadProblemFromStream(QIODevice &stream, bool testMod
     m_problem->TestMode() = testMode;
     m_problem->HomeworkMode() = homeworkMode;
     m_guidedActive = false;
+    m_problem->AssignStyle(*GetTextStyle());
     m_problem->LoadFromStream(stream);
     if (initialValuesMode != -1)
         m_problem->UsingInitialValues = TQMXUsingInitialValues(initialValuesMode);
@@ -469,6 +490,7 @@ void TQMXProblemPanelBase::OpenExercise()
             throw QbException(QStringLiteral("The package \"%1\" cannot be opened.").arg(SourceFile));
         temp = package.ExtractToTempFile(ExerciseMember);
         ClearDisplay();
+        m_problem->AssignStyle(*GetTextStyle());
         m_problem->LoadFromFile(temp);
         AfterLoad();
     } catch (...) {

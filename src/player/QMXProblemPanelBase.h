@@ -27,6 +27,9 @@ class QIODevice;
 class QLabel;
 class TQMXProblem;
 class TfrmTestSummary;
+namespace rv {
+class StyleSheet;
+}
 
 // The package data of one homework item.
 struct TQMXProblemInfo {
@@ -109,6 +112,10 @@ public:
     // The current problem's book reference (bookId.chapter.section[.objective].exercise).
     QString BookRef;
     // Why the last load failed (empty after a good load); shown on the error page.
+    // The panel's rich-text styles, made by the player's factory on first
+    // use. Every problem gets a copy before it loads; Preferences edit its
+    // "Normal" style, and the next load shows the change.
+    const std::shared_ptr<rv::StyleSheet> &GetTextStyle();
     QString LastLoadError;
 
     TQMXProblem *Problem() const { return m_problem; }
@@ -268,6 +275,9 @@ protected:
     void LinkHandler(const QString &name, const QString &text);
 
 private:
+    std::shared_ptr<rv::StyleSheet> m_textStyle;
+    // Passes the load diagnostics of the current problem to the host.
+    void reportLoad(const QString &fileName);
     // Loads a package when the file is one; false to read it as a document.
     bool OpenPackage(const QString &fileName);
     void ClearPackageData();

@@ -4,6 +4,8 @@
 // buttons, Enter, the popup menu and the about box.
 #include "player/QMXProblemPanel.h"
 
+#include "platform/richview/RVStyle.h"
+
 #include "player/PanelNumbers.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
@@ -87,9 +89,8 @@ void TQMXProblemPanel::UpdateFrame()
         m_points[3]->setText(QString::number(SocraticPointsLeft()));
     }
 
-    const QString title = setting(QStringLiteral("BannerTitle")).toString();
-    m_banner->setText(m_banner->fontMetrics().elidedText(title, Qt::ElideRight, m_banner->width()));
-    m_banner->setToolTip(plainToolTip(title));
+    m_bannerTitle = setting(QStringLiteral("BannerTitle")).toString();
+    m_banner->setToolTip(plainToolTip(m_bannerTitle));
 
     if (testList) {
         const bool summary = CurrentIndex() < 0;
@@ -388,6 +389,7 @@ void TQMXProblemPanel::UpdateQuestionInfo()
                                  .arg(points > 1 ? QStringLiteral("points") : QStringLiteral("point")));
         m_stats->show();
     }
+    PlaceBanner();
     if (m_bottom)
         m_bottom->update();
     if (m_nav)
@@ -500,13 +502,16 @@ void TQMXProblemPanel::Preferences()
     form->addRow(QStringLiteral("Panel Separator Width"), separator);
     auto *font = new QFontComboBox(&dialog);
     font->setObjectName(QStringLiteral("cboFont"));
-    font->setCurrentFont(QFont(setting(QStringLiteral("NormalFontName"), QStringLiteral("Times New Roman")).toString()));
+    // The "Normal" text style of the panel's styles, which every problem starts from.
+    rv::StyleSheet &styles = *GetTextStyle();
+    const int normalNo = std::max(0, styles.findTextStyleByName(QStringLiteral("Normal")));
+    font->setCurrentFont(QFont(styles.text(normalNo).fontName));
     form->addRow(QStringLiteral("Font"), font);
     auto *size = new QComboBox(&dialog);
     size->setObjectName(QStringLiteral("cboSize"));
     for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24})
         size->addItem(QString::number(s));
-    size->setCurrentText(QString::number(setting(QStringLiteral("NormalFontSize"), 11).toInt()));
+    size->setCurrentText(QString::number(styles.text(normalNo).size));
     form->addRow(QStringLiteral("Size"), size);
     layout->addLayout(form);
     auto *restore = new QPushButton(QStringLiteral("Restore Defaults"), &dialog);
@@ -528,8 +533,10 @@ void TQMXProblemPanel::Preferences()
     if (Ui::service().execModal(&dialog) != mrOk)
         return;
     setSetting(QStringLiteral("PanelSeparatorWidth"), separator->value());
-    setSetting(QStringLiteral("NormalFontName"), font->currentFont().family());
-    setSetting(QStringLiteral("NormalFontSize"), size->currentText().toInt());
+    if (size_t(normalNo) < styles.textStyles.size()) {
+        styles.textStyles[size_t(normalNo)].fontName = font->currentFont().family();
+        styles.textStyles[size_t(normalNo)].size = std::clamp(size->currentText().toInt(), 1, 1638);
+    }
     if (TQMXProblem *p = Problem())
         p->PanelSeparatorWidth = separator->value();
     if (!SourceFile.isEmpty())

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/com/ComBase.h"
+#include "player/LoadReport.h"
 
 #include <array>
 #include <string_view>
@@ -112,4 +113,6 @@ public:
 class UiService;
 extern "C" {
 using QbxSetUiServiceFn = UiService *(*)(UiService *service);
+// The host's reporter of each load's diagnostics (see player/LoadReport.h).
+using QbxSetLoadReporterFn = QbxLoadReportFn (*)(QbxLoadReportFn reporter);
 }

@@ -1,4 +1,5 @@
 #include "problem/QMXNamedObject.h"
+#include "platform/core/ReadUpTo.h"
 
 #include "problem/AttrParsers.h"
 #include "problem/QMXElement.h"
@@ -251,7 +252,7 @@ void TQMXNamedObject::LoadFromBytes(const QByteArray &bytes)
 void TQMXNamedObject::LoadFromStream(QIODevice &stream)
 {
     // A stand-alone object is small; the same bound as a whole document.
-    LoadFromBytes(stream.read(64 * 1024 * 1024));
+    LoadFromBytes(ReadUpTo(stream, 64 * 1024 * 1024));
 }
 
 void TQMXNamedObject::RaiseParseError(const QString &text)

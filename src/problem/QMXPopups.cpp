@@ -212,6 +212,10 @@ void TfrmPopupMsg::FitSize()
     m_panel->View()->format();
     int h = fixedHeight;
     if (h == 0) {
+        // The first step is measured whole (fitting it again, as after a new
+        // width, must not see it as no growth); later steps by their growth.
+        if (StepIndex <= 0)
+            m_contentHeight = 0;
         const int content = m_panel->ContentHeight();
         h = std::max(content - m_contentHeight - 10, m_lineHeight);
         m_contentHeight = content;
@@ -219,6 +223,9 @@ void TfrmPopupMsg::FitSize()
     int client = h + top + m_bottom->height() + 10;
     if (StepIndex > 0)
         client = std::max(client, height());
+    // No higher than the panel it is shown over: the rest scrolls.
+    if (m_owner && m_owner->height() > top + m_bottom->height() + m_lineHeight)
+        client = std::min(client, m_owner->height());
     resize(width(), client);
     m_panel->UpdateScrollBar(false);
 }

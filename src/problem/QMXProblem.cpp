@@ -1,4 +1,5 @@
 #include "problem/QMXProblem.h"
+#include "platform/core/ReadUpTo.h"
 
 #include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
@@ -234,7 +235,7 @@ void TQMXProblem::LoadFromFile(const QString &fileName)
 
 void TQMXProblem::LoadFromStream(QIODevice &stream)
 {
-    QByteArray bytes = stream.read(kMaxDocumentBytes + 1);
+    QByteArray bytes = ReadUpTo(stream, kMaxDocumentBytes + 1);
     LoadFromBytes(bytes);
 }
 

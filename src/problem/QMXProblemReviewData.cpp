@@ -3,6 +3,7 @@
 // values drawn, the Socratic record and each object's answers. The shell
 // posts it with the results and loads it back before the problem replays.
 #include "problem/QMXController.h"
+#include "platform/core/ReadUpTo.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXWindowManager.h"
@@ -70,7 +71,7 @@ void TQMXProblem::SaveReviewData(QIODevice &stream)
         throw QbException(QStringLiteral("Cannot write review data. %1").arg(stream.errorString()));
 }
 
-void TQMXProblem::LoadReviewData(QIODevice &stream) { LoadReviewDataFromBytes(stream.read(kMaxReviewDataBytes + 1)); }
+void TQMXProblem::LoadReviewData(QIODevice &stream) { LoadReviewDataFromBytes(ReadUpTo(stream, kMaxReviewDataBytes + 1)); }
 
 void TQMXProblem::LoadReviewDataFromFile(const QString &fileName)
 {

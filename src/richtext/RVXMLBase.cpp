@@ -1,6 +1,6 @@
 #include "richtext/RVXMLBase.h"
+#include "platform/core/ReadUpTo.h"
 
-#include "platform/io/ReadCapped.h"
 #include "platform/text/Cp1252.h"
 
 #include <QIODevice>
@@ -230,7 +230,7 @@ void TXMLTree::Parse(QStringView text)
 void TXMLTree::LoadFromStream(QIODevice &stream)
 {
     // One byte past the cap tells a document that is too long.
-    const QByteArray bytes = io::readCapped(stream, qint64(MaxLength) + 1);
+    const QByteArray bytes = ReadUpTo(stream, qint64(MaxLength) + 1);
     Parse(QString::fromUtf8(bytes));
 }
 

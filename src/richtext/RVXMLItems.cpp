@@ -1,4 +1,5 @@
 #include "richtext/RVXMLItems.h"
+#include "platform/core/ReadUpTo.h"
 
 #include "richtext/RVXMLItemRegistry.h"
 
@@ -120,7 +121,7 @@ bool loadPictureFile(const TRVXMLFiles &files, const QString &name, Picture &pic
     if (!f.open(QIODevice::ReadOnly))
         return false;
     Picture p;
-    p.data = f.read(files.MaxFileSize);
+    p.data = ReadUpTo(f, files.MaxFileSize);
     if (!decodeBytes(p.data, p.image))
         return false;
     const QString ext = QFileInfo(path).suffix().toLower();

@@ -240,8 +240,11 @@ QString FormatSignificant(int count, double value)
         e = count - static_cast<long long>(std::floor(std::log10(std::fabs(v)))) - 1;
     QString text;
     if (e < 0) {
-        const long double p = pow10L(e);
-        text = FormatFixed(std::nearbyint(v * p) / p, 0); // halves to even
+        // Divide by the power of ten rather than multiply by its inverse:
+        // 10^k is exact for the sizes that matter, 10^-k never is, and an
+        // exact half must stay exact to be rounded to even.
+        const long double p = pow10L(-e);
+        text = FormatFixed(std::nearbyint(v / p) * p, 0); // halves to even
     } else {
         // Decimal places beyond 400 are zeros for every double.
         text = FormatFixed(v, static_cast<int>(std::min<long long>(e, 400)));

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -91,6 +92,99 @@ TEST(HostProgram, WaitTakesEachEventOnceAndFailsPastItsLimit)
     EXPECT_TRUE(waits[0].value(QStringLiteral("ok")).toBool());
     EXPECT_EQ(waits[1].value(QStringLiteral("error")).toString(), QStringLiteral("timed out"));
     EXPECT_EQ(rc, 3) << "a failed command fails the run";
+}
+
+// On a machine without a display, help and argument errors are answered
+// without one, and a run goes offscreen instead of aborting.
+TEST(HostProgram, RunsWithoutADisplay)
+{
+    struct Run {
+        QStringList args;
+        int exitCode;
+        const char *output;
+    };
+    const Run runs[] = {
+        {{QStringLiteral("--help")}, 0, "Usage: qbhost"},
+        {{QStringLiteral("--bogus")}, 2, "unknown option --bogus"},
+        {{QStringLiteral("--page")}, 2, "--page needs a value"},
+        {{QStringLiteral("--size"), QStringLiteral("wide")}, 2, "--size wants WxH"},
+        {{QStringLiteral("--do"), QStringLiteral("call GetMeta title"), QStringLiteral(QB_EXAMPLES_DIR "/problems/present-value.qmx")},
+         0, "Present value of a single payment"},
+    };
+    for (const Run &r : runs) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QB_QBHOST_PROGRAM), r.args);
+        ASSERT_TRUE(p.waitForFinished(90000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), r.exitCode);
+        const QString output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        EXPECT_TRUE(output.contains(QLatin1String(r.output))) << output.toStdString();
+    }
+}
+
+// An author checking a problem: every load prints the problem's diagnostics
+// (none for a clean one), and a file that is not there is named as missing.
+TEST(HostProgram, PrintsTheProblemsMessagesAfterEveryLoad)
+{
+    QTemporaryDir dir;
+    auto messagesOf = [&](const QString &source) {
+        const auto lines = runHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("x.png")), source});
+        QList<QJsonObject> found;
+        QStringList boxes;
+        for (const QJsonObject &o : lines) {
+            if (o.contains(QStringLiteral("problemMessages")))
+                found << o;
+            if (o.contains(QStringLiteral("messageBox")))
+                boxes << o.value(QStringLiteral("messageBox")).toString();
+        }
+        return std::make_pair(found, boxes);
+    };
+    auto [misspelt, noBoxes] = messagesOf(QStringLiteral(QB_FIXTURES_DIR "/player/misspelt.qmx"));
+    ASSERT_EQ(misspelt.size(), 1);
+    EXPECT_EQ(misspelt[0].value(QStringLiteral("problemMessages")).toVariant().toStringList(),
+              QStringList({QStringLiteral("[Unknown Element]"), QStringLiteral("objectz")}));
+    EXPECT_TRUE(noBoxes.isEmpty());
+
+    auto [clean, none] = messagesOf(QStringLiteral(QB_EXAMPLES_DIR "/problems/present-value.qmx"));
+    ASSERT_EQ(clean.size(), 1);
+    EXPECT_TRUE(clean[0].value(QStringLiteral("problemMessages")).toArray().isEmpty());
+
+    const QString missing = dir.filePath(QStringLiteral("missing.qmx"));
+    auto [nothing, boxes] = messagesOf(missing);
+    EXPECT_TRUE(nothing.isEmpty()) << "no load took place";
+    EXPECT_EQ(boxes, QStringList(QStringLiteral("File not found: ") + missing));
+}
+
+// A wrong answer opens the feedback popup; the problem text under it is
+// still drawn in a picture taken right then, and so is the popup's text.
+TEST(HostProgram, ProblemTextStaysDrawnWhenAPopupOpens)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.png")), popup = dir.filePath(QStringLiteral("popup.png"));
+    int rc = -1;
+    runHost({QStringLiteral("--do"), QStringLiteral("type 5"), QStringLiteral("--do"), QStringLiteral("click btnCheckAnswer"),
+             QStringLiteral("--do"), QStringLiteral("shot ") + popup + QStringLiteral(" frmPopupMsg"),
+             QStringLiteral("--screenshot"), page, QStringLiteral(QB_EXAMPLES_DIR "/problems/present-value.qmx")},
+            &rc);
+    EXPECT_EQ(rc, 0);
+    auto darkIn = [](const QImage &image, const QRect &area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+            for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    };
+    const QImage shot(page);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(darkIn(shot, QRect(20, 45, 400, 50)), 200) << "the problem's lines are drawn";
+    const QImage box(popup);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_GT(darkIn(box, QRect(0, 51, box.width(), box.height() - 51 - 38)), 50) << "the popup's text is drawn";
 }
 
 } // namespace

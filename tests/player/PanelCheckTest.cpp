@@ -393,3 +393,24 @@ TEST_F(PanelCheck, PageTextsAreShownAsTheyStand)
     EXPECT_EQ(m_panel->bannerLabel()->toolTip(), "<qt>&lt;b&gt;Unit &amp; test&lt;/b&gt;</qt>");
     EXPECT_EQ(m_panel->statusLabel()->textFormat(), Qt::PlainText);
 }
+
+// The banner title is elided to the room the banner has now: whole in the
+// top bar of a full-size panel, shortened in a narrow one, whole again
+// when the panel grows back.
+TEST_F(PanelCheck, BannerTitleFitsTheBarOnEveryResize)
+{
+    const QString title = QStringLiteral("Introduction to Finance & Accounting");
+    m_panel->setSetting(QStringLiteral("BannerTitle"), title);
+    m_panel->show();
+    load("check.qmx");
+    QLabel *banner = m_panel->bannerLabel();
+    EXPECT_EQ(banner->text(), title);
+    EXPECT_GE(banner->width(), banner->fontMetrics().horizontalAdvance(title));
+    m_panel->resize(260, 560);
+    EXPECT_NE(banner->text(), title);
+    EXPECT_TRUE(banner->text().endsWith(QChar(0x2026))) << banner->text().toStdString();
+    EXPECT_LE(banner->fontMetrics().horizontalAdvance(banner->text()), banner->width());
+    m_panel->resize(873, 560);
+    EXPECT_EQ(banner->text(), title);
+    EXPECT_EQ(banner->toolTip(), QStringLiteral("<qt>Introduction to Finance &amp; Accounting</qt>"));
+}

@@ -303,3 +303,53 @@ TEST_F(ProblemPanel, TestAndHomeworkStartAlike)
 }
 
 } // namespace
+
+// The player's default styles come first, then the problem's own: text that
+// names a problem style is drawn in it, and an edit of the panel's "Normal"
+// style (the Preferences dialog) restyles the text at the next load.
+TEST_F(ProblemPanel, ProblemStylesApplyOnThePlayersDefaults)
+{
+    m_panel->resize(845, 490);
+    m_panel->show();
+    m_panel->LoadProblem(fixture("styles.qmx"), false, false);
+    settle();
+    ASSERT_TRUE(m_panel->hasProblem());
+    rv::RichView *view = m_panel->DisplayPanel()->findChild<rv::RichView *>();
+    ASSERT_NE(view, nullptr);
+    auto styleOf = [&](const QString &text) -> rv::TextStyle {
+        for (int i = 0; i < view->itemCount(); ++i)
+            if (view->data().item(i)->text == text)
+                return view->styles().text(view->data().item(i)->styleNo);
+        ADD_FAILURE() << "no item " << text.toStdString();
+        return {};
+    };
+    const rv::TextStyle big = styleOf(QStringLiteral("Big"));
+    EXPECT_EQ(big.styleName, QStringLiteral("Big"));
+    EXPECT_EQ(big.size, 24);
+    EXPECT_TRUE(big.bold);
+    EXPECT_EQ(big.color, rv::clRed);
+    EXPECT_EQ(big.fontName, QStringLiteral("Times New Roman")) << "based on the player's Normal";
+    EXPECT_EQ(styleOf(QStringLiteral("Plain text")).styleName, QStringLiteral("Normal"));
+    EXPECT_TRUE(styleOf(QStringLiteral(" and bold.")).bold);
+    const QImage shot = view->viewport()->grab().toImage();
+    shot.save(QStringLiteral("problem-styles.png"));
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(red, 50) << "the big red word is drawn";
+
+    rv::TextStyle &normal = m_panel->GetTextStyle()->textStyles.front();
+    normal.fontName = QStringLiteral("Arial");
+    normal.size = 14;
+    m_panel->Reload();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the old display goes
+    view = m_panel->DisplayPanel()->findChild<rv::RichView *>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(styleOf(QStringLiteral("Plain text")).fontName, QStringLiteral("Arial"));
+    EXPECT_EQ(styleOf(QStringLiteral("Plain text")).size, 14);
+    EXPECT_EQ(styleOf(QStringLiteral("Big")).fontName, QStringLiteral("Arial"));
+}

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -258,6 +259,8 @@ TEST(ProblemDisplay, WrongCheckShowsTheMessagePopupWithBanner)
     TfrmPopupMsg *popup = shown.view->CurrentPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible()); // the first of three tries: not modal
+    // The problem text stays formatted while the popup's own text is laid out.
+    EXPECT_FALSE(shown.panel(0)->View()->isStale());
     EXPECT_EQ(popup->Banner(), TQMXBanner::Wrong);
     EXPECT_TRUE(popup->BannerShown());
     EXPECT_EQ(popup->WidthChars, 40);
@@ -487,4 +490,37 @@ TEST(Popups, CorrectPopupAndHintConfirmation)
     EXPECT_EQ(GetResourceKindCount(), 6);
     EXPECT_EQ(GetResourceKindName(3), QStringLiteral("Graph/Chart"));
     EXPECT_TRUE(GetResourceKindName(6).isEmpty());
+}
+
+// A popup is as high as its laid-out text: a wrong-form message that wraps
+// over three lines, and the final-try lines, show whole without scrolling;
+// text taller than the page scrolls inside a popup no higher than the page.
+TEST(Popups, PopupHeightFitsItsText)
+{
+    Shown shown(qmxFull);
+    const QString wrongForm = QStringLiteral(
+        "<text>Although your answer is equal to the correct answer, it is not in the correct form. Be sure to read "
+        "any instructions given in the problem.  If there are no special instructions, make sure your answer is "
+        "fully simplified.</text>");
+    const QString finalTry = QStringLiteral("<text>Sorry, your answer is not correct.</text>\n<text>Correct answer: "
+                                            "</text>\n<text>42</text>\n<text>Your answer: </text>\n<text>7</text>");
+    for (const QString &body : {wrongForm, finalTry}) {
+        std::unique_ptr<TfrmPopupMsg> popup(TfrmPopupMsg::CreateForText(shown.host.get(), shown.problem.get(), body, false, 0));
+        popup->show();
+        QApplication::processEvents();
+        rv::RichView *view = popup->FramePanel()->View();
+        EXPECT_GT(view->formatted().lines.size(), 2u) << body.toStdString();
+        EXPECT_LE(view->documentHeight(), view->viewport()->height()) << body.toStdString();
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0) << "nothing hidden behind a scroll bar";
+        savePng(popup->grab().toImage(), body == wrongForm ? QStringLiteral("popup-wrong-form") : QStringLiteral("popup-final-try"));
+    }
+
+    QStringList many;
+    for (int i = 0; i < 80; ++i)
+        many << QStringLiteral("<text>Line %1 of a long explanation.</text>").arg(i);
+    std::unique_ptr<TfrmPopupMsg> tall(TfrmPopupMsg::CreateForText(shown.host.get(), shown.problem.get(), many.join('\n'), false, 0));
+    tall->show();
+    QApplication::processEvents();
+    EXPECT_LE(tall->height(), shown.host->height());
+    EXPECT_GT(tall->FramePanel()->View()->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
 }

@@ -140,3 +140,47 @@ TEST(View, ChangedDataIsNeverPaintedOrHitFromStaleBoxes)
     view.format();
     EXPECT_EQ(view.formatted().lines.size(), 1u);
 }
+
+// A view's boxes go stale only when its own document changes: opening another
+// view (a feedback popup) must not blank this one or make its hit tests miss.
+TEST(View, OtherDocumentsChangesLeaveAViewFormatted)
+{
+    RichView problem;
+    TextStyle link;
+    link.jump = true;
+    problem.styles().textStyles.push_back(link);
+    rvtest::addText(problem.data(), QStringLiteral("What is the present value?"), 1);
+    auto table = std::make_unique<TableItem>(1, 1);
+    TableItem *t = table.get();
+    rvtest::addText(t->cell(0, 0)->data, QStringLiteral("cell"));
+    problem.data().append(std::move(table));
+    showView(problem);
+    const QPoint onLink = problem.itemPosition(0) + QPoint(5, 5);
+
+    RichView popup;
+    rvtest::addText(popup.data(), QStringLiteral("Correct answer: 42"));
+    popup.resize(200, 60);
+    popup.format();
+    rvtest::addText(popup.data(), QStringLiteral("more feedback"));
+
+    EXPECT_FALSE(problem.isStale());
+    ASSERT_NE(problem.itemAt(onLink), nullptr);
+    const QImage shot = problem.viewport()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20) << "the problem text is painted";
+
+    // A change inside one of its own table cells does make it stale, and so
+    // does reshaping that table.
+    rvtest::addText(t->cell(0, 0)->data, QStringLiteral("grown"));
+    EXPECT_TRUE(problem.isStale());
+    problem.format();
+    EXPECT_FALSE(problem.isStale());
+    t->resize(2, 2);
+    EXPECT_TRUE(problem.isStale());
+    problem.format();
+    problem.data().remove(1);
+    EXPECT_TRUE(problem.isStale()) << "removing the table is a change too";
+}

@@ -289,6 +289,17 @@ TEST(NumberText, FormatSignificant)
         SCOPED_TRACE(testing::Message() << c.count << " " << c.value);
         EXPECT_EQ(FormatSignificant(c.count, c.value), QString::fromLatin1(c.text));
     }
+    // Exact halves at the cut go to the even digit, however many digits are cut.
+    const Case halves[] = {
+        {1, 250, "200"},      {1, 350, "400"},       {1, 2500, "2000"},   {1, 15, "20"},       {1, 25, "20"},
+        {2, 1250, "1200"},    {2, 1350, "1400"},     {2, 12500, "12000"}, {3, 100500, "100000"},
+        {3, 100501, "101000"}, {1, -250, "-200"},    {2, -1350, "-1400"}, {1, 5e20, "500000000000000000000"},
+        {1, 2.5e21, "2000000000000000000000"},       {4, 123450, "123400"}, {4, 123550, "123600"},
+    };
+    for (const Case &c : halves) {
+        SCOPED_TRACE(testing::Message() << c.count << " " << c.value);
+        EXPECT_EQ(FormatSignificant(c.count, c.value), QString::fromLatin1(c.text));
+    }
     EXPECT_EQ(FormatSignificant(3, 1e-300), "0." + QString(299, u'0') + "1");
     EXPECT_EQ(FormatSignificant(3, std::nan("")), "");
     EXPECT_EQ(FormatSignificant(3, kInf), "INF");

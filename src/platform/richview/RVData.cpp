@@ -2,20 +2,35 @@
 
 #include "platform/richview/RVTable.h"
 
+#include <atomic>
+
 namespace rv {
 
 namespace {
-std::uint64_t g_changes = 0;
+std::atomic<std::uint64_t> g_clock{0};
 }
 
-std::uint64_t RVData::changeCount()
+std::uint64_t RVData::nextChangeStamp()
 {
-    return g_changes;
+    return ++g_clock;
 }
 
-void RVData::noteChange()
+std::uint64_t RVData::changeStamp() const
 {
-    ++g_changes;
+    std::uint64_t latest = changedAt_;
+    for (const auto &it : items_) {
+        if (it->styleNo != rvsTable)
+            continue;
+        const auto *t = dynamic_cast<const TableItem *>(it.get());
+        if (!t)
+            continue;
+        latest = std::max(latest, t->changedAt);
+        for (const auto &row : t->rows)
+            for (const auto &cell : row.cells)
+                if (cell)
+                    latest = std::max(latest, cell->data.changeStamp());
+    }
+    return latest;
 }
 
 void RVData::continueParagraph(int index)

@@ -53,10 +53,14 @@ public:
     // Owner of this data when it is a table cell (null for a document body).
     TableCell *cell = nullptr;
 
-    // Counts structural changes of any data (items inserted, removed, tables
-    // reshaped), so a view can tell that its formatted result is stale.
-    static std::uint64_t changeCount();
-    static void noteChange();
+    // When the items of this data, or of a table inside it, last changed
+    // (items inserted, removed, joined; tables reshaped). Stamps come from one
+    // rising clock, so a view compares the stamp it formatted at with the
+    // current one to tell that its boxes are stale, and changes to other
+    // documents never count against it.
+    std::uint64_t changeStamp() const;
+    void noteChange() { changedAt_ = nextChangeStamp(); }
+    static std::uint64_t nextChangeStamp();
 
     // Makes the item at index continue the paragraph before it (a no-op for the
     // first item and around full-width items).
@@ -64,6 +68,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Item>> items_;
+    std::uint64_t changedAt_ = 0;
 };
 
 // Where an item stands: the data holding it and its index there.

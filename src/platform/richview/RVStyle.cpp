@@ -1,10 +1,14 @@
 #include "platform/richview/RVStyle.h"
 
+#include "platform/graphics/FontValue.h"
+
 namespace rv {
 
 QFont TextStyle::font(int dpi) const
 {
-    QFont f(fontName);
+    // A Windows family the content names is drawn in its installed
+    // metric-compatible stand-in ("Times New Roman" -> "Liberation Serif").
+    QFont f(resolveFontFamily(fontName));
     // Points to pixels at the device resolution, independent of the screen.
     f.setPixelSize(std::max(1, int(std::lround(size * dpi / 72.0))));
     f.setBold(bold);

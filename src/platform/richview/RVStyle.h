@@ -30,6 +30,7 @@ enum TextProtection : unsigned {
 };
 
 inline constexpr int DEFAULT_CHARSET = 1;
+inline constexpr int SYMBOL_CHARSET = 2;
 
 struct TextStyle {
     QString styleName = QStringLiteral("Font Style");

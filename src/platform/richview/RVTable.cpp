@@ -16,7 +16,7 @@ TableCell *TableItem::cell(int r, int c) const
 
 void TableItem::resize(int rowCount, int colCount)
 {
-    RVData::noteChange();
+    changedAt = RVData::nextChangeStamp();
     rows.clear();
     rowCount = std::max(0, rowCount);
     colCount = std::max(0, colCount);
@@ -42,7 +42,7 @@ bool TableItem::mergeCells(int r, int c, int colSpan, int rowSpan)
             if (!cell(r + rr, c + cc)) { free = false; break; }
         if (!free) { rowSpan = rr; break; }
     }
-    RVData::noteChange();
+    changedAt = RVData::nextChangeStamp();
     // Spans already larger (merging again) cover their positions; just widen.
     for (int rr = 0; rr < rowSpan; ++rr)
         for (int cc = 0; cc < colSpan; ++cc)

@@ -60,6 +60,8 @@ public:
     void afterLoading() override;
 
     std::vector<TableRow> rows;
+    // When the table was last reshaped (see RVData::changeStamp).
+    std::uint64_t changedAt = 0;
 
     int bestWidth = 0;              // pixels; negative: percent of the available width; 0: from content
     Color color = clWindow;

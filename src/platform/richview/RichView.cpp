@@ -78,7 +78,16 @@ void RichView::deleteItemsFrom(int index)
 qreal RichView::textWidth() const
 {
     const DocumentOptions &o = doc_.options;
-    qreal w = viewport()->width() - o.leftMargin - o.rightMargin;
+    // A hidden view is sent its resize events only when it is shown, so its
+    // viewport keeps an old size until then: format to the width the viewport
+    // gets from the view's own size (less the frame and a scroll bar always on).
+    int viewportWidth = viewport()->width();
+    if (testAttribute(Qt::WA_PendingResizeEvent)) {
+        viewportWidth = width() - 2 * frameWidth();
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+            viewportWidth -= verticalScrollBar()->sizeHint().width();
+    }
+    qreal w = viewportWidth - o.leftMargin - o.rightMargin;
     if (o.maxTextWidth > 0)
         w = std::min<qreal>(w, o.maxTextWidth);
     if (o.minTextWidth > 0)
@@ -94,7 +103,7 @@ void RichView::format()
     formatPending_ = false;
     hover_ = pressed_ = nullptr;
     fd_ = Layout::format(doc_.data(), doc_.styles(), textWidth());
-    formattedAt_ = RVData::changeCount();
+    formattedAt_ = doc_.data().changeStamp();
     updateScrollBars();
     placeControls();
     formatting_ = false;
@@ -195,7 +204,7 @@ QPoint RichView::itemPosition(int itemNo) const
 
 bool RichView::isStale() const
 {
-    return formattedAt_ != RVData::changeCount();
+    return formattedAt_ != doc_.data().changeStamp();
 }
 
 Item *RichView::itemAt(const QPoint &pos) const

@@ -34,6 +34,9 @@ public:
     // Formats at the next return to the event loop (several requests fold into one).
     void formatLater();
     const FormattedData &formatted() const { return fd_; }
+    // True when this document changed since its last format: its boxes are not
+    // painted or hit-tested until the next format.
+    bool isStale() const;
 
     // Height of the formatted document (margins included) and its widest line.
     int documentHeight() const;
@@ -74,7 +77,6 @@ protected:
 
 private:
     bool isLink(const Item *it) const;
-    bool isStale() const;
     QPointF dataOrigin() const;
     void placeControls();
     void updateScrollBars();
