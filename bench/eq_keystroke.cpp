@@ -1,7 +1,10 @@
 // One keystroke in the equation editor: the edit, the re-measure and the
-// repaint of the whole control, offscreen with the real fonts. Iterations
-// alternate typing a digit and taking it out again with Backspace, so the
-// equation stays the same size and every figure is per single keystroke.
+// repaint, offscreen with the real fonts. Iterations alternate typing a
+// digit and taking it out again with Backspace, so the equation stays the
+// same size and every figure is per single keystroke. The repaint covers a
+// window of 800 x 300 pixels around the caret, as a scrolled page shows it
+// (a nested equation's whole area grows as the square of its depth, and
+// filling it would measure the pixels rather than the editor).
 //
 // BM_Keystroke edits the flat sample of about 200 nodes half-way along its
 // top row. BM_KeystrokeNested edits the innermost row of fractions nested
@@ -33,7 +36,8 @@ using eqbench::countNodes;
 
 void typeAndErase(benchmark::State &state, TKXEqEditor &editor)
 {
-    QImage image(editor.size() + QSize(200, 0), QImage::Format_ARGB32_Premultiplied);
+    const QSize window(800, 300);
+    QImage image(window, QImage::Format_ARGB32_Premultiplied);
     bool typed = false;
     for (auto _ : state) {
         if (typed)
@@ -41,7 +45,9 @@ void typeAndErase(benchmark::State &state, TKXEqEditor &editor)
         else
             editor.Model().KeyPress(u'7');
         typed = !typed;
-        editor.render(&image);
+        const QPoint caret = editor.Model().CaretRect().center();
+        const QRect shown(caret - QPoint(window.width() / 2, window.height() / 2), window);
+        editor.render(&image, QPoint(), QRegion(shown));
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["nodes"] = countNodes(&editor.EqDocument());
