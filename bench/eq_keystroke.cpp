@@ -1,9 +1,18 @@
-// One keystroke in the equation editor holding about 200 nodes: the edit,
-// the re-measure and the repaint of the whole control, offscreen with the
-// real fonts. Each iteration types a digit in the middle of the equation
-// and takes it out again with Backspace, so it measures two keystrokes.
+// One keystroke in the equation editor: the edit, the re-measure and the
+// repaint, offscreen with the real fonts. Iterations alternate typing a
+// digit and taking it out again with Backspace, so the equation stays the
+// same size and every figure is per single keystroke. The repaint covers a
+// window of 800 x 300 pixels around the caret, as a scrolled page shows it
+// (a nested equation's whole area grows as the square of its depth, and
+// filling it would measure the pixels rather than the editor).
+//
+// BM_Keystroke edits the flat sample of about 200 nodes half-way along its
+// top row. BM_KeystrokeNested edits the innermost row of fractions nested
+// 30, 60 and 120 deep (about 240, 480 and 960 nodes), which shows how the
+// cost grows with the size of the equation.
 #include "bench/EqBenchSample.h"
 #include "equation/KXEqEditor.h"
+#include "equation/KXEqRow.h"
 
 #include <QApplication>
 #include <QImage>
@@ -24,29 +33,51 @@ QApplication &app()
 }
 
 using eqbench::countNodes;
-using eqbench::equationText;
+
+void typeAndErase(benchmark::State &state, TKXEqEditor &editor)
+{
+    const QSize window(800, 300);
+    QImage image(window, QImage::Format_ARGB32_Premultiplied);
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed)
+            editor.Model().KeyDown(Qt::Key_Backspace, Qt::NoModifier);
+        else
+            editor.Model().KeyPress(u'7');
+        typed = !typed;
+        const QPoint caret = editor.Model().CaretRect().center();
+        const QRect shown(caret - QPoint(window.width() / 2, window.height() / 2), window);
+        editor.render(&image, QPoint(), QRegion(shown));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["nodes"] = countNodes(&editor.EqDocument());
+}
 
 void BM_Keystroke(benchmark::State &state)
 {
     app();
     TKXEqEditor editor;
     editor.SetAutoSize(true);
-    editor.SetText(equationText());
+    editor.SetText(eqbench::equationText());
     TKXEqDocument &doc = editor.EqDocument();
     // The caret in the top row, half-way along.
     editor.Model().SetCaret(&doc, doc.GetCaretLength() / 2);
-    QImage image(editor.size() + QSize(200, 0), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        editor.Model().KeyPress(u'7');
-        editor.render(&image);
-        editor.Model().KeyDown(Qt::Key_Backspace, Qt::NoModifier);
-        editor.render(&image);
-    }
-    state.SetItemsProcessed(state.iterations() * 2);
-    state.counters["nodes"] = countNodes(&doc);
-    state.counters["us_per_keystroke"] =
-        benchmark::Counter(double(state.iterations()) * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    typeAndErase(state, editor);
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_KeystrokeNested(benchmark::State &state)
+{
+    app();
+    TKXEqEditor editor;
+    editor.SetAutoSize(true);
+    editor.SetText(eqbench::nestedEquationText(int(state.range(0))));
+    int depth = -1;
+    auto *row = const_cast<TKXEqRow *>(
+        static_cast<const TKXEqRow *>(eqbench::deepestRow(&editor.EqDocument(), 0, depth)));
+    editor.Model().SetCaret(row, row->GetCaretLength());
+    typeAndErase(state, editor);
+}
+BENCHMARK(BM_KeystrokeNested)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 } // namespace

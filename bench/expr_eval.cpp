@@ -1,13 +1,22 @@
-// Evaluation speed of typical finance expressions through the expression
-// holder, next to muparser on the same formulas and values when it is
-// available. Each run evaluates the set of five expressions 200000 times
-// (10^6 evaluations); "evals/s" is the rate per single expression.
+// Evaluation speed of typical finance expressions already parsed, through a
+// real problem's expression context (the variables are objects of a loaded
+// problem), next to muparser on the same formulas and values when it is
+// available. Every figure is per single expression evaluation.
+//
+// BM_FinanceSetAlternating runs both engines inside one timed loop, a block
+// of ours then a block of muparser's, so machine noise falls on both alike;
+// its counters "ns_ours", "ns_muparser" and "ratio" are the comparison.
+// bench/peers/run_peers.sh adds math.js (a JavaScript peer in its own
+// process) to the same run, alternating.
 #include "expr/QMXExpression.h"
-#include "platform/random/Random.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemContext.h"
+#include "problem/QMXVariable.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QHash>
+#include <chrono>
 #include <cmath>
 
 #ifdef QB_HAVE_MUPARSER
@@ -31,91 +40,140 @@ const Formula kFormulas[] = {
     {"-~c0+~c1/(1+~r)+~c2/(1+~r)^2+~c3/(1+~r)^3+~c4/(1+~r)^4", "-c0+c1/(1+r)+c2/(1+r)^2+c3/(1+r)^3+c4/(1+r)^4"},
     {"~P*exp(~r*~t)", "P*exp(r*t)"},
 };
-
-constexpr int kSetRuns = 200000;
-
-class BenchContext : public IQMXExprContext
-{
-public:
-    QHash<QString, Variant> values;
-    Random random{1};
-
-    Variant GetValue(const QString &name, bool) override { return values.value(name); }
-    Variant GetDisplayValue(const QString &name) override { return Variant(values.value(name).toString()); }
-    QString ExpandReferencesEx(const QString &text, int) override { return text; }
-    int GetInputRefKind(const QString &) override { return 0; }
-    bool CheckAnswer(const QString &, const QString &, const QString &, bool) override { return false; }
-    Variant CallModel(const QString &, const Variant &) override { return Variant(); }
-    int GetModelArity(const QString &) override { return 0; }
-    void LogMessage(const QString &) override {}
-    QString FormatNumber(double value, const QString &) override { return QString::number(value); }
-    QChar GetThousandsSeparator() override { return QLatin1Char(','); }
-    bool SICommaDecimal() override { return false; }
-    QChar CurrencySymbol() override { return QLatin1Char('$'); }
-    QString MathRequest(const QString &, bool) override { return QString(); }
-    Random &RandomSource() override { return random; }
-};
+constexpr int kFormulaCount = int(std::size(kFormulas));
 
 struct Values
 {
     double P = 1000, r = 0.05, n = 12, t = 10, pmt = 250, c0 = 1000, c1 = 300, c2 = 350, c3 = 400, c4 = 450;
 };
 
-void BM_HolderFinanceSet(benchmark::State &state)
+// A problem whose real variables hold the values, and the five expressions
+// parsed once against its context.
+class OurSet
 {
-    BenchContext ctx;
-    const Values v;
-    const std::pair<const char *, double> named[] = {{"p", v.P},     {"r", v.r},   {"n", v.n},   {"t", v.t},
-                                                     {"pmt", v.pmt}, {"c0", v.c0}, {"c1", v.c1}, {"c2", v.c2},
-                                                     {"c3", v.c3},   {"c4", v.c4}};
-    for (const auto &[name, value] : named) {
-        ctx.values.insert(QString::fromLatin1(name), Variant(value));
-        ctx.values.insert(QString::fromLatin1(name).toUpper(), Variant(value));
+public:
+    OurSet()
+    {
+        const Values v;
+        const std::pair<const char *, double> named[] = {{"P", v.P},     {"r", v.r},   {"n", v.n},   {"t", v.t},
+                                                         {"pmt", v.pmt}, {"c0", v.c0}, {"c1", v.c1}, {"c2", v.c2},
+                                                         {"c3", v.c3},   {"c4", v.c4}};
+        QByteArray xml = "<qmx><objects>";
+        for (const auto &[name, value] : named)
+            xml += "<var name='" + QByteArray(name) + "' type='real'/>";
+        m_problem.LoadFromBytes(xml + "</objects></qmx>");
+        for (const auto &[name, value] : named)
+            qobject_cast<TQMXVariable *>(m_problem.ObjectManager()->FindObject(QString::fromLatin1(name)))
+                ->SetValue(Variant(value));
+        for (const auto &f : kFormulas) {
+            m_holders.push_back(TQMXExpression::CreateWithText(m_problem.ExprContext(), QString::fromLatin1(f.ours)));
+            m_holders.back()->Parse();
+        }
     }
-    std::vector<std::unique_ptr<TQMXExpression>> holders;
-    for (const auto &f : kFormulas)
-        holders.push_back(TQMXExpression::CreateWithText(&ctx, QString::fromLatin1(f.ours)));
-    double sum = 0;
-    for (auto _ : state) {
-        for (auto &h : holders)
+    double run()
+    {
+        double sum = 0;
+        for (auto &h : m_holders)
             sum += h->Evaluate().toDouble();
+        return sum;
     }
-    benchmark::DoNotOptimize(sum);
-    state.counters["evals/s"] = benchmark::Counter(double(state.iterations()) * std::size(kFormulas),
-                                                   benchmark::Counter::kIsRate);
+
+private:
+    TQMXProblem m_problem;
+    std::vector<std::unique_ptr<TQMXExpression>> m_holders;
+};
+
+void perEvaluation(benchmark::State &state)
+{
+    state.SetItemsProcessed(state.iterations() * kFormulaCount);
+    state.counters["ns_per_eval"] = benchmark::Counter(double(state.iterations()) * kFormulaCount * 1e-9,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_HolderFinanceSet)->Iterations(kSetRuns)->Unit(benchmark::kMillisecond);
+
+void BM_ProblemFinanceSet(benchmark::State &state)
+{
+    OurSet set;
+    double sum = 0;
+    for (auto _ : state)
+        sum += set.run();
+    benchmark::DoNotOptimize(sum);
+    perEvaluation(state);
+}
+BENCHMARK(BM_ProblemFinanceSet)->Unit(benchmark::kNanosecond);
 
 #ifdef QB_HAVE_MUPARSER
+class MuSet
+{
+public:
+    MuSet()
+    {
+        for (const auto &f : kFormulas) {
+            auto p = std::make_unique<mu::Parser>();
+            p->DefineVar("P", &m_v.P);
+            p->DefineVar("r", &m_v.r);
+            p->DefineVar("n", &m_v.n);
+            p->DefineVar("t", &m_v.t);
+            p->DefineVar("pmt", &m_v.pmt);
+            p->DefineVar("c0", &m_v.c0);
+            p->DefineVar("c1", &m_v.c1);
+            p->DefineVar("c2", &m_v.c2);
+            p->DefineVar("c3", &m_v.c3);
+            p->DefineVar("c4", &m_v.c4);
+            p->SetExpr(f.mu);
+            p->Eval(); // muparser compiles its byte code on the first evaluation
+            m_parsers.push_back(std::move(p));
+        }
+    }
+    double run()
+    {
+        double sum = 0;
+        for (auto &p : m_parsers)
+            sum += p->Eval();
+        return sum;
+    }
+
+private:
+    Values m_v;
+    std::vector<std::unique_ptr<mu::Parser>> m_parsers;
+};
+
 void BM_MuparserFinanceSet(benchmark::State &state)
 {
-    Values v;
-    std::vector<std::unique_ptr<mu::Parser>> parsers;
-    for (const auto &f : kFormulas) {
-        auto p = std::make_unique<mu::Parser>();
-        p->DefineVar("P", &v.P);
-        p->DefineVar("r", &v.r);
-        p->DefineVar("n", &v.n);
-        p->DefineVar("t", &v.t);
-        p->DefineVar("pmt", &v.pmt);
-        p->DefineVar("c0", &v.c0);
-        p->DefineVar("c1", &v.c1);
-        p->DefineVar("c2", &v.c2);
-        p->DefineVar("c3", &v.c3);
-        p->DefineVar("c4", &v.c4);
-        p->SetExpr(f.mu);
-        parsers.push_back(std::move(p));
-    }
+    MuSet set;
     double sum = 0;
+    for (auto _ : state)
+        sum += set.run();
+    benchmark::DoNotOptimize(sum);
+    perEvaluation(state);
+}
+BENCHMARK(BM_MuparserFinanceSet)->Unit(benchmark::kNanosecond);
+
+// Blocks of ours and muparser's in turn, each timed on its own.
+void BM_FinanceSetAlternating(benchmark::State &state)
+{
+    constexpr int kBlock = 2000;
+    OurSet ours;
+    MuSet mu;
+    double sum = 0, oursNs = 0, muNs = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        for (auto &p : parsers)
-            sum += p->Eval();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            sum += ours.run();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            sum += mu.run();
+        const auto t2 = Clock::now();
+        oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        muNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["evals/s"] = benchmark::Counter(double(state.iterations()) * std::size(kFormulas),
-                                                   benchmark::Counter::kIsRate);
+    const double evals = double(state.iterations()) * kBlock * kFormulaCount;
+    state.counters["ns_ours"] = oursNs / evals;
+    state.counters["ns_muparser"] = muNs / evals;
+    state.counters["ratio"] = oursNs / muNs;
 }
-BENCHMARK(BM_MuparserFinanceSet)->Iterations(kSetRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinanceSetAlternating)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -1,26 +1,39 @@
 // The value passes over a problem of 300 objects, 200 of them variables drawn
 // under constraints (ranges, real steps, inclusion and exclusion lists, a
-// group, conditions and references to other variables).
+// group, conditions and references to other variables), next to a bare
+// libxml2 parse of the same file.
 #include "problem/QMXVariable.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 
 namespace {
 
 QByteArray fixture()
 {
     static const QByteArray bytes = [] {
-        QFile f(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../tests/fixtures/problem/values300.qmx");
+        QFile f(QStringLiteral(QB_SOURCE_DIR "/tests/fixtures/problem/values300.qmx"));
         if (!f.open(QIODevice::ReadOnly))
             qFatal("fixture values300.qmx not found");
         return f.readAll();
     }();
     return bytes;
 }
+
+// The floor: libxml2 reading the same bytes into a bare tree.
+void BM_Libxml2BareParse(benchmark::State &state)
+{
+    const QByteArray bytes = fixture();
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+}
+BENCHMARK(BM_Libxml2BareParse)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndComputeValues(benchmark::State &state)
 {

@@ -54,6 +54,12 @@ void BM_LoadAndLayout(benchmark::State &state)
         x.LoadFromString(text);
         auto fd = rv::Layout::format(doc.data(), doc.styles(), 600);
         benchmark::DoNotOptimize(fd);
+        state.PauseTiming();
+        // The document's controls go by deleteLater: free them now, so no
+        // iteration leaves its labels behind.
+        doc.data().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
     state.counters["bytes"] = double(text.size());

@@ -16,9 +16,18 @@ QApplication &app()
     static char *argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
+    // Made once and never destroyed: a static QApplication would be torn
+    // down after Qt's own globals at exit, which crashed.
+    static QApplication *a = new QApplication(argc, argv);
+    return *a;
 }
+
+// Controls are freed by deleteLater, which needs the event loop's turn:
+// declared before the data, this frees them once the data has gone.
+struct FreeDeferredAtEnd
+{
+    ~FreeDeferredAtEnd() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
 
 const QString kSentence = QStringLiteral(
     "The present value of the cash flows, discounted at the required rate of return, gives the price that an "
@@ -48,6 +57,7 @@ std::vector<QLineEdit *> fillPage(rv::RVData &d)
 void BM_LayoutFormat(benchmark::State &state)
 {
     app();
+    FreeDeferredAtEnd freeAtEnd;
     rv::StyleSheet sheet;
     rv::RVData d;
     fillPage(d);
@@ -64,6 +74,7 @@ BENCHMARK(BM_LayoutFormat)->Unit(benchmark::kMicrosecond);
 void BM_LayoutFormatAfterTextEdit(benchmark::State &state)
 {
     app();
+    FreeDeferredAtEnd freeAtEnd;
     rv::StyleSheet sheet;
     rv::RVData d;
     fillPage(d);
@@ -82,6 +93,7 @@ BENCHMARK(BM_LayoutFormatAfterTextEdit)->Unit(benchmark::kMicrosecond);
 void BM_ViewReformatAfterControlResize(benchmark::State &state)
 {
     app();
+    FreeDeferredAtEnd freeAtEnd;
     rv::RichView view;
     auto edits = fillPage(view.data());
     view.resize(800, 600);

@@ -7,6 +7,7 @@
 
 TKXEqDocument::TKXEqDocument()
 {
+    MakeDocument(this);
     QStringList words;
     AddDefaultEqFunctions(words);
     SetFunctionList(words);

@@ -444,6 +444,10 @@ void TKXEqEditModel::pushUndo(bool typing)
     s.rowPath = pathOf(m_caretRow);
     s.typing = typing;
     m_undo.push_back(std::move(s));
+    // Each step holds a whole copy of the document: the oldest steps go
+    // once the stack is full, so memory stays bounded however long the edit.
+    while (m_undo.size() > size_t(kMaxUndoDepth))
+        m_undo.pop_front();
     if (OnUndoChanged)
         OnUndoChanged();
 }

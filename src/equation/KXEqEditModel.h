@@ -5,8 +5,9 @@
 // the editor widget (TKXEqEditor) only paints this model and forwards
 // events.
 //
-// Undo keeps snapshots of the whole document. A run of typed text
-// characters is one undo step; every other key is a step of its own. A
+// Undo keeps snapshots of the whole document, at most kMaxUndoDepth of them
+// (the oldest are dropped). A run of typed text characters is one undo
+// step; every other key is a step of its own. A
 // restored snapshot replaces the content of the same document object, so
 // its settings (number options, currency, SI commas, function words) and
 // hooks stay those its owner set.
@@ -17,8 +18,8 @@
 
 #include <Qt>
 #include <functional>
+#include <deque>
 #include <memory>
-#include <vector>
 
 class TKXEqEditModel
 {
@@ -98,6 +99,8 @@ public:
     void SaveUndo() { pushUndo(false); }
     void SaveTypingUndo();
     void EndTypingRun();
+    // Undo steps kept; older ones are forgotten.
+    static constexpr int kMaxUndoDepth = 100;
     bool CanUndo() const { return !m_undo.empty(); }
     int UndoDepth() const { return int(m_undo.size()); }
     void Undo();
@@ -128,5 +131,5 @@ private:
     TKXEqRow *m_caretRow = nullptr;
     int m_pos = 0;
     int m_anchor = 0;
-    std::vector<Snapshot> m_undo;
+    std::deque<Snapshot> m_undo;
 };

@@ -154,8 +154,8 @@ void TKXEqNode::InvalidateUpward()
         const TKXEqNode *root = this;
         while (root->m_parent)
             root = root->m_parent;
-        if (auto *doc = dynamic_cast<const TKXEqDocument *>(root))
-            const_cast<TKXEqDocument *>(doc)->ContentEdited();
+        if (root->m_isDocument)
+            root->m_document->ContentEdited();
     }
 }
 
@@ -324,15 +324,14 @@ bool TKXEqNode::GetCaretHome(TKXEqRow *&row, int &pos)
     return true;
 }
 
-TKXEqDocument *TKXEqNode::GetDocument() const
+void TKXEqNode::SetSubtreeDocument(TKXEqNode *node, TKXEqDocument *doc)
 {
-    // Walked each time rather than cached: nodes move between trees while
-    // editing, and the walk is short.
-    for (const TKXEqNode *n = this; n; n = n->m_parent) {
-        if (auto *doc = dynamic_cast<const TKXEqDocument *>(n))
-            return const_cast<TKXEqDocument *>(doc);
-    }
-    return nullptr;
+    if (node->m_document == doc || node->m_isDocument)
+        return; // already so below, or a document of its own
+    node->m_document = doc;
+    if (node->IsList())
+        for (TKXEqNode *child : static_cast<TKXEqList *>(node)->m_children)
+            SetSubtreeDocument(child, doc);
 }
 
 TKXEqRow *TKXEqNode::GetParentRow() const
@@ -435,6 +434,7 @@ void TKXEqList::Insert(TKXEqNode *node, int index)
         m_children.insert(index, node);
     node->m_parent = this;
     node->m_freedByParent = false;
+    SetSubtreeDocument(node, GetDocument());
     if (TKXEqDocument *doc = GetDocument()) {
         TKXEqNodeList inputs;
         collectInputNodes(node, inputs);
@@ -487,6 +487,7 @@ TKXEqNode *TKXEqList::RemoveAt(int index)
     TKXEqNode *node = m_children.at(index);
     forgetInputNodes(GetDocument(), node);
     node->m_parent = nullptr;
+    SetSubtreeDocument(node, nullptr);
     m_children.removeAt(index);
     InvalidateUpward();
     return node;
@@ -499,7 +500,12 @@ TKXEqNode *TKXEqList::Remove(TKXEqNode *node)
 
 void TKXEqList::FreeChildren()
 {
-    if (TKXEqDocument *doc = GetDocument(); doc && doc != this) {
+    // The fields of the subtree leave the document's list once, where the
+    // freeing starts: a list its parent frees was covered by the parent
+    // (or by the document, which empties its list before freeing), so
+    // freeing a deep tree stays linear.
+    TKXEqDocument *doc = m_children.isEmpty() || m_freedByParent ? nullptr : GetDocument();
+    if (doc && !doc->InputNodes().isEmpty()) {
         for (TKXEqNode *child : m_children)
             forgetInputNodes(doc, child);
     }

@@ -169,7 +169,9 @@ public:
     QSize GetTextExtent(const QString &text) const { return TextMetrics::extent(GetFont(), text); }
 
     TKXEqList *Parent() const { return m_parent; }
-    TKXEqDocument *GetDocument() const;
+    // The nearest document at or above the node; kept by every insertion
+    // and removal, so it is answered without a walk.
+    TKXEqDocument *GetDocument() const { return m_document; }
     TKXEqRow *GetParentRow() const;
     bool IsLaidOut() const { return m_laidOut; }
 
@@ -187,10 +189,21 @@ protected:
     void PaintOwn(Canvas &canvas, bool asList);
     void DropCaches();
     void SetMetricsNoNotify(std::optional<TKXEqMetrics> m) { m_metrics = m; }
+    // A document is its own document, and the document of the nodes below
+    // it down to the next document.
+    void MakeDocument(TKXEqDocument *self)
+    {
+        m_document = self;
+        m_isDocument = true;
+    }
 
 private:
     friend class TKXEqList;
+    // Sets the document of the subtree, stopping at nested documents.
+    static void SetSubtreeDocument(TKXEqNode *node, TKXEqDocument *doc);
     TKXEqList *m_parent = nullptr;
+    TKXEqDocument *m_document = nullptr;
+    bool m_isDocument = false;
     std::optional<TKXEqMetrics> m_metrics;
     bool m_measuring = false;
     int m_left = 0;

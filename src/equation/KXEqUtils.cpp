@@ -39,7 +39,7 @@ QSize EqTextExtentW(const FontValue &font, const QString &text)
 
 int EqEmWidth(const FontValue &font)
 {
-    return TextMetrics::width(font, QStringLiteral("m"));
+    return TextMetrics::emWidth(font);
 }
 
 QString EscapeEqText(const QString &text)

@@ -18,6 +18,16 @@
 QB_DECLARE_EXCEPTION(EQMXExprError, QbException);
 
 class TQMXExpr;
+
+// A plain number on the real fast path: a 32-bit integer or a double, typed
+// as the Variant arithmetic would have typed it.
+struct QMXReal
+{
+    double value = 0;
+    bool isInt = false;
+    Variant toVariant() const { return isInt ? Variant(int(value)) : Variant(value); }
+};
+
 using TQMXExprPtr = std::unique_ptr<TQMXExpr>;
 
 enum class TQMXBinaryOp : std::uint8_t { Add, Subtract, Multiply, Divide, Power, Mod, Nroot, Or, And };
@@ -37,6 +47,11 @@ public:
     TQMXExpr &operator=(const TQMXExpr &) = delete;
 
     virtual Variant Evaluate() = 0;
+    // Evaluate without Variants for a tree of plain numbers: the same
+    // operations in the same order, so the result and any error raised are
+    // those of Evaluate. False (having raised nothing) where a node or a
+    // value is outside what the path handles; the caller then evaluates.
+    virtual bool EvaluateReal(QMXReal &out) { return false; }
     virtual QString GetDebugText() const { return className(); }
     virtual int GetChildCount() const { return 0; }
     virtual TQMXExpr *GetChild(int index) const;
@@ -83,6 +98,7 @@ public:
     const QString &sourceText() const { return m_sourceText; }
 
     Variant Evaluate() override;
+    bool EvaluateReal(QMXReal &out) override;
     QString GetDebugText() const override;
     bool IsNumber() const override { return true; }
     bool IsNumeric() const override { return true; }
@@ -99,6 +115,8 @@ public:
 private:
     Variant m_value;
     QString m_sourceText;
+    enum : std::uint8_t { RealUndecided, RealNone, RealNumber } m_realKind = RealUndecided;
+    QMXReal m_real;
 };
 
 // A list in square brackets; evaluates into an array.
@@ -154,6 +172,7 @@ public:
     void setFunctionPower(bool b) { m_functionPower = b; }
 
     Variant Evaluate() override;
+    bool EvaluateReal(QMXReal &out) override;
     QString GetDebugText() const override;
     bool IsNumeric() const override;
     bool IsSimpleFraction() const override;
@@ -253,6 +272,7 @@ public:
     TQMXUnaryOp op() const { return m_op; }
 
     Variant Evaluate() override;
+    bool EvaluateReal(QMXReal &out) override;
     QString GetDebugText() const override;
     bool IsNumber() const override { return m_operand->IsNumber(); }
     bool IsNumeric() const override { return m_operand->IsNumeric(); }
@@ -283,6 +303,7 @@ public:
     explicit TQMXExprParen(TQMXExprPtr operand) : TQMXExprOneChild(std::move(operand)) {}
 
     Variant Evaluate() override;
+    bool EvaluateReal(QMXReal &out) override { return m_operand->EvaluateReal(out); }
     QString GetDebugText() const override;
     bool IsNumeric() const override { return m_operand->IsNumeric(); }
     bool IsCommaFormatted() const override { return m_operand->IsCommaFormatted(); }
@@ -334,6 +355,7 @@ public:
     IQMXExprContext *problem() const { return m_problem; }
 
     Variant Evaluate() override;
+    bool EvaluateReal(QMXReal &out) override;
     Variant EvaluateText() override;
     QString GetDebugText() const override { return QLatin1Char('~') + m_name; }
     int GetInputRefKind() const override;
@@ -343,7 +365,12 @@ public:
     QString className() const override { return QStringLiteral("TQMXExprVariable"); }
 
 private:
+    // Binds the name when the context resolves names ahead; false when it
+    // does not, or the name names nothing now.
+    bool bound();
+
     IQMXExprContext *m_problem;
     QString m_name;
     bool m_raw = false;
+    QMXNameBinding m_binding;
 };

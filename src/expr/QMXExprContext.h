@@ -13,6 +13,17 @@
 
 class Random;
 
+// A name resolved by the context once for a tree node, so evaluating the
+// node again skips the lookup by text. It holds while the context's
+// NameGeneration() is the one it was made under.
+struct QMXNameBinding
+{
+    quint64 generation = 0; // 0: not bound
+    void *target = nullptr; // the context's own record of what the name names
+    QString property;       // the text after the first "." (empty: none)
+    int kind = 0;           // the context's own classification of the target
+};
+
 class IQMXExprContext
 {
 public:
@@ -54,4 +65,18 @@ public:
     virtual QString MathRequest(const QString &text, bool evaluate) = 0;
 
     virtual Random &RandomSource() = 0;
+
+    // ---- name binding (optional) ----
+    // A context that can resolve names ahead answers a nonzero generation
+    // that changes whenever a name may come to mean something else (objects
+    // added, removed or renamed). Zero: every value is asked by name.
+    virtual quint64 NameGeneration() const { return 0; }
+    // Resolves the name under the current generation; false when it names
+    // nothing now (GetValue then raises the error by name).
+    virtual bool BindName(const QString &name, QMXNameBinding &binding);
+    // GetValue through a binding of the current generation.
+    virtual Variant GetBoundValue(const QMXNameBinding &binding, const QString &name, bool raw);
+    // The value as a plain number without copying it: a 32-bit integer
+    // (`isInt`) or a double. False when the value is anything else.
+    virtual bool GetBoundNumber(const QMXNameBinding &binding, bool raw, double &value, bool &isInt);
 };

@@ -62,10 +62,26 @@ Variant TQMXExprOrderedPair::Evaluate()
     return VarOrderedPairCreate(x, y);
 }
 
+bool TQMXExprVariable::bound()
+{
+    const quint64 generation = m_problem->NameGeneration();
+    if (generation == 0)
+        return false;
+    if (m_binding.generation == generation)
+        return true;
+    m_binding = QMXNameBinding();
+    if (!m_problem->BindName(m_name, m_binding))
+        return false;
+    m_binding.generation = generation;
+    return true;
+}
+
 Variant TQMXExprVariable::Evaluate()
 {
     if (!m_problem)
         raiseNotFound(m_name);
+    if (bound())
+        return m_problem->GetBoundValue(m_binding, m_name, m_raw);
     return m_problem->GetValue(m_name, m_raw);
 }
 

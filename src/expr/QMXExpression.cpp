@@ -61,6 +61,7 @@ void TQMXExpression::FreeTree()
 {
     m_expandedText.clear();
     m_tree.reset();
+    m_realPathTree = nullptr;
 }
 
 void TQMXExpression::Parse()
@@ -75,6 +76,7 @@ void TQMXExpression::Parse()
     }
     if (m_tree)
         return;
+    m_realPathTree = nullptr;
     if (EmptyAsZero && m_text.trimmed().isEmpty()) {
         m_tree = std::make_unique<TQMXExprLiteral>(Variant(0));
         return;
@@ -126,7 +128,23 @@ template <class F> auto TQMXExpression::guarded(F &&f) -> decltype(f())
 
 Variant TQMXExpression::Evaluate()
 {
-    return guarded([this] { return m_tree->Evaluate(); });
+    return guarded([this] {
+        // Trees of plain numbers take the real path; a tree that once left
+        // it is not tried again until it is parsed anew. A literal at the
+        // top answers its own value (a written number keeps its text).
+        if (m_tree.get() != m_realPathTree) {
+            m_realPathTree = m_tree.get();
+            m_realPath = !dynamic_cast<TQMXExprLiteral *>(m_realPathTree)
+                         && !dynamic_cast<TQMXExprParen *>(m_realPathTree);
+        }
+        if (m_realPath) {
+            QMXReal real;
+            if (m_tree->EvaluateReal(real))
+                return real.toVariant();
+            m_realPath = false;
+        }
+        return m_tree->Evaluate();
+    });
 }
 
 Variant TQMXExpression::EvaluateText()

@@ -61,6 +61,10 @@ private:
     QString m_text;
     QString m_expandedText;
     TQMXExprPtr m_tree;
+    // The tree m_realPath was decided for (only compared), and whether it
+    // takes the real fast path of evaluation.
+    TQMXExpr *m_realPathTree = nullptr;
+    bool m_realPath = false;
     QMXObjectValueHook m_onGetObjectValue;
     QMXCheckObjectHook m_onCheckObject;
 };

@@ -6,16 +6,32 @@
 
 #include <QWidget>
 
+#include <atomic>
+
 TQMXObjectHolder::TQMXObjectHolder(TQMXProblem *problem, TQMXObjectManager *manager)
     : m_problem(problem), m_manager(manager)
 {
+    nextGeneration();
 }
 
 TQMXObjectHolder::~TQMXObjectHolder()
 {
     m_freeing = true;
+    nextGeneration();
+    // Objects are freed last first: a later object may refer to earlier
+    // ones. Each would leave this holder's QObject child list by a search
+    // from the front, which made the teardown quadratic; so they leave that
+    // list first, front to back (each found at once), then are freed.
+    for (TQMXNamedObject *object : std::as_const(m_objects))
+        object->setParent(nullptr);
     while (!m_objects.isEmpty())
         delete m_objects.constLast(); // its destructor takes it off the list
+}
+
+void TQMXObjectHolder::nextGeneration()
+{
+    static std::atomic<quint64> s_next{1};
+    m_generation = s_next.fetch_add(1, std::memory_order_relaxed);
 }
 
 int TQMXObjectHolder::IndexOf(const TQMXNamedObject *object) const
@@ -51,6 +67,7 @@ void TQMXObjectHolder::WatchControl(QWidget *control)
 
 void TQMXObjectHolder::Insert(TQMXNamedObject *object)
 {
+    nextGeneration();
     m_objects.append(object);
     if (!object->Name().isEmpty())
         m_byName.insert(object->Name().toCaseFolded(), object);
@@ -58,6 +75,7 @@ void TQMXObjectHolder::Insert(TQMXNamedObject *object)
 
 void TQMXObjectHolder::Remove(TQMXNamedObject *object)
 {
+    nextGeneration();
     // Objects leave mostly from the end (the holder frees last first, the
     // factory drops the object it just made).
     for (qsizetype i = m_objects.size() - 1; i >= 0; --i)
@@ -74,6 +92,7 @@ void TQMXObjectHolder::Remove(TQMXNamedObject *object)
 
 void TQMXObjectHolder::Rename(TQMXNamedObject *object, const QString &oldName, const QString &newName)
 {
+    nextGeneration();
     const QString newKey = newName.toCaseFolded();
     if (!newName.isEmpty()) {
         TQMXNamedObject *holderOfName = m_byName.value(newKey, nullptr);

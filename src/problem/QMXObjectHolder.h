@@ -18,7 +18,7 @@ class TQMXObjectHolder : public QObject
     Q_OBJECT
 public:
     TQMXObjectHolder(TQMXProblem *problem, TQMXObjectManager *manager);
-    // Frees every object, last first.
+    // Frees every object, last first, in time linear in their number.
     ~TQMXObjectHolder() override;
 
     TQMXProblem *Problem() const { return m_problem; }
@@ -32,6 +32,10 @@ public:
     TQMXNamedObject *Find(const QString &name) const;
     // Moves an object of this holder to a position of the list.
     void Move(TQMXNamedObject *object, int newIndex);
+
+    // Changes whenever an object comes, goes or is renamed; unique across
+    // holders, so a name bound in one holder never passes for another's.
+    quint64 Generation() const { return m_generation; }
 
     // Reports the freeing of a control to the manager.
     void WatchControl(QWidget *control);
@@ -48,6 +52,8 @@ private:
     QList<TQMXNamedObject *> m_objects;
     QHash<QString, TQMXNamedObject *> m_byName; // case-folded name -> object
     bool m_freeing = false;
+    quint64 m_generation = 0;
+    void nextGeneration();
 };
 
 // The problem's name for its holder.

@@ -52,6 +52,11 @@ Variant TQMXProblemContext::GetValue(const QString &name, bool raw)
     TQMXNamedObject *object = FindObject(objectName);
     if (!object)
         throw QbException(QStringLiteral("Variable <%1> does not exist.").arg(objectName));
+    return ObjectValue(object, property, raw);
+}
+
+Variant TQMXProblemContext::ObjectValue(TQMXNamedObject *object, const QString &property, bool raw)
+{
     Variant value;
     if (auto *var = qobject_cast<TQMXVariable *>(object); var && property.isEmpty())
         value = var->GetValue();
@@ -60,6 +65,56 @@ Variant TQMXProblemContext::GetValue(const QString &name, bool raw)
     if (!raw && object->IsMathVariable())
         value = Variant(ExprToDisplayText(value.toString()));
     return value;
+}
+
+// ---- names bound ahead ----
+
+namespace {
+enum BindingKind : int { bkObject = 1, bkVariableValue = 2 };
+}
+
+quint64 TQMXProblemContext::NameGeneration() const
+{
+    TQMXObjectManager *manager = m_problem->ObjectManager();
+    return manager ? manager->Holder()->Generation() : 0;
+}
+
+bool TQMXProblemContext::BindName(const QString &name, QMXNameBinding &binding)
+{
+    const auto [objectName, property] = splitPath(name);
+    TQMXNamedObject *object = FindObject(objectName);
+    if (!object)
+        return false;
+    binding.target = object;
+    binding.property = property;
+    binding.kind = qobject_cast<TQMXVariable *>(object) && property.isEmpty() ? bkVariableValue : bkObject;
+    return true;
+}
+
+Variant TQMXProblemContext::GetBoundValue(const QMXNameBinding &binding, const QString &, bool raw)
+{
+    return ObjectValue(static_cast<TQMXNamedObject *>(binding.target), binding.property, raw);
+}
+
+bool TQMXProblemContext::GetBoundNumber(const QMXNameBinding &binding, bool raw, double &value, bool &isInt)
+{
+    if (binding.kind != bkVariableValue)
+        return false;
+    auto *var = static_cast<TQMXVariable *>(binding.target);
+    if (!raw && var->IsMathVariable())
+        return false; // its value is shown as equation text
+    const Variant &v = var->GeneratedValue();
+    switch (v.type()) {
+    case VarType::Int:
+        value = double(v.toInt64());
+        isInt = true;
+        return true;
+    case VarType::Double:
+        value = v.toDouble();
+        isInt = false;
+        return true;
+    default: return false;
+    }
 }
 
 Variant TQMXProblemContext::GetDisplayValue(const QString &name)

@@ -78,6 +78,11 @@ public:
     QChar CurrencySymbol() override;
     QString MathRequest(const QString &text, bool evaluate) override;
     Random &RandomSource() override;
+    // Names bind to the holder's objects until the holder's objects change.
+    quint64 NameGeneration() const override;
+    bool BindName(const QString &name, QMXNameBinding &binding) override;
+    Variant GetBoundValue(const QMXNameBinding &binding, const QString &name, bool raw) override;
+    bool GetBoundNumber(const QMXNameBinding &binding, bool raw, double &value, bool &isInt) override;
     // A math server text request that also answers whether the reply is an
     // error text of the client.
     QString MathRequestEx(const QString &text, bool evaluate, bool &textError);
@@ -87,6 +92,8 @@ public:
 
 private:
     struct Expansion;
+    // The value of the object (with the property, when not empty), as GetValue answers it.
+    Variant ObjectValue(TQMXNamedObject *object, const QString &property, bool raw);
     QString ReferenceValue(TQMXNamedObject *object, const QString &name, QString property, bool hasProperty, int flags);
 
     TQMXProblem *m_problem;

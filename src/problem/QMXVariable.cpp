@@ -443,6 +443,11 @@ QString TQMXVariable::GetPropText(const QString &propName)
 
 Variant TQMXVariable::GetValue()
 {
+    return GeneratedValue();
+}
+
+const Variant &TQMXVariable::GeneratedValue()
+{
     GenerateValue();
     return m_value;
 }

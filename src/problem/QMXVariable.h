@@ -148,6 +148,8 @@ public:
     // ---- values ----
     // Generates the value when needed and answers a copy.
     Variant GetValue();
+    // GetValue without the copy; valid until the value next changes.
+    const Variant &GeneratedValue();
     const Variant &StoredValue() const { return m_value; }
     void SetValue(const Variant &value);
     // Marks the value fixed and stores the text by type.

@@ -1,5 +1,7 @@
 #include "platform/graphics/Canvas.h"
 
+#include "platform/graphics/FontMetricsCache.h"
+
 #include "platform/graphics/TextMetrics.h"
 
 #include <QFontMetrics>
@@ -207,15 +209,16 @@ void PainterCanvas::doArc(const QRect &r, QPoint start, QPoint end)
 
 void PainterCanvas::doText(QPoint topLeft, const QString &text)
 {
-    const QFont qf = font().toQFont();
-    const QFontMetrics fm(qf);
+    // The font's QFont, metrics and shaped text are made once per font and
+    // text, and shared with the measuring that laid the text out.
+    FontMetricsCache::Entry &e = FontMetricsCache::get(font());
     const QString shown = font().drawableText(text);
     if (brush().style != BrushStyle::Clear)
-        painter().fillRect(QRect(topLeft, QSize(fm.horizontalAdvance(shown), fm.ascent() + fm.descent())),
-                            Colors::toQColor(brush().color));
-    painter().setFont(qf);
+        painter().fillRect(QRect(topLeft, QSize(e.advance(shown), e.figures.height)), Colors::toQColor(brush().color));
     painter().setPen(Colors::toQColor(font().color));
-    painter().drawText(QPoint(topLeft.x(), topLeft.y() + fm.ascent()), shown);
+    const QPointF baseline(topLeft.x(), topLeft.y() + e.figures.ascent);
+    for (const QGlyphRun &run : e.glyphRuns(shown))
+        painter().drawGlyphRun(baseline, run);
 }
 
 void PainterCanvas::doImage(QPoint topLeft, const QImage &image)

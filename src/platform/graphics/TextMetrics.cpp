@@ -1,51 +1,27 @@
 #include "platform/graphics/TextMetrics.h"
 
-#include <QFontMetrics>
-#include <QHash>
+#include "platform/graphics/FontMetricsCache.h"
 
 namespace {
 
 const TextMetricsProvider *g_current = nullptr;
 
-QString fontKey(const FontValue &font)
-{
-    return font.resolvedFamily() + u'|' + QString::number(font.pixelSize()) + u'|'
-           + QString::number(font.style & (fsBold | fsItalic));
-}
-
-// Building QFontMetrics is costly next to the layout arithmetic, so the
-// metrics of each font are kept once made.
-const QFontMetrics &fontMetricsFor(const FontValue &font)
-{
-    static QHash<QString, QFontMetrics> cache;
-    const QString key = fontKey(font);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() > 256)
-            cache.clear();
-        it = cache.insert(key, QFontMetrics(font.toQFont()));
-    }
-    return it.value();
-}
-
 } // namespace
 
 TextMetric QtTextMetrics::metrics(const FontValue &font) const
 {
-    const QFontMetrics &fm = fontMetricsFor(font);
-    TextMetric tm;
-    tm.ascent = fm.ascent();
-    tm.descent = fm.descent();
-    tm.height = tm.ascent + tm.descent;
-    tm.internalLeading = std::max(0, tm.height - font.pixelSize());
-    tm.averageCharWidth = fm.averageCharWidth();
-    return tm;
+    return FontMetricsCache::get(font).figures;
 }
 
 QSize QtTextMetrics::extent(const FontValue &font, const QString &text) const
 {
-    const QFontMetrics &fm = fontMetricsFor(font);
-    return QSize(text.isEmpty() ? 0 : fm.horizontalAdvance(font.drawableText(text)), fm.ascent() + fm.descent());
+    FontMetricsCache::Entry &e = FontMetricsCache::get(font);
+    return QSize(text.isEmpty() ? 0 : e.advance(font.drawableText(text)), e.figures.height);
+}
+
+int QtTextMetrics::emWidth(const FontValue &font) const
+{
+    return FontMetricsCache::get(font).emWidth;
 }
 
 TextMetric FakeTextMetrics::metrics(const FontValue &font) const

@@ -28,6 +28,8 @@ public:
     virtual TextMetric metrics(const FontValue &font) const = 0;
     // Width of the text in the font and the font's height.
     virtual QSize extent(const FontValue &font, const QString &text) const = 0;
+    // Width of "m" in the font.
+    virtual int emWidth(const FontValue &font) const { return extent(font, QStringLiteral("m")).width(); }
 };
 
 // Real fonts through Qt's font metrics.
@@ -36,6 +38,7 @@ class QtTextMetrics final : public TextMetricsProvider
 public:
     TextMetric metrics(const FontValue &font) const override;
     QSize extent(const FontValue &font, const QString &text) const override;
+    int emWidth(const FontValue &font) const override;
 };
 
 // Fixed figures for exact layout tests. For a font of pixel size p:
@@ -56,6 +59,7 @@ const TextMetricsProvider &current();
 inline TextMetric metrics(const FontValue &font) { return current().metrics(font); }
 inline QSize extent(const FontValue &font, const QString &text) { return current().extent(font, text); }
 inline int width(const FontValue &font, const QString &text) { return current().extent(font, text).width(); }
+inline int emWidth(const FontValue &font) { return current().emWidth(font); }
 } // namespace TextMetrics
 
 // Installs a provider until the end of the scope; scopes nest.
