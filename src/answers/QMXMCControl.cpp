@@ -34,7 +34,9 @@ void setFaces(TQMXImageButton *b, int up, int upDisabled, int down, int downHot,
 void showAs(TQMXImageButton *b, bool down, bool revealedCaption)
 {
     b->setEnabled(false);
-    b->SetPressed(down);
+    // The outcome may show two buttons of one group down (the chosen wrong
+    // one and the correct one): no group release here.
+    b->setChecked(down);
     b->CaptionColor = revealedCaption ? TQMXAnswerLook::RevealedCaptionColor() : QColor();
     b->DisabledCaptionEffect = !revealedCaption;
     b->update();

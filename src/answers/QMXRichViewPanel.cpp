@@ -96,3 +96,5 @@ void TQMXRichViewPanel::resizeEvent(QResizeEvent *e)
     QFrame::resizeEvent(e);
     m_view->setGeometry(contentsRect());
 }
+
+bool TQMXRichViewPanel::HasPercentControls() { return ::HasPercentControls(m_view); }

@@ -35,9 +35,9 @@ bool LoadFromFile(TQMXProblem &problem, const QString &fileName)
     const xml::XmlElement root = doc.documentElement();
     if (root.isNull() || !root.hasTag("nvxreviewdata"))
         throw EReviewDataError(QStringLiteral("The review data has no \"nvxreviewdata\" root."));
-    // The answer objects restore their own state when they land; until then
-    // the problem only learns that saved work was there.
-    problem.ReviewDataLoaded = true;
+    // The problem restores where the student was and each object its own
+    // answers (an object checks what it reads back).
+    problem.LoadReviewDataFromBytes(bytes);
     return true;
 }
 
