@@ -138,8 +138,11 @@ public:
     bool CanAssignFrom(const TQMXNamedObject &source) const override;
 
     // Fills a choice control from the state (order, texts, captions,
-    // pressed buttons); Part of every placement.
+    // pressed buttons); every placement refills it.
     void FillControl(TQMXMCControl *control);
+    // Places the "hint" panel and the labels of the object again, so they
+    // show the present state.
+    void RefreshDisplays();
 
 private:
     // The choice control of a record, or nullptr for any other control.

@@ -8,6 +8,7 @@
 #include "answers/QMXRichViewPanel.h"
 #include "platform/richview/RichView.h"
 #include "problem/QMXEquationControls.h"
+#include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXStepContent.h"
 
@@ -71,6 +72,8 @@ QWidget *TQMXMultChoice::CreateControl(QWidget *view, const QStringList &, const
         QPalette pal = panel->palette();
         pal.setColor(QPalette::Window, Qt::white);
         panel->setPalette(pal);
+        panel->View()->setPalette(pal);
+        panel->View()->document().options.color = rv::clWhite;
         return panel;
     }
     auto *label = new TQMXEqLabel;
@@ -201,12 +204,33 @@ void TQMXMultChoice::PrepareControl(QWidget *, QWidget *control, int &)
 
 // ---- locking ----
 
+void TQMXMultChoice::RefreshDisplays()
+{
+    // The "hint" panel and the labels show the state: after a grading, a
+    // lock or a clearing they are placed again, and their lines re-formed.
+    TQMXObjectManager *manager = GetObjectManager();
+    if (!manager)
+        return;
+    QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> displays;
+    for (const auto &info : manager->Controls())
+        if (info && info->NamedObject == this && info->Control && !choiceControl(info.get()))
+            displays.append({info->View, info->Control});
+    for (const auto &[view, control] : displays) {
+        if (!control)
+            continue;
+        PlaceControlItem(view, control);
+        if (auto *rich = qobject_cast<rv::RichView *>(view.data()))
+            rich->formatLater();
+    }
+}
+
 void TQMXMultChoice::ShowCorrectAnswer(TQMXControlInfo *info)
 {
     Correct = false;
     Locked = true;
     if (TQMXMCControl *control = choiceControl(info))
         control->ShowResult();
+    RefreshDisplays();
 }
 
 void TQMXMultChoice::LockInput(TQMXControlInfo *info)
@@ -225,6 +249,7 @@ void TQMXMultChoice::LockInput(TQMXControlInfo *info)
             hint = MultiAnswers ? QStringLiteral("You answered nothing") : QStringLiteral("You answered nothing.");
     }
     control->Hint = hint;
+    RefreshDisplays();
 }
 
 void TQMXMultChoice::ClearInput(TQMXControlInfo *info)
@@ -238,6 +263,7 @@ void TQMXMultChoice::ClearInput(TQMXControlInfo *info)
         control->ClearSelection();
         control->EnableInput();
     }
+    RefreshDisplays();
 }
 
 void TQMXMultChoice::UnlockInput(TQMXControlInfo *info)
@@ -247,4 +273,5 @@ void TQMXMultChoice::UnlockInput(TQMXControlInfo *info)
         control->SetInputPictures();
         control->EnableInput();
     }
+    RefreshDisplays();
 }
