@@ -548,3 +548,30 @@ TEST(MultChoiceControl, BondQuestionPlaysInTheProblemView)
     EXPECT_TRUE(mc->Locked);
     EXPECT_FALSE(control->Panel(0)->Button()->isEnabled());
 }
+
+TEST(MultChoiceControl, LabelsAndHintPanelShowTheState)
+{
+    ChoiceSetup s(fourChoices());
+    s.mc->Order = {3, 2, 1, 0};
+    std::unique_ptr<TQMXEqLabel> response(qobject_cast<TQMXEqLabel *>(s.mc->CreateControl(nullptr, {}, "response")));
+    std::unique_ptr<TQMXEqLabel> output(qobject_cast<TQMXEqLabel *>(s.mc->CreateControl(nullptr, {}, "output")));
+    std::unique_ptr<TQMXEqLabel> other(qobject_cast<TQMXEqLabel *>(s.mc->CreateControl(nullptr, {}, "weight")));
+    std::unique_ptr<TQMXRichViewPanel> hint(qobject_cast<TQMXRichViewPanel *>(s.mc->CreateControl(nullptr, {}, "Hint")));
+    ASSERT_TRUE(response && output && other && hint);
+    auto place = [&] {
+        for (QWidget *w : std::initializer_list<QWidget *>{response.get(), output.get(), other.get(), hint.get()})
+            s.mc->PlaceControlItem(nullptr, w);
+    };
+    place();
+    EXPECT_EQ(response->GetText(), "nothing");
+    EXPECT_EQ(output->GetText(), "D");
+    EXPECT_EQ(other->GetText(), "M1.weight");
+    EXPECT_TRUE(hint->Text().contains(">nothing<"));
+    s.choose({1});
+    s.mc->Grade(&s.info);
+    s.mc->LockInput(&s.info);
+    place();
+    EXPECT_EQ(response->GetText(), "C");
+    EXPECT_TRUE(hint->Text().contains("<text>C.</text>"));
+    EXPECT_GT(hint->height(), 1);
+}
