@@ -1,6 +1,7 @@
 #include "answers/AnswerKinds.h"
 
 #include "answers/QMXInputField.h"
+#include "answers/QMXMultChoice.h"
 #include "problem/QMXObjectKinds.h"
 
 namespace {
@@ -22,4 +23,5 @@ void registerKind(TQMXObjectKind kind, TQMXObjectCreator creator)
 void InitAnswerKinds()
 {
     registerKind(TQMXObjectKind::Field, &create<TQMXInputField>);
+    registerKind(TQMXObjectKind::MultChoice, &create<TQMXMultChoice>);
 }

@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 
 #include "answers/QMXInputField.h"
+#include "answers/QMXMultChoice.h"
 #include "platform/fp/Fp.h"
 #include "problem/QMXVariable.h"
 #include "problem/MathImage.h"
@@ -64,6 +65,8 @@ TEST(ObjectManager, EveryTagMakesItsClassOrAPlaceholderAndWritesItBack)
             EXPECT_NE(qobject_cast<TQMXInputField *>(o), nullptr);
         else if (TQMXObjectKind(i) == TQMXObjectKind::Figure)
             EXPECT_STREQ(o->metaObject()->className(), "TQMXFigure"); // registered by the figure folder
+        else if (TQMXObjectKind(i) == TQMXObjectKind::MultChoice)
+            EXPECT_NE(qobject_cast<TQMXMultChoice *>(o), nullptr);
         else
             EXPECT_NE(qobject_cast<TQMXPlaceholderObject *>(o), nullptr) << i;
     }

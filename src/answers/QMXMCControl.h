@@ -1,0 +1,90 @@
+// The choice control of a multiple choice: one answer panel per display
+// position, laid out in rows of `Columns` panels that share the width of
+// the line. A button click records the choice (one at a time, or several)
+// and reports a change; Enter submits when every answer is given. A locked
+// control shows the outcome with the result pictures; when the answer was
+// wrong, hovering it opens the "You answered:" popup with the choices made.
+#pragma once
+
+#include "answers/QMXAnsweredPopup.h"
+#include "platform/hosted/HostedControl.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class TQMXMCAnswerPanel;
+class TQMXMultChoice;
+
+class TQMXMCControl : public QWidget, public hosted::HostedControl
+{
+    Q_OBJECT
+public:
+    explicit TQMXMCControl(TQMXMultChoice *multChoice, QWidget *parent = nullptr);
+    ~TQMXMCControl() override;
+
+    QPointer<TQMXMultChoice> MultChoice;
+    int Columns = 1;
+    int ChosenPosition = -1; // single choice: the display position chosen
+    std::function<void()> OnChange;
+    // What a locked control says the student answered ("You answered A.").
+    QString Hint;
+
+    // Layout and fill are skipped while set (FillControl sets it).
+    void BeginUpdate() { ++m_updating; }
+    void EndUpdate();
+    bool Updating() const { return m_updating > 0; }
+
+    int PanelCount() const { return int(m_panels.size()); }
+    TQMXMCAnswerPanel *Panel(int index) const;
+    // Adds or frees panels at the end until there are n; every panel's tag
+    // is its position and its view is emptied.
+    void SetPanelCount(int n);
+    // Lays the panels out for the width and answers the control's height.
+    int LayoutPanels(int width);
+    int LastLayoutWidth() const { return m_lastLayoutWidth; }
+    // Lays out for the present width and takes the resulting height; the
+    // hosting view re-formats when the size changed.
+    void UpdateSize();
+
+    // The input pictures (round buttons, or boxes with several answers).
+    void SetInputPictures();
+    void ButtonClick(int tag);
+    // The outcome on a locked control: every button disabled, the correct
+    // and the chosen choices marked.
+    void ShowResult();
+    void EnableInput();
+    void ClearSelection();
+    // Whether any button is down.
+    bool AnyDown() const;
+    bool ButtonDown(int position) const;
+
+    // The "You answered:" popup; nullptr until first shown.
+    QWidget *HintPopup() const { return m_popup.Popup(); }
+    void ShowHintPopup();
+    void HideHintPopup();
+
+    // Printing: a picture of the control; asked to print itself, it
+    // outlines the item's rectangle in red.
+    bool canPrintSelf() const override { return false; }
+    void printSelf(const hosted::PrintSelfParams &params) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void watch(QWidget *w);
+    void pointerEntered();
+    void pointerLeft();
+    void clickFromText(TQMXMCAnswerPanel *panel, QPoint viewportPos);
+
+    std::vector<TQMXMCAnswerPanel *> m_panels;
+    int m_updating = 0;
+    int m_lastLayoutWidth = -1;
+    bool m_pointerInside = false;
+    TQMXAnsweredPopup m_popup;
+};
