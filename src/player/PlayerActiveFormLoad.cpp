@@ -394,8 +394,8 @@ void TPlayerActiveForm::RecordBeforeClose()
     try {
         if (m_panel->TestMode)
             m_panel->RecordCurrentAnswer();
-        else if (m_panel->HomeworkMode && m_panel->hasProblem())
-            m_panel->CheckHomeworkComplete();
+        else if (m_panel->HomeworkMode && m_panel->hasProblem() && m_panel->Problem()->State != psComplete)
+            m_panel->CheckHomeworkComplete(); // a complete item was posted when it completed
     } catch (const std::exception &e) {
         qWarning("QuillbrightX: recording before closing failed: %s", e.what());
     }
