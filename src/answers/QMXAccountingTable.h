@@ -145,6 +145,8 @@ private:
     void readRows(const xml::XmlElement &element);
     void readLists(const xml::XmlElement &element);
     void rebuildLinks();
+    // Whether a table of that size may be read; warns when not.
+    bool roomFor(int columns, int rows);
 
     std::vector<std::unique_ptr<TQMXAccountingColumn>> m_columns;
     std::vector<std::unique_ptr<TQMXAccountingRow>> m_rows;

@@ -8,6 +8,18 @@
 
 namespace {
 const QString kOne = QStringLiteral("1");
+// A bound on the slots a table read from content may take, so a small
+// document cannot ask for a huge grid: columns or rows past it are dropped.
+constexpr qint64 kMaxSlots = 1'000'000;
+} // namespace
+
+bool TQMXAccountingTable::roomFor(int columns, int rows)
+{
+    if (qint64(std::max(1, columns)) * std::max(1, rows) <= kMaxSlots)
+        return true;
+    Messages().append(QStringLiteral("[Warning] Table <%1> is too large; cells past %2 were dropped.")
+                          .arg(Name(), QString::number(kMaxSlots)));
+    return false;
 }
 
 void TQMXAccountingTable::ReadXml(const xml::XmlElement &element)
@@ -43,6 +55,8 @@ void TQMXAccountingTable::readColumns(const xml::XmlElement &element)
     for (xml::XmlElement col = element.firstChildElement(); col; col = col.nextSiblingElement()) {
         if (!col.hasTag("col"))
             continue;
+        if (!roomFor(GetColCount() + 1, GetRowCount()))
+            break;
         TQMXAccountingColumn *column = AddColumn();
         // Old content gives pixels; 11 pixels made one "m" in its font.
         const int pixels = AttrToInt(col.attribute("width"), 0);
@@ -57,6 +71,8 @@ void TQMXAccountingTable::readRows(const xml::XmlElement &element)
          rowElement = rowElement.nextSiblingElement()) {
         if (!rowElement.hasTag("row"))
             continue;
+        if (!roomFor(GetColCount(), GetRowCount() + 1))
+            break;
         TQMXAccountingRow *row = AddRow();
         int slot = 0;
         for (xml::XmlElement cellElement = rowElement.firstChildElement(); cellElement && slot < row->SlotCount();

@@ -300,3 +300,22 @@ TEST(AccountingReviewState, RoundTrip)
     EXPECT_EQ(restored.cell("B1")->TypedText(), "6");
     EXPECT_EQ(restored.cell("A1")->ChosenItem(), 1);
 }
+
+TEST(AccountingTableXml, SizeIsBounded)
+{
+    // 2,000 columns and 600 rows would be 1.2 million slots: the rows past
+    // a million slots are dropped with a warning.
+    QByteArray xml = "<acctable><columns>";
+    for (int i = 0; i < 2000; ++i)
+        xml += "<col/>";
+    xml += "</columns><rows>";
+    for (int i = 0; i < 600; ++i)
+        xml += "<row/>";
+    xml += "</rows></acctable>";
+    TQMXAccountingTable t(nullptr);
+    t.LoadFromBytes(xml);
+    EXPECT_EQ(t.GetColCount(), 2000);
+    EXPECT_EQ(t.GetRowCount(), 500);
+    ASSERT_EQ(t.Messages().size(), 1);
+    EXPECT_TRUE(t.Messages().first().startsWith("[Warning] Table <"));
+}
