@@ -1,5 +1,6 @@
 #include "answers/AnswerKinds.h"
 
+#include "answers/QMXAccountingTable.h"
 #include "answers/QMXInputField.h"
 #include "answers/QMXMultChoice.h"
 #include "problem/QMXObjectKinds.h"
@@ -24,4 +25,5 @@ void InitAnswerKinds()
 {
     registerKind(TQMXObjectKind::Field, &create<TQMXInputField>);
     registerKind(TQMXObjectKind::MultChoice, &create<TQMXMultChoice>);
+    registerKind(TQMXObjectKind::AccTable, &create<TQMXAccountingTable>);
 }

@@ -39,7 +39,7 @@ public:
     // No steps and a condition of blanks only.
     bool IsBlank() const { return Steps.isEmpty() && Condition.trimmed().isEmpty(); }
     bool NamesSteps() const { return !Steps.isEmpty(); }
-    bool ConditionHolds() const;
+    virtual bool ConditionHolds() const;
 
     virtual void ReadXml(const xml::XmlElement &element);
     virtual void WriteXml(xml::XmlElement &element) const;
