@@ -3,7 +3,6 @@
 #include "common/TestSupport.h"
 
 #include "answers/QMXInputField.h"
-#include "answers/QMXMultChoice.h"
 #include "platform/fp/Fp.h"
 #include "problem/QMXVariable.h"
 #include "problem/MathImage.h"
