@@ -42,9 +42,18 @@ public:
         m_bmp.moveToF(q.X, q.Y);
     }
 
+    // Keeps the first two and the last two points drawn. A point within a
+    // pixel of the last one replaces it instead of being added, so the
+    // arrow heads always get a direction (a bisected end often lies a hair
+    // from the sample before it).
     void record(const TKXGraphPt &p)
     {
         const TFixedPoint q = fixedOf(p);
+        if (m_count > 0 && std::abs(q.X - m_last[1].X) < FixedOne && std::abs(q.Y - m_last[1].Y) < FixedOne) {
+            if (m_count >= 2)
+                m_last[1] = q;
+            return;
+        }
         if (m_count < 2)
             m_first[m_count] = q;
         m_last[0] = m_count == 0 ? q : m_last[1];
