@@ -271,7 +271,10 @@ TEST_F(BlobGraph, HandleLookAndHitArea)
     Bitmap32 &layer = h->Layer()->bitmap;
     // The body's edge, half a pixel beyond its 3-pixel half-size, is in the
     // line colour; nothing lies further out.
-    EXPECT_EQ(layer.pixel(h->ViewX() - 4, h->ViewY()) & 0xFFFFFFu, HandleLineColor & 0xFFFFFFu);
+    const TColor32 edge = layer.pixel(h->ViewX() - 4, h->ViewY()); // straight from a partly covered pixel
+    EXPECT_NEAR(RedComponent(edge), RedComponent(HandleLineColor), 2);
+    EXPECT_NEAR(GreenComponent(edge), GreenComponent(HandleLineColor), 2);
+    EXPECT_NEAR(BlueComponent(edge), BlueComponent(HandleLineColor), 2);
     EXPECT_EQ(AlphaComponent(layer.pixel(h->ViewX() - 5, h->ViewY())), 0);
     EXPECT_EQ(AlphaComponent(layer.pixel(h->ViewX() + 4, h->ViewY())), 0);
 }
