@@ -36,6 +36,9 @@ TKXCustomGraph::TKXCustomGraph(QWidget *parent) : QWidget(parent)
     m_altAxisY->SetLocation(aoMaximum);
     m_altAxisY->SetShowGrid(false);
     m_viewSize = size();
+    // Moves without a button reach the graph: tracking blobs, hover, hints.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 TKXCustomGraph::~TKXCustomGraph()
