@@ -1,5 +1,6 @@
 #include "answers/AnswerKinds.h"
 
+#include "answers/QMXFillIn.h"
 #include "answers/QMXInputField.h"
 #include "problem/QMXObjectKinds.h"
 
@@ -22,4 +23,5 @@ void registerKind(TQMXObjectKind kind, TQMXObjectCreator creator)
 void InitAnswerKinds()
 {
     registerKind(TQMXObjectKind::Field, &create<TQMXInputField>);
+    registerKind(TQMXObjectKind::FillIn, &create<TQMXFillIn>);
 }
