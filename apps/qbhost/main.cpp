@@ -257,6 +257,14 @@ bool renderTo(QWidget *window, const QString &file)
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     window->render(&image);
+    // Drop-down lists and hover popups are windows of their own: draw the
+    // visible ones where they lie over the host window.
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = top->windowType();
+        if (top != window && top->isVisible() && (type == Qt::Tool || type == Qt::ToolTip || type == Qt::Popup))
+            top->render(&image, top->mapToGlobal(QPoint(0, 0)) - origin);
+    }
     return image.save(file, "PNG");
 }
 
