@@ -476,10 +476,6 @@ bool TQMXFillInControl::event(QEvent *e)
 
 bool TQMXFillInControl::eventFilter(QObject *watched, QEvent *e)
 {
-    // A window system that activates the list anyway (it is made not to
-    // take the focus) gives the activation back, so keys stay with the box.
-    if (m_droppedDown && watched == m_list && e->type() == QEvent::WindowActivate && window())
-        window()->activateWindow();
     if (m_droppedDown && e->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         const bool ours = w == this || isAncestorOf(w) || w == m_list || (m_list && m_list->isAncestorOf(w));

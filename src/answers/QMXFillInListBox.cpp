@@ -42,6 +42,10 @@ private:
 
 TQMXFillInListBox::TQMXFillInListBox(QWidget *owner) : TPopupListbox(owner)
 {
+    // A window that no window system activates: the box keeps the focus and
+    // the keys while the list is open.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setUniformItemSizes(false);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
