@@ -2,6 +2,7 @@
 
 #include "common/TestSupport.h"
 
+#include "answers/QMXFillIn.h"
 #include "answers/QMXInputField.h"
 #include "platform/fp/Fp.h"
 #include "problem/QMXVariable.h"
@@ -62,6 +63,8 @@ TEST(ObjectManager, EveryTagMakesItsClassOrAPlaceholderAndWritesItBack)
             EXPECT_NE(qobject_cast<TQMXVariable *>(o), nullptr);
         else if (TQMXObjectKind(i) == TQMXObjectKind::Field)
             EXPECT_NE(qobject_cast<TQMXInputField *>(o), nullptr);
+        else if (TQMXObjectKind(i) == TQMXObjectKind::FillIn)
+            EXPECT_NE(qobject_cast<TQMXFillIn *>(o), nullptr);
         else
             EXPECT_NE(qobject_cast<TQMXPlaceholderObject *>(o), nullptr) << i;
     }
