@@ -5,7 +5,6 @@
 #include "platform/random/Random.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXObjectHolder.h"
-#include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 
@@ -38,20 +37,6 @@ void TQMXFillIn::log(const QString &line)
 }
 
 bool TQMXFillIn::IsSocratic() const { return Problem() && Problem()->ProblemType == qmxSocraticEx; }
-
-TQMXFillInControl *TQMXFillIn::AnswerControl() const
-{
-    TQMXObjectManager *manager = GetObjectManager();
-    if (!manager)
-        return nullptr;
-    for (int i = 0; i < manager->GetControlCount(); ++i) {
-        TQMXControlInfo *info = manager->GetControlInfo(i);
-        if (info && info->NamedObject == this && info->PropPath.isEmpty())
-            if (auto *box = qobject_cast<TQMXFillInControl *>(info->Control.data()))
-                return box;
-    }
-    return nullptr;
-}
 
 // ---- choices ----
 

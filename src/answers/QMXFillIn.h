@@ -66,8 +66,6 @@ public:
     // Makes the display order unless it already has one entry per choice.
     void MakeOrder();
     bool IsSocratic() const;
-    // The control currently showing the answer, when there is one.
-    TQMXFillInControl *AnswerControl() const;
 
     // ---- the protocol ----
     void StepNameChanged(const QString &oldName, const QString &newName) override;

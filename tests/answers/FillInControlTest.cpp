@@ -46,7 +46,13 @@ struct Sentence {
                 };
             }
     }
-    ~Sentence() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    ~Sentence()
+    {
+        // The boxes free their lists and popups later: let that happen.
+        host.reset();
+        problem.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     TQMXFillIn *fillIn(const char *name) const
     {
         return qobject_cast<TQMXFillIn *>(problem->ObjectManager()->FindObject(QLatin1String(name)));
