@@ -218,14 +218,13 @@ bool renderTo(QWidget *window, const QString &file)
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     window->render(&image);
-    // Pop-ups that show over the window without taking the activation (a
-    // "You answered" popup on hover) are their own windows: draw the
-    // visible ones where they stand over it.
+    // Drop-down lists and hover popups are windows of their own: draw the
+    // visible ones where they lie over the host window.
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top == window || !top->isVisible() || top->windowType() != Qt::ToolTip)
-            continue;
-        top->render(&image, top->pos() - origin, QRegion(), QWidget::DrawChildren);
+        const Qt::WindowType type = top->windowType();
+        if (top != window && top->isVisible() && (type == Qt::Tool || type == Qt::ToolTip || type == Qt::Popup))
+            top->render(&image, top->mapToGlobal(QPoint(0, 0)) - origin);
     }
     return image.save(file, "PNG");
 }

@@ -1,6 +1,7 @@
 #include "answers/AnswerKinds.h"
 
 #include "answers/QMXAccountingTable.h"
+#include "answers/QMXFillIn.h"
 #include "answers/QMXInputField.h"
 #include "answers/QMXMultChoice.h"
 #include "problem/QMXObjectKinds.h"
@@ -26,4 +27,5 @@ void InitAnswerKinds()
     registerKind(TQMXObjectKind::Field, &create<TQMXInputField>);
     registerKind(TQMXObjectKind::MultChoice, &create<TQMXMultChoice>);
     registerKind(TQMXObjectKind::AccTable, &create<TQMXAccountingTable>);
+    registerKind(TQMXObjectKind::FillIn, &create<TQMXFillIn>);
 }
