@@ -326,10 +326,18 @@ void TQMXSDGrapher::LoadState(const xml::XmlElement &element)
 {
     m_current = &m_drawn;
     m_drawn.clear();
+    // What can be read stays; what cannot is reported, since it is the
+    // student's work that is missing.
     try {
         ReadAnswerObjects(element, m_drawn);
+        const qsizetype saved = element.childElements("object").size();
+        if (qsizetype(m_drawn.size()) < saved)
+            log(QStringLiteral("[Warning] The saved drawing of <%1> was not restored completely: %2 of %3 objects "
+                               "could not be read.")
+                    .arg(Name())
+                    .arg(saved - qsizetype(m_drawn.size()))
+                    .arg(saved));
     } catch (const std::exception &e) {
-        // What was read stays; the student sees the rest missing.
         log(QStringLiteral("[Warning] The saved drawing of <%1> was not restored completely: %2")
                 .arg(Name(), QString::fromUtf8(e.what())));
     }
