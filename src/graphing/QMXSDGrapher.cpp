@@ -119,11 +119,15 @@ TQMXXYGraphEditObject *TQMXSDGrapher::AddDrawnObject(const QString &typeWord, co
 
 IQMXXYGraphLink *TQMXSDGrapher::GetXYGraph()
 {
-    if (!m_graph && Problem() && !GraphName.trimmed().isEmpty())
-        if (TQMXNamedObject *object = Problem()->ObjectManager()->FindObject(GraphName))
-            if (dynamic_cast<IQMXXYGraphLink *>(object))
-                m_graph = object;
-    return dynamic_cast<IQMXXYGraphLink *>(m_graph.data());
+    if (m_graph)
+        return dynamic_cast<IQMXXYGraphLink *>(m_graph.data());
+    if (!Problem() || GraphName.isEmpty())
+        return nullptr;
+    TQMXNamedObject *object = Problem()->ObjectManager()->FindObject(GraphName.trimmed());
+    auto *graph = dynamic_cast<IQMXXYGraphLink *>(object);
+    if (graph)
+        m_graph = object;
+    return graph;
 }
 
 TQMXSDObject *TQMXSDGrapher::FindRequiredObject(const QString &name) const

@@ -118,13 +118,16 @@ public:
     // The number of rules that hold with the references resolved against
     // `list`; `failing`: the first rule that does not hold and names a step.
     int EvaluateRules(TQMXEditObjectList &list, TQMXSDRule *&failing);
-    // Complete assignments the name search evaluates at most; beyond, the
-    // search stops, logs a warning and grades with the best one found.
-    static constexpr int MaxSearchAssignments = 5040;
-    // Placements (kind checks) the search makes at most.
+    // Bounds of the name search: complete assignments graded, conditions
+    // evaluated (a remembered rule value costs none), placements tried. At
+    // a bound the search stops, logs a warning and grades with the best
+    // assignment found.
+    static constexpr long MaxSearchAssignments = 362880;
+    static constexpr long MaxRuleEvaluations = 5000;
     static constexpr long MaxSearchSteps = 1000000;
     // What the last search did, for the log and the benchmarks.
     long LastSearchAssignments = 0;
+    long LastSearchEvaluations = 0;
     bool LastSearchCapped = false;
 
     // ---- IQMXEditObjectOwner ----

@@ -6,8 +6,11 @@
 // assignments: drawn object i takes a required name only when that required
 // object accepts it (kind, label, line style), so an assignment that fails
 // the kind check at an early position is cut off with all its completions.
-// Kind checks are made once per pair. The rules of a complete assignment
-// stop being evaluated once it can no longer beat the best assignment so far.
+// Kind checks are made once per pair. A rule whose value depends only on the
+// objects it names is evaluated once per placement of those objects: with
+// rules about one or two objects each, most assignments are graded from
+// remembered values. The rules of a complete assignment stop being evaluated
+// once it can no longer beat the best assignment so far.
 // The walk is capped; a capped search is logged and grades with the best
 // assignment it found.
 #include "graphing/QMXSDGrapher.h"
@@ -15,6 +18,7 @@
 #include "problem/QMXStepContent.h"
 
 #include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -70,16 +74,18 @@ class TQMXSDGrapher::NameSearch
 public:
     explicit NameSearch(TQMXSDGrapher &grapher)
         : g(grapher), n(int(grapher.m_required.size())), perm(size_t(n)), used(size_t(n), false),
-          accepts(size_t(n) * size_t(n), Unknown)
+          accepts(size_t(n) * size_t(n), Unknown), position(size_t(n))
     {
         remembered.resize(size_t(n));
         std::iota(remembered.begin(), remembered.end(), std::uint8_t(0));
+        prepareMemos();
     }
 
     TQMXGradeCode Code = gcIncorrect;
     QString ErrorText;
     std::vector<std::uint8_t> remembered;
     long Assignments = 0;
+    long Evaluations = 0;
     bool Capped = false;
 
     void Run()
@@ -92,6 +98,72 @@ public:
 
 private:
     enum Acceptance : std::int8_t { Unknown, Yes, No };
+
+    // What a rule's value depends on: for each name it refers to, the
+    // required objects of that name (whose drawn positions decide which
+    // object the name finds).
+    struct Memo {
+        bool usable = false;
+        std::vector<std::vector<std::uint8_t>> names;
+        std::unordered_map<std::uint64_t, bool> values;
+    };
+
+    void prepareMemos()
+    {
+        memos.resize(g.m_rules.size());
+        for (size_t k = 0; k < g.m_rules.size(); ++k) {
+            TQMXSDMessage &message = *g.m_rules[k]->Message;
+            Memo &memo = memos[k];
+            if (message.Condition.trimmed().isEmpty() || !message.DependsOnlyOnReferences())
+                continue;
+            for (const QString &name : message.ReferencedNames()) {
+                std::vector<std::uint8_t> required;
+                for (int r = 0; r < n; ++r)
+                    if (g.m_required[size_t(r)]->Name.compare(name, Qt::CaseInsensitive) == 0)
+                        required.push_back(std::uint8_t(r));
+                if (!required.empty())
+                    memo.names.push_back(std::move(required));
+            }
+            // Eight positions of a byte each make the key.
+            memo.usable = memo.names.size() <= 8;
+        }
+    }
+
+    // False, and the search capped, when the evaluations are used up.
+    bool countEvaluation()
+    {
+        if (Evaluations >= MaxRuleEvaluations) {
+            Capped = true;
+            return false;
+        }
+        ++Evaluations;
+        return true;
+    }
+
+    // The rule's value, remembered per placement of the objects it names.
+    bool ruleHolds(size_t k)
+    {
+        Memo &memo = memos[k];
+        TQMXSDMessage &message = *g.m_rules[k]->Message;
+        if (!memo.usable)
+            return countEvaluation() && message.RuleHolds();
+        std::uint64_t key = 0;
+        for (const std::vector<std::uint8_t> &required : memo.names) {
+            // The first drawn object that carries the name.
+            std::uint8_t first = 0xFF;
+            for (std::uint8_t r : required)
+                first = std::min(first, position[r]);
+            key = (key << 8) | first;
+        }
+        const auto found = memo.values.find(key);
+        if (found != memo.values.end())
+            return found->second;
+        if (!countEvaluation())
+            return false;
+        const bool holds = message.RuleHolds();
+        memo.values.emplace(key, holds);
+        return holds;
+    }
 
     // Returns true when the search is over.
     bool place(int position)
@@ -159,8 +231,14 @@ private:
         ++Assignments;
         try {
             g.AssignRequiredNames(perm, g.m_drawn);
+            for (int i = 0; i < n; ++i)
+                position[perm[size_t(i)]] = std::uint8_t(i);
             TQMXSDRule *failing = nullptr;
             const int m = countRules(failing);
+            if (Capped) { // this assignment was not graded to its end
+                --Assignments;
+                return true;
+            }
             if (m == int(g.m_rules.size())) {
                 Code = gcCorrect;
                 return true;
@@ -189,7 +267,10 @@ private:
         const bool bestDecides = g.MaxTries >= 0;
         for (int i = 0; i < total; ++i) {
             TQMXSDRule *rule = g.m_rules[size_t(i)].get();
-            if (rule->Message->RuleHolds())
+            const bool holds = ruleHolds(size_t(i));
+            if (Capped)
+                break;
+            if (holds)
                 ++count;
             else if (!failing && rule->Message->NamesSteps())
                 failing = rule;
@@ -212,6 +293,8 @@ private:
     std::vector<std::uint8_t> perm;
     std::vector<bool> used;
     std::vector<std::int8_t> accepts;
+    std::vector<std::uint8_t> position; // drawn position of each required object
+    std::vector<Memo> memos;
     int best = -1;
     long steps = 0;
 };
@@ -224,6 +307,7 @@ TQMXGradeCode TQMXSDGrapher::Grade(TQMXControlInfo *info)
     FailingRule = nullptr;
     TQMXInputObject::Grade(info);
     LastSearchAssignments = 0;
+    LastSearchEvaluations = 0;
     LastSearchCapped = false;
 
     const int n = GetRequiredObjectCount();
@@ -246,12 +330,14 @@ TQMXGradeCode TQMXSDGrapher::Grade(TQMXControlInfo *info)
     NameSearch search(*this);
     search.Run();
     LastSearchAssignments = search.Assignments;
+    LastSearchEvaluations = search.Evaluations;
     LastSearchCapped = search.Capped;
     if (search.Capped)
-        log(QStringLiteral("[Warning] Drawing grapher <%1>: the search for names stopped after %2 assignments; "
-                           "graded with the best one found.")
+        log(QStringLiteral("[Warning] Drawing grapher <%1>: the search for names stopped after %2 assignments "
+                           "and %3 rule evaluations; graded with the best assignment found.")
                 .arg(Name())
-                .arg(search.Assignments));
+                .arg(search.Assignments)
+                .arg(search.Evaluations));
 
     TQMXGradeCode code = search.Code;
     if (code != gcCorrect && !search.ErrorText.isEmpty())

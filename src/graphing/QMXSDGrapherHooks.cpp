@@ -25,15 +25,17 @@ TQMXSDMessage::TQMXSDMessage(TQMXProblem *problem, TQMXSDGrapher *grapher) : TQM
 
 TQMXSDMessage::~TQMXSDMessage() = default;
 
-Variant TQMXSDMessage::EvaluateCondition()
+void TQMXSDMessage::ensureParsed()
 {
     if (!m_expression) {
         TQMXProblem *problem = Problem();
         m_expression = std::make_unique<TQMXExpression>(problem ? problem->ExprContext() : nullptr);
         m_expression->EmptyAsZero = true;
         TQMXSDGrapher *grapher = m_grapher;
+        QStringList *names = &m_names;
         m_expression->SetOnCheckObject(
-            [grapher](TQMXExprObject *node, const QString &name, int argCount, const QString &property) {
+            [grapher, names](TQMXExprObject *node, const QString &name, int argCount, const QString &property) {
+                names->append(name);
                 grapher->ResolveObjectReference(node, name, argCount, property);
             });
         m_expression->SetOnGetObjectValue([grapher](TQMXExprObject *node, const QString &name, const QString &property,
@@ -41,9 +43,37 @@ Variant TQMXSDMessage::EvaluateCondition()
             grapher->ResolvePropertyReference(node, name, result, args, property);
         });
     }
-    // The same text keeps the parsed tree.
+    // The same text keeps the parsed tree and the names found in it.
+    if (m_parsed && m_parsedText == Condition && m_expression->Tree())
+        return;
+    m_parsed = false;
+    m_names.clear();
     m_expression->SetText(Condition);
+    m_expression->Parse();
+    m_parsedText = Condition;
+    m_parsed = true;
+}
+
+Variant TQMXSDMessage::EvaluateCondition()
+{
+    ensureParsed();
     return m_expression->Evaluate();
+}
+
+bool TQMXSDMessage::DependsOnlyOnReferences()
+{
+    try {
+        ensureParsed();
+    } catch (...) {
+        return false;
+    }
+    for (QChar c : Condition)
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('~') || c == QLatin1Char('$'))
+            return false;
+    for (const QString &name : m_names)
+        if (name.contains(QLatin1Char(':')))
+            return false;
+    return true;
 }
 
 bool TQMXSDMessage::RuleHolds()

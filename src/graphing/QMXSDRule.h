@@ -26,9 +26,21 @@ public:
     // not holding.
     bool RuleHolds();
 
+    // After a successful parse: the object names the condition refers to,
+    // and whether its value depends on nothing but the objects that carry
+    // those names (no text, variable or model could spell another
+    // reference, and no reference goes through a grapher name).
+    const QStringList &ReferencedNames() const { return m_names; }
+    bool DependsOnlyOnReferences();
+
 private:
+    void ensureParsed();
+
     TQMXSDGrapher *m_grapher;
     std::unique_ptr<TQMXExpression> m_expression;
+    QString m_parsedText;
+    QStringList m_names;
+    bool m_parsed = false;
 };
 
 struct TQMXSDRule {

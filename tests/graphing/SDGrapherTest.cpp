@@ -258,19 +258,35 @@ TEST(SDGrapherGrading, ConditionalWrongMessagesSeeTheNamesOfTheBestAssignment)
     EXPECT_TRUE(message->RuleHolds());
 }
 
-TEST(SDGrapherGrading, ManyObjectsOfOneKindAreCapped)
+TEST(SDGrapherGrading, RulesAreEvaluatedOncePerPlacementOfTheirObjects)
 {
+    // Four lines, one rule about two of them: 4 x 3 placements of A and B.
+    GrapherSetup s(R"(<sdgrapher><reqobject name="A"/><reqobject name="B"/><reqobject name="C"/><reqobject name="D"/>
+      <rule><expr>@A.IsAbove(@B)</expr></rule></sdgrapher>)");
+    for (int i = 0; i < 4; ++i)
+        s.Draw("line", {{double(i), 0}, {double(i), 10}});
+    EXPECT_EQ(s.Grade(), gcIncorrect);
+    EXPECT_EQ(s.grapher->LastSearchAssignments, 24);
+    EXPECT_EQ(s.grapher->LastSearchEvaluations, 12);
+}
+
+TEST(SDGrapherGrading, ASearchWithoutEndIsCappedAndLogged)
+{
+    // A text in the condition could name any object, so its value is not
+    // remembered: every assignment evaluates it.
     QByteArray xml = "<sdgrapher>";
     for (int i = 0; i < 9; ++i)
         xml += "<reqobject name=\"L" + QByteArray::number(i) + "\"/>";
-    xml += "<rule><expr>1 = 2</expr></rule></sdgrapher>";
+    xml += "<rule><expr>\"a\" = \"b\"</expr></rule></sdgrapher>";
     GrapherSetup s(xml);
     for (int i = 0; i < 9; ++i)
         s.Draw("line", {{double(i), 0}, {double(i), 10}});
     EXPECT_EQ(s.Grade(), gcIncorrect);
     EXPECT_TRUE(s.grapher->LastSearchCapped);
-    EXPECT_EQ(s.grapher->LastSearchAssignments, TQMXSDGrapher::MaxSearchAssignments);
-    EXPECT_TRUE(s.problem.Log().join('\n').contains("the search for names stopped after 5040 assignments"));
+    EXPECT_EQ(s.grapher->LastSearchEvaluations, TQMXSDGrapher::MaxRuleEvaluations);
+    EXPECT_EQ(s.Names(), "L0,L1,L2,L3,L4,L5,L6,L7,L8");
+    EXPECT_TRUE(s.problem.Log().join('\n').contains("the search for names stopped after 5000 assignments"))
+        << s.problem.Log().join('\n').toStdString();
 }
 
 TEST(SDGrapherState, ReviewDataRoundTrips)
