@@ -64,6 +64,8 @@ TEST(ObjectManager, EveryTagMakesItsClassOrAPlaceholderAndWritesItBack)
             EXPECT_NE(qobject_cast<TQMXInputField *>(o), nullptr);
         else if (TQMXObjectKind(i) == TQMXObjectKind::Figure)
             EXPECT_STREQ(o->metaObject()->className(), "TQMXFigure"); // registered by the figure folder
+        else if (TQMXObjectKind(i) == TQMXObjectKind::SDGrapher)
+            EXPECT_STREQ(o->metaObject()->className(), "TQMXSDGrapher"); // registered by the graphing folder
         else
             EXPECT_NE(qobject_cast<TQMXPlaceholderObject *>(o), nullptr) << i;
     }
