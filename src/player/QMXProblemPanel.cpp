@@ -147,7 +147,7 @@ void TQMXProblemPanel::BuildTopPanel()
     m_mouseOver = new QWidget(m_topPanel);
     m_mouseOver->setObjectName(QStringLiteral("lblMouseOver"));
     m_mouseOver->setGeometry(264, 8, 297, 25);
-    m_mouseOver->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_mouseOver->installEventFilter(this);
     m_stats = label(m_topPanel, "lblStats", 514, 12);
     m_stats->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_submitHomework = new TPictureButton(QStringLiteral("Submit Homework"), m_topPanel);
