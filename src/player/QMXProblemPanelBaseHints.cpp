@@ -14,9 +14,11 @@
 
 namespace {
 
-const char *const kAskHint = "<text>Are you sure you want to choose the following hint? </text><text></text>"
+// Each run on its own line, so that the plain text of a confirmation reads
+// line by line.
+const char *const kAskHint = "<text>Are you sure you want to choose the following hint? </text>\n<text></text>\n"
                              "<text parastyle=\"center\" textstyle=\"bold\">";
-const char *const kAskRestart = "<text>Are you sure you want to choose the following? </text><text></text>"
+const char *const kAskRestart = "<text>Are you sure you want to choose the following? </text>\n<text></text>\n"
                                 "<text parastyle=\"center\" textstyle=\"bold\">";
 
 } // namespace
@@ -86,8 +88,8 @@ void TQMXProblemPanelBase::HintChosen(TfrmHintMenu *, TQMXSocraticHint *hint)
     }
     if (points > 0) {
         const QString markup = QString::fromLatin1(kAskHint) + hint->GetText().toHtmlEscaped() +
-                               QStringLiteral("</text><text></text><text>") + QString::number(points) +
-                               QStringLiteral(" points will be deducted from your remaining points.</text><text></text>");
+                               QStringLiteral("</text>\n<text></text>\n<text>") + QString::number(points) +
+                               QStringLiteral(" points will be deducted from your remaining points.</text>\n<text></text>");
         if (ConfirmHint(markup) != mrOk)
             return;
     }
@@ -109,7 +111,7 @@ void TQMXProblemPanelBase::RestartForHalfPoints()
     if (!m_problem)
         return;
     const QString markup = QString::fromLatin1(kAskRestart) + QString::fromLatin1(TQMXSocraticStep::kRestartText) +
-                           QStringLiteral("</text><text></text>");
+                           QStringLiteral("</text>\n<text></text>");
     if (ConfirmHint(markup) != mrOk)
         return;
     TQMXProblem &p = *m_problem;

@@ -64,6 +64,7 @@ THintRichView::THintRichView(QWidget *parent, int hintIndex) : rv::RichView(pare
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rv::DocumentOptions &o = document().options;
     o.topMargin = o.bottomMargin = 2;
+    o.hScrollVisible = o.vScrollVisible = false;
     o.color = kMenuRv;
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
