@@ -1,4 +1,5 @@
 #include "answers/AnswerKinds.h"
+#include "answers/DisplayObjectKinds.h"
 
 #include "answers/QMXInputField.h"
 #include "problem/QMXObjectKinds.h"
@@ -22,4 +23,5 @@ void registerKind(TQMXObjectKind kind, TQMXObjectCreator creator)
 void InitAnswerKinds()
 {
     registerKind(TQMXObjectKind::Field, &create<TQMXInputField>);
+    RegisterDisplayObjectKinds();
 }
