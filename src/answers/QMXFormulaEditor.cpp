@@ -1,6 +1,7 @@
 #include "answers/QMXFormulaEditor.h"
 
 #include "answers/QMXFormula.h"
+#include "equation/KXEqStyle.h"
 #include "platform/richview/RichView.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
@@ -15,13 +16,21 @@ TQMXFormulaEditor::TQMXFormulaEditor(TQMXFormula *formula, QWidget *parent) : TQ
     SetBevelWidth(0);
 }
 
+bool TQMXFormulaEditor::IsHeld(const QWidget *editor) const
+{
+    // Asks the boxes what they hold now; asking them for their controls
+    // would make the missing ones (and come back here).
+    auto &doc = const_cast<TQMXFormulaEditor *>(this)->EqDocument();
+    for (TKXEqNode *node : doc.InputNodes())
+        if (auto *box = dynamic_cast<TKXEqObject *>(node); box && box->HeldControl() == editor)
+            return true;
+    return false;
+}
+
 TKXEqEditor *TQMXFormulaEditor::ReusableEditor(const QString &name) const
 {
     TKXEqEditor *editor = m_embedded.value(name.toCaseFolded());
-    if (!editor)
-        return nullptr;
-    auto &doc = const_cast<TQMXFormulaEditor *>(this)->EqDocument();
-    return doc.FindObjectNode(editor) ? nullptr : editor;
+    return editor && !IsHeld(editor) ? editor : nullptr;
 }
 
 void TQMXFormulaEditor::RememberEditor(const QString &name, TKXEqEditor *editor)
@@ -34,7 +43,7 @@ void TQMXFormulaEditor::ReleaseUnusedEditors()
     TQMXObjectManager *manager = Formula && Formula->Problem() ? Formula->Problem()->ObjectManager() : nullptr;
     for (auto it = m_embedded.begin(); it != m_embedded.end();) {
         TKXEqEditor *editor = it->data();
-        if (editor && EqDocument().FindObjectNode(editor)) {
+        if (editor && IsHeld(editor)) {
             ++it;
             continue;
         }

@@ -37,5 +37,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    bool IsHeld(const QWidget *editor) const;
+
     QHash<QString, QPointer<TKXEqEditor>> m_embedded; // case-folded name
 };
