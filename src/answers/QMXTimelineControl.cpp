@@ -19,6 +19,8 @@ TQMXTimelineControl::~TQMXTimelineControl() = default;
 
 void TQMXTimelineControl::SetTexts(const QList<QStringList> &texts)
 {
+    if (texts == m_texts && !m_cells.empty())
+        return;
     m_texts = texts;
     Relayout();
 }
@@ -37,12 +39,16 @@ void TQMXTimelineControl::SetNumberSettings(const TKXEqNumberSettings &settings)
 
 void TQMXTimelineControl::SetBaseWidth(int width)
 {
+    if (std::max(0, width) == m_baseWidth)
+        return;
     m_baseWidth = std::max(0, width);
     Relayout();
 }
 
 void TQMXTimelineControl::SetGap(int gap)
 {
+    if (std::max(0, gap) == m_gap)
+        return;
     m_gap = std::max(0, gap);
     Relayout();
 }
