@@ -7,6 +7,10 @@
 
 #include <QPainter>
 
+namespace {
+constexpr int kMaxColumns = 1000;
+}
+
 TQMXTimelineControl::TQMXTimelineControl(QWidget *parent) : QWidget(parent), m_font(TKXEqNode::DefaultEquationFont())
 {
     setFocusPolicy(Qt::NoFocus);
@@ -73,16 +77,18 @@ TQMXTimelineControl::Cell TQMXTimelineControl::Measure(const QString &text) cons
 
 void TQMXTimelineControl::Relayout()
 {
+    // The periods row decides the columns; cells beyond them are not shown
+    // and not measured. A list of absurd length shows its first columns only.
+    const int cols = std::clamp<int>(m_texts.isEmpty() ? 1 : int(m_texts.front().size()), 1, kMaxColumns);
     m_cells.clear();
     for (const QStringList &row : m_texts) {
         std::vector<Cell> cells;
-        for (const QString &text : row)
-            cells.push_back(Measure(text));
+        for (int c = 0; c < row.size() && c < cols; ++c)
+            cells.push_back(Measure(row[c]));
         m_cells.push_back(std::move(cells));
     }
     const int outputRows = std::max<int>(1, int(m_texts.size()));
     const int gridRows = outputRows + 1;
-    const int cols = std::max<int>(1, m_texts.isEmpty() ? 1 : int(m_texts.front().size()));
     const int axisHeight = Measure(QString()).size.height();
 
     m_rowHeights.assign(size_t(gridRows), 0);
