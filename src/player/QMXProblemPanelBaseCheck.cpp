@@ -30,7 +30,7 @@ struct FlagScope {
 };
 
 const char *const kEssayNotChecked =
-    "Essay questions cannot be checked automatically\n\rClick Show Answer to view a sample answer.";
+    "Essay questions cannot be checked automatically\r\nClick Show Answer to view a sample answer.";
 const char *const kUpdatedHint =
     "This problem has been updated by the Publisher since your\r\nstudent's test was submitted.  The student's answer "
     "is now\r\naccepted as correct.  You may want to change his or her grade.";
