@@ -25,6 +25,7 @@
 
 class QIODevice;
 class QLabel;
+class TQMXPrinter;
 class TQMXProblem;
 class TfrmTestSummary;
 class TfrmHintMenu;
@@ -275,6 +276,13 @@ public:
     TfrmPointDetails *PointDetails() const;
 
     [[noreturn]] void PrintFull(int options);
+    // Prints (or, with "preview" among the comma-separated options,
+    // previews) the current problem. Outside a test an "ItemText=..." entry
+    // gives the number label. Errors are shown in the error box.
+    void PrintProblem(const QString &options);
+    // The print engine (made on first use, owned by the panel); the
+    // control's PrintHeader goes to it before each print.
+    TQMXPrinter &PrintEngine();
 
 protected:
     virtual TQMXProblem *CreateProblem();
@@ -292,6 +300,7 @@ protected:
 
 private:
     std::shared_ptr<rv::StyleSheet> m_textStyle;
+    TQMXPrinter *m_printer = nullptr; // child object
     // Passes the load diagnostics of the current problem to the host.
     void reportLoad(const QString &fileName);
     // Loads a package when the file is one; false to read it as a document.
