@@ -26,11 +26,15 @@ TQMXAccountingGrid::TQMXAccountingGrid(QWidget *parent, TQMXAccountingGridKind k
     SetDefaultDrawing(false);
     SetScrollBars(TGridScrollBars::None);
     // The grid enters on its first input cell, however the focus came.
-    connect(qApp, &QApplication::focusChanged, this,
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *old, QWidget *now) { KXGridGuarded("enter", [&] { onFocusChanged(old, now); }); });
 }
 
-TQMXAccountingGrid::~TQMXAccountingGrid() = default;
+// The bases move the focus while they go; the grid hears no more of it.
+TQMXAccountingGrid::~TQMXAccountingGrid()
+{
+    disconnect(m_focusConnection);
+}
 
 TQMXAccountingInPlaceEdit *TQMXAccountingGrid::Editor() const
 {

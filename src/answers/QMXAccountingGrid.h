@@ -119,6 +119,7 @@ private:
     bool m_rebuilding = false;
     bool m_editReadOnly = false;
     QPoint m_hintCell{-1, -1};
+    QMetaObject::Connection m_focusConnection;
     QMenu *m_menu = nullptr;
     QAction *m_cut = nullptr;
     QAction *m_copy = nullptr;
