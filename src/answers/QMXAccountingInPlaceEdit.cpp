@@ -2,10 +2,14 @@
 
 #include "answers/KXCustomGrid.h"
 #include "answers/KXGridGuard.h"
+#include "answers/PopupListbox.h"
 #include "answers/QMXAccountingShownCell.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 TQMXAccountingInPlaceEdit::TQMXAccountingInPlaceEdit(TKXCustomGrid *grid) : TKXInplaceEditList(grid)
 {
@@ -76,3 +80,23 @@ void TQMXAccountingInPlaceEdit::paintEvent(QPaintEvent *e)
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+void TQMXAccountingInPlaceEdit::focusOutEvent(QFocusEvent *e)
+{
+    // Where the platform activates every window shown, the dropped list takes
+    // the activation: that is no leaving; the list stays and the activation
+    // comes back, so that keys keep coming here.
+    if (ListVisible() && e->reason() == Qt::ActiveWindowFocusReason &&
+        QApplication::activeWindow() == ActiveList()) {
+        QLineEdit::focusOutEvent(e);
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget *w = window()) {
+                w->activateWindow();
+                setFocus(Qt::ActiveWindowFocusReason);
+            }
+        });
+        return;
+    }
+    TKXInplaceEditList::focusOutEvent(e);
+}
+
