@@ -52,11 +52,17 @@ void TQMXAccountingGrid::mouseMoveEvent(QMouseEvent *e)
                 hint = HintFor(cell.x(), cell.y());
             }
         }
-        // A hint showing for another cell goes.
-        if (cell != m_hintCell)
-            QToolTip::hideText();
+        // A hint showing for another cell goes; the new cell's shows at once,
+        // as the "You answered" popups of the other answers do.
+        const bool moved = cell != m_hintCell;
         m_hintCell = cell;
         setToolTip(hint);
+        if (!moved)
+            return;
+        QToolTip::hideText();
+        if (!hint.isEmpty())
+            QToolTip::showText(e->globalPosition().toPoint(), hint, this,
+                               CellRect(cell.x(), cell.y()).translated(ClientRect().topLeft()));
     });
 }
 
