@@ -58,6 +58,7 @@ QByteArray tableXml()
 }
 
 struct Fixture {
+    bool appReady = (app(), true); // before any widget
     TQMXProblem problem;
     TQMXAccountingTable *table = nullptr;
     TQMXAccountingGrid grid;
@@ -65,7 +66,6 @@ struct Fixture {
 
     explicit Fixture(bool locked)
     {
-        app();
         problem.LoadFromBytes("<qmx><objects>" + tableXml() + "</objects><windows/><layout/><controller/></qmx>");
         problem.ObjectManager()->ComputeValues();
         table = qobject_cast<TQMXAccountingTable *>(problem.ObjectManager()->FindObject(QStringLiteral("AT1")));
