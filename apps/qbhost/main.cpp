@@ -153,6 +153,23 @@ public:
         emitJson(o);
         return r;
     }
+    // Save dialogs take the script's queued paths; without one they are
+    // cancelled (or shown, when a window is).
+    std::deque<QString> fileNames;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix,
+                         QWidget *parent) override
+    {
+        if (interactive && fallback && fileNames.empty())
+            return fallback->saveFileName(caption, filter, defaultSuffix, parent);
+        QString path;
+        if (!fileNames.empty()) {
+            path = fileNames.front();
+            fileNames.pop_front();
+        }
+        emitJson({{QStringLiteral("saveFileDialog"), caption}, {QStringLiteral("filter"), filter},
+                  {QStringLiteral("answer"), path}});
+        return path;
+    }
 };
 
 // A relative address (no scheme, not absolute) of the properties that name
@@ -273,6 +290,21 @@ struct Host {
     {
         QWidget *target = nullptr;
         QPoint at;
+        if (cmd == QLatin1String("menu") && (w.size() == 2 || w.size() == 3)) {
+            if (!pointerTarget(w, 2, target, at))
+                return true;
+            pointer.contextMenu(target, at);
+            done(cmd, w[1], at);
+            return true;
+        }
+        if (cmd == QLatin1String("choose") && w.size() >= 2) {
+            const QString item = w.mid(1).join(QLatin1Char(' '));
+            if (!hostpointer::chooseMenuItem(item))
+                fail({{cmd, item}}, QStringLiteral("no menu item %1 is shown").arg(item));
+            else
+                emitJson({{cmd, item}, {QStringLiteral("ok"), true}});
+            return true;
+        }
         if ((cmd == QLatin1String("click") || cmd == QLatin1String("hover")) && (w.size() == 2 || w.size() == 3)) {
             if (!pointerTarget(w, 2, target, at))
                 return true;
@@ -433,6 +465,8 @@ struct Host {
             if (!ok)
                 return fail({{QStringLiteral("answer"), w[1]}}, QStringLiteral("not an answer"));
             ui->answers.push_back(code);
+        } else if (cmd == QLatin1String("savefile") && w.size() == 2) {
+            ui->fileNames.push_back(w[1]);
         } else if (cmd == QLatin1String("sleep") && w.size() == 2) {
             runEventsFor(w[1].toInt());
         } else if (cmd == QLatin1String("wait") && (w.size() == 2 || w.size() == 3)) {
