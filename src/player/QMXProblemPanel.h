@@ -74,6 +74,8 @@ public:
 
 protected:
     TQMXProblem *CreateProblem() override;
+    // The symbol palette at the top of the right-hand column.
+    TfrmToolPalette *CreateToolPalette() override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
