@@ -24,6 +24,10 @@ TKXEqPaletteButton::TKXEqPaletteButton(const TdmPaletteEntry &entry, QWidget *pa
     TKXEqDocument &doc = m_face->Document();
     doc.SetFont(faceFont());
     doc.SetColorize(false);
+    // Scripts are shown on a base, as they will sit in the equation.
+    if (entry.Action == TdmPaletteAction::Structure &&
+        (entry.Arg == psSuperscript || entry.Arg == psSubscript || entry.Arg == psSupSub || entry.Arg == psSubSub))
+        m_face->TypeText(QStringLiteral("x"));
     TdmPalette::Perform(*m_face, entry);
     // Measure once here; painting only scales and draws.
     m_faceSize = QSize(doc.GetWidth(), doc.GetHeight());

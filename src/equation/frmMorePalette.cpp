@@ -26,7 +26,9 @@ QString buttonObjectName(const QString &name)
 } // namespace
 
 TfrmMorePalette::TfrmMorePalette(QWidget *owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    // A tool-tip window is never activated, on any platform, and floats
+    // above the page it serves.
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("frmMorePalette"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -232,7 +234,9 @@ bool TfrmMorePalette::eventFilter(QObject *watched, QEvent *e)
             p.fillRect(s, kMainBorder);
         return true;
     }
-    if (watched == m_caption) {
+    const bool mouse = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
+                       e->type() == QEvent::MouseButtonRelease;
+    if (watched == m_caption && mouse) {
         auto *me = static_cast<QMouseEvent *>(e);
         switch (e->type()) {
         case QEvent::MouseButtonPress:
