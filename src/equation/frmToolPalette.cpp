@@ -45,7 +45,8 @@ TfrmToolPalette::TfrmToolPalette(QWidget *parent) : QWidget(parent)
         if (OnHelp)
             OnHelp();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocusWith(now); });
+    m_focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocusWith(now); });
     keepFocusWith(QApplication::focusWidget());
     BuildButtons({});
     UpdateButtons();
@@ -54,6 +55,10 @@ TfrmToolPalette::TfrmToolPalette(QWidget *parent) : QWidget(parent)
 TfrmToolPalette::~TfrmToolPalette()
 {
     disconnect(m_undoConnection);
+    disconnect(m_focusConnection);
+    // A widget going away clears the focus when it has it, and through its
+    // proxy the palette would count as having the editor's.
+    setFocusProxy(nullptr);
 }
 
 // A press on a widget that takes no focus makes Qt offer the focus to its

@@ -85,6 +85,7 @@ private:
 
     QPointer<TKXEqEditor> m_editor;
     QMetaObject::Connection m_undoConnection;
+    QMetaObject::Connection m_focusConnection;
     bool m_onDemand = false;
     TNeedEditorEvent m_onNeedEditor;
     QStringList m_moreNames;

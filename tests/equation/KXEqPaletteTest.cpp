@@ -324,3 +324,15 @@ TEST(Palette, FloatingPaletteFollowsTheTargetAndInsertsThere)
     w.palette->SetEditor(w.first);
     EXPECT_FALSE(more->isVisible());
 }
+
+TEST(Palette, FreeingThePaletteLeavesTheEditorFocused)
+{
+    PaletteWindow w;
+    w.palette->SetEditor(w.first);
+    ASSERT_EQ(QApplication::focusWidget(), w.first);
+    delete w.palette;
+    w.palette = nullptr;
+    EXPECT_EQ(QApplication::focusWidget(), w.first);
+    w.second->setFocus(); // no palette left to follow the focus
+    EXPECT_EQ(QApplication::focusWidget(), w.second);
+}
