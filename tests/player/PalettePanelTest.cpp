@@ -161,8 +161,9 @@ TEST_F(PalettePanel, ButtonsPerProblem)
     for (const Case &c : cases) {
         load(withToolButtons(QString::fromLatin1(c.element)));
         EXPECT_EQ(palette()->isVisible(), c.shown) << c.element;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(palette()->ButtonNames(), c.names) << c.element;
+        }
         field("S1")->setFocus();
         settle();
         EXPECT_EQ(palette()->Editor(), c.shown ? field("S1") : nullptr) << c.element;
@@ -231,7 +232,7 @@ TEST(HostPalette, StudentEntersRootsAndPowersWithThePalette)
     for (const QJsonObject &o : lines) {
         if (o.value(QStringLiteral("get")).toString() == QLatin1String("ReviewData"))
             review = o.value(QStringLiteral("value")).toString();
-        if (o.contains(QStringLiteral("focus")) && o.value(QStringLiteral("focus")).toString().isEmpty() == false)
+        if (!o.value(QStringLiteral("focus")).toString().isEmpty())
             focus = o.value(QStringLiteral("name")).toString();
         EXPECT_FALSE(o.contains(QStringLiteral("error"))) << QJsonDocument(o).toJson().constData();
     }
