@@ -63,6 +63,8 @@ void printUsage(QTextStream &out)
            "  hover TARGET [X,Y]   move the mouse onto TARGET (leaving what it was over)\n"
            "  drag TARGET [X,Y] X,Y  press at the first point (the centre), move, release at the last\n"
            "  wheel TARGET DELTA [X,Y]  turn the wheel by DELTA (120 a notch; positive away from you)\n"
+           "  text TARGET          print what TARGET shows (a label's or button's text, else its\n"
+           "                       accessible name: a hint menu row such as HintRow0)\n"
            "  shot FILE [TARGET]   render the host window, or the widget TARGET (a popup such as\n"
            "                       frmPopupMsg), to a PNG file now\n"
            "\n"

@@ -23,7 +23,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QKeySequence>
 #include <QLibrary>
 #include <QPainter>
@@ -143,8 +145,12 @@ public:
             r = answers.front();
             answers.pop_front();
         }
-        emitJson({{QStringLiteral("modalForm"), QString::fromLatin1(dialog->metaObject()->className())},
-                  {QStringLiteral("answer"), r}});
+        QJsonObject o{{QStringLiteral("modalForm"), QString::fromLatin1(dialog->metaObject()->className())},
+                      {QStringLiteral("answer"), r}};
+        // A form that keeps its text as plain text shows it in the log.
+        if (const QVariant text = dialog->property("plainText"); text.isValid())
+            o.insert(QStringLiteral("text"), text.toString());
+        emitJson(o);
         return r;
     }
 };
@@ -218,14 +224,13 @@ bool renderTo(QWidget *window, const QString &file)
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     window->render(&image);
-    // Pop-ups that show over the window without taking the activation (a
-    // "You answered" popup on hover) are their own windows: draw the
-    // visible ones where they stand over it.
+    // Drop-down lists and hover popups are windows of their own: draw the
+    // visible ones where they lie over the host window.
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top == window || !top->isVisible() || top->windowType() != Qt::ToolTip)
-            continue;
-        top->render(&image, top->pos() - origin, QRegion(), QWidget::DrawChildren);
+        const Qt::WindowType type = top->windowType();
+        if (top != window && top->isVisible() && (type == Qt::Tool || type == Qt::ToolTip || type == Qt::Popup))
+            top->render(&image, top->mapToGlobal(QPoint(0, 0)) - origin);
     }
     return image.save(file, "PNG");
 }
@@ -440,6 +445,19 @@ struct Host {
         } else if (cmd == QLatin1String("key") && w.size() == 2) {
             pressKeys(w[1]);
         } else if (runPointer(cmd, w)) {
+        } else if (cmd == QLatin1String("text") && w.size() == 2) {
+            // What a widget shows: a label's or a button's text, else its
+            // accessible name.
+            QWidget *target = hostpointer::findWidget(window, w[1]);
+            if (!target)
+                return fail({{QStringLiteral("text"), w[1]}}, QStringLiteral("no widget named %1").arg(w[1]));
+            QString text = target->accessibleName();
+            if (auto *label = qobject_cast<QLabel *>(target))
+                text = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(target); button && text.isEmpty())
+                text = button->text();
+            emitJson({{QStringLiteral("text"), w[1]}, {QStringLiteral("value"), text},
+                      {QStringLiteral("visible"), target->isVisible()}});
         } else if (cmd == QLatin1String("focus") && (w.size() == 1 || w.size() == 2)) {
             if (w.size() == 2) {
                 QWidget *target = hostpointer::findWidget(window, w[1]);

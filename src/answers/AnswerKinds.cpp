@@ -1,6 +1,8 @@
 #include "answers/AnswerKinds.h"
+#include "answers/DisplayObjectKinds.h"
 
 #include "answers/QMXAccountingTable.h"
+#include "answers/QMXFillIn.h"
 #include "answers/QMXInputField.h"
 #include "answers/QMXMultChoice.h"
 #include "problem/QMXObjectKinds.h"
@@ -26,4 +28,6 @@ void InitAnswerKinds()
     registerKind(TQMXObjectKind::Field, &create<TQMXInputField>);
     registerKind(TQMXObjectKind::MultChoice, &create<TQMXMultChoice>);
     registerKind(TQMXObjectKind::AccTable, &create<TQMXAccountingTable>);
+    registerKind(TQMXObjectKind::FillIn, &create<TQMXFillIn>);
+    RegisterDisplayObjectKinds();
 }

@@ -22,6 +22,22 @@ bool BitmapLayers::remove(const BitmapLayer *layer)
     return true;
 }
 
+BitmapLayer *BitmapLayers::layerOf(const void *owner) const
+{
+    if (!owner)
+        return nullptr;
+    for (const auto &layer : m_layers)
+        if (layer->owner == owner)
+            return layer.get();
+    return nullptr;
+}
+
+void BitmapLayers::removeOwnedBy(const void *owner)
+{
+    if (owner)
+        std::erase_if(m_layers, [owner](const auto &l) { return l->owner == owner; });
+}
+
 QImage BitmapLayers::compose(Bitmap32 &base)
 {
     QImage out = base.image().copy();

@@ -15,6 +15,8 @@ struct BitmapLayer
     Bitmap32 bitmap;
     QPoint location;
     bool visible = true;
+    // The part the layer was made for (compared by address only).
+    const void *owner = nullptr;
 };
 
 class BitmapLayers
@@ -27,6 +29,9 @@ public:
     int count() const { return int(m_layers.size()); }
     BitmapLayer &layer(int index) { return *m_layers.at(size_t(index)); }
     bool remove(const BitmapLayer *layer);
+    // The layer made for `owner`, or null; and its removal.
+    BitmapLayer *layerOf(const void *owner) const;
+    void removeOwnedBy(const void *owner);
 
     // The base picture with every visible layer blended over it, in order.
     QImage compose(Bitmap32 &base);

@@ -2,6 +2,8 @@
 // parts, the lazy rendering and the conversions from percent of the control.
 #include "graph/KXCustomGraph.h"
 
+#include "graph/KXGraphBlob.h"
+#include "graph/KXGraphHintWindow.h"
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphPart.h"
 #include "graph/KXPixelLines.h"
@@ -34,12 +36,16 @@ TKXCustomGraph::TKXCustomGraph(QWidget *parent) : QWidget(parent)
     m_altAxisY->SetLocation(aoMaximum);
     m_altAxisY->SetShowGrid(false);
     m_viewSize = size();
+    // Moves without a button reach the graph: tracking blobs, hover, hints.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 TKXCustomGraph::~TKXCustomGraph()
 {
     // Parts leave quietly: no repaint, and none of them outlives the axes.
     m_destroying = true;
+    delete m_hintWindow.data();
     const QList<QObject *> owned = children();
     for (QObject *child : owned)
         if (qobject_cast<TKXGraphPart *>(child))
@@ -145,6 +151,9 @@ void TKXCustomGraph::RemovePart(TKXGraphPart *part)
         m_hoverLabel = nullptr;
     if (m_clickedPlot == part)
         m_clickedPlot = nullptr;
+    if (m_hintPart == part)
+        hideHint();
+    m_layers.removeOwnedBy(part);
     if (!m_destroying)
         Changed();
 }
@@ -224,14 +233,66 @@ void TKXCustomGraph::CopyParts(QObject *source, const QList<int> &tags)
     }
 }
 
-void TKXCustomGraph::SetFocusedBlob(TKXGraphPart *blob)
+TKXGraphBlob *TKXCustomGraph::GetBlob(int i) const
 {
-    m_focusedBlob = blob && m_blobs.contains(blob) ? blob : nullptr;
+    return static_cast<TKXGraphBlob *>(m_blobs.value(i));
 }
 
-void TKXCustomGraph::SetMouseBlob(TKXGraphPart *blob)
+TKXGraphBlob *TKXCustomGraph::GetDragBlob() const
+{
+    return static_cast<TKXGraphBlob *>(m_dragBlob);
+}
+
+void TKXCustomGraph::SetDragBlob(TKXGraphBlob *blob)
+{
+    m_dragBlob = blob && m_blobs.contains(blob) ? blob : nullptr;
+}
+
+TKXGraphBlob *TKXCustomGraph::GetFocusedBlob() const
+{
+    return static_cast<TKXGraphBlob *>(m_focusedBlob);
+}
+
+TKXGraphBlob *TKXCustomGraph::GetMouseBlob() const
+{
+    return static_cast<TKXGraphBlob *>(m_mouseBlob);
+}
+
+void TKXCustomGraph::SetFocusedBlob(TKXGraphBlob *blob)
+{
+    // Handlers may free blobs: each step checks that its blob is still here.
+    if (QPointer<TKXGraphBlob> old = GetFocusedBlob()) {
+        m_focusedBlob = nullptr;
+        old->DoFocusLost();
+    }
+    if (!blob || blob->GetGraph() != this || !m_blobs.contains(blob))
+        return;
+    QPointer<TKXGraphBlob> gained(blob);
+    m_focusedBlob = blob;
+    blob->DoFocusGained();
+    if (gained)
+        gained->MoveTo(gbFocus, gained->GetLocationX(), gained->GetLocationY());
+}
+
+void TKXCustomGraph::SetMouseBlob(TKXGraphBlob *blob)
 {
     m_mouseBlob = blob && m_blobs.contains(blob) ? blob : nullptr;
+}
+
+void TKXCustomGraph::ForgetBlob(TKXGraphBlob *blob)
+{
+    RemovePart(blob);
+}
+
+TKXGraphHintWindow *TKXCustomGraph::HintWindow() const
+{
+    return m_hintWindow.data();
+}
+
+void TKXCustomGraph::SetBaseCursor(const QCursor &cursor)
+{
+    m_baseCursor = cursor.shape();
+    setCursor(cursor);
 }
 
 void TKXCustomGraph::GraphMouseDown(double x, double y)
@@ -278,6 +339,7 @@ void TKXCustomGraph::Render()
     if (!m_dirty)
         return;
     m_dirty = false;
+    ++m_renderCount;
     m_buffer.setSize(std::max(0, width()), std::max(0, height()), Color32FromColor(m_color));
     if (!m_buffer.empty())
         PaintGraph(m_buffer);
@@ -329,9 +391,8 @@ TFixed TKXCustomGraph::PercentToFixedY(double y) const
     return Fixed(m_viewSize.height() - y * 0.01 * m_viewSize.height());
 }
 
-void TKXCustomGraph::DrawVertGuide(Bitmap32 &bmp, int lineStyle, TColor color, double x)
+void TKXCustomGraph::DrawVertGuide32(Bitmap32 &bmp, int lineStyle, TColor32 c, double x)
 {
-    const TColor32 c = Color32FromColor(color);
     ApplyLineStyle(bmp, TKXGRLineStyle(lineStyle), c);
     const TFixed fx = m_axisX->ValueToFixed(x);
     bmp.lineFS(fx, m_axisY->ValueToFixed(m_axisY->GetMaximum()), fx, m_axisY->ValueToFixed(m_axisY->GetMinimum()),
@@ -339,9 +400,8 @@ void TKXCustomGraph::DrawVertGuide(Bitmap32 &bmp, int lineStyle, TColor color, d
     ApplyLineStyle(bmp, grSolid, c);
 }
 
-void TKXCustomGraph::DrawHorzGuide(Bitmap32 &bmp, int lineStyle, TColor color, double y)
+void TKXCustomGraph::DrawHorzGuide32(Bitmap32 &bmp, int lineStyle, TColor32 c, double y)
 {
-    const TColor32 c = Color32FromColor(color);
     ApplyLineStyle(bmp, TKXGRLineStyle(lineStyle), c);
     const TFixed fy = m_axisY->ValueToFixed(y);
     bmp.lineFS(m_axisX->ValueToFixed(m_axisX->GetMinimum()), fy, m_axisX->ValueToFixed(m_axisX->GetMaximum()), fy,

@@ -20,12 +20,15 @@
 
 #include <QList>
 #include <QPointer>
+#include <QCursor>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 class TKXGraphPart;
 class TKXGraphLabel;
+class TKXGraphBlob;
+class TKXGraphHintWindow;
 class TKXCustomGraph;
 
 enum TKXGraphTitlePosition { tpTop, tpBottom };
@@ -34,6 +37,12 @@ using TKXFormatNumberEvent = std::function<QString(TKXCustomGraph *sender, doubl
 using TKXGraphClickEvent = std::function<void(TKXCustomGraph *sender, double x, double y)>;
 using TKXGraphRightClickEvent =
     std::function<void(TKXCustomGraph *sender, int pixelX, int pixelY, double x, double y)>;
+// The control's own mouse events: the buttons held (for a press or release,
+// the button that changed), the modifier keys and the pixel.
+using TKXGraphMouseEvent = std::function<void(TKXCustomGraph *sender, Qt::MouseButtons buttons,
+                                              Qt::KeyboardModifiers shift, int x, int y)>;
+// A handler may set key to 0 to keep the graph from using it.
+using TKXGraphKeyEvent = std::function<void(TKXCustomGraph *sender, int &key, Qt::KeyboardModifiers shift)>;
 // A handler sets updateGraph to ask for an immediate repaint.
 using TKXGraphLabelEvent = std::function<void(TKXCustomGraph *sender, TKXGraphLabel *label, bool &updateGraph)>;
 
@@ -126,7 +135,7 @@ public:
     int GetShapeCount() const { return int(m_shapes.size()); }
     TKXGraphPart *GetShape(int i) const { return m_shapes.value(i); }
     int GetBlobCount() const { return int(m_blobs.size()); }
-    TKXGraphPart *GetBlob(int i) const { return m_blobs.value(i); }
+    TKXGraphBlob *GetBlob(int i) const;
     int GetControlCount() const { return int(m_controls.size()); }
     QWidget *GetControl(int i) const { return m_controls.value(i); }
     // All parts of a kind, in list order (a copy: parts may go meanwhile).
@@ -142,19 +151,30 @@ public:
     // are skipped.
     void CopyParts(QObject *source, const QList<int> &tags);
 
-    // ---- input state (the input routing builds on these) ----
-    TKXGraphPart *GetDragBlob() const { return m_dragBlob; }
-    void SetDragBlob(TKXGraphPart *blob) { m_dragBlob = blob; }
-    TKXGraphPart *GetFocusedBlob() const { return m_focusedBlob; }
-    void SetFocusedBlob(TKXGraphPart *blob);
-    TKXGraphPart *GetMouseBlob() const { return m_mouseBlob; }
-    void SetMouseBlob(TKXGraphPart *blob);
+    // ---- input state ----
+    // The blob pressed with the left button, until the drag ends.
+    TKXGraphBlob *GetDragBlob() const;
+    void SetDragBlob(TKXGraphBlob *blob);
+    TKXGraphBlob *GetFocusedBlob() const;
+    // Moves the keyboard focus: the old blob hears it lost the focus, the
+    // new one (when it is one of this graph's) that it gained it, and is
+    // asked to move where it is.
+    void SetFocusedBlob(TKXGraphBlob *blob);
+    TKXGraphBlob *GetMouseBlob() const;
+    // The blob that follows the pointer; one not of this graph clears it.
+    void SetMouseBlob(TKXGraphBlob *blob);
     TKXGraphLabel *GetHoverLabel() const { return m_hoverLabel; }
     void SetHoverLabel(TKXGraphLabel *label) { m_hoverLabel = label; }
+    // The plot nearest to the last left press outside the blobs.
     TKXGraphPart *GetClickedPlot() const { return m_clickedPlot; }
     void SetClickedPlot(TKXGraphPart *plot) { m_clickedPlot = plot; }
+    // The part whose hint is shown, or null.
+    TKXGraphPart *GetHintPart() const { return m_hintPart; }
+    TKXGraphHintWindow *HintWindow() const;
     int GrabOffsetX = 0;
     int GrabOffsetY = 0;
+    // The pointer shape over the graph when no blob asks for another.
+    void SetBaseCursor(const QCursor &cursor);
 
     TKXGraphClickEvent OnGraphClick;
     TKXGraphRightClickEvent OnGraphRightClick;
@@ -162,11 +182,42 @@ public:
     TKXGraphLabelEvent OnLabelEnter;
     TKXGraphLabelEvent OnLabelLeave;
     TKXFormatNumberEvent OnFormatNumber;
+    TKXGraphMouseEvent OnMouseDown;
+    TKXGraphMouseEvent OnMouseMove;
+    TKXGraphMouseEvent OnMouseUp;
+    TKXGraphKeyEvent OnKeyDown;
+
+    // ---- input (pixels of the control) ----
+    // The first visible blob other than the mouse blob hit at the pixel,
+    // else the visible mouse blob, else null.
+    TKXGraphBlob *BlobAt(int x, int y);
+    // Sets ClickedPlot to the nearest plot within 3.5 pixels (the first of
+    // equals), visible or not.
+    void PickPlot(int x, int y);
+    // Fires label enter and leave notifications; true when a handler asked
+    // for a repaint.
+    bool UpdateLabelHover(double x, double y);
+    // Shows the hint of the hinted shape or plot under the pixel (a plot
+    // nearer than 1.75 pixels wins over a shape), or hides the hint.
+    void ShowPartHint(int x, int y);
+    // The input handlers; the Qt events of the control call them.
+    virtual void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    virtual void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    virtual void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // True when the graph used the key (an arrow key moving a blob).
+    virtual bool KeyDown(int key, Qt::KeyboardModifiers shift);
+    // Ends a drag: the dragged blob hears it was released where it is.
+    void EndDrag();
+    // The pointer shape the graph shows at a pixel (hidden, hand or base).
+    Qt::CursorShape PointerAt(QPoint p);
 
     // ---- rendering ----
     // Marks the picture stale and asks for a repaint; every setter ends here.
     virtual void Changed();
     bool IsDirty() const { return m_dirty; }
+    // How many times the picture has been rendered (moves of blobs do not
+    // render it).
+    int RenderCount() const { return m_renderCount; }
     // Renders the picture at the control's size when it is stale.
     void Render();
     // Renders the whole graph into a bitmap, laid out for the bitmap's size.
@@ -182,8 +233,17 @@ public:
     int PercentToPixelY(double y) const;
     TFixed PercentToFixedX(double x) const;
     TFixed PercentToFixedY(double y) const;
-    void DrawVertGuide(Bitmap32 &bmp, int lineStyle, TColor color, double x);
-    void DrawHorzGuide(Bitmap32 &bmp, int lineStyle, TColor color, double y);
+    void DrawVertGuide(Bitmap32 &bmp, int lineStyle, TColor color, double x)
+    {
+        DrawVertGuide32(bmp, lineStyle, Color32FromColor(color), x);
+    }
+    void DrawHorzGuide(Bitmap32 &bmp, int lineStyle, TColor color, double y)
+    {
+        DrawHorzGuide32(bmp, lineStyle, Color32FromColor(color), y);
+    }
+    // The same in a colour with alpha.
+    void DrawVertGuide32(Bitmap32 &bmp, int lineStyle, TColor32 color, double x);
+    void DrawHorzGuide32(Bitmap32 &bmp, int lineStyle, TColor32 color, double y);
 
     // ---- what the axes report while they paint ----
     int TitleY = 0;
@@ -213,11 +273,23 @@ protected:
     void RebuildBlobLayers(Bitmap32 &bmp);
 
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void childEvent(QChildEvent *event) override;
 
 private:
     friend class TKXGraphPart;
+    friend class TKXGraphBlob;
+    // Called by a blob as it is freed, while it is still whole.
+    void ForgetBlob(TKXGraphBlob *blob);
+    void updatePointer(QPoint p);
+    void hideHint();
     // Called by parts as they join or leave this graph.
     void InsertPart(TKXGraphPart *part);
     void RemovePart(TKXGraphPart *part);
@@ -255,12 +327,16 @@ private:
     TKXGraphPart *m_mouseBlob = nullptr;
     TKXGraphLabel *m_hoverLabel = nullptr;
     TKXGraphPart *m_clickedPlot = nullptr;
+    TKXGraphPart *m_hintPart = nullptr;
+    QPointer<TKXGraphHintWindow> m_hintWindow;
+    Qt::CursorShape m_baseCursor = Qt::ArrowCursor;
 
     std::unique_ptr<TKXGraphAxis> m_axisX, m_axisY, m_altAxisY;
     Bitmap32 m_buffer;
     BitmapLayers m_layers;
     QSize m_viewSize;
     bool m_dirty = true;
+    int m_renderCount = 0;
     bool m_renderScheduled = false;
     bool m_destroying = false;
 };

@@ -158,6 +158,7 @@ void TKXCustomGraph::RebuildBlobLayers(Bitmap32 &bmp)
         if (!blob->GetVisible())
             continue;
         BitmapLayer &layer = m_layers.add(QRect(0, 0, bmp.width(), bmp.height()));
+        layer.owner = blob;
         blob->SetLayer(&layer);
         blob->Draw(layer.bitmap, false, clWhite32);
     }

@@ -18,6 +18,13 @@ public:
         m_items.push_back(std::move(item));
         return Count() - 1;
     }
+    // Inserts before `index` (Count appends); other indexes raise ERangeError.
+    void Insert(int index, std::unique_ptr<T> item)
+    {
+        if (index < 0 || index > Count())
+            RaiseRangeError();
+        m_items.insert(m_items.begin() + index, std::move(item));
+    }
     void Delete(int index)
     {
         check(index);

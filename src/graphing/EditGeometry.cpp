@@ -114,22 +114,6 @@ double Direction(const TKXGraphPt &a, const TKXGraphPt &b)
     return degrees;
 }
 
-bool IntersectSegments(const TKXGraphPt &p1, const TKXGraphPt &p2, const TKXGraphPt &p3, const TKXGraphPt &p4,
-                       TKXGraphPt &pt, double tol)
-{
-    const double d1x = p2.X - p1.X, d1y = p2.Y - p1.Y;
-    const double d2x = p4.X - p3.X, d2y = p4.Y - p3.Y;
-    const double g = d1x * d2y - d1y * d2x;
-    if (std::fabs(g) <= 1e-12)
-        return false;
-    const double u = (d1x * (p1.Y - p3.Y) - d1y * (p1.X - p3.X)) / g;
-    const double t = (d2x * (p1.Y - p3.Y) - d2y * (p1.X - p3.X)) / g;
-    if (u < -tol || u > 1 + tol || t < -tol || t > 1 + tol)
-        return false;
-    pt = TKXGraphPt{p1.X + t * d1x, p1.Y + t * d1y};
-    return true;
-}
-
 TKXGraphPtArray ParabolaPoints(TParabolaType type, const TKXGraphPt &vertex, const TKXGraphPt &point, double xMin,
                                double xMax, double yMin, double yMax)
 {
@@ -158,22 +142,6 @@ TKXGraphPtArray ParabolaPoints(TParabolaType type, const TKXGraphPt &vertex, con
     if (std::fabs(x1 - x0) <= kZeroEpsilon)
         return {{x0, yMax}, {x0, yMin}};
     return {{x0, y0}, {x1 < x0 ? xMin : xMax, y0}};
-}
-
-bool PointInPolygon(const std::vector<TGridPt> &polygon, const TGridPt &p)
-{
-    bool inside = false;
-    const size_t n = polygon.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const TGridPt &a = polygon[i];
-        const TGridPt &b = polygon[j];
-        if ((a.Y > p.Y) != (b.Y > p.Y)) {
-            const double crossX = a.X + double(p.Y - a.Y) * (b.X - a.X) / double(b.Y - a.Y);
-            if (p.X < crossX)
-                inside = !inside;
-        }
-    }
-    return inside;
 }
 
 } // namespace EditGeometry

@@ -1,10 +1,17 @@
 #include "graphing/GraphingKinds.h"
 
+#include "graphing/QMXSDGrapher.h"
 #include "graphing/QMXXYGraphEditArrow1.h"
 #include "graphing/QMXXYGraphEditArrow2.h"
 #include "graphing/QMXXYGraphEditCircle.h"
+#include "graphing/QMXXYGraphEditCurve3.h"
+#include "graphing/QMXXYGraphEditCurve4.h"
 #include "graphing/QMXXYGraphEditLine.h"
 #include "graphing/QMXXYGraphEditParabola.h"
+#include "graphing/QMXXYGraphEditPoint.h"
+#include "graphing/QMXXYGraphEditShapes.h"
+#include "graphing/QMXXYGraphEditText.h"
+#include "problem/QMXObjectKinds.h"
 
 namespace {
 
@@ -22,9 +29,13 @@ struct EditKind {
 
 // Compared in this order, without regard to case.
 constexpr EditKind kEditKinds[] = {
-    {"circle", &make<TQMXXYGraphEditCircle>},   {"line", &make<TQMXXYGraphEditLine>},
-    {"parabola", &make<TQMXXYGraphEditParabola>}, {"arrow1", &make<TQMXXYGraphEditArrow1>},
-    {"arrow2", &make<TQMXXYGraphEditArrow2>},
+    {"circle", &make<TQMXXYGraphEditCircle>},       {"line", &make<TQMXXYGraphEditLine>},
+    {"region", &make<TQMXXYGraphEditRegion>},       {"point", &make<TQMXXYGraphEditPoint>},
+    {"parabola", &make<TQMXXYGraphEditParabola>},   {"triangle", &make<TQMXXYGraphEditTriangle>},
+    {"rectangle", &make<TQMXXYGraphEditRectangle>}, {"polygon", &make<TQMXXYGraphEditPolygon>},
+    {"curve3", &make<TQMXXYGraphEditCurve3>},       {"curve4", &make<TQMXXYGraphEditCurve4>},
+    {"arrow1", &make<TQMXXYGraphEditArrow1>},       {"arrow2", &make<TQMXXYGraphEditArrow2>},
+    {"text", &make<TQMXXYGraphEditText>},
 };
 
 } // namespace
@@ -39,6 +50,7 @@ std::unique_ptr<TQMXXYGraphEditObject> CreateEditObjectOfType(const QString &typ
 
 void InitGraphingKinds()
 {
-    // Nothing to register yet: the drawing grapher and the XY graph join the
-    // object manager's tag table here once they exist.
+    if (!ObjectCreator(TQMXObjectKind::SDGrapher))
+        RegisterObjectCreator(TQMXObjectKind::SDGrapher,
+                              [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new TQMXSDGrapher(holder); });
 }

@@ -6,17 +6,32 @@
 #include "graphing/QMXXYGraphEditParabola.h"
 
 #include "expr/QMXVar.h"
+#include "graph/DoublePtList.h"
 
 #include <algorithm>
 #include <cmath>
 
-using EditGeometry::TGridPt;
 using EditGeometry::TKXGraphPt;
 using EditGeometry::TKXGraphPtArray;
 
 namespace {
 
 constexpr int kGridFar = 2000;
+
+// Scaled coordinates in thousandths: side tests work on this grid so that
+// rounding cannot put a point on both sides of a boundary.
+struct TGridPt {
+    int X = 0;
+    int Y = 0;
+};
+
+TDoublePtList toPolygon(const std::vector<TGridPt> &points)
+{
+    TDoublePtList polygon;
+    for (const TGridPt &p : points)
+        polygon.Add(p.X, p.Y);
+    return polygon;
+}
 
 // Scaled coordinates in thousandths, clamped to one axis range beyond the
 // graph's low end (and none beyond its high end).
@@ -166,10 +181,11 @@ bool TQMXXYGraphEditObject::IsOnSideOfObject(int side, TQMXXYGraphEditObject *ot
     default: region.push_back({last.X, kGridFar}); region.push_back({first.X, kGridFar}); break;
     }
 
+    const TDoublePtList polygon = toPolygon(region);
     bool counted = false;
     for (const TKXGraphPt &p : s) {
         const TGridPt g{toGrid(ScaleX(p.X)), toGrid(ScaleY(p.Y))};
-        if (EditGeometry::PointInPolygon(region, g))
+        if (polygon.PointInPolygon(g.X, g.Y))
             return false;
         if (s.size() == 1 && extended)
             counted = true;
@@ -210,7 +226,7 @@ bool TQMXXYGraphEditObject::IsOnSideOfPoint(int side, double x, double y)
         region.push_back({-h, far});
         region.push_back({-h, first.Y});
     }
-    return !EditGeometry::PointInPolygon(region, {toGrid(ScaleX(x)), toGrid(ScaleY(y))});
+    return !toPolygon(region).PointInPolygon(toGrid(ScaleX(x)), toGrid(ScaleY(y)));
 }
 
 // ---- slopes and tangency ----
@@ -274,7 +290,7 @@ bool firstCrossing(const TKXGraphPtArray &a, const TKXGraphPtArray &b, TKXGraphP
 {
     for (size_t i = 1; i < a.size(); ++i)
         for (size_t j = 1; j < b.size(); ++j)
-            if (EditGeometry::IntersectSegments(a[i - 1], a[i], b[j - 1], b[j], at, TQMXXYGraphEditObject::Tolerance))
+            if (IntersectSegments(a[i - 1], a[i], b[j - 1], b[j], at, TQMXXYGraphEditObject::Tolerance))
                 return true;
     return false;
 }

@@ -145,10 +145,14 @@ void TQMXProblemPanel::BuildTopPanel()
         l->adjustSize();
     m_points[1]->resize(40, 16);
     m_points[3]->resize(40, 16);
+    // The values stand after their captions, however wide the captions'
+    // font draws them.
+    m_points[1]->move(std::max(370, m_points[0]->geometry().right() + 5), 12);
+    m_points[3]->move(std::max(519, m_points[2]->geometry().right() + 5), 12);
     m_mouseOver = new QWidget(m_topPanel);
     m_mouseOver->setObjectName(QStringLiteral("lblMouseOver"));
     m_mouseOver->setGeometry(264, 8, 297, 25);
-    m_mouseOver->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_mouseOver->installEventFilter(this);
     m_stats = label(m_topPanel, "lblStats", 514, 12);
     m_stats->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_submitHomework = new TPictureButton(QStringLiteral("Submit Homework"), m_topPanel);

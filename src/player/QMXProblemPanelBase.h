@@ -28,6 +28,9 @@ class QLabel;
 class TQMXProblem;
 class TfrmTestSummary;
 class TfrmToolPalette;
+class TfrmHintMenu;
+class TfrmPointDetails;
+class TQMXSocraticHint;
 namespace rv {
 class StyleSheet;
 }
@@ -251,13 +254,26 @@ public:
     // Raises OnLearningAide with the command word.
     virtual void LearningAide(const QString &word);
     bool SimilarPending() const { return m_similarPending; }
-    // Hint confirmations (rich-text markup); OK (1) confirms. The display
-    // installs its rich popup through the hook; without it a message box
-    // shows the plain text.
+    // Hint confirmations (rich-text markup); OK (1) confirms. A test may
+    // answer through the hook; otherwise the problem's confirmation window.
     std::function<int(const QString &markup)> ConfirmHintHook;
     int ConfirmHint(const QString &markup);
     // Socratic points of the current problem (the control's results post).
     int SocraticPointsLeft() const;
+
+    // ---- Socratic hints (QMXProblemPanelBaseHints.cpp) ----
+    // The hints the Choose Hint menu offers now, in menu order.
+    QList<TQMXSocraticHint *> OfferedHints() const;
+    // The Choose Hint button: the hint menu with its lower right corner at
+    // `corner` (global); none when nothing is offered.
+    TfrmHintMenu *ChooseHint(QPoint corner);
+    TfrmHintMenu *HintMenu() const;
+    // A hint picked from the menu: asks when it costs points, then takes it.
+    void HintChosen(TfrmHintMenu *menu, TQMXSocraticHint *hint);
+    // Makes the point details popup on first use, else marks it for
+    // rebuilding.
+    virtual void UpdatePointDetails();
+    TfrmPointDetails *PointDetails() const;
 
     [[noreturn]] void PrintFull(int options);
 
@@ -331,6 +347,8 @@ private:
     bool m_updating = false;
     bool m_similarPending = false;
     QPointer<QWidget> m_sampleWindow;
+    QPointer<TfrmHintMenu> m_hintMenu;
+    QPointer<TfrmPointDetails> m_pointDetails;
     QPointer<QWidget> m_varList;
 
     std::vector<std::unique_ptr<TQMXExerciseInfo>> m_items;

@@ -1,5 +1,6 @@
 // The graph control: layout, the default picture's axes and ticks, the
 // lists of parts, clearing and copying, and the order of the passes.
+#include "graph/KXGraphBlob.h"
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphRegion.h"
 #include "graph/KXGraphShape.h"
@@ -19,10 +20,10 @@ const QRgb kAxis = 0x000000;   // clBtnText
 const QRgb kPaper = 0xFFFFFF;  // clWindow
 
 // A part of the draggable kind without a picture.
-class TestBlob : public TKXGraphPart
+class TestBlob : public TKXGraphBlob
 {
 public:
-    explicit TestBlob(QObject *owner) : TKXGraphPart(owner, TKXGraphPartKind::Blob) {}
+    explicit TestBlob(QObject *owner) : TKXGraphBlob(owner) {}
     BitmapLayer *Layer = nullptr;
     void Draw(Bitmap32 &bmp, bool, TColor32) override { bmp.setPixel(1, 1, clBlack32); }
     void SetLayer(BitmapLayer *layer) override { Layer = layer; }

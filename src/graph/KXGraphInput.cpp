@@ -1,0 +1,356 @@
+// Input of the graph control: presses, drags and pointer tracking routed to
+// the draggable points, arrow keys to the focused one, presses elsewhere
+// reported in graph units, label enter and leave, the hint of the plot or
+// shape under the pointer, and the pointer shape.
+//
+// The pointer is hidden only through the control's own cursor, so it shows
+// again as soon as it leaves the control; and a drag ends on a release, on
+// a move with no left button held and when the control loses the focus, so
+// a release that never arrives cannot leave a drag (or a hidden pointer)
+// behind.
+#include "graph/KXCustomGraph.h"
+
+#include "graph/KXGraphBlob.h"
+#include "graph/KXGraphHintWindow.h"
+#include "graph/KXGraphLabel.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <cmath>
+
+namespace {
+
+constexpr double kPickDistance = 3.5;
+constexpr double kShapeHintDistance = 1.75;
+
+QPoint pixelOf(const QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    return QPoint(int(std::floor(p.x())), int(std::floor(p.y())));
+}
+
+// Exceptions never leave an event handler of the control.
+template <typename F>
+void guardedInput(const char *what, F &&handle)
+{
+    try {
+        handle();
+    } catch (const std::exception &e) {
+        qWarning("Graph %s failed: %s", what, e.what());
+    } catch (...) {
+        qWarning("Graph %s failed", what);
+    }
+}
+
+} // namespace
+
+// ---- Qt events ----------------------------------------------------------------
+
+void TKXCustomGraph::mousePressEvent(QMouseEvent *event)
+{
+    guardedInput("press", [&] {
+        const QPoint p = pixelOf(event);
+        MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+    });
+    event->accept();
+}
+
+void TKXCustomGraph::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A double click takes the focus and nothing more: no drag, no press.
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void TKXCustomGraph::mouseMoveEvent(QMouseEvent *event)
+{
+    guardedInput("move", [&] {
+        const QPoint p = pixelOf(event);
+        MouseMove(event->buttons(), event->modifiers(), p.x(), p.y());
+    });
+    event->accept();
+}
+
+void TKXCustomGraph::mouseReleaseEvent(QMouseEvent *event)
+{
+    guardedInput("release", [&] {
+        const QPoint p = pixelOf(event);
+        MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+    });
+    event->accept();
+}
+
+void TKXCustomGraph::keyPressEvent(QKeyEvent *event)
+{
+    bool used = false;
+    guardedInput("key", [&] { used = KeyDown(event->key(), event->modifiers()); });
+    // Keys the graph does not use go on to the view that hosts it.
+    if (used)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TKXCustomGraph::focusOutEvent(QFocusEvent *event)
+{
+    guardedInput("focus loss", [&] { EndDrag(); });
+    QWidget::focusOutEvent(event);
+}
+
+void TKXCustomGraph::leaveEvent(QEvent *event)
+{
+    hideHint();
+    QWidget::leaveEvent(event);
+}
+
+// ---- handlers -------------------------------------------------------------------
+
+void TKXCustomGraph::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
+    QPointer<TKXCustomGraph> alive(this);
+    if (OnMouseDown)
+        OnMouseDown(this, button, shift, x, y);
+    if (!alive)
+        return;
+    if (button == Qt::LeftButton) {
+        QPointer<TKXGraphBlob> blob = BlobAt(x, y);
+        m_dragBlob = blob.data();
+        if (blob) {
+            if (blob->CanMove) {
+                SetFocusedBlob(blob);
+                if (blob) {
+                    GrabOffsetX = x - blob->ViewX();
+                    GrabOffsetY = y - blob->ViewY();
+                }
+            }
+            if (blob)
+                blob->MoveTo(gbMouseDown, blob->GetLocationX(), blob->GetLocationY());
+        } else {
+            if (TKXGraphBlob *focused = GetFocusedBlob(); focused && !focused->StickyFocus)
+                SetFocusedBlob(nullptr);
+            PickPlot(x, y);
+            GraphMouseDown(AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+        }
+    } else if (button == Qt::RightButton) {
+        GraphRightMouseDown(x, y, AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+    }
+    if (alive)
+        updatePointer(QPoint(x, y));
+}
+
+void TKXCustomGraph::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)
+{
+    QPointer<TKXCustomGraph> alive(this);
+    if (OnMouseMove)
+        OnMouseMove(this, buttons, shift, x, y);
+    if (!alive)
+        return;
+    bool moved = false;
+    if (TKXGraphBlob *mouse = GetMouseBlob(); mouse && mouse->GetVisible()) {
+        mouse->MoveTo(gbMouseTrack, AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+        moved = true;
+    }
+    // A drag whose release was lost (the button is no longer held) ends here.
+    if (m_dragBlob && !(buttons & Qt::LeftButton))
+        EndDrag();
+    TKXGraphBlob *drag = GetDragBlob();
+    if (!drag || !drag->GetVisible() || !(buttons & Qt::LeftButton)) {
+        moved = UpdateLabelHover(x, y) || moved;
+    } else if (drag->CanMove) {
+        drag->MoveTo(gbMouseDrag, AxisX()->PixelToValue(x - GrabOffsetX), AxisY()->PixelToValue(y - GrabOffsetY));
+        moved = true;
+    }
+    if (!alive)
+        return;
+    if (moved)
+        repaint();
+    else if (OnGraphMouseMove)
+        OnGraphMouseMove(this, shift, AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+    if (!alive)
+        return;
+    if (buttons == Qt::NoButton && shift == Qt::NoModifier)
+        ShowPartHint(x, y);
+    updatePointer(QPoint(x, y));
+}
+
+void TKXCustomGraph::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    QPointer<TKXCustomGraph> alive(this);
+    if (OnMouseUp)
+        OnMouseUp(this, button, shift, x, y);
+    if (!alive)
+        return;
+    EndDrag();
+    if (alive)
+        updatePointer(QPoint(x, y));
+}
+
+void TKXCustomGraph::EndDrag()
+{
+    QPointer<TKXGraphBlob> blob = GetDragBlob();
+    m_dragBlob = nullptr;
+    if (blob)
+        blob->MoveTo(gbMouseUp, blob->GetLocationX(), blob->GetLocationY());
+    setCursor(m_baseCursor);
+}
+
+bool TKXCustomGraph::KeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    QPointer<TKXCustomGraph> alive(this);
+    if (OnKeyDown)
+        OnKeyDown(this, key, shift);
+    if (!alive)
+        return true;
+    TKXGraphBlob *blob = GetFocusedBlob();
+    if (!blob || !blob->GetVisible() || !blob->CanMove)
+        return false;
+    switch (key) {
+    case Qt::Key_Left:
+        blob->StepBy(-1, 0);
+        return true;
+    case Qt::Key_Up:
+        blob->StepBy(0, 1);
+        return true;
+    case Qt::Key_Right:
+        blob->StepBy(1, 0);
+        return true;
+    case Qt::Key_Down:
+        blob->StepBy(0, -1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- finding what is under the pointer ----------------------------------------------
+
+TKXGraphBlob *TKXCustomGraph::BlobAt(int x, int y)
+{
+    const double gx = AxisX()->PixelToValue(x);
+    const double gy = AxisY()->PixelToValue(y);
+    TKXGraphBlob *mouse = GetMouseBlob();
+    for (TKXGraphPart *part : PartsOfKind(TKXGraphPartKind::Blob)) {
+        auto *blob = static_cast<TKXGraphBlob *>(part);
+        if (blob == mouse || !blob->GetVisible())
+            continue;
+        if (TKXGraphBlob *hit = blob->HitTest(gx, gy))
+            return hit;
+    }
+    return mouse && mouse->GetVisible() ? mouse : nullptr;
+}
+
+void TKXCustomGraph::PickPlot(int x, int y)
+{
+    TKXGraphPart *best = nullptr;
+    double bestDistance = kPickDistance;
+    for (TKXGraphPart *plot : PartsOfKind(TKXGraphPartKind::Plot)) {
+        const double d = plot->DistanceTo(x, y);
+        if (d >= 0 && d < bestDistance) {
+            best = plot;
+            bestDistance = d;
+        }
+    }
+    m_clickedPlot = best;
+}
+
+bool TKXCustomGraph::UpdateLabelHover(double x, double y)
+{
+    bool update = false;
+    // Handlers may free labels; each notification checks its label first.
+    const auto notify = [&](TKXGraphLabel *label, bool enter) {
+        QPointer<TKXGraphLabel> guard(label);
+        if (const TKXGraphLabelEvent &graphEvent = enter ? OnLabelEnter : OnLabelLeave)
+            graphEvent(this, label, update);
+        if (guard)
+            if (const TKXGraphLabelEvent &own = enter ? label->OnEnter : label->OnLeave)
+                own(this, label, update);
+    };
+    TKXGraphLabel *hit = nullptr;
+    const QList<TKXGraphPart *> labels = PartsOfKind(TKXGraphPartKind::Label);
+    for (auto it = labels.rbegin(); it != labels.rend() && !hit; ++it)
+        if (auto *label = static_cast<TKXGraphLabel *>(*it); label->HitTest(x, y))
+            hit = label;
+    if (hit == m_hoverLabel)
+        return false;
+    QPointer<TKXGraphLabel> entered(hit);
+    if (TKXGraphLabel *old = m_hoverLabel) {
+        m_hoverLabel = nullptr;
+        notify(old, false);
+    }
+    if (entered) {
+        m_hoverLabel = entered.data();
+        notify(entered.data(), true);
+    }
+    if (update)
+        repaint();
+    return update;
+}
+
+void TKXCustomGraph::ShowPartHint(int x, int y)
+{
+    TKXGraphPart *best = nullptr;
+    double bestDistance = -1;
+    const QList<TKXGraphPart *> shapes = PartsOfKind(TKXGraphPartKind::Shape);
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+        if ((*it)->Hint.isEmpty())
+            continue;
+        const double d = (*it)->DistanceTo(x, y);
+        if (d >= 0 && d < kPickDistance) {
+            best = *it;
+            bestDistance = kShapeHintDistance;
+            break;
+        }
+    }
+    const QList<TKXGraphPart *> plots = PartsOfKind(TKXGraphPartKind::Plot);
+    for (auto it = plots.rbegin(); it != plots.rend(); ++it) {
+        if ((*it)->Hint.isEmpty())
+            continue;
+        const double d = (*it)->DistanceTo(x, y);
+        if (d >= 0 && d < kPickDistance && (bestDistance < 0 || d < bestDistance)) {
+            best = *it;
+            bestDistance = d;
+        }
+    }
+    if (!best) {
+        hideHint();
+        return;
+    }
+    if (!m_hintWindow)
+        m_hintWindow = new TKXGraphHintWindow();
+    m_hintPart = best;
+    m_hintWindow->ShowHint(best->Hint, mapToGlobal(QPoint(x, y)));
+}
+
+void TKXCustomGraph::hideHint()
+{
+    m_hintPart = nullptr;
+    if (m_hintWindow && m_hintWindow->isVisible())
+        m_hintWindow->hide();
+}
+
+// ---- the pointer ------------------------------------------------------------------
+
+Qt::CursorShape TKXCustomGraph::PointerAt(QPoint p)
+{
+    const TKXRect &r = GetPlotRect();
+    const QRect inner(QPoint(r.Left + 1, r.Top + 1), QPoint(r.Right - 2, r.Bottom - 2));
+    TKXGraphBlob *mouse = GetMouseBlob();
+    TKXGraphBlob *drag = GetDragBlob();
+    if ((mouse && mouse->GetVisible() && inner.contains(p) && !mouse->ShowCursor) ||
+        (drag && drag->GetVisible() && drag->CanMove && !drag->ShowCursor))
+        return Qt::BlankCursor;
+    if (!mouse && BlobAt(p.x(), p.y()))
+        return Qt::PointingHandCursor;
+    return m_baseCursor;
+}
+
+void TKXCustomGraph::updatePointer(QPoint p)
+{
+    const Qt::CursorShape shape = PointerAt(p);
+    if (cursor().shape() != shape)
+        setCursor(shape);
+}

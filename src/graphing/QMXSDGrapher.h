@@ -1,0 +1,176 @@
+// The drawing grapher ("sdgrapher"): an answer object whose answer is a
+// drawing on an XY graph of the problem. The student's objects become edit
+// objects; the content names the objects the answer must consist of (the
+// required objects) and states grading rules about them by name. Grading
+// looks for a way of giving the drawn objects the required names under
+// which every rule holds (QMXSDGrapherGrading.cpp).
+//
+// Rule and message conditions reach the objects with "@" references: a
+// required name (the drawn object that carries it), a curve the graph shows
+// ("$" and a data plot's name for its initial curve, written "@@name"), or
+// "G:A" for object A of the drawing grapher G (QMXSDGrapherHooks.cpp).
+//
+// The grapher keeps its drawing only as edit objects: the drawn objects (as
+// last restored or collected), the sample answer and the graph's curves.
+// Its drawing controls are not built yet: a placed grapher shows a
+// placeholder label, and grading works on the drawn objects restored from
+// review data or handed to it.
+#pragma once
+
+#include "graphing/QMXEditObjectOwner.h"
+#include "graphing/QMXSDObject.h"
+#include "graphing/QMXSDRule.h"
+#include "graphing/QMXXYGraphEditObject.h"
+#include "problem/QMXInputObject.h"
+#include "problem/QMXObjectContracts.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TQMXExprObject;
+class IQMXXYGraphLink;
+
+using TQMXEditObjectList = std::vector<std::unique_ptr<TQMXXYGraphEditObject>>;
+
+// Resolves a numbered object reference for the XY graph's own expressions:
+// true when it handled the reference (and filled `result`).
+using TQMXOuterResolver =
+    std::function<bool(TQMXExprObject *node, int index, Variant &result, const QString &property)>;
+
+enum class TQMXSnapMode : std::uint8_t { Grid, None, Custom };
+
+class TQMXSDGrapher : public TQMXInputObject, public IQMXEditObjectOwner, public IQMXDrawingAnswer
+{
+    Q_OBJECT
+public:
+    explicit TQMXSDGrapher(TQMXObjectHolder *holder);
+    ~TQMXSDGrapher() override;
+
+    // ---- settings ----
+    QString GraphName;          // "graph"
+    bool ClearGraph = false;    // "clear"
+    bool SampleAnswer = false;  // "sampleanswer"
+    TQMXSnapMode Snap = TQMXSnapMode::Grid; // "snap"
+    double SnapX = 0;           // "snapx"
+    double SnapY = 0;           // "snapy"
+    QStringList Labels;         // "label" children
+    bool FormulaLabels = false; // "formulalabels"
+    bool HidePointValues = false; // "hidepointvalues"
+    bool WindowOpen = false;
+    TQMXOuterResolver OuterResolver;
+    // The rule the last grading chose for the wrong message, or nullptr.
+    TQMXSDRule *FailingRule = nullptr;
+
+    // ---- lists ----
+    int GetRequiredObjectCount() const { return int(m_required.size()); }
+    TQMXSDObject *GetRequiredObject(int index) const { return m_required.at(size_t(index)).get(); }
+    // Appends when index < 0, else inserts at index.
+    void AddRequiredObject(std::unique_ptr<TQMXSDObject> object, int index = -1);
+    int GetRuleCount() const { return int(m_rules.size()); }
+    TQMXSDRule *GetRule(int index) const { return m_rules.at(size_t(index)).get(); }
+    void AddRule(std::unique_ptr<TQMXSDRule> rule, int index = -1);
+    // A new rule with that condition and those steps, appended.
+    TQMXSDRule *AddRule(const QString &condition, const QStringList &steps = {});
+    int GetDrawnObjectCount() const { return int(m_drawn.size()); }
+    TQMXXYGraphEditObject *GetDrawnObject(int index) const { return m_drawn.at(size_t(index)).get(); }
+    void ClearDrawnList();
+    // Hands a drawn object to the grapher (the drawing collection's way in).
+    void AddDrawnObject(std::unique_ptr<TQMXXYGraphEditObject> object);
+    // A new drawn object of the type word with plain-number points.
+    TQMXXYGraphEditObject *AddDrawnObject(const QString &typeWord, const std::vector<TKXGraphPt> &points);
+    int GetSampleObjectCount() const { return int(m_samples.size()); }
+    TQMXXYGraphEditObject *GetSampleObject(int index) const { return m_samples.at(size_t(index)).get(); }
+    int GetGivenPlotCount() const { return int(m_givenPlots.size()); }
+
+    // ---- lookup ----
+    // The XY graph named GraphName, when that object is one.
+    IQMXXYGraphLink *GetXYGraph();
+    TQMXSDObject *FindRequiredObject(const QString &name) const;
+    // The drawn (or, while grading, current) object of that name, else the
+    // given curve of that name.
+    TQMXXYGraphEditObject *FindEditObjectByName(const QString &name) const;
+    TQMXXYGraphEditObject *FindGivenPlot(const QString &name) const;
+
+    // ---- conversions ----
+    // Every "object" child (any case) whose type names an edit kind becomes
+    // an edit object of this grapher appended to `list`; other types are
+    // skipped. Points and arrows are red unless the element says otherwise.
+    void ReadAnswerObjects(const xml::XmlElement &element, TQMXEditObjectList &list);
+    // Rebuilds the given curves from the XY graph's plots; none without one.
+    void CollectGivenPlots();
+
+    // ---- the expression hooks ----
+    // Parse-time check of a reference; raises when it names nothing.
+    void ResolveObjectReference(TQMXExprObject *node, const QString &name, int argCount, const QString &property);
+    // The value of a reference at evaluation.
+    void ResolvePropertyReference(TQMXExprObject *node, const QString &name, Variant &result, const Variant &args,
+                                  const QString &property);
+
+    // ---- grading (QMXSDGrapherGrading.cpp) ----
+    // When List holds exactly as many objects as the assignment has names,
+    // object i takes the name of required object P(i); otherwise every
+    // object of List loses its name.
+    void AssignRequiredNames(const std::vector<std::uint8_t> &assignment, TQMXEditObjectList &list);
+    bool MatchRequiredKinds(const std::vector<std::uint8_t> &assignment, TQMXEditObjectList &list);
+    // The number of rules that hold with the references resolved against
+    // `list`; `failing`: the first rule that does not hold and names a step.
+    int EvaluateRules(TQMXEditObjectList &list, TQMXSDRule *&failing);
+    // Bounds of the name search: complete assignments graded, conditions
+    // evaluated (a remembered rule value costs none), placements tried. At
+    // a bound the search stops, logs a warning and grades with the best
+    // assignment found.
+    static constexpr long MaxSearchAssignments = 362880;
+    static constexpr long MaxRuleEvaluations = 5000;
+    static constexpr long MaxSearchSteps = 1000000;
+    // What the last search did, for the log and the benchmarks.
+    long LastSearchAssignments = 0;
+    long LastSearchEvaluations = 0;
+    bool LastSearchCapped = false;
+
+    // ---- IQMXEditObjectOwner ----
+    bool GetAxisRanges(TQMXAxisRanges &ranges) override;
+    double EvaluatePointText(const QString &text) override;
+    TQMXXYGraphEditObject *FindEditObject(const QString &name) override { return FindEditObjectByName(name); }
+    TQMXXYGraphEditObject *FindGrapherEditObject(const QString &grapherName, const QString &name) override;
+
+    // ---- IQMXDrawingAnswer ----
+    bool IsSampleAnswer() const override { return SampleAnswer; }
+    bool IsDrawingMode(TQMXControlInfo *) const override { return false; }
+
+    // ---- the protocol ----
+    TQMXValue GetResponse() override { return {}; }
+    TQMXValue GetOutput() override { return {}; }
+    std::unique_ptr<TQMXMessage> CreateMessage() override;
+    void ReadXml(const xml::XmlElement &element) override;
+    void WriteXml(xml::XmlElement &element) override;
+    QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
+    void Clear() override;
+    void Reset() override;
+    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    void SaveResponse(TQMXControlInfo *info) override;
+    void ShowCorrectAnswer(TQMXControlInfo *info) override;
+    void ClearInput(TQMXControlInfo *info) override;
+    bool ShowWrongMessage(TQMXControlInfo *info, bool modal, int &modalResult) override;
+    xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
+    void LoadState(const xml::XmlElement &element) override;
+
+private:
+    class NameSearch;
+    void log(const QString &line) const;
+    // Drawn objects that the graph shows are collected here once the
+    // drawing controls exist; until then the list stays as restored.
+    void CollectDrawnObjects();
+
+    std::vector<std::unique_ptr<TQMXSDObject>> m_required;
+    std::vector<std::unique_ptr<TQMXSDRule>> m_rules;
+    TQMXEditObjectList m_drawn;
+    TQMXEditObjectList m_samples;
+    TQMXEditObjectList m_givenPlots;
+    // The list the hooks search first: the drawn objects, or the list being
+    // graded.
+    TQMXEditObjectList *m_current = &m_drawn;
+    QPointer<QObject> m_graph;
+};

@@ -1,0 +1,27 @@
+#include "graphing/QMXXYGraphEditText.h"
+
+#include "platform/xml/XmlDom.h"
+
+TQMXXYGraphEditText::TQMXXYGraphEditText(IQMXEditObjectOwner *owner) : TQMXXYGraphEditObject(owner)
+{
+    TypeName = QStringLiteral("text");
+}
+
+void TQMXXYGraphEditText::EvaluateProperty(const QString &name, const Variant &args, Variant &result)
+{
+    TQMXXYGraphEditObject::EvaluateProperty(name, args, result);
+    if (result.isEmpty())
+        RaiseInvalidProperty(name);
+}
+
+void TQMXXYGraphEditText::WriteXml(xml::XmlElement &element) const
+{
+    TQMXXYGraphEditObject::WriteXml(element);
+    element.setAttribute("text", Text);
+}
+
+void TQMXXYGraphEditText::ReadXml(const xml::XmlElement &element)
+{
+    TQMXXYGraphEditObject::ReadXml(element);
+    Text = element.attribute("text");
+}

@@ -1,0 +1,130 @@
+// Drop-down fill-ins from the host program: the accounting equation with
+// two blanks ("Assets = [B1] + [B2]") is answered with keys and the wheel,
+// its review data keeps each choice and each shuffled order and gives them
+// back on the next visit, and a box with four choices allows three tries.
+#include "servers/StandInServer.h"
+#include "player/HostRunner.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostrunner::runHost;
+
+QString dump(const QList<QJsonObject> &lines)
+{
+    QString s;
+    for (const QJsonObject &o : lines)
+        s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
+    return s;
+}
+
+QStringList gets(const QList<QJsonObject> &lines, const char *name)
+{
+    QStringList values;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("get")).toString() == QLatin1String(name))
+            values << o.value(QStringLiteral("value")).toString();
+    return values;
+}
+
+QString attr(const QString &xml, const QString &pattern)
+{
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(xml);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
+}
+QString rootAttr(const QString &xml, const char *name)
+{
+    return attr(xml, QStringLiteral("<nvxreviewdata[^>]* %1=\"([^\"]*)\"").arg(QLatin1String(name)));
+}
+// "value" and "order" of the fill-in's data element.
+QString dataAttr(const QString &xml, const char *object, const char *name)
+{
+    const QString element = attr(xml, QStringLiteral("(<data [^>]*name=\"%1\"[^>]*>)").arg(QLatin1String(object)));
+    return attr(element, QStringLiteral(" %1=\"([^\"]*)\"").arg(QLatin1String(name)));
+}
+QStringList orderOf(const QString &xml, const char *object) { return dataAttr(xml, object, "order").split(u','); }
+
+class HostFillIn : public ::testing::Test
+{
+protected:
+    HostFillIn() : server(QStringLiteral("course_server.py"), {QStringLiteral("--root"), QStringLiteral(QB_FIXTURES_DIR "/../..")})
+    {
+        server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    }
+
+    QList<QJsonObject> play(const QString &source, const QStringList &script)
+    {
+        QStringList args{QStringLiteral("--param"), QStringLiteral("Source=") + server.url(QStringLiteral("/files/") + source),
+                         QStringLiteral("--param"), QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results")),
+                         QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
+                         QStringLiteral("--param"), QStringLiteral("ServerParams=user=7")};
+        for (const QString &line : script)
+            args << QStringLiteral("--do") << line;
+        args << QStringLiteral("--screenshot") << dir.filePath(QStringLiteral("shot.png"));
+        return runHost(args);
+    }
+    void serveSaved(const QString &body) { server.script(QStringLiteral("/results"), {{QStringLiteral("body"), body}}); }
+
+    testsupport::StandInServer server;
+    QTemporaryDir dir;
+};
+
+TEST_F(HostFillIn, KeysAndWheelChooseAndTheReviewDataComesBack)
+{
+    const QString example = QStringLiteral("examples/problems/accounting-equation.qmx");
+    serveSaved(QString());
+    // B1: Down (row 1), wheel towards (row 2), away (row 1), Down (row 2).
+    // B2: Alt+Down opens on the blank row, Down, Enter takes row 1.
+    const auto first = play(example, {QStringLiteral("focus B1"), QStringLiteral("key Down"), QStringLiteral("wheel B1 -120"),
+                                      QStringLiteral("wheel B1 120"), QStringLiteral("key Down"), QStringLiteral("focus B2"),
+                                      QStringLiteral("key Alt+Down"), QStringLiteral("key Down"), QStringLiteral("key Enter"),
+                                      QStringLiteral("get ReviewData")});
+    const QStringList saved = gets(first, "ReviewData");
+    ASSERT_EQ(saved.size(), 1) << dump(first).toStdString();
+    const QStringList order1 = orderOf(saved[0], "B1"), order2 = orderOf(saved[0], "B2");
+    ASSERT_EQ(order1.size(), 4) << saved[0].toStdString();
+    ASSERT_EQ(order2.size(), 5) << saved[0].toStdString();
+    EXPECT_EQ(dataAttr(saved[0], "B1", "value"), order1[1]);
+    EXPECT_EQ(dataAttr(saved[0], "B2", "value"), order2[0]);
+    EXPECT_EQ(rootAttr(saved[0], "tries"), QStringLiteral("1")) << "Enter with both answered checks";
+
+    // The next visit shows the same orders and choices.
+    serveSaved(saved[0]);
+    const auto second = play(example, {QStringLiteral("get ReviewData")});
+    const QStringList back = gets(second, "ReviewData");
+    ASSERT_EQ(back.size(), 1) << dump(second).toStdString();
+    for (const char *name : {"B1", "B2"})
+        for (const char *field : {"value", "order"})
+            EXPECT_EQ(dataAttr(back[0], name, field), dataAttr(saved[0], name, field)) << name << " " << field;
+}
+
+TEST_F(HostFillIn, FourChoicesGiveThreeTries)
+{
+    const QString fixture = QStringLiteral("tests/fixtures/answers/accounting_equation.qmx");
+    serveSaved(QString());
+    // B1 "Non-current assets" is wrong, B2 "Owner's equity" right; each
+    // Enter checks, the next Enter closes the feedback.
+    QStringList script{QStringLiteral("focus B1"), QStringLiteral("key Down"), QStringLiteral("key Down"),
+                       QStringLiteral("key Down"), QStringLiteral("focus B2")};
+    for (int i = 0; i < 5; ++i)
+        script << QStringLiteral("key Down");
+    for (int attempt = 0; attempt < 3; ++attempt)
+        script << QStringLiteral("focus B2") << QStringLiteral("key Enter") << QStringLiteral("get ReviewData")
+               << QStringLiteral("key Enter");
+    const auto lines = play(fixture, script);
+    const QStringList data = gets(lines, "ReviewData");
+    ASSERT_EQ(data.size(), 3) << dump(lines).toStdString();
+    EXPECT_EQ(rootAttr(data[0], "tries"), QStringLiteral("1"));
+    EXPECT_EQ(rootAttr(data[1], "tries"), QStringLiteral("2"));
+    EXPECT_EQ(rootAttr(data[1], "state"), QStringLiteral("waitinginput"));
+    EXPECT_EQ(rootAttr(data[2], "state"), QStringLiteral("complete")) << "the third try was the last";
+    EXPECT_EQ(dataAttr(data[2], "B1", "value"), QStringLiteral("2"));
+    EXPECT_EQ(dataAttr(data[2], "B2", "value"), QStringLiteral("4"));
+}
+
+} // namespace
