@@ -3,6 +3,7 @@
 // bars keep their heights while the display area takes the rest.
 #include "player/QMXProblemPanel.h"
 
+#include "equation/frmToolPalette.h"
 #include "problem/QMXProblem.h"
 
 #include <QAction>
@@ -328,6 +329,8 @@ void TQMXProblemPanel::LayoutForm()
     m_status->resize(std::max(0, innerW - 12), 14);
     m_bottom->setGeometry(formLeft, bottomTop, formWidth, bottomHeight);
     m_bottomBorder->setGeometry(formLeft, bottomTop + bottomHeight, formWidth, borderHeight);
+    if (TfrmToolPalette *palette = ToolPalette())
+        palette->move(0, y + 10); // beside the problem frame's top
     PlaceActionButtons();
     PlaceArrowStrip();
     PlaceTestNavigator();
@@ -366,6 +369,13 @@ TQMXProblem *TQMXProblemPanel::CreateProblem()
     p->FrameBevelColor = RGBColor(195, 189, 213);
     p->MarkerOffset = 10;
     return p;
+}
+
+TfrmToolPalette *TQMXProblemPanel::CreateToolPalette()
+{
+    auto *palette = new TfrmToolPalette(m_right);
+    palette->move(0, (m_mainFrame ? m_mainFrame->y() : 0) + 10);
+    return palette;
 }
 
 TQMXProblemPanel *MakeProblemPanel(QWidget *parent)

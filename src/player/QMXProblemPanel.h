@@ -85,6 +85,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     TQMXProblem *CreateProblem() override;
+    // The symbol palette at the top of the right-hand column.
+    TfrmToolPalette *CreateToolPalette() override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;

@@ -28,6 +28,7 @@ class QLabel;
 class TQMXPrinter;
 class TQMXProblem;
 class TfrmTestSummary;
+class TfrmToolPalette;
 class TfrmHintMenu;
 class TfrmPointDetails;
 class TQMXSocraticHint;
@@ -284,8 +285,28 @@ public:
     // control's PrintHeader goes to it before each print.
     TQMXPrinter &PrintEngine();
 
+    // ---- the symbol palette (QMXProblemPanelBasePalette.cpp) ----
+    TfrmToolPalette *ToolPalette() const;
+    // After every display: the problem's buttons (the default set when it
+    // names none), shown when the problem shows tool buttons; no target.
+    void UpdateToolPalette();
+    // After every focus change: the target is the focused equation editor
+    // of this panel while the problem waits for input; in an essay the
+    // palette makes an editor on demand.
+    virtual void UpdatePaletteEditor();
+    // The host's extra-palette buttons (comma text; empty entries separate
+    // groups).
+    void SetMoreButtons(const QString &commaText);
+    void PaletteHelp();
+    // Whether the palette's Help button may be enabled.
+    bool PaletteHelpFlag = true;
+
 protected:
     virtual TQMXProblem *CreateProblem();
+    // The symbol palette, owned by the panel; the base makes none.
+    virtual TfrmToolPalette *CreateToolPalette() { return nullptr; }
+    bool event(QEvent *e) override;
+    void ActiveControlChanged();
     virtual void SetProblem(TQMXProblem *problem);
     virtual void ClearDisplay();
     virtual void AfterLoad();
@@ -299,8 +320,11 @@ protected:
     void LinkHandler(const QString &name, const QString &text);
 
 private:
+    void InitToolPalette();
+
     std::shared_ptr<rv::StyleSheet> m_textStyle;
     TQMXPrinter *m_printer = nullptr; // child object
+    QPointer<TfrmToolPalette> m_toolPalette;
     // Passes the load diagnostics of the current problem to the host.
     void reportLoad(const QString &fileName);
     // Loads a package when the file is one; false to read it as a document.
