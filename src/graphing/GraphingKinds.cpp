@@ -5,6 +5,8 @@
 #include "graphing/QMXXYGraphEditCircle.h"
 #include "graphing/QMXXYGraphEditLine.h"
 #include "graphing/QMXXYGraphEditParabola.h"
+#include "graphing/QMXXYGraph.h"
+#include "problem/QMXObjectKinds.h"
 
 namespace {
 
@@ -37,8 +39,8 @@ std::unique_ptr<TQMXXYGraphEditObject> CreateEditObjectOfType(const QString &typ
     return nullptr;
 }
 
-void InitGraphingKinds()
-{
-    // Nothing to register yet: the drawing grapher and the XY graph join the
-    // object manager's tag table here once they exist.
-}
+namespace {
+TQMXNamedObject *createXYGraph(TQMXObjectHolder *holder) { return new TQMXXYGraph(holder); }
+} // namespace
+
+void InitGraphingKinds() { RegisterObjectCreator(TQMXObjectKind::XYGraph, &createXYGraph); }

@@ -13,7 +13,7 @@ class TQMXXYGraphEditObject;
 std::unique_ptr<TQMXXYGraphEditObject> CreateEditObjectOfType(const QString &typeWord, IQMXEditObjectOwner *owner);
 
 // Start-up of the graphing folder, run once by the library's start-up (and by
-// the folder's tests) after the problem folder's. The folder makes no named
-// object kind of the object manager's tag table yet; its edit kinds are fixed
+// the folder's tests) after the problem folder's: registers the XY graph
+// ("xygraph") with the object manager's tag table; the edit kinds are fixed
 // in the table behind `CreateEditObjectOfType`. Safe to call more than once.
 void InitGraphingKinds();
