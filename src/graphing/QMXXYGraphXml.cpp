@@ -16,6 +16,10 @@ const QStringList kStyleWords{QStringLiteral("normal"), QStringLiteral("ti82")};
 const QStringList kZoomWords{QStringLiteral("None"), QStringLiteral("North-East"), QStringLiteral("North-West"),
                              QStringLiteral("South-East"), QStringLiteral("South-West")};
 const QStringList kTickKindWords{QStringLiteral("none"), QStringLiteral("minor"), QStringLiteral("major")};
+// Kinds of given objects that are kept as written until they can be made.
+const QStringList kKeptObjectKinds{QStringLiteral("region"),   QStringLiteral("point"),     QStringLiteral("triangle"),
+                                   QStringLiteral("rectangle"), QStringLiteral("polygon"),  QStringLiteral("curve3"),
+                                   QStringLiteral("curve4"),    QStringLiteral("text")};
 const QStringList kAlignWords{QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")};
 
 TKXGraphAxisOrigin readOrigin(const QString &text)
@@ -117,7 +121,9 @@ void TQMXXYGraph::WriteAxis(xml::XmlElement &element, const TQMXXYGraphAxisSetti
 {
     if (axis.LabelSpacing != -1)
         element.setAttribute("labelspacing", QString::number(axis.LabelSpacing));
-    if (y && axis.LabelSpacingEnlarged != -1)
+    // The Y axis writes its enlarged label spacing next to the other one
+    // too; it is read only with the enlarged ticks, so only then.
+    if (y && axis.EnlargedTicks && axis.LabelSpacingEnlarged != -1)
         element.setAttribute("labelspacingenlarged", QString::number(axis.LabelSpacingEnlarged));
     element.setAttribute("title", axis.Title);
     element.setAttribute("min", axis.Min->Text());
@@ -148,8 +154,8 @@ void TQMXXYGraph::ReadDrawObjects(const xml::XmlElement &element)
         if (std::unique_ptr<TQMXXYGraphEditObject> object = CreateEditObjectOfType(child.attribute("type"), this)) {
             object->ReadXml(child);
             m_drawObjects.emplace_back(std::move(object));
-        } else if (!child.attribute("type").trimmed().isEmpty()) {
-            // A kind this build cannot draw is kept as written.
+        } else if (kKeptObjectKinds.contains(child.attribute("type"), Qt::CaseInsensitive)) {
+            // A given object of a kind not made here is kept as written.
             auto kept = std::make_unique<xml::XmlDocument>();
             kept->setRootCopy(child);
             m_drawObjects.emplace_back(std::move(kept));
