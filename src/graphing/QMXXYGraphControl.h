@@ -57,9 +57,11 @@ public:
     // The message shown for a press in drawing mode without a tool.
     static QString SelectToolMessage() { return QStringLiteral("Select a tool from the palette."); }
 
+    // Enter goes to OnEnterKey when it is set (and no further).
+    bool KeyDown(int key, Qt::KeyboardModifiers shift) override;
+
 protected:
     void GraphMouseDown(double x, double y) override;
-    bool KeyDown(int key, Qt::KeyboardModifiers shift) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
