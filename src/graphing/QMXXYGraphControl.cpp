@@ -69,7 +69,8 @@ void TQMXXYGraphControl::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     try {
         OnDblClick(this);
-    } catch (...) {
+    } catch (const std::exception &e) {
         // A failing enlarged view leaves the graph as it was.
+        qWarning("Graph double click failed: %s", e.what());
     }
 }
