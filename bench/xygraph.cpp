@@ -41,20 +41,20 @@ QByteArray problemText()
     QString points;
     points.reserve(10000 * 40);
     for (int i = 0; i < 10000; ++i)
-        points += QStringLiteral(R"(<pt x="%1" y="%2"/>)").arg(i * 0.008).arg(dataY(i), 0, 'g', 12);
-    return QStringLiteral(R"(<?xml version="1.0"?><qmx version="4.1"><objects>)"
-                          R"(<var name="a" type="int"><constraint><incl><expr>90</expr></incl></constraint></var>)"
-                          R"(<var name="c" type="int"><constraint><incl><expr>12</expr></incl></constraint></var>)"
-                          R"(<xygraph name="g" grid="1" size="xlarge" anisotropic="1" title="Market">)"
-                          R"(<xaxis min="0" max="80" tickspacing="10" labelspacing="2"/>)"
-                          R"(<yaxis min="0" max="100" tickspacing="10" labelspacing="2"/>)"
-                          R"(<plot type="function" fx="~a-2*x" linecolor="clBlue"/>)"
-                          R"(<plot type="function" fx="~c+x" linecolor="clRed"/>)"
-                          R"(<plot type="linear" a="1" b="1" c="60" linecolor="clGreen"/>)"
-                          R"(<plot type="parametric" xt="40+20*cos(t)" yt="50+20*sin(t)" min="0" max="6.3"/>)"
-                          R"(<plot type="data" drawlines="1" linecolor="clPurple"><data>%1</data></plot>)"
-                          R"(<label x="26" y="38" text="E" symbols="Circle"/><label x="60" y="90" text="Data"/>)"
-                          R"(</xygraph></objects></qmx>)")
+        points += QStringLiteral(R"q(<pt x="%1" y="%2"/>)q").arg(i * 0.008).arg(dataY(i), 0, 'g', 12);
+    return QStringLiteral(R"q(<?xml version="1.0"?><qmx version="4.1"><objects>)q"
+                          R"q(<var name="a" type="int"><constraint><incl><expr>90</expr></incl></constraint></var>)q"
+                          R"q(<var name="c" type="int"><constraint><incl><expr>12</expr></incl></constraint></var>)q"
+                          R"q(<xygraph name="g" grid="1" size="xlarge" anisotropic="1" title="Market">)q"
+                          R"q(<xaxis min="0" max="80" tickspacing="10" labelspacing="2"/>)q"
+                          R"q(<yaxis min="0" max="100" tickspacing="10" labelspacing="2"/>)q"
+                          R"q(<plot type="function" fx="~a-2*x" linecolor="clBlue"/>)q"
+                          R"q(<plot type="function" fx="~c+x" linecolor="clRed"/>)q"
+                          R"q(<plot type="linear" a="1" b="1" c="60" linecolor="clGreen"/>)q"
+                          R"q(<plot type="parametric" xt="40+20*cos(t)" yt="50+20*sin(t)" min="0" max="6.3"/>)q"
+                          R"q(<plot type="data" drawlines="1" linecolor="clPurple"><data>%1</data></plot>)q"
+                          R"q(<label x="26" y="38" text="E" symbols="Circle"/><label x="60" y="90" text="Data"/>)q"
+                          R"q(</xygraph></objects></qmx>)q")
         .arg(points)
         .toUtf8();
 }
