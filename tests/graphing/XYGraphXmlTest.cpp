@@ -64,7 +64,7 @@ TEST(XYGraphXml, EveryPartRoundTripsToTheGoldenElement)
     EXPECT_EQ(graph->GetShape(0)->Points.size(), 3u); // points of both "data" children
     EXPECT_EQ(graph->GetRegion(0)->X->Text(), "0");
     EXPECT_EQ(graph->GetXTickCount(), 2);
-    EXPECT_EQ(graph->GetDrawObjectCount(), 1); // the line; the triangle is kept as written
+    EXPECT_EQ(graph->GetDrawObjectCount(), 2); // the line and the triangle
     EXPECT_EQ(graph->GetPlotByLabel(" DEMAND "), graph->GetPlot(0));
     EXPECT_TRUE(graph->GetPlot(0)->Interaction());
 
