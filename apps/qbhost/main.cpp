@@ -272,6 +272,11 @@ struct Host {
             fail({{verb, words[1]}}, QStringLiteral("no widget named %1").arg(words[1]));
             return false;
         }
+        // A student can only point at what is on screen.
+        if (!target->isVisible()) {
+            fail({{verb, words[1]}}, QStringLiteral("%1 is not shown").arg(words[1]));
+            return false;
+        }
         point = target->rect().center();
         if (pointAt < words.size() && !hostpointer::parsePoint(words[pointAt], point)) {
             fail({{verb, words[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(words[pointAt]));
