@@ -153,7 +153,8 @@ void TQMXExprParser::MarkAbsoluteBars(QString &text)
 {
     bool dq = false, sq = false, open = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+        // Read without detaching: most texts have no bars and stay shared.
+        const QChar c = text.at(i);
         if (c == QLatin1Char('"')) {
             if (!sq)
                 dq = !dq;
@@ -168,8 +169,33 @@ void TQMXExprParser::MarkAbsoluteBars(QString &text)
     }
 }
 
+namespace {
+// The value of a text of decimal digits alone, short enough to be exact in a
+// double; false for any other text. Such texts (limits, list items) are most
+// of what a problem's constraints hold.
+bool plainDigitsValue(const QString &text, double &value)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 15)
+        return false;
+    long long v = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    value = double(v);
+    return true;
+}
+} // namespace
+
 TQMXExprPtr TQMXExprParser::Execute(const QString &text)
 {
+    // A whole number written alone parses to the literal the number rule
+    // gives it, without the scanner and the descent through every level.
+    double plain = 0;
+    if (plainDigitsValue(text, plain))
+        return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, plain));
     m_depth = 0;
     m_treeDepth.clear();
     m_tok = QMXToken();

@@ -4,6 +4,7 @@
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectManager.h"
 
+#include <QHashFunctions>
 #include <QWidget>
 
 #include <atomic>
@@ -39,11 +40,23 @@ int TQMXObjectHolder::IndexOf(const TQMXNamedObject *object) const
     return int(m_objects.indexOf(const_cast<TQMXNamedObject *>(object)));
 }
 
+std::size_t TQMXObjectHolder::NameHash::operator()(const QString &key) const noexcept
+{
+    static const quint64 seed = QHashSeed::globalSeed();
+    quint64 h = 14695981039346656037ULL ^ seed;
+    for (const QChar c : key) {
+        h ^= c.unicode();
+        h *= 1099511628211ULL;
+    }
+    return std::size_t(h ^ (h >> 32));
+}
+
 TQMXNamedObject *TQMXObjectHolder::Find(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    return m_byName.value(name.toCaseFolded(), nullptr);
+    const auto it = m_byName.find(name.toCaseFolded());
+    return it == m_byName.end() ? nullptr : it->second;
 }
 
 void TQMXObjectHolder::Move(TQMXNamedObject *object, int newIndex)
@@ -70,7 +83,7 @@ void TQMXObjectHolder::Insert(TQMXNamedObject *object)
     nextGeneration();
     m_objects.append(object);
     if (!object->Name().isEmpty())
-        m_byName.insert(object->Name().toCaseFolded(), object);
+        m_byName.insert_or_assign(object->Name().toCaseFolded(), object);
 }
 
 void TQMXObjectHolder::Remove(TQMXNamedObject *object)
@@ -85,7 +98,7 @@ void TQMXObjectHolder::Remove(TQMXNamedObject *object)
         }
     if (!object->Name().isEmpty()) {
         auto it = m_byName.find(object->Name().toCaseFolded());
-        if (it != m_byName.end() && it.value() == object)
+        if (it != m_byName.end() && it->second == object)
             m_byName.erase(it);
     }
 }
@@ -95,15 +108,16 @@ void TQMXObjectHolder::Rename(TQMXNamedObject *object, const QString &oldName, c
     nextGeneration();
     const QString newKey = newName.toCaseFolded();
     if (!newName.isEmpty()) {
-        TQMXNamedObject *holderOfName = m_byName.value(newKey, nullptr);
+        const auto held = m_byName.find(newKey);
+        TQMXNamedObject *holderOfName = held == m_byName.end() ? nullptr : held->second;
         if (holderOfName && holderOfName != object)
             throw QbException(QStringLiteral("A component named %1 already exists").arg(newName));
     }
     if (!oldName.isEmpty()) {
         auto it = m_byName.find(oldName.toCaseFolded());
-        if (it != m_byName.end() && it.value() == object)
+        if (it != m_byName.end() && it->second == object)
             m_byName.erase(it);
     }
     if (!newName.isEmpty())
-        m_byName.insert(newKey, object);
+        m_byName.insert_or_assign(newKey, object);
 }

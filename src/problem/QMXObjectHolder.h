@@ -4,10 +4,11 @@
 // make: when a host frees a control, the manager forgets its records.
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <unordered_map>
 
 class TQMXNamedObject;
 class TQMXObjectManager;
@@ -50,7 +51,13 @@ private:
     TQMXProblem *m_problem;
     TQMXObjectManager *m_manager;
     QList<TQMXNamedObject *> m_objects;
-    QHash<QString, TQMXNamedObject *> m_byName; // case-folded name -> object
+    // A seeded FNV-1a over the name's UTF-16 units. Qt's own string hash runs
+    // on AES instructions, which measured many times slower than this when
+    // a problem loads (hundreds of names registered, looked up and dropped).
+    struct NameHash {
+        std::size_t operator()(const QString &key) const noexcept;
+    };
+    std::unordered_map<QString, TQMXNamedObject *, NameHash> m_byName; // case-folded name -> object
     bool m_freeing = false;
     quint64 m_generation = 0;
     void nextGeneration();

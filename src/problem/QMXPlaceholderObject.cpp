@@ -13,12 +13,12 @@ void TQMXPlaceholderObject::ReadXml(const xml::XmlElement &element)
 {
     TQMXNamedObject::ReadXml(element);
     if (Problem() && Problem()->OwnsSourceNode(element)) {
-        m_copy = xml::XmlDocument();
+        m_copy.reset();
         m_kept = element;
         return;
     }
-    xml::XmlDocument copy;
-    m_kept = copy.setRootCopy(element);
+    auto copy = std::make_unique<xml::XmlDocument>();
+    m_kept = copy->setRootCopy(element);
     m_copy = std::move(copy);
 }
 
@@ -38,7 +38,7 @@ void TQMXPlaceholderObject::WriteXml(xml::XmlElement &element)
 void TQMXPlaceholderObject::Clear()
 {
     m_kept = xml::XmlElement();
-    m_copy = xml::XmlDocument();
+    m_copy.reset();
 }
 
 bool TQMXPlaceholderObject::CanAssignFrom(const TQMXNamedObject &source) const

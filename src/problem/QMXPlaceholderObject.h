@@ -7,6 +7,8 @@
 
 #include "problem/QMXNamedObject.h"
 
+#include <memory>
+
 class TQMXPlaceholderObject : public TQMXNamedObject
 {
     Q_OBJECT
@@ -28,7 +30,8 @@ public:
 private:
     // An element of the problem's loaded document is kept as a handle (the
     // problem keeps that document as long as its objects); any other is
-    // copied into our own document.
+    // copied into our own document, made only then (a document is costly to
+    // create, and most placeholders never need one).
     xml::XmlElement m_kept;
-    xml::XmlDocument m_copy;
+    std::unique_ptr<xml::XmlDocument> m_copy;
 };

@@ -72,8 +72,9 @@ void registerVariantConverters()
 
 int indexOfWord(const QStringList &words, const QString &text)
 {
+    const QString word = text.trimmed();
     for (int i = 0; i < words.size(); ++i)
-        if (words[i].compare(text.trimmed(), Qt::CaseInsensitive) == 0)
+        if (words[i].compare(word, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -148,7 +149,8 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
         } else if (tag == QLatin1String("rprime")) {
             RPrime = newExpr(child.textContent());
         } else if (tag == QLatin1String("limits")) {
-            for (const xml::XmlElement &limit : child.childElements("limit")) {
+            for (xml::XmlElement limit = child.firstChildElement("limit"); !limit.isNull();
+                 limit = limit.nextSiblingElement("limit")) {
                 const QString type = limit.attribute("type");
                 const int t = indexOfWord(LimitTypeWords(), type);
                 if (t < 0)
@@ -156,8 +158,9 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
                 AddLimit(t, limit.textContent());
             }
         } else if (tag == QLatin1String("incl") || tag == QLatin1String("excl")) {
-            for (const xml::XmlElement &e : child.childElements("expr"))
-                tag == QLatin1String("incl") ? AddInclusion(e.textContent()) : AddExclusion(e.textContent());
+            const bool inclusion = tag == QLatin1String("incl");
+            for (xml::XmlElement e = child.firstChildElement("expr"); !e.isNull(); e = e.nextSiblingElement("expr"))
+                inclusion ? AddInclusion(e.textContent()) : AddExclusion(e.textContent());
         } else if (tag == QLatin1String("cvalue")) {
             // Converted while read: written back as limits and lists.
             const QString type = child.attribute("type");

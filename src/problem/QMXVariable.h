@@ -92,6 +92,36 @@ private:
     std::unique_ptr<TQMXExpression> newExpr(const QString &text, bool items = false) const;
 };
 
+// The constraints in force for one draw: those whose condition holds, merged
+// in order (a later one replaces the bounds of earlier ones on the side it
+// sets, and their inclusion list). It refers to the variable's own
+// expressions, which keep their parsed trees from one draw to the next; only
+// the items of a math variable, which parenthesise and keep raw values, are
+// copies made for the draw.
+class TQMXMergedConstraint
+{
+public:
+    struct Limit {
+        int LimitType;
+        TQMXExpression *Expr;
+        bool IsLower() const { return LimitType == ltGT || LimitType == ltGE; }
+    };
+
+    // The expression to use for an inclusion or exclusion item.
+    TQMXExpression *Item(TQMXExpression &source);
+
+    std::vector<Limit> Limits;
+    std::vector<TQMXExpression *> Inclusions;
+    std::vector<TQMXExpression *> Exclusions;
+    bool Prime = false;
+    TQMXExpression *RPrime = nullptr;
+    bool MathItems = false;
+    IQMXExprContext *Problem = nullptr;
+
+private:
+    std::vector<std::unique_ptr<TQMXExpression>> m_copies;
+};
+
 class TQMXInitialValues
 {
 public:
@@ -169,13 +199,13 @@ public:
     // ---- value generation (QMXVariableValueGen.cpp) ----
     void GenerateValue();
     // Raises "Constraint not set for variable %s" when nothing constrains.
-    void MergeConstraints(TQMXConstraint &merged);
+    void MergeConstraints(TQMXMergedConstraint &merged);
     QString FormatValue(double value);
     void SetNumberText(const QString &text);
     void SetSymbolicValue(const QString &text);
     void SetMathValue(const QString &text);
     // Raises "Variable <%s> range was exceeded." (and clears the value).
-    void CheckLimits(TQMXConstraint &merged, double value);
+    void CheckLimits(const TQMXMergedConstraint &merged, double value);
 
     // The problem's expression context; raises without a problem.
     TQMXProblemContext &Context() const;
@@ -185,7 +215,7 @@ private:
     void GenerateText(bool math);
     void GenerateSymbolic();
     // True when initial values applied (the value is then stored).
-    bool ApplyInitialValues(TQMXConstraint &merged);
+    bool ApplyInitialValues(const TQMXMergedConstraint &merged);
     // Stores a number item's text (infinities as "&inf;"/"-&inf;").
     void StoreNumberItem(const QString &text);
     Variant Evaluate(TQMXExpression &expr);

@@ -87,7 +87,15 @@ void TQMXVariable::GenerateValue()
     }
 }
 
-void TQMXVariable::MergeConstraints(TQMXConstraint &merged)
+TQMXExpression *TQMXMergedConstraint::Item(TQMXExpression &source)
+{
+    if (!MathItems)
+        return &source;
+    m_copies.push_back(NewConstraintExpression(Problem, source.Text(), true));
+    return m_copies.back().get();
+}
+
+void TQMXVariable::MergeConstraints(TQMXMergedConstraint &merged)
 {
     merged.Problem = &Context();
     int k = 0;
@@ -104,20 +112,20 @@ void TQMXVariable::MergeConstraints(TQMXConstraint &merged)
                 if (!seen) {
                     seen = true;
                     const bool lower = l->IsLower();
-                    std::erase_if(merged.Limits, [lower](const auto &m) { return m->IsLower() == lower; });
+                    std::erase_if(merged.Limits, [lower](const auto &m) { return m.IsLower() == lower; });
                 }
-                merged.AddLimit(l->LimitType, l->Expr->Text());
+                merged.Limits.push_back({l->LimitType, l->Expr.get()});
             }
             if (!c->Inclusions.empty()) {
                 merged.Inclusions.clear();
                 for (const auto &x : c->Inclusions)
-                    merged.AddInclusion(x->Text());
+                    merged.Inclusions.push_back(merged.Item(*x));
             }
             for (const auto &x : c->Exclusions)
-                merged.AddExclusion(x->Text());
+                merged.Exclusions.push_back(merged.Item(*x));
             merged.Prime = merged.Prime || c->Prime;
             if (c->RPrime && !isBlank(c->RPrime->Text()))
-                merged.RPrime = NewConstraintExpression(merged.Problem, c->RPrime->Text());
+                merged.RPrime = c->RPrime.get();
         } catch (const std::exception &e) {
             throw TQMXConstraintException(
                 QStringLiteral("Constraint(%1) error for variable %2 - %3").arg(k).arg(Name(), exceptionText(e)));
@@ -128,11 +136,28 @@ void TQMXVariable::MergeConstraints(TQMXConstraint &merged)
         throw TQMXConstraintException(QStringLiteral("Constraint not set for variable %1").arg(Name()));
 }
 
+namespace {
+
+// The value rounded as writing it with the mask "#" and reading it back
+// rounds it. A whole number of up to 15 digits comes back unchanged (zero
+// without its sign), so only the others make the trip through text; a digit
+// as the thousands separator would be dropped on the way back, so then every
+// value makes it.
+double roundedWhole(TQMXProblemContext &ctx, double value)
+{
+    const QChar sep = ctx.GetThousandsSeparator();
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !sep.isDigit() && sep != u'-')
+        return value == 0 ? 0.0 : value;
+    return ctx.ParseNumber(ctx.FormatNumber(value, QStringLiteral("#")));
+}
+
+} // namespace
+
 QString TQMXVariable::FormatValue(double value)
 {
     TQMXProblemContext &ctx = Context();
     if (VarType == vtInt)
-        value = ctx.ParseNumber(ctx.FormatNumber(value, QStringLiteral("#")));
+        value = roundedWhole(ctx, value);
     return ctx.FormatNumberInfo(MaskInfo, value);
 }
 
@@ -188,12 +213,12 @@ void TQMXVariable::SetMathValue(const QString &text)
     }
 }
 
-void TQMXVariable::CheckLimits(TQMXConstraint &merged, double value)
+void TQMXVariable::CheckLimits(const TQMXMergedConstraint &merged, double value)
 {
     for (const auto &l : merged.Limits) {
-        const double v = Evaluate(*l->Expr).toDouble();
+        const double v = Evaluate(*l.Expr).toDouble();
         bool ok = true;
-        switch (l->LimitType) {
+        switch (l.LimitType) {
         case ltGT: ok = value > v; break;
         case ltGE: ok = value >= v; break;
         case ltLT: ok = value < v; break;
@@ -206,7 +231,7 @@ void TQMXVariable::CheckLimits(TQMXConstraint &merged, double value)
     }
 }
 
-bool TQMXVariable::ApplyInitialValues(TQMXConstraint &merged)
+bool TQMXVariable::ApplyInitialValues(const TQMXMergedConstraint &merged)
 {
     TQMXProblem *problem = Problem();
     if (!problem || problem->UsingInitialValues == qmxRandomValues || InitialValues.Expressions.empty())
@@ -263,7 +288,7 @@ bool TQMXVariable::ApplyInitialValues(TQMXConstraint &merged)
 void TQMXVariable::GenerateNumber()
 {
     TQMXProblemContext &ctx = Context();
-    TQMXConstraint merged(&ctx);
+    TQMXMergedConstraint merged;
     MergeConstraints(merged);
 
     if (!MaskInfo.Parsed)
@@ -272,8 +297,8 @@ void TQMXVariable::GenerateNumber()
     double lo = -inf, hi = inf;
     const double step = VarType == vtInt ? 1.0 : std::pow(10.0, -(MaskInfo.Decimals + 1));
     for (const auto &l : merged.Limits) {
-        const double v = Evaluate(*l->Expr).toDouble();
-        switch (l->LimitType) {
+        const double v = Evaluate(*l.Expr).toDouble();
+        switch (l.LimitType) {
         case ltGT: if (lo + step < v) lo = v + step; break;
         case ltGE: if (v > lo) lo = v; break;
         case ltLT: if (hi - step > v) hi = v - step; break;
@@ -410,7 +435,7 @@ void TQMXVariable::GenerateNumber()
 void TQMXVariable::GenerateText(bool math)
 {
     TQMXProblemContext &ctx = Context();
-    TQMXConstraint merged(&ctx);
+    TQMXMergedConstraint merged;
     merged.MathItems = math;
     MergeConstraints(merged);
     if (ApplyInitialValues(merged))
@@ -455,7 +480,7 @@ void TQMXVariable::GenerateText(bool math)
 void TQMXVariable::GenerateSymbolic()
 {
     TQMXProblemContext &ctx = Context();
-    TQMXConstraint merged(&ctx);
+    TQMXMergedConstraint merged;
     MergeConstraints(merged);
     if (ApplyInitialValues(merged))
         return;

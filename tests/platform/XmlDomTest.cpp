@@ -45,6 +45,37 @@ TEST(XmlDom, ReadsElementsAttributesAndTextWithCaseInsensitiveLookup)
     EXPECT_EQ(root.attributes().size(), 2);
 }
 
+// Text and attribute values read the same whatever shape the nodes take:
+// one run of text, runs split by comments or elements, nothing at all,
+// entity references, and defaults from the document type.
+TEST(XmlDom, TextAndAttributeValuesOfEveryShape)
+{
+    XmlParseOptions o;
+    o.dtdResolver = [](const QString &, const QString &) {
+        return std::optional<QByteArray>("<!ENTITY co \"Acme\"><!ATTLIST e d CDATA \"dflt\">");
+    };
+    XmlDocument doc = XmlDocument::parse(QByteArray("<!DOCTYPE r SYSTEM \"r.dtd\"><r>"
+                                                    "<e a=\"plain\" b=\"\" c=\"x&co;y\">one</e>"
+                                                    "<e>a<!--c-->b<i>c</i>d</e>"
+                                                    "<e/>"
+                                                    "<e>&co;!</e>"
+                                                    "</r>"),
+                                         o);
+    const QList<XmlElement> e = doc.documentElement().childElements("e");
+    ASSERT_EQ(e.size(), 4);
+    const struct {
+        QString actual, expected;
+    } cases[] = {
+        {e[0].textContent(), "one"},     {e[1].textContent(), "abcd"},   {e[2].textContent(), ""},
+        {e[3].textContent(), "Acme!"},   {e[0].attribute("a"), "plain"}, {e[0].attribute("b"), ""},
+        {e[0].attribute("c"), "xAcmey"}, {e[1].attribute("d"), "dflt"},  {e[0].attribute("z"), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+    EXPECT_TRUE(e[0].attribute("z").isNull());
+    EXPECT_FALSE(e[0].attribute("b").isNull());
+}
+
 TEST(XmlDom, BuildsAndWritesPlainAndIndented)
 {
     XmlDocument doc;

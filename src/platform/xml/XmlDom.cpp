@@ -205,7 +205,14 @@ QString XmlNode::nodeName() const
 
 QString XmlNode::textContent() const
 {
-    return m_node ? takeString(xmlNodeGetContent(m_node)) : QString();
+    if (!m_node)
+        return QString();
+    // The common case, an element holding one run of text, reads that text
+    // where it is rather than through a gathered copy.
+    const xmlNode *only = m_node->children;
+    if (m_node->type == XML_ELEMENT_NODE && only && !only->next && only->type == XML_TEXT_NODE && only->content)
+        return Q(only->content);
+    return takeString(xmlNodeGetContent(m_node));
 }
 
 XmlNode XmlNode::parent() const { return XmlNode(m_node ? m_node->parent : nullptr); }
@@ -259,7 +266,17 @@ bool XmlElement::hasTag(const QString &tag) const { return hasTag(tag.toUtf8().c
 
 QString XmlElement::attribute(const char *name) const
 {
-    return m_node ? takeString(xmlGetProp(m_node, reinterpret_cast<const xmlChar *>(name))) : QString();
+    if (!m_node)
+        return QString();
+    const xmlAttr *a = xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(name));
+    if (!a)
+        return QString();
+    // A value written as plain text is read in place; entity references and
+    // defaults from the document type take libxml2's own way.
+    const xmlNode *only = a->type == XML_ATTRIBUTE_NODE ? a->children : nullptr;
+    if (only && !only->next && only->type == XML_TEXT_NODE && only->content)
+        return Q(only->content);
+    return takeString(xmlGetProp(m_node, reinterpret_cast<const xmlChar *>(name)));
 }
 
 QString XmlElement::attribute(const QString &name) const { return attribute(name.toUtf8().constData()); }
