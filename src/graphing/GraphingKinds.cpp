@@ -1,6 +1,7 @@
 #include "graphing/GraphingKinds.h"
 
 #include "graphing/QMXSDGrapher.h"
+#include "graphing/QMXXYCursor.h"
 #include "graphing/QMXXYGraphEditArrow1.h"
 #include "graphing/QMXXYGraphEditArrow2.h"
 #include "graphing/QMXXYGraphEditCircle.h"
@@ -53,4 +54,7 @@ void InitGraphingKinds()
     if (!ObjectCreator(TQMXObjectKind::SDGrapher))
         RegisterObjectCreator(TQMXObjectKind::SDGrapher,
                               [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new TQMXSDGrapher(holder); });
+    if (!ObjectCreator(TQMXObjectKind::XYCursor))
+        RegisterObjectCreator(TQMXObjectKind::XYCursor,
+                              [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new TQMXXYCursor(holder); });
 }
