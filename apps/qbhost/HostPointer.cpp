@@ -1,6 +1,8 @@
 #include "qbhost/HostPointer.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -53,6 +55,24 @@ QWidget *findWidget(QWidget *window, const QString &name)
             return hidden;
     }
     return nullptr;
+}
+
+bool chooseMenuItem(const QString &text)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *menu = qobject_cast<QMenu *>(top);
+        if (!menu || !menu->isVisible())
+            continue;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && action->isEnabled() &&
+                action->text().remove(QLatin1Char('&')).compare(text, Qt::CaseInsensitive) == 0) {
+                menu->hide();
+                action->trigger();
+                QCoreApplication::processEvents();
+                return true;
+            }
+    }
+    return false;
 }
 
 bool parsePoint(const QString &text, QPoint &point)
@@ -118,6 +138,21 @@ void Pointer::drag(QWidget *target, QPoint from, QPoint to)
     }
     if (w)
         sendMouse(w, QEvent::MouseButtonRelease, to + offset, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+void Pointer::contextMenu(QWidget *target, QPoint at)
+{
+    QPoint local;
+    QPointer<QWidget> w = deepest(target, at, local);
+    enter(w, local);
+    sendMouse(w, QEvent::MouseButtonPress, local, Qt::RightButton, Qt::RightButton);
+    if (w)
+        sendMouse(w, QEvent::MouseButtonRelease, local, Qt::RightButton, Qt::NoButton);
+    if (w) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, local, w->mapToGlobal(local));
+        QApplication::sendEvent(w, &e);
+    }
     QCoreApplication::processEvents();
 }
 

@@ -17,6 +17,10 @@ namespace hostpointer {
 // window of the application; nullptr when there is none.
 QWidget *findWidget(QWidget *window, const QString &name);
 
+// Triggers the item of that text (ampersands ignored) of the context or
+// popup menu now shown; false when no shown menu has an enabled one.
+bool chooseMenuItem(const QString &text);
+
 // "X,Y" in whole pixels.
 bool parsePoint(const QString &text, QPoint &point);
 
@@ -34,6 +38,9 @@ public:
     // A wheel turn of `delta` eighths of a degree (120 a notch; positive
     // away from the user) at `at`.
     void wheel(QWidget *target, QPoint at, int delta);
+    // A right click at `at`: press and release of the right button, then
+    // the context-menu request (passed up to the parents while ignored).
+    void contextMenu(QWidget *target, QPoint at);
 
 private:
     void enter(QWidget *widget, QPoint local);

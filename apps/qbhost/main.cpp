@@ -23,7 +23,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QKeySequence>
 #include <QLibrary>
 #include <QPainter>
@@ -143,9 +145,30 @@ public:
             r = answers.front();
             answers.pop_front();
         }
-        emitJson({{QStringLiteral("modalForm"), QString::fromLatin1(dialog->metaObject()->className())},
-                  {QStringLiteral("answer"), r}});
+        QJsonObject o{{QStringLiteral("modalForm"), QString::fromLatin1(dialog->metaObject()->className())},
+                      {QStringLiteral("answer"), r}};
+        // A form that keeps its text as plain text shows it in the log.
+        if (const QVariant text = dialog->property("plainText"); text.isValid())
+            o.insert(QStringLiteral("text"), text.toString());
+        emitJson(o);
         return r;
+    }
+    // Save dialogs take the script's queued paths; without one they are
+    // cancelled (or shown, when a window is).
+    std::deque<QString> fileNames;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix,
+                         QWidget *parent) override
+    {
+        if (interactive && fallback && fileNames.empty())
+            return fallback->saveFileName(caption, filter, defaultSuffix, parent);
+        QString path;
+        if (!fileNames.empty()) {
+            path = fileNames.front();
+            fileNames.pop_front();
+        }
+        emitJson({{QStringLiteral("saveFileDialog"), caption}, {QStringLiteral("filter"), filter},
+                  {QStringLiteral("answer"), path}});
+        return path;
     }
 };
 
@@ -267,6 +290,21 @@ struct Host {
     {
         QWidget *target = nullptr;
         QPoint at;
+        if (cmd == QLatin1String("menu") && (w.size() == 2 || w.size() == 3)) {
+            if (!pointerTarget(w, 2, target, at))
+                return true;
+            pointer.contextMenu(target, at);
+            done(cmd, w[1], at);
+            return true;
+        }
+        if (cmd == QLatin1String("choose") && w.size() >= 2) {
+            const QString item = w.mid(1).join(QLatin1Char(' '));
+            if (!hostpointer::chooseMenuItem(item))
+                fail({{cmd, item}}, QStringLiteral("no menu item %1 is shown").arg(item));
+            else
+                emitJson({{cmd, item}, {QStringLiteral("ok"), true}});
+            return true;
+        }
         if ((cmd == QLatin1String("click") || cmd == QLatin1String("hover")) && (w.size() == 2 || w.size() == 3)) {
             if (!pointerTarget(w, 2, target, at))
                 return true;
@@ -427,6 +465,8 @@ struct Host {
             if (!ok)
                 return fail({{QStringLiteral("answer"), w[1]}}, QStringLiteral("not an answer"));
             ui->answers.push_back(code);
+        } else if (cmd == QLatin1String("savefile") && w.size() == 2) {
+            ui->fileNames.push_back(w[1]);
         } else if (cmd == QLatin1String("sleep") && w.size() == 2) {
             runEventsFor(w[1].toInt());
         } else if (cmd == QLatin1String("wait") && (w.size() == 2 || w.size() == 3)) {
@@ -439,6 +479,19 @@ struct Host {
         } else if (cmd == QLatin1String("key") && w.size() == 2) {
             pressKeys(w[1]);
         } else if (runPointer(cmd, w)) {
+        } else if (cmd == QLatin1String("text") && w.size() == 2) {
+            // What a widget shows: a label's or a button's text, else its
+            // accessible name.
+            QWidget *target = hostpointer::findWidget(window, w[1]);
+            if (!target)
+                return fail({{QStringLiteral("text"), w[1]}}, QStringLiteral("no widget named %1").arg(w[1]));
+            QString text = target->accessibleName();
+            if (auto *label = qobject_cast<QLabel *>(target))
+                text = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(target); button && text.isEmpty())
+                text = button->text();
+            emitJson({{QStringLiteral("text"), w[1]}, {QStringLiteral("value"), text},
+                      {QStringLiteral("visible"), target->isVisible()}});
         } else if (cmd == QLatin1String("focus") && (w.size() == 1 || w.size() == 2)) {
             if (w.size() == 2) {
                 QWidget *target = hostpointer::findWidget(window, w[1]);

@@ -1,4 +1,5 @@
 #include "answers/AnswerKinds.h"
+#include "answers/DisplayObjectKinds.h"
 
 #include "answers/QMXAccountingTable.h"
 #include "answers/QMXFillIn.h"
@@ -28,4 +29,5 @@ void InitAnswerKinds()
     registerKind(TQMXObjectKind::MultChoice, &create<TQMXMultChoice>);
     registerKind(TQMXObjectKind::AccTable, &create<TQMXAccountingTable>);
     registerKind(TQMXObjectKind::FillIn, &create<TQMXFillIn>);
+    RegisterDisplayObjectKinds();
 }

@@ -2,8 +2,10 @@
 
 #include "answers/QMXAccountingGridView.h"
 #include "answers/QMXAccountingMessage.h"
-#include "answers/QMXAccountingPlaceholder.h"
+#include "answers/QMXAccountingGrid.h"
+#include "answers/QMXAccountingInPlaceEdit.h"
 #include "problem/QMXProblem.h"
+#include "platform/richview/RichView.h"
 #include "problem/QMXProblemContext.h"
 
 #include <QLabel>
@@ -161,19 +163,63 @@ QWidget *TQMXAccountingTable::CreateControl(QWidget *view, const QStringList &, 
         label->adjustSize();
         return label;
     }
-    // The placeholder shows the table but takes no answers, so it adds
-    // nothing to the problem's possible points and is never graded.
-    auto *placeholder = new TQMXAccountingPlaceholder(this, view);
-    placeholder->setObjectName(output ? QStringLiteral("output") : response ? QStringLiteral("response") : QString());
-    return placeholder;
+    TQMXAccountingGridKind kind;
+    kind.Output = output;
+    kind.Response = response;
+    auto *grid = new TQMXAccountingGrid(view, kind);
+    // The grid writes in the font of the text around it.
+    if (auto *rich = qobject_cast<rv::RichView *>(view); rich && !rich->styles().textStyles.empty()) {
+        const rv::TextStyle &ts = rich->styles().textStyles.front();
+        grid->SetFont(FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u)));
+    }
+    grid->SetAutoSize(false);
+    grid->resize(1, 1);
+    if (propPath.isEmpty() && HasInputCells() && Problem())
+        Problem()->AddPossiblePoints(GetMaxPoints());
+    return grid;
 }
 
 void TQMXAccountingTable::PrepareControl(QWidget *, QWidget *control, int &)
 {
-    if (auto *placeholder = qobject_cast<TQMXAccountingPlaceholder *>(control)) {
-        placeholder->Rebuild();
-        UpdateControlSize(placeholder);
+    auto *grid = qobject_cast<TQMXAccountingGrid *>(control);
+    if (!grid)
+        return;
+    grid->SetAutoSize(true);
+    grid->SetTable(this);
+    if (!Locked && !grid->IsOutputCopy() && !grid->IsResponseCopy() && HasInputCells()) {
+        TGridOptions options = grid->Options();
+        options += goEditing;
+        options += goAlwaysShowEditor;
+        grid->SetOptions(options);
     }
+    UpdateControlSize(grid);
+}
+
+QWidget *TQMXAccountingTable::GetFocusControl(TQMXControlInfo *info)
+{
+    QWidget *control = TQMXInputObject::GetFocusControl(info);
+    if (auto *grid = qobject_cast<TQMXAccountingGrid *>(control))
+        if (QWidget *editor = grid->InplaceEditor(); editor && editor->hasFocus())
+            return editor;
+    return control;
+}
+
+bool TQMXAccountingTable::GetBaseline(QWidget *control, int &offset)
+{
+    if (auto *grid = qobject_cast<TQMXAccountingGrid *>(control)) {
+        if (grid->Col() < 0 || grid->Row() < 0)
+            return false;
+        const QRect cell = grid->CellRect(grid->Col(), grid->Row());
+        if (cell.isEmpty())
+            return false;
+        offset = grid->ClientRect().top() + cell.top() + cell.height() / 2;
+        return true;
+    }
+    if (auto *editor = qobject_cast<TQMXAccountingInPlaceEdit *>(control)) {
+        offset = editor->height() / 2;
+        return true;
+    }
+    return false;
 }
 
 void TQMXAccountingTable::ShowCorrectAnswer(TQMXControlInfo *info)

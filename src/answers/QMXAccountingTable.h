@@ -10,8 +10,8 @@
 // and scores the table by the share of the counted cells that are right.
 // Conditions of its wrong messages can name cells ("@B3", "@B3.iswrong").
 //
-// The control is the accounting grid, reached through IQMXAccountingGridView;
-// until that grid exists the table places a read-only placeholder.
+// The control is the accounting grid (TQMXAccountingGrid), which grading
+// reaches through IQMXAccountingGridView.
 #pragma once
 
 #include "answers/QMXAccountingCell.h"
@@ -134,6 +134,10 @@ public:
     TQMXValue GetResponse() override { return QString(); }
     TQMXValue GetOutput() override { return QString(); }
     std::unique_ptr<TQMXMessage> CreateMessage() override;
+    // The grid, or its in-place editor while that has the focus.
+    QWidget *GetFocusControl(TQMXControlInfo *info) override;
+    // The middle of the grid's current cell; the editor's middle.
+    bool GetBaseline(QWidget *control, int &offset) override;
     bool CanAssignFrom(const TQMXNamedObject &source) const override;
 
     // IQMXStatusPrompt: the instruction line. With two or more graded tables

@@ -96,6 +96,8 @@ public:
     // none (then the name is shown in a box).
     QWidget *GetControl();
     bool CreationFailed() const { return m_creationFailed; }
+    // The control held now, without asking the document for one.
+    QWidget *HeldControl() const { return m_control; }
 
 private:
     void ReleaseControl();

@@ -12,6 +12,7 @@
 #include "graphing/QMXXYGraphEditPoint.h"
 #include "graphing/QMXXYGraphEditShapes.h"
 #include "graphing/QMXXYGraphEditText.h"
+#include "graphing/QMXXYGraph.h"
 #include "problem/QMXObjectKinds.h"
 
 namespace {
@@ -54,6 +55,9 @@ void InitGraphingKinds()
     if (!ObjectCreator(TQMXObjectKind::SDGrapher))
         RegisterObjectCreator(TQMXObjectKind::SDGrapher,
                               [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new TQMXSDGrapher(holder); });
+    if (!ObjectCreator(TQMXObjectKind::XYGraph))
+        RegisterObjectCreator(TQMXObjectKind::XYGraph,
+                              [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new TQMXXYGraph(holder); });
     if (!ObjectCreator(TQMXObjectKind::XYCursor))
         RegisterObjectCreator(TQMXObjectKind::XYCursor,
                               [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new TQMXXYCursor(holder); });

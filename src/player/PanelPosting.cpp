@@ -10,7 +10,7 @@ QString TProblemPosting::SaveReviewDataToString() { return m_problem->SaveReview
 double TProblemPosting::GetScore() { return m_problem->GetScore(); }
 double TProblemPosting::TotalPossiblePoints() { return m_problem->PossiblePoints; }
 bool TProblemPosting::IsSocratic() { return m_problem->ProblemType == qmxSocraticEx; }
-double TProblemPosting::SocraticPointsRemaining() { return std::clamp(m_problem->SolutionPoints, 0, 100); }
+double TProblemPosting::SocraticPointsRemaining() { return std::clamp(m_problem->GetSocraticPointsLeft(), 0, 100); }
 bool TProblemPosting::UsesInitialValues() { return m_problem->UsingInitialValues != qmxRandomValues; }
 bool TProblemPosting::IsComplete() { return m_problem->State == psComplete; }
 bool TProblemPosting::MarkedAttempted() { return m_problem->Attempted; }

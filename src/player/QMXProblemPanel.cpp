@@ -3,6 +3,7 @@
 // bars keep their heights while the display area takes the rest.
 #include "player/QMXProblemPanel.h"
 
+#include "equation/frmToolPalette.h"
 #include "problem/QMXProblem.h"
 
 #include <QAction>
@@ -144,10 +145,14 @@ void TQMXProblemPanel::BuildTopPanel()
         l->adjustSize();
     m_points[1]->resize(40, 16);
     m_points[3]->resize(40, 16);
+    // The values stand after their captions, however wide the captions'
+    // font draws them.
+    m_points[1]->move(std::max(370, m_points[0]->geometry().right() + 5), 12);
+    m_points[3]->move(std::max(519, m_points[2]->geometry().right() + 5), 12);
     m_mouseOver = new QWidget(m_topPanel);
     m_mouseOver->setObjectName(QStringLiteral("lblMouseOver"));
     m_mouseOver->setGeometry(264, 8, 297, 25);
-    m_mouseOver->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_mouseOver->installEventFilter(this);
     m_stats = label(m_topPanel, "lblStats", 514, 12);
     m_stats->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_submitHomework = new TPictureButton(QStringLiteral("Submit Homework"), m_topPanel);
@@ -324,6 +329,8 @@ void TQMXProblemPanel::LayoutForm()
     m_status->resize(std::max(0, innerW - 12), 14);
     m_bottom->setGeometry(formLeft, bottomTop, formWidth, bottomHeight);
     m_bottomBorder->setGeometry(formLeft, bottomTop + bottomHeight, formWidth, borderHeight);
+    if (TfrmToolPalette *palette = ToolPalette())
+        palette->move(0, y + 10); // beside the problem frame's top
     PlaceActionButtons();
     PlaceArrowStrip();
     PlaceTestNavigator();
@@ -362,6 +369,13 @@ TQMXProblem *TQMXProblemPanel::CreateProblem()
     p->FrameBevelColor = RGBColor(195, 189, 213);
     p->MarkerOffset = 10;
     return p;
+}
+
+TfrmToolPalette *TQMXProblemPanel::CreateToolPalette()
+{
+    auto *palette = new TfrmToolPalette(m_right);
+    palette->move(0, (m_mainFrame ? m_mainFrame->y() : 0) + 10);
+    return palette;
 }
 
 TQMXProblemPanel *MakeProblemPanel(QWidget *parent)

@@ -72,8 +72,21 @@ public:
     QWidget *topPanel() const { return m_topPanel; }
     QColor FormColor() const;
 
+    // ---- Socratic hints and points (QMXProblemPanelHints.cpp) ----
+    // The Choose Hint button: the menu above the button's right end.
+    void ChooseHintClicked();
+    // The point details popup at the top bar's points; hidden again when
+    // the mouse leaves them.
+    void ShowPointDetails();
+    void HidePointDetails();
+    QLabel *pointsLabel(int n) const { return m_points[size_t(n)]; }
+    QWidget *pointsArea() const { return m_mouseOver; }
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
     TQMXProblem *CreateProblem() override;
+    // The symbol palette at the top of the right-hand column.
+    TfrmToolPalette *CreateToolPalette() override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;

@@ -1,5 +1,6 @@
 #include "player/QMXProblemPanelBase.h"
 
+#include "player/ActiveControlManager.h"
 #include "player/LoadReport.h"
 #include "player/QMXFactory.h"
 #include "player/QMXVarListForm.h"
@@ -60,6 +61,7 @@ TQMXProblemPanelBase::TQMXProblemPanelBase(QWidget *parent) : QWidget(parent)
 
 TQMXProblemPanelBase::~TQMXProblemPanelBase()
 {
+    TActiveControlManager::Instance().Unregister(this);
     RemoveTempFile(m_listItemFile);
     FreeOwnProblem();
     m_itemProblems.clear();
@@ -70,6 +72,7 @@ void TQMXProblemPanelBase::Init()
 {
     m_creating = true;
     SetProblem(CreateProblem());
+    InitToolPalette();
     SetDiagnostics(false);
     m_creating = false;
     RunUpdate();
@@ -106,6 +109,8 @@ void TQMXProblemPanelBase::setSetting(const QString &name, const QVariant &value
     }
     if (key == QLatin1String("enablediag"))
         SetDiagnostics(value.toBool());
+    if (key == QLatin1String("morebuttons"))
+        SetMoreButtons(value.toString());
     if (key == QLatin1String("bannertitle") || key == QLatin1String("timelimit"))
         UpdateFrame();
     update();
@@ -372,6 +377,7 @@ void TQMXProblemPanelBase::AfterLoad()
 
 void TQMXProblemPanelBase::AfterDisplay()
 {
+    UpdateToolPalette();
     if (auto *inspector = qobject_cast<TQMXVarListForm *>(m_varList.data()); inspector && !Printing) {
         inspector->SetProblem(m_problem);
         inspector->show();

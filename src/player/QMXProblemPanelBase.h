@@ -25,8 +25,13 @@
 
 class QIODevice;
 class QLabel;
+class TQMXPrinter;
 class TQMXProblem;
 class TfrmTestSummary;
+class TfrmToolPalette;
+class TfrmHintMenu;
+class TfrmPointDetails;
+class TQMXSocraticHint;
 namespace rv {
 class StyleSheet;
 }
@@ -250,18 +255,58 @@ public:
     // Raises OnLearningAide with the command word.
     virtual void LearningAide(const QString &word);
     bool SimilarPending() const { return m_similarPending; }
-    // Hint confirmations (rich-text markup); OK (1) confirms. The display
-    // installs its rich popup through the hook; without it a message box
-    // shows the plain text.
+    // Hint confirmations (rich-text markup); OK (1) confirms. A test may
+    // answer through the hook; otherwise the problem's confirmation window.
     std::function<int(const QString &markup)> ConfirmHintHook;
     int ConfirmHint(const QString &markup);
     // Socratic points of the current problem (the control's results post).
     int SocraticPointsLeft() const;
 
+    // ---- Socratic hints (QMXProblemPanelBaseHints.cpp) ----
+    // The hints the Choose Hint menu offers now, in menu order.
+    QList<TQMXSocraticHint *> OfferedHints() const;
+    // The Choose Hint button: the hint menu with its lower right corner at
+    // `corner` (global); none when nothing is offered.
+    TfrmHintMenu *ChooseHint(QPoint corner);
+    TfrmHintMenu *HintMenu() const;
+    // A hint picked from the menu: asks when it costs points, then takes it.
+    void HintChosen(TfrmHintMenu *menu, TQMXSocraticHint *hint);
+    // Makes the point details popup on first use, else marks it for
+    // rebuilding.
+    virtual void UpdatePointDetails();
+    TfrmPointDetails *PointDetails() const;
+
     [[noreturn]] void PrintFull(int options);
+    // Prints (or, with "preview" among the comma-separated options,
+    // previews) the current problem. Outside a test an "ItemText=..." entry
+    // gives the number label. Errors are shown in the error box.
+    void PrintProblem(const QString &options);
+    // The print engine (made on first use, owned by the panel); the
+    // control's PrintHeader goes to it before each print.
+    TQMXPrinter &PrintEngine();
+
+    // ---- the symbol palette (QMXProblemPanelBasePalette.cpp) ----
+    TfrmToolPalette *ToolPalette() const;
+    // After every display: the problem's buttons (the default set when it
+    // names none), shown when the problem shows tool buttons; no target.
+    void UpdateToolPalette();
+    // After every focus change: the target is the focused equation editor
+    // of this panel while the problem waits for input; in an essay the
+    // palette makes an editor on demand.
+    virtual void UpdatePaletteEditor();
+    // The host's extra-palette buttons (comma text; empty entries separate
+    // groups).
+    void SetMoreButtons(const QString &commaText);
+    void PaletteHelp();
+    // Whether the palette's Help button may be enabled.
+    bool PaletteHelpFlag = true;
 
 protected:
     virtual TQMXProblem *CreateProblem();
+    // The symbol palette, owned by the panel; the base makes none.
+    virtual TfrmToolPalette *CreateToolPalette() { return nullptr; }
+    bool event(QEvent *e) override;
+    void ActiveControlChanged();
     virtual void SetProblem(TQMXProblem *problem);
     virtual void ClearDisplay();
     virtual void AfterLoad();
@@ -275,7 +320,11 @@ protected:
     void LinkHandler(const QString &name, const QString &text);
 
 private:
+    void InitToolPalette();
+
     std::shared_ptr<rv::StyleSheet> m_textStyle;
+    TQMXPrinter *m_printer = nullptr; // child object
+    QPointer<TfrmToolPalette> m_toolPalette;
     // Passes the load diagnostics of the current problem to the host.
     void reportLoad(const QString &fileName);
     // Loads a package when the file is one; false to read it as a document.
@@ -307,6 +356,8 @@ private:
     bool m_updating = false;
     bool m_similarPending = false;
     QPointer<QWidget> m_sampleWindow;
+    QPointer<TfrmHintMenu> m_hintMenu;
+    QPointer<TfrmPointDetails> m_pointDetails;
     QPointer<QWidget> m_varList;
 
     std::vector<std::unique_ptr<TQMXExerciseInfo>> m_items;

@@ -30,11 +30,10 @@ struct FlagScope {
 };
 
 const char *const kEssayNotChecked =
-    "Essay questions cannot be checked automatically\n\rClick Show Answer to view a sample answer.";
+    "Essay questions cannot be checked automatically\r\nClick Show Answer to view a sample answer.";
 const char *const kUpdatedHint =
     "This problem has been updated by the Publisher since your\r\nstudent's test was submitted.  The student's answer "
     "is now\r\naccepted as correct.  You may want to change his or her grade.";
-const char *const kRestartText = "Restart with new numbers for a maximum of 50 points";
 
 // Samples are small documents; a larger file is refused rather than read.
 constexpr qint64 kMaxSampleBytes = 32 * 1024 * 1024;
@@ -255,13 +254,6 @@ TQMXProblemPanelBase::TStatus TQMXProblemPanelBase::ComputeStatus()
     return s;
 }
 
-int TQMXProblemPanelBase::SocraticPointsLeft() const
-{
-    if (!m_problem)
-        return 0;
-    return int(m_problem->SolutionPoints * m_problem->PointMultiplier + 0.5);
-}
-
 // ---------------------------------------------------------------- new values
 
 void TQMXProblemPanelBase::SimilarExercise()
@@ -282,32 +274,6 @@ void TQMXProblemPanelBase::SimilarExercise()
         if (m_problem)
             m_problem->Creditable = true;
     }
-}
-
-void TQMXProblemPanelBase::RestartForHalfPoints()
-{
-    if (!m_problem)
-        return;
-    const QString markup = QStringLiteral("<text>Are you sure you want to choose the following? </text><text></text>"
-                                          "<text parastyle=\"center\" textstyle=\"bold\">") +
-                           QString::fromLatin1(kRestartText) + QStringLiteral("</text><text></text>");
-    if (ConfirmHint(markup) != mrOk)
-        return;
-    TQMXProblem &p = *m_problem;
-    p.PointMultiplier = 0.5;
-    p.SocraticSteps.reset();
-    p.UsingInitialValues = qmxRandomValues;
-    p.ObjectManager()->RegenerateValues();
-    StartOver();
-    UpdateFrame();
-}
-
-int TQMXProblemPanelBase::ConfirmHint(const QString &markup)
-{
-    if (ConfirmHintHook)
-        return ConfirmHintHook(markup);
-    return Ui::service().messageDlg(TQMXUiFeedback::PlainText(markup), MsgKind::Confirmation, mbOK | mbCancel, {},
-                                    this);
 }
 
 // ---------------------------------------------------------------- guided solutions

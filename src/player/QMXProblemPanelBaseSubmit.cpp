@@ -165,6 +165,7 @@ void TQMXProblemPanelBase::ShowSummaryPage()
         m_summaryPage = page;
     }
     RunUpdate();
+    UpdateToolPalette();
     ShowClock(-1);
 }
 

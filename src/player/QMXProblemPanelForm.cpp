@@ -85,8 +85,9 @@ void TQMXProblemPanel::UpdateFrame()
         l->setVisible(socratic);
     m_mouseOver->setVisible(socratic);
     if (socratic) {
-        m_points[1]->setText(QString::number(p->SocraticMaxPoints > 0 ? p->SocraticMaxPoints : p->SolutionPoints));
-        m_points[3]->setText(QString::number(SocraticPointsLeft()));
+        UpdatePointDetails();
+        m_points[3]->setText(QString::number(p->GetSocraticPointsLeft()));
+        m_points[1]->setText(QString::number(p->GetSocraticMaxPoints()));
     }
 
     m_bannerTitle = setting(QStringLiteral("BannerTitle")).toString();
@@ -284,7 +285,7 @@ void TQMXProblemPanel::ButtonClicked(TPanelButton b)
             if (OnDone)
                 OnDone();
             break;
-        case B::ChooseHint: break; // the hint menu comes with the Socratic hints
+        case B::ChooseHint: ChooseHintClicked(); break;
         case B::SubmitTest: ConfirmSubmitTest(); break;
         case B::ReviewTest: ReviewTest(); break;
         case B::ShowAnswer: RevealAnswers(); break;

@@ -187,8 +187,9 @@ DispatchTable<T> buildTable()
         const TQMXProblem *problem = c.panel()->Problem();
         return problem ? problem->MetaValue(a[0].toString()) : QString();
     });
-    t.method(QStringLiteral("PrintProblem"), 0x39, A::Void, {A::Long}, [](T &c, const QVariantList &) -> QVariant {
-        c.panel(); // prints only when the panel has a problem
+    t.method(QStringLiteral("PrintProblem"), 0x39, A::Void, {A::Text}, [](T &c, const QVariantList &a) -> QVariant {
+        if (c.panel()->hasProblem()) // prints only when the panel has a problem
+            c.panel()->PrintProblem(a.value(0).toString());
         return {};
     });
     t.property(

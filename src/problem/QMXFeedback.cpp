@@ -74,6 +74,11 @@ int TQMXUiFeedback::ShowPopupMessage(const QString &markup, int, bool modal)
 int TQMXUiFeedback::ShowTryAgain(bool modal) { return show(QStringLiteral("Please try again."), modal); }
 int TQMXUiFeedback::ShowCorrect() { return show(QStringLiteral("Correct!"), true); }
 
+int TQMXUiFeedback::ConfirmHint(const QString &markup)
+{
+    return Ui::service().messageDlg(PlainText(markup), MsgKind::Confirmation, mbOK | mbCancel, {}, nullptr);
+}
+
 // ---- recording frame sink ----
 
 TQMXRecordingFrameSink::Frame &TQMXRecordingFrameSink::frame(TQMXWindow *window)

@@ -33,6 +33,8 @@ public:
     virtual int ShowCorrect() = 0;
     // Closes the open feedback popup, if any.
     virtual void CloseFeedback() = 0;
+    // Asks the student to confirm a hint (rich-text markup); 1 (OK) confirms.
+    virtual int ConfirmHint(const QString &markup) = 0;
 };
 
 // Feedback through Ui::service(): every popup is a message box whose text is
@@ -46,6 +48,7 @@ public:
     int ShowTryAgain(bool modal) override;
     int ShowCorrect() override;
     void CloseFeedback() override {}
+    int ConfirmHint(const QString &markup) override;
 
     // The plain text of rich-text markup (tags dropped, "<text>" lines joined
     // by line breaks).

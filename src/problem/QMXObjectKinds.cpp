@@ -2,6 +2,7 @@
 #include "problem/QMXGraphFormula.h"
 
 #include "problem/QMXVariable.h"
+#include "problem/QMXArray.h"
 #include "problem/MathImage.h"
 #include "problem/QMXPlaceholderObject.h"
 
@@ -77,6 +78,7 @@ void InitProblemObjectKinds()
         if (!ObjectCreator(TQMXObjectKind::MathImage))
             RegisterObjectCreator(TQMXObjectKind::MathImage, &createMathImage);
         RegisterVariableKind();
+        RegisterArrayKind();
         InstallGraphFormulaFactory();
     });
 }

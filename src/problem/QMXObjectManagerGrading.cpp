@@ -116,10 +116,8 @@ bool TQMXObjectManager::CheckAnswer()
     }
 
     const bool lastTry = (tryLimit <= 1 || tries >= tryLimit) && !holdStep;
-    auto navigateSocratic = [problem]() {
-        if (problem->OnNavigateSocratic)
-            problem->OnNavigateSocratic(problem);
-    };
+    // The answers are put away; the student goes on by choosing a hint.
+    auto navigateSocratic = [problem]() { problem->NavigateSocratic(QString(), 0, QString(), false); };
 
     if (tries >= tryLimit && tryLimit > 1) {
         if (socratic) {

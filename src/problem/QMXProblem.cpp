@@ -220,6 +220,10 @@ void TQMXProblem::Reset()
     SavedState = psNotStarted;
     SavedTries = 0;
     SocraticSteps.reset();
+    ResetSocraticProgress();
+    ClearSocraticPoints();
+    ClearSocraticValues();
+    HintPlaybackLog.clear();
 }
 
 // ---- loading ----
@@ -460,6 +464,7 @@ void TQMXProblem::Clear()
     m_controller->Clear();
     m_objectManager->Clear();
     m_layoutManager->Clear();
+    ClearSocraticValues();
 }
 
 void TQMXProblem::StepNameChanged(const QString &oldName, const QString &newName)

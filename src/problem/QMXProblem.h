@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QIODevice;
 class QPlainTextEdit;
@@ -27,8 +28,10 @@ class TQMXObjectManager;
 class TQMXProblemContext;
 class TQMXStyleSection;
 namespace rv {
+class RichView;
 class StyleSheet;
 }
+class TQMXSocraticStep;
 class TQMXWindowManager;
 class TQMXController;
 class TQMXStep;
@@ -214,9 +217,54 @@ public:
     // models); made on first use, lives as long as the problem.
     TQMXProblemContext *ExprContext();
 
-    // Socratic points (kept here so reset and construction set them).
+    // ---- Socratic progress and points (QMXProblemSocratic.cpp) ----
+    struct TQMXSocPointInfo {
+        QString Name;
+        int Points = 0;
+    };
     int SolutionPoints = 100;
     double PointMultiplier = 1.0;
+    // A replay of the navigation record runs.
+    bool SocraticReplaying = false;
+    // The printer prints every step of the chain, not only the path taken.
+    bool PrintAllPaths = false;
+    // An answer of the current step was checked (hints marked "hintinc"
+    // are offered from then until the next step is shown).
+    bool StepChecked = false;
+    // Step names and hint texts replayed, kept with `RecordHintPlayback`.
+    QStringList HintPlaybackLog;
+    // Adds an entry to the navigation record; "<restart>" empties it.
+    void RecordSocraticNavigation(const QString &text);
+    void RecordSocraticPoints(const QString &name, int points);
+    int GetSocPointCount() const { return int(m_socPoints.size()); }
+    TQMXSocPointInfo GetSocPointInfo(int index) const;
+    void ClearSocraticPoints() { m_socPoints.clear(); }
+    void ResetSocraticProgress();
+    // SolutionPoints x PointMultiplier, halves to even.
+    int GetSocraticMaxPoints() const;
+    // The maximum less every point taken, not below 0.
+    int GetSocraticPointsLeft() const;
+    // Named values (names without regard to case); the first value of a
+    // name stays; an absent name is 0.
+    void SetSocraticValue(const QString &name, int value);
+    int GetSocraticValue(const QString &name) const;
+    void ClearSocraticValues() { m_socValues.clear(); }
+    // Charges a hint on the current solution step; -1 after a move to a
+    // step sets the step's maximum afresh when the solution step changed.
+    void AdjustSocraticPoints(int points);
+    // The current step's Socratic data; none without a current step.
+    TQMXSocraticStep *CurrentSocratic() const;
+    // Operations the hints call.
+    void ShowHintText(const QString &text);
+    void ChooseHintText(const QString &text, int points);
+    void AppendHintText(rv::RichView *editor, const QString &text, int points);
+    void ShowHintChain(rv::RichView *view, const QString &stepName, const QString &prefix, int points);
+    void NavigateSocratic(const QString &name, int points, const QString &prefix, bool mayComplete);
+    // Asks the student to confirm a hint (rich-text markup); 1 (OK) confirms.
+    int ConfirmHint(const QString &markup);
+    // Lays the path taken (or, with PrintAllPaths, every step of the chain)
+    // into one view per layout frame.
+    void FillSocraticPrintViews(const QList<rv::RichView *> &views);
 
     // Names the player shell uses for some of the settings above.
     bool &TestMode() { return TestItem; }
@@ -297,10 +345,6 @@ public:
     }
     IQMXConditionEvaluator &ConditionEvaluator();
     void SetConditionEvaluator(IQMXConditionEvaluator *evaluator) { m_conditionEvaluator = evaluator; }
-    // Socratic step chain and navigation are the hint machinery's; the flow
-    // calls these hooks when they are set.
-    std::function<void(TQMXProblem *)> OnSocraticAdvance;
-    std::function<void(TQMXProblem *)> OnNavigateSocratic;
     // Shows a rich-text popup through the feedback.
     int ShowPopupMessage(const QString &markup, int width, bool modal);
     int ShowTryAgain(bool modal);
@@ -309,8 +353,10 @@ public:
     QString SavedStepName;
     TQMXProblemState SavedState = psNotStarted;
     int SavedTries = 0;
-    // Socratic navigation record ("socstep" "navto" values); unset without one.
+    // Socratic navigation record ("socstep" "navto" values): the target of
+    // each hint chosen and "<nextstep>" for each move on; unset without one.
     std::optional<QStringList> SocraticSteps;
+    // Points still reachable on the current solution step, and that step.
     int SocraticMaxPoints = 0;
     QString SocraticLastSolutionStep;
     void SaveReviewData(QIODevice &stream);
@@ -335,6 +381,18 @@ private:
     QList<TQMXElement *> SectionOwners() const; // window, layout, controller, objects
 
     void ReadReviewRoot(const xml::XmlElement &root);
+    // The Socratic branch of Advance: follow the "navto" chain.
+    void SocraticAdvance();
+    // Shows each step from `name` on (the first with the prefix) along the
+    // chain until one waits, a name repeats or none is left.
+    void FollowSocraticChain(const QString &name, const QString &prefix);
+    // Replays the navigation record after a display while recording.
+    void ReplaySocraticRecord();
+    void ApplySavedSocraticState();
+    // Shows a step into a view for printing and hint chains.
+    bool ShowStepInView(rv::RichView *view, const QString &name, const QString &prefix);
+    void PrintSocraticChain(const QList<rv::RichView *> &views);
+    rv::RichView *ViewOfStep(const QList<rv::RichView *> &views, TQMXStep *step) const;
     void ReplayToSavedStep();
     void ForgetFreedDisplay();
 
@@ -358,4 +416,6 @@ private:
     std::unique_ptr<IQMXFrameSink> m_defaultFrameSink;
     std::unique_ptr<IQMXConditionEvaluator> m_defaultConditionEvaluator;
     std::unique_ptr<TQMXProblemContext> m_exprContext;
+    std::vector<TQMXSocPointInfo> m_socPoints;
+    QHash<QString, int> m_socValues; // case-folded name -> value
 };

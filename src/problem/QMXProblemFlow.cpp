@@ -127,7 +127,9 @@ void TQMXProblem::Display()
     }
     FrameSink().Build();
     Advance();
-    if (Recording && ProblemType != qmxSocraticEx && !SavedStepName.isEmpty())
+    if (Recording && ProblemType == qmxSocraticEx)
+        ReplaySocraticRecord();
+    else if (Recording && !SavedStepName.isEmpty())
         ReplayToSavedStep();
     if (Recording) {
         if (Tries > 0)
@@ -191,8 +193,15 @@ void TQMXProblem::Redisplay()
     m_objectManager->ClearControls();
     m_objectManager->SuspendedControls().clear();
     m_objectManager->ResetDisplayStates();
+    ResetSocraticProgress();
+    ClearSocraticPoints();
+    ClearSocraticValues();
     Advance();
-    if (Recording && ProblemType != qmxSocraticEx) {
+    if (Recording && ProblemType == qmxSocraticEx) {
+        if (rememberedState == psWaitingHint)
+            SavedState = psWaitingHint;
+        ReplaySocraticRecord();
+    } else if (Recording) {
         int bound = 2 * (m_controller->GetActionCount() + 1);
         for (int round = 0; CurrentStep && round < bound; ++round) {
             if (rememberedState == psComplete ? State == psComplete
@@ -217,8 +226,8 @@ void TQMXProblem::Advance()
     m_objectManager->ClearControls();
     if (State == psWaitingInput && CurrentStep && CurrentStep->Pause) {
         SetState(psPaused);
-    } else if (ProblemType == qmxSocraticEx && CurrentStep && OnSocraticAdvance) {
-        OnSocraticAdvance(this);
+    } else if (ProblemType == qmxSocraticEx && CurrentStep) {
+        SocraticAdvance();
     } else {
         // Each call runs an action, shows a detour step or ends the script,
         // so this ends; the bound guards against a damaged script.
@@ -228,8 +237,12 @@ void TQMXProblem::Advance()
         for (int i = 0; i < bound && !m_controller->RunNextAction(); ++i) {
         }
     }
+    if (ProblemType == qmxSocraticEx && CurrentStep && State != psComplete)
+        AdjustSocraticPoints(-1);
     if (ReviewMode && !Recording)
         m_objectManager->ShowGradedReview();
+    if (SocraticReplaying)
+        return;
     FocusFirstControl();
     if (!Displaying && !TestItem && !ReviewMode && !Redisplaying &&
         (State == psComplete || (AggressiveRecording && Recording)))
@@ -252,6 +265,7 @@ bool TQMXProblem::ShowStep(const QString &name, const QString &prefix, bool forc
         return true;
     }
     CurrentStep = step;
+    StepChecked = false;
     step->HasGradedControls = false;
     const int mode = forceNewLine ? int(slmNextLine) : int(step->NewLineMode);
     step->ResetSocratic();
@@ -314,6 +328,7 @@ void TQMXProblem::PlaceStepControls(TQMXStep *step, const QString &content)
 bool TQMXProblem::CheckAnswer()
 {
     Checking = true;
+    StepChecked = true;
     Tries = HoldStep ? 0 : Tries + 1;
     Attempted = true;
     bool result = m_objectManager->CheckAnswer();

@@ -243,6 +243,16 @@ int TQMXProblemView::ShowTryAgain(bool modal)
 
 int TQMXProblemView::ShowCorrect() { return ShowPopupCorrect(m_page); }
 
+int TQMXProblemView::ConfirmHint(const QString &markup)
+{
+    CloseFeedback();
+    auto *confirm = new TfrmHintConfirmation(m_page, m_problem, markup, 0);
+    confirm->setProperty("plainText", TQMXUiFeedback::PlainText(markup));
+    const int r = Ui::service().execModal(confirm);
+    confirm->deleteLater();
+    return r;
+}
+
 void TQMXProblemView::CloseFeedback()
 {
     if (TfrmPopupMsg *popup = m_popup) {

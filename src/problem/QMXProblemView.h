@@ -66,6 +66,10 @@ public:
     int ShowTryAgain(bool modal) override;
     int ShowCorrect() override;
     void CloseFeedback() override;
+    // The hint confirmation window, modal through the ui service; its
+    // plain text is kept in the dialog's "plainText" property for hosts
+    // that script the answer.
+    int ConfirmHint(const QString &markup) override;
 
     // Whether the popups are run modally through the ui service (the
     // default) or only shown (a test may keep a modal popup open).

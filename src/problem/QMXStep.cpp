@@ -3,6 +3,7 @@
 #include "problem/AttrParsers.h"
 #include "problem/QMXController.h"
 #include "problem/QMXProblem.h"
+#include "problem/QMXSocraticStep.h"
 #include <QSet>
 #include <QRegularExpression>
 
@@ -17,8 +18,16 @@ const QStringList &lineModeWords()
 
 } // namespace
 
-TQMXStep::TQMXStep(TQMXWindow *window) : TQMXElement(window) {}
+TQMXStep::TQMXStep(TQMXWindow *window) : TQMXElement(window), m_socratic(std::make_unique<TQMXSocraticStep>(this)) {}
 TQMXStep::~TQMXStep() = default;
+
+void TQMXStep::ResetSocratic() { m_socratic->ResetUsed(); }
+
+bool TQMXStep::EndsSocraticPath() const
+{
+    return !m_socratic->HasHints() && !HasGradedControls &&
+           (m_socratic->NavTo.isEmpty() || m_socratic->NavTo.compare(Name(), Qt::CaseInsensitive) == 0);
+}
 
 TQMXWindow *TQMXStep::GetWindow() const { return static_cast<TQMXWindow *>(Owner()); }
 
@@ -69,7 +78,7 @@ bool TQMXStep::HasDetour()
 
 void TQMXStep::ReadXml(const xml::XmlElement &element)
 {
-    SocraticXml.clear();
+    m_socratic->ClearSolutionStep();
     SetNameFromXml(element.attribute("name"));
     Pause = AttrToBool(element.attribute("pause"), false);
     ClearFrame = AttrToBool(element.attribute("clear"), false);
@@ -85,7 +94,7 @@ void TQMXStep::ReadXml(const xml::XmlElement &element)
         else if (child.hasTag("msgcorrect"))
             GetCorrectMessage()->ReadXml(child);
         else if (child.hasTag("socratic"))
-            SocraticXml = child.toString();
+            m_socratic->ReadXml(child);
         else if (child.hasTag("detour") && InGuidedSolution())
             GetDetour()->ReadXml(child);
     }
@@ -121,11 +130,8 @@ void TQMXStep::WriteXml(xml::XmlElement &element)
     }
     TQMXProblem *problem = GetProblem();
     if (problem && problem->ProblemType == qmxSocraticEx) {
-        xml::XmlDocument doc = SocraticXml.isEmpty() ? xml::XmlDocument() : xml::XmlDocument::parse(SocraticXml);
-        if (!doc.isNull() && !doc.documentElement().isNull())
-            element.appendCopy(doc.documentElement());
-        else
-            element.appendElement(QStringLiteral("socratic"));
+        xml::XmlElement e = element.appendElement(QStringLiteral("socratic"));
+        m_socratic->WriteXml(e);
     }
     if (!Content.trimmed().isEmpty()) {
         xml::XmlDocument doc = xml::XmlDocument::parse(Content);

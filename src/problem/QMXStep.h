@@ -12,6 +12,7 @@
 #include <vector>
 
 class TQMXWindow;
+class TQMXSocraticStep;
 
 enum TQMXStepLineMode { slmAddBlank = 0, slmNextLine = 1, slmSameLine = 2 };
 
@@ -47,10 +48,13 @@ public:
     bool HasDetour();
     // The step belongs to a guided solution, where detours name steps.
     bool InGuidedSolution();
-    // The step's Socratic element as read, kept and written back in a
-    // Socratic exercise until the Socratic data has its own reader.
-    QString SocraticXml;
-    void ResetSocratic() {}
+    // The step's Socratic data (hints, the next step of the chain).
+    TQMXSocraticStep &Socratic() const { return *m_socratic; }
+    // Makes every hint of the step available again before it is shown.
+    void ResetSocratic();
+    // The step ends a Socratic path: it offers no hints, placed no graded
+    // control, and its chain goes nowhere else.
+    bool EndsSocraticPath() const;
 
     bool IsStep() const override { return true; }
     void ReadXml(const xml::XmlElement &element) override;
@@ -64,4 +68,5 @@ private:
     std::unique_ptr<TQMXMessage> m_finalMessage;
     std::unique_ptr<TQMXMessage> m_correctMessage;
     std::unique_ptr<TQMXDetour> m_detour;
+    std::unique_ptr<TQMXSocraticStep> m_socratic;
 };

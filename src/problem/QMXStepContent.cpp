@@ -146,6 +146,10 @@ QString SaveRichTextXml(TQMXProblem &problem, rv::RichView *view)
 
 void FillPrintViews(TQMXProblem &problem, const QList<rv::RichView *> &views)
 {
+    if (problem.ProblemType == qmxSocraticEx) {
+        problem.FillSocraticPrintViews(views);
+        return;
+    }
     TQMXController *controller = problem.GetController();
     TQMXLayoutManager *layout = problem.GetLayoutManager();
     if (!controller || !layout)

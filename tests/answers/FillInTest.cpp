@@ -299,6 +299,7 @@ TEST(FillInFeedback, TheChoicesMessageThenTheDefaultOne)
         int ShowTryAgain(bool) override { return 0; }
         int ShowCorrect() override { return 0; }
         void CloseFeedback() override {}
+        int ConfirmHint(const QString &) override { return 0; }
     } feedback;
     s.problem.SetFeedback(&feedback);
     int modal = -1;

@@ -76,7 +76,7 @@ const QList<Expected> kInterface = {
     {"ShowSpreadSheet", 0x38, 'P', A::Bool},
     {"ReviewMode", 0x2F, 'P', A::Bool},
     {"GetMeta", 0x37, 'M', A::Text, {A::Text}},
-    {"PrintProblem", 0x39, 'M', A::Void, {A::Long}},
+    {"PrintProblem", 0x39, 'M', A::Void, {A::Text}},
     {"HoldStep", 0x3A, 'P', A::Bool},
     {"ClearInputs", 0x3B, 'M', A::Void},
     {"ReviewData", 0x3C, 'R', A::Text},

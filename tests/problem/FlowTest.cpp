@@ -95,6 +95,7 @@ TEST(GradingTest, FinalMessageMarkup)
         int ShowTryAgain(bool) override { shown << "tryagain"; return 0; }
         int ShowCorrect() override { return 0; }
         void CloseFeedback() override {}
+        int ConfirmHint(const QString &) override { return mrCancel; }
     } feedback;
     GradingSetup s(2);
     s.problem.SetFeedback(&feedback);

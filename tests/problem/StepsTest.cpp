@@ -202,13 +202,13 @@ TEST(FlowTest, SocraticOneTryWrongAsksForAHint)
     TQMXStep *s = p.GetWindowManager()->AddWindow()->AddStep("s");
     s->Content = "<rvxml><control data=\"name='f'\"/></rvxml>";
     p.GetController()->AddDisplayAction("s");
-    int navigations = 0;
-    p.OnNavigateSocratic = [&](TQMXProblem *) { ++navigations; };
     p.Display();
     EXPECT_FALSE(p.CheckAnswer());
     EXPECT_EQ(ui.texts(), QStringList({"Your answer is not correct. Please select a hint."}));
-    EXPECT_EQ(navigations, 1);
-    EXPECT_FALSE(a->Locked); // no reveal in a Socratic exercise
+    // The answers are put away until a hint is chosen.
+    EXPECT_EQ(p.State, psWaitingHint);
+    EXPECT_EQ(p.ObjectManager()->SuspendedControls().size(), 1u);
+    EXPECT_TRUE(a->Locked); // put away, not revealed: a hint may give it back
 }
 
 TEST(FlowTest, DeletingTheCurrentStepForgetsIt)

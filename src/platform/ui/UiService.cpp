@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -105,6 +106,19 @@ int QtUiService::choiceDlg(const QString &text, const QString &caption, const QS
 
 int QtUiService::execModal(QDialog *dialog) { return dialog ? dialog->exec() : mrNone; }
 
+QString QtUiService::saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix,
+                                  QWidget *parent)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
 QStringList ScriptedUiService::texts() const
 {
     QStringList out;
@@ -118,6 +132,7 @@ void ScriptedUiService::clear()
     m_requests.clear();
     m_answers.clear();
     m_modals.clear();
+    m_fileNames.clear();
 }
 
 int ScriptedUiService::messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, const QString &caption,
@@ -156,6 +171,16 @@ int ScriptedUiService::execModal(QDialog *dialog)
     auto handler = std::move(m_modals.front());
     m_modals.pop_front();
     return handler(dialog);
+}
+
+QString ScriptedUiService::saveFileName(const QString &caption, const QString &filter, const QString &, QWidget *)
+{
+    m_requests.append({Request::SaveFile, filter, caption, MsgKind::Custom, {}, {}, {}, {}});
+    if (m_fileNames.empty())
+        return {};
+    QString path = m_fileNames.front();
+    m_fileNames.pop_front();
+    return path;
 }
 
 namespace Ui {

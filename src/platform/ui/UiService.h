@@ -63,6 +63,16 @@ public:
     // Runs a form modally and returns its modal result.
     virtual int execModal(QDialog *dialog) = 0;
 
+    // A save-file dialog: `filter` in the form "CSV files (*.csv)",
+    // `defaultSuffix` added to a name typed without one; the dialog asks
+    // before overwriting a file. Returns the chosen path, or an empty string
+    // when cancelled. A service that shows no dialogs cancels.
+    virtual QString saveFileName(const QString & /*caption*/, const QString & /*filter*/,
+                                 const QString & /*defaultSuffix*/, QWidget * /*parent*/ = nullptr)
+    {
+        return {};
+    }
+
     // Conveniences over messageDlg.
     void showMessage(const QString &text, const QString &caption = {}, QWidget *parent = nullptr);
     bool confirm(const QString &text, const QString &caption = {}, QWidget *parent = nullptr);
@@ -77,6 +87,8 @@ public:
     int choiceDlg(const QString &text, const QString &caption, const QStringList &buttons,
                   int defaultIndex, QWidget *parent) override;
     int execModal(QDialog *dialog) override;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix,
+                         QWidget *parent) override;
 };
 
 // Answers from a script and records every request. An empty script answers
@@ -86,7 +98,7 @@ class ScriptedUiService : public UiService
 {
 public:
     struct Request {
-        enum Type { Message, Choice, Modal } type;
+        enum Type { Message, Choice, Modal, SaveFile } type;
         QString text;
         QString caption;
         MsgKind kind = MsgKind::Information;
@@ -101,6 +113,9 @@ public:
     // Handles the next modal form: the handler may fill in the dialog's
     // widgets and returns the modal result.
     void queueModal(std::function<int(QDialog *)> handler) { m_modals.push_back(std::move(handler)); }
+    // Queues the path the next save-file dialog chooses (empty: cancel). A
+    // dialog with none queued is cancelled. The request's text is the filter.
+    void queueFileName(const QString &path) { m_fileNames.push_back(path); }
 
     int defaultModalResult = mrCancel;
 
@@ -113,11 +128,14 @@ public:
     int choiceDlg(const QString &text, const QString &caption, const QStringList &buttons,
                   int defaultIndex, QWidget *parent) override;
     int execModal(QDialog *dialog) override;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix,
+                         QWidget *parent) override;
 
 private:
     QList<Request> m_requests;
     std::deque<int> m_answers;
     std::deque<std::function<int(QDialog *)>> m_modals;
+    std::deque<QString> m_fileNames;
 };
 
 namespace Ui {

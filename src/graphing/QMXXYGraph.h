@@ -1,0 +1,195 @@
+// The "xygraph" object of problem text: a two-dimensional graph described
+// by its size and style, two axes with ranges, tick spacings and number
+// formats, custom ticks, and what is drawn on it (plots, labels, regions,
+// shapes and given geometric objects). It only displays; it is never
+// graded. Each control it makes (and any other XY graph control on
+// request) is filled from the description, every number being evaluated
+// afresh from the problem's variables.
+#pragma once
+
+#include "graph/KXGraphAxis.h"
+#include "graphing/QMXEditObjectOwner.h"
+#include "graphing/QMXXYGraphBase.h"
+#include "graphing/QMXXYGraphTick.h"
+#include "graphing/QMXXYGraphControl.h"
+#include "utils/KXGraphPt.h"
+
+#include <QMenu>
+
+#include <QList>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+class TQMXXYGraphComponent;
+class TQMXXYPlot;
+class TQMXXYLabel;
+class TQMXXYRegion;
+class TQMXXYShape;
+class TQMXXYGraphEditObject;
+class TKXGraphTickList;
+class TGraphManager;
+
+enum TQMXXYGraphSize { gsSmall, gsMedium, gsLarge, gsXLarge, gsCustom };
+enum TQMXXYGraphStyle { gsNormal, gsTI82 };
+enum TQMXZoomButtonPos { zbNone, zbNorthEast, zbNorthWest, zbSouthEast, zbSouthWest };
+
+// The settings of one axis.
+struct TQMXXYGraphAxisSettings
+{
+    std::unique_ptr<TQMXExpression> Min, Max, TickSpacing, TickSpacingEnlarged;
+    int LabelSpacing = -1;
+    int LabelSpacingEnlarged = 2;
+    QString Title;
+    QString Format = QStringLiteral("#.--");
+    QString FormatEnlarged = QStringLiteral("#.--");
+    bool AltTitle = false; // "below" of the X axis, "vertical" of the Y axis
+    TKXGraphAxisOrigin Location = aoZero;
+    TKXGraphAxisOrigin LabelOrigin = aoZero;
+    TKXGraphAxisOrigin LabelOriginEnlarged = aoZero;
+    bool HideTicksEnlarged = false;
+    bool EnlargedTicks = false;
+};
+
+class TQMXXYGraph : public TQMXXYGraphBase, public IQMXEditObjectOwner
+{
+    Q_OBJECT
+public:
+    explicit TQMXXYGraph(TQMXObjectHolder *holder = nullptr);
+    ~TQMXXYGraph() override;
+
+    bool ShowGrid = true;
+    TQMXXYGraphSize SizeKind = gsSmall;
+    int CustomWidth = 230;
+    int CustomHeight = 230;
+    TQMXXYGraphStyle Style = gsNormal;
+    TQMXXYGraphAxisSettings XAxis, YAxis;
+    // The axis ranges by their usual names (the axis settings' own).
+    std::unique_ptr<TQMXExpression> &XMin = XAxis.Min;
+    std::unique_ptr<TQMXExpression> &XMax = XAxis.Max;
+    std::unique_ptr<TQMXExpression> &YMin = YAxis.Min;
+    std::unique_ptr<TQMXExpression> &YMax = YAxis.Max;
+    QString Title;
+    bool Anisotropic = false;
+    bool SquareGraph = false;
+    bool InputAttached = false;
+    TQMXZoomButtonPos ZoomButton = zbNorthEast;
+    bool TitleAtTop = false;
+    QStringList GraphLinks;
+    bool XMinArrow = false, XMaxArrow = false, YMinArrow = false, YMaxArrow = false;
+    bool HideXAxis = false, HideYAxis = false, HideXTicks = false, HideYTicks = false;
+
+    // Set by answer objects that draw on the graph.
+    std::function<void(QObject *sender)> OnBeforeEnlarge;
+    std::function<void(QObject *sender)> OnAfterEnlarge;
+    std::function<void(TQMXXYGraph *)> OnOpenGrapher;
+
+    // ---- lists ----
+    int GetPlotCount() const { return int(m_plots.size()); }
+    TQMXXYPlot *GetPlot(int i) const { return m_plots.at(size_t(i)).get(); }
+    int GetLabelCount() const { return int(m_labels.size()); }
+    TQMXXYLabel *GetLabel(int i) const { return m_labels.at(size_t(i)).get(); }
+    int GetRegionCount() const { return int(m_regions.size()); }
+    TQMXXYRegion *GetRegion(int i) const { return m_regions.at(size_t(i)).get(); }
+    int GetShapeCount() const { return int(m_shapes.size()); }
+    TQMXXYShape *GetShape(int i) const { return m_shapes.at(size_t(i)).get(); }
+    void AddPlot(std::unique_ptr<TQMXXYPlot> plot);
+    void AddLabel(std::unique_ptr<TQMXXYLabel> label);
+    void AddRegion(std::unique_ptr<TQMXXYRegion> region);
+    void AddShape(std::unique_ptr<TQMXXYShape> shape);
+    int GetXTickCount() const { return int(m_xTicks.size()); }
+    TQMXXYGraphTick *GetXTick(int i) const { return m_xTicks.at(size_t(i)).get(); }
+    TQMXXYGraphTick *AddXTick(int index = -1);
+    int GetYTickCount() const { return int(m_yTicks.size()); }
+    TQMXXYGraphTick *GetYTick(int i) const { return m_yTicks.at(size_t(i)).get(); }
+    TQMXXYGraphTick *AddYTick(int index = -1);
+    // The given geometric objects that could be made (kinds not known here
+    // are kept as written).
+    int GetDrawObjectCount() const;
+    TQMXXYGraphEditObject *GetDrawObject(int i) const;
+    int GetControlCount() const { return int(m_controls.size()); }
+    TQMXXYGraphControl *GetControl(int i) const { return m_controls.value(i); }
+    // The first plot whose label equals the name (any case), or null.
+    TQMXXYPlot *GetPlotByLabel(const QString &name) const;
+    // The print control while printing, else the display control.
+    TQMXXYGraphControl *GetGraphControl() const;
+
+    // ---- sizes ----
+    // The pixel size of a size kind in a style.
+    static QSize SizeOf(TQMXXYGraphSize size, TQMXXYGraphStyle style, int customWidth, int customHeight);
+    QSize GraphSize() const { return SizeOf(SizeKind, Style, CustomWidth, CustomHeight); }
+
+    // ---- filling controls ----
+    // Fills the control from the description, freeing the parts it made
+    // before (parts tagged -1 stay).
+    void ConfigureControl(TQMXXYGraphControl *control, bool withZoomButton);
+    // Evaluates a setting; a failure is logged ("Error in object %s setting
+    // %s" and the message) and gives 0.
+    double EvaluateSetting(TQMXExpression &expression, const QString &settingName);
+    // The crossing of the data plots labelled name1 and name2, or NaN.
+    void FindPlotIntersection(const QString &name1, const QString &name2, TKXGraphPt &pt) const;
+    // The given objects made on the control's manager (tag 0).
+    void DrawGivenObjects(TGraphManager *manager);
+
+    // ---- zoom, enlarged view, menu ----
+    void AddZoomButton(TQMXXYGraphControl *control);
+    void OpenEnlargedView();
+    void ShowEnlargedView(QObject *source);
+    void ShowGraphMenu(TQMXXYGraphControl *control, int x, int y);
+    void CopyGraphToClipboard();
+    // Asks for a file name and saves the menu's graph there as GIF.
+    void SaveGraphAsGif();
+    // Writes the control's picture as a GIF file; false on failure (logged).
+    bool SaveControlAsGif(TQMXXYGraphControl *control, const QString &fileName);
+    // Chooses the file of "Save GIF Image..."; empty cancels. Replaced by
+    // tests and hosts without dialogs.
+    static std::function<QString(QWidget *parent)> ChooseGifFile;
+    QMenu *GraphMenu() const { return m_graphMenu; }
+
+    // ---- the named-object protocol ----
+    TColor MapColor(TColor color) const override { return Style == gsTI82 ? 0 : color; }
+    void SetProblem(TQMXProblem *problem) override;
+    void ReadXml(const xml::XmlElement &element) override;
+    void WriteXml(xml::XmlElement &element) override;
+    void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
+    void ResetValue() override;
+    void Clear() override;
+    void Reset() override;
+    QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
+    bool IsGraded(TQMXControlInfo *) override { return false; }
+    bool IsDisplayObject() const override { return true; }
+
+    // ---- IQMXEditObjectOwner ----
+    bool GetAxisRanges(TQMXAxisRanges &ranges) override;
+    double EvaluatePointText(const QString &text) override;
+    TQMXXYGraphEditObject *FindEditObject(const QString &name) override;
+    TQMXXYGraphEditObject *FindGrapherEditObject(const QString &, const QString &) override { return nullptr; }
+
+private:
+    void InitAxis(TQMXXYGraphAxisSettings &axis);
+    void ReadAxis(const xml::XmlElement &element, TQMXXYGraphAxisSettings &axis, const char *altName);
+    void WriteAxis(xml::XmlElement &element, const TQMXXYGraphAxisSettings &axis, const char *altName, bool y) const;
+    void ReadDrawObjects(const xml::XmlElement &element);
+    void BuildTickList(TKXGraphAxis *axis, TKXGraphTickList &list, bool &processDefault, bool isX);
+    void ConfigureStyle(TQMXXYGraphControl *control, bool enlargedX, bool enlargedY);
+    void ConfigureAxes(TQMXXYGraphControl *control, bool enlargedX, bool enlargedY);
+    void ForgetControl(QObject *control);
+    void GraphDblClick(TQMXXYGraphControl *control);
+
+    std::vector<std::unique_ptr<TQMXXYPlot>> m_plots;
+    std::vector<std::unique_ptr<TQMXXYLabel>> m_labels;
+    std::vector<std::unique_ptr<TQMXXYRegion>> m_regions;
+    std::vector<std::unique_ptr<TQMXXYShape>> m_shapes;
+    std::vector<std::unique_ptr<TQMXXYGraphTick>> m_xTicks, m_yTicks;
+    // Each given object: made, or its element kept for a kind not made here.
+    std::vector<std::variant<std::unique_ptr<TQMXXYGraphEditObject>, std::unique_ptr<xml::XmlDocument>>> m_drawObjects;
+    // The data graph element, kept as read and written back.
+    std::unique_ptr<xml::XmlDocument> m_dataGraph;
+    QPointer<TQMXXYGraphControl> m_displayControl;
+    QPointer<TQMXXYGraphControl> m_printControl;
+    QList<QPointer<TQMXXYGraphControl>> m_controls;
+    QPointer<QMenu> m_graphMenu;
+    QPointer<TQMXXYGraphControl> m_menuControl;
+};

@@ -1,0 +1,28 @@
+// The common base of the content objects that describe a graph of axes and
+// curves (the XY graph, the number line). Their plots, labels, regions and
+// shapes find their graph through it, and ask it in which colour to draw.
+#pragma once
+
+#include "platform/graphics/Color.h"
+#include "problem/QMXNamedObject.h"
+
+class IQMXExprContext;
+
+class TQMXXYGraphBase : public TQMXNamedObject
+{
+    Q_OBJECT
+public:
+    using TQMXNamedObject::TQMXNamedObject;
+
+    // The colour in which a component of this graph is drawn; the base
+    // keeps it.
+    virtual TColor MapColor(TColor color) const { return color; }
+
+    // The expression context of the problem, or null without a problem.
+    IQMXExprContext *ExprContext() const;
+    // Appends a line to the problem's log (nothing without a problem).
+    void Log(const QString &text) const;
+    // The text with the problem's references expanded (flags of
+    // ExpandReferencesEx); the text itself without a problem.
+    QString Expand(const QString &text, int flags = 0) const;
+};

@@ -1,0 +1,76 @@
+#include "graphing/QMXXYGraphControl.h"
+
+#include "graphing/GraphManager.h"
+#include "graphing/GraphObjectFactory.h"
+#include "platform/ui/UiService.h"
+
+#include <QMouseEvent>
+
+TQMXXYGraphControl::TQMXXYGraphControl(QWidget *parent)
+    : TKXXYGraph(parent), m_factory(std::make_unique<TGraphObjectFactory>()),
+      m_manager(std::make_unique<TGraphManager>(this, m_factory.get()))
+{
+    m_manager->OnObjectsChanged = [this](TGraphManager *manager) { ObjectsChanged(manager); };
+}
+
+// The manager goes before the factory it uses, both before the graph.
+TQMXXYGraphControl::~TQMXXYGraphControl()
+{
+    m_manager.reset();
+    m_factory.reset();
+}
+
+void TQMXXYGraphControl::SetEditMode(bool value)
+{
+    if (value == m_editMode)
+        return;
+    m_editMode = value;
+    if (value)
+        m_manager->ApplySnapMode();
+}
+
+void TQMXXYGraphControl::ObjectsChanged(TGraphManager *manager)
+{
+    if (Palette && Palette->isVisible())
+        Palette->update();
+    if (OnObjectsChanged)
+        OnObjectsChanged(this, manager);
+}
+
+void TQMXXYGraphControl::GraphMouseDown(double x, double y)
+{
+    QPointer<TQMXXYGraphControl> alive(this);
+    TKXXYGraph::GraphMouseDown(x, y);
+    if (!alive)
+        return;
+    if (OnContentClick)
+        OnContentClick(this, x, y);
+    else if (m_editMode && m_manager->ToolKind() == 0)
+        Ui::service().messageDlg(SelectToolMessage(), MsgKind::Information, mbOK, {}, this);
+}
+
+bool TQMXXYGraphControl::KeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    QPointer<TQMXXYGraphControl> alive(this);
+    const bool used = TKXXYGraph::KeyDown(key, shift);
+    if (!alive)
+        return true;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OnEnterKey) {
+        OnEnterKey(this);
+        return true;
+    }
+    return used;
+}
+
+void TQMXXYGraphControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    TKXXYGraph::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton || !OnDblClick)
+        return;
+    try {
+        OnDblClick(this);
+    } catch (const std::exception &e) {
+        // A failing enlarged view leaves the graph as it was.
+        qWarning("Graph double click failed: %s", e.what());
+    }
+}

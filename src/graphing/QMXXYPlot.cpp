@@ -1,0 +1,104 @@
+#include "graphing/QMXXYPlot.h"
+
+#include "graph/KXGraphCustomPlot.h"
+#include "graphing/QMXXYPlotData.h"
+#include "graphing/QMXXYPlotFunc.h"
+#include "graphing/QMXXYPlotHistogram.h"
+#include "graphing/QMXXYPlotLinear.h"
+#include "graphing/QMXXYPlotNormal.h"
+#include "graphing/QMXXYPlotParam.h"
+#include "problem/AttrParsers.h"
+
+#include <cmath>
+
+TQMXXYPlot::TQMXXYPlot(TQMXXYGraphBase *graph) : TQMXXYGraphComponent(graph) {}
+
+TQMXXYPlot::~TQMXXYPlot() = default;
+
+void TQMXXYPlot::WriteXml(xml::XmlElement &element) const
+{
+    element.setAttribute("type", TypeWord());
+    TQMXXYGraphComponent::WriteXml(element);
+    element.setAttribute("linecolor", ColorToAttr(QMXColor(LineColor)));
+    element.setAttribute("linestyle", QLatin1String(LineStyleNames[size_t(LineStyle)]));
+    if (NoRegion)
+        element.setAttribute("noregion", QStringLiteral("1"));
+    if (ShiftColor != LineColor)
+        element.setAttribute("shiftcolor", ColorToAttr(QMXColor(ShiftColor)));
+    if (ArrowBegin)
+        element.setAttribute("arrowbegin", QStringLiteral("1"));
+    if (ArrowEnd)
+        element.setAttribute("arrowend", QStringLiteral("1"));
+    if (m_interaction)
+        element.appendCopy(m_interaction->documentElement());
+}
+
+void TQMXXYPlot::ReadXml(const xml::XmlElement &element)
+{
+    TQMXXYGraphComponent::ReadXml(element);
+    LineColor = TColor(AttrToColor(element.attribute("linecolor"), 0));
+    ShiftColor = TColor(AttrToColor(element.attribute("shiftcolor"), QMXColor(LineColor)));
+    LineStyle = TKXGRLineStyle(std::max(0, NameIndex(LineStyleNames, element.attribute("linestyle"))));
+    NoRegion = AttrToBool(element.attribute("noregion"), false);
+    ArrowBegin = AttrToBool(element.attribute("arrowbegin"), false);
+    ArrowEnd = AttrToBool(element.attribute("arrowend"), false);
+    m_interaction.reset();
+    for (const xml::XmlElement &child : element.childElements()) {
+        if (child.tagName().compare(QLatin1String("interaction"), Qt::CaseInsensitive) == 0) {
+            m_interaction = std::make_unique<xml::XmlDocument>();
+            m_interaction->setRootCopy(child);
+            break;
+        }
+    }
+}
+
+xml::XmlElement TQMXXYPlot::Interaction() const
+{
+    return m_interaction ? m_interaction->documentElement() : xml::XmlElement();
+}
+
+bool TQMXXYPlot::SameValue(double a, double b) { return std::fabs(a - b) <= std::min(std::fabs(a), std::fabs(b)) * 1e-12; }
+
+TQMXPlotMarker &TQMXXYPlot::FindOrAddMarker(int axis, TQMXXYPlot *sourcePlot, int linkKind, double value)
+{
+    for (const auto &m : m_markers)
+        if (m->Axis == axis && SameValue(m->Value, value) && m->SourcePlot == sourcePlot && m->LinkKind == linkKind)
+            return *m;
+    auto marker = std::make_unique<TQMXPlotMarker>();
+    marker->Axis = axis;
+    marker->SourcePlot = sourcePlot;
+    marker->LinkKind = linkKind;
+    marker->Value = value;
+    m_markers.push_back(std::move(marker));
+    return *m_markers.back();
+}
+
+void TQMXXYPlot::SetupPart(TKXGraphCustomPlot &part) const
+{
+    part.SetColor(MapColor(LineColor));
+    part.SetLineStyle(LineStyle);
+    part.SetNoRegion(NoRegion);
+    part.SetVisible(Visible);
+    part.Hint = ExpandedTitle();
+}
+
+namespace {
+template <class T> std::unique_ptr<TQMXXYPlot> make(TQMXXYGraphBase *graph) { return std::make_unique<T>(graph); }
+struct PlotKind {
+    const char *word;
+    std::unique_ptr<TQMXXYPlot> (*create)(TQMXXYGraphBase *);
+};
+constexpr PlotKind kPlotKinds[] = {
+    {"function", &make<TQMXXYPlotFunc>},   {"parametric", &make<TQMXXYPlotParam>},
+    {"linear", &make<TQMXXYPlotLinear>},   {"normal", &make<TQMXXYPlotNormal>},
+    {"histogram", &make<TQMXXYPlotHistogram>}, {"data", &make<TQMXXYPlotData>},
+};
+} // namespace
+
+std::unique_ptr<TQMXXYPlot> CreatePlotOfType(const QString &typeWord, TQMXXYGraphBase *graph)
+{
+    for (const PlotKind &kind : kPlotKinds)
+        if (typeWord.compare(QLatin1String(kind.word), Qt::CaseInsensitive) == 0)
+            return kind.create(graph);
+    return nullptr;
+}

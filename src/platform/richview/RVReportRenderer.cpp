@@ -1,0 +1,127 @@
+#include "platform/richview/RVReportRenderer.h"
+
+#include "platform/richview/RVPainter.h"
+#include "platform/richview/RichView.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace rv {
+
+ReportRenderer::ReportRenderer(std::shared_ptr<StyleSheet> sheet)
+    : view_(std::make_unique<RichView>(nullptr, std::move(sheet)))
+{
+    view_->setAttribute(Qt::WA_DontShowOnScreen, true);
+}
+
+ReportRenderer::~ReportRenderer() = default;
+
+Document &ReportRenderer::document() { return view_->document(); }
+
+void ReportRenderer::init(int dpi, int width)
+{
+    dpi_ = std::max(1, dpi);
+    width_ = std::max(1, width);
+    const DocumentOptions &o = view_->document().options;
+    const qreal textWidth = std::max<qreal>(1, width_ - px(o.leftMargin) - px(o.rightMargin));
+    fd_ = Layout::format(view_->data(), view_->styles(), textWidth, dpi_);
+    collectUnits();
+    pages_.clear();
+}
+
+void ReportRenderer::collectUnits()
+{
+    units_.clear();
+    const DocumentOptions &o = view_->document().options;
+    const qreal top = px(o.topMargin);
+    RVData &data = view_->data();
+    for (const Line &ln : fd_.lines) {
+        const Item *first = data.item(ln.firstItem);
+        const bool breakBefore = first && first->pageBreakBefore;
+        const Box *box = ln.boxCount == 1 ? &fd_.boxes[size_t(ln.firstBox)] : nullptr;
+        if (!box || box->kind != BoxKind::Table || box->tableIndex < 0) {
+            units_.push_back({top + ln.top, top + ln.top + ln.height, breakBefore});
+            continue;
+        }
+        // A table is cut between rows, in the middle of the spacing between
+        // them, except where a cell spans the boundary.
+        const FormattedTable &ft = *fd_.tables[size_t(box->tableIndex)];
+        const size_t rows = ft.rowY.size();
+        std::vector<bool> bound(rows, false); // bound[k]: no cut between rows k-1 and k
+        for (const FormattedCell &fc : ft.cells)
+            for (int k = fc.row + 1; k < fc.row + std::max(1, fc.cell->rowSpan) && k < int(rows); ++k)
+                bound[size_t(k)] = true;
+        const size_t firstUnit = units_.size();
+        qreal from = top + box->rect.top();
+        for (size_t k = 1; k < rows; ++k) {
+            if (bound[k])
+                continue;
+            const qreal cut = top + box->rect.top() + (ft.rowY[k - 1] + ft.rowH[k - 1] + ft.rowY[k]) / 2;
+            units_.push_back({from, cut, false});
+            from = cut;
+        }
+        units_.push_back({from, top + box->rect.bottom(), false});
+        units_[firstUnit].breakBefore = breakBefore;
+    }
+    if (!units_.empty())
+        units_.back().bottom += px(o.bottomMargin);
+}
+
+bool ReportRenderer::formatNextPage(int room)
+{
+    const size_t start = pages_.empty() ? 0 : pages_.back().endUnit;
+    if (start >= units_.size())
+        return false;
+    // The first page starts at the top margin; later ones at their first unit.
+    const qreal top = pages_.empty() ? 0 : units_[start].top;
+    size_t end = start + 1; // a page always takes at least one unit
+    while (end < units_.size() && !units_[end].breakBefore && units_[end].bottom - top <= room)
+        ++end;
+    pages_.push_back({top, units_[end - 1].bottom, end});
+    return true;
+}
+
+bool ReportRenderer::allFormatted() const
+{
+    return (pages_.empty() ? 0 : pages_.back().endUnit) >= units_.size();
+}
+
+int ReportRenderer::pageHeight(int n) const
+{
+    if (n < 1 || n > pageCount())
+        return 0;
+    const Page &pg = pages_[size_t(n - 1)];
+    return int(std::ceil(pg.bottom - pg.top));
+}
+
+int ReportRenderer::lastPageHeight() const { return pageHeight(pageCount()); }
+
+void ReportRenderer::withdrawLastPage()
+{
+    if (!pages_.empty())
+        pages_.pop_back();
+}
+
+void ReportRenderer::drawPage(QPainter &p, int n, int x, int y, int room, bool preview) const
+{
+    if (n < 1 || n > pageCount() || room <= 0)
+        return;
+    const Page &pg = pages_[size_t(n - 1)];
+    const DocumentOptions &o = view_->document().options;
+    const qreal height = std::min<qreal>(pg.bottom - pg.top, room);
+    const qreal wide = std::max<qreal>(width_, fd_.contentWidth + px(o.leftMargin) + px(o.rightMargin));
+    p.save();
+    p.setClipRect(QRectF(x, y, wide, height), Qt::IntersectClip);
+    PaintOptions opt;
+    opt.origin = QPointF(x + px(o.leftMargin), y - pg.top + px(o.topMargin));
+    // Only what lies on this page: data coordinates of the page's band.
+    opt.clip = QRectF(-px(o.leftMargin), pg.top - px(o.topMargin), wide, height);
+    opt.drawControls = true;
+    opt.preview = preview;
+    opt.dpi = dpi_;
+    opt.view = view_.get();
+    Painter::paint(p, fd_, view_->styles(), opt);
+    p.restore();
+}
+
+} // namespace rv

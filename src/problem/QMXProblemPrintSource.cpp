@@ -1,0 +1,146 @@
+#include "problem/QMXProblemPrintSource.h"
+
+#include "platform/richview/RVColor.h"
+#include "platform/richview/RVTable.h"
+#include "platform/richview/RichView.h"
+#include "problem/QMXLayoutManager.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXPlacedControls.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXStepContent.h"
+
+namespace {
+
+// Appends a paragraph of plain text in text style 0.
+void AddParagraph(rv::RVData &data, const QString &text)
+{
+    data.append(std::make_unique<rv::TextItem>(text, 0));
+}
+
+} // namespace
+
+TQMXPrintLayout TQMXProblemPrintSource::LayoutType() const
+{
+    const TQMXLayoutManager *layout = m_problem.GetLayoutManager();
+    return layout ? TQMXPrintLayout(int(layout->LayoutType)) : TQMXPrintLayout::TopBottom;
+}
+
+int TQMXProblemPrintSource::FrameCount(bool listMode) const
+{
+    const TQMXLayoutManager *layout = m_problem.GetLayoutManager();
+    if (!layout)
+        return 0;
+    if (listMode && m_problem.ProblemType != qmxSocraticEx
+        && m_problem.MetaValue(QStringLiteral("notest")).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+        return 0;
+    return std::min(layout->GetShownFrameCount(), 3);
+}
+
+int TQMXProblemPrintSource::FrameWidth(int frame, bool listMode) const
+{
+    const TQMXLayoutManager *layout = m_problem.GetLayoutManager();
+    if (!layout)
+        return DefaultFrameWidth;
+    if (!listMode)
+        if (TQMXFramePanel *panel = layout->GetFramePanel(frame); panel && panel->View() && panel->View()->width() > 0)
+            return panel->View()->width();
+    // Not on screen: the width the layout prefers for the frame's window.
+    const TQMXFrame *f = layout->GetFrame(frame);
+    const int preferred = f ? layout->GetWindowTextWidth(f->WindowName) : 0;
+    if (preferred > 0)
+        return preferred;
+    return LayoutType() == TQMXPrintLayout::Full || LayoutType() == TQMXPrintLayout::TopBottom ? DefaultFrameWidth
+                                                                                              : 367;
+}
+
+std::shared_ptr<rv::StyleSheet> TQMXProblemPrintSource::Styles() const { return m_problem.Styles(); }
+
+QColor TQMXProblemPrintSource::BorderColor() const
+{
+    const QColor c = rv::toQColor(rv::Color(m_problem.FrameBevelColor));
+    return c.isValid() ? c : QColor(192, 192, 192);
+}
+
+void TQMXProblemPrintSource::SetPrinting(bool on) { m_problem.Printing = on; }
+
+void TQMXProblemPrintSource::StoreResponses() { m_problem.StoreResponses(); }
+
+void TQMXProblemPrintSource::FillFrames(const QList<rv::RichView *> &views, bool)
+{
+    TQMXStepContent::FillPrintViews(m_problem, views);
+}
+
+void TQMXProblemPrintSource::BeginPrintCopies()
+{
+    m_firstCopy = m_problem.ObjectManager() ? m_problem.ObjectManager()->GetControlCount() : 0;
+}
+
+TQMXAnswerBlock TQMXProblemPrintSource::FillAnswers(rv::RichView &view, const TQMXAnswerBlockOptions &options)
+{
+    TQMXAnswerBlock block;
+    TQMXObjectManager *manager = m_problem.ObjectManager();
+    // Popup-step contents join the block once popup steps can be shown.
+    if (!manager || (!options.ListMode && m_problem.ProblemType == qmxSocraticEx))
+        return block;
+
+    // The objects of the printed copies, each once, in placing order.
+    const int end = manager->GetControlCount();
+    QList<TQMXNamedObject *> listed;
+    QList<TQMXNamedObject *> seen;
+    for (int i = m_firstCopy; i < end; ++i) {
+        TQMXControlInfo *info = manager->GetControlInfo(i);
+        TQMXNamedObject *o = info ? info->NamedObject.data() : nullptr;
+        if (!o || seen.contains(o))
+            continue;
+        seen << o;
+        const bool graded = o->IsGraded(info);
+        if (graded)
+            block.GradedNames << o->Name();
+        const bool essay = o->ObjectKind() == TQMXObjectKind::Essay;
+        // With the correct answers: every graded object. Otherwise the wrong
+        // answers that are final (locked, or everything in review).
+        if ((graded && options.QuestionAnswers)
+            || (!essay && !o->IsCorrect() && (o->IsLocked() || m_problem.ReviewMode)))
+            listed << o;
+    }
+
+    auto table = std::make_unique<rv::TableItem>(std::max<int>(1, int(listed.size())), 2);
+    table->bestWidth = -80;
+    table->text = QStringLiteral("answertbl");
+    table->color = rv::clNone;
+    for (int row = 0; row < int(listed.size()); ++row) {
+        TQMXNamedObject *o = listed[row];
+        QString target = o->Name() + (options.QuestionAnswers ? QStringLiteral(".output") : QStringLiteral(".response"));
+        QWidget *control = TQMXPlacedControls::CreateControl(*manager, &view, target, QString());
+        if (!control)
+            continue;
+        control->hide();
+        control->setParent(view.viewport());
+        auto item = std::make_unique<rv::ControlItem>(control, 0);
+        item->text = target;
+        rv::ControlItem *placed = item.get();
+        table->cell(row, 1)->data.append(std::move(item));
+        block.HasAnswers = true;
+        try {
+            placed->vShift = o->PlaceControlItem(&view, control);
+            placed->vShiftAbs = true;
+        } catch (const std::exception &) {
+            // a control that cannot be prepared prints as it is
+        }
+    }
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->cell(row, 1)->data.isEmpty())
+            AddParagraph(table->cell(row, 1)->data, QStringLiteral(" "));
+    rv::TableCell *label = table->cell(0, 0);
+    if (options.QuestionAnswers) {
+        AddParagraph(label->data, listed.size() < 2 ? QStringLiteral("Answer: ") : QStringLiteral("Answers: "));
+        label->bestWidth = listed.size() < 2 ? 60 : 70;
+    } else if (!listed.isEmpty()) {
+        AddParagraph(label->data, QStringLiteral("YOU ANSWERED: "));
+        label->bestWidth = 130;
+    }
+    for (int row = 1; row < table->rowCount(); ++row)
+        AddParagraph(table->cell(row, 0)->data, QString());
+    view.data().append(std::move(table));
+    return block;
+}

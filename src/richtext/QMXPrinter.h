@@ -1,0 +1,158 @@
+// The print engine: turns a problem into printed pages. Each frame of the
+// problem's layout is paginated by a report renderer of its own at the
+// frame's width; the answers table (and popup-step contents) go into a block
+// under the frames. Pages are recorded as page pictures at the printer's
+// resolution, without margins (their origin is the top-left corner of the
+// body); margins, the print header and the footer are added when a page is
+// drawn, on paper or in the preview at any scale.
+//
+// The layout of one problem on the pages is in QMXPrinterLayout.cpp.
+#pragma once
+
+#include "platform/core/Exception.h"
+#include "richtext/QMXPrintSource.h"
+
+#include <QObject>
+#include <QPicture>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QImage;
+class QPainter;
+class QPrinter;
+class QWidget;
+namespace rv {
+class ReportRenderer;
+}
+
+// A block of one problem would need more than the page limit.
+QB_DECLARE_EXCEPTION(TQMXPrinterAbortException, QbException);
+
+// The printer's sheet: size and resolution in its own pixels.
+struct TQMXPrintDevice {
+    int PhysicalWidth = 816, PhysicalHeight = 1056; // Letter at 96 pixels per inch
+    int PixelsX = 96, PixelsY = 96;
+    static TQMXPrintDevice FromPrinter(QPrinter &printer);
+};
+
+// One recorded page: a picture of BodyWidth x BodyHeight printer pixels.
+struct TQMXPrintPage {
+    QPicture Picture;
+    QSize Size;
+};
+
+// Where a piece of content went; the engine keeps a record of every chunk it
+// draws (the layout tests read it, and it tells what a page holds).
+struct TQMXPrintChunk {
+    enum Kind { FrameBlock, AnswersBlock, QuestionHeaderBlock };
+    Kind Block = FrameBlock;
+    int Frame = 0;   // frame index (Frame chunks)
+    int Part = 0;    // the renderer's page number, from 1
+    int Page = 0;    // page picture index, from 0
+    int X = 0, Y = 0, Height = 0;
+};
+
+class TQMXPrinter : public QObject
+{
+    Q_OBJECT
+public:
+    static const char *const kCannotPrint;
+    static constexpr int PageLimit = 40;
+
+    explicit TQMXPrinter(QObject *owner = nullptr);
+    ~TQMXPrinter() override;
+
+    // ---- settings ----
+    double LeftMargin = 0.65, TopMargin = 0.75, BottomMargin = 1.0, RightMargin = 0.6; // inches
+    double BlockGap = 0.125; // inches between the blocks of one problem
+    QString NumberLabel;     // printed in the left gutter ("3.")
+    bool AnswerSheet = false;
+    bool QuestionAnswers = false;
+    bool Scramble = false;
+    bool ListMode = false;
+
+    void SetProblem(IQMXPrintSource *problem) { m_problem = problem; }
+    IQMXPrintSource *Problem() const { return m_problem; }
+    void SetPrintHeader(const QString &text);
+    const QString &PrintHeader() const { return m_printHeader; }
+
+    // ---- the printer ----
+    // The printer pages are printed on (made on first use). Without any
+    // installed printer it writes a PDF file (PdfFileName).
+    QPrinter &Device();
+    // Where printing goes when there is no printer: the "PrintFile" setting
+    // under the players' key, else a file in the user's documents folder.
+    static QString PdfFileName();
+    // Shows the printer dialog through the dialog service; false when
+    // cancelled. With no printer installed there is nothing to choose and
+    // the answer is true (the PDF file).
+    bool ChoosePrinter();
+    // The preview form; the player installs it. Without it, previewing does nothing.
+    std::function<void(TQMXPrinter &)> ShowPreview;
+
+    // ---- operations ----
+    // Printer dialog, then PreparePages and Print; nothing when cancelled.
+    void PrintProblem();
+    // PreparePages, then the preview form.
+    void PreviewProblem();
+    // Builds the pages for the printer, or for the given sheet.
+    void PreparePages();
+    void PreparePages(const TQMXPrintDevice &device);
+    // Prints every page on the printer.
+    void Print();
+
+    // ---- pages and the preview ----
+    int GetPageCount() const { return int(m_pages.size()); }
+    int GetAnswerPageCount() const { return int(m_answerPages.size()); }
+    const TQMXPrintPage &Page(int index) const { return *m_pages[size_t(index)]; }
+    double FitScale(int width, int height) const;
+    // Renders page index into image at scale (screen pixels per inch of the preview).
+    void RenderPage(QImage &image, int index, double scale) const;
+    // Draws page index with its margins, the print header and the footer on any painter.
+    void DrawPage(QPainter &canvas, double scale, int index) const;
+
+    // ---- geometry of the last build (printer pixels) ----
+    TQMXPrintDevice Sheet;
+    int BodyWidth = 0, BodyHeight = 0;
+    int HeaderHeight = 0;
+    int PageY = 0;
+    bool HasAnswers = false, HasPopupSteps = false;
+    QStringList GradedNames;
+    std::vector<TQMXPrintChunk> Chunks;
+
+    int Gap() const { return qRound(Sheet.PixelsY * BlockGap); }         // G
+    int TextIndent() const { return qRound(Sheet.PixelsX * 0.75); }     // X0
+    int ProblemSpacing() const { return qRound(Sheet.PixelsY * 0.25); } // S
+
+private:
+    friend class TQMXProblemPageBuilder;
+
+    void ClearPages();
+    void BuildHeader();
+    // Lays the current problem out onto pages (QMXPrinterLayout.cpp).
+    void BuildProblemPages();
+    // Closes the open page and opens a new one.
+    void NewPage();
+    void ClosePage();
+    QPainter &Canvas();
+    void DrawNumberLabel(int y, bool cont);
+    void DrawFooter(QPainter &canvas, const QRect &picture, double scale, int dpi, const QString &text) const;
+
+    IQMXPrintSource *m_problem = nullptr;
+    QString m_printHeader;
+    std::unique_ptr<QPrinter> m_device;
+    std::vector<std::unique_ptr<TQMXPrintPage>> m_pages;
+    std::vector<std::unique_ptr<TQMXPrintPage>> m_answerPages;
+    std::unique_ptr<TQMXPrintPage> m_headerPicture;
+    std::unique_ptr<QPainter> m_canvas;
+    int m_blockPages = 0; // pages printed by the current block loop
+};
+
+// Loads a print or question header into a renderer: rich-text XML when the
+// text begins with "<rvxml>", else plain text in "Times New Roman" 10, a
+// paragraph per line. Raises on bad XML.
+void LoadPrintHeaderText(rv::ReportRenderer &renderer, const QString &text);
+// The renderer has formatted all of its content and its last page fits in room.
+bool FitsOnPage(const rv::ReportRenderer &renderer, int room);

@@ -1,0 +1,171 @@
+// The formula: its element, the label it shows without input boxes, and,
+// displayed offscreen in the NPV problem, the read-only editor whose box
+// hosts the answer field's editor on the formula's baseline.
+#include "common/TestSupport.h"
+
+#include "answers/QMXFormula.h"
+#include "answers/QMXFormulaEditor.h"
+#include "answers/QMXInputField.h"
+#include "answers/QMXInputFieldControls.h"
+#include "platform/ui/UiService.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXPlacedControls.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemView.h"
+#include "problem/QMXVariable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NpvShown {
+    std::unique_ptr<TQMXProblem> problem = std::make_unique<TQMXProblem>();
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    TQMXProblemView *view = nullptr;
+
+    NpvShown()
+    {
+        problem->LoadFromFile(testsupport::fixturePath(QStringLiteral("answers/npv.qmx")));
+        host->resize(900, 600);
+        host->show();
+        view = new TQMXProblemView(problem.get(), host.get());
+        view->ModalThroughService = true;
+        view->Display();
+        QApplication::processEvents();
+    }
+    template <class T> T *placed(const char *reference) const
+    {
+        for (auto *w : host->findChildren<T *>())
+            if (w->objectName() == QLatin1String(reference))
+                return w;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// ---- content ----
+
+TEST(FormulaXml, ReadWriteAndDefaults)
+{
+    TQMXProblem problem;
+    TQMXFormula fresh(nullptr);
+    EXPECT_TRUE(fresh.DoFunc); // a new formula reads function names
+    TQMXFormula f(nullptr);
+    f.SetProblem(&problem);
+    f.LoadFromBytes("<formula><expr>x = 1</expr><other/></formula>");
+    EXPECT_FALSE(f.DoFunc); // one read without "dofunc" does not
+    EXPECT_FALSE(f.CommaNumbers);
+    EXPECT_EQ(f.Expr, "x = 1");
+    EXPECT_EQ(f.GetPropValue(QString()).toString(), "x = 1");
+    EXPECT_THROW(f.GetPropValue("output"), QbException);
+    f.LoadFromBytes("<formula dofunc='1' commanumbers='yes'><expr>sin(x) &lt; 1</expr></formula>");
+    EXPECT_TRUE(f.DoFunc);
+    EXPECT_TRUE(f.CommaNumbers);
+    const QByteArray xml = f.SaveToBytes();
+    EXPECT_TRUE(xml.contains("dofunc=\"1\"")) << xml.constData();
+    EXPECT_TRUE(xml.contains("commanumbers=\"1\""));
+    EXPECT_TRUE(xml.contains("<expr>sin(x) &lt; 1</expr>"));
+    TQMXFormula copy(nullptr);
+    copy.Assign(&f);
+    EXPECT_EQ(copy.Expr, f.Expr);
+    EXPECT_TRUE(copy.DoFunc);
+}
+
+// ---- displayed ----
+
+TEST(FormulaDisplay, FieldInsideTheFormulaTakesTheFocusSitsOnTheBaselineAndPostsOnEnter)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    NpvShown shown;
+    auto *formula = shown.placed<TQMXFormulaEditor>("F1");
+    ASSERT_NE(formula, nullptr);
+    EXPECT_TRUE(formula->ReadOnly());
+    auto *npv = shown.placed<TQMXEqEditorField>("npv");
+    ASSERT_NE(npv, nullptr);
+    EXPECT_EQ(npv->parentWidget(), formula);
+    EXPECT_TRUE(npv->isVisible());
+    // The field is a graded control of the step and the first to take the focus.
+    TQMXObjectManager &objects = *shown.problem->ObjectManager();
+    ASSERT_NE(objects.FindControlInfo(npv), nullptr);
+    EXPECT_EQ(TQMXPlacedControls::FocusFirstControl(objects), npv);
+    // Its text stands on the formula's baseline.
+    const int formulaBaseline = formula->mapTo(shown.host.get(), QPoint(0, formula->height() - formula->Descent())).y();
+    const int fieldBaseline = npv->mapTo(shown.host.get(), QPoint(0, npv->height() - npv->Descent())).y();
+    EXPECT_NEAR(fieldBaseline, formulaBaseline, 1);
+    int submits = 0;
+    shown.problem->OnSubmit = [&](TQMXProblem *) { ++submits; };
+    const int before = formula->width();
+    QTest::keyClicks(npv, QStringLiteral("1234567"));
+    EXPECT_EQ(npv->GetText(), "1234567");
+    EXPECT_GT(formula->width(), before); // the formula grows with its box
+    QTest::keyClick(npv, Qt::Key_Return);
+    EXPECT_EQ(submits, 1);
+    QDir().mkpath(QStringLiteral("answers-out"));
+    shown.host->grab().save(QStringLiteral("answers-out/npv-formula.png"));
+}
+
+TEST(FormulaDisplay, RepreparingKeepsTheBoxEditorAndItsRecord)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    NpvShown shown;
+    auto *formula = shown.placed<TQMXFormulaEditor>("F1");
+    auto *npv = shown.placed<TQMXEqEditorField>("npv");
+    ASSERT_TRUE(formula && npv);
+    QTest::keyClicks(npv, QStringLiteral("42"));
+    TQMXObjectManager &objects = *shown.problem->ObjectManager();
+    const int records = objects.GetControlCount();
+    // A new text: the equation is read again, the box gets its editor back.
+    auto *f = qobject_cast<TQMXFormula *>(objects.FindObject("F1"));
+    f->Expr = QStringLiteral("NPV = @INPUT{npv} dollars");
+    int shift = 0;
+    f->PrepareControl(formula->View, formula, shift);
+    QApplication::processEvents();
+    EXPECT_TRUE(formula->GetText().contains("dollars")) << formula->GetText().toStdString();
+    EXPECT_EQ(shown.placed<TQMXEqEditorField>("npv"), npv);
+    EXPECT_EQ(npv->GetText(), "42");
+    EXPECT_EQ(objects.GetControlCount(), records);
+}
+
+TEST(FormulaDisplay, LabelsInputBoxesOfOtherKindsAndErrors)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    NpvShown shown;
+    TQMXObjectManager &objects = *shown.problem->ObjectManager();
+    auto *f = qobject_cast<TQMXFormula *>(objects.FindObject("F1"));
+    QWidget *view = shown.placed<TQMXFormulaEditor>("F1")->View;
+    const auto make = [&](const QString &expr) {
+        f->Expr = expr;
+        QWidget *c = f->NewControl(view, {}, QString());
+        c->setParent(view);
+        int shift = 0;
+        f->PrepareControl(view, c, shift);
+        return c;
+    };
+    // Without a box: a disabled label.
+    auto *label = qobject_cast<TQMXEqLabel *>(make("a = ~inv"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isEnabled());
+    EXPECT_EQ(label->EqDocument().LastText(), "a = @CNUM{12000}");
+    // A box written in lower case makes an editor too; a box naming an
+    // object whose control is no equation editor stays empty, and the
+    // control it was given leaves the records at once.
+    const int records = objects.GetControlCount();
+    auto *editor = qobject_cast<TQMXFormulaEditor *>(make("b = @input{A1}"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->EqDocument().GetControlCount(), 1);
+    EXPECT_EQ(editor->EqDocument().GetControl(0), nullptr);
+    EXPECT_EQ(objects.GetControlCount(), records);
+    // A text that cannot be read shows the error mark with the reason.
+    auto *bad = qobject_cast<TQMXEqLabel *>(make("c = @DIV{~inv"));
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(bad->TextMode());
+    EXPECT_EQ(bad->GetText(), "!!ERROR");
+    EXPECT_FALSE(bad->toolTip().isEmpty());
+}

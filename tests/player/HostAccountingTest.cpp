@@ -1,0 +1,102 @@
+// The journal-entry example played from the host program: a typed minus is
+// kept as a hyphen in the saved work, a
+// non-number brings the editor back to its cell, and "Save Table..." from
+// the grid's menu writes the table as comma-separated values.
+#include "player/HostRunner.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostrunner::runHost;
+
+QString journal() { return QStringLiteral(QB_EXAMPLES_DIR "/problems/journal-entry.qmx"); }
+
+QList<QJsonObject> play(const QStringList &commands)
+{
+    QStringList args{QStringLiteral("--size"), QStringLiteral("700x300")};
+    for (const QString &c : commands)
+        args << QStringLiteral("--do") << c;
+    args << journal();
+    return runHost(args);
+}
+
+QString lastGet(const QList<QJsonObject> &lines, const char *property)
+{
+    QString value;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("get")).toString() == QLatin1String(property))
+            value = o.value(QStringLiteral("value")).toString();
+    return value;
+}
+
+// The saved cells of the table as "row,col=value".
+QStringList savedCells(const QString &review)
+{
+    QStringList cells;
+    static const QRegularExpression cell(QStringLiteral("<cell value=\"([^\"]*)\" row=\"(\\d+)\" col=\"(\\d+)\""));
+    for (const QRegularExpressionMatch &m : cell.globalMatch(review))
+        cells << m.captured(2) + QLatin1Char(',') + m.captured(3) + QLatin1Char('=') + m.captured(1);
+    return cells;
+}
+
+int failures(const QList<QJsonObject> &lines)
+{
+    int n = 0;
+    for (const QJsonObject &o : lines)
+        n += o.contains(QStringLiteral("error")) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(HostAccounting, AMinusShowsAsADashAndIsSavedAsAHyphen)
+{
+    // The grid enters on A2; Tab goes on to B2.
+    const QList<QJsonObject> lines = play({QStringLiteral("focus"), QStringLiteral("key Tab"), QStringLiteral("type -5"),
+                                           QStringLiteral("get ReviewData")});
+    EXPECT_EQ(failures(lines), 0);
+    EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=-1", "1,1=-5", "2,0=-1"}));
+}
+
+TEST(HostAccounting, NonNumberBringsTheEditorBackToItsCell)
+{
+    // A2 takes "Cash", B2 "12x"; the student goes back to A2 and checks.
+    const QList<QJsonObject> lines = play({QStringLiteral("focus"), QStringLiteral("key Down"), QStringLiteral("key Down"),
+                                           QStringLiteral("key Down"), QStringLiteral("key Enter"), QStringLiteral("key Tab"),
+                                           QStringLiteral("type 12x"), QStringLiteral("key Shift+Tab"),
+                                           QStringLiteral("click btnCheckAnswer"), QStringLiteral("key Enter"),
+                                           QStringLiteral("type 0"), QStringLiteral("get ReviewData")});
+    EXPECT_EQ(failures(lines), 0);
+    // What is typed after the message lands in B2 again.
+    const QStringList cells = savedCells(lastGet(lines, "ReviewData"));
+    EXPECT_TRUE(cells.contains(QStringLiteral("1,1=12x0")) || cells.contains(QStringLiteral("1,1=0"))) << cells.join(' ').toStdString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("1,0=1"))) << cells.join(' ').toStdString();
+}
+
+TEST(HostAccounting, SaveTableFromTheMenuWritesCsv)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("entry.csv"));
+    const QList<QJsonObject> lines = play({QStringLiteral("focus"), QStringLiteral("key Tab"), QStringLiteral("type -5"),
+                                           QStringLiteral("savefile ") + path, QStringLiteral("menu AT1 5,5"),
+                                           QStringLiteral("choose Save Table...")});
+    EXPECT_EQ(failures(lines), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    const QList<QByteArray> rows = csv.split('\n');
+    ASSERT_GE(rows.size(), 4) << csv.constData();
+    EXPECT_EQ(rows[0], "Account,Debit,Credit\r");
+    EXPECT_EQ(rows[1], ",-5,\r"); // a real hyphen
+    EXPECT_TRUE(rows[3].startsWith("Total,\"")) << rows[3].constData();
+    bool told = false;
+    for (const QJsonObject &o : lines)
+        told = told || o.value(QStringLiteral("messageBox")).toString() == QStringLiteral("File ") + path + "has been saved.";
+    EXPECT_TRUE(told);
+}

@@ -1,0 +1,109 @@
+// Printing through qbhost: without a printer PrintProblem writes the PDF
+// file named by the "PrintFile" setting; its text is read back with pdftotext.
+#include "player/HostRunner.h"
+#include "platform/settings/RegistryStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostrunner::runHost;
+
+// A problem of one window whose text is the given number of lines.
+QString writeProblem(const QDir &dir, const QString &name, int lines)
+{
+    QString text;
+    for (int i = 1; i <= lines; ++i)
+        text += QStringLiteral("<text>Line %1 of the problem text.</text>").arg(i);
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\"?><qmx version=\"4.1\"><meta name=\"ProblemType\" value=\"exercise\"/>"
+        "<objects><var name=\"rate\" type=\"int\"><constraint><incl><expr>7</expr></incl></constraint></var></objects>"
+        "<windows><window name=\"main\"><step name=\"Question\"><rvxml><document>%1"
+        "<text>The rate is </text><control br=\"0\" data=\"name='rate'\"/><text br=\"0\">%.</text>"
+        "</document></rvxml></step></window></windows>"
+        "<layout type=\"full\"><frame window=\"main\"/></layout><controller><display step=\"Question\"/></controller></qmx>")
+                            .arg(text);
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml.toUtf8());
+    return path;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class HostPrint : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
+        RegistryStore::setRootFolder(m_dir.filePath(QStringLiteral("quillbrightx")));
+        RegistryStore().writeString(QStringLiteral("Software\\Norvanta\\kestrin\\players"), QStringLiteral("PrintFile"),
+                                    pdf());
+        RegistryStore::setRootFolder({});
+    }
+    void TearDown() override
+    {
+        if (m_oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+    QString pdf() const { return m_dir.filePath(QStringLiteral("out/printout.pdf")); }
+    QTemporaryDir m_dir;
+    QByteArray m_oldConfig;
+};
+
+TEST_F(HostPrint, OnePageHasNoFooterTwoPagesAreNumbered)
+{
+    struct Case {
+        int lines;
+        QStringList present, absent;
+    };
+    const std::vector<Case> cases = {
+        {3, {QStringLiteral("Line 3 of the problem text."), QStringLiteral("The rate is")},
+         {QStringLiteral("Page 1 of")}},
+        {70, {QStringLiteral("Page 1 of 2"), QStringLiteral("Page 2 of 2"), QStringLiteral("Line 70 of the problem text.")},
+         {QStringLiteral("Page 3")}},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(pdf());
+        const QString problem = writeProblem(QDir(m_dir.path()), QStringLiteral("p.qmx"), c.lines);
+        int rc = -1;
+        runHost({QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"), problem}, &rc);
+        EXPECT_EQ(rc, 0);
+        ASSERT_TRUE(QFile::exists(pdf())) << c.lines;
+        const QString text = pdfText(pdf());
+        for (const QString &s : c.present)
+            EXPECT_TRUE(text.contains(s)) << c.lines << " lines: " << s.toStdString();
+        for (const QString &s : c.absent)
+            EXPECT_FALSE(text.contains(s)) << c.lines << " lines: " << s.toStdString();
+    }
+}
+
+TEST_F(HostPrint, ItemTextLabelsTheProblemAndPreviewShowsTheForm)
+{
+    const QString problem = writeProblem(QDir(m_dir.path()), QStringLiteral("p.qmx"), 2);
+    const auto lines = runHost({QStringLiteral("--do"), QStringLiteral("call PrintProblem ItemText=12b."),
+                                QStringLiteral("--do"), QStringLiteral("call PrintProblem preview"), problem});
+    EXPECT_TRUE(pdfText(pdf()).contains(QStringLiteral("12b.")));
+    bool preview = false;
+    for (const QJsonObject &o : lines)
+        preview = preview || o.value(QStringLiteral("modalForm")).toString() == QLatin1String("TfrmPrintPreview");
+    EXPECT_TRUE(preview);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// A Socratic problem played from the host program against the loopback
+// course server: the Choose Hint menu with its costs, the confirmation of a
+// costly hint, the points posted with the result, the path saved in the
+// review data and replayed on the next visit, and the half-points restart.
+#include "servers/StandInServer.h"
+#include "player/HostRunner.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostrunner::events;
+using hostrunner::runHost;
+
+QString dump(const QList<QJsonObject> &lines)
+{
+    QString s;
+    for (const QJsonObject &o : lines)
+        s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
+    return s;
+}
+
+// The values of the lines whose `verb` names `name`, in order.
+QStringList values(const QList<QJsonObject> &lines, const char *verb, const char *name)
+{
+    QStringList found;
+    for (const QJsonObject &o : lines)
+        if (o.value(QLatin1String(verb)).toString() == QLatin1String(name))
+            found << o.value(QStringLiteral("value")).toString();
+    return found;
+}
+
+QString rootAttr(const QString &xml, const char *name)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<nvxreviewdata[^>]* %1=\"([^\"]*)\"").arg(QLatin1String(name))).match(xml);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
+}
+
+QStringList navigation(const QString &xml)
+{
+    QStringList steps;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<socstep navto=\"([^\"]*)\"")).globalMatch(xml);
+    while (it.hasNext())
+        steps << it.next().captured(1).replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    return steps;
+}
+
+// socratic.qmx: a machine costs $10,000 and saves $3,000 a year for 5 years
+// at 8%; the NPV is 1,978.13 and the PV of the savings 11,978.13. Its first
+// step offers hints of 3 and 5 points (one group), a free one, and, once
+// checked, one of 2 points.
+class HostSocratic : public ::testing::Test
+{
+protected:
+    HostSocratic() : server(QStringLiteral("course_server.py"), {QStringLiteral("--root"), QStringLiteral(QB_FIXTURES_DIR)})
+    {
+        server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    }
+    QList<QJsonObject> play(const QStringList &script)
+    {
+        QStringList args{QStringLiteral("--param"), QStringLiteral("Source=") + server.url(QStringLiteral("/files/player/socratic.qmx")),
+                         QStringLiteral("--param"), QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results")),
+                         QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
+                         QStringLiteral("--param"), QStringLiteral("ServerParams=user=7")};
+        for (const QString &line : script)
+            args << QStringLiteral("--do") << line;
+        args << QStringLiteral("--screenshot") << dir.filePath(QStringLiteral("shot.png"));
+        return runHost(args);
+    }
+    void serveSaved(const QString &body) { server.script(QStringLiteral("/results"), {{QStringLiteral("body"), body}}); }
+    QList<QByteArray> submitted()
+    {
+        QList<QByteArray> bodies;
+        for (const QJsonValue &e : server.log())
+            if (e.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/submit"))
+                bodies << testsupport::StandInServer::body(e.toObject());
+        return bodies;
+    }
+
+    testsupport::StandInServer server;
+    QTemporaryDir dir;
+};
+
+// The wrong answer, then the 3-point hint to the PV step.
+const QStringList kToTheHint{QStringLiteral("focus npv"), QStringLiteral("type 11978.13"),
+                             QStringLiteral("click btnCheckAnswer"), QStringLiteral("click btnChooseHint"),
+                             QStringLiteral("text HintRow0"), QStringLiteral("text HintRow1"),
+                             QStringLiteral("text HintRow2"), QStringLiteral("text HintRow3"),
+                             QStringLiteral("text HintRow4"), QStringLiteral("text HintRow5"),
+                             QStringLiteral("answer ok"), QStringLiteral("click HintRow0")};
+
+TEST_F(HostSocratic, AHintCostsItsPointsAndThePostCarriesWhatIsLeft)
+{
+    serveSaved(QString());
+    QStringList script = kToTheHint;
+    script << QStringLiteral("get ReviewData") << QStringLiteral("focus pva") << QStringLiteral("type 11978.13")
+           << QStringLiteral("click btnCheckAnswer") << QStringLiteral("focus npv2") << QStringLiteral("type 1978.13")
+           << QStringLiteral("click btnCheckAnswer") << QStringLiteral("wait OnResultsPosted")
+           << QStringLiteral("get ProblemState") << QStringLiteral("text lblRemaining");
+    const auto lines = play(script);
+    const QStringList rows = [&] {
+        QStringList r;
+        for (const char *n : {"HintRow0", "HintRow1", "HintRow2", "HintRow3", "HintRow4", "HintRow5"})
+            r << values(lines, "text", n).value(0);
+        return r;
+    }();
+    EXPECT_EQ(rows, QStringList({"What is the present value of the yearly savings? (-3 points)",
+                                 "Show me the present value of the yearly savings (-5 points)",
+                                 "Remind me what net present value means", "Did I forget the cost of the machine? (-2 points)",
+                                 "Restart with new numbers for a maximum of 50 points",
+                                 "Show the complete solution (-100 points)"}))
+        << dump(lines).toStdString();
+    QString asked;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("modalForm")).toString() == QLatin1String("TfrmHintConfirmation"))
+            asked = o.value(QStringLiteral("text")).toString();
+    EXPECT_TRUE(asked.contains("What is the present value of the yearly savings?")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("\n3 points will be deducted from your remaining points.")) << asked.toStdString();
+
+    const QString midway = values(lines, "get", "ReviewData").value(0);
+    EXPECT_EQ(rootAttr(midway, "step"), "AskPVA");
+    EXPECT_EQ(navigation(midway), QStringList{"AskPVA"});
+    EXPECT_EQ(values(lines, "get", "ProblemState"), QStringList{"complete"}) << dump(lines).toStdString();
+    EXPECT_EQ(values(lines, "text", "lblRemaining"), QStringList{"97"});
+    const QList<QByteArray> bodies = submitted();
+    ASSERT_FALSE(bodies.isEmpty()) << dump(lines).toStdString();
+    // The result is the share of the points left: 97 of 100.
+    EXPECT_TRUE(bodies.last().contains("&result=0.97&")) << bodies.last().constData();
+    EXPECT_TRUE(bodies.last().contains("socmaxpoints%3D%2297%22")) << bodies.last().constData();
+}
+
+TEST_F(HostSocratic, TheSavedPathReplaysOnTheNextVisit)
+{
+    serveSaved(QString());
+    QStringList script = kToTheHint;
+    script << QStringLiteral("get ReviewData");
+    const QString saved = values(play(script), "get", "ReviewData").value(0);
+    ASSERT_EQ(navigation(saved), QStringList{"AskPVA"}) << saved.toStdString();
+
+    serveSaved(saved);
+    const auto back = play({QStringLiteral("get ReviewData"), QStringLiteral("text lblRemaining"),
+                            QStringLiteral("focus pva"), QStringLiteral("get ProblemState")});
+    const QString again = values(back, "get", "ReviewData").value(0);
+    EXPECT_EQ(rootAttr(again, "step"), "AskPVA") << dump(back).toStdString();
+    EXPECT_EQ(rootAttr(again, "socmaxpoints"), "97");
+    EXPECT_EQ(navigation(again), QStringList{"AskPVA"});
+    EXPECT_EQ(values(back, "text", "lblRemaining"), QStringList{"97"});
+    EXPECT_EQ(values(back, "get", "ProblemState"), QStringList{"waitinginput"});
+    for (const QJsonObject &o : back)
+        EXPECT_FALSE(o.contains(QStringLiteral("error"))) << dump(back).toStdString();
+}
+
+TEST_F(HostSocratic, TheRestartHalvesThePointsAndScalesEveryHint)
+{
+    serveSaved(QString());
+    const auto lines = play({QStringLiteral("click btnChooseHint"), QStringLiteral("answer ok"),
+                             QStringLiteral("click HintRow3"), QStringLiteral("text lblPossible"),
+                             QStringLiteral("text lblRemaining"), QStringLiteral("click btnChooseHint"),
+                             QStringLiteral("text HintRow0"), QStringLiteral("text HintRow1"),
+                             QStringLiteral("text HintRow3"), QStringLiteral("get ReviewData")});
+    EXPECT_EQ(values(lines, "text", "lblPossible"), QStringList{"50"}) << dump(lines).toStdString();
+    EXPECT_EQ(values(lines, "text", "lblRemaining"), QStringList{"50"});
+    // 3 x 0.5 rounds to 2 and 5 x 0.5 to 2 (halves to even); the restart is
+    // offered once, so the solution entry moves up.
+    EXPECT_EQ(values(lines, "text", "HintRow0").value(0), "What is the present value of the yearly savings? (-2 points)");
+    EXPECT_EQ(values(lines, "text", "HintRow1").value(0), "Show me the present value of the yearly savings (-2 points)");
+    EXPECT_EQ(values(lines, "text", "HintRow3").value(0), "Show the complete solution (-50 points)");
+    const QString saved = values(lines, "get", "ReviewData").value(0);
+    EXPECT_EQ(rootAttr(saved, "socpointmult"), "0.5") << saved.toStdString();
+}
+
+} // namespace
