@@ -316,6 +316,7 @@ void TQMXXYCursor::AnswerLabelEnter(TKXCustomGraph *graph, TKXGraphLabel *label)
     if (!Locked || Correct || !label || label != m_answerLabel.data() || !graph)
         return;
     auto *hint = new TfrmResponseHint(nullptr);
+    hint->setObjectName(QStringLiteral("frmResponseHint"));
     m_hint = hint;
     hint->setWindowTitle(QStringLiteral("You answered..."));
     hint->SetInterpretFunctions(false);
