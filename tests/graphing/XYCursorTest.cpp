@@ -6,6 +6,8 @@
 
 #include "expr/QMXVar.h"
 #include "graphing/FormXYGrapher.h"
+#include "graphing/QMXXYGraph.h"
+#include "platform/ui/UiService.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXVariable.h"
 
@@ -414,4 +416,95 @@ TEST(XYCursorMarker, EnlargedViewCopiesTheMarkerBackOnlyOnOk)
     s.graph->After(&second);
     EXPECT_EQ(s.Marker()->GetStyle(), pcTracking);
     EXPECT_TRUE(s.cursor->Empty);
+}
+
+// ---- on the real XY graph ----
+
+namespace {
+
+struct ScopedUi {
+    ScriptedUiService service;
+    UiService *previous;
+    ScopedUi() : previous(Ui::setService(&service)) {}
+    ~ScopedUi() { Ui::setService(previous); }
+};
+
+struct OnXYGraph {
+    // The controls outlive the problem, as the view that hosts them does.
+    std::unique_ptr<QWidget> graphControl;
+    std::unique_ptr<QWidget> box;
+    TQMXProblem problem;
+    QPointer<TQMXXYGraph> xy;
+    TQMXXYCursor *cursor = nullptr;
+
+    OnXYGraph()
+    {
+        xy = qobject_cast<TQMXXYGraph *>(problem.ObjectManager()->AddXYGraph(QStringLiteral("XY1")));
+        xy->LoadFromBytes(R"(<xygraph><xaxis min="0" max="80" tickspacing="5"/>)"
+                          R"(<yaxis min="0" max="200" tickspacing="1/"/></xygraph>)");
+        int shift = 0;
+        graphControl.reset(xy->CreateControl(nullptr, {}, {}));
+        xy->PrepareControl(nullptr, graphControl.get(), shift);
+        cursor = qobject_cast<TQMXXYCursor *>(problem.ObjectManager()->AddXYCursor(QStringLiteral("XC1")));
+        cursor->LoadFromBytes(R"(<xycursor graph="XY1" startx="23" starty="37.4" show="1">)"
+                              R"(<points><pt x="25" y="36"/></points></xycursor>)");
+        cursor->Calculate();
+        box.reset(cursor->CreateControl(nullptr, {}, {}));
+        cursor->PrepareControl(nullptr, box.get(), shift);
+    }
+};
+
+} // namespace
+
+TEST(XYCursorOnXYGraph, MarkerSnapsToTheTickSpacingsOfTheGraph)
+{
+    OnXYGraph s;
+    TQMXXYPointCursor *m = s.cursor->ScreenMarker();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->GetGraph(), s.graphControl.get());
+    EXPECT_EQ(m->GetSnapIntervalX(), 5);
+    EXPECT_EQ(m->GetSnapIntervalY(), 1); // a spacing that fails to evaluate
+    EXPECT_EQ(m->GetLocationX(), 25);
+    EXPECT_EQ(m->GetLocationY(), 37);
+    EXPECT_TRUE(s.xy->InputAttached);
+    s.cursor->LockInput(nullptr);
+    EXPECT_FALSE(s.xy->InputAttached);
+    EXPECT_FALSE(s.xy->OnBeforeEnlarge);
+}
+
+TEST(XYCursorOnXYGraph, EnlargedViewCopiesTheMarkerBackOnlyOnOk)
+{
+    ScopedUi ui;
+    OnXYGraph s;
+    TQMXXYPointCursor *m = s.cursor->ScreenMarker();
+    const auto moveInDialog = [](int result) {
+        return [result](QDialog *dialog) {
+            auto *form = qobject_cast<TFrmXYGrapher *>(dialog);
+            EXPECT_TRUE(form && form->Marker());
+            if (form && form->Marker())
+                form->Marker()->MoveTo(gbKeyMove, 40, 100);
+            return result;
+        };
+    };
+    ui.service.queueModal(moveInDialog(mrCancel));
+    s.xy->OpenEnlargedView();
+    EXPECT_EQ(m->GetLocationX(), 25);
+    ui.service.queueModal(moveInDialog(mrOk));
+    s.xy->OpenEnlargedView();
+    EXPECT_EQ(m->GetLocationX(), 40);
+    EXPECT_EQ(m->GetLocationY(), 100);
+    EXPECT_EQ(s.cursor->ResponseX, 40);
+}
+
+TEST(XYCursorOnXYGraph, ContentFreedWhileEnlargedIsNotTouchedAfterwards)
+{
+    ScopedUi ui;
+    OnXYGraph s;
+    ui.service.queueModal([&s](QDialog *) {
+        delete s.xy.data();
+        return int(mrOk);
+    });
+    s.xy->OpenEnlargedView();
+    EXPECT_FALSE(s.xy);
+    EXPECT_EQ(s.cursor->ScreenMarker()->GetLocationX(), 25);
 }
