@@ -205,6 +205,9 @@ bool TKXCustomGraph::KeyDown(int key, Qt::KeyboardModifiers shift)
         OnKeyDown(this, key, shift);
     if (!alive)
         return true;
+    // A handler that set the key to 0 consumed it: it goes nowhere else.
+    if (key == 0)
+        return true;
     TKXGraphBlob *blob = GetFocusedBlob();
     if (!blob || !blob->GetVisible() || !blob->CanMove)
         return false;

@@ -1,6 +1,7 @@
 #include "graphing/GraphingKinds.h"
 
 #include "graphing/QMXSDGrapher.h"
+#include "graphing/QMXXYCursor.h"
 #include "graphing/QMXXYGraphEditArrow1.h"
 #include "graphing/QMXXYGraphEditArrow2.h"
 #include "graphing/QMXXYGraphEditCircle.h"
@@ -57,4 +58,7 @@ void InitGraphingKinds()
     if (!ObjectCreator(TQMXObjectKind::XYGraph))
         RegisterObjectCreator(TQMXObjectKind::XYGraph,
                               [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new TQMXXYGraph(holder); });
+    if (!ObjectCreator(TQMXObjectKind::XYCursor))
+        RegisterObjectCreator(TQMXObjectKind::XYCursor,
+                              [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new TQMXXYCursor(holder); });
 }

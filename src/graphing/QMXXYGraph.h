@@ -9,6 +9,7 @@
 
 #include "graph/KXGraphAxis.h"
 #include "graphing/QMXEditObjectOwner.h"
+#include "graphing/QMXPointAnswerGraph.h"
 #include "graphing/QMXXYGraphBase.h"
 #include "graphing/QMXXYGraphTick.h"
 #include "graphing/QMXXYGraphControl.h"
@@ -53,7 +54,7 @@ struct TQMXXYGraphAxisSettings
     bool EnlargedTicks = false;
 };
 
-class TQMXXYGraph : public TQMXXYGraphBase, public IQMXEditObjectOwner
+class TQMXXYGraph : public TQMXXYGraphBase, public IQMXEditObjectOwner, public IQMXPointAnswerGraph
 {
     Q_OBJECT
 public:
@@ -166,6 +167,13 @@ public:
     double EvaluatePointText(const QString &text) override;
     TQMXXYGraphEditObject *FindEditObject(const QString &name) override;
     TQMXXYGraphEditObject *FindGrapherEditObject(const QString &, const QString &) override { return nullptr; }
+
+    // ---- IQMXPointAnswerGraph (QMXXYGraphPointAnswer.cpp) ----
+    TKXCustomGraph *GetPointGraphControl() override;
+    bool GetTickSpacingX(double &value) override;
+    bool GetTickSpacingY(double &value) override;
+    void AttachPointAnswer(std::function<void(QObject *)> before, std::function<void(QObject *)> after) override;
+    void DetachPointAnswer() override;
 
 private:
     void InitAxis(TQMXXYGraphAxisSettings &axis);

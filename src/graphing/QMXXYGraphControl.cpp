@@ -55,7 +55,9 @@ bool TQMXXYGraphControl::KeyDown(int key, Qt::KeyboardModifiers shift)
     const bool used = TKXXYGraph::KeyDown(key, shift);
     if (!alive)
         return true;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OnEnterKey) {
+    // An Enter that a key handler took (a point answer plotting or
+    // submitting) is not Enter for the content any more.
+    if (!used && (key == Qt::Key_Return || key == Qt::Key_Enter) && OnEnterKey) {
         OnEnterKey(this);
         return true;
     }

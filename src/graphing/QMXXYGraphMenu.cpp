@@ -1,6 +1,7 @@
 // The zoom button, the enlarged view and the graph's right-click menu
 // (save as GIF, copy to the clipboard).
 #include "graph/KXXYGraph.h"
+#include "graphing/FormXYGrapher.h"
 #include "graphing/GraphGifWriter.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
@@ -10,11 +11,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <cmath>
 
 std::function<QString(QWidget *)> TQMXXYGraph::ChooseGifFile = [](QWidget *parent) {
@@ -107,18 +106,14 @@ void TQMXXYGraph::ShowEnlargedView(QObject *source)
 
     // The enlarged view: the same graph, bigger, with the enlarged tick
     // settings and the student's marks copied over.
-    QDialog dialog(sourceGraph ? sourceGraph->window() : nullptr);
-    dialog.setObjectName(QStringLiteral("XYGrapher"));
+    auto *graph = new TQMXXYGraphControl();
+    TFrmXYGrapher dialog(sourceGraph ? sourceGraph->window() : nullptr, graph);
     dialog.setWindowTitle(Expand(Title).isEmpty() ? QStringLiteral("Graph") : Expand(Title));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *graph = new TQMXXYGraphControl(&dialog);
-    graph->setObjectName(QStringLiteral("graph"));
     graph->EnlargedView = true;
     ConfigureControl(graph, false);
     graph->OnContentClick = nullptr;
     if (sourceGraph)
         graph->CopyParts(sourceGraph, {-1, 1, 2});
-    layout->addWidget(graph);
     if (Style == gsTI82) {
         const QSize size = GraphSize();
         const double ratio = size.height() > 0 ? double(size.width()) / size.height() : 1;
@@ -126,9 +121,14 @@ void TQMXXYGraph::ShowEnlargedView(QObject *source)
     } else {
         graph->setMinimumSize(450, 450);
     }
+    QPointer<TQMXXYGraph> self(this);
     if (OnBeforeEnlarge)
         OnBeforeEnlarge(&dialog);
     const int result = Ui::service().execModal(&dialog);
+    // While the window was open the problem may have been reset or left,
+    // freeing this content or the window's graph: nothing is copied back then.
+    if (!self || !dialog.Graph())
+        return;
     if (result == mrOk && OnAfterEnlarge)
         OnAfterEnlarge(&dialog);
 }

@@ -216,10 +216,11 @@ TEST_F(InputGraph, KeysMoveTheFocusedBlobAndOthersGoOn)
     b->CanMove = false;
     EXPECT_TRUE(key(Qt::Key_Left));
     EXPECT_EQ(b->GetLocationX(), 1);
-    // A handler may take a key for itself.
+    // A handler may take a key for itself: it goes neither to the blob nor
+    // on to the host.
     b->CanMove = true;
     g->OnKeyDown = [](TKXCustomGraph *, int &k, Qt::KeyboardModifiers) { k = 0; };
-    EXPECT_TRUE(key(Qt::Key_Left));
+    EXPECT_FALSE(key(Qt::Key_Left));
     EXPECT_EQ(b->GetLocationX(), 1);
 }
 

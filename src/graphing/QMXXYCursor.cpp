@@ -1,0 +1,308 @@
+// The XY point answer's element, values and texts, grading, review state
+// and status prompt. Its controls, marker and labels: QMXXYCursorControls.cpp.
+#include "graphing/QMXXYCursor.h"
+
+#include "expr/QMXExpression.h"
+#include "expr/QMXVar.h"
+#include "graph/KXGraphLabel.h"
+#include "graphing/QMXPointAnswerGraph.h"
+#include "platform/xml/XmlDom.h"
+#include "problem/AttrParsers.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemContext.h"
+#include "problem/QMXVariable.h"
+#include "utils/KXMath.h"
+#include "utils/KXStrUtils.h"
+#include "equation/frmResponseHint.h"
+
+namespace {
+
+IQMXExprContext *contextOf(TQMXProblem *problem) { return problem ? problem->ExprContext() : nullptr; }
+
+// A start coordinate: no reference expansion, an empty text is 0.
+std::unique_ptr<TQMXExpression> newStartExpression(TQMXProblem *problem)
+{
+    auto expression = std::make_unique<TQMXExpression>(contextOf(problem));
+    expression->EmptyAsZero = true;
+    return expression;
+}
+
+const char kCRLF[] = "\r\n";
+
+} // namespace
+
+TQMXXYCursor::TQMXXYCursor(TQMXObjectHolder *holder)
+    : TQMXInputObject(holder), m_startX(newStartExpression(nullptr)), m_startY(newStartExpression(nullptr))
+{
+    Tag = QStringLiteral("xycursor");
+}
+
+TQMXXYCursor::~TQMXXYCursor()
+{
+    // The popup is the object's own; the marker and the labels belong to
+    // their graphs, which free them.
+    delete m_hint.data();
+}
+
+bool TQMXXYCursor::printing() const { return Problem() && Problem()->Printing; }
+
+void TQMXXYCursor::SetProblem(TQMXProblem *problem)
+{
+    TQMXInputObject::SetProblem(problem);
+    m_startX->Problem = contextOf(problem);
+    m_startY->Problem = contextOf(problem);
+    m_startX->FreeTree();
+    m_startY->FreeTree();
+    m_points.SetProblem(problem);
+}
+
+// ---- graph lookup ----
+
+IQMXPointAnswerGraph *TQMXXYCursor::GetGraphObject()
+{
+    if (!m_graphObject) {
+        TQMXObjectManager *manager = GetObjectManager();
+        if (!manager || GraphName.trimmed().isEmpty())
+            return nullptr;
+        TQMXNamedObject *object = manager->FindObject(GraphName.trimmed());
+        if (!dynamic_cast<IQMXPointAnswerGraph *>(object))
+            return nullptr;
+        m_graphObject = object;
+    }
+    return dynamic_cast<IQMXPointAnswerGraph *>(m_graphObject.data());
+}
+
+TQMXXYPointCursor *TQMXXYCursor::GetMarker() const { return printing() ? m_printMarker.data() : m_marker.data(); }
+
+TKXGraphLabel *TQMXXYCursor::GetAnswerLabel() const
+{
+    return printing() ? m_printAnswerLabel.data() : m_answerLabel.data();
+}
+
+// ---- XML ----
+
+void TQMXXYCursor::ReadXml(const xml::XmlElement &element)
+{
+    TQMXInputObject::ReadXml(element);
+    GraphName = element.attribute("graph");
+    Format = element.attribute("format");
+    m_startX->SetText(element.attribute("startx"));
+    m_startY->SetText(element.attribute("starty"));
+    ClearLabels = AttrToBool(element.attribute("clear"), false);
+    Show = AttrToBool(element.attribute("show"), false);
+    CustomCorrectAnswer = AttrToBool(element.attribute("customcorrectanswer"), false);
+    CustomAnswerX.clear();
+    CustomAnswerY.clear();
+    if (CustomCorrectAnswer) {
+        CustomAnswerX = element.attribute("customanswerx");
+        CustomAnswerY = element.attribute("customanswery");
+    }
+    m_points.Clear();
+    m_points.SetProblem(Problem());
+    for (const xml::XmlElement &child : element.childElements())
+        if (child.hasTag("points"))
+            m_points.ReadXml(child);
+}
+
+void TQMXXYCursor::WriteXml(xml::XmlElement &element)
+{
+    TQMXInputObject::WriteXml(element);
+    const auto writeText = [&element](const char *name, const QString &text) {
+        if (!text.trimmed().isEmpty())
+            element.setAttribute(name, text);
+    };
+    writeText("graph", GraphName);
+    writeText("format", Format);
+    writeText("startx", m_startX->Text());
+    writeText("starty", m_startY->Text());
+    if (ClearLabels)
+        element.setAttribute("clear", QStringLiteral("1"));
+    if (Show)
+        element.setAttribute("show", QStringLiteral("1"));
+    if (CustomCorrectAnswer) {
+        element.setAttribute("customcorrectanswer", QStringLiteral("1"));
+        element.setAttribute("customanswerx", CustomAnswerX);
+        element.setAttribute("customanswery", CustomAnswerY);
+    }
+    if (!m_points.IsEmpty()) {
+        xml::XmlElement points = element.appendElement(QStringLiteral("points"));
+        m_points.WriteXml(points);
+    }
+}
+
+// ---- review state ----
+
+xml::XmlElement TQMXXYCursor::SaveState(xml::XmlElement &reviewParent)
+{
+    xml::XmlElement data = reviewParent.appendElement(QStringLiteral("data"));
+    data.setAttribute("valuex", qmxGeneralText(ResponseX));
+    data.setAttribute("valuey", qmxGeneralText(ResponseY));
+    return data;
+}
+
+void TQMXXYCursor::LoadState(const xml::XmlElement &element)
+{
+    // What does not convert is ignored; a good "valuex" is kept even when
+    // "valuey" then fails, but the point is not marked as restored.
+    double value = 0;
+    if (!TryStrToFloat(element.attribute("valuex").trimmed(), value))
+        return;
+    ResponseX = value;
+    if (!TryStrToFloat(element.attribute("valuey").trimmed(), value))
+        return;
+    ResponseY = value;
+    Graded = true;
+}
+
+// ---- values ----
+
+void TQMXXYCursor::EvaluateStart(double &x, double &y)
+{
+    x = m_startX->Evaluate().toDouble();
+    y = m_startY->Evaluate().toDouble();
+}
+
+void TQMXXYCursor::Calculate()
+{
+    TQMXInputObject::Calculate();
+    // A graded or restored point survives a new computation of values.
+    if (!Graded)
+        EvaluateStart(ResponseX, ResponseY);
+}
+
+void TQMXXYCursor::Clear()
+{
+    TQMXInputObject::Clear();
+    m_points.Clear();
+}
+
+void TQMXXYCursor::Reset()
+{
+    TQMXInputObject::Reset();
+    // Their owners free them; the object only forgets them.
+    m_graphObject.clear();
+    m_answerLabel.clear();
+    m_printAnswerLabel.clear();
+    m_marker.clear();
+    m_printMarker.clear();
+    if (m_hint)
+        m_hint->deleteLater();
+    m_hint.clear();
+}
+
+QString TQMXXYCursor::FormatValue(double value)
+{
+    const QString mask = GetFormat().isEmpty() ? QStringLiteral("#") : GetFormat();
+    if (Problem())
+        return Problem()->ExprContext()->FormatNumber(value, mask);
+    return FormatNumberByMask(mask, currDollar, value);
+}
+
+QString TQMXXYCursor::ResponseText()
+{
+    return QLatin1Char('(') + FormatValue(ResponseX) + QLatin1Char(',') + FormatValue(ResponseY) + QLatin1Char(')');
+}
+
+TQMXValue TQMXXYCursor::pairValue(double x, double y)
+{
+    return qmxToQVariant(VarOrderedPairCreate(VarQMXDataCreate(FormatValue(x), x), VarQMXDataCreate(FormatValue(y), y)));
+}
+
+TQMXValue TQMXXYCursor::GetResponse() { return pairValue(ResponseX, ResponseY); }
+
+TQMXValue TQMXXYCursor::GetOutput()
+{
+    if (m_points.IsEmpty())
+        return pairValue(0, 0);
+    TQMXPoint *first = m_points.GetPoint(0);
+    return pairValue(first->EvaluateX(), first->EvaluateY());
+}
+
+QString TQMXXYCursor::GetPointText(int index)
+{
+    TQMXPoint *point = m_points.GetPoint(index);
+    return QLatin1Char('(') + point->X().Text() + QLatin1Char(',') + point->Y().Text() + QLatin1Char(')');
+}
+
+QString TQMXXYCursor::GetPointValueText(int index)
+{
+    TQMXPoint *point = m_points.GetPoint(index);
+    return QLatin1Char('(') + FormatValue(point->EvaluateX()) + QLatin1Char(',') + FormatValue(point->EvaluateY()) +
+           QLatin1Char(')');
+}
+
+void TQMXXYCursor::GetSolutionsText(QString &text)
+{
+    QStringList lines;
+    for (int i = 0; i < m_points.Count(); ++i)
+        lines << GetPointText(i);
+    text = lines.join(QLatin1String(kCRLF));
+    // The solution lines follow the points.
+    TQMXInputObject::GetSolutionsText(text);
+}
+
+void TQMXXYCursor::GetSolutionValuesText(QString &text)
+{
+    QStringList lines;
+    for (int i = 0; i < m_points.Count(); ++i)
+        lines << GetPointValueText(i);
+    text = lines.join(QLatin1String(kCRLF));
+    // The solution lines follow the points.
+    TQMXInputObject::GetSolutionValuesText(text);
+}
+
+// ---- grading ----
+
+bool TQMXXYCursor::IsCorrectPoint()
+{
+    for (int i = 0; i < m_points.Count(); ++i) {
+        TQMXPoint *point = m_points.GetPoint(i);
+        if (SameValueRel(point->EvaluateX(), ResponseX) && SameValueRel(point->EvaluateY(), ResponseY))
+            return true;
+    }
+    return false;
+}
+
+void TQMXXYCursor::SaveResponse(TQMXControlInfo *)
+{
+    if (Problem() && Problem()->AcceptsInput() && m_marker) {
+        ResponseX = m_marker->GetLocationX();
+        ResponseY = m_marker->GetLocationY();
+    }
+}
+
+TQMXGradeCode TQMXXYCursor::Grade(TQMXControlInfo *info)
+{
+    TQMXInputObject::Grade(info);
+    SaveResponse(info);
+    TQMXGradeCode code = gcCorrect;
+    if (!IsCorrectPoint()) {
+        // A wrong point is selected, so the arrow keys move it at once.
+        if (m_marker)
+            m_marker->SetFocused(true);
+        code = gcIncorrect;
+    }
+    Correct = code == gcCorrect;
+    Score = Correct ? GetMaxPoints() : 0;
+    return code;
+}
+
+// ---- status prompt ----
+
+bool TQMXXYCursor::GetStatusPrompt(TQMXControlInfo *, QString &text)
+{
+    text.clear();
+    TQMXXYPointCursor *marker = GetMarker();
+    if (!marker)
+        return false;
+    if (marker->GetStyle() == pcTracking)
+        text = QStringLiteral("Use the arrow keys to move the graph cursor, then press enter to plot a point.");
+    else if (!marker->GetFocused())
+        text = QStringLiteral("Click Check Answer, or click on the point to select it for moving or deleting.");
+    else if (Problem() && Problem()->TestItem)
+        text = QStringLiteral("Use the arrow keys to move the graph cursor.");
+    else
+        text = QStringLiteral("Use the arrow keys to move the graph cursor, then click Check Answer.");
+    return true;
+}

@@ -1,0 +1,387 @@
+// The XY point answer's controls: the answer box, the marker it puts on
+// the graph, the keys of the graph, locking with the answer label and its
+// "You answered..." popup, and the hooks of the enlarged view.
+#include "graphing/QMXXYCursor.h"
+
+#include "equation/frmResponseHint.h"
+#include "graph/KXCustomGraph.h"
+#include "graph/KXGraphLabel.h"
+#include "graphing/FormXYGrapher.h"
+#include "graphing/QMXPointAnswerGraph.h"
+#include "graphing/QMXXYEdit.h"
+#include "platform/richview/RichView.h"
+#include "platform/ui/UiService.h"
+#include "problem/QMXProblem.h"
+
+namespace {
+
+QColor toQColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+const TColor kWrongLabelColor = RGBColor(191, 35, 36);
+const TColor kLabelBackground = RGBColor(154, 176, 216);
+const QColor kPropertyFontColor(165, 165, 165);
+
+bool viewFont(QWidget *view, FontValue &font)
+{
+    auto *rich = qobject_cast<rv::RichView *>(view);
+    if (!rich || rich->styles().textStyles.empty())
+        return false;
+    const rv::TextStyle &ts = rich->styles().textStyles.front();
+    font = FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u));
+    return true;
+}
+
+bool isKey(int key, std::initializer_list<int> keys)
+{
+    for (int k : keys)
+        if (key == k)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ---- the answer box ----
+
+QWidget *TQMXXYCursor::CreateControl(QWidget *view, const QStringList &, const QString &propPath)
+{
+    TQMXProblem *problem = Problem();
+    const bool editMode = problem && problem->EditMode;
+    auto *box = new TQMXXYEdit(this, propPath);
+    box->SetBoxColor(editMode ? toQColor(problem->EditOutputColor) : QColor(Qt::white));
+    box->setEnabled(!editMode);
+    FontValue font;
+    if (viewFont(view, font)) {
+        if (!propPath.isEmpty())
+            font.color = RGBColor(165, 165, 165);
+        box->SetEqFont(font);
+    }
+    box->SetAutoSize(false);
+    if (Show || editMode || !propPath.isEmpty())
+        box->resize(1, 1);
+    else
+        box->resize(0, 0);
+    if (propPath.isEmpty() && !printing() && problem)
+        problem->AddPossiblePoints(GetMaxPoints());
+    if (editMode) {
+        try {
+            double x = 0, y = 0;
+            EvaluateStart(x, y);
+            box->ShowPoint(x, y);
+        } catch (const std::exception &) {
+            box->ShowPoint(0, 0);
+        }
+    } else if (propPath.compare(QLatin1String("output"), Qt::CaseInsensitive) == 0) {
+        ShowCorrectAnswerText(box);
+    } else if (propPath.compare(QLatin1String("response"), Qt::CaseInsensitive) == 0) {
+        box->ShowPoint(ResponseX, ResponseY);
+    }
+    if (propPath.isEmpty() && GetGraphObject() && m_marker && !printing())
+        Ui::service().messageDlg(QStringLiteral("Attempt to create to XY-Cursors at the same time."), MsgKind::Error,
+                                 mbOK);
+    return box;
+}
+
+void TQMXXYCursor::ShowCorrectAnswerText(TQMXXYEdit *box)
+{
+    if (CustomCorrectAnswer) {
+        box->ShowCustomAnswer(CustomAnswerX, CustomAnswerY);
+    } else if (m_points.IsEmpty()) {
+        box->ShowPoint(0, 0);
+    } else {
+        TQMXPoint *first = m_points.GetPoint(0);
+        box->ShowPoint(first->EvaluateX(), first->EvaluateY());
+    }
+}
+
+void TQMXXYCursor::PrepareControl(QWidget *, QWidget *control, int &verticalShift)
+{
+    auto *box = qobject_cast<TQMXXYEdit *>(control);
+    if (!box)
+        return;
+    TQMXProblem *problem = Problem();
+    const bool editMode = problem && problem->EditMode;
+    if (editMode) {
+        if (box->IsAnswerBox()) {
+            FontValue font = box->EqFont();
+            font.style = Show ? (font.style & ~unsigned(fsItalic)) : (font.style | fsItalic);
+            box->SetEqFont(font);
+        }
+    } else if (box->IsAnswerBox() && Locked && printing()) {
+        IQMXPointAnswerGraph *graph = GetGraphObject();
+        if (!box->Graph() && graph)
+            box->SetGraph(graph->GetPointGraphControl());
+        ShowAnswerLabel(box);
+        box->SetBoxColor(toQColor(problem->LockedInputColor));
+        if (Correct)
+            box->ShowPoint(ResponseX, ResponseY);
+        else
+            ShowCorrectAnswerText(box);
+    } else if (box->IsAnswerBox() && !Locked) {
+        IQMXPointAnswerGraph *graph = GetGraphObject();
+        if (graph && !box->Graph()) {
+            box->SetGraph(graph->GetPointGraphControl());
+            if (TKXCustomGraph *control = box->Graph()) {
+                control->setEnabled(true);
+                if (ClearLabels)
+                    ClearAnswerLabels(control);
+                QPointer<TQMXXYCursor> self(this);
+                graph->AttachPointAnswer(
+                    [self](QObject *dialog) {
+                        if (self)
+                            self->BeforeEnlarge(dialog);
+                    },
+                    [self](QObject *dialog) {
+                        if (self)
+                            self->AfterEnlarge(dialog);
+                    });
+                if (!GetMarker())
+                    makeMarker(control, box);
+            }
+        }
+    }
+    if ((box->IsAnswerBox() && Show) || editMode || !box->IsAnswerBox()) {
+        box->SetAutoSize(true);
+        verticalShift = 1 - box->BevelWidth();
+    }
+}
+
+void TQMXXYCursor::makeMarker(TKXCustomGraph *graph, TQMXXYEdit *box)
+{
+    auto *marker = new TQMXXYPointCursor(graph);
+    (printing() ? m_printMarker : m_marker) = marker;
+    marker->SetStyle(pcPlotted);
+    QPointer<TQMXXYEdit> boxRef(box);
+    marker->OnMoved = [boxRef](TKXGraphBlob *sender, double &x, double &y, TKXGraphBlobState state) {
+        if (boxRef)
+            boxRef->MarkerMoved(sender, x, y, state);
+    };
+    QPointer<TQMXXYCursor> self(this);
+    marker->OnFocusGained = marker->OnFocusLost = [self](TKXGraphBlob *sender) {
+        if (self)
+            self->MarkerFocusChanged(sender);
+    };
+    marker->SetVisible(true);
+    IQMXPointAnswerGraph *content = GetGraphObject();
+    double snapX = 1, snapY = 1;
+    if (!content || !content->GetTickSpacingX(snapX))
+        snapX = 1;
+    if (!content || !content->GetTickSpacingY(snapY))
+        snapY = 1;
+    marker->SetSnapIntervalX(snapX);
+    marker->SetSnapIntervalY(snapY);
+    // The start point (or the restored one) passes the marker's clamp and
+    // snap, and the response follows the place it lands on.
+    marker->MoveTo(gbMouseTrack, ResponseX, ResponseY);
+    graph->SetFocusedBlob(marker);
+    graph->OnKeyDown = [self](TKXCustomGraph *sender, int &key, Qt::KeyboardModifiers) {
+        if (self)
+            self->GraphKeyDown(sender, key);
+    };
+    if (!printing())
+        SetEmpty(false);
+}
+
+void TQMXXYCursor::ControlResized(TQMXXYEdit *box) { UpdateControlSize(box); }
+
+QWidget *TQMXXYCursor::GetFocusControl(TQMXControlInfo *)
+{
+    return m_marker ? m_marker->GetGraph() : nullptr;
+}
+
+// ---- keys and focus ----
+
+void TQMXXYCursor::GraphKeyDown(TKXCustomGraph *graph, int &key)
+{
+    if (isKey(key, {Qt::Key_Return, Qt::Key_Enter})) {
+        key = 0;
+        if (!m_marker)
+            return;
+        if (m_marker->GetStyle() == pcTracking) {
+            m_marker->SetStyle(pcPlotted);
+            m_marker->SetFocused(false);
+            SetEmpty(false);
+        } else if (TQMXProblem *problem = Problem()) {
+            Q_UNUSED(graph);
+            if (!problem->Checking && problem->OnSubmit)
+                problem->OnSubmit(problem);
+        }
+    } else if (key == Qt::Key_Delete) {
+        key = 0;
+    }
+}
+
+void TQMXXYCursor::MarkerFocusChanged(TKXGraphBlob *sender)
+{
+    if (sender == m_marker.data() && Problem())
+        Problem()->DoChange();
+}
+
+// ---- grading side ----
+
+void TQMXXYCursor::ShowCorrectAnswer(TQMXControlInfo *info)
+{
+    TQMXInputObject::ShowCorrectAnswer(info);
+    if (Problem())
+        Problem()->AnswersShown = true;
+    if (auto *box = info ? qobject_cast<TQMXXYEdit *>(info->Control.data()) : nullptr)
+        ShowCorrectAnswerText(box);
+}
+
+void TQMXXYCursor::ClearInput(TQMXControlInfo *info)
+{
+    TQMXInputObject::ClearInput(info);
+    if (TQMXXYPointCursor *marker = GetMarker()) {
+        double x = 0, y = 0;
+        EvaluateStart(x, y);
+        marker->MoveTo(gbMouseTrack, x, y);
+    }
+}
+
+void TQMXXYCursor::detachFromGraph()
+{
+    if (IQMXPointAnswerGraph *graph = GetGraphObject())
+        graph->DetachPointAnswer();
+}
+
+void TQMXXYCursor::LockInput(TQMXControlInfo *info)
+{
+    TQMXInputObject::LockInput(info);
+    auto *box = info ? qobject_cast<TQMXXYEdit *>(info->Control.data()) : nullptr;
+    if (box)
+        ShowAnswerLabel(box);
+    if (m_marker) {
+        TKXCustomGraph *graph = m_marker->GetGraph();
+        delete m_marker.data();
+        if (graph)
+            graph->OnKeyDown = nullptr;
+    }
+    detachFromGraph();
+    if (box && Problem())
+        box->SetBoxColor(toQColor(Problem()->LockedInputColor));
+}
+
+// ---- the answer label and its popup ----
+
+void TQMXXYCursor::ShowAnswerLabel(TQMXXYEdit *box)
+{
+    TKXCustomGraph *graph = box ? box->Graph() : nullptr;
+    if (!graph)
+        return;
+    TKXGraphLabel *label = GetAnswerLabel();
+    if (!label) {
+        label = new TKXGraphLabel(graph);
+        (printing() ? m_printAnswerLabel : m_answerLabel) = label;
+        label->SetTag(-1);
+        label->SetSymbolSize(4);
+        label->SetSymbol(grCircle);
+        label->SetFillSymbol(true);
+        label->SetSymbolColor(Correct ? Colors::clBlack : kWrongLabelColor);
+        label->SetSymbolBackground(kLabelBackground);
+        QPointer<TQMXXYCursor> self(this);
+        label->OnEnter = [self](TKXCustomGraph *sender, TKXGraphLabel *hovered, bool &) {
+            if (self)
+                self->AnswerLabelEnter(sender, hovered);
+        };
+        label->OnLeave = [self](TKXCustomGraph *, TKXGraphLabel *, bool &) {
+            if (self)
+                self->AnswerLabelLeave();
+        };
+    }
+    if (Correct) {
+        label->SetLocationX(ResponseX);
+        label->SetLocationY(ResponseY);
+    } else if (!m_points.IsEmpty()) {
+        TQMXPoint *first = m_points.GetPoint(0);
+        try {
+            label->SetLocationX(first->EvaluateX());
+            label->SetLocationY(first->EvaluateY());
+        } catch (const std::exception &) {
+            // A correct point that does not evaluate leaves the label where it is.
+        }
+    }
+    label->SetVisible(true);
+}
+
+void TQMXXYCursor::ClearAnswerLabels(TKXCustomGraph *graph)
+{
+    for (TKXGraphPart *part : graph->PartsOfKind(TKXGraphPartKind::Label))
+        if (part->GetTag() == -1)
+            delete part;
+}
+
+void TQMXXYCursor::AnswerLabelEnter(TKXCustomGraph *graph, TKXGraphLabel *label)
+{
+    AnswerLabelLeave();
+    if (!Locked || Correct || !label || label != m_answerLabel.data() || !graph)
+        return;
+    auto *hint = new TfrmResponseHint(nullptr);
+    hint->setObjectName(QStringLiteral("frmResponseHint"));
+    m_hint = hint;
+    hint->setWindowTitle(QStringLiteral("You answered..."));
+    hint->SetInterpretFunctions(false);
+    hint->SetResponse(ResponseText());
+    const TKXGraphLabel::Anchor anchor = label->GetAnchor();
+    hint->move(graph->mapToGlobal(QPoint(anchor.X + 10, anchor.Y + 10)));
+    hint->show();
+}
+
+void TQMXXYCursor::AnswerLabelLeave()
+{
+    // The popup may be in the middle of an event of its own.
+    if (m_hint) {
+        m_hint->hide();
+        m_hint->deleteLater();
+    }
+    m_hint.clear();
+}
+
+// ---- the enlarged view ----
+
+void TQMXXYCursor::BeforeEnlarge(QObject *dialog)
+{
+    auto *form = qobject_cast<TFrmXYGrapher *>(dialog);
+    if (!form)
+        return;
+    form->Format = GetFormat();
+    if (!m_marker)
+        return;
+    form->SetHasMarker(true);
+    TQMXXYPointCursor *copy = form->Marker();
+    if (!copy)
+        return;
+    copy->SetSnapIntervalX(m_marker->GetSnapIntervalX());
+    copy->SetSnapIntervalY(m_marker->GetSnapIntervalY());
+    copy->SetLocationX(m_marker->GetLocationX());
+    copy->SetLocationY(m_marker->GetLocationY());
+    copy->SetStyle(m_marker->GetStyle());
+    copy->SetFocused(m_marker->GetFocused());
+    form->SetShowPosition(Show);
+    copy->UpdateAppearance();
+    copy->SetVisible(true);
+}
+
+void TQMXXYCursor::AfterEnlarge(QObject *dialog)
+{
+    auto *form = qobject_cast<TFrmXYGrapher *>(dialog);
+    TQMXXYPointCursor *copy = form ? form->Marker() : nullptr;
+    if (!copy || !m_marker)
+        return;
+    m_marker->SetLocationX(copy->GetLocationX());
+    m_marker->SetLocationY(copy->GetLocationY());
+    // Setting the location tells nobody; the response and the answer box
+    // follow the point the student confirmed.
+    if (m_marker->OnMoved) {
+        double x = m_marker->GetLocationX(), y = m_marker->GetLocationY();
+        m_marker->OnMoved(m_marker.data(), x, y, gbMouseTrack);
+        if (!m_marker)
+            return;
+    }
+    m_marker->SetStyle(copy->GetStyle());
+    m_marker->SetFocused(copy->GetFocused());
+    m_marker->UpdateAppearance();
+    if (TKXCustomGraph *graph = m_marker->GetGraph())
+        graph->setFocus(Qt::OtherFocusReason);
+    m_marker->RedrawLayer();
+    SetEmpty(m_marker->GetStyle() != pcPlotted);
+}

@@ -1,0 +1,89 @@
+// The XY point answer from the host program, on a market equilibrium
+// (demand P = 84 - 2Q, supply P = 12 + Q, equilibrium (24, 36)): the start
+// point (20.4, 31) is snapped onto the unit ticks, the arrow keys move the
+// point, Delete leaves it, Enter submits, the review data keeps the point,
+// and after a wrong last try the label at the correct point shows
+// "You answered..." under the pointer.
+#include "player/HostRunner.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostrunner::runHost;
+
+QStringList gets(const QList<QJsonObject> &lines, const char *name)
+{
+    QStringList values;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("get")).toString() == QLatin1String(name))
+            values << o.value(QStringLiteral("value")).toString();
+    return values;
+}
+
+// "valuex,valuey" of the point answer's review element.
+QString point(const QString &xml)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<data valuex=\"([^\"]*)\" valuey=\"([^\"]*)\" name=\"XC1\"")).match(xml);
+    return m.hasMatch() ? m.captured(1) + u',' + m.captured(2) : QStringLiteral("<none>");
+}
+
+QList<QJsonObject> play(const QStringList &commands)
+{
+    QStringList args;
+    for (const QString &c : commands)
+        args << QStringLiteral("--do") << c;
+    args << QStringLiteral(QB_FIXTURES_DIR "/graphing/equilibrium-point-fixed.qmx");
+    return runHost(args);
+}
+
+QString posted(const QList<QJsonObject> &lines)
+{
+    const QJsonObject e = hostrunner::event(lines, "OnResultsPosted");
+    return QString::fromUtf8(QJsonDocument(e.value(QStringLiteral("args")).toArray()).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+TEST(HostXYCursor, ArrowsPlotDeleteIsSwallowedEnterSubmits)
+{
+    QStringList script{QStringLiteral("get ReviewData"), QStringLiteral("focus market")};
+    for (int i = 0; i < 4; ++i)
+        script << QStringLiteral("key Right");
+    for (int i = 0; i < 5; ++i)
+        script << QStringLiteral("key Up");
+    script << QStringLiteral("key Delete") << QStringLiteral("get ReviewData") << QStringLiteral("key Enter");
+    const QList<QJsonObject> lines = play(script);
+    const QStringList data = gets(lines, "ReviewData");
+    ASSERT_EQ(data.size(), 2);
+    EXPECT_EQ(point(data[0]), "20,31"); // 20.4 snapped to the unit ticks
+    EXPECT_EQ(point(data[1]), "24,36");
+    EXPECT_EQ(posted(lines), R"(["0","1"])");
+}
+
+TEST(HostXYCursor, WrongLockedLabelShowsWhatWasAnswered)
+{
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("hint.png"));
+    // The label sits at (24, 36): pixel (94, 170) of the graph control.
+    const QList<QJsonObject> lines =
+        play({QStringLiteral("focus market"), QStringLiteral("key Right"), QStringLiteral("key Up"),
+              QStringLiteral("key Enter"), QStringLiteral("hover market 94,170"),
+              QStringLiteral("shot %1 frmResponseHint").arg(shot), QStringLiteral("get ReviewData")});
+    EXPECT_EQ(posted(lines), R"(["0","0"])");
+    bool shotTaken = false;
+    for (const QJsonObject &o : lines)
+        if (o.contains(QStringLiteral("shot")))
+            shotTaken = o.value(QStringLiteral("ok")).toBool();
+    EXPECT_TRUE(shotTaken) << "the You answered popup is open";
+    EXPECT_TRUE(QFile::exists(shot));
+    const QStringList data = gets(lines, "ReviewData");
+    ASSERT_EQ(data.size(), 1);
+    EXPECT_EQ(point(data[0]), "21,32");
+}
