@@ -54,7 +54,7 @@ struct EvaluatingGuard {
 } // namespace
 
 TQMXInputField::TQMXInputField(TQMXObjectHolder *holder)
-    : TQMXNamedObject(holder), m_key([this] { return std::make_unique<TQMXMessage>(Problem()); }),
+    : TQMXNamedObject(holder), TQMXAnswerKeyHolder([this] { return std::make_unique<TQMXMessage>(Problem()); }),
       m_answeredPopup([this]() -> QWidget * { return MakeRollover(); })
 {
     Tag = QStringLiteral("field");

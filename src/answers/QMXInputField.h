@@ -14,7 +14,7 @@
 
 #include "answers/QMXAnsweredPopup.h"
 #include "expr/QMXEvaluator.h"
-#include "problem/QMXSolutionsAndMessages.h"
+#include "problem/QMXAnswerKeyHolder.h"
 #include "problem/QMXMessage.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectContracts.h"
@@ -28,7 +28,10 @@ class TQMXEqEditorField;
 class TQMXProblemContext;
 class TfrmResponseHint;
 
-class TQMXInputField : public TQMXNamedObject, public IQMXMatchingWrongMessage, public IQMXTextAnswer
+class TQMXInputField : public TQMXNamedObject,
+                       public TQMXAnswerKeyHolder,
+                       public IQMXMatchingWrongMessage,
+                       public IQMXTextAnswer
 {
     Q_OBJECT
 public:
@@ -58,16 +61,8 @@ public:
     bool Evaluating = false;
 
     // ---- solutions and messages ----
-    // The same lists and message choice as the input-object base.
-    TQMXSolutionsAndMessages &Key() { return m_key; }
-    int GetSolutionCount() const { return m_key.GetSolutionCount(); }
-    TQMXSolution *GetSolution(int index) const { return m_key.GetSolution(index); }
-    TQMXSolution *AddSolution(const QString &text) { return m_key.AddSolution(text); }
-    TQMXMessage *GetRightMessage() { return m_key.GetRightMessage(); }
-    TQMXMessage *GetDefaultWrongMessage() { return m_key.GetDefaultWrongMessage(); }
-    int GetWrongMessageCount() const { return m_key.GetWrongMessageCount(); }
-    TQMXMessage *GetWrongMessage(int index) const { return m_key.GetWrongMessage(index); }
-    TQMXMessage *AddWrongMessage() { return m_key.AddWrongMessage(); }
+    // Key() and its accessors come from TQMXAnswerKeyHolder, as in the
+    // input-object base.
     // The solution texts joined by CR LF; `expand`: references expanded
     // (a text that fails to expand stays raw).
     QString GetSolutionsText(bool expand);
@@ -143,7 +138,6 @@ private:
     QString reducedMarkup(TQMXExpr *node);
     void log(const QString &line);
 
-    TQMXSolutionsAndMessages m_key;
     TfrmResponseHint *MakeRollover();
     TQMXAnsweredPopup m_answeredPopup;
 };

@@ -7,24 +7,14 @@
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphPart.h"
 #include "graph/KXPixelLines.h"
+#include "graph/KXStoreChange.h"
 
 #include <QChildEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVariant>
 
-namespace {
-
-template <typename T>
-bool store(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-} // namespace
+using graphstore::store;
 
 TKXCustomGraph::TKXCustomGraph(QWidget *parent) : QWidget(parent)
 {

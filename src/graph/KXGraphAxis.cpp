@@ -2,22 +2,12 @@
 
 #include "graph/KXCustomGraph.h"
 #include "graph/KXFormatFloat.h"
+#include "graph/KXStoreChange.h"
 #include "utils/KXMath.h"
 
 #include <cmath>
 
-namespace {
-
-template <typename T>
-bool store(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-} // namespace
+using graphstore::store;
 
 TKXGraphAxis::TKXGraphAxis(TKXCustomGraph *graph, int orientation)
     : m_graph(graph), m_orientation(orientation), m_labelFont(graph->GetFont()), m_titleFont(graph->GetFont())

@@ -14,14 +14,9 @@ using EditGeometry::TKXGraphPtArray;
 
 namespace {
 
-struct PropertyInfo {
-    const char *name;
-    int minArgs; // -1: any count
-};
-
 // The names every kind accepts, with their minimum argument counts. A name
 // with a suffix (".x", ".y") is listed as written.
-constexpr PropertyInfo kBaseProperties[] = {
+constexpr TQMXEditProperty kBaseProperties[] = {
     {"HasPoint", 2},        {"IsRightOf", 1},       {"IsLeftOf", 1},        {"IsAbove", 1},
     {"IsBelow", 1},         {"YMinEndPt", 0},       {"YMaxEndPt", 0},       {"XMinEndPt", 0},
     {"XMaxEndPt", 0},       {"YMinPt", 0},          {"YMaxPt", 0},          {"XMinPt", 0},
@@ -38,8 +33,6 @@ constexpr PropertyInfo kBaseProperties[] = {
     {"HasNoInflections", 0}, {"SlopeIncreasingDecreasing", 0}, {"SlopeDecreasingIncreasing", 0},
 };
 static_assert(std::size(kBaseProperties) == 54);
-
-bool sameName(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 // The end point (first or last) or extreme point chosen by `better`; ends
 // prefer the last on a tie, extremes the first.
@@ -64,16 +57,33 @@ Variant numberOrEmpty(double value) { return std::isnan(value) ? Variant() : Var
 
 } // namespace
 
-void TQMXXYGraphEditObject::CheckProperty(const QString &name, int argCount)
+bool TQMXXYGraphEditObject::CheckNameIn(std::span<const TQMXEditProperty> table, const QString &name,
+                                        int argCount) const
 {
-    for (const PropertyInfo &info : kBaseProperties) {
-        if (!sameName(name, info.name))
+    for (const TQMXEditProperty &info : table) {
+        if (!SameName(name, info.name))
             continue;
         if (info.minArgs > argCount)
             RaiseTooFewArguments(name, info.minArgs);
-        return;
+        return true;
     }
-    RaiseInvalidProperty(name);
+    return false;
+}
+
+void TQMXXYGraphEditObject::CheckProperty(const QString &name, int argCount)
+{
+    if (!CheckNameIn(kBaseProperties, name, argCount))
+        RaiseInvalidProperty(name);
+}
+
+void TQMXXYGraphEditObject::EvaluateAfterBase(const QString &name, const Variant &args, Variant &result,
+                                              const std::function<bool(const TQMXEditArgs &, Variant &)> &own)
+{
+    TQMXXYGraphEditObject::EvaluateProperty(name, args, result);
+    if (!result.isEmpty())
+        return;
+    if (!own(ArgumentList(args), result) || result.isEmpty())
+        RaiseInvalidProperty(name);
 }
 
 void TQMXXYGraphEditObject::EvaluateProperty(const QString &name, const Variant &args, Variant &result)
@@ -116,13 +126,7 @@ void TQMXXYGraphEditObject::EvaluateBaseName(const QString &fullName, const QStr
                                              Variant &result, bool &isPoint)
 {
     const int count = int(args.size());
-    auto is = [&](const char *word, int minArgs = 0) {
-        if (!sameName(base, word))
-            return false;
-        if (count < minArgs)
-            RaiseTooFewArguments(fullName, minArgs);
-        return true;
-    };
+    const auto is = NameMatcher(base, count, fullName);
     auto withPoints = [&](auto choose) {
         const TKXGraphPtArray pts = GetDefiningPoints();
         isPoint = true;

@@ -9,17 +9,10 @@ using EditGeometry::TKXGraphPtArray;
 
 namespace {
 
-struct CircleProperty {
-    const char *name;
-    int minArgs;
-};
-
-constexpr CircleProperty kCircleProperties[] = {
+constexpr TQMXEditProperty kCircleProperties[] = {
     {"HasCenter", 1}, {"HasRadius", 1}, {"CenterX", 0},        {"CenterY", 0},
     {"Radius", 0},    {"Contains", 1},  {"DoesNotContain", 1}, {"IsCircle", 1},
 };
-
-bool sameName(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 // Whether a curve crosses the box around a point, judged by the signs of
 // its residual at the four corners: all of one strict sign means it misses.
@@ -172,14 +165,8 @@ bool TQMXXYGraphEditCircle::IsTangentTo(const TQMXEditArgs &args)
 
 void TQMXXYGraphEditCircle::CheckProperty(const QString &name, int argCount)
 {
-    for (const CircleProperty &info : kCircleProperties) {
-        if (!sameName(name, info.name))
-            continue;
-        if (info.minArgs > argCount)
-            RaiseTooFewArguments(name, info.minArgs);
-        return;
-    }
-    TQMXXYGraphEditObject::CheckProperty(name, argCount);
+    if (!CheckNameIn(kCircleProperties, name, argCount))
+        TQMXXYGraphEditObject::CheckProperty(name, argCount);
 }
 
 void TQMXXYGraphEditCircle::EvaluateProperty(const QString &name, const Variant &args, Variant &result)
@@ -188,13 +175,7 @@ void TQMXXYGraphEditCircle::EvaluateProperty(const QString &name, const Variant 
     if (!result.isEmpty())
         return;
     const TQMXEditArgs list = ArgumentList(args);
-    auto is = [&](const char *word, int minArgs = 0) {
-        if (!sameName(name, word))
-            return false;
-        if (int(list.size()) < minArgs)
-            RaiseTooFewArguments(name, minArgs);
-        return true;
-    };
+    const auto is = NameMatcher(name, int(list.size()));
     TKXGraphPt c, p;
     double r = 0;
     const bool valid = Geometry(c, p, r);

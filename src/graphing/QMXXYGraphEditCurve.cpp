@@ -4,20 +4,13 @@
 
 namespace {
 
-struct CurveProperty {
-    const char *name;
-    int minArgs;
-};
-
 // "HasSlope" is the last entry: only the kinds that check it see it.
-constexpr CurveProperty kCurveProperties[] = {
+constexpr TQMXEditProperty kCurveProperties[] = {
     {"X", 1},          {"Y", 1},          {"HasNegativeSlope", 0}, {"HasPositiveSlope", 0},
     {"HasZeroSlope", 0}, {"HasInfSlope", 0}, {"IsParallelTo", 1},    {"IsHorizontal", 0},
     {"IsVertical", 0}, {"IsInvertedUShaped", 0}, {"IsUShaped", 0},  {"IsConcave", 0},
     {"IsConvex", 0},   {"IsLinear", 0},   {"HasSlope", 1},
 };
-
-bool sameName(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
@@ -75,35 +68,20 @@ bool TQMXXYGraphEditCurve::IsUShaped() const
 
 void TQMXXYGraphEditCurve::CheckProperty(const QString &name, int argCount)
 {
-    for (const CurveProperty &info : kCurveProperties) {
-        if (!sameName(name, info.name) || (!m_checksHasSlope && sameName(name, "HasSlope")))
-            continue;
-        if (info.minArgs > argCount)
-            RaiseTooFewArguments(name, info.minArgs);
-        return;
-    }
-    TQMXXYGraphEditObject::CheckProperty(name, argCount);
+    const std::span<const TQMXEditProperty> all(kCurveProperties);
+    if (!CheckNameIn(m_checksHasSlope ? all : all.first(all.size() - 1), name, argCount))
+        TQMXXYGraphEditObject::CheckProperty(name, argCount);
 }
 
 void TQMXXYGraphEditCurve::EvaluateProperty(const QString &name, const Variant &args, Variant &result)
 {
-    TQMXXYGraphEditObject::EvaluateProperty(name, args, result);
-    if (!result.isEmpty())
-        return;
-    if (!EvaluateCurveName(name, ArgumentList(args), result) || result.isEmpty())
-        RaiseInvalidProperty(name);
+    EvaluateAfterBase(name, args, result,
+                      [&](const TQMXEditArgs &list, Variant &out) { return EvaluateCurveName(name, list, out); });
 }
 
 bool TQMXXYGraphEditCurve::EvaluateCurveName(const QString &name, const TQMXEditArgs &args, Variant &result)
 {
-    const int count = int(args.size());
-    auto is = [&](const char *word, int minArgs = 0) {
-        if (!sameName(name, word))
-            return false;
-        if (count < minArgs)
-            RaiseTooFewArguments(name, minArgs);
-        return true;
-    };
+    const auto is = NameMatcher(name, int(args.size()));
     if (is("HasNegativeSlope"))
         result = Variant(HasSlopeKind(2));
     else if (is("HasPositiveSlope"))

@@ -11,18 +11,11 @@ using EditGeometry::TKXGraphPtArray;
 
 namespace {
 
-struct LineProperty {
-    const char *name;
-    int minArgs;
-};
-
-constexpr LineProperty kLineProperties[] = {
+constexpr TQMXEditProperty kLineProperties[] = {
     {"HasYIntercept", 1}, {"Slope", 0},         {"HasSlope", 1},         {"IsHorizontal", 0}, {"IsVertical", 0},
     {"HasNegativeSlope", 0}, {"HasPositiveSlope", 0}, {"HasZeroSlope", 0}, {"HasInfSlope", 0}, {"IsParallelTo", 1},
     {"IsLinear", 0},      {"IsLine", 2},        {"IsConcave", 0},        {"IsConvex", 0},
 };
-
-bool sameName(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 bool nearlyEqual(double a, double b) { return a == b || std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b)); }
 
@@ -171,35 +164,19 @@ bool TQMXXYGraphEditLine::IsLine(const TQMXXYGraphEditObject &self, const TKXGra
 
 void TQMXXYGraphEditLine::CheckProperty(const QString &name, int argCount)
 {
-    for (const LineProperty &info : kLineProperties) {
-        if (!sameName(name, info.name))
-            continue;
-        if (info.minArgs > argCount)
-            RaiseTooFewArguments(name, info.minArgs);
-        return;
-    }
-    TQMXXYGraphEditObject::CheckProperty(name, argCount);
+    if (!CheckNameIn(kLineProperties, name, argCount))
+        TQMXXYGraphEditObject::CheckProperty(name, argCount);
 }
 
 void TQMXXYGraphEditLine::EvaluateProperty(const QString &name, const Variant &args, Variant &result)
 {
-    TQMXXYGraphEditObject::EvaluateProperty(name, args, result);
-    if (!result.isEmpty())
-        return;
-    if (!EvaluateLineName(name, ArgumentList(args), result) || result.isEmpty())
-        RaiseInvalidProperty(name);
+    EvaluateAfterBase(name, args, result,
+                      [&](const TQMXEditArgs &list, Variant &out) { return EvaluateLineName(name, list, out); });
 }
 
 bool TQMXXYGraphEditLine::EvaluateLineName(const QString &name, const TQMXEditArgs &args, Variant &result)
 {
-    const int count = int(args.size());
-    auto is = [&](const char *word, int minArgs = 0) {
-        if (!sameName(name, word))
-            return false;
-        if (count < minArgs)
-            RaiseTooFewArguments(name, minArgs);
-        return true;
-    };
+    const auto is = NameMatcher(name, int(args.size()));
     TKXGraphPt p0, p1;
     const bool twoPoints = EndPoints(p0, p1);
 

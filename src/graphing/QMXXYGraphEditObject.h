@@ -22,7 +22,9 @@
 #include "problem/AttrParsers.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace xml {
@@ -34,6 +36,12 @@ QB_DECLARE_EXCEPTION(EQMXEditObjectError, QbException);
 
 // The evaluated arguments of a property reference, in order.
 using TQMXEditArgs = VariantArray;
+
+// One name of the property language and the fewest arguments it takes.
+struct TQMXEditProperty {
+    const char *name;
+    int minArgs; // -1: any count
+};
 
 class TQMXXYGraphEditObject
 {
@@ -134,6 +142,32 @@ public:
     // ---- property-language errors ----
     [[noreturn]] void RaiseInvalidProperty(const QString &property) const;
     [[noreturn]] void RaiseTooFewArguments(const QString &property, int count) const;
+
+    // ---- property-language names (matched without regard to case) ----
+    static bool SameName(const QString &a, const char *b)
+    {
+        return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+    }
+    // Whether `table` lists `name`; a listed name asked with too few
+    // arguments raises.
+    bool CheckNameIn(std::span<const TQMXEditProperty> table, const QString &name, int argCount) const;
+    // A test of `name`, asked with `argCount` arguments: true when a word is
+    // that name, raising (naming `reported`) when the word takes more.
+    auto NameMatcher(const QString &name, int argCount, const QString &reported) const
+    {
+        return [this, &name, &reported, argCount](const char *word, int minArgs = 0) {
+            if (!SameName(name, word))
+                return false;
+            if (argCount < minArgs)
+                RaiseTooFewArguments(reported, minArgs);
+            return true;
+        };
+    }
+    auto NameMatcher(const QString &name, int argCount) const { return NameMatcher(name, argCount, name); }
+    // The base answer first; a name it leaves empty goes to the kind's own
+    // names (`own`), and a name neither answers raises.
+    void EvaluateAfterBase(const QString &name, const Variant &args, Variant &result,
+                           const std::function<bool(const TQMXEditArgs &, Variant &)> &own);
 
     // Numbers out of arguments: an ordered pair's first (second) item, else
     // the value itself.

@@ -12,13 +12,8 @@ using EditGeometry::TKXGraphPt;
 
 namespace {
 
-struct ParabolaProperty {
-    const char *name;
-    int minArgs;
-};
-
 // Its own ten names, then the line's fourteen.
-constexpr ParabolaProperty kParabolaProperties[] = {
+constexpr TQMXEditProperty kParabolaProperties[] = {
     {"IsUp", 0},          {"IsDown", 0},        {"IsLeft", 0},       {"IsRight", 0},
     {"HasVertex", 2},     {"VertexX", 0},       {"VertexY", 0},      {"IsParabola", 3},
     {"IsVertical", 0},    {"IsHorizontal", 0},  {"HasYIntercept", 1}, {"Slope", 0},
@@ -27,29 +22,18 @@ constexpr ParabolaProperty kParabolaProperties[] = {
     {"IsLinear", 0},      {"IsLine", 2},        {"IsConcave", 0},    {"IsConvex", 0},
 };
 
-bool sameName(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
 } // namespace
 
 void TQMXXYGraphEditParabola::CheckProperty(const QString &name, int argCount)
 {
-    for (const ParabolaProperty &info : kParabolaProperties) {
-        if (!sameName(name, info.name))
-            continue;
-        if (info.minArgs > argCount)
-            RaiseTooFewArguments(name, info.minArgs);
-        return;
-    }
-    TQMXXYGraphEditObject::CheckProperty(name, argCount);
+    if (!CheckNameIn(kParabolaProperties, name, argCount))
+        TQMXXYGraphEditObject::CheckProperty(name, argCount);
 }
 
 void TQMXXYGraphEditParabola::EvaluateProperty(const QString &name, const Variant &args, Variant &result)
 {
-    TQMXXYGraphEditObject::EvaluateProperty(name, args, result);
-    if (!result.isEmpty())
-        return;
-    if (!EvaluateOwnName(name, ArgumentList(args), result) || result.isEmpty())
-        RaiseInvalidProperty(name);
+    EvaluateAfterBase(name, args, result,
+                      [&](const TQMXEditArgs &list, Variant &out) { return EvaluateOwnName(name, list, out); });
 }
 
 bool TQMXXYGraphEditParabola::IsParabola(const Variant &axis, const Variant &vertex, double a)
@@ -102,14 +86,7 @@ bool TQMXXYGraphEditParabola::HasYIntercept(double b)
 
 bool TQMXXYGraphEditParabola::EvaluateOwnName(const QString &name, const TQMXEditArgs &args, Variant &result)
 {
-    const int count = int(args.size());
-    auto is = [&](const char *word, int minArgs = 0) {
-        if (!sameName(name, word))
-            return false;
-        if (count < minArgs)
-            RaiseTooFewArguments(name, minArgs);
-        return true;
-    };
+    const auto is = NameMatcher(name, int(args.size()));
     const bool twoPoints = GetPointCount() >= 2;
     const TKXGraphPt v = twoPoints ? GetPoint(0)->GetValue() : TKXGraphPt();
     const TKXGraphPt q = twoPoints ? GetPoint(1)->GetValue() : TKXGraphPt();

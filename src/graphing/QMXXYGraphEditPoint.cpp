@@ -8,16 +8,9 @@
 
 namespace {
 
-struct PointProperty {
-    const char *name;
-    int minArgs;
-};
-
-constexpr PointProperty kPointProperties[] = {
+constexpr TQMXEditProperty kPointProperties[] = {
     {"X", 0}, {"Y", 0}, {"HasX", 1}, {"HasY", 1}, {"Intersects", 1},
 };
-
-bool sameName(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 // Right of <-> left of, above <-> below.
 int mirrorSide(int side) { return side ^ 1; }
@@ -31,14 +24,8 @@ TQMXXYGraphEditPoint::TQMXXYGraphEditPoint(IQMXEditObjectOwner *owner) : TQMXXYG
 
 void TQMXXYGraphEditPoint::CheckProperty(const QString &name, int argCount)
 {
-    for (const PointProperty &info : kPointProperties) {
-        if (!sameName(name, info.name))
-            continue;
-        if (info.minArgs > argCount)
-            RaiseTooFewArguments(name, info.minArgs);
-        return;
-    }
-    TQMXXYGraphEditObject::CheckProperty(name, argCount);
+    if (!CheckNameIn(kPointProperties, name, argCount))
+        TQMXXYGraphEditObject::CheckProperty(name, argCount);
 }
 
 bool TQMXXYGraphEditPoint::IntersectsArgs(const TQMXEditArgs &args)
@@ -67,26 +54,26 @@ void TQMXXYGraphEditPoint::EvaluateProperty(const QString &name, const Variant &
         const TKXGraphPtArray pts = GetPointValues();
         return pts.empty() ? TKXGraphPt{} : pts.front();
     };
-    if (sameName(name, "Intersects")) {
+    if (SameName(name, "Intersects")) {
         result = Variant(IntersectsArgs(list));
         return;
     }
-    if (sameName(name, "X")) {
+    if (SameName(name, "X")) {
         result = Variant(point().X);
         return;
     }
-    if (sameName(name, "Y")) {
+    if (SameName(name, "Y")) {
         result = Variant(point().Y);
         return;
     }
     TQMXXYGraphEditObject::EvaluateProperty(name, args, result);
     if (!result.isEmpty())
         return;
-    if (sameName(name, "HasX")) {
+    if (SameName(name, "HasX")) {
         if (list.empty())
             RaiseTooFewArguments(name, 1);
         result = Variant(std::fabs(ScaleX(PointValueX(list[0])) - ScaleX(point().X)) <= Tolerance);
-    } else if (sameName(name, "HasY")) {
+    } else if (SameName(name, "HasY")) {
         if (list.empty())
             RaiseTooFewArguments(name, 1);
         result = Variant(std::fabs(ScaleY(PointValueY(list[0])) - ScaleY(point().Y)) <= Tolerance);

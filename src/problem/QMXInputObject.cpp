@@ -6,7 +6,7 @@
 #include "problem/QMXProblemContext.h"
 
 TQMXInputObject::TQMXInputObject(TQMXObjectHolder *holder)
-    : TQMXNamedObject(holder), m_key([this] { return CreateMessage(); })
+    : TQMXNamedObject(holder), TQMXAnswerKeyHolder([this] { return CreateMessage(); })
 {
 }
 TQMXInputObject::~TQMXInputObject() = default;

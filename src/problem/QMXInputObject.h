@@ -5,13 +5,13 @@
 // protocol on top of them; each kind adds its control and its grading.
 #pragma once
 
+#include "problem/QMXAnswerKeyHolder.h"
 #include "problem/QMXMessage.h"
 #include "problem/QMXNamedObject.h"
-#include "problem/QMXSolutionsAndMessages.h"
 
 #include <memory>
 
-class TQMXInputObject : public TQMXNamedObject
+class TQMXInputObject : public TQMXNamedObject, public TQMXAnswerKeyHolder
 {
     Q_OBJECT
 public:
@@ -31,17 +31,8 @@ public:
     virtual void GetSolutionsText(QString &text);
     virtual void GetSolutionValuesText(QString &text);
 
-    // The solutions and messages (shared with the answers that derive from
-    // the named object directly).
-    TQMXSolutionsAndMessages &Key() { return m_key; }
-    int GetSolutionCount() const { return m_key.GetSolutionCount(); }
-    TQMXSolution *GetSolution(int index) const { return m_key.GetSolution(index); }
-    TQMXSolution *AddSolution(const QString &text) { return m_key.AddSolution(text); }
-    TQMXMessage *GetRightMessage() { return m_key.GetRightMessage(); }
-    TQMXMessage *GetDefaultWrongMessage() { return m_key.GetDefaultWrongMessage(); }
-    int GetWrongMessageCount() const { return m_key.GetWrongMessageCount(); }
-    TQMXMessage *GetWrongMessage(int index) const { return m_key.GetWrongMessage(index); }
-    TQMXMessage *AddWrongMessage() { return m_key.AddWrongMessage(); }
+    // The solutions and messages: Key() and its accessors, from
+    // TQMXAnswerKeyHolder (shared with the input field).
     // Makes the control's minimum size its current size (unless the problem
     // is being edited), then lays the hosting rich view out again and the
     // problem's frames with it, so a control that changed size reflows.
@@ -74,7 +65,4 @@ public:
     TQMXValue GetPropValue(const QString &propName) override;
     QString GetPropText(const QString &propName) override;
     void StepNameChanged(const QString &oldName, const QString &newName) override;
-
-private:
-    TQMXSolutionsAndMessages m_key;
 };

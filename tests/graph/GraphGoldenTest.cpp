@@ -8,6 +8,7 @@
 #include "graph/KXGraphShape.h"
 #include "graph/KXXYGraph.h"
 
+#include "common/GoldenImage.h"
 #include "common/TestSupport.h"
 #include "graph/GraphFixture.h"
 
@@ -114,14 +115,7 @@ TEST(GraphGolden, SupplyAndDemand)
     ASSERT_EQ(got.size(), want.size());
     // Font rendering and anti-aliasing may differ slightly between library
     // versions: count only clearly different pixels, and allow a few.
-    int differing = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x) {
-            const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
-            differing += d > 64;
-        }
+    const int differing = testsupport::compareImages(got, want, 64).differingPixels;
     EXPECT_LE(differing, got.width() * got.height() / 200) << "see " << shot.toStdString();
 }
 

@@ -5,6 +5,7 @@
 #include "graph/KXGRUtils.h"
 
 #include "graph/GraphPixels.h"
+#include "common/GoldenImage.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -113,14 +114,7 @@ TEST(GraphSpecimen, MatchesGolden)
     ASSERT_EQ(got.size(), want.size());
     // Anti-aliasing and font rendering may differ slightly between library
     // versions: count only clearly different pixels, and allow a few.
-    int differing = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x) {
-            const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-            differing += d > 64;
-        }
+    const int differing = testsupport::compareImages(got, want, 64).differingPixels;
     EXPECT_LE(differing, got.width() * got.height() / 200)
         << "see " << QDir::temp().filePath(QStringLiteral("graph-specimen.png")).toStdString();
 }

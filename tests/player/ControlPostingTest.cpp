@@ -6,7 +6,6 @@
 #include "player/PostingFakes.h"
 #include "player/QuillbrightX.h"
 #include "player/QuillbrightXControl.h"
-#include "servers/StandInServer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -17,19 +16,13 @@ using testsupport::StandInServer;
 
 namespace {
 
-class ControlPosting : public ::testing::Test
+class ControlPosting : public CourseServerSuite
 {
 protected:
-    static void SetUpTestSuite() { s_server = new StandInServer(QStringLiteral("course_server.py")); }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override
     {
-        server.reset();
-        server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+        CourseServerSuite::SetUp();
+        server().script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
         ASSERT_EQ(TQuillbrightXControl::create(IQuillbright::iid(), control.out()), S_OK);
         QWidget *w = nullptr;
         queryPtr<IQbViewObject>(control.get())->GetWidget(&w);
@@ -40,7 +33,7 @@ protected:
         ASSERT_EQ(container->FindConnectionPoint(Quillbright::iidIQuillbrightEvents(), &p), S_OK);
         point = ComPtr<IQbConnectionPoint>::adopt(p);
         ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
-        put("SubmitURL", server.url(QStringLiteral("/submit")));
+        put("SubmitURL", server().url(QStringLiteral("/submit")));
     }
     void TearDown() override
     {
@@ -65,18 +58,10 @@ protected:
                 out << e;
         return out;
     }
-    int posts()
-    {
-        int n = 0;
-        for (const auto &v : server.log())
-            n += v.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/submit");
-        return n;
-    }
+    int posts() { return static_cast<int>(submits().size()); }
 
     HookedUiService ui;
     ScopedUiService scope{&ui};
-    static StandInServer *s_server;
-    StandInServer &server = *s_server;
     RecordingSink sink;
     ComPtr<IQuillbright> control;
     ComPtr<IQbConnectionPoint> point;
@@ -84,12 +69,10 @@ protected:
     TQuillbrightX *form = nullptr;
 };
 
-StandInServer *ControlPosting::s_server = nullptr;
-
 TEST_F(ControlPosting, SubmitTestWithoutProblemIsPostedAndReported)
 {
     ASSERT_EQ(invoke("SubmitTest", InvokeMethod), S_OK);
-    const QJsonArray log = server.log();
+    const QJsonArray log = server().log();
     ASSERT_EQ(log.size(), 1);
     const QByteArray body = StandInServer::body(log[0].toObject());
     EXPECT_TRUE(body.startsWith("&sId=-1&exerciseId=-1&time=")) << body.constData();
@@ -110,7 +93,7 @@ TEST_F(ControlPosting, HandedInTestShowsTheSummaryAndNoResultEvent)
     panel.Test = true;
     form->setPostingPanel(&panel);
     form->TestList = true;
-    server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("ERROR:HANDEDIN")}});
+    server().script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("ERROR:HANDEDIN")}});
     EXPECT_FALSE(form->RecordResult(nullptr, 1));
     EXPECT_TRUE(events(Quillbright::OnResultsPosted).isEmpty());
     EXPECT_TRUE(panel.HandedIn);
@@ -124,12 +107,12 @@ TEST_F(ControlPosting, HandedInTestShowsTheSummaryAndNoResultEvent)
 
 TEST_F(ControlPosting, FailedPostStillRaisesTheEventAndIsDeliveredAtClose)
 {
-    server.script(QStringLiteral("/submit"), {{QStringLiteral("status"), 503}, {QStringLiteral("body"), QStringLiteral("down")}});
+    server().script(QStringLiteral("/submit"), {{QStringLiteral("status"), 503}, {QStringLiteral("body"), QStringLiteral("down")}});
     ui.queueAnswer(0); // Try Later
     EXPECT_FALSE(form->RecordResult(nullptr, 1));
     EXPECT_EQ(events(Quillbright::OnResultsPosted).size(), 1);
     EXPECT_EQ(form->resultsPoster().pending().size(), 1);
-    server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    server().script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
     // The page goes away: OnDestroy, then the kept result goes out before
     // the control is destroyed.
     control.reset();

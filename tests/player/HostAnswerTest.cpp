@@ -16,16 +16,9 @@
 
 namespace {
 
+using hostrunner::dump;
 using hostrunner::events;
 using hostrunner::runHost;
-
-QString dump(const QList<QJsonObject> &lines)
-{
-    QString s;
-    for (const QJsonObject &o : lines)
-        s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
-    return s;
-}
 
 struct Case {
     const char *name;

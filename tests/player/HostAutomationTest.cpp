@@ -9,33 +9,10 @@
 
 namespace {
 
+using hostrunner::answers;
+using hostrunner::dump;
 using hostrunner::runHost;
-
-QString dump(const QList<QJsonObject> &lines)
-{
-    QString s;
-    for (const QJsonObject &o : lines)
-        s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
-    return s;
-}
-
-// The lines that answer one verb ("get", "focus", "click" ...), in order.
-QList<QJsonObject> answers(const QList<QJsonObject> &lines, const char *verb)
-{
-    QList<QJsonObject> found;
-    for (const QJsonObject &o : lines)
-        if (o.contains(QLatin1String(verb)))
-            found << o;
-    return found;
-}
-
-QStringList script(std::initializer_list<const char *> commands)
-{
-    QStringList args;
-    for (const char *c : commands)
-        args << QStringLiteral("--do") << QString::fromLatin1(c);
-    return args;
-}
+using hostrunner::script;
 
 } // namespace
 

@@ -13,34 +13,11 @@
 
 namespace {
 
-using hostrunner::runHost;
+using hostrunner::attr;
+using hostrunner::dump;
+using hostrunner::gets;
+using hostrunner::rootAttr;
 
-QString dump(const QList<QJsonObject> &lines)
-{
-    QString s;
-    for (const QJsonObject &o : lines)
-        s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
-    return s;
-}
-
-QStringList gets(const QList<QJsonObject> &lines, const char *name)
-{
-    QStringList values;
-    for (const QJsonObject &o : lines)
-        if (o.value(QStringLiteral("get")).toString() == QLatin1String(name))
-            values << o.value(QStringLiteral("value")).toString();
-    return values;
-}
-
-QString attr(const QString &xml, const QString &pattern)
-{
-    const QRegularExpressionMatch m = QRegularExpression(pattern).match(xml);
-    return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
-}
-QString rootAttr(const QString &xml, const char *name)
-{
-    return attr(xml, QStringLiteral("<nvxreviewdata[^>]* %1=\"([^\"]*)\"").arg(QLatin1String(name)));
-}
 // "value" and "order" of the fill-in's data element.
 QString dataAttr(const QString &xml, const char *object, const char *name)
 {
@@ -49,29 +26,15 @@ QString dataAttr(const QString &xml, const char *object, const char *name)
 }
 QStringList orderOf(const QString &xml, const char *object) { return dataAttr(xml, object, "order").split(u','); }
 
-class HostFillIn : public ::testing::Test
+class HostFillIn : public hostrunner::CoursePageTest
 {
 protected:
-    HostFillIn() : server(QStringLiteral("course_server.py"), {QStringLiteral("--root"), QStringLiteral(QB_FIXTURES_DIR "/../..")})
-    {
-        server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
-    }
+    HostFillIn() : CoursePageTest(QStringLiteral(QB_FIXTURES_DIR "/../..")) { acceptSubmits(); }
 
     QList<QJsonObject> play(const QString &source, const QStringList &script)
     {
-        QStringList args{QStringLiteral("--param"), QStringLiteral("Source=") + server.url(QStringLiteral("/files/") + source),
-                         QStringLiteral("--param"), QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results")),
-                         QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
-                         QStringLiteral("--param"), QStringLiteral("ServerParams=user=7")};
-        for (const QString &line : script)
-            args << QStringLiteral("--do") << line;
-        args << QStringLiteral("--screenshot") << dir.filePath(QStringLiteral("shot.png"));
-        return runHost(args);
+        return playFrom(QStringLiteral("/files/") + source, script);
     }
-    void serveSaved(const QString &body) { server.script(QStringLiteral("/results"), {{QStringLiteral("body"), body}}); }
-
-    testsupport::StandInServer server;
-    QTemporaryDir dir;
 };
 
 TEST_F(HostFillIn, KeysAndWheelChooseAndTheReviewDataComesBack)

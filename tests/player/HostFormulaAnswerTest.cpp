@@ -21,9 +21,7 @@ TEST(HostFormulaAnswer, FieldInsideTheFormulaIsTypedAndPostsOnEnter)
                            testsupport::fixturePath(QStringLiteral("answers/npv.qmx"))};
     int exitCode = -1;
     const auto lines = hostrunner::runHost(args, &exitCode);
-    QString all;
-    for (const QJsonObject &o : lines)
-        all += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
+    const QString all = hostrunner::dump(lines);
     EXPECT_EQ(exitCode, 0) << all.toStdString();
     bool focused = false, complete = false;
     for (const QJsonObject &o : lines) {

@@ -19,16 +19,10 @@
 
 namespace {
 
+using hostrunner::dump;
 using hostrunner::events;
+using hostrunner::gets;
 using hostrunner::runHost;
-
-QString dump(const QList<QJsonObject> &lines)
-{
-    QString s;
-    for (const QJsonObject &o : lines)
-        s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
-    return s;
-}
 
 // Saved work on the question: waiting on its first try, with the order.
 QString reviewData(const QString &order)
@@ -36,16 +30,6 @@ QString reviewData(const QString &order)
     return QStringLiteral("<?xml version=\"1.0\"?><nvxreviewdata version=\"1.0\" state=\"waitinginput\" "
                           "step=\"Question\" tries=\"0\" ivindex=\"-1\" ic=\"random\"><data name=\"M1\" order=\"") +
            order + QStringLiteral("\" value=\"-1\"/></nvxreviewdata>");
-}
-
-// Every "get" answer for the property, in order.
-QStringList gets(const QList<QJsonObject> &lines, const char *property)
-{
-    QStringList values;
-    for (const QJsonObject &o : lines)
-        if (o.value(QStringLiteral("get")).toString() == QLatin1String(property))
-            values << o.value(QStringLiteral("value")).toString();
-    return values;
 }
 
 QString savedOrder(const QString &review)

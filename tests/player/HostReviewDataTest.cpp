@@ -14,26 +14,12 @@
 
 namespace {
 
+using hostrunner::attr;
+using hostrunner::dump;
 using hostrunner::events;
+using hostrunner::gets;
 using hostrunner::runHost;
-
-QString dump(const QList<QJsonObject> &lines)
-{
-    QString s;
-    for (const QJsonObject &o : lines)
-        s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
-    return s;
-}
-
-// The value of every "get NAME" line, in order.
-QStringList gets(const QList<QJsonObject> &lines, const char *name)
-{
-    QStringList values;
-    for (const QJsonObject &o : lines)
-        if (o.value(QStringLiteral("get")).toString() == QLatin1String(name))
-            values << o.value(QStringLiteral("value")).toString();
-    return values;
-}
+using hostrunner::rootAttr;
 
 // Whether "focus REF" found the control REF (a control of a message's step
 // exists only while that message is shown); a miss is an error line.
@@ -54,15 +40,6 @@ QStringList messageBoxes(const QList<QJsonObject> &lines)
     return texts;
 }
 
-QString attr(const QString &xml, const QString &pattern)
-{
-    const QRegularExpressionMatch m = QRegularExpression(pattern).match(xml);
-    return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
-}
-QString rootAttr(const QString &xml, const char *name)
-{
-    return attr(xml, QStringLiteral("<nvxreviewdata[^>]* %1=\"([^\"]*)\"").arg(QLatin1String(name)));
-}
 QString dataValue(const QString &xml, const char *object)
 {
     return attr(xml, QStringLiteral("<data value=\"([^\"]*)\" name=\"%1\"").arg(QLatin1String(object)));
@@ -72,31 +49,20 @@ QString dataValue(const QString &xml, const char *object)
 // server; saved.qmx asks for 10 times a random k and has two conditional
 // wrong messages: "~S1 = 41" (step "near", which shows tipnear) and "~k > 1"
 // (step "big", which shows tipbig).
-class HostReviewData : public ::testing::Test
+class HostReviewData : public hostrunner::CoursePageTest
 {
 protected:
-    HostReviewData() : server(QStringLiteral("course_server.py"), {QStringLiteral("--root"), QStringLiteral(QB_FIXTURES_DIR)}) {}
+    HostReviewData() : CoursePageTest(QStringLiteral(QB_FIXTURES_DIR)) {}
 
     QList<QJsonObject> play(const QStringList &script, const QString &source = QStringLiteral("/files/player/saved.qmx"))
     {
-        QStringList args{QStringLiteral("--param"), QStringLiteral("Source=") + server.url(source),
-                         QStringLiteral("--param"), QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results")),
-                         QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
-                         QStringLiteral("--param"), QStringLiteral("ServerParams=user=7")};
-        for (const QString &line : script)
-            args << QStringLiteral("--do") << line;
-        args << QStringLiteral("--screenshot") << dir.filePath(QStringLiteral("shot.png"));
-        return runHost(args);
+        return playFrom(source, script);
     }
-    void serveSaved(const QString &body) { server.script(QStringLiteral("/results"), {{QStringLiteral("body"), body}}); }
-
-    testsupport::StandInServer server;
-    QTemporaryDir dir;
 };
 
 TEST_F(HostReviewData, AnsweredOnceWronglyComesBackAndTheNextCheckShowsItsMessage)
 {
-    server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    acceptSubmits();
     serveSaved(QString()); // nothing saved yet
     const auto first = play({QStringLiteral("focus S1"), QStringLiteral("type 1"), QStringLiteral("key Enter"),
                              QStringLiteral("focus tipnear"), QStringLiteral("focus tipbig"),
@@ -122,7 +88,7 @@ TEST_F(HostReviewData, AnsweredOnceWronglyComesBackAndTheNextCheckShowsItsMessag
     // Checking the restored answer again counts a second try; then 41 shows
     // the message its condition names.
     server.reset();
-    server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    acceptSubmits();
     serveSaved(saved[0]);
     const auto second = play({QStringLiteral("get ReviewData"), QStringLiteral("focus S1"), QStringLiteral("key Enter"),
                               QStringLiteral("get ReviewData"), QStringLiteral("key Enter"), QStringLiteral("focus S1"),

@@ -1,10 +1,16 @@
 // Runs the host program offscreen and reads the JSON lines it prints.
 #pragma once
 
+#include "servers/StandInServer.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace hostrunner {
 
@@ -41,5 +47,90 @@ inline QJsonObject event(const QList<QJsonObject> &lines, const char *name)
     const QList<QJsonObject> found = events(lines, name);
     return found.isEmpty() ? QJsonObject() : found.first();
 }
+
+// All the lines, one compact JSON object a line, for failure messages.
+inline QString dump(const QList<QJsonObject> &lines)
+{
+    QString s;
+    for (const QJsonObject &o : lines)
+        s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
+    return s;
+}
+
+// The lines that answer one verb ("get", "focus", "click" ...), in order.
+inline QList<QJsonObject> answers(const QList<QJsonObject> &lines, const char *verb)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject &o : lines)
+        if (o.contains(QLatin1String(verb)))
+            found << o;
+    return found;
+}
+
+// The values of the lines whose `verb` names `name`, in order.
+inline QStringList values(const QList<QJsonObject> &lines, const char *verb, const char *name)
+{
+    QStringList found;
+    for (const QJsonObject &o : lines)
+        if (o.value(QLatin1String(verb)).toString() == QLatin1String(name))
+            found << o.value(QStringLiteral("value")).toString();
+    return found;
+}
+
+// The value of every "get NAME" line, in order.
+inline QStringList gets(const QList<QJsonObject> &lines, const char *name) { return values(lines, "get", name); }
+
+// "--do COMMAND" for each command, in order.
+inline QStringList script(std::initializer_list<const char *> commands)
+{
+    QStringList args;
+    for (const char *c : commands)
+        args << QStringLiteral("--do") << QString::fromLatin1(c);
+    return args;
+}
+
+// The first capture of `pattern` in `xml`, or "<none>" where it does not match.
+inline QString attr(const QString &xml, const QString &pattern)
+{
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(xml);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
+}
+
+// An attribute of the review data's root element.
+inline QString rootAttr(const QString &xml, const char *name)
+{
+    return attr(xml, QStringLiteral("<nvxreviewdata[^>]* %1=\"([^\"]*)\"").arg(QLatin1String(name)));
+}
+
+// A course page on the loopback course server: the problem comes from the
+// server's files, saved work from /results, results go to /submit for user 7.
+class CoursePageTest : public ::testing::Test
+{
+protected:
+    // root: the folder the server serves below /files/.
+    explicit CoursePageTest(const QString &root)
+        : server(QStringLiteral("course_server.py"), {QStringLiteral("--root"), root})
+    {
+    }
+
+    // Plays the problem at `source` (a path on the server) with the script's
+    // commands and a screenshot at the end.
+    QList<QJsonObject> playFrom(const QString &source, const QStringList &script)
+    {
+        QStringList args{QStringLiteral("--param"), QStringLiteral("Source=") + server.url(source),
+                         QStringLiteral("--param"), QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results")),
+                         QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
+                         QStringLiteral("--param"), QStringLiteral("ServerParams=user=7")};
+        for (const QString &line : script)
+            args << QStringLiteral("--do") << line;
+        args << QStringLiteral("--screenshot") << dir.filePath(QStringLiteral("shot.png"));
+        return runHost(args);
+    }
+    void acceptSubmits() { server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}}); }
+    void serveSaved(const QString &body) { server.script(QStringLiteral("/results"), {{QStringLiteral("body"), body}}); }
+
+    testsupport::StandInServer server;
+    QTemporaryDir dir;
+};
 
 } // namespace hostrunner

@@ -14,33 +14,10 @@
 
 namespace {
 
+using hostrunner::dump;
 using hostrunner::events;
-using hostrunner::runHost;
-
-QString dump(const QList<QJsonObject> &lines)
-{
-    QString s;
-    for (const QJsonObject &o : lines)
-        s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n';
-    return s;
-}
-
-// The values of the lines whose `verb` names `name`, in order.
-QStringList values(const QList<QJsonObject> &lines, const char *verb, const char *name)
-{
-    QStringList found;
-    for (const QJsonObject &o : lines)
-        if (o.value(QLatin1String(verb)).toString() == QLatin1String(name))
-            found << o.value(QStringLiteral("value")).toString();
-    return found;
-}
-
-QString rootAttr(const QString &xml, const char *name)
-{
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("<nvxreviewdata[^>]* %1=\"([^\"]*)\"").arg(QLatin1String(name))).match(xml);
-    return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
-}
+using hostrunner::rootAttr;
+using hostrunner::values;
 
 QStringList navigation(const QString &xml)
 {
@@ -55,25 +32,11 @@ QStringList navigation(const QString &xml)
 // at 8%; the NPV is 1,978.13 and the PV of the savings 11,978.13. Its first
 // step offers hints of 3 and 5 points (one group), a free one, and, once
 // checked, one of 2 points.
-class HostSocratic : public ::testing::Test
+class HostSocratic : public hostrunner::CoursePageTest
 {
 protected:
-    HostSocratic() : server(QStringLiteral("course_server.py"), {QStringLiteral("--root"), QStringLiteral(QB_FIXTURES_DIR)})
-    {
-        server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
-    }
-    QList<QJsonObject> play(const QStringList &script)
-    {
-        QStringList args{QStringLiteral("--param"), QStringLiteral("Source=") + server.url(QStringLiteral("/files/player/socratic.qmx")),
-                         QStringLiteral("--param"), QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results")),
-                         QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
-                         QStringLiteral("--param"), QStringLiteral("ServerParams=user=7")};
-        for (const QString &line : script)
-            args << QStringLiteral("--do") << line;
-        args << QStringLiteral("--screenshot") << dir.filePath(QStringLiteral("shot.png"));
-        return runHost(args);
-    }
-    void serveSaved(const QString &body) { server.script(QStringLiteral("/results"), {{QStringLiteral("body"), body}}); }
+    HostSocratic() : CoursePageTest(QStringLiteral(QB_FIXTURES_DIR)) { acceptSubmits(); }
+    QList<QJsonObject> play(const QStringList &script) { return playFrom(QStringLiteral("/files/player/socratic.qmx"), script); }
     QList<QByteArray> submitted()
     {
         QList<QByteArray> bodies;
@@ -82,9 +45,6 @@ protected:
                 bodies << testsupport::StandInServer::body(e.toObject());
         return bodies;
     }
-
-    testsupport::StandInServer server;
-    QTemporaryDir dir;
 };
 
 // The wrong answer, then the 3-point hint to the PV step.

@@ -4,9 +4,9 @@
 // student. The file is outside input and never overwritten when it does not
 // read.
 #include "player/KeptPostStore.h"
+#include "player/PlayerTestSupport.h"
 #include "player/PostingFakes.h"
 #include "player/ResultsPoster.h"
-#include "servers/StandInServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,25 +22,18 @@ namespace {
 QJsonObject reply(const QString &body) { return {{QStringLiteral("body"), body}}; }
 QJsonObject down() { return {{QStringLiteral("status"), 503}, {QStringLiteral("body"), QStringLiteral("down")}}; }
 
-class KeptPostsFlow : public ::testing::Test
+class KeptPostsFlow : public CourseServerSuite
 {
 protected:
-    static void SetUpTestSuite() { s_server = new StandInServer(QStringLiteral("course_server.py")); }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override
     {
-        server().reset();
+        CourseServerSuite::SetUp();
         ctx.SubmitURL = server().url(QStringLiteral("/submit"));
         ctx.ServerParams = QStringLiteral("course=3&user=7");
         ctx.Cookies = QStringLiteral("session=secret-cookie");
         ctx.TimeoutSeconds = 10;
     }
 
-    StandInServer &server() { return *s_server; }
     QString fileName() const { return dir.filePath(QStringLiteral("kept-results.json")); }
     // A poster as a control makes it at start-up.
     std::unique_ptr<TResultsPoster> startPoster()
@@ -64,7 +57,6 @@ protected:
         return out;
     }
 
-    static StandInServer *s_server;
     QTemporaryDir dir;
     FakeMonotonicClock clock;
     FakePostingPanel panel;
@@ -72,8 +64,6 @@ protected:
     HookedUiService ui;
     ScopedUiService scope{&ui};
 };
-
-StandInServer *KeptPostsFlow::s_server = nullptr;
 
 TEST_F(KeptPostsFlow, PostKeptAcrossARestartIsSentOnceAndFirst)
 {

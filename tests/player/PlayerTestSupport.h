@@ -1,11 +1,14 @@
 // Helpers of the control tests: a sink that records events, a host-side
-// error log, and creation of a control through the object model.
+// error log, and a test suite that shares one loopback course server.
 #pragma once
 
 #include "platform/com/ComBase.h"
 #include "player/QuillbrightTypes.h"
+#include "servers/StandInServer.h"
 
+#include <QJsonArray>
 #include <QList>
+#include <gtest/gtest.h>
 
 struct RecordedEvent {
     DispId id;
@@ -64,4 +67,32 @@ public:
         return S_OK;
     }
     QList<QPair<QString, ExcepInfo>> errors;
+};
+
+// A test suite that shares one loopback course server: started once for the
+// suite, its replies and request log cleared before each test.
+class CourseServerSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_server = new testsupport::StandInServer(QStringLiteral("course_server.py")); }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override { server().reset(); }
+
+    static testsupport::StandInServer &server() { return *s_server; }
+    // The requests to /submit in the log, in order.
+    static QJsonArray submits()
+    {
+        QJsonArray out;
+        for (const auto &v : server().log())
+            if (v.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/submit"))
+                out.append(v);
+        return out;
+    }
+
+private:
+    inline static testsupport::StandInServer *s_server = nullptr;
 };

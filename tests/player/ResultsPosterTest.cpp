@@ -1,11 +1,11 @@
 // Results posting against the loopback course server: the body of each
 // mode, the request, the scrambled test body, the replies, the retry and
 // failure dialogs, and kept posts that reach the server once it is back.
+#include "player/PlayerTestSupport.h"
 #include "player/PostingFakes.h"
 #include "platform/settings/RegistryStore.h"
 #include "player/PlayerStartup.h"
 #include "player/ResultsPoster.h"
-#include "servers/StandInServer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,32 +28,18 @@ QJsonObject dropped()
     return {{QStringLiteral("drop"), QStringLiteral("after_headers")}, {QStringLiteral("body"), QStringLiteral("OK, cut short")}};
 }
 
-class Posting : public ::testing::Test
+class Posting : public CourseServerSuite
 {
 protected:
-    static void SetUpTestSuite() { s_server = new StandInServer(QStringLiteral("course_server.py")); }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override
     {
-        server().reset();
+        CourseServerSuite::SetUp();
         server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
         ctx.SubmitURL = server().url(QStringLiteral("/submit"));
         ctx.TimeoutSeconds = 10;
     }
 
-    StandInServer &server() { return *s_server; }
-    QJsonArray posts()
-    {
-        QJsonArray out;
-        for (const auto &v : server().log())
-            if (v.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/submit"))
-                out.append(v);
-        return out;
-    }
+    QJsonArray posts() { return submits(); }
     QByteArray lastBody()
     {
         const QJsonArray p = posts();
@@ -64,7 +50,6 @@ protected:
         return poster().RecordResult(ctx, panel, problem, code);
     }
 
-    static StandInServer *s_server;
     FakeMonotonicClock clock;
     std::unique_ptr<TResultsPoster> posterPtr = std::make_unique<TResultsPoster>(&clock);
     TResultsPoster &poster() { return *posterPtr; }
@@ -74,8 +59,6 @@ protected:
     HookedUiService ui;
     ScopedUiService scope{&ui};
 };
-
-StandInServer *Posting::s_server = nullptr;
 
 TEST_F(Posting, SingleSourceWithoutResultsAddressPostsThePlainForm)
 {
