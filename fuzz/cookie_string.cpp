@@ -1,6 +1,6 @@
 // The page's cookie string: split into items, turned into a Cookie header
 // value that never carries a line break or NUL, and the host check.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "platform/net/CookieString.h"
 

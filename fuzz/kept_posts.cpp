@@ -1,6 +1,6 @@
 // The file of results kept for a later send: whatever it holds, reading it
 // ends in posts or in an error, and what reads writes back the same.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "player/KeptPostStore.h"
 

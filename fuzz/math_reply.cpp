@@ -1,7 +1,7 @@
 // Replies of the math server: the response header block, the text reply
 // with its HoldForm wrappers turned into display text by a problem, and the
 // GIF picture reply.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "problem/MathClient.h"
 #include "problem/QMXProblem.h"

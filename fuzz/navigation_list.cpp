@@ -1,7 +1,7 @@
 // The navigation lists a course server sends: a plain exercise list
 // ("navigation"), a test with its results ("testresults") and a homework
 // ("HomeworkResults").
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "player/NavigationList.h"
 

@@ -1,7 +1,7 @@
 // A stand-alone object's XML (an answer field, a variable, a math image,
 // ...): read into an object of the kind the first byte picks, written, and
 // the written text read into a fresh object.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectManager.h"

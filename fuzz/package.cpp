@@ -1,7 +1,7 @@
 // A problem package from the network: the manifest on its own, and the whole
 // package opened from a file with the package limits, every member the
 // manifest names extracted.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "player/PackageManifest.h"
 #include "player/TempFile.h"

@@ -1,7 +1,7 @@
 // A host page: the <object> element's class id and PARAM values read from
 // tolerant HTML, each value then converted as the control's properties take
 // it (text, whole number, yes/no).
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "platform/com/Dispatch.h"
 #include "qbhost/HostPage.h"

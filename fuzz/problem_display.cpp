@@ -3,7 +3,7 @@
 // the step text expand, and each shown step's rich text loads into the
 // frames with the player's own handlers and settings (the rich display the
 // panel uses).
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "player/ProblemDisplay.h"
 #include "problem/QMXProblem.h"

@@ -1,7 +1,7 @@
 // Review data as the course server sends it back, read by the problem's own
 // loader and by the player's, into a problem with answer objects; then the
 // problem replays to the saved state and writes its review data again.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "player/ReviewData.h"
 #include "problem/QMXProblem.h"

@@ -5,7 +5,7 @@
 // lays it out, writes it back and reads the written text again. Bad input
 // must end in an exception with a message or in a partial document, never in
 // a crash, a hang or unbounded memory.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "platform/richview/RichView.h"
 #include "problem/QMXProblem.h"

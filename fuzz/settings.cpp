@@ -1,6 +1,6 @@
 // A settings file as the user (or anything else) may have left it: every
 // value the player reads from it must come out as a value or its default.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "player/ResultsPoster.h"
 #include "problem/MathClient.h"

@@ -1,7 +1,7 @@
 // The page's address parameters (ServerParams, the submit and list
 // addresses): finding, reading and setting a parameter, appending the server
 // parameters, the form encodings, and the keys kept results are sent by.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "player/KeptPostStore.h"
 #include "player/ResultsPoster.h"

@@ -185,11 +185,14 @@ QWidget *TQMXXYGraph::CreateControl(QWidget *view, const QStringList &, const QS
     return control;
 }
 
-void TQMXXYGraph::ForgetControl(QObject *control)
+void TQMXXYGraph::ForgetControl(QObject *)
 {
-    m_controls.removeIf([control](const QPointer<TQMXXYGraphControl> &c) { return !c || c.data() == control; });
-    if (m_menuControl.data() == control)
-        m_menuControl = nullptr;
+    // A widget announces its end while it is half destroyed, before the
+    // guarded pointers to it turn null: reading it through them now would
+    // cast a dying object. Its entries are dropped once it is gone.
+    QMetaObject::invokeMethod(
+        this, [this] { m_controls.removeIf([](const QPointer<TQMXXYGraphControl> &c) { return c.isNull(); }); },
+        Qt::QueuedConnection);
 }
 
 void TQMXXYGraph::PrepareControl(QWidget *, QWidget *control, int &verticalShift)

@@ -1,7 +1,7 @@
 // Grading the accounting table: each cell's grade under the table's number
 // options and masks, the code and partial score, grouped accounts answered
 // in any order, conditions that name cells, and the instruction line.
-#include "AccountingTestSetup.h"
+#include "answers/AccountingTestSetup.h"
 
 #include "answers/QMXAccountingMessage.h"
 #include "expr/QMXVar.h"

@@ -2,8 +2,8 @@
 // grid and the two copies, before and after locking; the layout it takes
 // from the table; Tab over the input cells; typing and choosing through its
 // editor; hints; drawing; and "Save Table..." as comma-separated values.
-#include "AccountingTestSetup.h"
-#include "GridEditTestGrid.h"
+#include "answers/AccountingTestSetup.h"
+#include "answers/GridEditTestGrid.h"
 
 #include "answers/PopupListbox.h"
 #include "answers/QMXAccountingCsv.h"

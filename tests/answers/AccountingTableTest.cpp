@@ -1,6 +1,6 @@
 // The accounting table's model: its element read and written back, cell
 // addresses, links, format fallback, named lists and the review state.
-#include "AccountingTestSetup.h"
+#include "answers/AccountingTestSetup.h"
 
 #include "platform/core/Exception.h"
 #include "platform/xml/XmlDom.h"

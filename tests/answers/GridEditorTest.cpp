@@ -1,6 +1,6 @@
 // The in-place editor as the grid drives it: placement inside the cell's
 // border, loading and storing text, its keys, read-only cells.
-#include "GridEditTestGrid.h"
+#include "answers/GridEditTestGrid.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The list editor and its pick list: size and placement of the dropped
 // list, type-ahead on an injected clock, accepting and refusing a choice,
 // double-click stepping, the ellipsis button, and freeing.
-#include "GridEditTestGrid.h"
+#include "answers/GridEditTestGrid.h"
 
 #include <QScreen>
 #include <QTest>

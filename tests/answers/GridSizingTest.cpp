@@ -1,8 +1,8 @@
 // Sizing and moving lines: the sizing bands and line moves on the headless
 // model, then dragging borders and header cells of the widget, the marker,
 // the cursor, cancelling, and the timer of a selection drag.
-#include "GridEditTestGrid.h"
-#include "GridTestModel.h"
+#include "answers/GridEditTestGrid.h"
+#include "answers/GridTestModel.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "RecordingPainter.h"
+#include "figure/RecordingPainter.h"
 
 #include "figure/LineElement.h"
 #include "figure/PartElement.h"

@@ -1,4 +1,4 @@
-#include "XYGraphFixture.h"
+#include "graphing/XYGraphFixture.h"
 
 #include "common/GoldenImage.h"
 #include "common/TestSupport.h"
@@ -9,6 +9,7 @@
 #include "graphing/GraphGifWriter.h"
 #include "graphing/GraphManager.h"
 #include "graphing/QMXXYGraphControl.h"
+#include "problem/QMXObjectManager.h"
 #include "platform/ui/UiService.h"
 
 #include <QDialog>
@@ -253,4 +254,22 @@ TEST(XYGraphControl, GifOfManyColoursIsQuantized)
     const QRgb p = back.pixel(40, 20);
     EXPECT_NEAR(qRed(p), 160, 24);
     EXPECT_NEAR(qGreen(p), 80, 24);
+}
+
+TEST(XYGraphControl, AControlFreedBeforeItsGraphIsForgotten)
+{
+    // A redisplay frees the controls while the graph object lives on; the
+    // graph must not touch a control that is half destroyed (the sanitizer
+    // build checks the casts) and drops it from its list.
+    auto problem = marketProblem();
+    TQMXNamedObject *object = problem->ObjectManager()->FindObject("market");
+    auto *graph = qobject_cast<TQMXXYGraph *>(object);
+    ASSERT_TRUE(graph);
+    const int before = graph->GetControlCount();
+    QWidget *control = graph->CreateControl(nullptr, {}, {});
+    ASSERT_TRUE(control);
+    EXPECT_EQ(graph->GetControlCount(), before + 1);
+    delete control;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(graph->GetControlCount(), before);
 }

@@ -1,4 +1,4 @@
-#include "XYGraphFixture.h"
+#include "graphing/XYGraphFixture.h"
 
 #include "common/TestSupport.h"
 #include "graphing/QMXXYLabel.h"

@@ -1,4 +1,4 @@
-#include "XYGraphFixture.h"
+#include "graphing/XYGraphFixture.h"
 
 #include "graphing/QMXXYGraphControl.h"
 #include "graphing/QMXXYPlotData.h"
