@@ -153,7 +153,9 @@ void Bitmap32::lineFS(TFixed x1, TFixed y1, TFixed x2, TFixed y2, bool includeEn
     // One pattern step per pixel of length; the end pixel adds one step.
     const double total = length + (includeEnd ? 1.0 : 0.0);
     QPainter &p = painter();
-    p.save();
+    // Only the pen changes; it is put back afterwards (cheaper than saving
+    // the whole painter state once a segment).
+    const QPen oldPen = p.pen();
     QPen pen(Qt::black, 1.0);
     pen.setCapStyle(Qt::FlatCap);
     // The covered stretch starts half a pixel before the start point, so a
@@ -184,7 +186,7 @@ void Bitmap32::lineFS(TFixed x1, TFixed y1, TFixed x2, TFixed y2, bool includeEn
             counter -= n;
     }
     drawRun(runStart, total, runColor);
-    p.restore();
+    p.setPen(oldPen);
     m_stippleCounter = std::fmod(m_stippleCounter + length, n);
 }
 

@@ -1,5 +1,8 @@
 #include "graph/KXGRUtils.h"
 
+#include "graph/PolylineBand.h"
+#include "graph/SymbolSprite.h"
+
 #include <cmath>
 
 namespace {
@@ -49,8 +52,10 @@ void ApplyLineStyle(Bitmap32 &bmp, TKXGRLineStyle style, TColor32 color)
     bmp.setStipple(std::move(stipple));
 }
 
-void DrawSymbol(Bitmap32 &bmp, TKXGRShape shape, TFixed x, TFixed y, TColor32 outline, TColor32 fill, bool filled,
-                int size)
+namespace {
+
+void rasteriseSymbol(Bitmap32 &bmp, TKXGRShape shape, TFixed x, TFixed y, TColor32 outline, TColor32 fill,
+                     bool filled, int size)
 {
     const TFixed s = Fixed(size);
     const auto pt = [](std::int64_t px, std::int64_t py) {
@@ -97,6 +102,22 @@ void DrawSymbol(Bitmap32 &bmp, TKXGRShape shape, TFixed x, TFixed y, TColor32 ou
     DrawPolygon(bmp, polygon, outline, DrawFlags::Outline, true, 0);
 }
 
+} // namespace
+
+void DrawSymbol(Bitmap32 &bmp, TKXGRShape shape, TFixed x, TFixed y, TColor32 outline, TColor32 fill, bool filled,
+                int size)
+{
+    if (shape == grNone)
+        return;
+    // Small symbols are stamped from a sprite drawn once for their look.
+    const SymbolSprite::Look look{std::uint32_t(shape) * 2 + (filled ? 1 : 0), outline, filled ? fill : 0, size};
+    const auto draw = [&](Bitmap32 &target, TFixed cx, TFixed cy) {
+        rasteriseSymbol(target, shape, cx, cy, outline, fill, filled, size);
+    };
+    if (!SymbolSprite::Stamp(bmp, look, x, y, draw))
+        rasteriseSymbol(bmp, shape, x, y, outline, fill, filled, size);
+}
+
 void NormalizeRect(QRect &r)
 {
     r = r.normalized();
@@ -129,7 +150,7 @@ void DrawPolyline(Bitmap32 &bmp, const TArrayOfFixedPoint &points, TColor32 colo
                       FixedToDouble(points[i].Y), color, true, i + 1 == points.size());
         return;
     }
-    DrawPolygonEx(bmp, points, false, TKXVectorPen{color, Fixed(width), 0}, TKXVectorBrush{color, true}, true, 0);
+    FillPolylineBand(bmp, points, FixedToDouble(Fixed(width)), color);
 }
 
 void DrawEllipseOutline(Bitmap32 &bmp, const TFixedRect &r, TColor32 color, TKXGRLineStyle style, float width)

@@ -1,5 +1,6 @@
 #include "graph/KXGRUtils.h"
 
+#include "common/GoldenImage.h"
 #include "graph/GraphPixels.h"
 
 #include <gtest/gtest.h>
@@ -238,4 +239,84 @@ TEST(GRUtils, RegionMarker)
     DrawRegionMarker(bmp, 20, 20, clBlack32, true, Color32(255, 0, 0));
     EXPECT_TRUE(inked(bmp, 22, 13)); // the handle
     EXPECT_EQ(bmp.pixel(20, 20), Color32(255, 0, 0));
+}
+
+// The fast paths draw what the general painter draws: a thick polyline (with
+// right-angled and shallow joins, a segment leaving the bitmap) matches the
+// path-stroked band, and a stamped symbol matches the symbol rasterised
+// directly, up to anti-aliasing noise. (Where the band folds back at an
+// acute join or crosses itself, a few pixels in the crease are lighter than
+// the painter's, which adds the two edges' coverages there.)
+TEST(GRUtils, FastPathsMatchThePainter)
+{
+    const TColor32 purple = Color32(128, 0, 128), halfGreen = Color32(0, 120, 0, 140);
+    struct Band
+    {
+        TArrayOfFixedPoint points;
+        float width;
+        TColor32 color;
+    };
+    const Band bands[] = {
+        {pointsOf({{10.3, 100.2}, {60, 50}, {110.5, 100}, {150, 60.7}, {170, 100}, {190, 101}}), 1.2f, purple},
+        {pointsOf({{10, 10}, {150.25, 90.5}, {260, 40}}), 1.1f, clBlack32},
+        {pointsOf({{20, 150}, {80, 60}, {140, 170}}), 4.0f, halfGreen},
+    };
+    for (const Band &b : bands) {
+        Bitmap32 fast(200, 200), painted(200, 200);
+        DrawPolyline(fast, b.points, b.color, grSolid, b.width);
+        DrawPolygonEx(painted, b.points, false, TKXVectorPen{b.color, Fixed(b.width), 0},
+                      TKXVectorBrush{b.color, true}, true, 0);
+        const auto cmp = testsupport::compareImages(fast.image(), painted.image(), 32);
+        EXPECT_LE(cmp.differingPixels, 3) << "width " << b.width;
+    }
+
+    for (const TKXGRShape shape : {grCircle, grSquare, grDiamond, grTriangle, grCross, grPlus}) {
+        for (const bool filled : {false, true}) {
+            Bitmap32 stamped(40, 40), direct(40, 40);
+            // At whole eighths of a pixel the stamp lands exactly.
+            DrawSymbol(stamped, shape, FixedPoint(20.25, 19.625).X, FixedPoint(20.25, 19.625).Y, purple,
+                       Color32(255, 200, 0), filled, 4);
+            DrawSymbol(stamped, shape, FixedPoint(-1.5, 3).X, FixedPoint(-1.5, 3).Y, purple, clWhite32, filled, 3);
+            // Beyond the stamp size: drawn directly, the reference.
+            const int big = 30;
+            Bitmap32 bigStamped(100, 100);
+            DrawSymbol(bigStamped, shape, Fixed(50), Fixed(50), purple, clWhite32, filled, big);
+            EXPECT_GT(inkedRows(bigStamped, 50), 0);
+            // The reference pictures, drawn with the shapes of the painter.
+            Bitmap32 ref(40, 40);
+            const auto reference = [&](Bitmap32 &bmp, double x, double y, TColor32 fill, int size) {
+                const double s = size;
+                const auto P = [&](double dx, double dy) { return FixedPoint(x + dx, y + dy); };
+                TArrayOfFixedPoint poly;
+                switch (shape) {
+                case grCircle: {
+                    const TFixedRect box{Fixed(x - s), Fixed(y - s), Fixed(x + s), Fixed(y + s)};
+                    if (filled)
+                        DrawEllipse(bmp, box, fill, DrawFlags::FillWithEdge);
+                    if (!filled || fill != purple)
+                        DrawEllipse(bmp, box, purple, DrawFlags::Outline);
+                    return;
+                }
+                case grCross:
+                    bmp.lineF(x - s + 1, y - s + 1, x + s, y + s, purple, true, false);
+                    bmp.lineF(x - s + 1, y + s - 1, x + s, y - s, purple, true, false);
+                    return;
+                case grPlus:
+                    bmp.lineF(x - s, y - 0.5, x + s, y - 0.5, purple, true, false);
+                    bmp.lineF(x - 0.5, y - s, x - 0.5, y + s, purple, true, false);
+                    return;
+                case grSquare: poly = {P(-s, -s), P(s, -s), P(s, s), P(-s, s)}; break;
+                case grDiamond: poly = {P(0, -s), P(-s, 0), P(0, s), P(s, 0)}; break;
+                default: poly = {P(-s, s), P(0, -s), P(s, s)}; break;
+                }
+                if (filled)
+                    DrawPolygon(bmp, poly, fill, DrawFlags::FillWithEdge, true, 0);
+                DrawPolygon(bmp, poly, purple, DrawFlags::Outline, true, 0);
+            };
+            reference(ref, 20.25, 19.625, Color32(255, 200, 0), 4);
+            reference(ref, -1.5, 3, clWhite32, 3);
+            const auto cmp = testsupport::compareImages(stamped.image(), ref.image(), 4);
+            EXPECT_EQ(cmp.differingPixels, 0) << "shape " << int(shape) << (filled ? " filled" : "");
+        }
+    }
 }
