@@ -1,33 +1,22 @@
 #include "answers/AnswerKinds.h"
-#include "answers/DisplayObjectKinds.h"
 
 #include "answers/QMXAccountingTable.h"
+#include "answers/QMXCollection.h"
 #include "answers/QMXFillIn.h"
+#include "answers/QMXFormula.h"
 #include "answers/QMXInputField.h"
 #include "answers/QMXMultChoice.h"
+#include "answers/QMXTimeline.h"
 #include "problem/QMXObjectKinds.h"
-
-namespace {
-
-template <class T>
-TQMXNamedObject *create(TQMXObjectHolder *holder)
-{
-    return new T(holder);
-}
-
-void registerKind(TQMXObjectKind kind, TQMXObjectCreator creator)
-{
-    if (!ObjectCreator(kind))
-        RegisterObjectCreator(kind, creator);
-}
-
-} // namespace
 
 void InitAnswerKinds()
 {
-    registerKind(TQMXObjectKind::Field, &create<TQMXInputField>);
-    registerKind(TQMXObjectKind::MultChoice, &create<TQMXMultChoice>);
-    registerKind(TQMXObjectKind::AccTable, &create<TQMXAccountingTable>);
-    registerKind(TQMXObjectKind::FillIn, &create<TQMXFillIn>);
-    RegisterDisplayObjectKinds();
+    RegisterObjectKind<TQMXInputField>(TQMXObjectKind::Field);
+    RegisterObjectKind<TQMXMultChoice>(TQMXObjectKind::MultChoice);
+    RegisterObjectKind<TQMXAccountingTable>(TQMXObjectKind::AccTable);
+    RegisterObjectKind<TQMXFillIn>(TQMXObjectKind::FillIn);
+    // Display objects of this folder that take no answer.
+    RegisterObjectKind<TQMXFormula>(TQMXObjectKind::Formula);
+    RegisterObjectKind<TQMXTimeline>(TQMXObjectKind::Timeline);
+    RegisterObjectKind<TQMXCollection>(TQMXObjectKind::Collection);
 }

@@ -52,13 +52,7 @@ std::unique_ptr<TQMXXYGraphEditObject> CreateEditObjectOfType(const QString &typ
 
 void InitGraphingKinds()
 {
-    if (!ObjectCreator(TQMXObjectKind::SDGrapher))
-        RegisterObjectCreator(TQMXObjectKind::SDGrapher,
-                              [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new TQMXSDGrapher(holder); });
-    if (!ObjectCreator(TQMXObjectKind::XYGraph))
-        RegisterObjectCreator(TQMXObjectKind::XYGraph,
-                              [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new TQMXXYGraph(holder); });
-    if (!ObjectCreator(TQMXObjectKind::XYCursor))
-        RegisterObjectCreator(TQMXObjectKind::XYCursor,
-                              [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new TQMXXYCursor(holder); });
+    RegisterObjectKind<TQMXSDGrapher>(TQMXObjectKind::SDGrapher);
+    RegisterObjectKind<TQMXXYGraph>(TQMXObjectKind::XYGraph);
+    RegisterObjectKind<TQMXXYCursor>(TQMXObjectKind::XYCursor);
 }

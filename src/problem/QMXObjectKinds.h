@@ -60,6 +60,15 @@ using TQMXObjectCreator = TQMXNamedObject *(*)(TQMXObjectHolder *holder);
 void RegisterObjectCreator(TQMXObjectKind kind, TQMXObjectCreator creator);
 // The registered creator, or nullptr when the kind still makes placeholders.
 TQMXObjectCreator ObjectCreator(TQMXObjectKind kind);
+// Registers class T as the kind's creator unless the kind has one already
+// (a test's stand-in registered first stays). Each folder's init function
+// registers its own classes this way.
+template <class T>
+void RegisterObjectKind(TQMXObjectKind kind)
+{
+    if (!ObjectCreator(kind))
+        RegisterObjectCreator(kind, [](TQMXObjectHolder *holder) -> TQMXNamedObject * { return new T(holder); });
+}
 // Creates an object of the kind: the registered class, else a placeholder.
 // The object is stamped with its kind.
 TQMXNamedObject *CreateObjectOfKind(TQMXObjectKind kind, TQMXObjectHolder *holder);
