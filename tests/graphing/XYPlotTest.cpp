@@ -239,3 +239,27 @@ TEST(XYPlots, FunctionsThatCannotBeReadAreLogged)
     EXPECT_FALSE(log.contains("sqrt")) << log.toStdString();
     EXPECT_FALSE(log.contains("~k")) << log.toStdString();
 }
+
+TEST(XYPlots, HistogramWithoutADataArrayIsLogged)
+{
+    auto problem = loadProblem(
+        R"(<var name="r" type="real"><constraint><incl><expr>5</expr></incl></constraint></var>)"
+        R"(<array name="scores"><data expr="1"/><data expr="2"/></array>)"
+        R"(<xygraph name="g"><xaxis min="0" max="10" tickspacing="1"/><yaxis min="0" max="10" tickspacing="1"/>)"
+        R"(<plot type="histogram" dataarray="scorez" showhistogram="1"><data><pt x="0" y="5"/></data></plot>)"
+        R"(<plot type="histogram" dataarray="r" showhistogram="1"><data><pt x="0" y="5"/></data></plot>)"
+        R"(<plot type="histogram" dataarray="scores" showhistogram="1"><data><pt x="0" y="5"/></data></plot>)"
+        R"(<plot type="histogram" showhistogram="1"><data><pt x="0" y="5"/></data></plot>)"
+        R"(</xygraph>)");
+    TQMXXYGraph *graph = graphOf(*problem);
+    ASSERT_TRUE(graph);
+    TQMXXYGraphControl control;
+    graph->ConfigureControl(&control, false);
+    EXPECT_EQ(control.GetPlotCount(), 4);
+    const QString log = problem->Log().join("\n");
+    for (const char *line : {"[Warning] Histogram of graph g: <scorez> is not an array; no bars are drawn.",
+                             "[Warning] Histogram of graph g: <r> is not an array; no bars are drawn.",
+                             "[Warning] Histogram of graph g: no data array is named; no bars are drawn."})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains("<scores>")) << log.toStdString();
+}
