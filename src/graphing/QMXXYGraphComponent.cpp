@@ -67,6 +67,19 @@ std::unique_ptr<TQMXExpression> TQMXXYGraphComponent::NewVariableExpression(cons
     return expression;
 }
 
+TColor TQMXXYGraphComponent::ReadColor(const xml::XmlElement &element, const char *name, TColor defaultValue) const
+{
+    const QString text = element.attribute(name);
+    if (text.isEmpty())
+        return defaultValue;
+    if (std::optional<QMXColor> value = ParseAttrColor(text))
+        return TColor(*value);
+    if (m_graph)
+        m_graph->Log(QStringLiteral("[Warning] Graph %1: invalid colour %2=\"%3\"; the default is used.")
+                         .arg(m_graph->Name(), QLatin1String(name), text));
+    return defaultValue;
+}
+
 double TQMXXYGraphComponent::EvaluateReal(TQMXExpression &expression) { return expression.Evaluate().toDouble(); }
 
 QString TQMXXYGraphComponent::ExpandedTitle() const

@@ -41,8 +41,8 @@ void TQMXXYPlot::WriteXml(xml::XmlElement &element) const
 void TQMXXYPlot::ReadXml(const xml::XmlElement &element)
 {
     TQMXXYGraphComponent::ReadXml(element);
-    LineColor = TColor(AttrToColor(element.attribute("linecolor"), 0));
-    ShiftColor = TColor(AttrToColor(element.attribute("shiftcolor"), QMXColor(LineColor)));
+    LineColor = ReadColor(element, "linecolor", 0);
+    ShiftColor = ReadColor(element, "shiftcolor", LineColor);
     LineStyle = TKXGRLineStyle(std::max(0, NameIndex(LineStyleNames, element.attribute("linestyle"))));
     NoRegion = AttrToBool(element.attribute("noregion"), false);
     ArrowBegin = AttrToBool(element.attribute("arrowbegin"), false);
