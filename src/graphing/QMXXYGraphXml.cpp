@@ -7,6 +7,7 @@
 #include "graphing/QMXXYRegion.h"
 #include "graphing/QMXXYShape.h"
 #include "problem/AttrParsers.h"
+#include "problem/QMXProblem.h"
 
 namespace {
 
@@ -191,6 +192,10 @@ void TQMXXYGraph::ReadXml(const xml::XmlElement &element)
     HideXTicks = AttrToBool(element.attribute("hidexticks"), false);
     HideYTicks = AttrToBool(element.attribute("hideyticks"), false);
 
+    // Content that is skipped is reported with the problem's load messages.
+    auto warn = [this](const QString &text) {
+        (Problem() ? Problem()->Messages() : Messages()).append(QStringLiteral("[Warning] ") + text);
+    };
     for (const xml::XmlElement &child : element.childElements()) {
         if (isTag(child, "xaxis")) {
             ReadAxis(child, XAxis, "below");
@@ -200,6 +205,9 @@ void TQMXXYGraph::ReadXml(const xml::XmlElement &element)
             if (std::unique_ptr<TQMXXYPlot> plot = CreatePlotOfType(child.attribute("type"), this)) {
                 plot->ReadXml(child);
                 AddPlot(std::move(plot));
+            } else {
+                warn(QStringLiteral("Graph %1: unknown plot type <%2>; the plot is skipped.")
+                         .arg(Name(), child.attribute("type")));
             }
         } else if (isTag(child, "label")) {
             auto label = std::make_unique<TQMXXYLabel>(this);
@@ -222,6 +230,8 @@ void TQMXXYGraph::ReadXml(const xml::XmlElement &element)
             m_dataGraph->setRootCopy(child);
         } else if (isTag(child, "drawobjects")) {
             ReadDrawObjects(child);
+        } else {
+            warn(QStringLiteral("Graph %1: unknown element <%2> is skipped.").arg(Name(), child.tagName()));
         }
     }
 }

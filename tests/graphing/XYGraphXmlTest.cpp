@@ -123,6 +123,20 @@ TEST(XYGraphXml, InvalidColoursTakeTheDefaultAndWarn)
     EXPECT_FALSE(log.contains("shiftcolor")) << log.toStdString();
 }
 
+TEST(XYGraphXml, UnknownPlotKindsAndChildrenAreSkippedWithAWarning)
+{
+    auto problem = loadProblem(R"(<xygraph name="g"><xaxis min="0" max="1"/><plot type="functon" fx="x"/>)"
+                               R"(<plot type="function" fx="x"/><lable x="1" y="1" text="L"/><label x="1" y="1"/>)"
+                               R"(<datagraph/><drawobjects/></xygraph>)");
+    TQMXXYGraph *graph = graphOf(*problem);
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(graph->GetPlotCount(), 1);
+    EXPECT_EQ(graph->GetLabelCount(), 1);
+    EXPECT_EQ(problem->Messages(),
+              QStringList({"[Warning] Graph g: unknown plot type <functon>; the plot is skipped.",
+                           "[Warning] Graph g: unknown element <lable> is skipped."}));
+}
+
 TEST(XYGraphXml, ObjectManagerMakesTheGraphFromItsTag)
 {
     auto problem = loadProblem(R"(<xygraph name="g" size="large"/>)");
