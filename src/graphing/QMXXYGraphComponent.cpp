@@ -19,6 +19,11 @@ void TQMXXYGraphBase::Log(const QString &text) const
         Problem()->LogMessage(text);
 }
 
+void TQMXXYGraphBase::Warn(const QString &text)
+{
+    (Problem() ? Problem()->Messages() : Messages()).append(QStringLiteral("[Warning] ") + text);
+}
+
 QString TQMXXYGraphBase::Expand(const QString &text, int flags) const
 {
     if (!Problem() || text.isEmpty())
@@ -75,7 +80,7 @@ TColor TQMXXYGraphComponent::ReadColor(const xml::XmlElement &element, const cha
     if (std::optional<QMXColor> value = ParseAttrColor(text))
         return TColor(*value);
     if (m_graph)
-        m_graph->Log(QStringLiteral("[Warning] Graph %1: invalid colour %2=\"%3\"; the default is used.")
+        m_graph->Warn(QStringLiteral("Graph %1: invalid colour %2=\"%3\"; the default is used.")
                          .arg(m_graph->Name(), QLatin1String(name), text));
     return defaultValue;
 }

@@ -7,7 +7,6 @@
 #include "graphing/QMXXYRegion.h"
 #include "graphing/QMXXYShape.h"
 #include "problem/AttrParsers.h"
-#include "problem/QMXProblem.h"
 
 namespace {
 
@@ -192,10 +191,6 @@ void TQMXXYGraph::ReadXml(const xml::XmlElement &element)
     HideXTicks = AttrToBool(element.attribute("hidexticks"), false);
     HideYTicks = AttrToBool(element.attribute("hideyticks"), false);
 
-    // Content that is skipped is reported with the problem's load messages.
-    auto warn = [this](const QString &text) {
-        (Problem() ? Problem()->Messages() : Messages()).append(QStringLiteral("[Warning] ") + text);
-    };
     for (const xml::XmlElement &child : element.childElements()) {
         if (isTag(child, "xaxis")) {
             ReadAxis(child, XAxis, "below");
@@ -206,7 +201,7 @@ void TQMXXYGraph::ReadXml(const xml::XmlElement &element)
                 plot->ReadXml(child);
                 AddPlot(std::move(plot));
             } else {
-                warn(QStringLiteral("Graph %1: unknown plot type <%2>; the plot is skipped.")
+                Warn(QStringLiteral("Graph %1: unknown plot type <%2>; the plot is skipped.")
                          .arg(Name(), child.attribute("type")));
             }
         } else if (isTag(child, "label")) {
@@ -231,7 +226,7 @@ void TQMXXYGraph::ReadXml(const xml::XmlElement &element)
         } else if (isTag(child, "drawobjects")) {
             ReadDrawObjects(child);
         } else {
-            warn(QStringLiteral("Graph %1: unknown element <%2> is skipped.").arg(Name(), child.tagName()));
+            Warn(QStringLiteral("Graph %1: unknown element <%2> is skipped.").arg(Name(), child.tagName()));
         }
     }
 }

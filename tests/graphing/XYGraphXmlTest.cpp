@@ -111,7 +111,7 @@ TEST(XYGraphXml, InvalidColoursTakeTheDefaultAndWarn)
     EXPECT_EQ(graph->GetPlot(0)->LineColor, 0u);
     EXPECT_EQ(graph->GetLabel(0)->LabelColor, 0u);
     EXPECT_EQ(graph->GetRegion(0)->Color, TColor(Colors::clRed));
-    const QString log = problem->Log().join("\n");
+    const QString log = problem->Messages().join("\n");
     for (const char *line : {R"([Warning] Graph g: invalid colour linecolor="clBlu"; the default is used.)",
                              R"([Warning] Graph g: invalid colour labelcolor="notacolour"; the default is used.)",
                              R"([Warning] Graph g: invalid colour color="clBogus"; the default is used.)",
