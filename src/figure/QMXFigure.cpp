@@ -71,9 +71,25 @@ TAbstractElement *TQMXFigure::ReadElement(const xml::XmlElement &child)
             RemoveChild(element);
             throw;
         }
+        // A colour that is no colour is drawn in the default one.
+        for (const char *name : {"color", "backcolor"}) {
+            const QString text = child.attribute(name);
+            if (!text.isEmpty() && !ParseAttrColor(text))
+                Warn(QStringLiteral("Figure %1: invalid colour %2=\"%3\"; the default is used.")
+                         .arg(Name(), QLatin1String(name), text));
+        }
         return element;
     }
-    return nullptr; // "devsettings" and unknown elements are skipped
+    // "devsettings" (settings of the drawing tool) and unknown elements are
+    // skipped; the latter with a warning.
+    if (child.tagName().compare(QLatin1String("devsettings"), Qt::CaseInsensitive) != 0)
+        Warn(QStringLiteral("Figure %1: unknown element <%2> is skipped.").arg(Name(), child.tagName()));
+    return nullptr;
+}
+
+void TQMXFigure::Warn(const QString &text)
+{
+    (Problem() ? Problem()->Messages() : Messages()).append(QStringLiteral("[Warning] ") + text);
 }
 
 void TQMXFigure::ReadXml(const xml::XmlElement &element)

@@ -55,6 +55,9 @@ public:
 
 private:
     TAbstractElement *ReadElement(const xml::XmlElement &child);
+    // Appends "[Warning] " and the text to the problem's load messages (the
+    // figure's own without a problem).
+    void Warn(const QString &text);
 
     QList<QPointer<TFigureControl>> m_figureControls;
     QString m_drawError;

@@ -147,6 +147,8 @@ public:
     // Chooses the file of "Save GIF Image..."; empty cancels. Replaced by
     // tests and hosts without dialogs.
     static std::function<QString(QWidget *parent)> ChooseGifFile;
+    // The default of ChooseGifFile: the host's save-file dialog.
+    static QString AskGifFileName(QWidget *parent);
     QMenu *GraphMenu() const { return m_graphMenu; }
 
     // ---- the named-object protocol ----

@@ -22,6 +22,9 @@ public:
     IQMXExprContext *ExprContext() const;
     // Appends a line to the problem's log (nothing without a problem).
     void Log(const QString &text) const;
+    // Appends "[Warning] " and the text to the problem's load messages (the
+    // graph's own without a problem): content read but not usable as written.
+    void Warn(const QString &text);
     // The text with the problem's references expanded (flags of
     // ExpandReferencesEx); the text itself without a problem.
     QString Expand(const QString &text, int flags = 0) const;

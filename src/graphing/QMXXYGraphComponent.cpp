@@ -19,6 +19,11 @@ void TQMXXYGraphBase::Log(const QString &text) const
         Problem()->LogMessage(text);
 }
 
+void TQMXXYGraphBase::Warn(const QString &text)
+{
+    (Problem() ? Problem()->Messages() : Messages()).append(QStringLiteral("[Warning] ") + text);
+}
+
 QString TQMXXYGraphBase::Expand(const QString &text, int flags) const
 {
     if (!Problem() || text.isEmpty())
@@ -65,6 +70,19 @@ std::unique_ptr<TQMXExpression> TQMXXYGraphComponent::NewVariableExpression(cons
         result = Variant(*value);
     };
     return expression;
+}
+
+TColor TQMXXYGraphComponent::ReadColor(const xml::XmlElement &element, const char *name, TColor defaultValue) const
+{
+    const QString text = element.attribute(name);
+    if (text.isEmpty())
+        return defaultValue;
+    if (std::optional<QMXColor> value = ParseAttrColor(text))
+        return TColor(*value);
+    if (m_graph)
+        m_graph->Warn(QStringLiteral("Graph %1: invalid colour %2=\"%3\"; the default is used.")
+                         .arg(m_graph->Name(), QLatin1String(name), text));
+    return defaultValue;
 }
 
 double TQMXXYGraphComponent::EvaluateReal(TQMXExpression &expression) { return expression.Evaluate().toDouble(); }

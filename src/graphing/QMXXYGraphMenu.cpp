@@ -11,20 +11,17 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPainter>
 #include <cmath>
 
-std::function<QString(QWidget *)> TQMXXYGraph::ChooseGifFile = [](QWidget *parent) {
-    QFileDialog dialog(parent, QStringLiteral("Save Graph as GIF image"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("GIF Image (*.gif)"));
-    dialog.setDefaultSuffix(QStringLiteral("gif"));
-    if (Ui::service().execModal(&dialog) != mrOk || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-};
+QString TQMXXYGraph::AskGifFileName(QWidget *parent)
+{
+    return Ui::service().saveFileName(QStringLiteral("Save Graph as GIF image"), QStringLiteral("GIF Image (*.gif)"),
+                                      QStringLiteral("gif"), parent);
+}
+
+std::function<QString(QWidget *)> TQMXXYGraph::ChooseGifFile = &TQMXXYGraph::AskGifFileName;
 
 namespace {
 

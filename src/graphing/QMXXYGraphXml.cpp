@@ -200,6 +200,9 @@ void TQMXXYGraph::ReadXml(const xml::XmlElement &element)
             if (std::unique_ptr<TQMXXYPlot> plot = CreatePlotOfType(child.attribute("type"), this)) {
                 plot->ReadXml(child);
                 AddPlot(std::move(plot));
+            } else {
+                Warn(QStringLiteral("Graph %1: unknown plot type <%2>; the plot is skipped.")
+                         .arg(Name(), child.attribute("type")));
             }
         } else if (isTag(child, "label")) {
             auto label = std::make_unique<TQMXXYLabel>(this);
@@ -222,6 +225,8 @@ void TQMXXYGraph::ReadXml(const xml::XmlElement &element)
             m_dataGraph->setRootCopy(child);
         } else if (isTag(child, "drawobjects")) {
             ReadDrawObjects(child);
+        } else {
+            Warn(QStringLiteral("Graph %1: unknown element <%2> is skipped.").arg(Name(), child.tagName()));
         }
     }
 }

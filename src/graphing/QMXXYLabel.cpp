@@ -67,7 +67,7 @@ void TQMXXYLabel::WriteXml(xml::XmlElement &element) const
 void TQMXXYLabel::ReadXml(const xml::XmlElement &element)
 {
     TQMXXYGraphComponent::ReadXml(element);
-    LabelColor = TColor(AttrToColor(element.attribute("labelcolor"), 0));
+    LabelColor = ReadColor(element, "labelcolor", 0);
     Text = element.attribute("text");
     X->SetText(element.attribute("x"));
     Y->SetText(element.attribute("y"));
@@ -75,8 +75,8 @@ void TQMXXYLabel::ReadXml(const xml::XmlElement &element)
     VAlign = TKXVAlignment(std::max(0, NameIndex(VAlignmentNames, element.attribute("valign"))));
     HAlign = TKXHAlignment(std::max(0, NameIndex(HAlignmentNames, element.attribute("halign"))));
     Symbols = TKXGRShape(std::max(0, NameIndex(ShapeNames, element.attribute("symbols"))));
-    SymbolColor = TColor(AttrToColor(element.attribute("symbolcolor"), 0));
-    SymbolBackground = TColor(AttrToColor(element.attribute("symbolbg"), QMXColor(Colors::clWhite)));
+    SymbolColor = ReadColor(element, "symbolcolor", 0);
+    SymbolBackground = ReadColor(element, "symbolbg", Colors::clWhite);
     FillSymbol = AttrToBool(element.attribute("fillsymbol"), false);
     SymbolSize = AttrToInt(element.attribute("size"), 2);
     Formula = AttrToBool(element.attribute("formula"), false);

@@ -7,8 +7,13 @@
 #include "graphing/QMXXYPlotLinear.h"
 #include "graphing/QMXXYPlotNormal.h"
 #include "graphing/QMXXYPlotParam.h"
+#include "graphing/QMXXYGraphBase.h"
+#include "platform/core/Exception.h"
 #include "problem/AttrParsers.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemContext.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 TQMXXYPlot::TQMXXYPlot(TQMXXYGraphBase *graph) : TQMXXYGraphComponent(graph) {}
@@ -36,8 +41,8 @@ void TQMXXYPlot::WriteXml(xml::XmlElement &element) const
 void TQMXXYPlot::ReadXml(const xml::XmlElement &element)
 {
     TQMXXYGraphComponent::ReadXml(element);
-    LineColor = TColor(AttrToColor(element.attribute("linecolor"), 0));
-    ShiftColor = TColor(AttrToColor(element.attribute("shiftcolor"), QMXColor(LineColor)));
+    LineColor = ReadColor(element, "linecolor", 0);
+    ShiftColor = ReadColor(element, "shiftcolor", LineColor);
     LineStyle = TKXGRLineStyle(std::max(0, NameIndex(LineStyleNames, element.attribute("linestyle"))));
     NoRegion = AttrToBool(element.attribute("noregion"), false);
     ArrowBegin = AttrToBool(element.attribute("arrowbegin"), false);
@@ -101,4 +106,25 @@ std::unique_ptr<TQMXXYPlot> CreatePlotOfType(const QString &typeWord, TQMXXYGrap
         if (typeWord.compare(QLatin1String(kind.word), Qt::CaseInsensitive) == 0)
             return kind.create(graph);
     return nullptr;
+}
+
+void TQMXXYPlot::LogIfUnreadable(TQMXExpression &expression) const
+{
+    TQMXXYGraphBase *graph = GetGraph();
+    if (!graph || expression.Text().trimmed().isEmpty())
+        return;
+    try {
+        expression.Parse();
+        // A reference the expansion left standing names an array (read at
+        // evaluation) or nothing: the latter fails at every point.
+        static const QRegularExpression reference(QStringLiteral("~\\[?([A-Za-z_][A-Za-z0-9_]*)"));
+        TQMXProblem *problem = graph->Problem();
+        for (const QRegularExpressionMatch &m : reference.globalMatch(expression.ExpandedText()))
+            if (problem && !problem->ExprContext()->FindObject(m.captured(1)))
+                throw QbException(QStringLiteral("Variable <%1> does not exist.").arg(m.captured(1)));
+    } catch (const std::exception &e) {
+        graph->Log(QStringLiteral("Error creating graph plot <%1> for graph %2.").arg(GetCaption(), graph->Name()));
+        const auto *qe = dynamic_cast<const QbException *>(&e);
+        graph->Log(qe ? qe->message() : QString::fromUtf8(e.what()));
+    }
 }

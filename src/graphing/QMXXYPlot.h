@@ -69,6 +69,10 @@ protected:
     // Colour (mapped by the graph), line style, region flag, visibility and
     // hint of a new view part.
     void SetupPart(TKXGraphCustomPlot &part) const;
+    // Parses the expression; one that cannot be parsed (a syntax error, a
+    // variable that does not exist, a symbol the plot does not know) gives
+    // no point at all, so the author is told in the problem log.
+    void LogIfUnreadable(TQMXExpression &expression) const;
 
 private:
     std::unique_ptr<xml::XmlDocument> m_interaction;

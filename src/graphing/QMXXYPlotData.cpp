@@ -94,8 +94,8 @@ void TQMXXYPlotData::ReadXml(const xml::XmlElement &element)
     TQMXXYPlot::ReadXml(element);
     Symbols = TKXGRShape(std::max(0, NameIndex(ShapeNames, element.attribute("symbols"))));
     FillSymbol = AttrToBool(element.attribute("fillsymbol"), false);
-    SymbolColor = TColor(AttrToColor(element.attribute("symbolcolor"), 0));
-    SymbolBackground = TColor(AttrToColor(element.attribute("symbolbg"), QMXColor(Colors::clWhite)));
+    SymbolColor = ReadColor(element, "symbolcolor", 0);
+    SymbolBackground = ReadColor(element, "symbolbg", Colors::clWhite);
     DrawLines = AttrToBool(element.attribute("drawlines"), false);
     SymbolSize = AttrToInt(element.attribute("symbolsize"), 2);
     Points.clear();

@@ -60,6 +60,7 @@ void TQMXXYPlotFunc::CreateGraphPart(TQMXXYGraphControl *control)
         return;
     if (CustomLimits && (MinX->Text().trimmed().isEmpty() || MaxX->Text().trimmed().isEmpty()))
         return;
+    LogIfUnreadable(*Fx);
     auto *part = new TKXGraphFunction(control);
     SetupPart(*part);
     part->SetFunctionType(ftFofX);

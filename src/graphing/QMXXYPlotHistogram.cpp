@@ -168,6 +168,13 @@ TQMXHistogramBars TQMXXYPlotHistogram::Evaluate(const std::vector<double> &value
 
 void TQMXXYPlotHistogram::CreateGraphPart(TQMXXYGraphControl *control)
 {
+    // Bars are counted from the data array: without one none is drawn.
+    if (!Bars.empty() && !DataValues() && GetGraph()) {
+        const QString what = DataArray.trimmed().isEmpty() ? QStringLiteral("no data array is named")
+                                                           : QStringLiteral("<%1> is not an array").arg(DataArray.trimmed());
+        GetGraph()->Log(
+            QStringLiteral("[Warning] Histogram of graph %1: %2; no bars are drawn.").arg(GetGraph()->Name(), what));
+    }
     auto *part = new TKXPlotHistogramQR(control, this);
     part->SetVisible(Visible);
     part->SetNoClip(false);

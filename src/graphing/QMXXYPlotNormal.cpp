@@ -68,7 +68,7 @@ void TQMXXYPlotNormal::ReadXml(const xml::XmlElement &element)
             if (child.tagName().compare(QLatin1String(MarkerNames[size_t(i)]), Qt::CaseInsensitive) != 0)
                 continue;
             TQMXNormalMarker &m = Markers[size_t(i)];
-            m.LineColor = TColor(AttrToColor(child.attribute("linecolor"), 0));
+            m.LineColor = ReadColor(child, "linecolor", 0);
             m.LineStyle = TKXGRLineStyle(std::max(0, NameIndex(LineStyleNames, child.attribute("linestyle"))));
             m.ShowLine = AttrToBool(child.attribute("showline"), false);
             m.LabelTick = AttrToBool(child.attribute("labeltick"), false);

@@ -54,6 +54,8 @@ void TQMXXYPlotParam::GetLimits(double &min, double &max, int &count)
 
 void TQMXXYPlotParam::CreateGraphPart(TQMXXYGraphControl *control)
 {
+    LogIfUnreadable(*Xt);
+    LogIfUnreadable(*Yt);
     auto *part = new TKXGraphFunction(control);
     SetupPart(*part);
     part->SetFunctionType(ftFofT);

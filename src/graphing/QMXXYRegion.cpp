@@ -27,7 +27,7 @@ void TQMXXYRegion::WriteXml(xml::XmlElement &element) const
 void TQMXXYRegion::ReadXml(const xml::XmlElement &element)
 {
     TQMXXYGraphComponent::ReadXml(element);
-    Color = TColor(AttrToColor(element.attribute("color"), QMXColor(Colors::clRed)));
+    Color = ReadColor(element, "color", Colors::clRed);
     const QString x = element.attribute("x");
     const QString y = element.attribute("y");
     X->SetText(x.isEmpty() ? QStringLiteral("0") : x);

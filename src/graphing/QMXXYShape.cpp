@@ -46,10 +46,10 @@ void TQMXXYShape::WriteXml(xml::XmlElement &element) const
 void TQMXXYShape::ReadXml(const xml::XmlElement &element)
 {
     TQMXXYGraphComponent::ReadXml(element);
-    LineColor = TColor(AttrToColor(element.attribute("linecolor"), 0));
-    FillColor = TColor(AttrToColor(element.attribute("fillcolor"), 0));
-    CondLineColor = TColor(AttrToColor(element.attribute("condlinecolor"), 0));
-    CondFillColor = TColor(AttrToColor(element.attribute("condfillcolor"), 0));
+    LineColor = ReadColor(element, "linecolor", 0);
+    FillColor = ReadColor(element, "fillcolor", 0);
+    CondLineColor = ReadColor(element, "condlinecolor", 0);
+    CondFillColor = ReadColor(element, "condfillcolor", 0);
     CondExpr->SetText(element.attribute("condexpr"));
     Points.clear();
     for (const xml::XmlElement &data : element.childElements()) {

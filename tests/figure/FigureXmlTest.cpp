@@ -5,6 +5,7 @@
 #include "figure/TextElement.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXProblem.h"
+#include "problem/QMXProblemContext.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,23 @@ TEST(FigureXml, ChildrenByTagNamesAndFailures)
         EXPECT_THROW(f.ReadXml(parse(text).documentElement()), std::exception) << text;
         EXPECT_EQ(f.Children().size(), kept) << text;
     }
+}
+
+TEST(FigureXml, UnknownElementsAndColoursThatAreNoColourWarn)
+{
+    TQMXProblem problem;
+    problem.LoadFromBytes(R"(<?xml version="1.0"?><qmx version="4.1"><objects>)"
+                          R"(<figure name="f"><circle/><devsettings/><line color="clRedd"/>)"
+                          R"(<rectangle color="clRed" backcolor="$0000FF00"/><text color=" clNavy"/></figure>)"
+                          R"(</objects></qmx>)");
+    auto *figure = qobject_cast<TQMXFigure *>(problem.ExprContext()->FindObject("f"));
+    ASSERT_TRUE(figure);
+    ASSERT_EQ(figure->Children().size(), 3u);
+    EXPECT_EQ(static_cast<TLineElement *>(figure->Children()[0].get())->ForeColor, clBlack);
+    EXPECT_EQ(problem.Messages(), QStringList({"[Warning] Figure f: unknown element <circle> is skipped.",
+                                               R"([Warning] Figure f: invalid colour color="clRedd"; the default is used.)",
+                                               R"([Warning] Figure f: invalid colour color=" clNavy"; the default is used.)"}))
+        << problem.Messages().join("\n").toStdString();
 }
 
 TEST(FigureDraw, LaterElementsCoverEarlierOnesAndErrorsKeepTheDrawing)

@@ -241,6 +241,20 @@ TEST(XYGraphControl, SavedGifReadsBack)
     EXPECT_LT(cmp.differingPixels, shown.width() * shown.height() / 200) << cmp.largestChannelDelta;
 }
 
+TEST(XYGraphControl, GifFileIsAskedThroughTheSaveDialogOfTheHost)
+{
+    // The host's save dialog answers (a scripted host, or one showing no
+    // dialogs, as well as the live one).
+    ScopedUi ui;
+    ui.service.queueFileName("/tmp/chosen.gif");
+    EXPECT_EQ(TQMXXYGraph::AskGifFileName(nullptr), "/tmp/chosen.gif");
+    ASSERT_EQ(ui.service.requests().size(), 1);
+    EXPECT_EQ(ui.service.requests()[0].type, ScriptedUiService::Request::SaveFile);
+    EXPECT_EQ(ui.service.requests()[0].text, "GIF Image (*.gif)");
+    // Nothing queued: cancelled.
+    EXPECT_EQ(TQMXXYGraph::AskGifFileName(nullptr), "");
+}
+
 TEST(XYGraphControl, GifOfManyColoursIsQuantized)
 {
     QImage image(64, 64, QImage::Format_RGB32);

@@ -98,6 +98,45 @@ TEST(XYGraphXml, InvalidHistogramBarColourKeepsTheGraphAndWarns)
     EXPECT_TRUE(root.toString().contains(R"(fillcolor="clTeal" linecolor="clRed")")) << root.toString().toStdString();
 }
 
+TEST(XYGraphXml, InvalidColoursTakeTheDefaultAndWarn)
+{
+    auto problem = loadProblem(R"(<xygraph name="g"><plot type="function" fx="x" linecolor="clBlu"/>)"
+                               R"(<plot type="data" symbolcolor="$00FF00" linecolor="clGreen"/>)"
+                               R"(<label x="1" y="1" text="L" labelcolor="notacolour"/>)"
+                               R"(<region x="1" y="1" color="clBogus"/>)"
+                               R"(<shape fillcolor=" clRed"><data><pt x="0" y="0"/></data></shape></xygraph>)");
+    TQMXXYGraph *graph = graphOf(*problem);
+    ASSERT_TRUE(graph);
+    ASSERT_EQ(graph->GetPlotCount(), 2);
+    EXPECT_EQ(graph->GetPlot(0)->LineColor, 0u);
+    EXPECT_EQ(graph->GetLabel(0)->LabelColor, 0u);
+    EXPECT_EQ(graph->GetRegion(0)->Color, TColor(Colors::clRed));
+    const QString log = problem->Messages().join("\n");
+    for (const char *line : {R"([Warning] Graph g: invalid colour linecolor="clBlu"; the default is used.)",
+                             R"([Warning] Graph g: invalid colour labelcolor="notacolour"; the default is used.)",
+                             R"([Warning] Graph g: invalid colour color="clBogus"; the default is used.)",
+                             R"([Warning] Graph g: invalid colour fillcolor=" clRed"; the default is used.)"})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line << "\n" << log.toStdString();
+    // Colours that are colours, and colours not written, say nothing.
+    EXPECT_FALSE(log.contains("symbolcolor")) << log.toStdString();
+    EXPECT_FALSE(log.contains("clGreen")) << log.toStdString();
+    EXPECT_FALSE(log.contains("shiftcolor")) << log.toStdString();
+}
+
+TEST(XYGraphXml, UnknownPlotKindsAndChildrenAreSkippedWithAWarning)
+{
+    auto problem = loadProblem(R"(<xygraph name="g"><xaxis min="0" max="1"/><plot type="functon" fx="x"/>)"
+                               R"(<plot type="function" fx="x"/><lable x="1" y="1" text="L"/><label x="1" y="1"/>)"
+                               R"(<datagraph/><drawobjects/></xygraph>)");
+    TQMXXYGraph *graph = graphOf(*problem);
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(graph->GetPlotCount(), 1);
+    EXPECT_EQ(graph->GetLabelCount(), 1);
+    EXPECT_EQ(problem->Messages(),
+              QStringList({"[Warning] Graph g: unknown plot type <functon>; the plot is skipped.",
+                           "[Warning] Graph g: unknown element <lable> is skipped."}));
+}
+
 TEST(XYGraphXml, ObjectManagerMakesTheGraphFromItsTag)
 {
     auto problem = loadProblem(R"(<xygraph name="g" size="large"/>)");

@@ -210,3 +210,56 @@ TEST(XYPlots, CustomLimitsWithoutAnEndMakeNoFunctionPart)
     graph->ConfigureControl(&control, false);
     EXPECT_EQ(control.GetPlotCount(), 1);
 }
+
+TEST(XYPlots, FunctionsThatCannotBeReadAreLogged)
+{
+    auto problem = loadProblem(
+        R"(<var name="a" type="int"><constraint><incl><expr>10</expr></incl></constraint></var>)"
+        R"(<var name="i" type="int"><constraint><incl><expr>1</expr></incl></constraint></var>)"
+        R"(<array name="k"><data expr="1"/><data expr="2"/></array>)"
+        R"(<xygraph name="g"><xaxis min="0" max="10" tickspacing="1"/><yaxis min="0" max="10" tickspacing="1"/>)"
+        R"(<plot type="function" fx="~a-2*x+"/>)"
+        R"(<plot type="function" fx="~b*x"/>)"
+        R"(<plot type="parametric" xt="t" yt="q*t" min="0" max="1"/>)"
+        R"(<plot type="function" fx="sqrt(x-5)+~a"/>)"
+        R"(<plot type="function" fx="~k.~i+x"/>)"
+        R"(</xygraph>)");
+    TQMXXYGraph *graph = graphOf(*problem);
+    ASSERT_TRUE(graph);
+    TQMXXYGraphControl control;
+    graph->ConfigureControl(&control, false);
+    // The parts are made as before: only the author is told.
+    EXPECT_EQ(control.GetPlotCount(), 5);
+    const QString log = problem->Log().join("\n");
+    for (const char *line : {"Error creating graph plot <f(x)=~a-2*x+> for graph g.",
+                             "Error creating graph plot <f(x)=~b*x> for graph g.", "Variable <b> does not exist.",
+                             "Invalid variable name: q. Expression must be a function of t."})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line << "\n" << log.toStdString();
+    // A function with gaps (no value left of 5) and an array element are fine.
+    EXPECT_FALSE(log.contains("sqrt")) << log.toStdString();
+    EXPECT_FALSE(log.contains("~k")) << log.toStdString();
+}
+
+TEST(XYPlots, HistogramWithoutADataArrayIsLogged)
+{
+    auto problem = loadProblem(
+        R"(<var name="r" type="real"><constraint><incl><expr>5</expr></incl></constraint></var>)"
+        R"(<array name="scores"><data expr="1"/><data expr="2"/></array>)"
+        R"(<xygraph name="g"><xaxis min="0" max="10" tickspacing="1"/><yaxis min="0" max="10" tickspacing="1"/>)"
+        R"(<plot type="histogram" dataarray="scorez" showhistogram="1"><data><pt x="0" y="5"/></data></plot>)"
+        R"(<plot type="histogram" dataarray="r" showhistogram="1"><data><pt x="0" y="5"/></data></plot>)"
+        R"(<plot type="histogram" dataarray="scores" showhistogram="1"><data><pt x="0" y="5"/></data></plot>)"
+        R"(<plot type="histogram" showhistogram="1"><data><pt x="0" y="5"/></data></plot>)"
+        R"(</xygraph>)");
+    TQMXXYGraph *graph = graphOf(*problem);
+    ASSERT_TRUE(graph);
+    TQMXXYGraphControl control;
+    graph->ConfigureControl(&control, false);
+    EXPECT_EQ(control.GetPlotCount(), 4);
+    const QString log = problem->Log().join("\n");
+    for (const char *line : {"[Warning] Histogram of graph g: <scorez> is not an array; no bars are drawn.",
+                             "[Warning] Histogram of graph g: <r> is not an array; no bars are drawn.",
+                             "[Warning] Histogram of graph g: no data array is named; no bars are drawn."})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains("<scores>")) << log.toStdString();
+}
