@@ -86,11 +86,11 @@ void TTextElement::Draw(TShapePainter &painter, TViewPort &viewport, TMatrix3x3 
         return;
     QString text = Text;
     if (TQMXProblem *problem = ElementProblem())
-        // Plain text shows numbers as numbers, not as the equation markup
-        // of formatted values.
+        // Plain text shows a number as its formatted text ("$1,000"), not as
+        // the equation markup of formatted values.
         text = problem->ExprContext()->ExpandReferencesEx(Text, m_formula     ? erSymbolicEq
                                                                 : m_mathImage ? erParenthesize
-                                                                              : erPlainCNum);
+                                                                              : erFormattedText);
     std::unique_ptr<TKXEqDocument> doc;
     const QImage *picture = nullptr;
     if (m_formula) {

@@ -303,7 +303,11 @@ QString TQMXProblemContext::ReferenceValue(TQMXNamedObject *object, const QStrin
     }
     QString value = object->GetPropText(property);
     if (var) {
-        if ((flags & erPlainCNum) && value.contains(QLatin1String("@CNUM"))) {
+        if ((flags & erFormattedText) && !hasProperty && (var->VarType == vtInt || var->VarType == vtReal)) {
+            const Variant v = var->GetValue();
+            if (!var->IsEmptyValue(v))
+                value = v.toString();
+        } else if ((flags & erPlainCNum) && value.contains(QLatin1String("@CNUM"))) {
             const Variant v = var->GetValue();
             const TQMXData *data = VarQMXDataPayload(v);
             value = data ? qmxGeneralText(data->Number) : v.toString();

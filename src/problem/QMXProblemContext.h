@@ -26,6 +26,8 @@ enum : int {
     erRawMath = 4,       // math variables as the server wrote them
     erPlainCNum = 8,     // a value text holding "@CNUM" gives the plain value
     erSymbolicEq = 16,   // a symbolic variable without property gives "eq"
+    erFormattedText = 32, // a number variable without property gives its
+                          // formatted text ("$1,000"), not equation markup
 };
 
 class TQMXProblemContext : public IQMXExprContext

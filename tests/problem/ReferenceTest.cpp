@@ -102,6 +102,8 @@ TEST(References, PropertiesAndFlagBits)
         {"~n", 0, "@CNUM{1234.5}"},
         {"~n", erPlainCNum, "1234.5"},
         {"~n", erPlainCNum | erParenthesize, "(1234.5)"},
+        {"~n", erFormattedText, "1,234.5"},
+        {"~t", erFormattedText, "hello"},
         {"~s", 0, "x^2"},
         {"~[s.eq]!", 0, "x@SUP{2}!"},
     };
