@@ -17,7 +17,7 @@
 namespace testsupport {
 
 // How far a picture may stray from its golden. The defaults are tight
-// enough that one glyph of a specimen moved by 2 pixels fails (see the
+// enough that one glyph of a sample line moved by 2 pixels fails (see the
 // comparer's own tests) and loose enough for a shade of anti-aliasing.
 struct ImageTolerance {
     // Largest difference of one colour channel (0-255, alpha included) at

@@ -1,4 +1,4 @@
-// The golden-picture comparer: tight enough that one glyph of a specimen
+// The golden-picture comparer: tight enough that one glyph of a sample line
 // moved by 2 pixels fails, loose enough for shades of anti-aliasing.
 #include "common/GoldenImage.h"
 #include "platform/graphics/Bitmap.h"
@@ -11,9 +11,9 @@ using testsupport::ImageTolerance;
 
 namespace {
 
-// A specimen line: each glyph drawn on its own at a fixed place, except the
+// A sample line: each glyph drawn on its own at a fixed place, except the
 // moved one, drawn shifted by `by`.
-QImage specimen(const QString &family, int points, int moved = -1, QPoint by = {})
+QImage sampleLine(const QString &family, int points, int moved = -1, QPoint by = {})
 {
     const QString glyphs = QStringLiteral("y=3x+2.,-|");
     Bitmap bmp(int(glyphs.size()) * points + 20, points * 2 + 10);
@@ -44,12 +44,12 @@ TEST(GoldenImage, AGlyphMovedTwoPixelsFailsARedrawPasses)
     // fewest pixels.
     for (const char *family : {"Times New Roman", "Arial", "Symbol"}) {
         for (int points : {8, 12, 20}) {
-            const QImage still = specimen(QString::fromLatin1(family), points);
-            EXPECT_EQ(compareImages(specimen(QString::fromLatin1(family), points), still, 0).differingPixels, 0)
+            const QImage still = sampleLine(QString::fromLatin1(family), points);
+            EXPECT_EQ(compareImages(sampleLine(QString::fromLatin1(family), points), still, 0).differingPixels, 0)
                 << family << " " << points << ": a redraw is the same picture";
             for (int glyph = 0; glyph < 10; ++glyph) {
                 for (QPoint by : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2)}) {
-                    EXPECT_FALSE(passes(specimen(QString::fromLatin1(family), points, glyph, by), still))
+                    EXPECT_FALSE(passes(sampleLine(QString::fromLatin1(family), points, glyph, by), still))
                         << family << " " << points << " pt, glyph " << glyph << " moved by " << by.x() << ","
                         << by.y();
                 }
@@ -61,7 +61,7 @@ TEST(GoldenImage, AGlyphMovedTwoPixelsFailsARedrawPasses)
 TEST(GoldenImage, ShadesWithinTheToleranceAndAFewStrayPixelsPass)
 {
     const ImageTolerance t;
-    const QImage still = specimen(QStringLiteral("Times New Roman"), 20);
+    const QImage still = sampleLine(QStringLiteral("Times New Roman"), 20);
     // Every pixel a shade off: still the same picture.
     QImage shaded = still.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < shaded.height(); ++y)
@@ -89,12 +89,12 @@ TEST(GoldenImage, ShadesWithinTheToleranceAndAFewStrayPixelsPass)
 
 TEST(GoldenImage, AKeptGoldenMatchesAndAMismatchLeavesPicturesToLookAt)
 {
-    const QImage still = specimen(QStringLiteral("Times New Roman"), 20);
+    const QImage still = sampleLine(QStringLiteral("Times New Roman"), 20);
     EXPECT_TRUE(testsupport::matchesGolden(still, QStringLiteral("common"), QStringLiteral("glyphs")));
     if (updatingGoldens())
         return; // the mismatch below must not become the golden
     const ::testing::AssertionResult moved = testsupport::matchesGolden(
-        specimen(QStringLiteral("Times New Roman"), 20, 3, QPoint(2, 0)), QStringLiteral("common"),
+        sampleLine(QStringLiteral("Times New Roman"), 20, 3, QPoint(2, 0)), QStringLiteral("common"),
         QStringLiteral("glyphs"));
     ASSERT_FALSE(moved);
     const QString message = QString::fromStdString(moved.message());

@@ -1,6 +1,6 @@
 // Real fonts, offscreen: every fence, bar, matrix, large-operator and
 // arithmetic command painted on one sheet, compared with its golden picture
-// (tests/fixtures/equation/golden/equation-kinds-specimen.png).
+// (tests/fixtures/equation/golden/equation-kinds-sample.png).
 #include "common/GoldenImage.h"
 #include "equation/KXEqBar.h"
 #include "equation/KXEqFence.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-QStringList specimenTexts()
+QStringList sampleTexts()
 {
     QStringList texts;
     QString line;
@@ -52,12 +52,12 @@ QStringList specimenTexts()
 
 } // namespace
 
-TEST(EqKindsSpecimen, EveryKindToPng)
+TEST(EqKindsSample, EveryKindToPng)
 {
     std::vector<std::unique_ptr<TKXEqDocument>> docs;
     int height = 10;
     int width = 200;
-    for (const QString &t : specimenTexts()) {
+    for (const QString &t : sampleTexts()) {
         auto doc = std::make_unique<TKXEqDocument>();
         doc->Authoring = true; // @MNUM stays a mixed number, on its grey ground
         doc->SetItalicizeVariables(true);
@@ -76,5 +76,5 @@ TEST(EqKindsSpecimen, EveryKindToPng)
         y += doc->GetHeight() + 16;
     }
     EXPECT_TRUE(
-        testsupport::matchesGolden(bmp.image(), QStringLiteral("equation"), QStringLiteral("equation-kinds-specimen")));
+        testsupport::matchesGolden(bmp.image(), QStringLiteral("equation"), QStringLiteral("equation-kinds-sample")));
 }

@@ -1,6 +1,6 @@
 // Real fonts, offscreen: every registered command and every entity painted
 // on one sheet, compared with its golden picture
-// (tests/fixtures/equation/golden/equation-specimen.png).
+// (tests/fixtures/equation/golden/equation-sample.png).
 #include "common/GoldenImage.h"
 #include "equation/KXEqDocument.h"
 #include "equation/KXEqGlyphTables.h"
@@ -38,7 +38,7 @@ int darkPixels(const QImage &img, const QRect &area)
 
 } // namespace
 
-TEST(EqSpecimen, EveryCommandAndEntityToPng)
+TEST(EqSample, EveryCommandAndEntityToPng)
 {
     QStringList texts;
     for (const char *s : kSamples)
@@ -98,7 +98,7 @@ TEST(EqSpecimen, EveryCommandAndEntityToPng)
         EXPECT_GT(darkPixels(bmp.image(), box), 0) << doc->GetText().toStdString();
         y += doc->GetHeight() + 12;
     }
-    EXPECT_TRUE(testsupport::matchesGolden(bmp.image(), QStringLiteral("equation"), QStringLiteral("equation-specimen")));
+    EXPECT_TRUE(testsupport::matchesGolden(bmp.image(), QStringLiteral("equation"), QStringLiteral("equation-sample")));
     // Samples of families not built into this program do not read; every
     // sample of the kinds here does.
     for (const QString &f : failed)

@@ -1,4 +1,4 @@
-// Renders a specimen of the drawing vocabulary (symbols, dashes, widths,
+// Renders a sample of the drawing vocabulary (symbols, dashes, widths,
 // arrows, curves, anti-aliased and outline text) and compares it with the
 // golden picture under tests/fixtures/graph. With QB_UPDATE_GOLDEN=1 the
 // golden picture is written instead.
@@ -91,7 +91,7 @@ void drawText(Bitmap32 &bmp)
 
 } // namespace
 
-TEST(GraphSpecimen, MatchesGolden)
+TEST(GraphDrawingSample, MatchesGolden)
 {
     Bitmap32 bmp(480, 360, clWhite32);
     bmp.setFont(FontValue(QStringLiteral("Arial"), 9));
@@ -100,13 +100,13 @@ TEST(GraphSpecimen, MatchesGolden)
     drawArrowsAndCurves(bmp);
     drawText(bmp);
 
-    const QString golden = testsupport::fixturePath(QStringLiteral("graph/specimen.png"));
+    const QString golden = testsupport::fixturePath(QStringLiteral("graph/drawing-sample.png"));
     if (qEnvironmentVariableIntValue("QB_UPDATE_GOLDEN") == 1) {
         QDir().mkpath(QFileInfo(golden).path());
         ASSERT_TRUE(bmp.savePng(golden));
         GTEST_SKIP() << "golden picture written";
     }
-    bmp.savePng(QDir::temp().filePath(QStringLiteral("graph-specimen.png")));
+    bmp.savePng(QDir::temp().filePath(QStringLiteral("graph-drawing-sample.png")));
     QImage want(golden);
     ASSERT_FALSE(want.isNull()) << golden.toStdString();
     want = want.convertToFormat(QImage::Format_ARGB32);
@@ -116,5 +116,5 @@ TEST(GraphSpecimen, MatchesGolden)
     // versions: count only clearly different pixels, and allow a few.
     const int differing = testsupport::compareImages(got, want, 64).differingPixels;
     EXPECT_LE(differing, got.width() * got.height() / 200)
-        << "see " << QDir::temp().filePath(QStringLiteral("graph-specimen.png")).toStdString();
+        << "see " << QDir::temp().filePath(QStringLiteral("graph-drawing-sample.png")).toStdString();
 }
