@@ -86,34 +86,31 @@ void TKXGraphAxis::CalcScale(bool repaint)
 
 // ---- conversions --------------------------------------------------------
 
-int TKXGraphAxis::ValueToPixel(double v) const
+std::optional<double> TKXGraphAxis::ValueToRawPixel(double v) const
 {
     double u = v, u0 = m_minimum;
     if (m_axisType == TKXGraphAxisType::Log) {
         if (!(v > 0) || !(m_minimum > 0))
-            return 0;
+            return std::nullopt;
         u = std::log10(v);
         u0 = std::log10(m_minimum);
     }
     const double p = (u - u0) * m_scale + m_pixelMin;
     if (std::isnan(p) || !std::isfinite(v))
-        return 0;
-    return GuardedClampRound(p, -kPixelLimit, kPixelLimit, 0);
+        return std::nullopt;
+    return p;
+}
+
+int TKXGraphAxis::ValueToPixel(double v) const
+{
+    const std::optional<double> p = ValueToRawPixel(v);
+    return p ? GuardedClampRound(*p, -kPixelLimit, kPixelLimit, 0) : 0;
 }
 
 TFixed TKXGraphAxis::ValueToFixed(double v) const
 {
-    double u = v, u0 = m_minimum;
-    if (m_axisType == TKXGraphAxisType::Log) {
-        if (!(v > 0) || !(m_minimum > 0))
-            return 0;
-        u = std::log10(v);
-        u0 = std::log10(m_minimum);
-    }
-    const double p = (u - u0) * m_scale + m_pixelMin;
-    if (std::isnan(p) || !std::isfinite(v))
-        return 0;
-    return Fixed(std::clamp(p, double(-kPixelLimit), double(kPixelLimit)));
+    const std::optional<double> p = ValueToRawPixel(v);
+    return p ? Fixed(std::clamp(*p, double(-kPixelLimit), double(kPixelLimit))) : 0;
 }
 
 double TKXGraphAxis::FixedToValue(TFixed p) const

@@ -16,6 +16,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TKXCustomGraph;
 class TKXGraphAxis;
@@ -63,6 +64,9 @@ public:
     // ---- conversions ----
     int ValueToPixel(double v) const;
     TFixed ValueToFixed(double v) const;
+    // The unclamped pixel of a value; none for a value the scale cannot place
+    // (not finite, or not positive on a log axis).
+    std::optional<double> ValueToRawPixel(double v) const;
     double PixelToValue(int p) const;
     double FixedToValue(TFixed p) const;
     double PixelSpanToValue(int d) const;
