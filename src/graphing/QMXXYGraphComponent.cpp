@@ -151,3 +151,24 @@ QString PointListCaption(const std::vector<std::unique_ptr<TQMXXYPlotDataPoint>>
     }
     return text;
 }
+
+void WriteDataPoints(xml::XmlElement &element, const std::vector<std::unique_ptr<TQMXXYPlotDataPoint>> &points)
+{
+    xml::XmlElement data = element.appendElement(QStringLiteral("data"));
+    for (const auto &pt : points)
+        if (!pt->IsEmptyPoint()) {
+            xml::XmlElement child = data.appendElement(QStringLiteral("pt"));
+            pt->WriteXml(child);
+        }
+}
+
+void ReadDataPoints(const xml::XmlElement &element, const std::function<TQMXXYPlotDataPoint *()> &addPoint)
+{
+    for (const xml::XmlElement &data : element.childElements()) {
+        if (data.tagName().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const xml::XmlElement &pt : data.childElements())
+            if (pt.tagName().compare(QLatin1String("pt"), Qt::CaseInsensitive) == 0)
+                addPoint()->ReadXml(pt);
+    }
+}

@@ -11,6 +11,7 @@
 #include "utils/KXGraphPt.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,3 +92,8 @@ public:
 // "{x, y}, {x, y}, ..." of the points, ending in "..." once it passed 50
 // characters.
 QString PointListCaption(const std::vector<std::unique_ptr<TQMXXYPlotDataPoint>> &points);
+// The points as a "data" child of "pt" elements (empty points skipped).
+void WriteDataPoints(xml::XmlElement &element, const std::vector<std::unique_ptr<TQMXXYPlotDataPoint>> &points);
+// Every "pt" of every "data" child, each read into a point that addPoint
+// appends.
+void ReadDataPoints(const xml::XmlElement &element, const std::function<TQMXXYPlotDataPoint *()> &addPoint);

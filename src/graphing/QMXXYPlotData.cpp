@@ -81,12 +81,7 @@ void TQMXXYPlotData::WriteXml(xml::XmlElement &element) const
         element.setAttribute("drawlines", QStringLiteral("1"));
     if (SymbolSize != 2)
         element.setAttribute("symbolsize", QString::number(SymbolSize));
-    xml::XmlElement data = element.appendElement(QStringLiteral("data"));
-    for (const auto &pt : Points)
-        if (!pt->IsEmptyPoint()) {
-            xml::XmlElement child = data.appendElement(QStringLiteral("pt"));
-            pt->WriteXml(child);
-        }
+    WriteDataPoints(element, Points);
 }
 
 void TQMXXYPlotData::ReadXml(const xml::XmlElement &element)
@@ -99,13 +94,7 @@ void TQMXXYPlotData::ReadXml(const xml::XmlElement &element)
     DrawLines = AttrToBool(element.attribute("drawlines"), false);
     SymbolSize = AttrToInt(element.attribute("symbolsize"), 2);
     Points.clear();
-    for (const xml::XmlElement &data : element.childElements()) {
-        if (data.tagName().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
-            continue;
-        for (const xml::XmlElement &pt : data.childElements())
-            if (pt.tagName().compare(QLatin1String("pt"), Qt::CaseInsensitive) == 0)
-                AddPoint()->ReadXml(pt);
-    }
+    ReadDataPoints(element, [this] { return AddPoint(); });
     InvalidateData();
 }
 

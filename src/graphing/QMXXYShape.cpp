@@ -35,12 +35,7 @@ void TQMXXYShape::WriteXml(xml::XmlElement &element) const
             element.setAttribute(name, ColorToAttr(QMXColor(color)));
     if (!CondExpr->Text().trimmed().isEmpty())
         element.setAttribute("condexpr", CondExpr->Text().trimmed());
-    xml::XmlElement data = element.appendElement(QStringLiteral("data"));
-    for (const auto &pt : Points)
-        if (!pt->IsEmptyPoint()) {
-            xml::XmlElement child = data.appendElement(QStringLiteral("pt"));
-            pt->WriteXml(child);
-        }
+    WriteDataPoints(element, Points);
 }
 
 void TQMXXYShape::ReadXml(const xml::XmlElement &element)
@@ -52,13 +47,7 @@ void TQMXXYShape::ReadXml(const xml::XmlElement &element)
     CondFillColor = ReadColor(element, "condfillcolor", 0);
     CondExpr->SetText(element.attribute("condexpr"));
     Points.clear();
-    for (const xml::XmlElement &data : element.childElements()) {
-        if (data.tagName().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
-            continue;
-        for (const xml::XmlElement &pt : data.childElements())
-            if (pt.tagName().compare(QLatin1String("pt"), Qt::CaseInsensitive) == 0)
-                AddPoint()->ReadXml(pt);
-    }
+    ReadDataPoints(element, [this] { return AddPoint(); });
     m_vertices.reset();
 }
 
