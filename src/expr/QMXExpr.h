@@ -47,11 +47,6 @@ public:
     TQMXExpr &operator=(const TQMXExpr &) = delete;
 
     virtual Variant Evaluate() = 0;
-    // Evaluate without Variants for a tree of plain numbers: the same
-    // operations in the same order, so the result and any error raised are
-    // those of Evaluate. False (having raised nothing) where a node or a
-    // value is outside what the path handles; the caller then evaluates.
-    virtual bool EvaluateReal(QMXReal &out) { return false; }
     virtual QString GetDebugText() const { return className(); }
     virtual int GetChildCount() const { return 0; }
     virtual TQMXExpr *GetChild(int index) const;
@@ -98,7 +93,6 @@ public:
     const QString &sourceText() const { return m_sourceText; }
 
     Variant Evaluate() override;
-    bool EvaluateReal(QMXReal &out) override;
     QString GetDebugText() const override;
     bool IsNumber() const override { return true; }
     bool IsNumeric() const override { return true; }
@@ -115,8 +109,6 @@ public:
 private:
     Variant m_value;
     QString m_sourceText;
-    enum : std::uint8_t { RealUndecided, RealNone, RealNumber } m_realKind = RealUndecided;
-    QMXReal m_real;
 };
 
 // A list in square brackets; evaluates into an array.
@@ -172,7 +164,6 @@ public:
     void setFunctionPower(bool b) { m_functionPower = b; }
 
     Variant Evaluate() override;
-    bool EvaluateReal(QMXReal &out) override;
     QString GetDebugText() const override;
     bool IsNumeric() const override;
     bool IsSimpleFraction() const override;
@@ -272,7 +263,6 @@ public:
     TQMXUnaryOp op() const { return m_op; }
 
     Variant Evaluate() override;
-    bool EvaluateReal(QMXReal &out) override;
     QString GetDebugText() const override;
     bool IsNumber() const override { return m_operand->IsNumber(); }
     bool IsNumeric() const override { return m_operand->IsNumeric(); }
@@ -303,7 +293,6 @@ public:
     explicit TQMXExprParen(TQMXExprPtr operand) : TQMXExprOneChild(std::move(operand)) {}
 
     Variant Evaluate() override;
-    bool EvaluateReal(QMXReal &out) override { return m_operand->EvaluateReal(out); }
     QString GetDebugText() const override;
     bool IsNumeric() const override { return m_operand->IsNumeric(); }
     bool IsCommaFormatted() const override { return m_operand->IsCommaFormatted(); }
@@ -355,7 +344,6 @@ public:
     IQMXExprContext *problem() const { return m_problem; }
 
     Variant Evaluate() override;
-    bool EvaluateReal(QMXReal &out) override;
     Variant EvaluateText() override;
     QString GetDebugText() const override { return QLatin1Char('~') + m_name; }
     int GetInputRefKind() const override;
@@ -364,9 +352,11 @@ public:
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprVariable"); }
 
+    // The name bound under the context's current generation; null when the
+    // context does not resolve names ahead, or the name names nothing now.
+    const QMXNameBinding *CurrentBinding() { return bound() ? &m_binding : nullptr; }
+
 private:
-    // Binds the name when the context resolves names ahead; false when it
-    // does not, or the name names nothing now.
     bool bound();
 
     IQMXExprContext *m_problem;

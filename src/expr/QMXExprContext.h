@@ -22,6 +22,11 @@ struct QMXNameBinding
     void *target = nullptr; // the context's own record of what the name names
     QString property;       // the text after the first "." (empty: none)
     int kind = 0;           // the context's own classification of the target
+    // The named value itself, when the context keeps it as a Variant that
+    // lives as long as the binding holds, and GetBoundValue would answer it
+    // unchanged whenever it holds a 32-bit integer or a real: the real fast
+    // path of evaluation reads it in place then.
+    const Variant *number = nullptr;
 };
 
 class IQMXExprContext
@@ -76,7 +81,4 @@ public:
     virtual bool BindName(const QString &name, QMXNameBinding &binding);
     // GetValue through a binding of the current generation.
     virtual Variant GetBoundValue(const QMXNameBinding &binding, const QString &name, bool raw);
-    // The value as a plain number without copying it: a 32-bit integer
-    // (`isInt`) or a double. False when the value is anything else.
-    virtual bool GetBoundNumber(const QMXNameBinding &binding, bool raw, double &value, bool &isInt);
 };

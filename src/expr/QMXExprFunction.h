@@ -27,7 +27,6 @@ public:
     void setInverseMark(bool b) { m_inverse = b; }
 
     Variant Evaluate() override;
-    bool EvaluateReal(QMXReal &out) override;
     QString GetDebugText() const override;
     int GetChildCount() const override { return argumentCount(); }
     TQMXExpr *GetChild(int index) const override;

@@ -61,22 +61,26 @@ void TQMXExpression::FreeTree()
 {
     m_expandedText.clear();
     m_tree.reset();
-    m_realPathTree = nullptr;
+    m_program.reset();
+    m_programDecided = false;
 }
 
-void TQMXExpression::Parse()
+void TQMXExpression::parseTree()
 {
     const int flags = (ParenthesizeValues ? 2 : 0) | (RawValues ? 4 : 0);
     QString expanded;
     const bool expand = ExpandReferences && Problem;
     if (expand) {
         expanded = Problem->ExpandReferencesEx(m_text, flags);
-        if (m_tree && expanded.compare(m_expandedText, Qt::CaseInsensitive) != 0)
+        if (m_tree && expanded.compare(m_expandedText, Qt::CaseInsensitive) != 0) {
+            m_program.reset();
             m_tree.reset();
+        }
     }
     if (m_tree)
         return;
-    m_realPathTree = nullptr;
+    m_program.reset();
+    m_programDecided = false;
     if (EmptyAsZero && m_text.trimmed().isEmpty()) {
         m_tree = std::make_unique<TQMXExprLiteral>(Variant(0));
         return;
@@ -132,16 +136,19 @@ Variant TQMXExpression::Evaluate()
         // Trees of plain numbers take the real path; a tree that once left
         // it is not tried again until it is parsed anew. A literal at the
         // top answers its own value (a written number keeps its text).
-        if (m_tree.get() != m_realPathTree) {
-            m_realPathTree = m_tree.get();
-            m_realPath = !dynamic_cast<TQMXExprLiteral *>(m_realPathTree)
-                         && !dynamic_cast<TQMXExprParen *>(m_realPathTree);
+        if (!m_programDecided) {
+            m_programDecided = true;
+            TQMXExpr *tree = m_tree.get();
+            if (!dynamic_cast<TQMXExprLiteral *>(tree) && !dynamic_cast<TQMXExprParen *>(tree))
+                m_program = TQMXRealProgram::Compile(tree);
         }
-        if (m_realPath) {
+        if (m_program) {
             QMXReal real;
-            if (m_tree->EvaluateReal(real))
-                return real.toVariant();
-            m_realPath = false;
+            switch (m_program->Run(real)) {
+            case TQMXRealProgram::Outcome::Done: return real.toVariant();
+            case TQMXRealProgram::Outcome::Never: m_program.reset(); break;
+            case TQMXRealProgram::Outcome::NotNow: break;
+            }
         }
         return m_tree->Evaluate();
     });

@@ -9,6 +9,7 @@
 
 #include "expr/QMXExpr.h"
 #include "expr/QMXExprExtNodes.h"
+#include "expr/QMXRealProgram.h"
 
 class TQMXExpression
 {
@@ -34,8 +35,13 @@ public:
     void SetOnGetObjectValue(QMXObjectValueHook hook);
     void SetOnCheckObject(QMXCheckObjectHook hook);
 
-    // Makes sure a tree exists; raises the parse error message.
-    void Parse();
+    // Makes sure a tree exists (for an expanding holder, one of the text as
+    // expanded now); raises the parse error message.
+    void Parse()
+    {
+        if (!m_tree || (ExpandReferences && Problem))
+            parseTree();
+    }
     TQMXExpr *Tree() const { return m_tree.get(); }
     const QString &ExpandedText() const { return m_expandedText; }
     void FreeTree();
@@ -56,15 +62,17 @@ public:
     QMXSymbolValueHook OnGetSymbolValue;
 
 private:
+    void parseTree();
     template <class F> auto guarded(F &&f) -> decltype(f());
 
     QString m_text;
     QString m_expandedText;
     TQMXExprPtr m_tree;
-    // The tree m_realPath was decided for (only compared), and whether it
-    // takes the real fast path of evaluation.
-    TQMXExpr *m_realPathTree = nullptr;
-    bool m_realPath = false;
+    // The tree compiled for the real fast path of evaluation, made at the
+    // first evaluation of each tree (m_programDecided). Null when the tree
+    // is outside the path, or once it has left it, until it is parsed anew.
+    std::unique_ptr<TQMXRealProgram> m_program;
+    bool m_programDecided = false;
     QMXObjectValueHook m_onGetObjectValue;
     QMXCheckObjectHook m_onCheckObject;
 };

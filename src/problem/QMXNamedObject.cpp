@@ -30,6 +30,12 @@ TQMXNamedObject::~TQMXNamedObject()
 
 // ---- names ----
 
+void TQMXNamedObject::RebindNames()
+{
+    if (m_holder)
+        m_holder->nextGeneration();
+}
+
 bool TQMXNamedObject::IsValidName(const QString &name)
 {
     if (name.isEmpty())

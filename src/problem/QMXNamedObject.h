@@ -178,6 +178,9 @@ public:
 protected:
     // The problem set without the virtual SetProblem (the figure's way).
     void AssignProblem(TQMXProblem *problem) { m_problem = problem; }
+    // Names bound to this object are bound again before their next use:
+    // what the object's name stands for has changed without a rename.
+    void RebindNames();
     friend class TQMXObjectManager;
     friend class TQMXObjectHolder;
 

@@ -87,34 +87,19 @@ bool TQMXProblemContext::BindName(const QString &name, QMXNameBinding &binding)
         return false;
     binding.target = object;
     binding.property = property;
-    binding.kind = qobject_cast<TQMXVariable *>(object) && property.isEmpty() ? bkVariableValue : bkObject;
+    auto *var = qobject_cast<TQMXVariable *>(object);
+    binding.kind = var && property.isEmpty() ? bkVariableValue : bkObject;
+    // A number variable's value may be read in place: while it holds a plain
+    // number, asking for it would neither generate nor convert it. A math
+    // variable's value is shown as equation text, so it is always asked.
+    if (binding.kind == bkVariableValue && !var->IsMathVariable())
+        binding.number = &var->StoredValue();
     return true;
 }
 
 Variant TQMXProblemContext::GetBoundValue(const QMXNameBinding &binding, const QString &, bool raw)
 {
     return ObjectValue(static_cast<TQMXNamedObject *>(binding.target), binding.property, raw);
-}
-
-bool TQMXProblemContext::GetBoundNumber(const QMXNameBinding &binding, bool raw, double &value, bool &isInt)
-{
-    if (binding.kind != bkVariableValue)
-        return false;
-    auto *var = static_cast<TQMXVariable *>(binding.target);
-    if (!raw && var->IsMathVariable())
-        return false; // its value is shown as equation text
-    const Variant &v = var->GeneratedValue();
-    switch (v.type()) {
-    case VarType::Int:
-        value = double(v.toInt64());
-        isInt = true;
-        return true;
-    case VarType::Double:
-        value = v.toDouble();
-        isInt = false;
-        return true;
-    default: return false;
-    }
 }
 
 Variant TQMXProblemContext::GetDisplayValue(const QString &name)

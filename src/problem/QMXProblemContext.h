@@ -84,7 +84,6 @@ public:
     quint64 NameGeneration() const override;
     bool BindName(const QString &name, QMXNameBinding &binding) override;
     Variant GetBoundValue(const QMXNameBinding &binding, const QString &name, bool raw) override;
-    bool GetBoundNumber(const QMXNameBinding &binding, bool raw, double &value, bool &isInt) override;
     // A math server text request that also answers whether the reply is an
     // error text of the client.
     QString MathRequestEx(const QString &text, bool evaluate, bool &textError);

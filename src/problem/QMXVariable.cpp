@@ -334,7 +334,10 @@ void TQMXVariable::ReadXml(const xml::XmlElement &element)
     const int t = indexOfWord(VariableTypeWords(), type);
     if (t < 0)
         throw TQMXConstraintException(QStringLiteral("Invalid type <%1> for variable <%2>").arg(type, Name()));
-    VarType = TQMXVariableType(t);
+    if (VarType != TQMXVariableType(t)) {
+        VarType = TQMXVariableType(t);
+        RebindNames(); // a binding may read a number variable's value in place
+    }
     // The type comes first: the default format depends on it.
     Format.clear();
     MaskInfo = TNumberMaskInfo();

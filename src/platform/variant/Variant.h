@@ -119,6 +119,22 @@ public:
     bool isInteger() const { return m_type == VarType::Int || m_type == VarType::Int64; }
     // Integer or real (not Boolean, text or custom).
     bool isPlainNumber() const { return isInteger() || m_type == VarType::Double; }
+    // A 32-bit integer or a real as a double, read in place; false for
+    // every other kind.
+    bool readPlainReal(double &value, bool &isInt) const
+    {
+        if (m_type == VarType::Int) {
+            value = double(m_i);
+            isInt = true;
+            return true;
+        }
+        if (m_type == VarType::Double) {
+            value = m_d;
+            isInt = false;
+            return true;
+        }
+        return false;
+    }
     // A custom value of `kind` (by pointer identity).
     bool isKind(const VariantKind *kind) const { return m_type == VarType::Custom && m_kind == kind; }
     const VariantKind *kind() const { return m_kind; }

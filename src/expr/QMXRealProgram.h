@@ -1,0 +1,70 @@
+// The real fast path of evaluation: a parsed tree of plain numbers (numbers,
+// references, minus, the four operations, powers and the common
+// one-argument functions) compiled once into a flat list of steps and run
+// on doubles rather than Variants.
+//
+// Each step repeats exactly what the Variant evaluation does for plain
+// numbers (32-bit integers stay integers while the result fits, a real
+// power of a positive base or to a whole exponent is the real pow, the
+// functions take their real branch), in the same order, so the value and
+// any floating-point error are the same. Where the Variant evaluation would
+// leave the plain numbers (a complex power, an Int64, a text value) Run
+// answers false before raising anything further, and the holder evaluates
+// the tree the ordinary way.
+#pragma once
+
+#include "expr/QMXExpr.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TQMXExprVariable;
+
+class TQMXRealProgram
+{
+public:
+    // The tree's steps; null when some node is outside the real path. The
+    // program refers to the tree's reference nodes: it lives no longer than
+    // the tree.
+    static std::unique_ptr<TQMXRealProgram> Compile(TQMXExpr *tree);
+
+    enum class Outcome : std::uint8_t {
+        Done,   // the value is in `out`
+        NotNow, // a referenced value is not a plain number now: evaluate the tree this time
+        Never,  // the tree leaves the plain numbers: evaluate the tree from now on
+    };
+    // Runs the steps with checked floating point (the caller holds the
+    // strict scope). Raises what the Variant evaluation raises at the same
+    // point; answers NotNow or Never before raising anything.
+    Outcome Run(QMXReal &out);
+
+private:
+    enum class Op : std::uint8_t { Negate, Add, Subtract, Multiply, Divide, Power, Abs, Sin, Cos, Tan, Exp, Log, Ln, Sqrt };
+    // One operation on registers: dst = a op b (b unused by one-operand ops).
+    struct Step
+    {
+        Op op;
+        std::uint16_t dst, a, b;
+    };
+    struct Ref
+    {
+        TQMXExprVariable *node;
+        std::uint16_t reg;
+        const Variant *number; // the value, read in place under m_generation
+    };
+
+    int compile(TQMXExpr *node);
+    int newRegister(QMXReal initial = {});
+    bool bindRefs();
+    static bool runFunction(Op op, const QMXReal &arg, QMXReal &out);
+
+    std::vector<Step> m_steps;
+    std::vector<Ref> m_refs;
+    // Constants first as compiled, then references and results in the
+    // order they are made.
+    std::vector<QMXReal> m_regs;
+    int m_result = -1;
+    IQMXExprContext *m_context = nullptr;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,160 @@
+// The holder's real fast path through a real problem: every expression it
+// takes answers what the Variant evaluation of the same tree answers (kind,
+// value or message), and the references follow the problem's variables as
+// they change, go and come back.
+#include "expr/QMXExpression.h"
+#include "expr/QMXVar.h"
+#include "platform/fp/Fp.h"
+#include "platform/xml/XmlDom.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemContext.h"
+#include "problem/QMXVariable.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+// The value's kind and its digits (17 significant: the exact double), or
+// the message raised.
+QString outcomeText(const std::function<Variant()> &evaluate)
+{
+    try {
+        const Variant v = evaluate();
+        switch (v.type()) {
+        case VarType::Int: return QStringLiteral("int %1").arg(v.toInt64());
+        case VarType::Int64: return QStringLiteral("int64 %1").arg(v.toInt64());
+        case VarType::Double: return QStringLiteral("real %1").arg(v.toDouble(), 0, 'g', 17);
+        default: return QStringLiteral("other %1").arg(v.toString());
+        }
+    } catch (const QbException &e) {
+        return QStringLiteral("error ") + e.message();
+    }
+}
+
+std::string outcome(const std::function<Variant()> &evaluate) { return outcomeText(evaluate).toStdString(); }
+
+struct Problem
+{
+    TQMXProblem p;
+    Problem()
+    {
+        p.LoadFromBytes("<qmx><objects>"
+                        "<var name='i' type='int'/><var name='big' type='int'/><var name='low' type='int'/>"
+                        "<var name='r' type='real'/><var name='z' type='real'/><var name='neg' type='real'/>"
+                        "<var name='inf' type='real'/><var name='txt' type='text'/>"
+                        "</objects></qmx>");
+        set("i", Variant(7));
+        set("big", Variant(INT_MAX));
+        set("low", Variant(INT_MIN));
+        set("r", Variant(0.05));
+        set("z", Variant(0.0));
+        set("neg", Variant(-8.0));
+        set("inf", Variant(std::numeric_limits<double>::infinity()));
+        set("txt", Variant(QStringLiteral("abc")));
+    }
+    TQMXVariable *var(const char *name)
+    {
+        return qobject_cast<TQMXVariable *>(p.ObjectManager()->FindObject(QString::fromLatin1(name)));
+    }
+    void set(const char *name, const Variant &value) { var(name)->SetValue(value); }
+    IQMXExprContext *ctx() { return p.ExprContext(); }
+};
+
+TEST(RealPath, AnswersWhatTheTreeAnswers)
+{
+    const char *cases[] = {
+        "~i*~i+1", "~big+1", "~big*2", "-~low", "~low-1", "-~i", "~i/2", "~r*~i", "(1+~r)^~i", "~neg^2",
+        "~neg^(1/3)", "0^~i", "~z^~z", "~z^(-1)", "~r/~z", "~z/~z", "~i/0+~txt", "~txt+1", "~inf*0", "1/~inf",
+        "~inf^0", "exp(1000*~i)", "exp(~r)", "sqrt(~neg)", "sqrt(~i)", "ln(~z)", "ln(~r)", "log(~i)", "abs(~neg)",
+        "abs(~inf)", "sin(~inf)", "tan(~r)", "cos(~i)+sin(~i)", "~P*(1+~r/12)^(12*~i)", "-~c0+~i/(1+~r)^2",
+    };
+    Problem problem;
+    for (const char *text : cases) {
+        auto holder = TQMXExpression::CreateWithText(problem.ctx(), QString::fromLatin1(text));
+        // Twice: the first run decides the path, the second takes it.
+        const QString first = outcomeText([&] { return holder->Evaluate(); });
+        const QString second = outcomeText([&] { return holder->Evaluate(); });
+        QString tree;
+        try {
+            holder->Parse();
+            tree = outcomeText([&] {
+                FpStrictScope strict;
+                return holder->Tree()->Evaluate();
+            });
+        } catch (const QbException &e) {
+            tree = QStringLiteral("error ") + e.message();
+        }
+        if (tree.startsWith(QStringLiteral("error ")) && !tree.contains(QStringLiteral("Error evaluating")))
+            tree = QStringLiteral("error Error evaluating expression: ") + QString::fromLatin1(text) + QStringLiteral("\r\n") +
+                   tree.mid(6);
+        EXPECT_EQ(first.toStdString(), tree.toStdString()) << text;
+        EXPECT_EQ(second.toStdString(), tree.toStdString()) << text;
+    }
+}
+
+TEST(RealPath, ReferencesFollowTheProblemsVariables)
+{
+    Problem problem;
+    auto holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~i*10+~r"));
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 70.049999999999997");
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 70.049999999999997");
+
+    // A new value is read at the next evaluation.
+    problem.set("i", Variant(3));
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 30.050000000000001");
+
+    // A value that is not a plain number now is evaluated the ordinary way
+    // this time only.
+    problem.set("i", Variant(QStringLiteral("x")));
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }).rfind("error ", 0), 0u);
+    problem.set("i", Variant(4));
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 40.049999999999997");
+
+    // The variable removed: the name names nothing; then a new one of the
+    // same name is read.
+    delete problem.var("i");
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }),
+              "error Error evaluating expression: ~i*10+~r\r\nVariable <i> does not exist.");
+    problem.p.LoadFromBytes("<qmx><objects><var name='i' type='int'/><var name='r' type='real'/></objects></qmx>");
+    problem.set("i", Variant(5));
+    problem.set("r", Variant(0.5));
+    holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~i*10+~r"));
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 50.5");
+    problem.set("i", Variant(6));
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 60.5");
+}
+
+TEST(RealPath, AValueNotYetDrawnIsDrawnFirst)
+{
+    TQMXProblem p;
+    p.LoadFromBytes("<qmx><objects><var name='k' type='int'><constraint><incl><expr>6</expr></incl></constraint></var>"
+                    "<var name='half' type='real'><constraint><incl><expr>~k/2</expr></incl></constraint></var>"
+                    "</objects></qmx>");
+    auto holder = TQMXExpression::CreateWithText(p.ExprContext(), QStringLiteral("~half*2+~k"));
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
+}
+
+TEST(RealPath, AVariableTurnedIntoAMathVariableIsAskedForItsText)
+{
+    Problem problem;
+    auto holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~r+1"));
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 1.05");
+    // Read again as a math variable: the binding that read its number in
+    // place must not outlive the change of kind.
+    TQMXVariable *r = problem.var("r");
+    xml::XmlDocument doc = xml::XmlDocument::parse(QByteArray("<var name='r' type='math'/>"));
+    r->ReadXml(doc.documentElement());
+    r->SetValue(Variant(0.25));
+    const std::string viaTree = outcome([&] {
+        FpStrictScope strict;
+        holder->Parse();
+        return holder->Tree()->Evaluate();
+    });
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), viaTree);
+}
+
+} // namespace
