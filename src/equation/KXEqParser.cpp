@@ -63,26 +63,76 @@ QString EqTokExpectedMessage(TKXEqTok kind)
 
 namespace {
 
-QSet<QString> commandPrefixes(const QSet<QString> &commands)
-{
-    QSet<QString> prefixes;
-    for (const QString &c : commands) {
-        for (int n = 1; n <= c.size(); ++n)
-            prefixes.insert(c.left(n));
-    }
-    return prefixes;
-}
-
 } // namespace
 
-TKXEqParserScanner::TKXEqParserScanner(const QString &text, const QSet<QString> &commands,
-                                       const QSet<QString> *prefixes)
-    : m_text(text), m_commands(commands), m_prefixes(prefixes)
+int TKXEqCommandTrie::slot(QChar c)
 {
-    if (!m_prefixes) {
-        m_ownPrefixes = commandPrefixes(commands);
-        m_prefixes = &m_ownPrefixes;
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z')
+        return u - u'A';
+    if (u >= u'a' && u <= u'z')
+        return u - u'a';
+    if (u >= u'0' && u <= u'9')
+        return 26 + (u - u'0');
+    return -1;
+}
+
+void TKXEqCommandTrie::Add(const QString &name, const TKXEqKindEntry *entry)
+{
+    int node = 0;
+    for (QChar c : name) {
+        const int s = slot(c);
+        if (s < 0)
+            return; // no text of letters and digits reaches it
+        int next = m_nodes[size_t(node)].next[s];
+        if (next < 0) {
+            next = int(m_nodes.size());
+            m_nodes[size_t(node)].next[s] = next;
+            m_nodes.emplace_back();
+        }
+        node = next;
     }
+    if (node == 0)
+        return;
+    Node &n = m_nodes[size_t(node)];
+    if (!n.command) {
+        m_names.push_back(std::make_unique<QString>(name));
+        n.command = m_names.back().get();
+    }
+    n.entry = entry;
+}
+
+int TKXEqCommandTrie::Child(int node, QChar c) const
+{
+    const int s = slot(c);
+    return s < 0 ? -1 : m_nodes[size_t(node)].next[s];
+}
+
+int TKXEqCommandTrie::Find(const QString &name) const
+{
+    int node = 0;
+    for (QChar c : name) {
+        node = Child(node, c);
+        if (node < 0)
+            return -1;
+    }
+    return node;
+}
+
+TKXEqParserScanner::TKXEqParserScanner(const QString &text, const QSet<QString> &commands)
+    : m_text(text), m_commands(&m_ownCommands)
+{
+    for (const QString &c : commands)
+        m_ownCommands.Add(c, nullptr);
+    m_sup = m_commands->Find(QStringLiteral("SUP"));
+    m_sub = m_commands->Find(QStringLiteral("SUB"));
+}
+
+TKXEqParserScanner::TKXEqParserScanner(const QString &text, const TKXEqCommandTrie &commands)
+    : m_text(text), m_commands(&commands)
+{
+    m_sup = m_commands->Find(QStringLiteral("SUP"));
+    m_sub = m_commands->Find(QStringLiteral("SUB"));
 }
 
 QChar TKXEqParserScanner::At(int i) const
@@ -184,17 +234,16 @@ TKXEqToken TKXEqParserScanner::Next()
     case u'@': {
         // The longest run of letters that still begins a command name; no
         // backtracking to a shorter command met on the way.
-        QString name;
+        int node = 0;
         int i = m_pos + 1;
-        while (isAsciiAlnum(At(i)) && m_prefixes->contains(name + asciiUpper(At(i)))) {
-            name += asciiUpper(At(i));
-            ++i;
-        }
+        for (int next; (next = m_commands->Child(node, At(i))) >= 0; ++i)
+            node = next;
         t.length = std::max(1, i - m_pos);
         m_pos += t.length;
-        if (!name.isEmpty() && m_commands.contains(name)) {
+        if (node != 0 && m_commands->Command(node)) {
             t.kind = TKXEqTok::Command;
-            t.command = name;
+            t.command = *m_commands->Command(node);
+            t.entry = m_commands->Entry(node);
         } else {
             t.kind = TKXEqTok::NoSymbol;
         }
@@ -202,9 +251,11 @@ TKXEqToken TKXEqParserScanner::Next()
     }
     case u'^':
         t.command = QStringLiteral("SUP");
+        t.entry = m_sup >= 0 ? m_commands->Entry(m_sup) : nullptr;
         return single(TKXEqTok::Command);
     case u'_':
         t.command = QStringLiteral("SUB");
+        t.entry = m_sub >= 0 ? m_commands->Entry(m_sub) : nullptr;
         return single(TKXEqTok::Command);
     case u'{': return single(TKXEqTok::LBrace);
     case u'}': return single(TKXEqTok::RBrace);
@@ -246,16 +297,17 @@ const TKXEqParser::CommandTable &TKXEqParser::Commands()
 {
     static CommandTable table;
     const TKXEqRegistry &registry = TKXEqRegistry::Instance();
-    if (table.entries != registry.Entries().size() || table.commands.isEmpty()) {
+    if (table.entries != registry.Entries().size() || table.commands.IsEmpty()) {
         table.entries = registry.Entries().size();
-        table.commands = CommandSet(registry);
-        table.prefixes = commandPrefixes(table.commands);
+        table.commands = TKXEqCommandTrie();
+        for (const QString &name : CommandSet(registry))
+            table.commands.Add(name, registry.FindCommand(name));
     }
     return table;
 }
 
 TKXEqParser::TKXEqParser(TKXEqDocument &document, const QString &text)
-    : m_doc(document), m_scanner(text, Commands().commands, &Commands().prefixes)
+    : m_doc(document), m_scanner(text, Commands().commands)
 {
 }
 
@@ -380,6 +432,7 @@ void TKXEqParser::ReadEntity(TKXEqRow &target, const QString &text)
 void TKXEqParser::ReadCommand(TKXEqRow &target)
 {
     const QString name = m_look.command;
+    const TKXEqKindEntry *known = m_look.entry;
     Get();
     if (name == u"NUM") {
         Expect(TKXEqTok::LBrace);
@@ -394,7 +447,7 @@ void TKXEqParser::ReadCommand(TKXEqRow &target)
     if (name == u"NEGP")
         return ReadNegP(target);
     const TKXEqRegistry &registry = TKXEqRegistry::Instance();
-    const TKXEqKindEntry *entry = registry.FindCommand(name);
+    const TKXEqKindEntry *entry = known ? known : registry.FindCommand(name);
     if (name == u"MNUM" || name == u"MIX") {
         if (!entry)
             entry = registry.FindCommand(QStringLiteral("MNUM"));

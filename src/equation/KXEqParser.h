@@ -21,7 +21,44 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 class TKXEqRegistry;
+struct TKXEqKindEntry;
+
+// The command names (upper case, ASCII letters and digits) as a tree of
+// characters, so the scanner finds the longest run of letters that begins a
+// command without making a text for each step.
+class TKXEqCommandTrie
+{
+public:
+    TKXEqCommandTrie() : m_nodes(1) {}
+    // `entry`: the registered kind the command makes (null for the reader's own).
+    void Add(const QString &name, const TKXEqKindEntry *entry);
+    // The node after `node` on the character, or -1; the root is node 0.
+    int Child(int node, QChar c) const;
+    // The command ending at the node, or null when none does.
+    const QString *Command(int node) const { return m_nodes[size_t(node)].command; }
+    const TKXEqKindEntry *Entry(int node) const { return m_nodes[size_t(node)].entry; }
+    // The node of a whole name, or -1.
+    int Find(const QString &name) const;
+    bool IsEmpty() const { return m_nodes.size() == 1; }
+
+private:
+    static int slot(QChar c);
+    static constexpr int kSlots = 36; // A-Z, 0-9
+    struct Node
+    {
+        int next[kSlots];
+        const QString *command = nullptr;
+        const TKXEqKindEntry *entry = nullptr;
+        Node() { std::fill(std::begin(next), std::end(next), -1); }
+    };
+    std::vector<Node> m_nodes;
+    std::vector<std::unique_ptr<QString>> m_names; // stable addresses for Command
+};
 
 constexpr int kEqMaxNesting = 200;
 
@@ -31,14 +68,16 @@ struct TKXEqToken
     int start = 0;  // 0-based offset
     int length = 0;
     QString command; // upper-case command name for Command tokens ("DIV", "SUP")
+    const TKXEqKindEntry *entry = nullptr; // the kind the command makes, when the scanner knows it
 };
 
 class TKXEqParserScanner
 {
 public:
-    // `commands`: every command name (upper case, without "@"); `prefixes`:
-    // every non-empty prefix of them (computed when not given).
-    TKXEqParserScanner(const QString &text, const QSet<QString> &commands, const QSet<QString> *prefixes = nullptr);
+    // `commands`: every command name (upper case, without "@").
+    TKXEqParserScanner(const QString &text, const QSet<QString> &commands);
+    // The commands as a tree made once, which outlives the scanner.
+    TKXEqParserScanner(const QString &text, const TKXEqCommandTrie &commands);
 
     TKXEqToken Next();
     QString TokenText(const TKXEqToken &t) const { return m_text.mid(t.start, t.length); }
@@ -54,9 +93,9 @@ private:
     QChar At(int i) const;
 
     QString m_text;
-    const QSet<QString> &m_commands;
-    QSet<QString> m_ownPrefixes;
-    const QSet<QString> *m_prefixes;
+    TKXEqCommandTrie m_ownCommands;
+    const TKXEqCommandTrie *m_commands;
+    int m_sup = -1, m_sub = -1; // the nodes of SUP and SUB, made by "^" and "_"
     int m_pos = 0;
 };
 
@@ -95,8 +134,7 @@ private:
     struct CommandTable
     {
         std::size_t entries = 0;
-        QSet<QString> commands;
-        QSet<QString> prefixes;
+        TKXEqCommandTrie commands;
     };
     // Built again only when kinds were registered since the last parse.
     static const CommandTable &Commands();
