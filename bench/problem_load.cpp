@@ -85,6 +85,6 @@ void BM_ProblemUnload(benchmark::State &state)
     state.counters["us_per_object"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)) * 1e-6,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ProblemUnload)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProblemUnload)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

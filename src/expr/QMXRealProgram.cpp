@@ -4,6 +4,7 @@
 #include "expr/QMXVar.h"
 #include "platform/fp/Fp.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -11,23 +12,30 @@ namespace {
 
 bool fitsInt32(long long v) { return v >= INT_MIN && v <= INT_MAX; }
 
-// The checks of the strict floating point mode, inline: an operation on a
-// NaN or an infinity is invalid, a NaN result is invalid, an infinite one
-// an overflow.
+// The checks of the strict floating point mode: an operation on a NaN or
+// an infinity is invalid, a NaN result is invalid, an infinite one an
+// overflow. The common case, every number finite, costs one branch.
+inline bool finite(double x) { return std::fabs(x) <= DBL_MAX; } // false for NaN and infinities
+
+[[noreturn, gnu::cold, gnu::noinline]] void raiseNotFinite(double a, double b, double r)
+{
+    if (!finite(a) || !finite(b) || std::isnan(r))
+        Fp::raiseInvalidOp();
+    Fp::raiseOverflow();
+}
+
 inline double checked(double r)
 {
-    if (std::isnan(r))
-        Fp::raiseInvalidOp();
-    if (std::isinf(r))
-        Fp::raiseOverflow();
+    if (!finite(r)) [[unlikely]]
+        raiseNotFinite(0, 0, r);
     return r;
 }
 
 inline double checkedBinary(double a, double b, double r)
 {
-    if (!std::isfinite(a) || !std::isfinite(b))
-        Fp::raiseInvalidOp();
-    return checked(r);
+    if (!(finite(a) & finite(b) & finite(r))) [[unlikely]]
+        raiseNotFinite(a, b, r);
+    return r;
 }
 
 // Add, subtract, multiply: integers while the result fits 32 bits.
@@ -98,6 +106,7 @@ std::unique_ptr<TQMXRealProgram> TQMXRealProgram::Compile(TQMXExpr *tree)
     program->m_result = program->compile(tree);
     if (program->m_result < 0)
         return nullptr;
+    program->m_steps.push_back({Op::End, 0, 0, 0});
     return program;
 }
 
@@ -181,14 +190,11 @@ int TQMXRealProgram::compile(TQMXExpr *node)
     return -1;
 }
 
-// Binds the references again whenever the context's names may have
-// changed. False when a name names nothing now, or names something whose
-// value the context does not offer in place.
-bool TQMXRealProgram::bindRefs()
+// Binds the references under the context's current names. False when a
+// name names nothing now, or names something whose value the context does
+// not offer in place.
+bool TQMXRealProgram::bindRefs(quint64 generation)
 {
-    const quint64 generation = m_context->NameGeneration();
-    if (generation != 0 && generation == m_generation)
-        return true;
     for (Ref &ref : m_refs) {
         const QMXNameBinding *binding = ref.node->CurrentBinding();
         if (!binding || !binding->number)
@@ -202,7 +208,9 @@ bool TQMXRealProgram::bindRefs()
 TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 {
     if (!m_refs.empty()) {
-        if (!bindRefs())
+        // Bound again whenever the context's names may have changed.
+        const quint64 generation = m_context->NameGeneration();
+        if ((generation == 0 || generation != m_generation) && !bindRefs(generation))
             return Outcome::Never;
         // Reading a plain number in place has no effect and raises nothing,
         // so every reference is read before the first operation. A value
@@ -213,41 +221,67 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
                 return Outcome::NotNow;
         }
     }
+    // Each operation jumps straight to the next one's code (threaded
+    // dispatch): the branch predictor then learns the sequence of a formula.
+    static constexpr void *kCode[] = {&&negate, &&add,  &&subtract, &&multiply, &&divide, &&power, &&function,
+                                      &&function, &&function, &&function, &&function, &&function, &&function,
+                                      &&function, &&done};
+    static_assert(std::size(kCode) == size_t(Op::End) + 1);
     QMXReal *regs = m_regs.data();
-    for (const Step &step : m_steps) {
-        const QMXReal &a = regs[step.a];
-        const QMXReal &b = regs[step.b];
-        QMXReal &d = regs[step.dst];
-        switch (step.op) {
-        case Op::Negate:
-            if (a.isInt && a.value == double(INT_MIN))
-                return Outcome::Never; // negated it is an Int64
-            d = {-a.value, a.isInt};
-            break;
-        case Op::Add:
-            d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_add_overflow(x, y, r); },
-                      [](double x, double y) { return x + y; });
-            break;
-        case Op::Subtract:
-            d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_sub_overflow(x, y, r); },
-                      [](double x, double y) { return x - y; });
-            break;
-        case Op::Multiply:
-            d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_mul_overflow(x, y, r); },
-                      [](double x, double y) { return x * y; });
-            break;
-        case Op::Divide: d = {divide(a.value, b.value), false}; break;
-        case Op::Power:
-            d.isInt = false;
-            if (!realPower(a.value, b.value, d.value))
-                return Outcome::Never;
-            break;
-        default:
-            if (!runFunction(step.op, a, d))
-                return Outcome::Never;
-            break;
-        }
-    }
+    const Step *step = m_steps.data();
+#define QB_OPERANDS                                                                                                    \
+    const QMXReal &a = regs[step->a];                                                                                  \
+    const QMXReal &b = regs[step->b];                                                                                  \
+    QMXReal &d = regs[step->dst];                                                                                      \
+    (void)b
+#define QB_NEXT goto *kCode[size_t((++step)->op)]
+    goto *kCode[size_t(step->op)];
+negate: {
+    QB_OPERANDS;
+    if (a.isInt && a.value == double(INT_MIN))
+        return Outcome::Never; // negated it is an Int64
+    d = {-a.value, a.isInt};
+    QB_NEXT;
+}
+add: {
+    QB_OPERANDS;
+    d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_add_overflow(x, y, r); },
+              [](double x, double y) { return x + y; });
+    QB_NEXT;
+}
+subtract: {
+    QB_OPERANDS;
+    d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_sub_overflow(x, y, r); },
+              [](double x, double y) { return x - y; });
+    QB_NEXT;
+}
+multiply: {
+    QB_OPERANDS;
+    d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_mul_overflow(x, y, r); },
+              [](double x, double y) { return x * y; });
+    QB_NEXT;
+}
+divide: {
+    QB_OPERANDS;
+    d = {divide(a.value, b.value), false};
+    QB_NEXT;
+}
+power: {
+    QB_OPERANDS;
+    d.isInt = false;
+    if (!realPower(a.value, b.value, d.value))
+        return Outcome::Never;
+    QB_NEXT;
+}
+function: {
+    QB_OPERANDS;
+    if (!runFunction(step->op, a, d))
+        return Outcome::Never;
+    QB_NEXT;
+}
+#undef QB_NEXT
+#undef QB_OPERANDS
+done:
     out = regs[m_result];
     return Outcome::Done;
 }

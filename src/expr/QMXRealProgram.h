@@ -40,7 +40,7 @@ public:
     Outcome Run(QMXReal &out);
 
 private:
-    enum class Op : std::uint8_t { Negate, Add, Subtract, Multiply, Divide, Power, Abs, Sin, Cos, Tan, Exp, Log, Ln, Sqrt };
+    enum class Op : std::uint8_t { Negate, Add, Subtract, Multiply, Divide, Power, Abs, Sin, Cos, Tan, Exp, Log, Ln, Sqrt, End };
     // One operation on registers: dst = a op b (b unused by one-operand ops).
     struct Step
     {
@@ -56,10 +56,10 @@ private:
 
     int compile(TQMXExpr *node);
     int newRegister(QMXReal initial = {});
-    bool bindRefs();
+    bool bindRefs(quint64 generation);
     static bool runFunction(Op op, const QMXReal &arg, QMXReal &out);
 
-    std::vector<Step> m_steps;
+    std::vector<Step> m_steps; // ends with End
     std::vector<Ref> m_refs;
     // Constants first as compiled, then references and results in the
     // order they are made.
