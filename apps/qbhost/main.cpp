@@ -596,6 +596,7 @@ int main(int argc, char **argv)
     auto canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(library.resolve("DllCanUnloadNow"));
     auto setUi = reinterpret_cast<QbxSetUiServiceFn>(library.resolve("QbxSetUiService"));
     auto setLoadReporter = reinterpret_cast<QbxSetLoadReporterFn>(library.resolve("QbxSetLoadReporter"));
+    auto setLogReporter = reinterpret_cast<QbxSetLogReporterFn>(library.resolve("QbxSetLogReporter"));
     if (!getClassObject || !canUnloadNow) {
         err << "qbhost: " << libraryPath << " is not an in-process server\n";
         return 1;
@@ -614,6 +615,9 @@ int main(int argc, char **argv)
         setLoadReporter([](const QString &, const QStringList &messages) {
             emitJson({{QStringLiteral("problemMessages"), QJsonArray::fromStringList(messages)}});
         });
+    // And what the problem logs while it runs (a plot that cannot be drawn).
+    if (setLogReporter)
+        setLogReporter([](const QString &text) { emitJson({{QStringLiteral("problemLog"), text}}); });
     HostUiService ui;
     // Offscreen nobody can answer a dialog: the default buttons answer.
     ui.interactive = screenshot.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen");
@@ -729,5 +733,7 @@ int main(int argc, char **argv)
         setUi(nullptr);
     if (setLoadReporter)
         setLoadReporter(nullptr);
+    if (setLogReporter)
+        setLogReporter(nullptr);
     return rc;
 }

@@ -6,6 +6,7 @@
 #include "player/LoadReport.h"
 #include "player/PlayerStartup.h"
 #include "player/QuillbrightTypes.h"
+#include "problem/QMXProblem.h"
 
 #include <QtGlobal>
 #include <dlfcn.h>
@@ -61,6 +62,10 @@ Q_DECL_EXPORT UiService *QbxSetUiService(UiService *service)
 // Installs the host's reporter of load diagnostics (nullptr: none) and
 // answers the one before.
 Q_DECL_EXPORT QbxLoadReportFn QbxSetLoadReporter(QbxLoadReportFn reporter) { return LoadReport::setReporter(reporter); }
+
+// Installs the host's listener of problem log lines (nullptr: none) and
+// answers the one before.
+Q_DECL_EXPORT QbxLogReportFn QbxSetLogReporter(QbxLogReportFn reporter) { return TQMXProblem::SetLogListener(reporter); }
 
 Q_DECL_EXPORT const char *QbxLibraryVersion() { return Quillbright::kFileVersion; }
 

@@ -8,6 +8,7 @@
 #include "player/TempFile.h"
 #include "platform/com/Dispatch.h"
 #include "platform/ui/UiService.h"
+#include "problem/QMXController.h"
 #include "problem/QMXProblem.h"
 
 #include <QFile>
@@ -276,6 +277,7 @@ void TQMXProblemPanelBase::LoadProblem(const QString &fileName, bool testMode, b
         if (!OpenPackage(fileName))
             m_problem->LoadFromFile(fileName);
         AfterLoad();
+        warnOfAnEmptyPage();
         reportLoad(fileName);
     } catch (const std::exception &e) {
         LastLoadError = QString::fromUtf8(e.what());
@@ -291,6 +293,15 @@ const std::shared_ptr<rv::StyleSheet> &TQMXProblemPanelBase::GetTextStyle()
     if (!m_textStyle)
         m_textStyle = PlayerFactory().CreateStyles();
     return m_textStyle;
+}
+
+// A problem whose controller displays no step shows the student an empty
+// page, complete at once: the author is told at the load.
+void TQMXProblemPanelBase::warnOfAnEmptyPage()
+{
+    if (m_problem->GetController()->GetActionCount() == 0)
+        m_problem->Messages().append(
+            QStringLiteral("[Warning] The problem's controller displays no step: the problem is complete as soon as it opens."));
 }
 
 void TQMXProblemPanelBase::reportLoad(const QString &fileName)

@@ -326,6 +326,7 @@ private:
     TQMXPrinter *m_printer = nullptr; // child object
     QPointer<TfrmToolPalette> m_toolPalette;
     // Passes the load diagnostics of the current problem to the host.
+    void warnOfAnEmptyPage();
     void reportLoad(const QString &fileName);
     // Loads a package when the file is one; false to read it as a document.
     bool OpenPackage(const QString &fileName);

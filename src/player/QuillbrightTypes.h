@@ -115,4 +115,8 @@ extern "C" {
 using QbxSetUiServiceFn = UiService *(*)(UiService *service);
 // The host's reporter of each load's diagnostics (see player/LoadReport.h).
 using QbxSetLoadReporterFn = QbxLoadReportFn (*)(QbxLoadReportFn reporter);
+// The host's listener of problem log lines: errors found while a problem
+// runs, after its load (a graph plot that cannot be drawn, ...).
+using QbxLogReportFn = void (*)(const QString &text);
+using QbxSetLogReporterFn = QbxLogReportFn (*)(QbxLogReportFn reporter);
 }

@@ -548,8 +548,21 @@ QStringList &TQMXProblem::Messages()
     return *m_messages;
 }
 
+namespace {
+TQMXProblem::LogListener g_logListener = nullptr;
+}
+
+TQMXProblem::LogListener TQMXProblem::SetLogListener(LogListener listener)
+{
+    const LogListener before = g_logListener;
+    g_logListener = listener;
+    return before;
+}
+
 void TQMXProblem::LogMessage(const QString &text, bool separator)
 {
+    if (g_logListener && !text.isEmpty())
+        g_logListener(text);
     auto append = [this](const QString &line) {
         m_log.append(line);
         if (LogWindow)

@@ -106,6 +106,11 @@ public:
     // after an empty line when `separator` is set.
     void LogMessage(const QString &text, bool separator = false);
     void ClearLog() { m_log.clear(); }
+    // One listener of every problem's log lines (the text, without the
+    // time), for a host program that shows them to an author; nullptr:
+    // none. Answers the one before.
+    using LogListener = void (*)(const QString &text);
+    static LogListener SetLogListener(LogListener listener);
 
     // ---- meta values ----
     const QStringList &Meta() const { return m_meta; }

@@ -160,6 +160,33 @@ TEST(HostProgram, PrintsTheProblemsMessagesAfterEveryLoad)
     EXPECT_EQ(boxes, QStringList(QStringLiteral("File not found: ") + missing));
 }
 
+// Mistakes that show only while the problem runs reach the author too: a
+// page with nothing to show is named at the load, and a plot that cannot be
+// drawn is logged when the graph draws.
+TEST(HostProgram, PrintsAnEmptyPageAndWhatTheProblemLogsWhileItRuns)
+{
+    QTemporaryDir dir;
+    auto keyed = [&](const char *fixture, const QString &key) {
+        QStringList found;
+        for (const QJsonObject &o : runHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("x.png")),
+                                             QStringLiteral(QB_FIXTURES_DIR) + QLatin1Char('/') + QLatin1String(fixture)})) {
+            const QJsonValue v = o.value(key);
+            if (v.isArray())
+                found << v.toVariant().toStringList();
+            else if (v.isString())
+                found << v.toString();
+        }
+        return found;
+    };
+    EXPECT_EQ(keyed("player/no-controller.qmx", QStringLiteral("problemMessages")),
+              QStringList(QStringLiteral("[Warning] The problem's controller displays no step: the problem is "
+                                         "complete as soon as it opens.")));
+    EXPECT_EQ(keyed("player/broken-plot.qmx", QStringLiteral("problemMessages")), QStringList());
+    EXPECT_EQ(keyed("player/broken-plot.qmx", QStringLiteral("problemLog")),
+              QStringList({QStringLiteral("Error creating graph plot <f(x)=~nosuch*x> for graph g."),
+                           QStringLiteral("Variable <nosuch> does not exist.")}));
+}
+
 // A wrong answer opens the feedback popup; the problem text under it is
 // still drawn in a picture taken right then, and so is the popup's text.
 TEST(HostProgram, ProblemTextStaysDrawnWhenAPopupOpens)
