@@ -61,10 +61,6 @@ QString EqTokExpectedMessage(TKXEqTok kind)
 
 // ---- scanner ------------------------------------------------------------------
 
-namespace {
-
-} // namespace
-
 int TKXEqCommandTrie::slot(QChar c)
 {
     const char16_t u = c.unicode();

@@ -299,7 +299,7 @@ const std::shared_ptr<rv::StyleSheet> &TQMXProblemPanelBase::GetTextStyle()
 // page, complete at once: the author is told at the load.
 void TQMXProblemPanelBase::warnOfAnEmptyPage()
 {
-    if (m_problem->GetController()->GetActionCount() == 0)
+    if (m_problem && m_problem->GetController()->GetActionCount() == 0)
         m_problem->Messages().append(
             QStringLiteral("[Warning] The problem's controller displays no step: the problem is complete as soon as it opens."));
 }
