@@ -63,6 +63,7 @@ void TQMXExpression::FreeTree()
     m_tree.reset();
     m_program.reset();
     m_programDecided = false;
+    m_treeEvaluated = false;
 }
 
 void TQMXExpression::parseTree()
@@ -81,6 +82,7 @@ void TQMXExpression::parseTree()
         return;
     m_program.reset();
     m_programDecided = false;
+    m_treeEvaluated = false;
     if (EmptyAsZero && m_text.trimmed().isEmpty()) {
         m_tree = std::make_unique<TQMXExprLiteral>(Variant(0));
         return;
@@ -133,10 +135,11 @@ template <class F> auto TQMXExpression::guarded(F &&f) -> decltype(f())
 Variant TQMXExpression::Evaluate()
 {
     return guarded([this] {
-        // Trees of plain numbers take the real path; a tree that once left
-        // it is not tried again until it is parsed anew. A literal at the
-        // top answers its own value (a written number keeps its text).
-        if (!m_programDecided) {
+        // Trees of plain numbers evaluated again take the real path; a tree
+        // that once left it is not tried again until it is parsed anew. A
+        // literal at the top answers its own value (a written number keeps
+        // its text).
+        if (!m_programDecided && m_treeEvaluated) {
             m_programDecided = true;
             TQMXExpr *tree = m_tree.get();
             if (!dynamic_cast<TQMXExprLiteral *>(tree) && !dynamic_cast<TQMXExprParen *>(tree))
@@ -150,6 +153,7 @@ Variant TQMXExpression::Evaluate()
             case TQMXRealProgram::Outcome::NotNow: break;
             }
         }
+        m_treeEvaluated = true;
         return m_tree->Evaluate();
     });
 }

@@ -69,10 +69,13 @@ private:
     QString m_expandedText;
     TQMXExprPtr m_tree;
     // The tree compiled for the real fast path of evaluation, made at the
-    // first evaluation of each tree (m_programDecided). Null when the tree
-    // is outside the path, or once it has left it, until it is parsed anew.
+    // second evaluation of each tree (m_programDecided): a tree evaluated
+    // once, as most of a load's are, is not worth compiling. Null when the
+    // tree is outside the path, or once it has left it, until it is parsed
+    // anew.
     std::unique_ptr<TQMXRealProgram> m_program;
     bool m_programDecided = false;
+    bool m_treeEvaluated = false;
     QMXObjectValueHook m_onGetObjectValue;
     QMXCheckObjectHook m_onCheckObject;
 };

@@ -74,7 +74,8 @@ TEST(RealPath, AnswersWhatTheTreeAnswers)
     Problem problem;
     for (const char *text : cases) {
         auto holder = TQMXExpression::CreateWithText(problem.ctx(), QString::fromLatin1(text));
-        // Twice: the first run decides the path, the second takes it.
+        // Twice: the first evaluation walks the tree, the second runs the
+        // program compiled from it.
         const QString first = outcomeText([&] { return holder->Evaluate(); });
         const QString second = outcomeText([&] { return holder->Evaluate(); });
         QString tree;
@@ -136,6 +137,12 @@ TEST(RealPath, AValueNotYetDrawnIsDrawnFirst)
     auto holder = TQMXExpression::CreateWithText(p.ExprContext(), QStringLiteral("~half*2+~k"));
     EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
     EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
+    // Values forgotten after the program was made are drawn again by the
+    // ordinary evaluation, then read in place.
+    for (const char *name : {"k", "half"})
+        qobject_cast<TQMXVariable *>(p.ObjectManager()->FindObject(QString::fromLatin1(name)))->ResetValue();
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
 }
 
 TEST(RealPath, AVariableTurnedIntoAMathVariableIsAskedForItsText)
@@ -143,6 +150,7 @@ TEST(RealPath, AVariableTurnedIntoAMathVariableIsAskedForItsText)
     Problem problem;
     auto holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~r+1"));
     EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 1.05");
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 1.05"); // compiled and bound
     // Read again as a math variable: the binding that read its number in
     // place must not outlive the change of kind.
     TQMXVariable *r = problem.var("r");
