@@ -151,6 +151,8 @@ private:
     void rebuildLinks();
     // Whether a table of that size may be read; warns when not.
     bool roomFor(int columns, int rows);
+    void warn(const QString &text);
+    void checkListCells();
 
     std::vector<std::unique_ptr<TQMXAccountingColumn>> m_columns;
     std::vector<std::unique_ptr<TQMXAccountingRow>> m_rows;

@@ -3,6 +3,7 @@
 #include "answers/QMXAccountingTable.h"
 
 #include "platform/xml/XmlDom.h"
+#include "problem/QMXProblem.h"
 
 #include <QRegularExpression>
 
@@ -17,9 +18,32 @@ bool TQMXAccountingTable::roomFor(int columns, int rows)
 {
     if (qint64(std::max(1, columns)) * std::max(1, rows) <= kMaxSlots)
         return true;
-    Messages().append(QStringLiteral("[Warning] Table <%1> is too large; cells past %2 were dropped.")
-                          .arg(Name(), QString::number(kMaxSlots)));
+    warn(QStringLiteral("[Warning] Table <%1> is too large; cells past %2 were dropped.").arg(Name(), QString::number(kMaxSlots)));
     return false;
+}
+
+// Content mistakes go to the problem's messages, which the author sees when
+// the problem loads.
+void TQMXAccountingTable::warn(const QString &text)
+{
+    (Problem() ? Problem()->Messages() : Messages()).append(text);
+}
+
+void TQMXAccountingTable::checkListCells()
+{
+    for (int i = 0; i < GetCellCount(); ++i) {
+        const TQMXAccountingCell *cell = GetCellByIndex(i);
+        if (!cell || (cell->Type != ctLookup && cell->Type != ctInputList) || cell->List.trimmed().isEmpty())
+            continue;
+        const TQMXAccountingList *list = cell->FindList();
+        if (!list)
+            warn(QStringLiteral("[Warning] Table <%1>: cell %2 names the list <%3>, which the table does not have.")
+                     .arg(Name(), cell->Address(), cell->List));
+        else if (cell->ListItem >= list->Items.size())
+            warn(QStringLiteral("[Warning] Table <%1>: cell %2 names item %3 of the list <%4>, which has %5 items.")
+                     .arg(Name(), cell->Address(), QString::number(cell->ListItem), cell->List,
+                          QString::number(list->Items.size())));
+    }
 }
 
 void TQMXAccountingTable::ReadXml(const xml::XmlElement &element)
@@ -48,6 +72,7 @@ void TQMXAccountingTable::ReadXml(const xml::XmlElement &element)
     if (GetRowCount() == 0)
         AddRow();
     rebuildLinks();
+    checkListCells();
 }
 
 void TQMXAccountingTable::readColumns(const xml::XmlElement &element)

@@ -291,6 +291,8 @@ TQMXGradeCode TQMXInputField::CheckResponse(TKXEqEditor *editor)
     }
     const TQMXCheckResult result = evaluator.Check();
     MatchedSolution = evaluator.MatchedSolution;
+    for (auto it = evaluator.SolutionErrors.cbegin(); it != evaluator.SolutionErrors.cend(); ++it)
+        log(QStringLiteral("Error in solution %1 of field <%2>: %3").arg(QString::number(it.key() + 1), Name(), it.value()));
     switch (result) {
     case crCorrect:
         return gcCorrect;

@@ -137,6 +137,12 @@ void TQMXMultChoice::ReadXml(const xml::XmlElement &element)
             m_defaultMessage.ReadXml(child);
         }
     }
+    // A question without choices can never be answered: the author hears of
+    // it when the problem loads.
+    if (m_answers.empty()) {
+        const QString text = QStringLiteral("[Warning] Multiple choice <%1> has no choices.").arg(Name());
+        (Problem() ? Problem()->Messages() : Messages()).append(text);
+    }
 }
 
 void TQMXMultChoice::WriteXml(xml::XmlElement &element)

@@ -124,6 +124,7 @@ void TQMXEvaluator::AddSolution(const QString &text, const QString &mask)
 TQMXCheckResult TQMXEvaluator::Check()
 {
     MatchedSolution = -1;
+    SolutionErrors.clear();
     // Arithmetic faults become errors while checking; the scope restores the
     // caller's mode however the check ends.
     FpStrictScope strict;
@@ -156,6 +157,8 @@ TQMXCheckResult TQMXEvaluator::CheckSolution(int index)
             Message = QLatin1String(qmxcheck::kOrderedPairMessage);
             return crIncorrectWithMessage;
         }
+        if (!solution)
+            SolutionErrors.insert(index, e.message());
         Message = e.message();
         return crParseError;
     }
@@ -171,7 +174,25 @@ TQMXCheckResult TQMXEvaluator::CheckSolution(int index)
         throw;
     } catch (const std::exception &) {
         Message.clear();
+        noteSolutionError(index, solution.get());
         return crIncorrect;
+    }
+}
+
+void TQMXEvaluator::noteSolutionError(int index, TQMXExpr *solution)
+{
+    // A solution without symbols has one value; when that value cannot be
+    // computed (a missing variable, a division by zero) no answer can match.
+    if (!solution || !m_symbols.empty())
+        return;
+    try {
+        solution->Evaluate();
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const QbException &e) {
+        SolutionErrors.insert(index, e.message());
+    } catch (const std::exception &e) {
+        SolutionErrors.insert(index, QString::fromUtf8(e.what()));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "expr/QMXExpression.h"
 
 #include <QHash>
+#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -123,6 +124,10 @@ public:
     // ---- results ----
     QString Message;
     int MatchedSolution = -1;
+    // The solutions that could not be read or computed during the last check,
+    // by index, with the error's message: an author's mistake, not the
+    // student's, which the caller reports.
+    QMap<int, QString> SolutionErrors;
 
     // ---- state, readable for diagnostics and tests ----
     const QStringList &Solutions() const { return m_solutions; }
@@ -136,6 +141,7 @@ public:
     // ---- the steps of a check (public for the tests and the benchmark) ----
     TQMXCheckResult CheckSolution(int index);
     TQMXCheckResult CheckAllSolutions();
+    void noteSolutionError(int index, TQMXExpr *solution);
     // Parses with the checker's hooks; `isResponse`: symbols must be known and
     // student-only restrictions apply. Raises "Error parsing expression: ...".
     TQMXExprPtr ParseText(const QString &text, bool isResponse);

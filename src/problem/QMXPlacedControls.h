@@ -15,6 +15,7 @@
 
 #include "problem/QMXObjectTypes.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QStringList>
 
@@ -30,6 +31,16 @@ class TErrLabel : public QLabel
 public:
     explicit TErrLabel(QWidget *parent = nullptr) : QLabel(parent) {}
     QString ObjectName;
+
+protected:
+    // The view gives a hosted control its text style's font; the label
+    // keeps fitting its caption.
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            adjustSize();
+    }
 };
 
 // A control element's parameters: "key=value" lines, keys without regard to

@@ -319,3 +319,19 @@ TEST(AccountingTableXml, SizeIsBounded)
     ASSERT_EQ(t.Messages().size(), 1);
     EXPECT_TRUE(t.Messages().first().startsWith("[Warning] Table <"));
 }
+
+TEST(AccountingTableXml, ListCellsNamingAMissingListOrItemAreReportedAtLoad)
+{
+    AccountingSetup s(R"(<acctable name="AT1"><lists><list name="Accounts"><item text=""/><item text="Cash"/></list></lists>
+        <columns><col/></columns><rows>
+        <row><cell type="inputlist" list="Accounts" listitem="1"/></row>
+        <row><cell type="inputlist" list="Nope" listitem="1"/></row>
+        <row><cell type="lookup" list="Accounts" listitem="5"/></row>
+        </rows></acctable>)");
+    ASSERT_NE(s.table, nullptr);
+    const QStringList messages = s.problem.HasMessages() ? s.problem.Messages() : QStringList();
+    EXPECT_EQ(messages, (QStringList{
+                            "[Warning] Table <AT1>: cell A2 names the list <Nope>, which the table does not have.",
+                            "[Warning] Table <AT1>: cell A3 names item 5 of the list <Accounts>, which has 2 items.",
+                        }));
+}

@@ -124,6 +124,34 @@ TEST(InputFieldGrading, NoSolutionWarnsAndTextSolutionErrorsAreLogged)
     EXPECT_EQ(t.grade("nope"), gcIncorrect);
 }
 
+TEST(InputFieldGrading, BrokenSolutionsAreLoggedForTheAuthor)
+{
+    struct Case {
+        const char *xml;
+        const char *logged; // empty: nothing about solutions is logged
+    };
+    const Case cases[] = {
+        {R"(<field rule="numeric"><solution><expr>~zz+1</expr></solution></field>)", "Error in solution 1 of field <S1>"},
+        {R"(<field rule="numeric"><solution><expr>5+*</expr></solution></field>)", "Error in solution 1 of field <S1>"},
+        {R"(<field><solution><expr>1/0</expr></solution></field>)", "Error in solution 1 of field <S1>"},
+        {R"(<field><solution><expr>6</expr></solution><solution><expr>~zz</expr></solution></field>)",
+         "Error in solution 2 of field <S1>"},
+        // a wrong answer or an unreadable response is the student's, not the author's
+        {R"(<field rule="numeric"><solution><expr>5</expr></solution></field>)", ""},
+        {R"(<field><solution><expr>x+1</expr></solution></field>)", ""},
+    };
+    for (const Case &c : cases) {
+        FieldSetup s(c.xml);
+        for (const char *typed : {"7", "7+*", "y"})
+            EXPECT_NE(s.grade(QString::fromLatin1(typed)), gcCorrect) << c.xml;
+        const QString log = s.problem.Log().join('\n');
+        if (*c.logged)
+            EXPECT_TRUE(log.contains(QLatin1String(c.logged))) << c.xml << "\n" << log.toStdString();
+        else
+            EXPECT_FALSE(log.contains(QLatin1String("Error in solution"))) << c.xml << "\n" << log.toStdString();
+    }
+}
+
 TEST(InputFieldGrading, CheckerMessagesReachTheFeedback)
 {
     FieldSetup s(R"(<field orderedpairs="1"><solution><expr>(1,2)</expr></solution></field>)");

@@ -266,6 +266,15 @@ TEST(MultChoiceOrder, DamagedSavedStateIsDroppedWithAWarning)
     }
 }
 
+TEST(MultChoiceXml, AChoiceListWithoutChoicesIsReportedAtLoad)
+{
+    ChoiceSetup empty("<multchoice/>");
+    EXPECT_TRUE(empty.problem.Messages().contains(QStringLiteral("[Warning] Multiple choice <M1> has no choices.")))
+        << empty.problem.Messages().join('\n').toStdString();
+    ChoiceSetup four(fourChoices(""));
+    EXPECT_FALSE(four.problem.HasMessages() && four.problem.Messages().join('\n').contains("has no choices"));
+}
+
 // ---- labels and values ----
 
 TEST(MultChoiceLabels, LettersNumbersAndOrdinalWords)

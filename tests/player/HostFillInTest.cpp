@@ -54,7 +54,9 @@ TEST_F(HostFillIn, KeysAndWheelChooseAndTheReviewDataComesBack)
     ASSERT_EQ(order2.size(), 5) << saved[0].toStdString();
     EXPECT_EQ(dataAttr(saved[0], "B1", "value"), order1[1]);
     EXPECT_EQ(dataAttr(saved[0], "B2", "value"), order2[0]);
-    EXPECT_EQ(rootAttr(saved[0], "tries"), QStringLiteral("1")) << "Enter with both answered checks";
+    // The shuffled choices may happen to be right, which completes the
+    // problem: either way the answer was checked once.
+    EXPECT_EQ(rootAttr(saved[0], "attempted"), QStringLiteral("1")) << "Enter with both answered checks";
 
     // The next visit shows the same orders and choices.
     serveSaved(saved[0]);

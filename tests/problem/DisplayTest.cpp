@@ -340,6 +340,12 @@ TEST(PlacedControls, MissingObjectsAndTheirLabels)
     EXPECT_EQ(label->text(), QStringLiteral("X.output not found"));
     EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::red));
     EXPECT_EQ(manager.FindControlInfo(label)->ErrorText, QStringLiteral("Object X does not exist in this problem"));
+    // Placed in the view, the label takes the text style's font and still
+    // shows its whole caption.
+    view->format();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->parentWidget(), view->viewport());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
 
     // Once X exists the label becomes X's own control (the object itself).
     manager.AddObject(TQMXObjectKind::Field, QStringLiteral("X"));

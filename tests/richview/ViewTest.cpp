@@ -2,6 +2,7 @@
 #include "richview/RichTestSupport.h"
 #include "platform/richview/RichView.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -43,6 +44,38 @@ TEST(View, HostedLineEditFollowsReformatAfterResize)
     EXPECT_EQ(b->pos().x(), before.x() + 60);
     EXPECT_EQ(b->geometry().bottom(), a->geometry().bottom()) << "both still sit on one baseline";
     EXPECT_EQ(b->pos(), view.itemPosition(3) + QPoint(1, 1));
+}
+
+// A label that fits its caption whenever its font changes.
+class FittingLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void changeEvent(QEvent *e) override
+    {
+        QLabel::changeEvent(e);
+        if (e->type() == QEvent::FontChange)
+            adjustSize();
+    }
+};
+
+TEST(View, ControlResizedByItsTextStyleKeepsItsSizeAndTheTextFollows)
+{
+    RichView view;
+    view.styles().textStyles.front().size = 24;
+    auto *label = new FittingLabel(QStringLiteral("a caption in the text style"));
+    QFont small = label->font();
+    small.setPixelSize(8);
+    label->setFont(small); // measured small, before the view gives it its style
+    rvtest::addControl(view.data(), label);
+    rvtest::addText(view.data(), QStringLiteral(" after"), 0, false);
+    showView(view, 800, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->parentWidget(), view.viewport());
+    EXPECT_EQ(label->size(), label->sizeHint()) << "the view kept the size measured with the old font";
+    EXPECT_GE(view.itemPosition(1).x(), label->geometry().right()) << "the text after it moved along";
 }
 
 TEST(View, PercentWidthControlFollowsTheViewWidth)

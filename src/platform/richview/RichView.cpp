@@ -159,13 +159,20 @@ void RichView::placeControls()
         QWidget *w = pc.item->control();
         if (!w)
             continue;
+        QRect r = pc.rect.translated(origin.toPoint());
         if (w->parentWidget() != viewport()) {
+            const QSize measured = w->size();
             w->setParent(viewport());
             pc.item->applyTextStyle(doc_.styles());
             w->installEventFilter(this);
             w->show();
+            // A control that resized itself for its text style keeps its new
+            // size; the text flows around it again.
+            if (w->size() != measured) {
+                r.setSize(w->size());
+                formatLater();
+            }
         }
-        const QRect r = pc.rect.translated(origin.toPoint());
         if (w->geometry() != r)
             w->setGeometry(r);
     }
