@@ -84,6 +84,18 @@ void TQMXXYGraph::ConfigureStyle(TQMXXYGraphControl *control, bool enlargedX, bo
     control->AltAxisY()->SetTitle(Expand(YAxis.Title));
 }
 
+// An empty or reversed range cannot be scaled: the graph draws nothing (an
+// isotropic graph) or draws upside down, so the author is told.
+void TQMXXYGraph::CheckAxisRange(const TKXGraphAxis &axis, const QString &axisName)
+{
+    const double min = axis.GetMinimum(), max = axis.GetMaximum();
+    if (min < max)
+        return;
+    Log(QStringLiteral("Error in object %1 setting %2max").arg(Name(), axisName));
+    Log(QStringLiteral("The %1 axis maximum (%2) is not greater than its minimum (%3).")
+            .arg(axisName, QString::number(max, 'g', 15), QString::number(min, 'g', 15)));
+}
+
 void TQMXXYGraph::ConfigureAxes(TQMXXYGraphControl *control, bool enlargedX, bool enlargedY)
 {
     TKXGraphAxis *x = control->AxisX();
@@ -107,6 +119,8 @@ void TQMXXYGraph::ConfigureAxes(TQMXXYGraphControl *control, bool enlargedX, boo
     alt->SetTickSpacing(y->GetTickSpacing());
     if (Style != gsTI82)
         alt->SetTitle(Expand(YAxis.Title));
+    CheckAxisRange(*x, QStringLiteral("x"));
+    CheckAxisRange(*y, QStringLiteral("y"));
 
     x->SetValueFormat(enlargedX ? XAxis.FormatEnlarged : XAxis.Format);
     y->SetValueFormat(enlargedY ? YAxis.FormatEnlarged : YAxis.Format);
