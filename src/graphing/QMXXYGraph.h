@@ -186,6 +186,7 @@ private:
     void ConfigureStyle(TQMXXYGraphControl *control, bool enlargedX, bool enlargedY);
     void ConfigureAxes(TQMXXYGraphControl *control, bool enlargedX, bool enlargedY);
     void CheckAxisRange(const TKXGraphAxis &axis, const QString &axisName);
+    void CheckIsotropicRoom(const TQMXXYGraphControl &control);
     void ForgetControl(QObject *control);
     void GraphDblClick(TQMXXYGraphControl *control);
 

@@ -149,8 +149,9 @@ TEST(XYGraphControl, CustomTicksAndFailingSettings)
     EXPECT_EQ(list.Ticks(1).LabelText, "3.5");
 }
 
-// Axis ranges that cannot be scaled and region points from which no fill can
-// start are told to the author in the problem log; sound ones say nothing.
+// Axis ranges that cannot be scaled (empty, reversed, or too unequal for a
+// graph drawn to scale) and region points from which no fill can start are
+// told to the author in the problem log; sound ones say nothing.
 TEST(XYGraphControl, EmptyRangesAndRegionsOutsideThePlotAreLogged)
 {
     struct Case {
@@ -166,6 +167,10 @@ TEST(XYGraphControl, EmptyRangesAndRegionsOutsideThePlotAreLogged)
         {R"(<xaxis min="0" max="10"/><yaxis min="0" max="10"/><region x="2" y="50"/>)",
          "Error creating graph region <clRed at {2,50}> for graph g.\nThe point (2, 50) lies outside the plot area."},
         {R"(<xaxis min="0" max="10"/><yaxis min="0" max="10"/><region x="-0.5" y="2" hide="1"/>)", ""},
+        {R"(<xaxis min="0" max="1000000"/><yaxis min="0" max="10"/>)",
+         "Error in object g: drawn to scale, the x range (1000000) and the y range (10) leave no room for the plot; "
+         "draw it with anisotropic=\"1\"."},
+        {R"(<xaxis min="0" max="1000"/><yaxis min="0" max="10"/>)", ""},
     };
     for (const Case &c : cases) {
         auto problem = loadProblem(QStringLiteral(R"(<xygraph name="g">%1<plot type="function" fx="x"/></xygraph>)")
