@@ -14,7 +14,9 @@
 #include "problem/QMXProblem.h"
 
 #include <QTimer>
+#include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -78,6 +80,11 @@ TAbstractElement *TQMXFigure::ReadElement(const xml::XmlElement &child)
                 Warn(QStringLiteral("Figure %1: invalid colour %2=\"%3\"; the default is used.")
                          .arg(Name(), QLatin1String(name), text));
         }
+        // Placement numbers and polygon points that are no numbers read as 0.
+        WarnBadNumbers(child, {"originx", "originy", "insertx", "inserty"});
+        for (const xml::XmlElement &point : child.childElements())
+            if (point.tagName().compare(QLatin1String("point"), Qt::CaseInsensitive) == 0)
+                WarnBadNumbers(point, {"x", "y"});
         return element;
     }
     // "devsettings" (settings of the drawing tool) and unknown elements are
@@ -92,6 +99,19 @@ void TQMXFigure::Warn(const QString &text)
     (Problem() ? Problem()->Messages() : Messages()).append(QStringLiteral("[Warning] ") + text);
 }
 
+void TQMXFigure::WarnBadNumbers(const xml::XmlElement &element, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        const QString text = element.attribute(name);
+        if (text.trimmed().isEmpty())
+            continue;
+        const std::optional<double> value = ParseAttrFloat(text);
+        if (!value || !std::isfinite(*value))
+            Warn(QStringLiteral("Figure %1: invalid number %2=\"%3\" in <%4>; 0 is used.")
+                     .arg(Name(), QLatin1String(name), text, element.tagName()));
+    }
+}
+
 void TQMXFigure::ReadXml(const xml::XmlElement &element)
 {
     TQMXNamedObject::ReadXml(element);
@@ -101,6 +121,14 @@ void TQMXFigure::ReadXml(const xml::XmlElement &element)
     AntialiasText = AttrToBool(element.attribute("aatext"), true);
     Width = AttrToInt(element.attribute("width"), 100);
     Height = AttrToInt(element.attribute("height"), 100);
+    // The picture is at least one and at most kMaxSide pixels a side.
+    for (const char *name : {"width", "height"}) {
+        const QString text = element.attribute(name);
+        const std::optional<std::int32_t> value = ParseAttrInteger(text);
+        if (!text.trimmed().isEmpty() && (!value || *value < 1 || *value > TFigureControl::kMaxSide))
+            Warn(QStringLiteral("Figure %1: invalid %2=\"%3\"; the size must be a whole number from 1 to %4.")
+                     .arg(Name(), QLatin1String(name), text, QString::number(TFigureControl::kMaxSide)));
+    }
     for (const xml::XmlElement &child : element.childElements())
         ReadElement(child);
 }

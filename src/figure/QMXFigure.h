@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <initializer_list>
 
 class TFigureControl;
 
@@ -58,6 +59,8 @@ private:
     // Appends "[Warning] " and the text to the problem's load messages (the
     // figure's own without a problem).
     void Warn(const QString &text);
+    // Warns of each named attribute whose text is not a finite number.
+    void WarnBadNumbers(const xml::XmlElement &element, std::initializer_list<const char *> names);
 
     QList<QPointer<TFigureControl>> m_figureControls;
     QString m_drawError;

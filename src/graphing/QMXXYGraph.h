@@ -185,6 +185,8 @@ private:
     void BuildTickList(TKXGraphAxis *axis, TKXGraphTickList &list, bool &processDefault, bool isX);
     void ConfigureStyle(TQMXXYGraphControl *control, bool enlargedX, bool enlargedY);
     void ConfigureAxes(TQMXXYGraphControl *control, bool enlargedX, bool enlargedY);
+    void CheckAxisRange(const TKXGraphAxis &axis, const QString &axisName);
+    void CheckIsotropicRoom(const TQMXXYGraphControl &control);
     void ForgetControl(QObject *control);
     void GraphDblClick(TQMXXYGraphControl *control);
 

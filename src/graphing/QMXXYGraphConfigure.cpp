@@ -11,6 +11,8 @@
 #include "graphing/QMXXYShape.h"
 #include "problem/QMXProblem.h"
 
+#include <cmath>
+
 namespace {
 const TColor kAxisColor = Colors::rgb(64, 64, 64);
 } // namespace
@@ -84,6 +86,37 @@ void TQMXXYGraph::ConfigureStyle(TQMXXYGraphControl *control, bool enlargedX, bo
     control->AltAxisY()->SetTitle(Expand(YAxis.Title));
 }
 
+// An empty or reversed range cannot be scaled: the graph draws nothing (an
+// isotropic graph) or draws upside down, so the author is told.
+void TQMXXYGraph::CheckAxisRange(const TKXGraphAxis &axis, const QString &axisName)
+{
+    const double min = axis.GetMinimum(), max = axis.GetMaximum();
+    if (min < max)
+        return;
+    Log(QStringLiteral("Error in object %1 setting %2max").arg(Name(), axisName));
+    Log(QStringLiteral("The %1 axis maximum (%2) is not greater than its minimum (%3).")
+            .arg(axisName, QString::number(max, 'g', 15), QString::number(min, 'g', 15)));
+}
+
+// A graph drawn to scale shapes its plot to the ratio of the two ranges; when
+// that ratio leaves less than half a pixel across even the whole control, the
+// plot (and with it the whole graph) cannot be drawn.
+void TQMXXYGraph::CheckIsotropicRoom(const TQMXXYGraphControl &control)
+{
+    if (!control.GetIsotropic())
+        return;
+    const double dx = control.AxisX()->GetMaximum() - control.AxisX()->GetMinimum();
+    const double dy = control.AxisY()->GetMaximum() - control.AxisY()->GetMinimum();
+    if (dx == 0 || dy == 0 || !std::isfinite(dx) || !std::isfinite(dy))
+        return; // told as an empty range
+    const double k = std::fabs(dy / dx);
+    if (control.width() * k >= 0.5 && control.height() / k >= 0.5)
+        return;
+    Log(QStringLiteral("Error in object %1: drawn to scale, the x range (%2) and the y range (%3) leave no room for "
+                       "the plot; draw it with anisotropic=\"1\".")
+            .arg(Name(), QString::number(std::fabs(dx), 'g', 15), QString::number(std::fabs(dy), 'g', 15)));
+}
+
 void TQMXXYGraph::ConfigureAxes(TQMXXYGraphControl *control, bool enlargedX, bool enlargedY)
 {
     TKXGraphAxis *x = control->AxisX();
@@ -107,6 +140,9 @@ void TQMXXYGraph::ConfigureAxes(TQMXXYGraphControl *control, bool enlargedX, boo
     alt->SetTickSpacing(y->GetTickSpacing());
     if (Style != gsTI82)
         alt->SetTitle(Expand(YAxis.Title));
+    CheckAxisRange(*x, QStringLiteral("x"));
+    CheckAxisRange(*y, QStringLiteral("y"));
+    CheckIsotropicRoom(*control);
 
     x->SetValueFormat(enlargedX ? XAxis.FormatEnlarged : XAxis.Format);
     y->SetValueFormat(enlargedY ? YAxis.FormatEnlarged : YAxis.Format);

@@ -1,9 +1,21 @@
 #include "graphing/QMXXYRegion.h"
 
+#include "graph/KXGraphAxis.h"
 #include "graph/KXGraphRegion.h"
 #include "graphing/QMXXYGraphBase.h"
 #include "graphing/QMXXYGraphControl.h"
 #include "problem/AttrParsers.h"
+
+#include <algorithm>
+
+namespace {
+// Whether the value lies within the axis range (either way round).
+bool insideAxis(const TKXGraphAxis &axis, double value)
+{
+    const double a = axis.GetMinimum(), b = axis.GetMaximum();
+    return value >= std::min(a, b) && value <= std::max(a, b);
+}
+} // namespace
 
 TQMXXYRegion::TQMXXYRegion(TQMXXYGraphBase *graph) : TQMXXYGraphComponent(graph), X(NewExpression()), Y(NewExpression())
 {
@@ -50,6 +62,13 @@ void TQMXXYRegion::CreateGraphPart(TQMXXYGraphControl *control)
         region->SetOffsetY(2 * YOff);
         region->SetColor(MapColor(Color));
         region->SetVisible(Visible);
+        // The fill starts at the point; from outside the plot it fills nothing.
+        if (Visible && (!insideAxis(*control->AxisX(), x) || !insideAxis(*control->AxisY(), y)))
+            if (TQMXXYGraphBase *graph = GetGraph()) {
+                graph->Log(QStringLiteral("Error creating graph region <%1> for graph %2.").arg(GetCaption(), graph->Name()));
+                graph->Log(QStringLiteral("The point (%1, %2) lies outside the plot area.")
+                               .arg(QString::number(x, 'g', 15), QString::number(y, 'g', 15)));
+            }
     } catch (const std::exception &e) {
         if (TQMXXYGraphBase *graph = GetGraph()) {
             graph->Log(QStringLiteral("Error creating graph region <%1> for graph %2.").arg(GetCaption(), graph->Name()));

@@ -133,6 +133,25 @@ TEST(FigureXml, UnknownElementsAndColoursThatAreNoColourWarn)
         << problem.Messages().join("\n").toStdString();
 }
 
+// Numbers that are no numbers read as 0 (a size as its default); the author
+// is told, while good numbers, blanks and missing attributes say nothing.
+TEST(FigureXml, NumbersThatAreNoNumbersWarn)
+{
+    TQMXProblem problem;
+    problem.LoadFromBytes(R"(<?xml version="1.0"?><qmx version="4.1"><objects>)"
+                          R"(<figure name="f" width="-5" height="99999"><line originx="abc" originy="2.5" insertx=""/>)"
+                          R"(<polygon><point x="1" y="1e400"/><point x="4" y="x2"/><point x="3"/></polygon></figure>)"
+                          R"(<figure name="g" width="4096" height="1"><text originx=" 7 " inserty="0.5"/></figure>)"
+                          R"(</objects></qmx>)");
+    EXPECT_EQ(problem.Messages(),
+              QStringList({R"([Warning] Figure f: invalid width="-5"; the size must be a whole number from 1 to 4096.)",
+                           R"([Warning] Figure f: invalid height="99999"; the size must be a whole number from 1 to 4096.)",
+                           R"([Warning] Figure f: invalid number originx="abc" in <line>; 0 is used.)",
+                           R"([Warning] Figure f: invalid number y="1e400" in <point>; 0 is used.)",
+                           R"([Warning] Figure f: invalid number y="x2" in <point>; 0 is used.)"}))
+        << problem.Messages().join("\n").toStdString();
+}
+
 TEST(FigureDraw, LaterElementsCoverEarlierOnesAndErrorsKeepTheDrawing)
 {
     TQMXProblem problem;

@@ -149,6 +149,41 @@ TEST(XYGraphControl, CustomTicksAndFailingSettings)
     EXPECT_EQ(list.Ticks(1).LabelText, "3.5");
 }
 
+// Axis ranges that cannot be scaled (empty, reversed, or too unequal for a
+// graph drawn to scale) and region points from which no fill can start are
+// told to the author in the problem log; sound ones say nothing.
+TEST(XYGraphControl, EmptyRangesAndRegionsOutsideThePlotAreLogged)
+{
+    struct Case {
+        const char *children;
+        const char *log;
+    };
+    const Case cases[] = {
+        {R"(<xaxis min="0" max="10"/><yaxis min="0" max="10"/><region x="10" y="0"/>)", ""},
+        {R"(<xaxis min="10" max="0"/><yaxis min="0" max="10"/>)",
+         "Error in object g setting xmax\nThe x axis maximum (0) is not greater than its minimum (10)."},
+        {R"(<xaxis min="0" max="10"/><yaxis min="5" max="5"/>)",
+         "Error in object g setting ymax\nThe y axis maximum (5) is not greater than its minimum (5)."},
+        {R"(<xaxis min="0" max="10"/><yaxis min="0" max="10"/><region x="2" y="50"/>)",
+         "Error creating graph region <clRed at {2,50}> for graph g.\nThe point (2, 50) lies outside the plot area."},
+        {R"(<xaxis min="0" max="10"/><yaxis min="0" max="10"/><region x="-0.5" y="2" hide="1"/>)", ""},
+        {R"(<xaxis min="0" max="1000000"/><yaxis min="0" max="10"/>)",
+         "Error in object g: drawn to scale, the x range (1000000) and the y range (10) leave no room for the plot; "
+         "draw it with anisotropic=\"1\"."},
+        {R"(<xaxis min="0" max="1000"/><yaxis min="0" max="10"/>)", ""},
+    };
+    for (const Case &c : cases) {
+        auto problem = loadProblem(QStringLiteral(R"(<xygraph name="g">%1<plot type="function" fx="x"/></xygraph>)")
+                                       .arg(QLatin1String(c.children)));
+        TQMXXYGraphControl control;
+        graphOf(*problem)->ConfigureControl(&control, false);
+        QStringList lines; // without their time stamps
+        for (const QString &line : problem->Log())
+            lines << line.section(u'\t', 1);
+        EXPECT_EQ(lines.join(u'\n').toStdString(), c.log) << c.children;
+    }
+}
+
 TEST(XYGraphControl, ZoomButtonPlacesAndMarginsTheTitle)
 {
     auto graph = readGraph(R"(<xygraph size="large" zoombtn="South-West"/>)");

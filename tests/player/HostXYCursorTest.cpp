@@ -87,3 +87,57 @@ TEST(HostXYCursor, WrongLockedLabelShowsWhatWasAnswered)
     ASSERT_EQ(data.size(), 1);
     EXPECT_EQ(point(data[0]), "21,32");
 }
+
+namespace {
+
+class HostXYCursorSaved : public hostrunner::CoursePageTest
+{
+protected:
+    HostXYCursorSaved() : CoursePageTest(QStringLiteral(QB_FIXTURES_DIR)) {}
+
+    // state and step as a saved problem has them: "waitinginput" at the
+    // step "Question", or "complete" at "$$$".
+    QList<QJsonObject> playSaved(const QString &state, const QString &step, const QStringList &script)
+    {
+        serveSaved(QStringLiteral("<nvxreviewdata version=\"1.0\" state=\"%1\" attempted=\"1\" step=\"%2\" tries=\"0\" "
+                                  "ivindex=\"-1\" ic=\"random\"><data value=\"24\" name=\"qe\"/><data value=\"12\" name=\"c\"/>"
+                                  "<data value=\"2\" name=\"b\"/><data value=\"1\" name=\"d\"/><data value=\"36\" name=\"pe\"/>"
+                                  "<data value=\"84\" name=\"a\"/><data valuex=\"22\" valuey=\"33\" name=\"XC1\"/></nvxreviewdata>")
+                       .arg(state, step));
+        return playFrom(QStringLiteral("/files/graphing/equilibrium-point-fixed.qmx"), script);
+    }
+};
+
+} // namespace
+
+// The point a student left comes back where it was, and the arrow keys go on
+// from there.
+TEST_F(HostXYCursorSaved, ThePointComesBackAndMovesOnFromThere)
+{
+    const auto lines = playSaved(QStringLiteral("waitinginput"), QStringLiteral("Question"),
+                                 {QStringLiteral("get ReviewData"), QStringLiteral("text XC1"), QStringLiteral("focus market"),
+                                  QStringLiteral("key Right"), QStringLiteral("get ReviewData")});
+    const QStringList data = gets(lines, "ReviewData");
+    ASSERT_EQ(data.size(), 2) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(point(data[0]), "22,33");
+    EXPECT_EQ(point(data[1]), "23,33");
+}
+
+// A finished wrong answer comes back locked: the label marks the correct
+// point and hovering it shows what was answered.
+TEST_F(HostXYCursorSaved, AFinishedWrongAnswerComesBackLocked)
+{
+    const QString hint = dir.filePath(QStringLiteral("hint.png"));
+    const auto lines = playSaved(QStringLiteral("complete"), QStringLiteral("$$$"),
+                                 {QStringLiteral("get ProblemState"), QStringLiteral("hover market 94,170"),
+                                  QStringLiteral("shot %1 frmResponseHint").arg(hint), QStringLiteral("get ReviewData")});
+    EXPECT_EQ(gets(lines, "ProblemState"), QStringList{QStringLiteral("complete")}) << hostrunner::dump(lines).toStdString();
+    bool shotTaken = false;
+    for (const QJsonObject &o : lines)
+        if (o.contains(QStringLiteral("shot")))
+            shotTaken = o.value(QStringLiteral("ok")).toBool();
+    EXPECT_TRUE(shotTaken) << hostrunner::dump(lines).toStdString();
+    const QStringList data = gets(lines, "ReviewData");
+    ASSERT_EQ(data.size(), 1);
+    EXPECT_EQ(point(data[0]), "22,33");
+}
