@@ -12,6 +12,10 @@
 #include "problem/QMXProblemContext.h"
 #include "utils/KXStrUtils.h"
 
+#include "platform/hosted/HostedControl.h"
+#include <QEvent>
+#include <algorithm>
+#include <QFontMetrics>
 #include <QLabel>
 #include <cmath>
 
@@ -215,13 +219,43 @@ void TQMXSDGrapher::CollectDrawnObjects()
     // in.
 }
 
+namespace {
+
+// The stand-in label sits in a line of problem text: it keeps fitting its
+// caption when the view gives it the text style's font, and it tells the
+// view where its text's baseline is so that it lines up with the words
+// around it instead of standing on the baseline with its descenders below.
+class SDGrapherPlaceholderLabel : public QLabel, public hosted::HostedControl
+{
+public:
+    SDGrapherPlaceholderLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    bool baselineDescent(int &descent) const override
+    {
+        descent = std::max(0, height() - contentsRect().top() - QFontMetrics(font()).ascent());
+        return true;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            adjustSize();
+    }
+};
+
+} // namespace
+
 // ---- the protocol ----
 
 QWidget *TQMXSDGrapher::CreateControl(QWidget *view, const QStringList &, const QString &)
 {
     // Placeholder until the drawing controls exist: a label that says what
     // the object is, so a problem with a drawing answer still lays out.
-    auto *label = new QLabel(QStringLiteral("[Drawing answer %1]").arg(Name()), view);
+    auto *label = new SDGrapherPlaceholderLabel(QStringLiteral("[Drawing answer %1]").arg(Name()), view);
     label->setObjectName(QStringLiteral("SDGrapherPlaceholder"));
     label->adjustSize();
     return label;
