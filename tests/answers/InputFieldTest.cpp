@@ -163,6 +163,69 @@ TEST(InputFieldGrading, CheckerMessagesReachTheFeedback)
     EXPECT_EQ(s.field->MatchedSolution, 0);
 }
 
+// Numbers typed key by key into the editor of a problem with fixed values:
+// the editor reads thousands commas, a currency sign and negative
+// parentheses only where the field allows them, and the checker grades the
+// number it reads or names the form it wants.
+TEST(InputFieldGrading, TypedNumbers)
+{
+    TQMXProblem problem;
+    problem.LoadFromFile(testsupport::fixturePath(QStringLiteral("answers/typed_numbers.qmx")));
+    const char *const commas = "numbers equal to or greater than 1000 need to be specified with commas (for example, 1,000).";
+    const char *const currency = "your answer must contain a valid currency symbol.";
+    struct Case {
+        const char *field;
+        const char *typed;
+        TQMXGradeCode expected;
+        const char *message;
+    } cases[] = {
+        {"Plain", "1,000", gcCorrect, ""},
+        {"Plain", "1000", gcCorrect, ""},
+        // a blank is no thousands separator: 1 times 000
+        {"Plain", "1 000", gcIncorrect, ""},
+        // misplaced commas make no number
+        {"Plain", "1,00", gcIncorrect, ""},
+        {"Plain", "1,0000", gcIncorrect, ""},
+        // the dollar sign is read only where the field's mask has one
+        {"Plain", "$1,000", gcIncorrect, ""},
+        {"CommasRequired", "1,000", gcCorrect, ""},
+        {"CommasRequired", "1000", gcNotSimplified, commas},
+        {"NoCommas", "1000", gcCorrect, ""},
+        {"NoCommas", "1,000", gcIncorrect, ""},
+        {"Dollars", "$1,000.50", gcCorrect, ""},
+        {"Dollars", "1,000.5", gcCorrect, ""},
+        {"Dollars", "$1000.5", gcCorrect, ""},
+        {"DollarsEnforced", "$1,000.50", gcCorrect, ""},
+        {"DollarsEnforced", "1000.50", gcNotSimplified, currency},
+        // the solution is compared as its mask shows it
+        {"Rounded", "1,234.57", gcCorrect, ""},
+        {"Rounded", "1234.567", gcIncorrect, ""},
+        {"NegParens", "(500)", gcCorrect, ""},
+        {"NegParens", "-500", gcCorrect, ""},
+        {"NegParens", "500", gcIncorrect, ""},
+        {"NegDollars", "-$5", gcCorrect, ""},
+        {"NegDollars", "$-5", gcIncorrect, ""},
+        {"Half", ".5", gcCorrect, ""},
+        {"Half", "0.50", gcCorrect, ""},
+        {"Five", "5.", gcCorrect, ""},
+        {"Five", "5%", gcIncorrect, ""},
+    };
+    for (const Case &c : cases) {
+        auto *field = qobject_cast<TQMXInputField *>(problem.ObjectManager()->FindObject(QLatin1String(c.field)));
+        ASSERT_NE(field, nullptr) << c.field;
+        std::unique_ptr<QWidget> control(field->CreateControl(nullptr, {}, QString()));
+        auto *editor = qobject_cast<TQMXEqEditorField *>(control.get());
+        ASSERT_NE(editor, nullptr) << c.field;
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        TQMXControlInfo info;
+        info.Control = editor;
+        info.NamedObject = field;
+        EXPECT_EQ(int(field->Grade(&info)), int(c.expected))
+            << c.field << " typed " << c.typed << " read as " << field->Response.toStdString();
+        EXPECT_EQ(info.GradeMessage, QString::fromLatin1(c.message)) << c.field << " typed " << c.typed;
+    }
+}
+
 // ---- correct-answer text ----
 
 TEST(InputFieldAnswerText, ReducedNumbersAndDisplayAnswers)
