@@ -5,6 +5,7 @@
 #include "graphing/QMXXYGraphEditPoint.h"
 #include "graphing/QMXXYGraphEditShapes.h"
 #include "graphing/QMXXYGraphLink.h"
+#include "platform/hosted/HostedControl.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXObjectManager.h"
@@ -12,11 +13,10 @@
 #include "problem/QMXProblemContext.h"
 #include "utils/KXStrUtils.h"
 
-#include "platform/hosted/HostedControl.h"
 #include <QEvent>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 namespace {
