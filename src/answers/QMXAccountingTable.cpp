@@ -4,6 +4,7 @@
 #include "answers/QMXAccountingMessage.h"
 #include "answers/QMXAccountingGrid.h"
 #include "answers/QMXAccountingInPlaceEdit.h"
+#include "platform/core/Exception.h"
 #include "problem/QMXProblem.h"
 #include "platform/richview/RichView.h"
 #include "problem/QMXProblemContext.h"
