@@ -4,6 +4,7 @@
 #include "answers/QMXAccountingMessage.h"
 #include "answers/QMXAccountingGrid.h"
 #include "answers/QMXAccountingInPlaceEdit.h"
+#include "platform/core/Exception.h"
 #include "problem/QMXProblem.h"
 #include "platform/richview/RichView.h"
 #include "problem/QMXProblemContext.h"
@@ -192,7 +193,29 @@ void TQMXAccountingTable::PrepareControl(QWidget *, QWidget *control, int &)
         options += goAlwaysShowEditor;
         grid->SetOptions(options);
     }
+    // Once for the main grid: the copies show the same values.
+    if (!grid->IsOutputCopy() && !grid->IsResponseCopy())
+        LogValueErrors();
     UpdateControlSize(grid);
+}
+
+void TQMXAccountingTable::LogValueErrors()
+{
+    TQMXProblem *problem = Problem();
+    if (!problem)
+        return;
+    for (int i = 0; i < GetCellCount(); ++i) {
+        TQMXAccountingCell *cell = GetCellByIndex(i);
+        if (!cell || !cell->IsNumeric() || cell->Text.trimmed().isEmpty())
+            continue;
+        try {
+            cell->GetCorrectValue().toDouble();
+        } catch (const std::exception &e) {
+            const auto *qe = dynamic_cast<const QbException *>(&e);
+            problem->LogMessage(QStringLiteral("Error evaluating cell %1 of table %2.").arg(cell->Address(), Name()));
+            problem->LogMessage(qe ? qe->message() : QString::fromUtf8(e.what()));
+        }
+    }
 }
 
 QWidget *TQMXAccountingTable::GetFocusControl(TQMXControlInfo *info)

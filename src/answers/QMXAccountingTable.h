@@ -144,6 +144,11 @@ public:
     // the first of them answers for all and the others answer nothing.
     bool GetStatusPrompt(TQMXControlInfo *info, QString &text) override;
 
+    // Writes to the problem log each numeric cell whose defined value cannot
+    // be worked out (a missing variable, a broken expression): such a cell
+    // shows "!!ERROR", and the author is told which one and why.
+    void LogValueErrors();
+
 private:
     void readColumns(const xml::XmlElement &element);
     void readRows(const xml::XmlElement &element);

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLeftWidth = 15;
@@ -298,6 +300,13 @@ void TQMXProblemPanel::resizeEvent(QResizeEvent *e)
     LayoutForm();
 }
 
+void TQMXProblemPanel::PlaceStats()
+{
+    const int formWidth = m_submitHomework->x() + 35 + 145;
+    const int right = m_submitHomework->isHidden() ? formWidth - 40 : m_submitHomework->x() - 8;
+    m_stats->setGeometry(std::max(0, right - 300), 10, std::clamp(right, 0, 300), 16);
+}
+
 void TQMXProblemPanel::LayoutForm()
 {
     if (!m_bottom)
@@ -318,7 +327,7 @@ void TQMXProblemPanel::LayoutForm()
     // Anchored to the top bar's right edge, as at design width 793.
     m_submitHomework->move(formWidth - 35 - 145, 4);
     m_result->move(formWidth - 4 - 23, 4);
-    m_stats->setGeometry(std::max(0, formWidth - 300 - 40), 10, 300, 16);
+    PlaceStats();
     const int bottomHeight = m_navigatorShown ? 45 : 33;
     const int borderHeight = m_bottomBorder->isHidden() ? 0 : 12;
     const int bottomTop = std::max(y, h - borderHeight - bottomHeight);

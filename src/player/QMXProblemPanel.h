@@ -101,6 +101,9 @@ private:
     void LayoutForm();
     // Sizes the banner to the room it has and elides the title to it.
     void PlaceBanner();
+    // The question's worth, right-aligned in the top bar, ending short of the
+    // Submit Homework button while that is shown.
+    void PlaceStats();
     void PlaceActionButtons();
     void PlaceArrowStrip();
     // The test navigator (QMXProblemPanelTestBar.cpp).

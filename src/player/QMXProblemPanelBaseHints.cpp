@@ -93,6 +93,9 @@ void TQMXProblemPanelBase::HintChosen(TfrmHintMenu *, TQMXSocraticHint *hint)
         if (ConfirmHint(markup) != mrOk)
             return;
     }
+    // The feedback on the wrong answer goes once the hint is taken (a costly
+    // hint's confirmation has closed it already).
+    m_problem->Feedback().CloseFeedback();
     try {
         hint->Choose();
         if (hint->Link)

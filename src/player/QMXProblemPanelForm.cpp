@@ -224,6 +224,7 @@ void TQMXProblemPanel::UpdateButtons()
         ActionButton(TPanelButton::StartOver)->setEnabled(p->Answered || p->AnyAnswered());
     }
     m_submitHomework->setVisible(HomeworkMode && boolSetting("HasSubmitURL"));
+    PlaceStats();
     if (m_plan.HideMarker)
         m_marker->hide();
     PlaceActionButtons();

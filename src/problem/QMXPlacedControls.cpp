@@ -144,6 +144,10 @@ QWidget *CreateControl(TQMXObjectManager &manager, QWidget *view, QString &name,
             pal.setColor(QPalette::WindowText, rv::toQColor(ts.color));
             label->setPalette(pal);
         }
+        // The panel around the view is styled by a style sheet, which
+        // overrides a child's palette: the label's own sheet keeps its colours.
+        label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; }")
+                                 .arg(pal.color(QPalette::Window).name(), pal.color(QPalette::WindowText).name()));
         label->adjustSize();
         if (!preview)
             label->setCursor(Qt::PointingHandCursor);

@@ -368,6 +368,8 @@ bool TQMXProblem::StartDetour(const QString &stepName)
 void TQMXProblem::ClearInputs()
 {
     Tries = 0;
+    // The feedback on the old answer goes with it.
+    Feedback().CloseFeedback();
     m_objectManager->ClearInputs();
     DoChange();
 }

@@ -3,6 +3,7 @@
 #include "player/HostRunner.h"
 #include "common/TestSupport.h"
 
+#include <QImage>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -63,4 +64,40 @@ TEST(HostAutomation, HeldStepSpendsNoTryOnAWrongCheck)
     EXPECT_EQ(gets[2].value(QStringLiteral("value")).toString(), QStringLiteral("waitinginput"));
     // Something is answered and the problem is not complete.
     EXPECT_EQ(gets[3].value(QStringLiteral("value")).toInt(), -1);
+}
+
+// Starting over after a wrong answer, by the button or from the page: the
+// feedback popup on the old answer closes with it (none of its pale yellow
+// is left in the picture), the entry is empty and the tries count starts again.
+TEST(HostAutomation, StartingOverClosesTheFeedbackAndCountsTriesAgain)
+{
+    auto popupPixels = [](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == qRgb(255, 255, 217);
+        return n;
+    };
+    for (const char *clear : {"click btnStartOver", "call ClearInputs"}) {
+        QTemporaryDir dir;
+        const QString before = dir.filePath(QStringLiteral("before.png")), after = dir.filePath(QStringLiteral("after.png"));
+        QStringList args;
+        for (const QString &c : {QStringLiteral("type 5"), QStringLiteral("click btnCheckAnswer"), QStringLiteral("shot ") + before,
+                                 QString::fromLatin1(clear), QStringLiteral("get ReviewData"), QStringLiteral("shot ") + after,
+                                 QStringLiteral("type 6"), QStringLiteral("click btnCheckAnswer"), QStringLiteral("get ReviewData")})
+            args << QStringLiteral("--do") << c;
+        args << QStringLiteral(QB_EXAMPLES_DIR "/problems/present-value.qmx");
+        const auto lines = runHost(args);
+        const QString all = dump(lines);
+        EXPECT_GT(popupPixels(QImage(before)), 1000) << "the popup is shown first";
+        EXPECT_EQ(popupPixels(QImage(after)), 0) << clear;
+        const auto gets = answers(lines, "get");
+        ASSERT_EQ(gets.size(), 2) << all.toStdString();
+        const QString cleared = gets[0].value(QStringLiteral("value")).toString();
+        EXPECT_TRUE(cleared.contains(QLatin1String("tries=\"0\""))) << cleared.toStdString();
+        EXPECT_TRUE(cleared.contains(QLatin1String("<data value=\"\" name=\"pv\"/>"))) << cleared.toStdString();
+        const QString again = gets[1].value(QStringLiteral("value")).toString();
+        EXPECT_TRUE(again.contains(QLatin1String("tries=\"1\""))) << again.toStdString();
+        EXPECT_TRUE(again.contains(QLatin1String("<data value=\"6\" name=\"pv\"/>"))) << again.toStdString();
+    }
 }

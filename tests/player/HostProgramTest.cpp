@@ -162,7 +162,8 @@ TEST(HostProgram, PrintsTheProblemsMessagesAfterEveryLoad)
 
 // Mistakes that show only while the problem runs reach the author too: a
 // page with nothing to show is named at the load, and a plot that cannot be
-// drawn is logged when the graph draws.
+// drawn is logged when the graph draws, and so is a table cell whose amount
+// cannot be worked out.
 TEST(HostProgram, PrintsAnEmptyPageAndWhatTheProblemLogsWhileItRuns)
 {
     QTemporaryDir dir;
@@ -185,6 +186,12 @@ TEST(HostProgram, PrintsAnEmptyPageAndWhatTheProblemLogsWhileItRuns)
     EXPECT_EQ(keyed("player/broken-plot.qmx", QStringLiteral("problemLog")),
               QStringList({QStringLiteral("Error creating graph plot <f(x)=~nosuch*x> for graph g."),
                            QStringLiteral("Variable <nosuch> does not exist.")}));
+    // An amount cell of an accounting table that names a missing variable
+    // shows "!!ERROR": the log says which cell and why.
+    const QStringList cellLog = keyed("player/broken-cell.qmx", QStringLiteral("problemLog"));
+    ASSERT_EQ(cellLog.size(), 2) << cellLog.join(u'\n').toStdString();
+    EXPECT_EQ(cellLog[0], QStringLiteral("Error evaluating cell B1 of table AT1."));
+    EXPECT_TRUE(cellLog[1].contains(QStringLiteral("nosuch"))) << cellLog[1].toStdString();
 }
 
 // A wrong answer opens the feedback popup; the problem text under it is

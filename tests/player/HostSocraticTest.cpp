@@ -5,6 +5,7 @@
 #include "servers/StandInServer.h"
 #include "player/HostRunner.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -136,3 +137,26 @@ TEST_F(HostSocratic, TheRestartHalvesThePointsAndScalesEveryHint)
 }
 
 } // namespace
+
+// A free hint needs no confirmation; taking it still closes the "not
+// correct" popup of the wrong answer (none of its pale yellow is left).
+TEST_F(HostSocratic, AFreeHintClosesTheFeedbackOnTheWrongAnswer)
+{
+    serveSaved(QString());
+    const QString before = dir.filePath(QStringLiteral("before.png"));
+    const auto lines = play({QStringLiteral("focus npv"), QStringLiteral("type 1"), QStringLiteral("click btnCheckAnswer"),
+                             QStringLiteral("shot ") + before, QStringLiteral("click btnChooseHint"),
+                             QStringLiteral("text HintRow2"), QStringLiteral("click HintRow2"),
+                             QStringLiteral("get ReviewData")});
+    EXPECT_EQ(values(lines, "text", "HintRow2"), QStringList{"Remind me what net present value means"});
+    EXPECT_EQ(rootAttr(values(lines, "get", "ReviewData").value(0), "step"), "AskNPV2") << dump(lines).toStdString();
+    auto popupPixels = [](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == qRgb(255, 255, 217);
+        return n;
+    };
+    EXPECT_GT(popupPixels(QImage(before)), 1000) << "the popup is shown first";
+    EXPECT_EQ(popupPixels(QImage(dir.filePath(QStringLiteral("shot.png")))), 0);
+}

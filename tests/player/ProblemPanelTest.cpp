@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include "platform/richview/RichView.h"
 
+#include <QLabel>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 #include <memory>
@@ -300,6 +301,28 @@ TEST_F(ProblemPanel, TestAndHomeworkStartAlike)
         // A new start drops the items of the last one: the item is fetched again.
         EXPECT_EQ(asked, QList<int>{c.shown});
     }
+}
+
+// In homework with a submit address the top bar shows the question's worth
+// beside the Submit Homework button: the text ends before the button.
+TEST_F(ProblemPanel, QuestionWorthStaysClearOfSubmitHomework)
+{
+    m_panel->GetItemFile = [](int) { return tempCopy("problem.qmx"); };
+    auto info = std::make_unique<TQMXExerciseInfo>();
+    info->Points = 2;
+    m_panel->AddExerciseInfo(std::move(info));
+    m_panel->setSetting(QStringLiteral("HasSubmitURL"), true);
+    m_panel->resize(1024, 768);
+    m_panel->StartHomework(0);
+    settle();
+    auto *stats = m_panel->findChild<QLabel *>(QStringLiteral("lblStats"));
+    auto *submit = m_panel->findChild<QWidget *>(QStringLiteral("btnSubmitHomework"));
+    ASSERT_TRUE(stats && submit);
+    ASSERT_FALSE(stats->isHidden());
+    ASSERT_FALSE(submit->isHidden());
+    EXPECT_EQ(stats->text(), QStringLiteral("This question is worth 2 points"));
+    EXPECT_LT(stats->geometry().right(), submit->geometry().left());
+    EXPECT_GE(stats->width(), stats->fontMetrics().horizontalAdvance(stats->text()));
 }
 
 } // namespace

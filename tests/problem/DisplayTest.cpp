@@ -20,7 +20,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -346,6 +348,10 @@ TEST(PlacedControls, MissingObjectsAndTheirLabels)
     QCoreApplication::processEvents();
     EXPECT_EQ(label->parentWidget(), view->viewport());
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    // The player's panel styles its frame with a style sheet, which would
+    // override the label's palette: drawn there, the label is still red.
+    view->window()->setStyleSheet(QStringLiteral("#pnlMainFrame { background: white; }"));
+    EXPECT_EQ(label->grab().toImage().pixelColor(1, 1), QColor(Qt::red));
 
     // Once X exists the label becomes X's own control (the object itself).
     manager.AddObject(TQMXObjectKind::Field, QStringLiteral("X"));
