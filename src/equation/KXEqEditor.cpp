@@ -123,6 +123,17 @@ QSize TKXEqEditor::sizeHint() const
     return QSize(doc.GetWidth(), doc.GetHeight()) + QSize(2 * m_bevelWidth, 2 * m_bevelWidth);
 }
 
+QVariant TKXEqEditor::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query != Qt::ImCursorRectangle)
+        return QWidget::inputMethodQuery(query);
+    try {
+        return const_cast<TKXEqEditor *>(this)->m_model.CaretRect().translated(docOrigin());
+    } catch (...) {
+        return QRect();
+    }
+}
+
 void TKXEqEditor::AdjustSize()
 {
     if (!m_autoSize)

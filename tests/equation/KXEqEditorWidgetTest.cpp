@@ -86,6 +86,30 @@ TEST(EqEditorWidget, AutoSizeGrowsReadOnlyTakesNoKeysNorFocus)
     EXPECT_EQ(ed->GetText(), before);
 }
 
+// The editor tells a scrolling host where its caret is, in its own pixels,
+// so that a long answer can be scrolled to keep the caret in sight.
+TEST(EqEditorWidget, CursorRectangleFollowsTheCaret)
+{
+    ShownEditor w;
+    TKXEqEditor *ed = w.editor;
+    ed->SetAutoSize(true);
+    QTest::keyClicks(ed, QStringLiteral("1000/1.05^3"));
+    const QRect inExponent = ed->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QTest::keyClick(ed, Qt::Key_Right);
+    QTest::keyClicks(ed, QStringLiteral("+2000"));
+    const QRect atEnd = ed->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QTest::keyClick(ed, Qt::Key_Home);
+    const QRect atStart = ed->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    for (const QRect &r : {inExponent, atEnd, atStart}) {
+        EXPECT_TRUE(r.isValid());
+        EXPECT_TRUE(ed->rect().contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
+    EXPECT_LT(inExponent.bottom(), atEnd.bottom()) << "the exponent's caret sits higher";
+    EXPECT_LT(atStart.x(), inExponent.x());
+    EXPECT_LT(inExponent.x(), atEnd.x());
+    EXPECT_GE(atEnd.right(), ed->width() - 2 * ed->BevelWidth() - 1);
+}
+
 TEST(EqEditorWidget, ClickPutsTheCaretAndPaintingShowsTheEquation)
 {
     ShownEditor w;
