@@ -110,6 +110,40 @@ TEST(EqEditorWidget, CursorRectangleFollowsTheCaret)
     EXPECT_GE(atEnd.right(), ed->width() - 2 * ed->BevelWidth() - 1);
 }
 
+// The caret is drawn wherever it stands, also at the very start of the
+// equation, where its rectangle begins one pixel left of the first glyph.
+TEST(EqEditorWidget, CaretIsDrawnAtTheStartAndTheEnd)
+{
+    ShownEditor w;
+    TKXEqEditor *ed = w.editor;
+    ed->SetAutoSize(true);
+    QTest::keyClicks(ed, QStringLiteral("5"));
+    const auto caretColumns = [&] {
+        // Columns dark over the caret rectangle's height (less what the
+        // bevel may cover).
+        const QRect c = ed->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QImage img(ed->size(), QImage::Format_ARGB32);
+        ed->render(&img);
+        QList<int> columns;
+        for (int x = 0; x < img.width(); ++x) {
+            int dark = 0;
+            for (int y = std::max(0, c.top()); y <= std::min(img.height() - 1, c.bottom()); ++y)
+                dark += qGray(img.pixel(x, y)) < 128;
+            if (dark >= c.height() - 2 * ed->BevelWidth())
+                columns << x;
+        }
+        return columns;
+    };
+    for (Qt::Key key : {Qt::Key_End, Qt::Key_Home}) {
+        QTest::keyClick(ed, key);
+        const QRect c = ed->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QList<int> columns = caretColumns();
+        EXPECT_FALSE(columns.isEmpty()) << "no caret drawn after key " << key << " at x " << c.x();
+        for (int x : columns)
+            EXPECT_LE(std::abs(x - c.x()), ed->BevelWidth()) << "key " << key;
+    }
+}
+
 TEST(EqEditorWidget, ClickPutsTheCaretAndPaintingShowsTheEquation)
 {
     ShownEditor w;
