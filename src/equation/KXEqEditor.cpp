@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
+
 TKXEqEditor::TKXEqEditor(QWidget *parent)
     : QWidget(parent), m_font(TKXEqNode::DefaultEquationFont()), m_highlight(QApplication::palette().color(QPalette::Highlight))
 {
@@ -121,6 +123,17 @@ QSize TKXEqEditor::sizeHint() const
 {
     auto &doc = const_cast<TKXEqEditor *>(this)->EqDocument();
     return QSize(doc.GetWidth(), doc.GetHeight()) + QSize(2 * m_bevelWidth, 2 * m_bevelWidth);
+}
+
+QVariant TKXEqEditor::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query != Qt::ImCursorRectangle)
+        return QWidget::inputMethodQuery(query);
+    try {
+        return const_cast<TKXEqEditor *>(this)->m_model.CaretRect().translated(docOrigin());
+    } catch (...) {
+        return QRect();
+    }
 }
 
 void TKXEqEditor::AdjustSize()
@@ -297,9 +310,12 @@ void TKXEqEditor::paintEvent(QPaintEvent *)
             painter.fillRect(sel, m_highlight);
             painter.restore();
         } else if (active && m_caretOn) {
+            // The caret at the start or the end of the equation stands one
+            // pixel outside the content; keep it inside the bevel, where the
+            // clip lets it show.
             const QRect caret = m_model.CaretRect().translated(docOrigin());
-            painter.fillRect(QRect(std::max(0, caret.left()), std::max(0, caret.top()), 1, caret.height()),
-                             Colors::toQColor(m_font.color));
+            const int x = std::clamp(caret.left(), m_bevelWidth, std::max(m_bevelWidth, width() - m_bevelWidth - 1));
+            painter.fillRect(QRect(x, std::max(0, caret.top()), 1, caret.height()), Colors::toQColor(m_font.color));
         }
     } catch (...) {
         // Painting never throws out of the event handler.

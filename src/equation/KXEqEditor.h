@@ -61,6 +61,9 @@ public:
     // Makes the editor of an embedded @INPUT field; none without a handler.
     std::function<TKXEqEditor *(TKXEqEditor *sender, const QString &name)> OnCreateEditor;
     TKXEqEditor *ParentEditor() const { return m_parentEditor; }
+    // Answers the cursor rectangle (the caret, or the selection) in the
+    // editor's own pixels, so that a scrolling host can keep it in sight.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     void changed();

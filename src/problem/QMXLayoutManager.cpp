@@ -45,9 +45,11 @@ TQMXFramePanel::TQMXFramePanel(QWidget *owner) : QFrame(owner), m_view(new rv::R
     o.leftMargin = 8;
     o.bottomMargin = 0;
     o.vScrollVisible = false;
-    o.hScrollVisible = false;
+    // Content wider than the frame (a long typed answer, a wide table)
+    // scrolls sideways instead of being cut off at the frame's edge.
+    o.hScrollVisible = true;
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setGeometry(rect());
 }
 

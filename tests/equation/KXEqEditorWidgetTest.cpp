@@ -86,6 +86,64 @@ TEST(EqEditorWidget, AutoSizeGrowsReadOnlyTakesNoKeysNorFocus)
     EXPECT_EQ(ed->GetText(), before);
 }
 
+// The editor tells a scrolling host where its caret is, in its own pixels,
+// so that a long answer can be scrolled to keep the caret in sight.
+TEST(EqEditorWidget, CursorRectangleFollowsTheCaret)
+{
+    ShownEditor w;
+    TKXEqEditor *ed = w.editor;
+    ed->SetAutoSize(true);
+    QTest::keyClicks(ed, QStringLiteral("1000/1.05^3"));
+    const QRect inExponent = ed->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QTest::keyClick(ed, Qt::Key_Right);
+    QTest::keyClicks(ed, QStringLiteral("+2000"));
+    const QRect atEnd = ed->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QTest::keyClick(ed, Qt::Key_Home);
+    const QRect atStart = ed->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    for (const QRect &r : {inExponent, atEnd, atStart}) {
+        EXPECT_TRUE(r.isValid());
+        EXPECT_TRUE(ed->rect().contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
+    EXPECT_LT(inExponent.bottom(), atEnd.bottom()) << "the exponent's caret sits higher";
+    EXPECT_LT(atStart.x(), inExponent.x());
+    EXPECT_LT(inExponent.x(), atEnd.x());
+    EXPECT_GE(atEnd.right(), ed->width() - 2 * ed->BevelWidth() - 1);
+}
+
+// The caret is drawn wherever it stands, also at the very start of the
+// equation, where its rectangle begins one pixel left of the first glyph.
+TEST(EqEditorWidget, CaretIsDrawnAtTheStartAndTheEnd)
+{
+    ShownEditor w;
+    TKXEqEditor *ed = w.editor;
+    ed->SetAutoSize(true);
+    QTest::keyClicks(ed, QStringLiteral("5"));
+    const auto caretColumns = [&] {
+        // Columns dark over the caret rectangle's height (less what the
+        // bevel may cover).
+        const QRect c = ed->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QImage img(ed->size(), QImage::Format_ARGB32);
+        ed->render(&img);
+        QList<int> columns;
+        for (int x = 0; x < img.width(); ++x) {
+            int dark = 0;
+            for (int y = std::max(0, c.top()); y <= std::min(img.height() - 1, c.bottom()); ++y)
+                dark += qGray(img.pixel(x, y)) < 128;
+            if (dark >= c.height() - 2 * ed->BevelWidth())
+                columns << x;
+        }
+        return columns;
+    };
+    for (Qt::Key key : {Qt::Key_End, Qt::Key_Home}) {
+        QTest::keyClick(ed, key);
+        const QRect c = ed->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QList<int> columns = caretColumns();
+        EXPECT_FALSE(columns.isEmpty()) << "no caret drawn after key " << key << " at x " << c.x();
+        for (int x : columns)
+            EXPECT_LE(std::abs(x - c.x()), ed->BevelWidth()) << "key " << key;
+    }
+}
+
 TEST(EqEditorWidget, ClickPutsTheCaretAndPaintingShowsTheEquation)
 {
     ShownEditor w;

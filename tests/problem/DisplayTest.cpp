@@ -251,6 +251,22 @@ TEST(ProblemDisplay, FocusLandsOnTheTopLeftControl)
     EXPECT_NE(shown.panel(1)->BorderColor, QColor(51, 102, 204));
 }
 
+// A control that grows wider than its frame (a long typed answer) gives the
+// frame a horizontal scroll bar instead of being cut off at the frame's edge.
+TEST(ProblemDisplay, ControlWiderThanItsFrameScrollsSideways)
+{
+    Shown shown(qmxFull);
+    QLineEdit *f = shown.field();
+    ASSERT_NE(f, nullptr);
+    auto *view = qobject_cast<rv::RichView *>(f->parentWidget()->parentWidget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    f->resize(view->viewport()->width() + 200, f->height());
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
+}
+
 TEST(ProblemDisplay, WrongCheckShowsTheMessagePopupWithBanner)
 {
     ScriptedUiService ui;

@@ -46,6 +46,39 @@ TEST(View, HostedLineEditFollowsReformatAfterResize)
     EXPECT_EQ(b->pos(), view.itemPosition(3) + QPoint(1, 1));
 }
 
+// A focused control that grows wider than the view (a long typed answer)
+// scrolls the view sideways so that its caret stays in sight, also when the
+// caret moves back to the start.
+TEST(View, FocusedControlWiderThanTheViewKeepsItsCaretInSight)
+{
+    RichView view;
+    rvtest::addText(view.data(), QStringLiteral("Answer "));
+    auto *edit = new QLineEdit;
+    edit->resize(100, 24);
+    rvtest::addControl(view.data(), edit);
+    showView(view, 300, 200);
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    edit->setFocus();
+    const auto caretInView = [&] {
+        QRect c = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        c.moveTopLeft(edit->mapTo(view.viewport(), c.topLeft()));
+        return view.viewport()->rect().contains(c);
+    };
+    EXPECT_EQ(view.horizontalScrollBar()->value(), 0);
+
+    QTest::keyClicks(edit, QString(60, u'9'));
+    edit->resize(edit->fontMetrics().horizontalAdvance(edit->text()) + 20, 24);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(view.horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(caretInView());
+
+    QTest::keyClick(edit, Qt::Key_Home);
+    EXPECT_TRUE(caretInView());
+    EXPECT_LT(view.horizontalScrollBar()->value(), view.horizontalScrollBar()->maximum());
+}
+
 // A label that fits its caption whenever its font changes.
 class FittingLabel : public QLabel
 {

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QApplication>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -106,6 +107,7 @@ void RichView::format()
     formattedAt_ = doc_.data().changeStamp();
     updateScrollBars();
     placeControls();
+    revealFocusCaret();
     formatting_ = false;
     viewport()->update();
     emit formatDone();
@@ -360,7 +362,36 @@ bool RichView::eventFilter(QObject *watched, QEvent *e)
             break;
         }
     }
+    if (e->type() == QEvent::KeyRelease)
+        revealFocusCaret();
     return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+// Scrolls sideways so that the caret of the hosted control that has the focus
+// stays in sight while the student types into a field wider than the view.
+// A control tells where its caret is through the cursor-rectangle query.
+void RichView::revealFocusCaret()
+{
+    QScrollBar *h = horizontalScrollBar();
+    QWidget *focus = QApplication::focusWidget();
+    if (h->maximum() <= 0 || !focus)
+        return;
+    for (const PlacedControl &pc : placed_) {
+        QWidget *w = pc.widget.data();
+        if (!w || (w != focus && !w->isAncestorOf(focus)))
+            continue;
+        // The focus may be in an editor nested inside the hosted control.
+        QRect caret = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        if (!caret.isValid())
+            return;
+        caret.moveTopLeft(focus->mapTo(viewport(), caret.topLeft()));
+        const int margin = 8, width = viewport()->width();
+        if (caret.right() + margin > width)
+            h->setValue(h->value() + caret.right() + margin - width);
+        else if (caret.left() - margin < 0)
+            h->setValue(h->value() + caret.left() - margin);
+        return;
+    }
 }
 
 } // namespace rv

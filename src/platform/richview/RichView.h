@@ -80,6 +80,7 @@ private:
     QPointF dataOrigin() const;
     void placeControls();
     void updateScrollBars();
+    void revealFocusCaret();
 
     Document doc_;
     FormattedData fd_;
