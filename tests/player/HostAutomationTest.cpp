@@ -12,6 +12,7 @@ namespace {
 
 using hostrunner::answers;
 using hostrunner::dump;
+using hostrunner::popupPixels;
 using hostrunner::runHost;
 using hostrunner::script;
 
@@ -71,13 +72,6 @@ TEST(HostAutomation, HeldStepSpendsNoTryOnAWrongCheck)
 // is left in the picture), the entry is empty and the tries count starts again.
 TEST(HostAutomation, StartingOverClosesTheFeedbackAndCountsTriesAgain)
 {
-    auto popupPixels = [](const QImage &image) {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += image.pixel(x, y) == qRgb(255, 255, 217);
-        return n;
-    };
     for (const char *clear : {"click btnStartOver", "call ClearInputs"}) {
         QTemporaryDir dir;
         const QString before = dir.filePath(QStringLiteral("before.png")), after = dir.filePath(QStringLiteral("after.png"));

@@ -3,6 +3,7 @@
 
 #include "servers/StandInServer.h"
 
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -90,6 +91,17 @@ inline QStringList script(std::initializer_list<const char *> commands)
 }
 
 // The first capture of `pattern` in `xml`, or "<none>" where it does not match.
+// Pixels of the feedback popup's pale yellow in a screenshot: none once the
+// popup is closed.
+inline int popupPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == qRgb(255, 255, 217);
+    return n;
+}
+
 inline QString attr(const QString &xml, const QString &pattern)
 {
     const QRegularExpressionMatch m = QRegularExpression(pattern).match(xml);

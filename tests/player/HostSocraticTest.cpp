@@ -16,6 +16,7 @@
 namespace {
 
 using hostrunner::dump;
+using hostrunner::popupPixels;
 using hostrunner::events;
 using hostrunner::rootAttr;
 using hostrunner::values;
@@ -150,13 +151,6 @@ TEST_F(HostSocratic, AFreeHintClosesTheFeedbackOnTheWrongAnswer)
                              QStringLiteral("get ReviewData")});
     EXPECT_EQ(values(lines, "text", "HintRow2"), QStringList{"Remind me what net present value means"});
     EXPECT_EQ(rootAttr(values(lines, "get", "ReviewData").value(0), "step"), "AskNPV2") << dump(lines).toStdString();
-    auto popupPixels = [](const QImage &image) {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += image.pixel(x, y) == qRgb(255, 255, 217);
-        return n;
-    };
     EXPECT_GT(popupPixels(QImage(before)), 1000) << "the popup is shown first";
     EXPECT_EQ(popupPixels(QImage(dir.filePath(QStringLiteral("shot.png")))), 0);
 }
