@@ -113,6 +113,8 @@ private:
     bool TestNavigatorVisible() const;
     void BuildClock();
     void UpdateAides();
+    // Places the aides of m_aideRow that end at x = room or before.
+    void PlaceAides(int room);
     void UpdateStatusLine();
     void ButtonClicked(TPanelButton b);
     void AideClicked(const QString &command);
@@ -148,6 +150,8 @@ private:
     TAideEdge *m_aideLeft = nullptr;
     TAideEdge *m_aideRight = nullptr;
     QList<TAideButton *> m_aides;
+    QList<TAideButton *> m_aideRow; // the aides the problem and settings ask for, in order
+    bool m_aideRowShown = false;
     QWidget *m_arrowStrip = nullptr;
     QAbstractButton *m_exLeft = nullptr;
     QAbstractButton *m_exRight = nullptr;

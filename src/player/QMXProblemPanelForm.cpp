@@ -116,42 +116,64 @@ void TQMXProblemPanel::UpdateFrame()
 
 void TQMXProblemPanel::UpdateAides()
 {
+    // Which aides the problem and the settings ask for; the form's layout
+    // places them (PlaceAides).
     TQMXProblem *p = Problem();
-    for (TAideButton *b : m_aides)
-        b->hide();
-    m_aideLeft->hide();
-    m_aideRight->hide();
-    if (!p || p->ProblemType == qmxSampleProblem || TestMode)
+    m_aideRow.clear();
+    m_aideRowShown = p && p->ProblemType != qmxSampleProblem && !TestMode;
+    if (!m_aideRowShown)
         return;
-    int x = 3;
-    auto place = [&](QWidget *w) {
-        w->move(x, 5);
-        w->show();
-        x += w->width();
-    };
     auto aide = [&](const char *command) {
         for (TAideButton *b : m_aides)
             if (b->Command() == QLatin1String(command))
                 return b;
         return static_cast<TAideButton *>(nullptr);
     };
-    place(m_aideLeft);
     if (boolSetting("ShowTextBook") && GetMediaCount(QStringLiteral("text")) > 0)
-        place(aide("text"));
+        m_aideRow << aide("text");
     if (boolSetting("ShowAskInstructor") && !boolSetting("HideAskMyInstructor"))
-        place(aide("mail"));
+        m_aideRow << aide("mail");
     if (boolSetting("ShowPrint"))
-        place(aide("print"));
+        m_aideRow << aide("print");
     if ((boolSetting("ShowSpreadSheet") && GetMediaCount(QStringLiteral("spreadsheet")) > 0) ||
         boolSetting("AlwaysShowSpreadSheet"))
-        place(aide("spreadsheet"));
+        m_aideRow << aide("spreadsheet");
     if (HasGuidedSolution() && !boolSetting("HideGuidedSolution")) {
         TAideButton *b = aide("guidedsolution");
         b->setEnabled(p->ProblemType == qmxExercise);
-        place(b);
+        m_aideRow << b;
     }
     if (HasSampleProblem() && !boolSetting("HideSampleProblem"))
-        place(aide("sampleproblem"));
+        m_aideRow << aide("sampleproblem");
+}
+
+void TQMXProblemPanel::PlaceAides(int room)
+{
+    // The row runs left to right from x = 3 between its edge pictures. In a
+    // bar too narrow for it the action buttons keep their place at the
+    // right: the aides that would reach them are left out from the row's
+    // end, and the whole row when not one of them fits.
+    for (TAideButton *b : m_aides)
+        b->hide();
+    m_aideLeft->hide();
+    m_aideRight->hide();
+    if (!m_aideRowShown)
+        return;
+    int x = 3 + m_aideLeft->width() + m_aideRight->width();
+    int fit = 0;
+    while (fit < m_aideRow.size() && x + m_aideRow[fit]->width() <= room)
+        x += m_aideRow[fit++]->width();
+    if (x > room || (fit == 0 && !m_aideRow.isEmpty()))
+        return;
+    x = 3;
+    auto place = [&](QWidget *w) {
+        w->move(x, 5);
+        w->show();
+        x += w->width();
+    };
+    place(m_aideLeft);
+    for (int i = 0; i < fit; ++i)
+        place(m_aideRow[i]);
     place(m_aideRight);
 }
 
@@ -245,6 +267,7 @@ void TQMXProblemPanel::PlaceActionButtons()
         button->show();
         x -= button->width() + 8;
     }
+    PlaceAides(x);
 }
 
 void TQMXProblemPanel::UpdateStatusLine()

@@ -60,6 +60,16 @@ void measureFont(TQMXProblem *problem, int &charWidth, int &lineHeight)
     lineHeight = std::max(1, fm.height());
 }
 
+// The width a popup asks for, no wider than the panel it is shown over, so
+// that it does not stick out past a narrow page; but never narrower than
+// its row of buttons (minWidth) needs.
+int fitOwnerWidth(int width, const QWidget *owner, int minWidth)
+{
+    if (!owner)
+        return width;
+    return std::min(width, std::max(owner->width(), minWidth));
+}
+
 void placeOver(QWidget *dialog, QWidget *owner)
 {
     QRect area = owner ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()) : QRect();
@@ -204,8 +214,12 @@ void TfrmPopupMsg::FitSize()
             fixedHeight = std::max(1, m_message->Height) * m_lineHeight;
     }
     const int top = m_top->isVisibleTo(this) ? m_top->height() : 0;
-    if (StepIndex <= 0)
-        resize(widthChars * m_charWidth, height());
+    if (StepIndex <= 0) {
+        int buttons = 0;
+        for (QPushButton *b : {m_continue, m_done, m_needHelp})
+            buttons += b->isVisibleTo(this) ? b->width() + 10 : 0;
+        resize(fitOwnerWidth(widthChars * m_charWidth, m_owner, buttons + 10), height());
+    }
     // The panel is formatted at the popup's width before it is measured.
     m_panel->setGeometry(0, top, width(), std::max(m_panel->height(), 1));
     m_panel->View()->setGeometry(m_panel->rect());
@@ -379,7 +393,7 @@ TfrmHintConfirmation::TfrmHintConfirmation(QWidget *owner, TQMXProblem *problem,
     m_panel = new TQMXFramePanel(this);
     m_panel->BorderWidth = 0;
     m_panel->AttachProblem(problem);
-    const int width = widthChars * cw;
+    const int width = fitOwnerWidth(widthChars * cw, owner, 97 * 2 + 30);
     m_panel->setGeometry(0, top->height(), width, 10);
     m_panel->View()->setGeometry(m_panel->rect());
     m_panel->AppendContent(wrapBody(richTextBody), 1);

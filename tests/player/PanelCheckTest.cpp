@@ -316,6 +316,37 @@ TEST_F(PanelCheck, LearningAidesFollowTheSettings)
     EXPECT_TRUE(m_panel->ShownAides().isEmpty()); // never in a test
 }
 
+// In a narrow panel the action buttons keep their place at the right of the
+// bottom bar and the learning aides that would reach them are left out from
+// the row's end: nothing shown in the bar overlaps or leaves it, and the
+// aides come back when the panel widens.
+TEST_F(PanelCheck, LearningAidesStayClearOfTheActionButtons)
+{
+    m_panel->show();
+    load("check_package.zip");
+    const QStringList all{"mail", "print", "guidedsolution", "sampleproblem"};
+    struct Case {
+        int width;
+        int aides; // how many of the row are shown
+    };
+    for (const Case c : {Case{873, 4}, Case{480, 2}, Case{400, 0}, Case{873, 4}}) {
+        m_panel->resize(c.width, 560);
+        QWidget *bar = m_panel->bottomBar();
+        QList<QWidget *> shown;
+        for (QWidget *w : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden())
+                shown << w;
+        for (QWidget *a : shown) {
+            EXPECT_TRUE(bar->rect().contains(a->geometry())) << c.width << " " << a->objectName().toStdString();
+            for (QWidget *b : shown)
+                EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                    << c.width << ": " << a->objectName().toStdString() << " meets " << b->objectName().toStdString();
+        }
+        EXPECT_EQ(m_panel->ShownButtons(), QStringList({"btnCheckAnswer", "btnStartOver"})) << c.width;
+        EXPECT_EQ(m_panel->ShownAides(), all.mid(0, c.aides)) << c.width;
+    }
+}
+
 TEST_F(PanelCheck, FormColoursAndColumnsFollowTheMode)
 {
     load("check.qmx");

@@ -520,6 +520,44 @@ TEST(Popups, CorrectPopupAndHintConfirmation)
     EXPECT_TRUE(GetResourceKindName(6).isEmpty());
 }
 
+// Over a narrow page a popup is no wider than the page and stands within it
+// across; over a page too narrow even for its buttons it keeps room for them.
+TEST(Popups, PopupsStayWithinANarrowPage)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    Shown shown(qmxFull);
+    TQMXMessage message(shown.problem.get());
+    message.Steps = {QStringLiteral("info"), QStringLiteral("note")};
+    message.Width = 90;
+    const QString body = QStringLiteral("<text>Sorry, your answer is not correct.</text>");
+    for (const int pageWidth : {420, 150}) {
+        shown.host->resize(pageWidth, 600);
+        QApplication::processEvents();
+        const QRect page(shown.host->mapToGlobal(QPoint(0, 0)), shown.host->size());
+        std::unique_ptr<TfrmPopupMsg> text(TfrmPopupMsg::CreateForText(shown.host.get(), shown.problem.get(), body, false, 0));
+        std::unique_ptr<TfrmPopupMsg> steps(TfrmPopupMsg::CreateForMessage(shown.host.get(), &message, false, false, false, false));
+        TfrmHintConfirmation confirm(shown.host.get(), shown.problem.get(), body, 0);
+        for (QWidget *popup : std::initializer_list<QWidget *>{text.get(), steps.get(), &confirm}) {
+            popup->show();
+            QApplication::processEvents();
+            QList<QPushButton *> buttons;
+            for (QPushButton *b : popup->findChildren<QPushButton *>())
+                if (b->isVisibleTo(popup))
+                    buttons << b;
+            ASSERT_FALSE(buttons.isEmpty());
+            for (QPushButton *b : buttons) {
+                const QRect r(b->mapTo(popup, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(popup->rect().contains(r)) << pageWidth << " " << b->objectName().toStdString();
+            }
+            if (pageWidth > 400) {
+                EXPECT_GE(popup->geometry().left(), page.left()) << popup->objectName().toStdString();
+                EXPECT_LE(popup->geometry().right(), page.right()) << popup->objectName().toStdString();
+            }
+        }
+    }
+}
+
 // A popup is as high as its laid-out text: a wrong-form message that wraps
 // over three lines, and the final-try lines, show whole without scrolling;
 // text taller than the page scrolls inside a popup no higher than the page.
