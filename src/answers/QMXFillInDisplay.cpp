@@ -173,10 +173,7 @@ void TQMXFillIn::ControlChanged(TQMXFillInControl *control)
 
 bool TQMXFillIn::GetBaseline(QWidget *control, int &offset)
 {
-    if (auto *h = dynamic_cast<hosted::HostedControl *>(control))
-        if (h->baselineDescent(offset))
-            return true;
-    return TQMXInputObject::GetBaseline(control, offset);
+    return hosted::queryDescent(control, offset) || TQMXInputObject::GetBaseline(control, offset);
 }
 
 // ---- locked and cleared states ----

@@ -326,10 +326,7 @@ bool TQMXInputField::IsEmpty(TQMXControlInfo *info)
 
 bool TQMXInputField::GetBaseline(QWidget *control, int &offset)
 {
-    if (auto *h = dynamic_cast<hosted::HostedControl *>(control))
-        if (h->baselineDescent(offset))
-            return true;
-    return TQMXNamedObject::GetBaseline(control, offset);
+    return hosted::queryDescent(control, offset) || TQMXNamedObject::GetBaseline(control, offset);
 }
 
 void TQMXInputField::ShowCorrectAnswer(TQMXControlInfo *info)

@@ -87,6 +87,14 @@ TColor TQMXXYGraphComponent::ReadColor(const xml::XmlElement &element, const cha
 
 double TQMXXYGraphComponent::EvaluateReal(TQMXExpression &expression) { return expression.Evaluate().toDouble(); }
 
+void TQMXXYGraphComponent::EvaluateInto(TQMXExpression &expression, double &value)
+{
+    try {
+        value = EvaluateReal(expression);
+    } catch (const std::exception &) {
+    }
+}
+
 QString TQMXXYGraphComponent::ExpandedTitle() const
 {
     return m_graph ? m_graph->Expand(TitleText).trimmed() : TitleText.trimmed();

@@ -56,6 +56,9 @@ public:
     std::weak_ptr<int> Token() const { return m_token; }
     // The value as a real; raises the expression's error.
     static double EvaluateReal(TQMXExpression &expression);
+    // Sets `value` to the expression's value; leaves it as it was when the
+    // expression cannot be evaluated (a limit falls back to its default).
+    static void EvaluateInto(TQMXExpression &expression, double &value);
     // The title with references expanded and trimmed: the hint of a part.
     QString ExpandedTitle() const;
     TColor MapColor(TColor color) const;

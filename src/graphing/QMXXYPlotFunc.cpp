@@ -44,14 +44,8 @@ void TQMXXYPlotFunc::GetLimits(double &min, double &max, int &)
 {
     if (!CustomLimits)
         return;
-    try {
-        min = EvaluateReal(*MinX);
-    } catch (const std::exception &) {
-    }
-    try {
-        max = EvaluateReal(*MaxX);
-    } catch (const std::exception &) {
-    }
+    EvaluateInto(*MinX, min);
+    EvaluateInto(*MaxX, max);
 }
 
 void TQMXXYPlotFunc::CreateGraphPart(TQMXXYGraphControl *control)

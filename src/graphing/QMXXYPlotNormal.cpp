@@ -93,16 +93,10 @@ void TQMXXYPlotNormal::GetLimits(double &min, double &max, int &)
 {
     if (!CustomLimits)
         return;
-    try {
-        if (!MinX->Text().trimmed().isEmpty())
-            min = EvaluateReal(*MinX);
-    } catch (const std::exception &) {
-    }
-    try {
-        if (!MaxX->Text().trimmed().isEmpty())
-            max = EvaluateReal(*MaxX);
-    } catch (const std::exception &) {
-    }
+    if (!MinX->Text().trimmed().isEmpty())
+        EvaluateInto(*MinX, min);
+    if (!MaxX->Text().trimmed().isEmpty())
+        EvaluateInto(*MaxX, max);
 }
 
 QString TQMXXYPlotNormal::MarkerLabel(int marker, const QString &text) const

@@ -42,14 +42,8 @@ bool TQMXXYPlotParam::EvaluatePoint(double t, TKXGraphPt &pt)
 void TQMXXYPlotParam::GetLimits(double &min, double &max, int &count)
 {
     count = kSampleCount;
-    try {
-        min = EvaluateReal(*MinT);
-    } catch (const std::exception &) {
-    }
-    try {
-        max = EvaluateReal(*MaxT);
-    } catch (const std::exception &) {
-    }
+    EvaluateInto(*MinT, min);
+    EvaluateInto(*MaxT, max);
 }
 
 void TQMXXYPlotParam::CreateGraphPart(TQMXXYGraphControl *control)
