@@ -6,8 +6,8 @@
 #include "answers/QMXAccountingInPlaceEdit.h"
 #include "platform/core/Exception.h"
 #include "problem/QMXProblem.h"
-#include "platform/richview/RichView.h"
 #include "problem/QMXProblemContext.h"
+#include "problem/ViewTextFont.h"
 
 #include <QLabel>
 
@@ -169,10 +169,8 @@ QWidget *TQMXAccountingTable::CreateControl(QWidget *view, const QStringList &, 
     kind.Response = response;
     auto *grid = new TQMXAccountingGrid(view, kind);
     // The grid writes in the font of the text around it.
-    if (auto *rich = qobject_cast<rv::RichView *>(view); rich && !rich->styles().textStyles.empty()) {
-        const rv::TextStyle &ts = rich->styles().textStyles.front();
-        grid->SetFont(FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u)));
-    }
+    if (FontValue font; ViewTextFont(view, font))
+        grid->SetFont(font);
     grid->SetAutoSize(false);
     grid->resize(1, 1);
     if (propPath.isEmpty() && HasInputCells() && Problem())

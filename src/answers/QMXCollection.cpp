@@ -9,6 +9,7 @@
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 #include "problem/QMXVariable.h"
+#include "problem/ViewTextFont.h"
 
 namespace {
 
@@ -209,10 +210,8 @@ int TQMXCollection::PlaceControlItem(QWidget *view, QWidget *control)
         label->SetTransparent(true);
         label->SetAutoSize(true);
         label->SetTextMode(true);
-        if (auto *rich = qobject_cast<rv::RichView *>(view); rich && !rich->styles().textStyles.empty()) {
-            const rv::TextStyle &ts = rich->styles().textStyles.front();
-            label->SetEqFont(FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u)));
-        }
+        if (FontValue font; ViewTextFont(view, font))
+            label->SetEqFont(font);
         label->SetText(QStringLiteral("!ERROR"));
         label->setToolTip(error);
         panel->SetHosted(label, nullptr);

@@ -11,21 +11,11 @@
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
 #include "problem/QMXProblem.h"
+#include "problem/ViewTextFont.h"
 
 #include <QKeyEvent>
 
 namespace {
-
-// The font of text style 0 of the view, so the box matches its sentence.
-bool viewFont(QWidget *view, FontValue &font)
-{
-    auto *rich = qobject_cast<rv::RichView *>(view);
-    if (!rich || rich->styles().textStyles.empty())
-        return false;
-    const rv::TextStyle &ts = rich->styles().textStyles.front();
-    font = FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u));
-    return true;
-}
 
 Qt::Alignment toAlignment(TQMXFillIn::TAlign align)
 {
@@ -41,7 +31,7 @@ Qt::Alignment toAlignment(TQMXFillIn::TAlign align)
 QWidget *TQMXFillIn::CreateControl(QWidget *view, const QStringList &, const QString &propPath)
 {
     FontValue font;
-    const bool haveFont = viewFont(view, font);
+    const bool haveFont = ViewTextFont(view, font);
     if (!propPath.isEmpty()) {
         auto *label = new TQMXEqLabelField(propPath);
         label->SetIncludeLeading(true);

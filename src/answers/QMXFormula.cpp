@@ -2,12 +2,12 @@
 
 #include "answers/QMXFormulaEditor.h"
 #include "platform/hosted/HostedControl.h"
-#include "platform/richview/RichView.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
+#include "problem/ViewTextFont.h"
 
 namespace {
 
@@ -18,17 +18,6 @@ QString messageOf(const std::exception &e)
     if (auto *q = dynamic_cast<const QbException *>(&e))
         return q->message();
     return QString::fromUtf8(e.what());
-}
-
-// The font of text style 0 of the view, so the formula matches its text.
-bool viewFont(QWidget *view, FontValue &font)
-{
-    auto *rich = qobject_cast<rv::RichView *>(view);
-    if (!rich || rich->styles().textStyles.empty())
-        return false;
-    const rv::TextStyle &ts = rich->styles().textStyles.front();
-    font = FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u));
-    return true;
 }
 
 } // namespace
@@ -94,7 +83,7 @@ QWidget *TQMXFormula::CreateControl(QWidget *view, const QStringList &, const QS
         text = Expr; // the preparation shows the error
     }
     FontValue font;
-    const bool haveFont = viewFont(view, font);
+    const bool haveFont = ViewTextFont(view, font);
     if (!text.toUpper().contains(QLatin1String("@INPUT"))) {
         auto *label = new TQMXEqLabel;
         ApplySettings(label->EqDocument());

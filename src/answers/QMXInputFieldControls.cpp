@@ -13,6 +13,7 @@
 #include "problem/QMXPlacedControls.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
+#include "problem/ViewTextFont.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -22,17 +23,6 @@
 namespace {
 
 TColor toTColor(QMXColor c) { return TColor(c & 0xFFFFFF); }
-
-// The font of text style 0 of the view, so the control matches its text.
-bool viewFont(QWidget *view, FontValue &font)
-{
-    auto *rich = qobject_cast<rv::RichView *>(view);
-    if (!rich || rich->styles().textStyles.empty())
-        return false;
-    const rv::TextStyle &ts = rich->styles().textStyles.front();
-    font = FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u));
-    return true;
-}
 
 TKXEqNumberSettings problemNumberSettings(TQMXProblem *p)
 {
@@ -180,7 +170,7 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
 {
     TQMXProblem *problem = Problem();
     FontValue font;
-    const bool haveFont = viewFont(view, font);
+    const bool haveFont = ViewTextFont(view, font);
     if (!propPath.isEmpty()) {
         auto *label = new TQMXEqLabelField(propPath);
         label->ApplyNumberSettings(problemNumberSettings(problem));

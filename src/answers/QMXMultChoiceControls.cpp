@@ -11,6 +11,7 @@
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXStepContent.h"
+#include "problem/ViewTextFont.h"
 
 namespace {
 
@@ -18,17 +19,6 @@ namespace {
 constexpr const char *kLabelProperty = "qmxMultChoiceProperty";
 
 bool isHint(const QString &propPath) { return propPath.compare(QLatin1String("hint"), Qt::CaseInsensitive) == 0; }
-
-// The font of text style 0 of the view, so a label matches its text.
-bool viewFont(QWidget *view, FontValue &font)
-{
-    auto *rich = qobject_cast<rv::RichView *>(view);
-    if (!rich || rich->styles().textStyles.empty())
-        return false;
-    const rv::TextStyle &ts = rich->styles().textStyles.front();
-    font = FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u));
-    return true;
-}
 
 // The rich-text item that hosts the control in the view, or nullptr.
 rv::ControlItem *hostItem(QWidget *view, QWidget *control)
@@ -89,7 +79,7 @@ QWidget *TQMXMultChoice::CreateControl(QWidget *view, const QStringList &, const
     label->setFocusPolicy(Qt::NoFocus);
     label->SetTransparent(true);
     FontValue font;
-    if (viewFont(view, font))
+    if (ViewTextFont(view, font))
         label->SetEqFont(font);
     label->SetAutoSize(false);
     label->resize(1, 1);

@@ -2,10 +2,10 @@
 
 #include "answers/QMXTimelineControl.h"
 #include "expr/QMXExpression.h"
-#include "platform/richview/RichView.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
+#include "problem/ViewTextFont.h"
 
 #include <cmath>
 
@@ -147,10 +147,8 @@ QWidget *TQMXTimeline::CreateControl(QWidget *view, const QStringList &, const Q
     auto *control = new TQMXTimelineControl;
     control->setEnabled(false);
     control->Timeline = this;
-    if (auto *rich = qobject_cast<rv::RichView *>(view); rich && !rich->styles().textStyles.empty()) {
-        const rv::TextStyle &ts = rich->styles().textStyles.front();
-        control->SetCellFont(FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u)));
-    }
+    if (FontValue font; ViewTextFont(view, font))
+        control->SetCellFont(font);
     return control;
 }
 

@@ -9,9 +9,9 @@
 #include "graphing/FormXYGrapher.h"
 #include "graphing/QMXPointAnswerGraph.h"
 #include "graphing/QMXXYEdit.h"
-#include "platform/richview/RichView.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
+#include "problem/ViewTextFont.h"
 
 namespace {
 
@@ -20,16 +20,6 @@ QColor toQColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF),
 const TColor kWrongLabelColor = RGBColor(191, 35, 36);
 const TColor kLabelBackground = RGBColor(154, 176, 216);
 const QColor kPropertyFontColor(165, 165, 165);
-
-bool viewFont(QWidget *view, FontValue &font)
-{
-    auto *rich = qobject_cast<rv::RichView *>(view);
-    if (!rich || rich->styles().textStyles.empty())
-        return false;
-    const rv::TextStyle &ts = rich->styles().textStyles.front();
-    font = FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u));
-    return true;
-}
 
 bool isKey(int key, std::initializer_list<int> keys)
 {
@@ -51,7 +41,7 @@ QWidget *TQMXXYCursor::CreateControl(QWidget *view, const QStringList &, const Q
     box->SetBoxColor(editMode ? toQColor(problem->EditOutputColor) : QColor(Qt::white));
     box->setEnabled(!editMode);
     FontValue font;
-    if (viewFont(view, font)) {
+    if (ViewTextFont(view, font)) {
         if (!propPath.isEmpty())
             font.color = RGBColor(165, 165, 165);
         box->SetEqFont(font);

@@ -10,7 +10,7 @@
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 #include "problem/QMXVariable.h"
-#include "platform/richview/RichView.h"
+#include "problem/ViewTextFont.h"
 
 #include <QLocale>
 #include <cmath>
@@ -217,10 +217,8 @@ QWidget *TQMXArray::CreateControl(QWidget *view, const QStringList &, const QStr
     }
     settings.InterpretFunctions = false;
     label->ApplyNumberSettings(settings);
-    if (auto *v = qobject_cast<rv::RichView *>(view); v && !v->styles().textStyles.empty()) {
-        const rv::TextStyle &ts = v->styles().textStyles.front();
-        label->SetEqFont(FontValue(ts.fontName, ts.size, (ts.bold ? fsBold : 0u) | (ts.italic ? fsItalic : 0u)));
-    }
+    if (FontValue font; ViewTextFont(view, font))
+        label->SetEqFont(font);
     label->setProperty(kPropPathProperty, propPath);
     label->SetAutoSize(true);
     return label;
