@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 const char *const TQMXProblemPanelBase::kPanelUnavailable = "This operation of the problem panel is not available in this build.";
@@ -32,14 +33,6 @@ const char *const kTrueByDefault[] = {"ShowVideo", "ShowAnimation", "ShowGrapher
                                       "ShowAskInstructor", "ShowPrint", "ShowSpreadSheet", "RandomInitialValues"};
 
 [[noreturn]] void unavailable() { throw EAutomationError(QString::fromLatin1(TQMXProblemPanelBase::kPanelUnavailable)); }
-
-// Runs `body` with a flag set, restoring it also when an error passes.
-struct FlagScope {
-    explicit FlagScope(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_old; }
-    bool &m_flag;
-    bool m_old;
-};
 
 } // namespace
 
@@ -231,7 +224,7 @@ void TQMXProblemPanelBase::RunUpdate()
 {
     if (m_updating || m_creating || m_loading || Printing)
         return;
-    FlagScope guard(m_updating);
+    const QScopedValueRollback<bool> guard(m_updating, true);
     try {
         UpdateFrame();
         UpdateButtons();

@@ -19,15 +19,9 @@
 
 #include <QFile>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 
 namespace {
-
-struct FlagScope {
-    explicit FlagScope(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_old; }
-    bool &m_flag;
-    bool m_old;
-};
 
 const char *const kEssayNotChecked =
     "Essay questions cannot be checked automatically\r\nClick Show Answer to view a sample answer.";
@@ -258,7 +252,7 @@ TQMXProblemPanelBase::TStatus TQMXProblemPanelBase::ComputeStatus()
 
 void TQMXProblemPanelBase::SimilarExercise()
 {
-    FlagScope similar(m_similarPending);
+    const QScopedValueRollback<bool> similar(m_similarPending, true);
     if (m_problem) {
         m_problem->ReviewMode = false;
         m_problem->UsingInitialValues = qmxRandomValues;

@@ -12,18 +12,7 @@
 #include "problem/QMXStep.h"
 
 #include <QRegularExpression>
-
-namespace {
-
-// Sets a flag for the lifetime of a scope, also when an error interrupts.
-struct FlagScope {
-    bool &flag;
-    bool previous;
-    explicit FlagScope(bool &f) : flag(f), previous(f) { flag = true; }
-    ~FlagScope() { flag = previous; }
-};
-
-} // namespace
+#include <QScopedValueRollback>
 
 const QStringList &ProblemStateWords()
 {
@@ -102,7 +91,7 @@ void TQMXProblem::DoChange()
 
 void TQMXProblem::Display()
 {
-    FlagScope displaying(Displaying);
+    const QScopedValueRollback<bool> displaying(Displaying, true);
     AnswersShown = false;
     Creditable = true;
     CurrentStep = nullptr;

@@ -11,6 +11,7 @@
 #include "problem/QMXStep.h"
 #include "problem/QMXStepContent.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 #include <cmath>
 
@@ -22,13 +23,6 @@ const QString kRestart = QStringLiteral("<restart>");
 // A navigation record longer than this is damaged or hostile; the replay
 // stops there rather than running for minutes.
 constexpr qsizetype kMaxReplayEntries = 2000;
-
-struct FlagScope {
-    bool &flag;
-    bool previous;
-    explicit FlagScope(bool &f) : flag(f), previous(f) { flag = true; }
-    ~FlagScope() { flag = previous; }
-};
 
 } // namespace
 
@@ -202,7 +196,7 @@ void TQMXProblem::ReplaySocraticRecord()
     if (RecordHintPlayback)
         HintPlaybackLog.clear();
     if (SocraticSteps) {
-        FlagScope replaying(SocraticReplaying);
+        const QScopedValueRollback<bool> replaying(SocraticReplaying, true);
         const QStringList record = *SocraticSteps;
         SocraticSteps.reset();
         for (qsizetype i = 0; i < record.size() && i < kMaxReplayEntries; ++i) {

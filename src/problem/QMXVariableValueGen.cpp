@@ -10,17 +10,12 @@
 #include "problem/QMXProblemContext.h"
 #include "utils/KXMath.h"
 
+#include <QScopedValueRollback>
+
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// Restores the generating flag on every way out.
-struct GeneratingScope {
-    bool &flag;
-    explicit GeneratingScope(bool &f) : flag(f) { flag = true; }
-    ~GeneratingScope() { flag = false; }
-};
 
 bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
 
@@ -77,7 +72,7 @@ void TQMXVariable::GenerateValue()
         return;
     if (Generating)
         throw QbException(QStringLiteral("Circular reference evalulating variable <%1>").arg(Name()));
-    GeneratingScope scope(Generating);
+    const QScopedValueRollback<bool> scope(Generating, true);
     switch (VarType) {
     case vtInt:
     case vtReal: GenerateNumber(); break;
