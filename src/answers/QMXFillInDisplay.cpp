@@ -83,6 +83,8 @@ void TQMXFillIn::PrepareControl(QWidget *, QWidget *control, int &)
         else
             text = box->BlankText;
         box->SetDisplayText(text);
+        // What an open box shows is the student's choice now.
+        TakePick(box->GetSelectedChoice());
         box->SetTextInset(2);
         box->AdjustSize();
         SetColors(box);
@@ -143,6 +145,7 @@ bool TQMXFillIn::ControlKeyPress(TQMXFillInControl *control, QKeyEvent *e)
 
 void TQMXFillIn::ControlChanged(TQMXFillInControl *control)
 {
+    TakePick(control->GetSelectedChoice());
     if (!Problem())
         return;
     Problem()->AnswerChanged();
@@ -182,7 +185,7 @@ void TQMXFillIn::ShowCorrectAnswer(TQMXControlInfo *info)
 void TQMXFillIn::ClearInput(TQMXControlInfo *info)
 {
     TQMXInputObject::ClearInput(info);
-    SelectedIndex = -1;
+    SelectedIndex = Picked = -1;
     if (auto *box = info ? qobject_cast<TQMXFillInControl *>(info->Control.data()) : nullptr) {
         box->SetDisplayText(box->BlankText);
         SetColors(box);

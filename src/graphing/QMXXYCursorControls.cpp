@@ -142,11 +142,18 @@ void TQMXXYCursor::makeMarker(TKXCustomGraph *graph, TQMXXYEdit *box)
     (printing() ? m_printMarker : m_marker) = marker;
     marker->SetStyle(pcPlotted);
     QPointer<TQMXXYEdit> boxRef(box);
-    marker->OnMoved = [boxRef](TKXGraphBlob *sender, double &x, double &y, TKXGraphBlobState state) {
+    QPointer<TQMXXYCursor> self(this);
+    // The marker's move hook pushes where it stands to the object.
+    const bool onScreen = !printing();
+    marker->OnMoved = [boxRef, self, onScreen](TKXGraphBlob *sender, double &x, double &y, TKXGraphBlobState state) {
+        if (self && onScreen) {
+            self->PlacedX = x;
+            self->PlacedY = y;
+            self->Placed = true;
+        }
         if (boxRef)
             boxRef->MarkerMoved(sender, x, y, state);
     };
-    QPointer<TQMXXYCursor> self(this);
     marker->OnFocusGained = marker->OnFocusLost = [self](TKXGraphBlob *sender) {
         if (self)
             self->MarkerFocusChanged(sender);
@@ -240,6 +247,7 @@ void TQMXXYCursor::LockInput(TQMXControlInfo *info)
     auto *box = info ? qobject_cast<TQMXXYEdit *>(info->Control.data()) : nullptr;
     if (box)
         ShowAnswerLabel(box);
+    Placed = false;
     if (m_marker) {
         TKXCustomGraph *graph = m_marker->GetGraph();
         delete m_marker.data();
