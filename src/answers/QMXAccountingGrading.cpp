@@ -14,7 +14,7 @@
 
 IQMXAccountingGridView *TQMXAccountingTable::GridView(TQMXControlInfo *info)
 {
-    return info ? dynamic_cast<IQMXAccountingGridView *>(info->Control.data()) : nullptr;
+    return info ? info->ControlAs<IQMXAccountingGridView>() : nullptr;
 }
 
 bool TQMXAccountingTable::IsGraded(TQMXControlInfo *info)

@@ -176,7 +176,7 @@ void TQMXFillIn::ShowCorrectAnswer(TQMXControlInfo *info)
     TQMXInputObject::ShowCorrectAnswer(info);
     if (Problem())
         Problem()->AnswersShown = true;
-    if (auto *box = info ? qobject_cast<TQMXFillInControl *>(info->Control.data()) : nullptr) {
+    if (auto *box = info ? info->ControlAs<TQMXFillInControl>() : nullptr) {
         box->SetDisplayText(ChoiceText(CorrectIndex));
         SetColors(box);
     }
@@ -186,7 +186,7 @@ void TQMXFillIn::ClearInput(TQMXControlInfo *info)
 {
     TQMXInputObject::ClearInput(info);
     SelectedIndex = Picked = -1;
-    if (auto *box = info ? qobject_cast<TQMXFillInControl *>(info->Control.data()) : nullptr) {
+    if (auto *box = info ? info->ControlAs<TQMXFillInControl>() : nullptr) {
         box->SetDisplayText(box->BlankText);
         SetColors(box);
     }
@@ -195,13 +195,13 @@ void TQMXFillIn::ClearInput(TQMXControlInfo *info)
 void TQMXFillIn::UnlockInput(TQMXControlInfo *info)
 {
     TQMXInputObject::UnlockInput(info);
-    SetColors(info ? qobject_cast<TQMXFillInControl *>(info->Control.data()) : nullptr);
+    SetColors(info ? info->ControlAs<TQMXFillInControl>() : nullptr);
 }
 
 void TQMXFillIn::LockInput(TQMXControlInfo *info)
 {
     TQMXInputObject::LockInput(info);
-    auto *box = info ? qobject_cast<TQMXFillInControl *>(info->Control.data()) : nullptr;
+    auto *box = info ? info->ControlAs<TQMXFillInControl>() : nullptr;
     if (box && box->DroppedDown())
         box->CloseUp(false);
     SetColors(box);

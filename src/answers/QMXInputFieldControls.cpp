@@ -250,10 +250,10 @@ void TQMXInputField::PrepareControl(QWidget *, QWidget *control, int &)
             } catch (const std::exception &e) {
                 editor->setToolTip(QString::fromUtf8(e.what()));
             }
-            // The answer put back is the typing now (a locked editor shows
-            // an answer and keeps none).
-            TakeTyped(editor->GetText());
         }
+        // What an open editor holds is the typing now (a locked editor
+        // shows an answer and keeps none).
+        TakeTyped(editor->GetText());
         ApplyLockLook(editor);
         editor->AdjustSize();
         return;
@@ -311,7 +311,7 @@ void TQMXInputField::ClearInput(TQMXControlInfo *info)
     TQMXInputObject::ClearInput(info);
     Response.clear();
     Typed.clear();
-    if (auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr) {
+    if (auto *editor = info ? info->ControlAs<TKXEqEditor>() : nullptr) {
         const QSignalBlocker block(editor);
         editor->Clear();
         ApplyLockLook(editor);
@@ -321,13 +321,13 @@ void TQMXInputField::ClearInput(TQMXControlInfo *info)
 void TQMXInputField::UnlockInput(TQMXControlInfo *info)
 {
     TQMXInputObject::UnlockInput(info);
-    if (auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr)
+    if (auto *editor = info ? info->ControlAs<TKXEqEditor>() : nullptr)
         ApplyLockLook(editor);
 }
 
 void TQMXInputField::LockInput(TQMXControlInfo *info)
 {
     TQMXInputObject::LockInput(info);
-    if (auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr)
+    if (auto *editor = info ? info->ControlAs<TKXEqEditor>() : nullptr)
         ApplyLockLook(editor);
 }

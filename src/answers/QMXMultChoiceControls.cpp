@@ -34,7 +34,7 @@ rv::ControlItem *hostItem(QWidget *view, QWidget *control)
 
 TQMXMCControl *TQMXMultChoice::choiceControl(TQMXControlInfo *info)
 {
-    return info ? qobject_cast<TQMXMCControl *>(info->Control.data()) : nullptr;
+    return info ? info->ControlAs<TQMXMCControl>() : nullptr;
 }
 
 QWidget *TQMXMultChoice::CreateControl(QWidget *view, const QStringList &, const QString &propPath)

@@ -221,7 +221,7 @@ void TQMXXYCursor::ShowCorrectAnswer(TQMXControlInfo *info)
     TQMXInputObject::ShowCorrectAnswer(info);
     if (Problem())
         Problem()->AnswersShown = true;
-    if (auto *box = info ? qobject_cast<TQMXXYEdit *>(info->Control.data()) : nullptr)
+    if (auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr)
         ShowCorrectAnswerText(box);
 }
 
@@ -244,7 +244,7 @@ void TQMXXYCursor::detachFromGraph()
 void TQMXXYCursor::LockInput(TQMXControlInfo *info)
 {
     TQMXInputObject::LockInput(info);
-    auto *box = info ? qobject_cast<TQMXXYEdit *>(info->Control.data()) : nullptr;
+    auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr;
     if (box)
         ShowAnswerLabel(box);
     Placed = false;

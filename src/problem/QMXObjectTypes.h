@@ -49,6 +49,14 @@ struct TQMXControlInfo {
     QString ErrorText;           // why the control is an error label; empty otherwise
 
     std::unique_ptr<TQMXControlInfo> Clone() const { return std::make_unique<TQMXControlInfo>(*this); }
+    // The placed control as a T, for showing the object's state on it;
+    // nullptr when it is gone or of another class. Grading never asks:
+    // the answer is in the object.
+    template <class T>
+    T *ControlAs() const
+    {
+        return dynamic_cast<T *>(Control.data());
+    }
 };
 
 // A random-value group: every variable of the group draws the same position
