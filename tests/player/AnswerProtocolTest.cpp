@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -37,7 +38,16 @@ struct Outcome {
     QString message;
     bool lastTry = false;
     QString review;
+
+    bool operator==(const Outcome &) const = default;
 };
+
+void PrintTo(const Outcome &o, std::ostream *os)
+{
+    *os << o.codes.join(u' ').toStdString() << " code " << o.code << " failing " << o.failing.toStdString()
+        << " message \"" << o.message.toStdString() << "\" last try " << o.lastTry << "\n"
+        << o.review.toStdString();
+}
 
 Outcome outcomeOf(TQMXProblem &problem)
 {
@@ -131,10 +141,5 @@ TEST(AnswerProtocol, GradingWithoutControlsGivesTheSameVerdictAndReviewData)
     problem.PlaceStepControls(problem.CurrentStep, problem.CurrentStep->Content);
     const Outcome model = outcomeOf(problem);
 
-    EXPECT_EQ(model.codes, shown.codes);
-    EXPECT_EQ(model.code, shown.code);
-    EXPECT_EQ(model.failing, shown.failing);
-    EXPECT_EQ(model.message, shown.message);
-    EXPECT_EQ(model.lastTry, shown.lastTry);
-    EXPECT_EQ(model.review, shown.review);
+    EXPECT_EQ(model, shown);
 }
