@@ -53,10 +53,13 @@ struct TQMXControlInfo {
     // The placed control as a T, for showing the object's state on it;
     // nullptr when it is gone or of another class. Grading never asks:
     // the answer is in the object.
-    template <class T>
+    // (W is QWidget, named as a parameter so that the widget class need be
+    // complete only where a control is asked for.)
+    template <class T, class W = QWidget>
     T *ControlAs() const
     {
-        return dynamic_cast<T *>(Control.data());
+        const QPointer<W> &control = Control;
+        return dynamic_cast<T *>(control.data());
     }
 };
 

@@ -15,11 +15,11 @@
 #include "graphing/QMXXYGraphControl.h"
 #include "platform/random/Random.h"
 #include "platform/ui/UiService.h"
-#include "problem/QMXImageButton.h"
+#include "platform/ui/QMXImageButton.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
-#include "problem/QMXProblemView.h"
+#include "display/QMXProblemView.h"
 #include "problem/QMXStep.h"
 
 #include <QApplication>
