@@ -285,7 +285,10 @@ TEST(XYCursorMarker, WrongAnswerFocusesTheMarkerAndLockShowsTheLabel)
     TQMXXYPointCursor *m = s.Marker();
     m->SetFocused(false);
     m->MoveTo(gbMouseDrag, -5, 2);
-    EXPECT_EQ(s.cursor->Grade(&s.info), gcIncorrect);
+    const TQMXGradeCode code = s.cursor->Grade(&s.info);
+    EXPECT_EQ(code, gcIncorrect);
+    EXPECT_FALSE(m->GetFocused()); // grading shows nothing
+    s.cursor->ShowGrade(&s.info, code);
     EXPECT_TRUE(m->GetFocused());
     EXPECT_EQ(m->GetSize(), 5);
     EXPECT_TRUE(m->GetShowVertLine());
