@@ -1,5 +1,5 @@
-// Reading, measuring and painting an equation of about 200 nodes with the
-// real fonts, offscreen.
+// Reading, measuring and painting an equation of about 200 nodes, and a small
+// one of 9, with the real fonts, offscreen.
 #include "bench/EqBenchSample.h"
 #include "equation/KXEqDocument.h"
 #include "platform/graphics/Bitmap.h"
@@ -24,10 +24,9 @@ QGuiApplication &app()
 using eqbench::countNodes;
 using eqbench::equationText;
 
-void BM_ParseMeasurePaint(benchmark::State &state)
+void parseMeasurePaint(benchmark::State &state, const QString &text)
 {
     app();
-    const QString text = equationText();
     Bitmap bmp(4000, 120);
     int nodes = 0;
     for (auto _ : state) {
@@ -40,7 +39,12 @@ void BM_ParseMeasurePaint(benchmark::State &state)
     }
     state.counters["nodes"] = nodes;
 }
+
+void BM_ParseMeasurePaint(benchmark::State &state) { parseMeasurePaint(state, equationText()); }
 BENCHMARK(BM_ParseMeasurePaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseMeasurePaintSmall(benchmark::State &state) { parseMeasurePaint(state, eqbench::smallEquationText()); }
+BENCHMARK(BM_ParseMeasurePaintSmall)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseOnly(benchmark::State &state)
 {

@@ -6,6 +6,7 @@
 
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprParser.h"
+#include "expr/QMXRealProgram.h"
 #include "platform/fp/Fp.h"
 #include "platform/random/Random.h"
 #include "utils/KXStrUtils.h"
@@ -69,6 +70,8 @@ const char *const kOrderedPairMessage =
 const char *const kRoundingMessage =
     "Be sure to read any instructions given in the problem. If there are no special instructions make sure your "
     "answer is rounded to the correct number of digits.";
+const char *const kUndecidedMessage =
+    "your answer could not be checked: its values are too large or too small to compare with the correct answer.";
 } // namespace qmxcheck
 
 QString AnswerRuleKeyword(TQMXAnswerRule rule)
@@ -302,6 +305,12 @@ void TQMXEvaluator::CheckSymbol(const QString &name)
         throw EQMXExprError(QStringLiteral("Variable <%1> is not found in correct answer.").arg(name));
 }
 
+double TQMXEvaluator::symbolValue(const QString &name) const
+{
+    const TQMXEvalSymVar *symbol = m_symbolIndex.value(name.toLower());
+    return symbol ? symbol->Value : 0;
+}
+
 Variant TQMXEvaluator::GetSymbolValue(const QString &name)
 {
     TQMXEvalSymVar *symbol = m_symbolIndex.value(name.toLower());
@@ -320,7 +329,9 @@ void TQMXEvaluator::RandomizeSymbols()
             continue;
         }
         double r = 2 * source.next();
-        if (r < 1)
+        if (TrialSpread != 1) // nearer 1: 1 + spread·u or -(1 + spread·u)
+            r = r < 1 ? -(1 + TrialSpread * (1 - r)) : 1 + TrialSpread * (r - 1);
+        else if (r < 1)
             r -= 2;
         symbol->Value = r;
     }

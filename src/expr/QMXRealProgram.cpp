@@ -1,5 +1,6 @@
 #include "expr/QMXRealProgram.h"
 
+#include "expr/QMXExprExtNodes.h"
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXVar.h"
 #include "platform/fp/Fp.h"
@@ -98,12 +99,12 @@ bool literalReal(const TQMXExprLiteral *literal, QMXReal &out)
 
 } // namespace
 
-std::unique_ptr<TQMXRealProgram> TQMXRealProgram::Compile(TQMXExpr *tree)
+std::unique_ptr<TQMXRealProgram> TQMXRealProgram::Compile(TQMXExpr *tree, const SymbolSlot &symbols)
 {
     auto program = std::make_unique<TQMXRealProgram>();
     if (!tree)
         return nullptr;
-    program->m_result = program->compile(tree);
+    program->m_result = program->compile(tree, symbols);
     if (program->m_result < 0)
         return nullptr;
     program->m_steps.push_back({Op::End, 0, 0, 0});
@@ -122,7 +123,7 @@ int TQMXRealProgram::newRegister(QMXReal initial)
 // path. Operations are emitted in the order the Variant evaluation visits
 // the nodes (operands left to right, then the operation), so the first
 // error raised is the same.
-int TQMXRealProgram::compile(TQMXExpr *node)
+int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
 {
     auto addStep = [this](Op op, int a, int b) {
         if (a < 0 || b < 0)
@@ -146,12 +147,21 @@ int TQMXRealProgram::compile(TQMXExpr *node)
             m_refs.push_back({ref, std::uint16_t(reg), nullptr});
         return reg;
     }
+    if (auto *symbol = dynamic_cast<TQMXExprSymbolicVar *>(node)) {
+        const double *value = symbols ? symbols(symbol) : nullptr;
+        if (!value)
+            return -1;
+        const int reg = newRegister();
+        if (reg >= 0)
+            m_symbols.push_back({std::uint16_t(reg), value});
+        return reg;
+    }
     if (auto *paren = dynamic_cast<TQMXExprParen *>(node))
-        return compile(paren->operand());
+        return compile(paren->operand(), symbols);
     if (auto *unary = dynamic_cast<TQMXExprUnary *>(node)) {
         if (unary->op() != TQMXUnaryOp::Minus)
             return -1;
-        const int a = compile(unary->operand());
+        const int a = compile(unary->operand(), symbols);
         return addStep(Op::Negate, a, a);
     }
     if (auto *binary = dynamic_cast<TQMXExprBinary *>(node)) {
@@ -164,10 +174,10 @@ int TQMXRealProgram::compile(TQMXExpr *node)
         case TQMXBinaryOp::Power: op = Op::Power; break;
         default: return -1;
         }
-        const int a = compile(binary->left());
+        const int a = compile(binary->left(), symbols);
         if (a < 0)
             return -1;
-        return addStep(op, a, compile(binary->right()));
+        return addStep(op, a, compile(binary->right(), symbols));
     }
     if (auto *function = dynamic_cast<TQMXExprFunction *>(node)) {
         if (function->argumentCount() != 1)
@@ -184,7 +194,7 @@ int TQMXRealProgram::compile(TQMXExpr *node)
         case TQMXFunction::Sqrt: op = Op::Sqrt; break;
         default: return -1;
         }
-        const int a = compile(function->argument(0));
+        const int a = compile(function->argument(0), symbols);
         return addStep(op, a, a);
     }
     return -1;
@@ -221,6 +231,8 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
                 return Outcome::NotNow;
         }
     }
+    for (const Symbol &symbol : m_symbols)
+        m_regs[symbol.reg] = {*symbol.value, false};
     // Each operation jumps straight to the next one's code (threaded
     // dispatch): the branch predictor then learns the sequence of a formula.
     static constexpr void *kCode[] = {&&negate, &&add,  &&subtract, &&multiply, &&divide, &&power, &&function,
