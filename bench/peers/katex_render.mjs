@@ -15,7 +15,7 @@ unit += 'x^{2}+\\frac{a+1}{b_{i}}-\\sqrt[3]{y}\\times\\mathbf{z}\\alpha k^{n}_{0
 let tex = '';
 for (let i = 0; i < 6; ++i) tex += unit;
 tex += '1';
-const small = 'x^{2}+\\frac{a+1}{b}';
+const small = 'x^{2}+y+1';
 const reps = Number(process.argv[2] || 9);
 
 function median(source, runs) {

@@ -356,7 +356,7 @@ TQMXCheckResult TQMXEvaluator::CompareValues(TQMXExpr *S, TQMXExpr *R, const QSt
             const bool bothInfinite = !wide && n1 && n2 && std::isinf(*n1) && std::isinf(*n2);
             bool match = false;
             if (wide) {
-                match = wide->equal(InTrials ? TrialSign : 1);
+                match = wide->equal(InTrials ? TrialSign : 1, zeroNoise);
             } else if (bothInfinite) {
                 // Infinities match only with the same sign (the response's sign
                 // taken with the trial sign).
@@ -372,7 +372,7 @@ TQMXCheckResult TQMXEvaluator::CompareValues(TQMXExpr *S, TQMXExpr *R, const QSt
             // cancellation: the wide evaluation has the last word.
             if (!match && !wide && isPlainReal(v1) && isPlainReal(v2) &&
                 evaluateWide() == TQMXWideEvaluator::Status::Value)
-                match = wide->equal(InTrials ? TrialSign : 1);
+                match = wide->equal(InTrials ? TrialSign : 1, zeroNoise);
             if (match)
                 break;
             if (wide) { // the failure log shows the values that decided

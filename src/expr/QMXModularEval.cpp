@@ -3,6 +3,7 @@
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprParser.h"
+#include "expr/QMXVar.h"
 
 #include <cmath>
 #include <cstdint>
@@ -70,9 +71,15 @@ u64 fromDouble(double x)
 std::optional<double> wholeLiteral(const TQMXExpr *node)
 {
     auto *literal = dynamic_cast<const TQMXExprLiteral *>(node);
-    if (!literal || !literal->value().isPlainNumber())
+    if (!literal)
         return std::nullopt;
-    const double v = literal->value().toDouble();
+    double v = 0;
+    if (literal->value().isPlainNumber())
+        v = literal->value().toDouble();
+    else if (const TQMXData *data = VarQMXDataPayload(literal->value()))
+        v = data->Number; // a written number keeps its text
+    else
+        return std::nullopt;
     if (!(std::fabs(v) <= kExactLimit) || v != std::trunc(v))
         return std::nullopt;
     return v;

@@ -85,7 +85,7 @@ void factorial(mpfr_t out, unsigned long n)
 struct TQMXWideEvaluator::Impl
 {
     SymbolValue symbols;
-    Wide slots[2];
+    Wide values[2];
 
     Status eval(TQMXExpr *node, mpfr_t out, int depth);
     Status function(TQMXExprFunction *f, mpfr_t out, int depth);
@@ -102,25 +102,25 @@ TQMXWideEvaluator::Status TQMXWideEvaluator::evaluate(TQMXExpr *tree, int slot)
 {
     WideRange range;
     mpfr_clear_flags();
-    const Status s = d->eval(tree, d->slots[slot].v, 0);
+    const Status s = d->eval(tree, d->values[slot].v, 0);
     if (s != Status::Value)
         return s;
-    if (mpfr_nan_p(d->slots[slot].v))
+    if (mpfr_nan_p(d->values[slot].v))
         return Status::Undefined;
-    if (mpfr_inf_p(d->slots[slot].v) || mpfr_overflow_p() || mpfr_underflow_p())
+    if (mpfr_inf_p(d->values[slot].v) || mpfr_overflow_p() || mpfr_underflow_p())
         return Status::Unsupported;
     return Status::Value;
 }
 
-bool TQMXWideEvaluator::equal(double sign) const
+bool TQMXWideEvaluator::equal(double sign, double noise) const
 {
     WideRange range;
     Wide a, diff, smaller;
-    mpfr_mul_d(a.v, d->slots[0].v, sign, MPFR_RNDN);
-    const mpfr_t &b = d->slots[1].v;
+    mpfr_mul_d(a.v, d->values[0].v, sign, MPFR_RNDN);
+    const mpfr_t &b = d->values[1].v;
     mpfr_sub(diff.v, a.v, b, MPFR_RNDN);
     mpfr_abs(diff.v, diff.v, MPFR_RNDN);
-    if (mpfr_cmp_d(diff.v, 1e-12) <= 0)
+    if (mpfr_cmp_d(diff.v, noise) <= 0)
         return true;
     if (mpfr_cmpabs(a.v, b) <= 0)
         mpfr_abs(smaller.v, a.v, MPFR_RNDN);
@@ -133,7 +133,7 @@ bool TQMXWideEvaluator::equal(double sign) const
 QString TQMXWideEvaluator::text(int slot) const
 {
     char buffer[64];
-    mpfr_snprintf(buffer, sizeof buffer, "%.15Rg", d->slots[slot].v);
+    mpfr_snprintf(buffer, sizeof buffer, "%.15Rg", d->values[slot].v);
     return QString::fromLatin1(buffer);
 }
 

@@ -37,8 +37,8 @@ public:
     // Evaluates the response (slot 0) or the solution (slot 1).
     Status evaluate(TQMXExpr *tree, int slot);
     // Whether response · sign equals the solution by the checker's rule for
-    // reals: within 1e-8 of the smaller magnitude, or within 1e-12.
-    bool equal(double sign) const;
+    // reals: within 1e-8 of the smaller magnitude, or within `noise`.
+    bool equal(double sign, double noise) const;
     // The value of a slot, for the log ("1.2345e+6000").
     QString text(int slot) const;
 

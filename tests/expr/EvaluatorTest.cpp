@@ -423,13 +423,14 @@ TEST(Evaluator, LimitsOfDoubles)
         {"1", "(930249+416020*sqrt(5))^(1/30)-(930249-416020*sqrt(5))^(1/30)", arAnyForm, 0, crCorrect},
         {"1.000001", "(930249+416020*sqrt(5))^(1/30)-(930249-416020*sqrt(5))^(1/30)", arAnyForm, 0, crIncorrect},
         // An author's tolerance holds at every magnitude, its bound included.
-        {"10^33", "1.05*10^33", arNumeric, 5e31, crCorrect},
-        {"10^33", "0.95*10^33", arNumeric, 5e31, crCorrect},
-        {"10^33", "1.06*10^33", arNumeric, 5e31, crIncorrect},
-        {"10^-33", "1.06*10^-33", arNumeric, 5e-35, crIncorrect},
-        {"10^-33", "0.949*10^-33", arNumeric, 5e-35, crIncorrect},
-        {"10^-33", "1.05*10^-33", arNumeric, 5e-35, crCorrect},
-        {"10^-33", "1.04*10^-33", arNumeric, 5e-35, crCorrect},
+        // (written out: the numeric rule takes numbers, not products)
+        {"10^33", "1050000000000000000000000000000000", arNumeric, 5e31, crCorrect},
+        {"10^33", "950000000000000000000000000000000", arNumeric, 5e31, crCorrect},
+        {"10^33", "1060000000000000000000000000000000", arNumeric, 5e31, crIncorrect},
+        {"10^-33", "0.00000000000000000000000000000000106", arNumeric, 5e-35, crIncorrect},
+        {"10^-33", "0.000000000000000000000000000000000949", arNumeric, 5e-35, crIncorrect},
+        {"10^-33", "0.00000000000000000000000000000000105", arNumeric, 5e-35, crCorrect},
+        {"10^-33", "0.00000000000000000000000000000000104", arNumeric, 5e-35, crCorrect},
     };
     for (std::uint64_t seed : {1u, 2u, 3u, 42u, 99991u}) {
         for (const T &c : cases) {
@@ -447,26 +448,26 @@ TEST(Evaluator, LimitsOfDoubles)
 }
 
 // A trial whose values overflow in both trees, where no wider evaluation
-// reaches (floor is outside it), is drawn again with values nearer 1; when no
+// reaches (sinh is outside it), is drawn again with values nearer 1; when no
 // values settle it, the checker says it cannot decide.
 TEST(Evaluator, OutOfRangeTrialsRedrawnNearerOne)
 {
     CheckerContext ctx;
     QString message;
-    EXPECT_EQ(check(ctx, QStringLiteral("floor(x^6000)"), QStringLiteral("floor(x^6000)+0"), arAnyForm, &message),
+    EXPECT_EQ(check(ctx, QStringLiteral("sinh(700*x)"), QStringLiteral("sinh(700*x)+0"), arAnyForm, &message),
               crCorrect)
-        << message.toStdString();
+        << message.toStdString() << ctx.log.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(ctx.log.count(QStringLiteral("**Monte Carlo values out of range.  Trying values nearer 1.")), 0);
 
     ctx.log.clear();
-    EXPECT_EQ(check(ctx, QStringLiteral("floor(10^(400+x))"), QStringLiteral("floor(10^(400+x))"), arAnyForm, &message),
+    EXPECT_EQ(check(ctx, QStringLiteral("sinh(1000*x)"), QStringLiteral("sinh(1000*x)"), arAnyForm, &message),
               crIncorrectWithMessage);
     EXPECT_EQ(message, QLatin1String(qmxcheck::kUndecidedMessage));
     EXPECT_EQ(ctx.log.count(QStringLiteral("**Monte Carlo values out of range.  Trying values nearer 1.")),
               TQMXEvaluator::kUndecidedRedraws);
 
     // One value, no symbols: nothing to draw again.
-    EXPECT_EQ(check(ctx, QStringLiteral("floor(10^400)"), QStringLiteral("floor(10^400)"), arAnyForm, &message),
+    EXPECT_EQ(check(ctx, QStringLiteral("sinh(1000)"), QStringLiteral("sinh(1000)"), arAnyForm, &message),
               crIncorrectWithMessage);
     EXPECT_EQ(message, QLatin1String(qmxcheck::kUndecidedMessage));
 }
