@@ -41,15 +41,15 @@ bool containsForbiddenNode(const TQMXExpr *node, int depth = 0)
 {
     if (!node || depth > TQMXExprParser::kMaxTreeDepth)
         return false;
-    if (dynamic_cast<const TQMXExprMath *>(node) || dynamic_cast<const TQMXExprSimEq *>(node))
+    if (qmxNodeAs<TQMXExprMath>(node) || qmxNodeAs<TQMXExprSimEq>(node))
         return true;
-    if (auto *o = dynamic_cast<const TQMXExprObject *>(node)) {
+    if (auto *o = qmxNodeAs<TQMXExprObject>(node)) {
         for (int i = 0; i < o->argumentCount(); ++i)
             if (containsForbiddenNode(o->argument(i), depth + 1))
                 return true;
         return false;
     }
-    if (auto *m = dynamic_cast<const TQMXExprModel *>(node)) {
+    if (auto *m = qmxNodeAs<TQMXExprModel>(node)) {
         for (int i = 0; i < m->argumentCount(); ++i)
             if (containsForbiddenNode(m->argument(i), depth + 1))
                 return true;
@@ -348,7 +348,7 @@ void TQMXEvaluator::collectWholeNodes(TQMXExpr *node, int depth)
 {
     if (!node || depth > TQMXExprParser::kMaxTreeDepth)
         return;
-    if (auto *f = dynamic_cast<TQMXExprFunction *>(node);
+    if (auto *f = qmxNodeAs<TQMXExprFunction>(node);
         f && (f->code() == TQMXFunction::Fact || f->code() == TQMXFunction::Comb || f->code() == TQMXFunction::Perm)) {
         m_wholeNodes.push_back(node);
         markWhole(node, depth);
@@ -361,7 +361,7 @@ void TQMXEvaluator::markWhole(const TQMXExpr *node, int depth)
 {
     if (!node || depth > TQMXExprParser::kMaxTreeDepth)
         return;
-    if (auto *v = dynamic_cast<const TQMXExprSymbolicVar *>(node)) {
+    if (auto *v = qmxNodeAs<TQMXExprSymbolicVar>(node)) {
         if (TQMXEvalSymVar *symbol = m_symbolIndex.value(v->name().toLower()))
             symbol->Whole = true;
         return;

@@ -32,14 +32,14 @@ const char *const kReducedMessage = "make sure your answer is simplified and ent
 
 const TQMXExpr *withoutUnary(const TQMXExpr *node)
 {
-    if (auto *u = dynamic_cast<const TQMXExprUnary *>(node))
+    if (auto *u = qmxNodeAs<TQMXExprUnary>(node))
         return u->operand();
     return node;
 }
 
 const TQMXExprBinary *asDivision(const TQMXExpr *node)
 {
-    auto *b = dynamic_cast<const TQMXExprBinary *>(node);
+    auto *b = qmxNodeAs<TQMXExprBinary>(node);
     return b && b->op() == TQMXBinaryOp::Divide ? b : nullptr;
 }
 
@@ -173,7 +173,7 @@ bool separatorFormatted(const TQMXExpr *node, QChar separator, int depth = 0)
 {
     if (!node || depth > 2000)
         return true;
-    if (auto *lit = dynamic_cast<const TQMXExprLiteral *>(node)) {
+    if (auto *lit = qmxNodeAs<TQMXExprLiteral>(node)) {
         try {
             if (std::fabs(lit->value().toDouble()) < 1000)
                 return true;
@@ -198,7 +198,7 @@ TQMXCheckResult TQMXEvaluator::CheckResponse(TQMXExpr *S, TQMXExpr *R, const QSt
         throw TQMXIncorrectException(QLatin1String(qmxcheck::kOrderedPairMessage));
 
     // A typed minus zero is never right.
-    if (auto *u = dynamic_cast<const TQMXExprUnary *>(R); u && u->op() == TQMXUnaryOp::Minus && u->IsNumber()) {
+    if (auto *u = qmxNodeAs<TQMXExprUnary>(R); u && u->op() == TQMXUnaryOp::Minus && u->IsNumber()) {
         try {
             const Variant v = R->Evaluate();
             if (auto n = numberOf(v); n && *n == 0)
@@ -441,8 +441,8 @@ void TQMXEvaluator::formRules(const TQMXExpr *s, const TQMXExpr *r)
         return;
     }
     case arNoReduceFrac: {
-        auto *sd = dynamic_cast<const TQMXExprBinary *>(s->FindDivision());
-        auto *rd = dynamic_cast<const TQMXExprBinary *>(r->FindDivision());
+        auto *sd = qmxNodeAs<TQMXExprBinary>(s->FindDivision());
+        auto *rd = qmxNodeAs<TQMXExprBinary>(r->FindDivision());
         if (!sd || !rd)
             return;
         if (!valuesEqual(sd->left()->Evaluate(), rd->left()->Evaluate()) ||
@@ -463,7 +463,7 @@ void TQMXEvaluator::formRules(const TQMXExpr *s, const TQMXExpr *r)
     }
     case arReducedNum: {
         const TQMXExpr *x = withoutUnary(r);
-        if (dynamic_cast<const TQMXExprLiteral *>(x))
+        if (qmxNodeAs<TQMXExprLiteral>(x))
             return;
         if (const TQMXExprBinary *d = asDivision(x)) {
             if (d->left()->IsInteger() && d->right()->IsInteger()) {
@@ -530,7 +530,7 @@ TQMXCheckResult TQMXEvaluator::CheckMonteCarlo(TQMXExpr *S, TQMXExpr *R)
     TQMXExpr *trees[2] = {R, S};
     for (int i = 0; i < 2; ++i) {
         // A literal at the top answers its own value (a written number keeps its text).
-        if (dynamic_cast<TQMXExprLiteral *>(trees[i]) || dynamic_cast<TQMXExprParen *>(trees[i]))
+        if (qmxNodeAs<TQMXExprLiteral>(trees[i]) || qmxNodeAs<TQMXExprParen>(trees[i]))
             continue;
         m_trialPrograms[i] = TQMXRealProgram::Compile(trees[i], slot);
         m_trialTrees[i] = trees[i];

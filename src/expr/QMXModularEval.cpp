@@ -70,7 +70,7 @@ u64 fromDouble(double x)
 // A whole number of a literal that holds its value exactly.
 std::optional<double> wholeLiteral(const TQMXExpr *node)
 {
-    auto *literal = dynamic_cast<const TQMXExprLiteral *>(node);
+    auto *literal = qmxNodeAs<TQMXExprLiteral>(node);
     if (!literal)
         return std::nullopt;
     double v = 0;
@@ -88,9 +88,9 @@ std::optional<double> wholeLiteral(const TQMXExpr *node)
 // A constant whole exponent: a literal, possibly negated or in parentheses.
 std::optional<long long> wholeExponent(const TQMXExpr *node)
 {
-    if (auto *paren = dynamic_cast<const TQMXExprParen *>(node))
+    if (auto *paren = qmxNodeAs<TQMXExprParen>(node))
         return wholeExponent(paren->operand());
-    if (auto *unary = dynamic_cast<const TQMXExprUnary *>(node); unary && unary->op() == TQMXUnaryOp::Minus) {
+    if (auto *unary = qmxNodeAs<TQMXExprUnary>(node); unary && unary->op() == TQMXUnaryOp::Minus) {
         const auto e = wholeExponent(unary->operand());
         return e ? std::optional<long long>(-*e) : std::nullopt;
     }
@@ -116,30 +116,30 @@ std::optional<u64> Evaluator::eval(TQMXExpr *node, int depth)
 {
     if (!node || depth > TQMXExprParser::kMaxTreeDepth)
         return std::nullopt;
-    if (auto *symbol = dynamic_cast<TQMXExprSymbolicVar *>(node))
+    if (auto *symbol = qmxNodeAs<TQMXExprSymbolicVar>(node))
         return fromDouble(m_symbols(symbol->name()));
-    if (dynamic_cast<TQMXExprLiteral *>(node)) {
+    if (qmxNodeAs<TQMXExprLiteral>(node)) {
         const auto v = wholeLiteral(node);
         return v ? std::optional<u64>(fromDouble(*v)) : std::nullopt;
     }
-    if (auto *paren = dynamic_cast<TQMXExprParen *>(node))
+    if (auto *paren = qmxNodeAs<TQMXExprParen>(node))
         return eval(paren->operand(), depth + 1);
-    if (auto *unary = dynamic_cast<TQMXExprUnary *>(node)) {
+    if (auto *unary = qmxNodeAs<TQMXExprUnary>(node)) {
         if (unary->op() != TQMXUnaryOp::Minus)
             return std::nullopt;
         const auto a = eval(unary->operand(), depth + 1);
         return a ? std::optional<u64>(neg(*a)) : std::nullopt;
     }
-    if (auto *f = dynamic_cast<TQMXExprFunction *>(node))
+    if (auto *f = qmxNodeAs<TQMXExprFunction>(node))
         return function(f);
 
     TQMXExpr *left = nullptr, *right = nullptr;
     TQMXBinaryOp op = TQMXBinaryOp::Subtract; // an equation is the difference of its sides
-    if (auto *b = dynamic_cast<TQMXExprBinary *>(node)) {
+    if (auto *b = qmxNodeAs<TQMXExprBinary>(node)) {
         op = b->op();
         left = b->left();
         right = b->right();
-    } else if (auto *rel = dynamic_cast<TQMXExprRelational *>(node); rel && rel->IsEquation()) {
+    } else if (auto *rel = qmxNodeAs<TQMXExprRelational>(node); rel && rel->IsEquation()) {
         left = rel->left();
         right = rel->right();
     } else {

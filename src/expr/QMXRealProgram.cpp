@@ -133,11 +133,11 @@ int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
             m_steps.push_back({op, std::uint16_t(dst), std::uint16_t(a), std::uint16_t(b)});
         return dst;
     };
-    if (auto *literal = dynamic_cast<TQMXExprLiteral *>(node)) {
+    if (auto *literal = qmxNodeAs<TQMXExprLiteral>(node)) {
         QMXReal r;
         return literalReal(literal, r) ? newRegister(r) : -1;
     }
-    if (auto *ref = dynamic_cast<TQMXExprVariable *>(node)) {
+    if (auto *ref = qmxNodeAs<TQMXExprVariable>(node)) {
         IQMXExprContext *context = ref->problem();
         if (!context || (m_context && m_context != context))
             return -1; // one context answers every name of a program
@@ -147,7 +147,7 @@ int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
             m_refs.push_back({ref, std::uint16_t(reg), nullptr});
         return reg;
     }
-    if (auto *symbol = dynamic_cast<TQMXExprSymbolicVar *>(node)) {
+    if (auto *symbol = qmxNodeAs<TQMXExprSymbolicVar>(node)) {
         const double *value = symbols ? symbols(symbol) : nullptr;
         if (!value)
             return -1;
@@ -156,15 +156,15 @@ int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
             m_symbols.push_back({std::uint16_t(reg), value});
         return reg;
     }
-    if (auto *paren = dynamic_cast<TQMXExprParen *>(node))
+    if (auto *paren = qmxNodeAs<TQMXExprParen>(node))
         return compile(paren->operand(), symbols);
-    if (auto *unary = dynamic_cast<TQMXExprUnary *>(node)) {
+    if (auto *unary = qmxNodeAs<TQMXExprUnary>(node)) {
         if (unary->op() != TQMXUnaryOp::Minus)
             return -1;
         const int a = compile(unary->operand(), symbols);
         return addStep(Op::Negate, a, a);
     }
-    if (auto *binary = dynamic_cast<TQMXExprBinary *>(node)) {
+    if (auto *binary = qmxNodeAs<TQMXExprBinary>(node)) {
         Op op;
         switch (binary->op()) {
         case TQMXBinaryOp::Add: op = Op::Add; break;
@@ -179,7 +179,7 @@ int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
             return -1;
         return addStep(op, a, compile(binary->right(), symbols));
     }
-    if (auto *function = dynamic_cast<TQMXExprFunction *>(node)) {
+    if (auto *function = qmxNodeAs<TQMXExprFunction>(node)) {
         if (function->argumentCount() != 1)
             return -1;
         Op op;

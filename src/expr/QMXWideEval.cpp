@@ -141,39 +141,39 @@ Status TQMXWideEvaluator::Impl::eval(TQMXExpr *node, mpfr_t out, int depth)
 {
     if (!node || depth > TQMXExprParser::kMaxTreeDepth)
         return Status::Unsupported;
-    if (auto *literal = dynamic_cast<TQMXExprLiteral *>(node)) {
+    if (auto *literal = qmxNodeAs<TQMXExprLiteral>(node)) {
         const auto n = plainNumber(literal->value());
         if (!n || !std::isfinite(*n))
             return Status::Unsupported;
         mpfr_set_d(out, *n, MPFR_RNDN);
         return Status::Value;
     }
-    if (auto *symbol = dynamic_cast<TQMXExprSymbolicVar *>(node)) {
+    if (auto *symbol = qmxNodeAs<TQMXExprSymbolicVar>(node)) {
         mpfr_set_d(out, symbols(symbol->name()), MPFR_RNDN);
         return Status::Value;
     }
-    if (auto *ref = dynamic_cast<TQMXExprVariable *>(node)) {
+    if (auto *ref = qmxNodeAs<TQMXExprVariable>(node)) {
         const auto n = plainNumber(ref->Evaluate());
         if (!n || !std::isfinite(*n))
             return Status::Unsupported;
         mpfr_set_d(out, *n, MPFR_RNDN);
         return Status::Value;
     }
-    if (auto *paren = dynamic_cast<TQMXExprParen *>(node))
+    if (auto *paren = qmxNodeAs<TQMXExprParen>(node))
         return eval(paren->operand(), out, depth + 1);
-    if (auto *unary = dynamic_cast<TQMXExprUnary *>(node)) {
+    if (auto *unary = qmxNodeAs<TQMXExprUnary>(node)) {
         if (unary->op() != TQMXUnaryOp::Minus)
             return Status::Unsupported;
         const Status s = eval(unary->operand(), out, depth + 1);
         mpfr_neg(out, out, MPFR_RNDN);
         return s;
     }
-    if (auto *f = dynamic_cast<TQMXExprFunction *>(node))
+    if (auto *f = qmxNodeAs<TQMXExprFunction>(node))
         return function(f, out, depth);
 
     TQMXExpr *left = nullptr, *right = nullptr;
     int op = -1; // 0 add, 1 subtract, 2 multiply, 3 divide, 4 power
-    if (auto *b = dynamic_cast<TQMXExprBinary *>(node)) {
+    if (auto *b = qmxNodeAs<TQMXExprBinary>(node)) {
         switch (b->op()) {
         case TQMXBinaryOp::Add: op = 0; break;
         case TQMXBinaryOp::Subtract: op = 1; break;
@@ -184,7 +184,7 @@ Status TQMXWideEvaluator::Impl::eval(TQMXExpr *node, mpfr_t out, int depth)
         }
         left = b->left();
         right = b->right();
-    } else if (auto *rel = dynamic_cast<TQMXExprRelational *>(node); rel && rel->IsEquation()) {
+    } else if (auto *rel = qmxNodeAs<TQMXExprRelational>(node); rel && rel->IsEquation()) {
         op = 1; // an equation evaluates to the difference of its sides
         left = rel->left();
         right = rel->right();
