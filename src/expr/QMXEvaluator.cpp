@@ -287,33 +287,50 @@ TQMXExprPtr TQMXEvaluator::parseWith(const QString &text, bool isResponse, bool 
 void TQMXEvaluator::ClearSymbols()
 {
     m_symbolIndex.clear();
+    m_symbolSpelled.clear();
     m_symbols.clear();
+}
+
+// Symbol names ignore case; a name as it was written before is found
+// without folding it (the trials look names up many times).
+TQMXEvalSymVar *TQMXEvaluator::findSymbol(const QString &name) const
+{
+    if (TQMXEvalSymVar *symbol = m_symbolSpelled.value(name))
+        return symbol;
+    return m_symbolIndex.value(name.toLower());
 }
 
 void TQMXEvaluator::RegisterSymbol(const QString &name)
 {
-    const QString key = name.toLower();
-    if (m_symbolIndex.contains(key))
+    if (m_symbolSpelled.contains(name))
         return;
-    m_symbols.push_back(std::make_unique<TQMXEvalSymVar>(name));
-    m_symbolIndex.insert(key, m_symbols.back().get());
+    const QString key = name.toLower();
+    TQMXEvalSymVar *symbol = m_symbolIndex.value(key);
+    if (!symbol) {
+        m_symbols.push_back(std::make_unique<TQMXEvalSymVar>(name));
+        symbol = m_symbols.back().get();
+        m_symbolIndex.insert(key, symbol);
+    }
+    m_symbolSpelled.insert(name, symbol);
 }
 
 void TQMXEvaluator::CheckSymbol(const QString &name)
 {
-    if (!m_symbolIndex.contains(name.toLower()))
+    TQMXEvalSymVar *symbol = findSymbol(name);
+    if (!symbol)
         throw EQMXExprError(QStringLiteral("Variable <%1> is not found in correct answer.").arg(name));
+    m_symbolSpelled.insert(name, symbol);
 }
 
 double TQMXEvaluator::symbolValue(const QString &name) const
 {
-    const TQMXEvalSymVar *symbol = m_symbolIndex.value(name.toLower());
+    const TQMXEvalSymVar *symbol = findSymbol(name);
     return symbol ? symbol->Value : 0;
 }
 
 Variant TQMXEvaluator::GetSymbolValue(const QString &name)
 {
-    TQMXEvalSymVar *symbol = m_symbolIndex.value(name.toLower());
+    TQMXEvalSymVar *symbol = findSymbol(name);
     if (!symbol)
         throw EQMXExprError(QStringLiteral("Symblic variable <%1> does not exist.").arg(name));
     return Variant(symbol->Value);
@@ -362,7 +379,7 @@ void TQMXEvaluator::markWhole(const TQMXExpr *node, int depth)
     if (!node || depth > TQMXExprParser::kMaxTreeDepth)
         return;
     if (auto *v = qmxNodeAs<TQMXExprSymbolicVar>(node)) {
-        if (TQMXEvalSymVar *symbol = m_symbolIndex.value(v->name().toLower()))
+        if (TQMXEvalSymVar *symbol = findSymbol(v->name()))
             symbol->Whole = true;
         return;
     }

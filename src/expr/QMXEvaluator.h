@@ -214,6 +214,8 @@ private:
     QStringList m_masks;
     std::vector<std::unique_ptr<TQMXEvalSymVar>> m_symbols;
     QHash<QString, TQMXEvalSymVar *> m_symbolIndex; // case-folded name
+    QHash<QString, TQMXEvalSymVar *> m_symbolSpelled; // names as written, found without folding
+    TQMXEvalSymVar *findSymbol(const QString &name) const;
     std::vector<TQMXExpr *> m_wholeNodes;           // during trials: factorials, comb, perm
     // During trials: the response's and the solution's trees compiled for the
     // real path, reading the symbols' trial values in place (null: evaluate the tree).

@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cfenv>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 #include <cfloat>
 #include <cmath>
 #include <complex>
@@ -102,6 +105,17 @@ bool isPlainReal(const Variant &v)
     return n && std::isfinite(*n);
 }
 
+// The sticky underflow flag of the floating-point unit. Doubles are computed
+// with SSE on x86-64, whose status register is read and written directly:
+// the <cfenv> calls also save and restore the x87 state, at many times the cost.
+#if defined(__SSE2__)
+inline void clearUnderflow() { _mm_setcsr(_mm_getcsr() & ~unsigned(_MM_EXCEPT_UNDERFLOW)); }
+inline bool underflowRaised() { return (_mm_getcsr() & _MM_EXCEPT_UNDERFLOW) != 0; }
+#else
+inline void clearUnderflow() { std::feclearexcept(FE_UNDERFLOW); }
+inline bool underflowRaised() { return std::fetestexcept(FE_UNDERFLOW) != 0; }
+#endif
+
 // Evaluates a tree, noting whether a result underflowed on the way.
 struct Evaluation
 {
@@ -114,7 +128,7 @@ struct Evaluation
 template <class Evaluate> Evaluation evaluateNoting(Evaluate &&evaluate)
 {
     Evaluation e;
-    std::feclearexcept(FE_UNDERFLOW);
+    clearUnderflow();
     try {
         e.value = evaluate();
     } catch (const std::bad_alloc &) {
@@ -125,7 +139,7 @@ template <class Evaluate> Evaluation evaluateNoting(Evaluate &&evaluate)
     } catch (const std::exception &) {
         e.error = std::current_exception();
     }
-    e.underflow = std::fetestexcept(FE_UNDERFLOW) != 0;
+    e.underflow = underflowRaised();
     return e;
 }
 
@@ -524,7 +538,7 @@ TQMXCheckResult TQMXEvaluator::CheckMonteCarlo(TQMXExpr *S, TQMXExpr *R)
         }
     } programs{*this};
     const auto slot = [this](const TQMXExprSymbolicVar *v) -> const double * {
-        TQMXEvalSymVar *symbol = m_symbolIndex.value(v->name().toLower());
+        TQMXEvalSymVar *symbol = findSymbol(v->name());
         return symbol ? &symbol->Value : nullptr;
     };
     TQMXExpr *trees[2] = {R, S};
