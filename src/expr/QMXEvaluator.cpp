@@ -316,7 +316,9 @@ void TQMXEvaluator::RegisterSymbol(const QString &name)
 
 void TQMXEvaluator::CheckSymbol(const QString &name)
 {
-    TQMXEvalSymVar *symbol = findSymbol(name);
+    if (m_symbolSpelled.contains(name))
+        return;
+    TQMXEvalSymVar *symbol = m_symbolIndex.value(name.toLower());
     if (!symbol)
         throw EQMXExprError(QStringLiteral("Variable <%1> is not found in correct answer.").arg(name));
     m_symbolSpelled.insert(name, symbol);

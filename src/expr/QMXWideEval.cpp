@@ -60,6 +60,16 @@ std::optional<double> plainNumber(const Variant &v)
     return std::nullopt;
 }
 
+// A finite plain number; anything else is outside the real part.
+Status setNumber(mpfr_t out, const Variant &v)
+{
+    const auto n = plainNumber(v);
+    if (!n || !std::isfinite(*n))
+        return Status::Unsupported;
+    mpfr_set_d(out, *n, MPFR_RNDN);
+    return Status::Value;
+}
+
 // n rounded as the factorials of the ordinary evaluation round it (halves to
 // even); false when it is no whole number in range.
 bool wholeArgument(const mpfr_t x, unsigned long &n)
@@ -141,24 +151,14 @@ Status TQMXWideEvaluator::Impl::eval(TQMXExpr *node, mpfr_t out, int depth)
 {
     if (!node || depth > TQMXExprParser::kMaxTreeDepth)
         return Status::Unsupported;
-    if (auto *literal = qmxNodeAs<TQMXExprLiteral>(node)) {
-        const auto n = plainNumber(literal->value());
-        if (!n || !std::isfinite(*n))
-            return Status::Unsupported;
-        mpfr_set_d(out, *n, MPFR_RNDN);
-        return Status::Value;
-    }
+    if (auto *literal = qmxNodeAs<TQMXExprLiteral>(node))
+        return setNumber(out, literal->value());
     if (auto *symbol = qmxNodeAs<TQMXExprSymbolicVar>(node)) {
         mpfr_set_d(out, symbols(symbol->name()), MPFR_RNDN);
         return Status::Value;
     }
-    if (auto *ref = qmxNodeAs<TQMXExprVariable>(node)) {
-        const auto n = plainNumber(ref->Evaluate());
-        if (!n || !std::isfinite(*n))
-            return Status::Unsupported;
-        mpfr_set_d(out, *n, MPFR_RNDN);
-        return Status::Value;
-    }
+    if (auto *ref = qmxNodeAs<TQMXExprVariable>(node))
+        return setNumber(out, ref->Evaluate());
     if (auto *paren = qmxNodeAs<TQMXExprParen>(node))
         return eval(paren->operand(), out, depth + 1);
     if (auto *unary = qmxNodeAs<TQMXExprUnary>(node)) {
