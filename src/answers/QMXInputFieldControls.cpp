@@ -29,9 +29,7 @@ TKXEqNumberSettings problemNumberSettings(TQMXProblem *p)
     TKXEqNumberSettings s;
     if (p) {
         s.CurrencyType = TKXCurrency(std::clamp(int(p->Currency), 0, 3));
-        s.SIComma = p->SIComma;
-        s.SICommaChar = p->SICommaChar;
-        s.SICommaDecimal = p->SICommaDecimal;
+        s.Style = p->Numbers;
     }
     return s;
 }
@@ -188,7 +186,7 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
     auto *editor = new TQMXEqEditorField(this);
     TKXEqDocument &doc = editor->EqDocument();
     if (problem)
-        doc.EmptyBoxPen.color = toTColor(problem->InputBorderColor);
+        doc.EmptyBoxPen.color = toTColor(problem->DisplaySettings.InputBorderColor);
     doc.OnGetVarText = [field = QPointer<TQMXInputField>(this)](TKXEqDocument *, const QString &name, QString &value) {
         if (!field || !field->Problem())
             return;

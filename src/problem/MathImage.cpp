@@ -37,15 +37,13 @@ TKXEqDocument *TMathImageControl::Equation() const
 {
     const QFont f = font();
     const QString key = m_text + QLatin1Char('\n') + f.toString() + QString::number(Currency) +
-                        (SIComma ? QLatin1Char('1') : QLatin1Char('0'));
+                        (Numbers.SIComma ? QLatin1Char('1') : QLatin1Char('0'));
     if (key == m_docKey)
         return m_docFailed ? nullptr : m_doc.get();
     m_docKey = key;
     m_doc = std::make_unique<TKXEqDocument>();
     m_doc->SetInterpretFunctions(InterpretFunctions);
-    m_doc->SIComma = SIComma;
-    m_doc->SICommaChar = SICommaChar;
-    m_doc->SICommaDecimal = SICommaDecimal;
+    m_doc->Numbers = Numbers;
     m_doc->CurrencyType = TKXCurrency(std::clamp(Currency, 0, 3));
     FontValue fv(f.family(), f.pointSize() > 0 ? f.pointSize() : std::max(1, f.pixelSize() * 72 / 96),
                  (f.bold() ? fsBold : 0u) | (f.italic() ? fsItalic : 0u));
@@ -133,8 +131,8 @@ void TMathImageControl::paintEvent(QPaintEvent *)
 
 // ---- TProblemMathImageHost -------------------------------------------------
 
-QString TProblemMathImageHost::MathServerURL() const { return m_problem ? m_problem->MathServerURL : QString(); }
-QObject *TProblemMathImageHost::HostControl() const { return m_problem ? m_problem->HostControl.data() : nullptr; }
+QString TProblemMathImageHost::MathServerURL() const { return m_problem ? m_problem->Host.MathServerURL : QString(); }
+QObject *TProblemMathImageHost::HostControl() const { return m_problem ? m_problem->Host.HostControl.data() : nullptr; }
 QString TProblemMathImageHost::GetSourceTag() const { return m_problem ? m_problem->GetSourceTag() : QString(); }
 QString TProblemMathImageHost::ExpandReferencesForServer(const QString &expr) { return expr; }
 
@@ -149,13 +147,13 @@ void TProblemMathImageHost::AddLogLine(const QString &line)
         m_problem->LogMessage(line);
 }
 
-bool TProblemMathImageHost::EditMode() const { return m_problem && m_problem->EditMode; }
+bool TProblemMathImageHost::EditMode() const { return m_problem && m_problem->Modes.EditMode; }
 
 QColor TProblemMathImageHost::EditOutputColor() const
 {
     if (!m_problem)
         return QColor(Qt::white);
-    const QMXColor c = m_problem->EditOutputColor; // 0x00BBGGRR
+    const QMXColor c = m_problem->DisplaySettings.EditOutputColor; // 0x00BBGGRR
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 

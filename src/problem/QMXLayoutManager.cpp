@@ -74,7 +74,7 @@ int TQMXFramePanel::AppendContent(const QString &richTextXml, int lineMode)
     LastContentStart = start;
     if (!m_problem->Displaying) {
         emit contentResized();
-        if (!m_problem->TestItem)
+        if (!m_problem->Modes.TestItem)
             m_view->scrollToItem(start);
     }
     return start;
@@ -391,14 +391,14 @@ void TQMXLayoutManager::Build(QWidget *pagePanel)
     }
     if (!pagePanel)
         return;
-    const QColor bevel = problem ? toColor(problem->FrameBevelColor) : QColor(192, 192, 192);
+    const QColor bevel = problem ? toColor(problem->DisplaySettings.FrameBevelColor) : QColor(192, 192, 192);
     for (TQMXFrame *frame : shownFrames()) {
         auto *panel = new TQMXFramePanel(pagePanel);
         panel->setObjectName(QStringLiteral("FramePanel_") + frame->WindowName);
         panel->AttachProblem(problem);
         panel->setPalette(pagePanel->palette());
         panel->BorderColor = bevel;
-        panel->BorderWidth = problem && problem->SeparatedFrames ? 0 : 1;
+        panel->BorderWidth = problem && problem->DisplaySettings.SeparatedFrames ? 0 : 1;
         QObject::connect(panel, &TQMXFramePanel::contentResized, pagePanel, [this]() {
             if (m_page)
                 Arrange(m_page);
@@ -413,7 +413,7 @@ void TQMXLayoutManager::Build(QWidget *pagePanel)
                 w->hide();
             child->deleteLater();
         }
-    if (problem && problem->SeparatedFrames && LayoutType != qmxFull) {
+    if (problem && problem->DisplaySettings.SeparatedFrames && LayoutType != qmxFull) {
         const int count = LayoutType == qmxTopBottom || LayoutType == qmxLeftRight ? 1 : 2;
         for (int i = 0; i < count; ++i) {
             auto *shape = new QFrame(pagePanel);
@@ -483,7 +483,7 @@ void TQMXLayoutManager::Arrange(QWidget *pagePanel)
 void TQMXLayoutManager::placeSeparators(QWidget *page, const std::array<QRect, 3> &bounds, int frameCount)
 {
     TQMXProblem *problem = GetProblem();
-    if (!problem || !problem->SeparatedFrames || LayoutType == qmxFull)
+    if (!problem || !problem->DisplaySettings.SeparatedFrames || LayoutType == qmxFull)
         return;
     QList<QWidget *> shapes;
     for (QObject *child : page->children())
@@ -494,7 +494,8 @@ void TQMXLayoutManager::placeSeparators(QWidget *page, const std::array<QRect, 3
     const int needed = type == qmxTopBottom || type == qmxLeftRight ? 2 : 3;
     if (frameCount < needed)
         type = frameCount == 1 ? qmxFull : qmxTopBottom;
-    const std::vector<QRect> rects = SeparatorRects(type, frameCount, bounds, problem->PanelSeparatorWidth + 1);
+    const std::vector<QRect> rects =
+        SeparatorRects(type, frameCount, bounds, problem->DisplaySettings.PanelSeparatorWidth + 1);
     for (int i = 0; i < shapes.size(); ++i) {
         if (size_t(i) < rects.size()) {
             shapes[i]->setGeometry(rects[size_t(i)]);
@@ -516,16 +517,16 @@ void TQMXLayoutManager::RefreshScrollBars()
 void TQMXLayoutManager::HighlightFocus(QWidget *control)
 {
     TQMXProblem *problem = GetProblem();
-    if (!problem || problem->SeparatedFrames)
+    if (!problem || problem->DisplaySettings.SeparatedFrames)
         return;
     for (TQMXFrame *frame : shownFrames()) {
         TQMXFramePanel *panel = frame->Panel;
         if (!panel)
             continue;
         if (control && panel->isAncestorOf(control))
-            panel->SetBorderColor(toColor(problem->InputBorderColor));
-        else if (problem->ShowFrameBorders)
-            panel->SetBorderColor(toColor(problem->FrameBevelColor));
+            panel->SetBorderColor(toColor(problem->DisplaySettings.InputBorderColor));
+        else if (problem->DisplaySettings.ShowFrameBorders)
+            panel->SetBorderColor(toColor(problem->DisplaySettings.FrameBevelColor));
         else
             panel->SetBorderColor(panel->palette().color(QPalette::Window));
     }

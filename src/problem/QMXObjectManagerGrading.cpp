@@ -67,7 +67,7 @@ bool TQMXObjectManager::CheckAnswer()
 {
     TQMXProblem *problem = GetProblem();
     const bool socratic = problem->ProblemType == qmxSocraticEx;
-    const bool holdStep = problem->HoldStep;
+    const bool holdStep = problem->Modes.HoldStep;
     const int tries = problem->Tries;
 
     QList<TQMXControlInfo *> graded;
@@ -420,7 +420,7 @@ QString TQMXObjectManager::GetInstructions()
         return texts.join(QLatin1Char(' '));
     };
     const int t = int(tables.size());
-    if (problem->TestItem) {
+    if (problem->Modes.TestItem) {
         if (x > 0 && (c > 0 || a > 0))
             return QStringLiteral("Use the arrow keys to plot your point. Enter your answers.");
         if (n > 0 && (c > 0 || a > 0))

@@ -112,7 +112,7 @@ TEST(KXEqTextParser, CurrencyDecimalCommaAndSISeparator)
 
     TKXEqTextParser si;
     si.ThousandsAllowed = true;
-    si.SIComma = true;
+    si.Numbers.SIComma = true;
     si.DecimalComma = true;
     expectTokens(si, "1 000,5", {{eqtFloat, "1 000,5", 1000.5}});
     expectTokens(si, "1 000 000", {{eqtInteger, "1 000 000", 1000000}});
