@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     parser.CurrencyAllowed = options & kxnCurrency;
     parser.LeadingMinusAllowed = options & kxnLeadingMinus;
     parser.NegParensAllowed = options & kxnNegParens;
-    parser.SIComma = options & kxnSIComma;
+    parser.Numbers.SIComma = options & kxnSIComma;
     parser.DecimalComma = options & kxnDecimalComma;
     parser.LeadingPointAllowed = options & kxnLeadingPoint;
     parser.OnVarExists = [](TKXEqTextParser *, const QString &buf, int start, int &count) {
