@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     parser.LeadingMinusAllowed = options & kxnLeadingMinus;
     parser.NegParensAllowed = options & kxnNegParens;
     parser.Numbers.SIComma = options & kxnSIComma;
-    parser.DecimalComma = options & kxnDecimalComma;
+    parser.Numbers.SICommaDecimal = options & kxnDecimalComma;
     parser.LeadingPointAllowed = options & kxnLeadingPoint;
     parser.OnVarExists = [](TKXEqTextParser *, const QString &buf, int start, int &count) {
         count = 0;

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +71,6 @@ TEST(AnswerNumberStyle, EveryControlTakesTheProblemsStyle)
             ASSERT_NE(control, nullptr) << c.what;
             const std::optional<TKXNumberStyle> seen = StyleOf(control.get());
             ASSERT_TRUE(seen.has_value()) << c.what;
-            EXPECT_EQ(*seen, style) << c.what << " with thousands " << style.ThousandsSeparator().unicode();
+            EXPECT_EQ(*seen, style) << c.what << " with thousands " << int(style.ThousandsSeparator().unicode());
         }
 }
