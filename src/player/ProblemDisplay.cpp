@@ -3,7 +3,7 @@
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXFeedback.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXProblemView.h"
+#include "display/QMXProblemView.h"
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"

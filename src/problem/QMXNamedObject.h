@@ -190,5 +190,5 @@ private:
     TQMXObjectHolder *m_holder;
     std::optional<TQMXObjectKind> m_kind;
     std::unique_ptr<QStringList> m_messages;
-    QList<QPointer<QWidget>> m_controls; // made by NewControl
+    QList<hosted::WidgetRef> m_controls; // made by NewControl
 };

@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QTime>
 
 #include <dlfcn.h>
@@ -559,14 +558,20 @@ TQMXProblem::LogListener TQMXProblem::SetLogListener(LogListener listener)
     return before;
 }
 
+void TQMXProblem::SetLogWindow(QObject *window, std::function<void(const QString &line)> append)
+{
+    m_logWindow = window;
+    m_logAppend = window ? std::move(append) : nullptr;
+}
+
 void TQMXProblem::LogMessage(const QString &text, bool separator)
 {
     if (g_logListener && !text.isEmpty())
         g_logListener(text);
     auto append = [this](const QString &line) {
         m_log.append(line);
-        if (LogWindow)
-            LogWindow->appendPlainText(line);
+        if (m_logWindow && m_logAppend)
+            m_logAppend(line);
     };
     if (separator)
         append(QString());

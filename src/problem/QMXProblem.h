@@ -21,7 +21,6 @@
 #include <vector>
 
 class QIODevice;
-class QPlainTextEdit;
 class TQMXProblem;
 class TQMXSectionPlaceholder;
 class TQMXLayoutManager;
@@ -100,9 +99,10 @@ public:
     QStringList &Messages();
     bool HasMessages() const { return m_messages != nullptr; }
     const QStringList &Log() const { return m_log; }
-    // A window that shows the log as it grows ("Preview Log"); forgotten
-    // when it is freed.
-    QPointer<QPlainTextEdit> LogWindow;
+    // A window that shows the log as it grows ("Preview Log"): each new
+    // line goes to `append` while `window` lives. A null window detaches.
+    void SetLogWindow(QObject *window, std::function<void(const QString &line)> append);
+    QObject *LogWindow() const { return m_logWindow; }
     // Appends "h:mm:ss AM<tab>text" (an empty line for an empty text),
     // after an empty line when `separator` is set.
     void LogMessage(const QString &text, bool separator = false);
@@ -384,6 +384,8 @@ private:
     QHash<QString, TQMXElement *> m_registry; // case-folded name -> element
     QStringList m_meta;
     QStringList m_log;
+    QPointer<QObject> m_logWindow;
+    std::function<void(const QString &)> m_logAppend;
     QStringList *m_messages = nullptr;
     xml::XmlDocument m_source;
     IQMXFeedback *m_feedback = nullptr;

@@ -42,8 +42,8 @@ int TQMXProblemPrintSource::FrameWidth(int frame, bool listMode) const
     if (!layout)
         return DefaultFrameWidth;
     if (!listMode)
-        if (TQMXFramePanel *panel = layout->GetFramePanel(frame); panel && panel->View() && panel->View()->width() > 0)
-            return panel->View()->width();
+        if (const int onScreen = layout->FrameViewWidth(frame); onScreen > 0)
+            return onScreen;
     // Not on screen: the width the layout prefers for the frame's window.
     const TQMXFrame *f = layout->GetFrame(frame);
     const int preferred = f ? layout->GetWindowTextWidth(f->WindowName) : 0;
