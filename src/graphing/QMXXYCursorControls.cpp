@@ -142,11 +142,18 @@ void TQMXXYCursor::makeMarker(TKXCustomGraph *graph, TQMXXYEdit *box)
     (printing() ? m_printMarker : m_marker) = marker;
     marker->SetStyle(pcPlotted);
     QPointer<TQMXXYEdit> boxRef(box);
-    marker->OnMoved = [boxRef](TKXGraphBlob *sender, double &x, double &y, TKXGraphBlobState state) {
+    QPointer<TQMXXYCursor> self(this);
+    // The marker's move hook pushes where it stands to the object.
+    const bool onScreen = !printing();
+    marker->OnMoved = [boxRef, self, onScreen](TKXGraphBlob *sender, double &x, double &y, TKXGraphBlobState state) {
+        if (self && onScreen) {
+            self->PlacedX = x;
+            self->PlacedY = y;
+            self->Placed = true;
+        }
         if (boxRef)
             boxRef->MarkerMoved(sender, x, y, state);
     };
-    QPointer<TQMXXYCursor> self(this);
     marker->OnFocusGained = marker->OnFocusLost = [self](TKXGraphBlob *sender) {
         if (self)
             self->MarkerFocusChanged(sender);
@@ -214,7 +221,7 @@ void TQMXXYCursor::ShowCorrectAnswer(TQMXControlInfo *info)
     TQMXInputObject::ShowCorrectAnswer(info);
     if (Problem())
         Problem()->AnswersShown = true;
-    if (auto *box = info ? qobject_cast<TQMXXYEdit *>(info->Control.data()) : nullptr)
+    if (auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr)
         ShowCorrectAnswerText(box);
 }
 
@@ -237,9 +244,10 @@ void TQMXXYCursor::detachFromGraph()
 void TQMXXYCursor::LockInput(TQMXControlInfo *info)
 {
     TQMXInputObject::LockInput(info);
-    auto *box = info ? qobject_cast<TQMXXYEdit *>(info->Control.data()) : nullptr;
+    auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr;
     if (box)
         ShowAnswerLabel(box);
+    Placed = false;
     if (m_marker) {
         TKXCustomGraph *graph = m_marker->GetGraph();
         delete m_marker.data();

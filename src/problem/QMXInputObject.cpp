@@ -62,6 +62,8 @@ void TQMXInputObject::SetEmpty(bool empty)
         Problem()->AnswerChanged();
 }
 
+bool TQMXInputObject::AcceptsInput() const { return !Problem() || Problem()->AcceptsInput(); }
+
 void TQMXInputObject::ReadXml(const xml::XmlElement &element)
 {
     TQMXNamedObject::ReadXml(element);

@@ -50,6 +50,17 @@ struct TQMXControlInfo {
     QString ErrorText;           // why the control is an error label; empty otherwise
 
     std::unique_ptr<TQMXControlInfo> Clone() const { return std::make_unique<TQMXControlInfo>(*this); }
+    // The placed control as a T, for showing the object's state on it;
+    // nullptr when it is gone or of another class. Grading never asks:
+    // the answer is in the object.
+    // (W is QWidget, named as a parameter so that the widget class need be
+    // complete only where a control is asked for.)
+    template <class T, class W = QWidget>
+    T *ControlAs() const
+    {
+        const QPointer<W> &control = Control;
+        return dynamic_cast<T *>(control.data());
+    }
 };
 
 // A random-value group: every variable of the group draws the same position
