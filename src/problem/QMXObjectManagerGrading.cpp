@@ -87,7 +87,7 @@ TQMXVerdict TQMXObjectManager::GradeStep()
         }
     }
     const int tries = problem->Tries;
-    verdict.LastTry = (verdict.TryLimit <= 1 || tries >= verdict.TryLimit) && !problem->HoldStep;
+    verdict.LastTry = (verdict.TryLimit <= 1 || tries >= verdict.TryLimit) && !problem->Modes.HoldStep;
     verdict.TriesUsedUp = tries >= verdict.TryLimit && verdict.TryLimit > 1;
     return verdict;
 }
