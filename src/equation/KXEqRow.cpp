@@ -50,9 +50,7 @@ void TKXEqRow::SetupTokenizer(TKXEqTextParser &t, TKXEqDocument *doc)
     t.SetFunctions(doc->GetInterpretFunctions() ? &doc->FunctionList : nullptr);
     t.FunctionsEnabled = doc->GetInterpretFunctions();
     t.OnVarExists = doc->OnVarExists;
-    t.SIComma = doc->SIComma;
-    t.SICommaChar = doc->SICommaChar;
-    t.DecimalComma = doc->SICommaDecimal;
+    t.Numbers = doc->Numbers;
     t.LeadingMinusAllowed = false;
     t.LeadingPointAllowed = false;
 }

@@ -229,7 +229,7 @@ QString TKXEqText::GetText() const
     } else {
         return EscapeEqText(m_text);
     }
-    if (doc->SICommaDecimal)
+    if (doc->Numbers.SICommaDecimal)
         out.replace(u',', u'.');
     return out;
 }

@@ -18,7 +18,7 @@
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
-#include "problem/QMXProblemView.h"
+#include "display/QMXProblemView.h"
 #include "problem/QMXResources.h"
 
 #include <QApplication>

@@ -26,9 +26,9 @@ public:
     QString FormatNumber(double value, const QString &mask) override
     {
         TNumberMaskInfo info = ParseNumberMask(mask);
-        info.SIComma = si;
-        info.SICommaChar = siChar;
-        info.SICommaDecimal = si && decimalComma;
+        info.Numbers.SIComma = si;
+        info.Numbers.SICommaChar = siChar;
+        info.Numbers.SICommaDecimal = si && decimalComma;
         return FormatNumberWithMaskInfo(info, currency, value);
     }
     QChar GetThousandsSeparator() override { return si ? siChar : QLatin1Char(','); }
