@@ -122,15 +122,21 @@ int TKXEqRow::EffectiveAscent(TKXEqNode *child, int prev, int &descentContributi
     return a;
 }
 
-TKXEqMetrics TKXEqRow::Measure()
+void TKXEqRow::MeasureChildren()
 {
     if (GetCount() > 0) {
         FlattenRows();
         if (!m_mergingSuspended)
             MergeTexts();
         RetokenizeTexts();
-        MatchBrackets();
     }
+    TKXEqList::MeasureChildren();
+}
+
+TKXEqMetrics TKXEqRow::Measure()
+{
+    if (GetCount() > 0)
+        MatchBrackets();
     const FontValue &font = GetFont();
     const TextMetric tm = GetTextMetrics(font);
     const int em = EqEmWidth(font);
