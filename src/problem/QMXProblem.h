@@ -196,6 +196,8 @@ public:
     bool HoldStep = false;
     QString SourcePrefix;
     QString SourceId;
+    // "chapter.section.exercise" of a test or homework item; empty otherwise.
+    QString ExerciseId;
     QString MathServerURL;
     QString PlayerKind;
     QPointer<QObject> HostControl;
