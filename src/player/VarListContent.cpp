@@ -52,6 +52,28 @@ QList<T *> objectsOf(TQMXProblem &problem)
     return found;
 }
 
+// The field's solution texts, each with its references expanded to the
+// values as the problem's text shows them ("12,000", not the equation form
+// of the number) when `expand` is set; a text that fails to expand stays
+// as written.
+QString solutionsText(TQMXInputField &field, bool expand)
+{
+    TQMXProblem *problem = field.Problem();
+    QStringList lines;
+    for (int i = 0; i < field.GetSolutionCount(); ++i) {
+        QString text = field.GetSolution(i)->Text;
+        if (expand && problem) {
+            try {
+                text = problem->ExprContext()->ExpandReferencesEx(text, erFormattedText);
+            } catch (const std::exception &) {
+                text = field.GetSolution(i)->Text;
+            }
+        }
+        lines << text;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // The cells of one row after "Name"; stops at the first failure, which
 // the caller shows under "Values".
 void fillRow(QStringList &row, TQMXNamedObject &object, bool expand)
@@ -62,7 +84,7 @@ void fillRow(QStringList &row, TQMXNamedObject &object, bool expand)
         row[colConstraints] = joinedLines(variable->GetConstraintsText());
         row[colGroup] = variable->Group;
     } else if (auto *field = qobject_cast<TQMXInputField *>(&object)) {
-        row[colValues] = joinedLines(field->GetSolutionsText(expand));
+        row[colValues] = solutionsText(*field, expand);
         row[colCommon] = object.Common ? QStringLiteral("yes") : QString();
         row[colConstraints] = pointsText(object);
     } else {
@@ -108,7 +130,7 @@ public:
         add(AnswerRuleDescription(field.Rule));
         add({});
         add(QStringLiteral("Solutions"), Line::Underline);
-        addAll(field.GetSolutionsText(true));
+        addAll(solutionsText(field, true));
         add({});
         conditionalMessages(field);
         add({});

@@ -4,7 +4,6 @@
 // rows fitted to their texts and the window state kept between openings.
 #include "common/TestSupport.h"
 #include "answers/KXCustomGrid.h"
-#include "equation/KXEqLabel.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/ui/UiService.h"
 #include "player/FormArrayView.h"
@@ -12,6 +11,7 @@
 #include "player/KXStringGrid.h"
 #include "player/QMXProblemPanel.h"
 #include "player/VarListContent.h"
+#include "problem/MathImage.h"
 #include "problem/QMXArray.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
@@ -98,13 +98,13 @@ TEST_F(VarListTest, GridListsVariablesThenFieldsThenTablesWithTheirCells)
     EXPECT_EQ(rows[1][VarList::colValues], "0.05");
     EXPECT_EQ(rows[1][VarList::colCommon], "yes");
     EXPECT_EQ(rows[1][VarList::colGroup], "g1");
-    EXPECT_EQ(rows[1][VarList::colConstraints].count(QLatin1Char('\n')), 1) << "constraints, then initial values";
+    EXPECT_EQ(rows[1][VarList::colConstraints], ">=0.01, <=0.09, =0.05\nIV[0.05]"); // then the initial values
     // A value that cannot be drawn shows why in its row; the rest stay empty.
-    EXPECT_FALSE(rows[2][VarList::colValues].isEmpty());
-    EXPECT_NE(rows[2][VarList::colValues], "0");
+    EXPECT_TRUE(rows[2][VarList::colValues].endsWith("Variable <nosuch> does not exist."))
+        << rows[2][VarList::colValues].toStdString();
     EXPECT_EQ(rows[2].mid(2), QStringList({"", "", ""}));
     EXPECT_EQ(rows[3], QStringList({"npv", "~amount*2", "", "Points: 3 Earned: 0", ""}));
-    EXPECT_EQ(rows[5], QStringList({"AT1", "", "", "Points: 1 Earned: 0", ""}));
+    EXPECT_EQ(rows[5], QStringList({"AT1", "", "", "Points: 2 Earned: 0", ""}));
 
     // Expanded, the solution names the value; the score keeps its decimals.
     object("npv")->Score = 2.5;
@@ -124,13 +124,13 @@ TEST_F(VarListTest, CurrentInputsDescribeEveryGradedControl)
         // No default steps: no "Default: " line.
         "1|Input Field: plain", "0|", "2|Answer Rule", "0|Text comparison", "0|", "2|Solutions", "0|cash", "0|",
         "2|Conditional Messages", "0|", "0|",
-        "1|Multiple Choice: M1", "0|", "2|Correct Choice", "0|a", "0|", "0|",
+        "1|Multiple Choice: M1", "0|", "2|Correct Choice", "0|A", "0|", "0|",
         "1|Fill-in the Blank: B1", "0|", "2|Solutions", "0|Liabilities", "0|", "2|Conditional Messages", "0|", "0|",
         "1|Accounting Table: AT1", "0|", "2|Solutions",
         "1|Column 1", "0|Row 2: Cash (Group: entry) [Linked to: col-2 ]",
         "1|Column 2", "0|Row 2: 12,000",
         "1|Current Step: Question", "2|Step Conditional Messages", "0|", "0|~npv < 0: Hint"};
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown.join('\n').toStdString(), expected.join('\n').toStdString());
 
     // The grid's current cell is marked.
     TQMXControlInfo *tableInfo = nullptr;
@@ -238,14 +238,14 @@ TEST_F(VarListTest, OverrideChangesTheValueAndTheProblemShowsItAgain)
     ASSERT_EQ(m_panel->VariableInspector(), form);
     EXPECT_EQ(form->grdVariables->Cell(VarList::colValues, row), "15,500");
     EXPECT_TRUE(form->memInputs->toPlainText().contains("15,500*2"));
-    TKXEqLabel *label = nullptr;
+    TMathImageControl *image = nullptr;
     for (int i = 0; i < problem()->ObjectManager()->GetControlCount(); ++i) {
         TQMXControlInfo *info = problem()->ObjectManager()->GetControlInfo(i);
         if (info->NamedObject == amount)
-            label = qobject_cast<TKXEqLabel *>(info->Control.data());
+            image = qobject_cast<TMathImageControl *>(info->Control.data());
     }
-    ASSERT_TRUE(label);
-    EXPECT_TRUE(label->GetText().contains("15500")) << label->GetText().toStdString();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Text().toStdString(), "@CNUM{15500}");
 
     // Override works only on variables.
     int overrides = 0;
