@@ -3,7 +3,7 @@
 #include "player/ActiveControlManager.h"
 #include "player/LoadReport.h"
 #include "player/QMXFactory.h"
-#include "player/QMXVarListForm.h"
+#include "player/FormVarList.h"
 #include "player/ReviewData.h"
 #include "player/TempFile.h"
 #include "platform/com/Dispatch.h"
@@ -158,6 +158,16 @@ void TQMXProblemPanelBase::SetProblem(TQMXProblem *problem)
 {
     m_problem = problem;
     m_problemShown = false;
+    DetachInspector();
+}
+
+void TQMXProblemPanelBase::DetachInspector()
+{
+    // The inspector keeps no problem that the panel may free before it
+    // hands the inspector the next one (after display); it reads nothing
+    // of a problem not yet shown.
+    if (auto *inspector = qobject_cast<TFrmVarList *>(m_varList.data()); inspector && inspector->Problem() != m_problem)
+        inspector->SetProblem(nullptr);
 }
 
 bool TQMXProblemPanelBase::OwnsProblem() const
@@ -175,6 +185,7 @@ void TQMXProblemPanelBase::FreeOwnProblem()
     if (OwnsProblem())
         delete m_problem;
     m_problem = nullptr;
+    DetachInspector();
 }
 
 void TQMXProblemPanelBase::ClearDisplay()
@@ -206,8 +217,8 @@ void TQMXProblemPanelBase::ChangeHandler()
     if (m_problem && m_display && m_problemDisplay)
         m_problemDisplay->ProblemChanged(*m_problem, m_display);
     UpdateButtons();
-    if (auto *inspector = qobject_cast<TQMXVarListForm *>(m_varList.data()); inspector && inspector->isVisible())
-        inspector->Refresh();
+    if (auto *inspector = qobject_cast<TFrmVarList *>(m_varList.data()); inspector && inspector->isVisible())
+        inspector->UpdateAll();
 }
 
 void TQMXProblemPanelBase::LinkHandler(const QString &name, const QString &text)
@@ -382,7 +393,7 @@ void TQMXProblemPanelBase::AfterLoad()
 void TQMXProblemPanelBase::AfterDisplay()
 {
     UpdateToolPalette();
-    if (auto *inspector = qobject_cast<TQMXVarListForm *>(m_varList.data()); inspector && !Printing) {
+    if (auto *inspector = qobject_cast<TFrmVarList *>(m_varList.data()); inspector && !Printing) {
         inspector->SetProblem(m_problem);
         inspector->show();
     }
@@ -541,6 +552,14 @@ void TQMXProblemPanelBase::ClearExerciseList()
     UpdateNavigator();
 }
 
+void TQMXProblemPanelBase::StampExerciseId(int n)
+{
+    if (!m_problem || n < 0 || n >= ItemCount())
+        return;
+    const TQMXExerciseInfo &info = *m_items[size_t(n)];
+    m_problem->Host.ExerciseId = QStringLiteral("%1.%2.%3").arg(info.ChapterId).arg(info.SectionId).arg(info.ExerciseId);
+}
+
 TQMXExerciseInfo *TQMXProblemPanelBase::ExerciseInfo(int n)
 {
     if (n >= 0 && n < ItemCount())
@@ -565,6 +584,7 @@ void TQMXProblemPanelBase::DropItemLists()
     if (OwnsProblem())
         delete m_problem;
     m_problem = nullptr;
+    DetachInspector();
     m_itemProblems.clear();
     m_itemPackages.clear();
     m_hasItemProblems = false;
@@ -719,6 +739,7 @@ void TQMXProblemPanelBase::ShowHomeworkItem()
     SetProblem(CreateProblem());
     m_problem->Modes.ReviewMode = false;
     m_problem->HomeworkMode() = true;
+    StampExerciseId(index);
     QString file;
     if (!FetchItemFile(index, file))
         return;

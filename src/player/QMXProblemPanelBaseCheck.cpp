@@ -9,7 +9,7 @@
 #include "player/PanelWidgets.h"
 #include "player/QMXProblemPanel.h"
 #include "player/QMXSampleWindow.h"
-#include "player/QMXVarListForm.h"
+#include "player/FormVarList.h"
 #include "player/TempFile.h"
 #include "player/PanelNumbers.h"
 #include "platform/ui/UiService.h"
@@ -401,9 +401,12 @@ void TQMXProblemPanelBase::ShowVariables()
                                  {}, this);
         return;
     }
-    auto *inspector = qobject_cast<TQMXVarListForm *>(m_varList.data());
+    auto *inspector = qobject_cast<TFrmVarList *>(m_varList.data());
     if (!inspector) {
-        inspector = new TQMXVarListForm(this);
+        inspector = new TFrmVarList(this);
+        // An overridden value shows at once: the problem is laid out again
+        // and handed back to the inspector by the after-display step.
+        inspector->OnOverride = [this](TFrmVarList *) { RedisplayCurrent(); };
         m_varList = inspector;
     }
     inspector->SetProblem(m_problem);

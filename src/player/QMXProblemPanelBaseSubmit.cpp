@@ -47,6 +47,7 @@ void TQMXProblemPanelBase::LoadTestItem(int n)
     FreeOwnProblem();
     SetProblem(CreateProblem());
     m_problem->Modes.ReviewMode = ReviewMode();
+    StampExerciseId(n);
     QString file;
     if (!FetchItemFile(n, file))
         return; // asked for again on the next visit

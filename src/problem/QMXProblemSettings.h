@@ -78,6 +78,8 @@ struct TQMXHostSettings
     // Texts the math server is given with each request.
     QString SourcePrefix;
     QString SourceId;
+    // "chapter.section.exercise" of a test or homework item; empty otherwise.
+    QString ExerciseId;
     // The math server's address when the host gives one.
     QString MathServerURL;
     // Written to the review data.

@@ -7,7 +7,7 @@
 #include "player/ProblemDisplay.h"
 #include "player/QMXProblemPanel.h"
 #include "player/QMXSampleWindow.h"
-#include "player/QMXVarListForm.h"
+#include "player/FormVarList.h"
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
@@ -284,7 +284,7 @@ TEST_F(PanelCheck, TheInspectorIsRefusedDuringGradedWork)
     EXPECT_FALSE(m_panel->VariableInspector());
 
     m_panel->About(Qt::ControlModifier, true);
-    auto *inspector = qobject_cast<TQMXVarListForm *>(m_panel->VariableInspector());
+    auto *inspector = qobject_cast<TFrmVarList *>(m_panel->VariableInspector());
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->Problem(), problem());
     inspector->hide();
