@@ -156,7 +156,7 @@ TQMXCellGrade TQMXAccountingTable::GradeCell(TQMXAccountingCell &cell)
                 if (!correctOk) {
                     grade.AboutCell = true;
                     grade.Code = gcIncorrect;
-                    if (Problem() && Problem()->PreviewTestItem) {
+                    if (Problem() && Problem()->Modes.PreviewTestItem) {
                         grade.Code = gcIncorrectWithMessage;
                         grade.Message = QStringLiteral("***Defined correct answer is not a valid number");
                     }
@@ -253,7 +253,7 @@ void TQMXAccountingTable::GetAccountingInstruction(const TQMXAccountingTable *ta
                 anyList = anyList || cell->Type == ctInputList;
             }
     const TQMXProblem *problem = table ? table->Problem() : nullptr;
-    const bool test = problem && problem->TestItem;
+    const bool test = problem && problem->Modes.TestItem;
     const QString ending = test ? QStringLiteral("then click \"Next Question\" or \"Previous Question.\"")
                                 : QStringLiteral("then click Check Answer.");
     if (anyList && anyField)

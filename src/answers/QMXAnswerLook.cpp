@@ -12,12 +12,12 @@ QColor toColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), 
 
 QColor TQMXAnswerLook::ActiveBorderColor(const TQMXProblem *problem)
 {
-    return problem ? toColor(problem->InputBorderColor) : QColor(51, 102, 204);
+    return problem ? toColor(problem->DisplaySettings.InputBorderColor) : QColor(51, 102, 204);
 }
 
 QColor TQMXAnswerLook::AnsweredColor(const TQMXProblem *problem)
 {
-    return problem ? toColor(problem->LockedInputColor) : QColor(217, 226, 241);
+    return problem ? toColor(problem->DisplaySettings.LockedInputColor) : QColor(217, 226, 241);
 }
 
 QColor TQMXAnswerLook::Background(const TQMXProblem *problem, bool locked)

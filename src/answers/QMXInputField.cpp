@@ -245,9 +245,7 @@ TKXEqNumberSettings TQMXInputField::ProblemNumberSettings(const TQMXProblem *p)
     TKXEqNumberSettings s;
     if (p) {
         s.CurrencyType = TKXCurrency(std::clamp(int(p->Currency), 0, 3));
-        s.SIComma = p->SIComma;
-        s.SICommaChar = p->SICommaChar;
-        s.SICommaDecimal = p->SICommaDecimal;
+        s.Style = p->Numbers;
     }
     return s;
 }

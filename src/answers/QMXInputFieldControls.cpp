@@ -176,7 +176,7 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
     auto *editor = new TQMXEqEditorField(this);
     TKXEqDocument &doc = editor->EqDocument();
     if (problem)
-        doc.EmptyBoxPen.color = toTColor(problem->InputBorderColor);
+        doc.EmptyBoxPen.color = toTColor(problem->DisplaySettings.InputBorderColor);
     doc.OnGetVarText = [field = QPointer<TQMXInputField>(this)](TKXEqDocument *, const QString &name, QString &value) {
         if (!field || !field->Problem())
             return;

@@ -40,7 +40,7 @@ TQMXMCControl *TQMXMultChoice::choiceControl(TQMXControlInfo *info)
 QWidget *TQMXMultChoice::CreateControl(QWidget *view, const QStringList &, const QString &propPath)
 {
     TQMXProblem *problem = Problem();
-    if (problem && problem->ReviewMode)
+    if (problem && problem->Modes.ReviewMode)
         Locked = true;
     EnsureOrder();
     if (propPath.isEmpty()) {
@@ -74,9 +74,7 @@ QWidget *TQMXMultChoice::CreateControl(QWidget *view, const QStringList &, const
     label->setProperty(kLabelProperty, propPath);
     if (problem) {
         TKXEqNumberSettings settings = TKXEqNumberSettings::From(label->EqDocument());
-        settings.SIComma = problem->SIComma;
-        settings.SICommaChar = problem->SICommaChar;
-        settings.SICommaDecimal = problem->SICommaDecimal;
+        settings.Style = problem->Numbers;
         label->ApplyNumberSettings(settings);
     }
     label->setEnabled(false);
@@ -139,7 +137,7 @@ int TQMXMultChoice::PlaceControlItem(QWidget *view, QWidget *control)
         FillControl(choices);
         // A locked control shows the outcome (review, printing, a redisplay
         // after the answer was locked).
-        if (Locked || (problem && problem->ReviewMode))
+        if (Locked || (problem && problem->Modes.ReviewMode))
             choices->ShowResult();
         return 0;
     }

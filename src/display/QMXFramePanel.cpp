@@ -48,7 +48,7 @@ int TQMXFramePanel::AppendContent(const QString &richTextXml, int lineMode)
     LastContentStart = start;
     if (!m_problem->Displaying) {
         emit contentResized();
-        if (!m_problem->TestItem)
+        if (!m_problem->Modes.TestItem)
             m_view->scrollToItem(start);
     }
     return start;

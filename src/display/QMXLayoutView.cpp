@@ -44,14 +44,14 @@ void TQMXLayoutView::Build()
     QWidget *pagePanel = m_page;
     if (!pagePanel)
         return;
-    const QColor bevel = toColor(problem->FrameBevelColor);
+    const QColor bevel = toColor(problem->DisplaySettings.FrameBevelColor);
     for (TQMXFrame *frame : layout->ShownFrames()) {
         auto *panel = new TQMXFramePanel(pagePanel);
         panel->setObjectName(QStringLiteral("FramePanel_") + frame->WindowName);
         panel->AttachProblem(problem);
         panel->setPalette(pagePanel->palette());
         panel->BorderColor = bevel;
-        panel->BorderWidth = problem->SeparatedFrames ? 0 : 1;
+        panel->BorderWidth = problem->DisplaySettings.SeparatedFrames ? 0 : 1;
         QPointer<TQMXLayoutView> self(this);
         QObject::connect(panel, &TQMXFramePanel::contentResized, pagePanel, [self]() {
             if (self)
@@ -67,7 +67,7 @@ void TQMXLayoutView::Build()
                 w->hide();
             child->deleteLater();
         }
-    if (problem->SeparatedFrames && layout->LayoutType != qmxFull) {
+    if (problem->DisplaySettings.SeparatedFrames && layout->LayoutType != qmxFull) {
         const int count = layout->LayoutType == qmxTopBottom || layout->LayoutType == qmxLeftRight ? 1 : 2;
         for (int i = 0; i < count; ++i) {
             auto *shape = new QFrame(pagePanel);
@@ -140,7 +140,7 @@ void TQMXLayoutView::placeSeparators(const std::array<QRect, 3> &bounds, int fra
 {
     TQMXLayoutManager *layout = Layout();
     TQMXProblem *problem = m_problem;
-    if (!layout || !problem->SeparatedFrames || layout->LayoutType == qmxFull)
+    if (!layout || !problem->DisplaySettings.SeparatedFrames || layout->LayoutType == qmxFull)
         return;
     QList<QWidget *> shapes;
     for (QObject *child : m_page->children())
@@ -151,7 +151,7 @@ void TQMXLayoutView::placeSeparators(const std::array<QRect, 3> &bounds, int fra
     const int needed = type == qmxTopBottom || type == qmxLeftRight ? 2 : 3;
     if (frameCount < needed)
         type = frameCount == 1 ? qmxFull : qmxTopBottom;
-    const std::vector<QRect> rects = SeparatorRects(type, frameCount, bounds, problem->PanelSeparatorWidth + 1);
+    const std::vector<QRect> rects = SeparatorRects(type, frameCount, bounds, problem->DisplaySettings.PanelSeparatorWidth + 1);
     for (int i = 0; i < shapes.size(); ++i) {
         if (size_t(i) < rects.size()) {
             shapes[i]->setGeometry(rects[size_t(i)]);
@@ -175,16 +175,16 @@ void TQMXLayoutView::HighlightFocus(QWidget *control)
 {
     TQMXLayoutManager *layout = Layout();
     TQMXProblem *problem = m_problem;
-    if (!layout || problem->SeparatedFrames)
+    if (!layout || problem->DisplaySettings.SeparatedFrames)
         return;
     for (TQMXFrame *frame : layout->ShownFrames()) {
         TQMXFramePanel *panel = panelOf(frame);
         if (!panel)
             continue;
         if (control && panel->isAncestorOf(control))
-            panel->SetBorderColor(toColor(problem->InputBorderColor));
-        else if (problem->ShowFrameBorders)
-            panel->SetBorderColor(toColor(problem->FrameBevelColor));
+            panel->SetBorderColor(toColor(problem->DisplaySettings.InputBorderColor));
+        else if (problem->DisplaySettings.ShowFrameBorders)
+            panel->SetBorderColor(toColor(problem->DisplaySettings.FrameBevelColor));
         else
             panel->SetBorderColor(panel->palette().color(QPalette::Window));
     }

@@ -58,7 +58,7 @@ TQMXProblemView::TQMXProblemView(TQMXProblem *problem, QWidget *page) : QObject(
     m_problem->AttachDisplay(this, this, this);
     QPointer<TQMXProblemView> self(this);
     m_problem->OnFocusFirstControl = [self](TQMXProblem *problem) {
-        if (!self || problem->ReviewMode || !self->m_page || !self->m_page->window()->isVisible())
+        if (!self || problem->Modes.ReviewMode || !self->m_page || !self->m_page->window()->isVisible())
             return;
         self->FocusFirstControl();
         self->FocusActiveControl();
@@ -143,7 +143,7 @@ void TQMXProblemView::PlaceArrowMarker()
         return;
     }
     const int top = control->mapToGlobal(QPoint(0, 0)).y() + offset - m_marker->height() / 2;
-    const int left = panel->mapToGlobal(QPoint(0, 0)).x() - m_problem->MarkerOffset;
+    const int left = panel->mapToGlobal(QPoint(0, 0)).x() - m_problem->DisplaySettings.MarkerOffset;
     QWidget *parent = m_marker->parentWidget();
     m_marker->move(parent ? parent->mapFromGlobal(QPoint(left, top)) : QPoint(left, top));
     m_marker->show();

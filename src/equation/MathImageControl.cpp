@@ -28,15 +28,13 @@ TKXEqDocument *TMathImageControl::Equation() const
 {
     const QFont f = font();
     const QString key = m_text + QLatin1Char('\n') + f.toString() + QString::number(Currency) +
-                        (SIComma ? QLatin1Char('1') : QLatin1Char('0'));
+                        (Numbers.SIComma ? QLatin1Char('1') : QLatin1Char('0'));
     if (key == m_docKey)
         return m_docFailed ? nullptr : m_doc.get();
     m_docKey = key;
     m_doc = std::make_unique<TKXEqDocument>();
     m_doc->SetInterpretFunctions(InterpretFunctions);
-    m_doc->SIComma = SIComma;
-    m_doc->SICommaChar = SICommaChar;
-    m_doc->SICommaDecimal = SICommaDecimal;
+    m_doc->Numbers = Numbers;
     m_doc->CurrencyType = TKXCurrency(std::clamp(Currency, 0, 3));
     FontValue fv(f.family(), f.pointSize() > 0 ? f.pointSize() : std::max(1, f.pixelSize() * 72 / 96),
                  (f.bold() ? fsBold : 0u) | (f.italic() ? fsItalic : 0u));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/hosted/HostedControl.h"
+#include "utils/KXNumberStyle.h"
 
 #include <QColor>
 #include <QImage>
@@ -26,9 +27,7 @@ public:
     ~TMathImageControl() override;
 
     // Number settings the equation takes from the problem.
-    bool SIComma = false;
-    QChar SICommaChar = QLatin1Char(' ');
-    bool SICommaDecimal = false;
+    TKXNumberStyle Numbers;
     int Currency = 0;
     // The text is drawn as an equation; unreadable text shows as it stands.
     bool baselineDescent(int &descent) const override { return GetBaseline(descent); }

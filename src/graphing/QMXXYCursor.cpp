@@ -45,7 +45,7 @@ TQMXXYCursor::~TQMXXYCursor()
     delete m_hint.data();
 }
 
-bool TQMXXYCursor::printing() const { return Problem() && Problem()->Printing; }
+bool TQMXXYCursor::printing() const { return Problem() && Problem()->Modes.Printing; }
 
 void TQMXXYCursor::SetProblem(TQMXProblem *problem)
 {
@@ -301,7 +301,7 @@ bool TQMXXYCursor::GetStatusPrompt(TQMXControlInfo *, QString &text)
         text = QStringLiteral("Use the arrow keys to move the graph cursor, then press enter to plot a point.");
     else if (!marker->GetFocused())
         text = QStringLiteral("Click Check Answer, or click on the point to select it for moving or deleting.");
-    else if (Problem() && Problem()->TestItem)
+    else if (Problem() && Problem()->Modes.TestItem)
         text = QStringLiteral("Use the arrow keys to move the graph cursor.");
     else
         text = QStringLiteral("Use the arrow keys to move the graph cursor, then click Check Answer.");

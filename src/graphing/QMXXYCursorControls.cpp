@@ -36,9 +36,9 @@ bool isKey(int key, std::initializer_list<int> keys)
 QWidget *TQMXXYCursor::CreateControl(QWidget *view, const QStringList &, const QString &propPath)
 {
     TQMXProblem *problem = Problem();
-    const bool editMode = problem && problem->EditMode;
+    const bool editMode = problem && problem->Modes.EditMode;
     auto *box = new TQMXXYEdit(this, propPath);
-    box->SetBoxColor(editMode ? toQColor(problem->EditOutputColor) : QColor(Qt::white));
+    box->SetBoxColor(editMode ? toQColor(problem->DisplaySettings.EditOutputColor) : QColor(Qt::white));
     box->setEnabled(!editMode);
     FontValue font;
     if (ViewTextFont(view, font)) {
@@ -90,7 +90,7 @@ void TQMXXYCursor::PrepareControl(QWidget *, QWidget *control, int &verticalShif
     if (!box)
         return;
     TQMXProblem *problem = Problem();
-    const bool editMode = problem && problem->EditMode;
+    const bool editMode = problem && problem->Modes.EditMode;
     if (editMode) {
         if (box->IsAnswerBox()) {
             FontValue font = box->EqFont();
@@ -102,7 +102,7 @@ void TQMXXYCursor::PrepareControl(QWidget *, QWidget *control, int &verticalShif
         if (!box->Graph() && graph)
             box->SetGraph(graph->GetPointGraphControl());
         ShowAnswerLabel(box);
-        box->SetBoxColor(toQColor(problem->LockedInputColor));
+        box->SetBoxColor(toQColor(problem->DisplaySettings.LockedInputColor));
         if (Correct)
             box->ShowPoint(ResponseX, ResponseY);
         else
@@ -256,7 +256,7 @@ void TQMXXYCursor::LockInput(TQMXControlInfo *info)
     }
     detachFromGraph();
     if (box && Problem())
-        box->SetBoxColor(toQColor(Problem()->LockedInputColor));
+        box->SetBoxColor(toQColor(Problem()->DisplaySettings.LockedInputColor));
 }
 
 // ---- the answer label and its popup ----

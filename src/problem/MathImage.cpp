@@ -12,8 +12,8 @@
 
 // ---- TProblemMathImageHost -------------------------------------------------
 
-QString TProblemMathImageHost::MathServerURL() const { return m_problem ? m_problem->MathServerURL : QString(); }
-QObject *TProblemMathImageHost::HostControl() const { return m_problem ? m_problem->HostControl.data() : nullptr; }
+QString TProblemMathImageHost::MathServerURL() const { return m_problem ? m_problem->Host.MathServerURL : QString(); }
+QObject *TProblemMathImageHost::HostControl() const { return m_problem ? m_problem->Host.HostControl.data() : nullptr; }
 QString TProblemMathImageHost::GetSourceTag() const { return m_problem ? m_problem->GetSourceTag() : QString(); }
 QString TProblemMathImageHost::ExpandReferencesForServer(const QString &expr) { return expr; }
 
@@ -28,13 +28,13 @@ void TProblemMathImageHost::AddLogLine(const QString &line)
         m_problem->LogMessage(line);
 }
 
-bool TProblemMathImageHost::EditMode() const { return m_problem && m_problem->EditMode; }
+bool TProblemMathImageHost::EditMode() const { return m_problem && m_problem->Modes.EditMode; }
 
 QColor TProblemMathImageHost::EditOutputColor() const
 {
     if (!m_problem)
         return QColor(Qt::white);
-    const QMXColor c = m_problem->EditOutputColor; // 0x00BBGGRR
+    const QMXColor c = m_problem->DisplaySettings.EditOutputColor; // 0x00BBGGRR
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 

@@ -87,7 +87,7 @@ TQMXVerdict TQMXObjectManager::GradeStep()
         }
     }
     const int tries = problem->Tries;
-    verdict.LastTry = (verdict.TryLimit <= 1 || tries >= verdict.TryLimit) && !problem->HoldStep;
+    verdict.LastTry = (verdict.TryLimit <= 1 || tries >= verdict.TryLimit) && !problem->Modes.HoldStep;
     verdict.TriesUsedUp = tries >= verdict.TryLimit && verdict.TryLimit > 1;
     return verdict;
 }
@@ -96,7 +96,7 @@ bool TQMXObjectManager::ShowVerdict(const TQMXVerdict &verdict)
 {
     TQMXProblem *problem = GetProblem();
     const bool socratic = problem->ProblemType == qmxSocraticEx;
-    const bool holdStep = problem->HoldStep;
+    const bool holdStep = problem->Modes.HoldStep;
     const int tryLimit = verdict.TryLimit;
     const TQMXGradeCode code = verdict.Code;
     const int count = int(verdict.Controls.size());
@@ -436,7 +436,7 @@ QString TQMXObjectManager::GetInstructions()
         return texts.join(QLatin1Char(' '));
     };
     const int t = int(tables.size());
-    if (problem->TestItem) {
+    if (problem->Modes.TestItem) {
         if (x > 0 && (c > 0 || a > 0))
             return QStringLiteral("Use the arrow keys to plot your point. Enter your answers.");
         if (n > 0 && (c > 0 || a > 0))

@@ -100,8 +100,8 @@ QWidget *CreateControl(TQMXObjectManager &manager, QWidget *view, QString &name,
     if (!manager.RenameOldName.isEmpty() && ref.ObjectName.compare(manager.RenameOldName, Qt::CaseInsensitive) == 0)
         ref.ObjectName = manager.RenameNewName;
     TQMXProblem *problem = manager.GetProblem();
-    const bool editMode = problem && problem->EditMode;
-    const bool preview = problem && problem->PreviewTestItem;
+    const bool editMode = problem && problem->Modes.EditMode;
+    const bool preview = problem && problem->Modes.PreviewTestItem;
 
     TQMXNamedObject *object = manager.FindObject(ref.ObjectName);
     QWidget *control = nullptr;
@@ -210,7 +210,7 @@ void RefreshControls(TQMXObjectManager &manager, QWidget *view, QWidget *control
     if (!v)
         return;
     TQMXProblem *problem = manager.GetProblem();
-    const bool editMode = problem && problem->EditMode;
+    const bool editMode = problem && problem->Modes.EditMode;
     bool found = false;
     rv::forEachControl(v->data(), [&](rv::ControlItem &item, const rv::ItemLocation &) {
         QWidget *c = item.control();

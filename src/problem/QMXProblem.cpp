@@ -193,7 +193,7 @@ void TQMXProblem::AssignStyle(const rv::StyleSheet &sheet)
 
 void TQMXProblem::Reset()
 {
-    if (!EditMode)
+    if (!Modes.EditMode)
         m_log.clear();
     FreeManagers();
     m_source = xml::XmlDocument();
@@ -204,7 +204,7 @@ void TQMXProblem::Reset()
     InitialValueIndex = -1;
     CustomInitialValue = -1;
     QuestionTypesSet = 0;
-    SICommaChar = QLatin1Char(' ');
+    Numbers.SICommaChar = QLatin1Char(' ');
     // Everything the next document sets when it says so starts from its
     // default, so nothing of the previous problem leaks into this one.
     ProblemType = qmxExercise;
@@ -342,7 +342,7 @@ void TQMXProblem::ReadMeta(const xml::XmlElement &element)
     SetMetaValue(name, value);
     if (name.compare(QLatin1String("atversion"), Qt::CaseInsensitive) == 0) {
         AuthorVersion = parseVersion(value);
-        if (!EditMode)
+        if (!Modes.EditMode)
             AtLeastVersion4 = AuthorVersion >= std::array<int, 4>{4, 0, 0, 0};
     } else if (name.compare(QLatin1String("qtype"), Qt::CaseInsensitive) == 0) {
         SetQuestionTypesText(value);
@@ -649,12 +649,12 @@ QStringList TQMXProblem::GetActionNames() const
 
 QString TQMXProblem::GetThousandsSeparator() const
 {
-    return SIComma ? QString(SICommaChar) : QStringLiteral(",");
+    return QString(Numbers.ThousandsSeparator());
 }
 
 QString TQMXProblem::GetSourceTag() const
 {
-    return SourcePrefix.isEmpty() ? SourceId : SourcePrefix + QStringLiteral(": ") + SourceId;
+    return Host.SourcePrefix.isEmpty() ? Host.SourceId : Host.SourcePrefix + QStringLiteral(": ") + Host.SourceId;
 }
 
 QString TQMXProblem::ExprToDisplayText(const QString &serverText) { return ExprContext()->ExprToDisplayText(serverText); }

@@ -91,7 +91,7 @@ TEST(AccountingGradeCell, UnreadableCorrectAnswer)
     EXPECT_EQ(s.grade(), gcIncorrect);
     EXPECT_TRUE(s.info.GradeMessage.isEmpty());
     EXPECT_EQ(s.table->MessageCell, s.cell("A1")); // the grid moves there
-    s.problem.PreviewTestItem = true;
+    s.problem.Modes.PreviewTestItem = true;
     EXPECT_EQ(s.grade(), gcIncorrectWithMessage);
     EXPECT_EQ(s.info.GradeMessage, "***Defined correct answer is not a valid number");
 }
@@ -325,7 +325,7 @@ TEST(AccountingInstruction, SixTexts)
     for (const auto &c : cases) {
         AccountingSetup s(QByteArray("<acctable name='AT1'><columns><col/><col/></columns><rows><row>") + c.a + c.b +
                           "</row></rows></acctable>");
-        s.problem.TestItem = c.test;
+        s.problem.Modes.TestItem = c.test;
         QString line = QStringLiteral("stale");
         TQMXAccountingTable::GetAccountingInstruction(s.table, nullptr, line);
         EXPECT_EQ(line, QString::fromLatin1(c.expected)) << c.a << c.b << c.test;

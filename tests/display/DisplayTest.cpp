@@ -131,7 +131,7 @@ TEST(ProblemDisplay, FocusLandsOnTheTopLeftControl)
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->Control.data(), edit);
     // The frame holding the focused control takes the input border colour.
-    shown.problem->SeparatedFrames = false;
+    shown.problem->DisplaySettings.SeparatedFrames = false;
     shown.view->Frames()->HighlightFocus(edit);
     EXPECT_EQ(shown.panel(0)->BorderColor, QColor(51, 102, 204));
     EXPECT_NE(shown.panel(1)->BorderColor, QColor(51, 102, 204));
@@ -234,7 +234,7 @@ TEST(PlacedControls, MissingObjectsAndTheirLabels)
     QString name;
     EXPECT_EQ(TQMXPlacedControls::CreateControl(manager, view, name, QStringLiteral("name='X.output'")), nullptr);
 
-    shown.problem->PreviewTestItem = true;
+    shown.problem->Modes.PreviewTestItem = true;
     const int at = view->itemCount();
     TQMXStepContent::AppendStepContent(*shown.problem, view,
                                        QStringLiteral("<rvxml><document><control data=\"name='X.output'\"/></document></rvxml>"),

@@ -202,7 +202,7 @@ TEST(XYCursorTexts, StatusPromptFollowsTheMarker)
     ASSERT_TRUE(m);
     s.cursor->GetStatusPrompt(&s.info, text);
     EXPECT_EQ(text, "Use the arrow keys to move the graph cursor, then click Check Answer.");
-    s.problem.TestItem = true;
+    s.problem.Modes.TestItem = true;
     s.cursor->GetStatusPrompt(&s.info, text);
     EXPECT_EQ(text, "Use the arrow keys to move the graph cursor.");
     m->SetFocused(false);

@@ -258,7 +258,7 @@ TEST(QMXProblem, LogLines)
     p.LoadFromBytes(doc(""));
     EXPECT_TRUE(p.Log().isEmpty());
     p.LogMessage("kept");
-    p.EditMode = true;
+    p.Modes.EditMode = true;
     p.LoadFromBytes(doc(""));
     EXPECT_EQ(p.Log().size(), 1);
 }

@@ -46,8 +46,8 @@ void measureText(TextItem &t, FontCache::Entry &f)
             seg.start = start;
             seg.length = end - start;
             seg.spaces = end - wordEnd;
-            seg.width = wordEnd > start ? f.fm->horizontalAdvance(s.mid(start, wordEnd - start)) : 0;
-            seg.trailing = seg.spaces ? f.fm->horizontalAdvance(s.mid(wordEnd, end - wordEnd)) : 0;
+            seg.width = wordEnd > start ? f.advance(s.mid(start, wordEnd - start)) : 0;
+            seg.trailing = seg.spaces ? f.advance(s.mid(wordEnd, end - wordEnd)) : 0;
             m.segments.push_back(seg);
             start = end;
         };
