@@ -239,6 +239,12 @@ Status TQMXWideEvaluator::Impl::function(TQMXExprFunction *f, mpfr_t out, int de
     Status s = eval(f->argument(0), out, depth + 1);
     if (s != Status::Value)
         return s;
+    // Sine, cosine and tangent reduce their argument by as many digits of pi
+    // as it has binary places: past the range of doubles that is no longer
+    // a bounded amount of work.
+    const bool trig = code == TQ::Sin || code == TQ::Cos || code == TQ::Tan;
+    if (trig && mpfr_regular_p(out) && mpfr_get_exp(out) > 1100)
+        return Status::Unsupported;
     switch (code) {
     case TQ::Abs: mpfr_abs(out, out, MPFR_RNDN); return Status::Value;
     case TQ::Sin: mpfr_sin(out, out, MPFR_RNDN); return Status::Value;

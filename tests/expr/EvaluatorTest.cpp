@@ -466,6 +466,11 @@ TEST(Evaluator, OutOfRangeTrialsRedrawnNearerOne)
     EXPECT_EQ(ctx.log.count(QStringLiteral("**Monte Carlo values out of range.  Trying values nearer 1.")),
               TQMXEvaluator::kUndecidedRedraws);
 
+    // The sine of a number past the range of doubles is not worked out (its
+    // argument reduction would take as many digits of pi as the number has).
+    EXPECT_NE(check(ctx, QStringLiteral("sin(10^1000000000)"), QStringLiteral("sin(10^1000000000)"), arAnyForm, &message),
+              crCorrect);
+
     // One value, no symbols: nothing to draw again.
     EXPECT_EQ(check(ctx, QStringLiteral("sinh(1000)"), QStringLiteral("sinh(1000)"), arAnyForm, &message),
               crIncorrectWithMessage);
