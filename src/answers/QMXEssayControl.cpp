@@ -40,6 +40,8 @@ TQMXEssayControl::~TQMXEssayControl() = default;
 
 bool TQMXEssayControl::IsOutput() const { return Kind.compare(QLatin1String("output"), Qt::CaseInsensitive) == 0; }
 
+TQMXEqEditor *TQMXEssayControl::FocusedEquation() const { return m_focusedEq; }
+
 TQMXProblem *TQMXEssayControl::Problem() const { return Essay ? Essay->Problem() : nullptr; }
 
 // ---- content ----

@@ -58,7 +58,7 @@ public:
     // none when the essay is read-only or it cannot be made.
     TKXEqEditor *InsertEquationEditor() override;
     // The equation editor that has the focus; none when none has.
-    TQMXEqEditor *FocusedEquation() const { return m_focusedEq; }
+    TQMXEqEditor *FocusedEquation() const;
 
     // Sizes the panel to the editor's text (see the .cpp); safe to call
     // while it runs (it returns at once).

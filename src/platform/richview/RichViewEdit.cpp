@@ -100,7 +100,7 @@ const QFontMetricsF &RichViewEdit::metrics(int textStyleNo) const
     return *slot;
 }
 
-const Box *RichViewEdit::boxAt(EditPos pos, qreal &x) const
+const rv::Box *RichViewEdit::boxAt(EditPos pos, qreal &x) const
 {
     if (isStale())
         return nullptr;
@@ -108,8 +108,8 @@ const Box *RichViewEdit::boxAt(EditPos pos, qreal &x) const
     const Item *item = const_cast<RichViewEdit *>(this)->data().item(pos.item);
     if (!item)
         return nullptr;
-    const Box *found = nullptr;
-    for (const Box &b : fd.boxes) {
+    const rv::Box *found = nullptr;
+    for (const rv::Box &b : fd.boxes) {
         if (b.itemNo != pos.item)
             continue;
         if (!item->isText()) {
@@ -132,7 +132,7 @@ const Box *RichViewEdit::boxAt(EditPos pos, qreal &x) const
 QRect RichViewEdit::caretRect() const
 {
     qreal x = 0;
-    const Box *b = boxAt(model_.caretPos(), x);
+    const rv::Box *b = boxAt(model_.caretPos(), x);
     const QPointF origin = dataOrigin();
     if (!b) {
         const QFontMetricsF &fm = metrics(0);
@@ -169,7 +169,7 @@ EditPos RichViewEdit::posAtPoint(QPoint viewportPos) const
         return {line->firstItem, 0};
     const int first = line->firstBox, last = line->firstBox + line->boxCount - 1;
     for (int k = first; k <= last; ++k) {
-        const Box &b = fd.boxes[size_t(k)];
+        const rv::Box &b = fd.boxes[size_t(k)];
         const bool lastBox = k == last;
         if (p.x() >= b.rect.right() && !lastBox)
             continue;
@@ -242,7 +242,7 @@ void RichViewEdit::moveVertically(int lines, bool extend)
     const QRect r = caretRect();
     const FormattedData &fd = formatted();
     qreal x = 0;
-    const Box *b = boxAt(model_.caretPos(), x);
+    const rv::Box *b = boxAt(model_.caretPos(), x);
     if (!b || b->lineNo < 0)
         return;
     const int target = b->lineNo + lines;
@@ -262,7 +262,7 @@ void RichViewEdit::moveVertically(int lines, bool extend)
 void RichViewEdit::moveToLineEdge(bool end, bool extend)
 {
     qreal x = 0;
-    const Box *b = boxAt(model_.caretPos(), x);
+    const rv::Box *b = boxAt(model_.caretPos(), x);
     if (!b || b->lineNo < 0) {
         moveCaret(end ? model_.length() : 0, extend);
         return;
@@ -401,7 +401,7 @@ void RichViewEdit::paintEvent(QPaintEvent *e)
         const std::vector<int> starts = model_.itemStarts();
         const FormattedData &fd = formatted();
         const QPointF origin = dataOrigin();
-        for (const Box &box : fd.boxes) {
+        for (const rv::Box &box : fd.boxes) {
             if (box.lineNo < 0)
                 continue;
             if (box.itemNo < 0 || box.itemNo >= int(starts.size()))

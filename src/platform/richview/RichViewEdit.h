@@ -67,7 +67,7 @@ private:
     void moveToLineEdge(bool end, bool extend);
     const QFontMetricsF &metrics(int textStyleNo) const;
     // The text box holding the position (or the item's box), with the x of the position.
-    const Box *boxAt(EditPos pos, qreal &x) const;
+    const rv::Box *boxAt(EditPos pos, qreal &x) const;
     void ensureCaretVisible();
     void restartBlink();
 
