@@ -12,6 +12,7 @@
 #include "problem/QMXEquationControls.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
+#include "problem/QMXStep.h"
 
 #include <QApplication>
 #include <QPointer>

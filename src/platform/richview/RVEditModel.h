@@ -14,6 +14,7 @@
 #include "platform/richview/RVData.h"
 
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
