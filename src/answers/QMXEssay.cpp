@@ -10,16 +10,6 @@
 namespace {
 
 const char *const kSampleTag = "sampleanswermsg";
-const QLatin1String kOutput("output");
-
-rv::ControlItem *hostItem(QWidget *view, QWidget *control)
-{
-    auto *rich = qobject_cast<rv::RichView *>(view);
-    if (!rich || !control)
-        return nullptr;
-    const rv::ItemLocation at = rv::findControl(rich->data(), control);
-    return at ? dynamic_cast<rv::ControlItem *>(at.data->item(at.index)) : nullptr;
-}
 
 } // namespace
 
@@ -90,19 +80,22 @@ int TQMXEssay::PlaceControlItem(QWidget *view, QWidget *control)
     auto *essay = qobject_cast<TQMXEssayControl *>(control);
     if (!essay)
         return TQMXInputObject::PlaceControlItem(view, control);
-    if (rv::ControlItem *item = hostItem(view, control))
+    if (rv::ControlItem *item = rv::hostItem(view, control))
         item->percentWidth = 100;
     TQMXProblem *problem = Problem();
     if (essay->IsOutput()) {
-        essay->ClearContent();
-        if (m_sample && problem) {
+        // The sample answer's steps alone: no empty paragraph before them.
+        rv::RichViewEdit *editor = essay->Editor();
+        editor->clear();
+        if (m_sample && problem)
             for (const QString &name : m_sample->Steps)
                 if (auto *step = dynamic_cast<TQMXStep *>(problem->FindStep(name)))
-                    TQMXStepContent::AppendStepContent(*problem, essay->Editor(), step->Content, false, 1);
-            essay->Editor()->format();
-            if (!problem->Modes.Printing)
-                essay->FitHeight();
-        }
+                    TQMXStepContent::AppendStepContent(*problem, editor, step->Content, false, 1);
+        editor->editModel().ensureItem();
+        editor->editModel().setCaret(0);
+        editor->format();
+        if (m_sample && problem && !problem->Modes.Printing)
+            essay->FitHeight();
         essay->SetReadOnly(true);
         return 0;
     }

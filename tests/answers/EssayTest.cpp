@@ -63,7 +63,13 @@ struct Shown {
     void type(const QString &text) const
     {
         editor()->setFocus();
-        QTest::keyClicks(editor(), text);
+        // Key clicks know no line break: a "\n" is the Return key.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(editor(), Qt::Key_Return);
+            QTest::keyClicks(editor(), lines[i]);
+        }
         QApplication::processEvents();
     }
 };
@@ -202,9 +208,10 @@ TEST(Essay, GradesFromWhatTheEditorPushedOnceTheDisplayIsGone)
 {
     Shown s;
     s.type(QStringLiteral("Written before the display went."));
-    delete s.view.data();
-    QApplication::processEvents();
-    ASSERT_EQ(s.host->findChild<TQMXEssayControl *>(), nullptr);
+    // The page goes, and with it the view and every control on it.
+    s.host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(s.view.isNull());
     s.problem->PlaceStepControls(s.problem->CurrentStep, s.problem->CurrentStep->Content);
     EXPECT_EQ(s.problem->ObjectManager()->GetResult(), gcManualGrade);
     EXPECT_TRUE(s.problem->SaveReviewDataToString().contains(QLatin1String("Written before the display went.")));

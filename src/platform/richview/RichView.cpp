@@ -394,4 +394,13 @@ void RichView::revealFocusCaret()
     }
 }
 
+ControlItem *hostItem(QWidget *view, const QWidget *control)
+{
+    auto *rich = qobject_cast<RichView *>(view);
+    if (!rich || !control)
+        return nullptr;
+    const ItemLocation at = findControl(rich->data(), control);
+    return at ? dynamic_cast<ControlItem *>(at.data->item(at.index)) : nullptr;
+}
+
 } // namespace rv

@@ -96,4 +96,8 @@ private:
     std::uint64_t formattedAt_ = ~std::uint64_t(0);
 };
 
+// The control item that hosts the control in the view when the view is a
+// RichView, else nullptr.
+ControlItem *hostItem(QWidget *view, const QWidget *control);
+
 } // namespace rv
