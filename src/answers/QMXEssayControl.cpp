@@ -30,6 +30,9 @@ TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::Ri
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setGeometry(rect().adjusted(1, 1, -1, -1));
     m_editor->editModel().ensureItem();
+    // Focusing the essay (a click on its frame, the first control of the
+    // step, the host's focus call) puts the caret in its text.
+    setFocusProxy(m_editor);
     connect(m_editor, &rv::RichViewEdit::changed, this, &TQMXEssayControl::EditorChanged);
     // Equations that grow re-format the editor; the panel follows.
     connect(m_editor, &rv::RichView::formatDone, this, &TQMXEssayControl::FitHeight);
