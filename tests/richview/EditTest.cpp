@@ -170,5 +170,6 @@ TEST(RichViewEdit, KeysMouseAndClipboardEditTheText)
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.editModel().plainText(), QStringLiteral("HelloWorld\nWorld"));
     EXPECT_EQ(changes.count(), before);
-    EXPECT_EQ(edit.insertControl(new QWidget, QStringLiteral("$EQ")), nullptr);
+    QWidget refused; // a refused control stays its owner's
+    EXPECT_EQ(edit.insertControl(&refused, QStringLiteral("$EQ")), nullptr);
 }

@@ -29,7 +29,7 @@ public:
 
     // Inserts a control at the caret in an item named name and text style
     // textStyleNo; the editor owns the item (and with it the control). The
-    // item, or null when read-only.
+    // item, or null when read-only (the control then stays the caller's).
     ControlItem *insertControl(QWidget *control, const QString &name, int textStyleNo = 0);
 
     // Edits as the keys do; each formats and emits changed() when it changed the document.
