@@ -232,6 +232,16 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
                                                [&](const QString &p) { return p.contains(word); });
                 EXPECT_TRUE(found) << "missing \"" << word.toStdString() << "\" in: " << all.toStdString();
             }
+            // The choices in two columns share the printed line: the second
+            // column starts at the middle of the body, not a few words in.
+            if (example == QLatin1String("bond-price-choice.qmx")) {
+                const double middle = kLeft * 72 + (paper.width - kLeft - kRight) * 72 / 2;
+                const auto isNone = [](const PdfWord &w) { return w.text == QLatin1String("None"); };
+                const auto none = std::find_if(pages[0].words.cbegin(), pages[0].words.cend(), isNone);
+                ASSERT_NE(none, pages[0].words.cend());
+                EXPECT_GT(none->box.left(), middle);
+                EXPECT_LT(none->box.left(), middle + 72);
+            }
             // Every word lies on the sheet inside the margins (the footer below the body).
             for (const PdfPage &page : pages) {
                 EXPECT_NEAR(page.size.width(), paper.width * 72, 1);

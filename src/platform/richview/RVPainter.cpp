@@ -128,24 +128,29 @@ void drawControl(QPainter &p, const Box &b, const PaintOptions &opt, QPointF ori
     }
     if (w->width() <= 0 || w->height() <= 0)
         return;
-    // The control paints into a recording of its own, which is then played
-    // into its box. Painted straight onto a recording painter that already
-    // clips, a control that clips its own parts (cells, labels) can leave
-    // its last clip behind, and the text after it vanishes; and nothing a
-    // control paints may reach past its box onto the text around it.
-    QPicture picture;
-    {
-        QPainter q(&picture);
-        q.setRenderHints(p.renderHints());
-        w->render(&q, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
     p.translate(r.topLeft());
     p.scale(r.width() / w->width(), r.height() / w->height());
+    if (!p.device() || p.device()->devType() != QInternal::Picture) {
+        // Pixels (screen, page images): the control paints straight onto them.
+        w->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        p.restore();
+        return;
+    }
+    // A printed page is a recording. A control painted straight into it can
+    // leave its last clip behind, and the text after it vanishes, so the
+    // control paints into a recording of its own, played into its box.
+    // (Played recordings keep the clip of a text drawn into a rectangle: a
+    // control that draws lines after such a text loses them in print.)
+    QPicture picture;
+    {
+        QPainter q(&picture);
+        w->render(&q, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
     // A picture plays itself scaled by its device's resolution over the
     // target's; the box's scale above is the whole story.
-    if (const QPaintDevice *dev = p.device(); dev && dev->logicalDpiX() > 0 && dev->logicalDpiY() > 0)
+    if (const QPaintDevice *dev = p.device(); dev->logicalDpiX() > 0 && dev->logicalDpiY() > 0)
         p.scale(double(picture.logicalDpiX()) / dev->logicalDpiX(), double(picture.logicalDpiY()) / dev->logicalDpiY());
     p.drawPicture(0, 0, picture);
     p.restore();
