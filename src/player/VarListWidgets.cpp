@@ -40,6 +40,7 @@ QTreeWidget *NewReportList(QWidget *parent, const QString &name, const QStringLi
     list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d4d4d4; "
                                        "border-bottom: 1px solid #d4d4d4; }"));
     list->setSortingEnabled(true);
+    list->header()->setSortIndicatorShown(false);
     list->sortByColumn(0, Qt::AscendingOrder);
     return list;
 }
