@@ -17,6 +17,7 @@
 #include "graph/Bitmap32.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXRect.h"
+#include "utils/KXNumberStyle.h"
 
 #include <QList>
 #include <QPointer>
@@ -111,9 +112,7 @@ public:
 
     // ---- number settings kept for content ----
     int CurrencyType = 0;
-    bool SIComma = false;
-    QChar SICommaChar = QChar(u' ');
-    bool SICommaDecimal = false;
+    TKXNumberStyle Numbers;
 
     // ---- axes ----
     TKXGraphAxis *AxisX() const { return m_axisX.get(); }

@@ -91,15 +91,15 @@ void TQMXProblemPanelBase::setSetting(const QString &name, const QVariant &value
     m_settings.insert(key, value);
     if (m_problem) {
         if (key == QLatin1String("previewtestitem"))
-            m_problem->PreviewTestItem = value.toBool();
+            m_problem->Modes.PreviewTestItem = value.toBool();
         else if (key == QLatin1String("randominitialvalues"))
-            m_problem->RandomInitialValues = value.toBool();
+            m_problem->Modes.RandomInitialValues = value.toBool();
         else if (key == QLatin1String("aggressiverecording"))
-            m_problem->AggressiveRecording = value.toBool();
+            m_problem->Modes.AggressiveRecording = value.toBool();
         else if (key == QLatin1String("usesi"))
             m_problem->SICommaFormatting() = value.toBool();
         else if (key == QLatin1String("decimalcomma"))
-            m_problem->SICommaDecimal = value.toBool();
+            m_problem->Numbers.SICommaDecimal = value.toBool();
     }
     if (key == QLatin1String("enablediag"))
         SetDiagnostics(value.toBool());
@@ -114,7 +114,7 @@ void TQMXProblemPanelBase::SetHostControl(QObject *host)
 {
     HostControl = host;
     if (m_problem)
-        m_problem->HostControl = host;
+        m_problem->Host.HostControl = host;
 }
 
 void TQMXProblemPanelBase::setStatusText(const QString &text)
@@ -129,14 +129,14 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
 {
     auto *p = new TQMXProblem;
     p->AssignStyle(*GetTextStyle());
-    p->PreviewTestItem = boolSetting("PreviewTestItem");
-    p->RandomInitialValues = boolSetting("RandomInitialValues");
-    p->AggressiveRecording = boolSetting("AggressiveRecording");
+    p->Modes.PreviewTestItem = boolSetting("PreviewTestItem");
+    p->Modes.RandomInitialValues = boolSetting("RandomInitialValues");
+    p->Modes.AggressiveRecording = boolSetting("AggressiveRecording");
     p->SICommaFormatting() = boolSetting("useSI");
-    p->SICommaDecimal = boolSetting("DecimalComma");
-    p->HostControl = HostControl;
+    p->Numbers.SICommaDecimal = boolSetting("DecimalComma");
+    p->Host.HostControl = HostControl;
     // Review data goes out pretty-printed (ReviewData::FormatReviewData).
-    p->IndentReviewData = true;
+    p->Modes.IndentReviewData = true;
     p->OnChange = [this](TQMXProblem *) { ChangeHandler(); };
     p->OnLinkClicked = [this](TQMXProblem *, const QString &name, const QString &text) { LinkHandler(name, text); };
     // Enter in an answer with every answer given. The check runs after the
@@ -339,7 +339,7 @@ bool TQMXProblemPanelBase::OpenPackage(const QString &fileName)
         throw;
     }
     RemoveTempFile(temp);
-    m_problem->SourceId = ExerciseMember;
+    m_problem->Host.SourceId = ExerciseMember;
     return true;
 }
 
@@ -505,7 +505,7 @@ void TQMXProblemPanelBase::OpenExercise()
     try {
         if (!m_problem)
             SetProblem(CreateProblem());
-        m_problem->SourceId = ExerciseMember;
+        m_problem->Host.SourceId = ExerciseMember;
         TProblemPackage package;
         if (!package.Open(SourceFile))
             throw QbException(QStringLiteral("The package \"%1\" cannot be opened.").arg(SourceFile));
@@ -557,7 +557,7 @@ void TQMXProblemPanelBase::StampExerciseId(int n)
     if (!m_problem || n < 0 || n >= ItemCount())
         return;
     const TQMXExerciseInfo &info = *m_items[size_t(n)];
-    m_problem->ExerciseId = QStringLiteral("%1.%2.%3").arg(info.ChapterId).arg(info.SectionId).arg(info.ExerciseId);
+    m_problem->Host.ExerciseId = QStringLiteral("%1.%2.%3").arg(info.ChapterId).arg(info.SectionId).arg(info.ExerciseId);
 }
 
 TQMXExerciseInfo *TQMXProblemPanelBase::ExerciseInfo(int n)
@@ -686,7 +686,7 @@ void TQMXProblemPanelBase::ShowTestItem()
     auto &slot = m_itemProblems[size_t(m_currentIndex)];
     if (slot) {
         SetProblem(slot.get());
-        m_problem->ReviewMode = ReviewMode();
+        m_problem->Modes.ReviewMode = ReviewMode();
         RedisplayCurrent();
         return;
     }
@@ -737,7 +737,7 @@ void TQMXProblemPanelBase::ShowHomeworkItem()
         return;
     }
     SetProblem(CreateProblem());
-    m_problem->ReviewMode = false;
+    m_problem->Modes.ReviewMode = false;
     m_problem->HomeworkMode() = true;
     StampExerciseId(index);
     QString file;

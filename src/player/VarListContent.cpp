@@ -350,9 +350,9 @@ QList<Line> InputLines(TQMXProblem &problem)
 QStringList MetaLines(TQMXProblem &problem)
 {
     QStringList lines = problem.MetaData();
-    lines << QString() << QStringLiteral("SourceId=") + problem.SourceId;
-    if (!problem.ExerciseId.isEmpty())
-        lines << QStringLiteral("ExerciseId=") + problem.ExerciseId;
+    lines << QString() << QStringLiteral("SourceId=") + problem.Host.SourceId;
+    if (!problem.Host.ExerciseId.isEmpty())
+        lines << QStringLiteral("ExerciseId=") + problem.Host.ExerciseId;
     return lines;
 }
 
