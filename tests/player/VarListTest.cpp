@@ -151,7 +151,7 @@ TEST_F(VarListTest, NothingActiveAndMetaData)
 {
     TQMXProblem bare;
     bare.LoadFromFile(fixture("inspector.qmx"));
-    bare.SourceId = QStringLiteral("ch1/ex2.qmx");
+    bare.Host.SourceId = QStringLiteral("ch1/ex2.qmx");
     // Loaded but never shown: no placed control, no current step.
     const QList<VarList::Line> lines = VarList::InputLines(bare);
     ASSERT_EQ(lines.size(), 1);
@@ -159,7 +159,7 @@ TEST_F(VarListTest, NothingActiveAndMetaData)
 
     EXPECT_EQ(VarList::MetaLines(bare),
               QStringList({"atversion=4.1.0", "title=Inspector sample", "", "SourceId=ch1/ex2.qmx"}));
-    bare.ExerciseId = QStringLiteral("1.2.3");
+    bare.Host.ExerciseId = QStringLiteral("1.2.3");
     EXPECT_EQ(VarList::MetaLines(bare).last(), "ExerciseId=1.2.3");
 }
 
