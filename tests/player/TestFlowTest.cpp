@@ -338,11 +338,11 @@ TEST_F(TestFlow, ItemProblemsKnowTheirExerciseId)
     }
     m_panel->StartTest(0);
     ASSERT_TRUE(m_panel->Problem());
-    EXPECT_EQ(m_panel->Problem()->ExerciseId, "3.2.7");
+    EXPECT_EQ(m_panel->Problem()->Host.ExerciseId, "3.2.7");
     m_panel->GoToTestQuestion(1);
-    EXPECT_EQ(m_panel->Problem()->ExerciseId, "3.2.8");
+    EXPECT_EQ(m_panel->Problem()->Host.ExerciseId, "3.2.8");
     m_panel->StartHomework(1);
-    EXPECT_EQ(m_panel->Problem()->ExerciseId, "3.2.8");
+    EXPECT_EQ(m_panel->Problem()->Host.ExerciseId, "3.2.8");
 }
 
 } // namespace
