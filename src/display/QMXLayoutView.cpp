@@ -19,7 +19,19 @@ TQMXLayoutView::TQMXLayoutView(TQMXProblem *problem, QWidget *page, QObject *par
 {
 }
 
-TQMXLayoutView::~TQMXLayoutView() = default;
+// The display goes with its panels, and the answer controls placed in them:
+// what the student entered is already in the answer objects.
+TQMXLayoutView::~TQMXLayoutView()
+{
+    TQMXLayoutManager *layout = Layout();
+    if (!layout)
+        return;
+    for (TQMXFrame *frame : layout->ShownFrames())
+        if (QObject *panel = frame->Panel) {
+            frame->Panel = nullptr;
+            delete panel;
+        }
+}
 
 TQMXLayoutManager *TQMXLayoutView::Layout() const { return m_problem ? m_problem->GetLayoutManager() : nullptr; }
 
