@@ -176,7 +176,7 @@ void TQMXXYCursor::ControlResized(TQMXXYEdit *box) { UpdateControlSize(box); }
 
 QWidget *TQMXXYCursor::GetFocusControl(TQMXControlInfo *)
 {
-    return m_marker ? m_marker->GetGraph() : nullptr;
+    return m_marker ? TKXCustomGraph::ViewOf(m_marker->GetGraph()) : nullptr;
 }
 
 // ---- keys and focus ----
@@ -241,7 +241,7 @@ void TQMXXYCursor::LockInput(TQMXControlInfo *info)
     if (box)
         ShowAnswerLabel(box);
     if (m_marker) {
-        TKXCustomGraph *graph = m_marker->GetGraph();
+        TKXCustomGraph *graph = TKXCustomGraph::ViewOf(m_marker->GetGraph());
         delete m_marker.data();
         if (graph)
             graph->OnKeyDown = nullptr;
@@ -370,7 +370,7 @@ void TQMXXYCursor::AfterEnlarge(QObject *dialog)
     m_marker->SetStyle(copy->GetStyle());
     m_marker->SetFocused(copy->GetFocused());
     m_marker->UpdateAppearance();
-    if (TKXCustomGraph *graph = m_marker->GetGraph())
+    if (TKXCustomGraph *graph = TKXCustomGraph::ViewOf(m_marker->GetGraph()))
         graph->setFocus(Qt::OtherFocusReason);
     m_marker->RedrawLayer();
     SetEmpty(m_marker->GetStyle() != pcPlotted);
