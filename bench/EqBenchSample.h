@@ -27,6 +27,9 @@ inline QString equationText()
     return t + u'1';
 }
 
+// A small equation of 9 nodes, as a short answer shows it: x^2+y+1.
+inline QString smallEquationText() { return QStringLiteral("x@Sup{2}+y+1"); }
+
 // Fractions nested `depth` deep, each level "a+" before and "b+1" below:
 // about eight nodes a level (120 levels make about 960 nodes).
 inline QString nestedEquationText(int depth)

@@ -5,7 +5,7 @@
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXObjectKinds.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXProblemView.h"
+#include "display/QMXProblemView.h"
 
 #include <QApplication>
 #include <QLineEdit>

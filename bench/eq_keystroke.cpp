@@ -9,7 +9,10 @@
 // BM_Keystroke edits the flat sample of about 200 nodes half-way along its
 // top row. BM_KeystrokeNested edits the innermost row of fractions nested
 // 30, 60 and 120 deep (about 240, 480 and 960 nodes), which shows how the
-// cost grows with the size of the equation.
+// cost grows with the size of the equation. BM_KeystrokeNestedWhole does the
+// same edit but renders the whole control each time, as a window showing all
+// of it does; its peer is BM_ParseMeasurePaintNested in bench_eq_layout, a
+// fresh reading, layout and paint of the same equation.
 #include "bench/EqBenchSample.h"
 #include "equation/KXEqEditor.h"
 #include "equation/KXEqRow.h"
@@ -34,7 +37,9 @@ QApplication &app()
 
 using eqbench::countNodes;
 
-void typeAndErase(benchmark::State &state, TKXEqEditor &editor)
+// Types a digit and erases it again, rendering the editor after each key:
+// the whole control, or (windowed) only a window around the caret.
+void typeAndErase(benchmark::State &state, TKXEqEditor &editor, bool windowed = true)
 {
     const QSize window(800, 300);
     QImage image(window, QImage::Format_ARGB32_Premultiplied);
@@ -45,6 +50,12 @@ void typeAndErase(benchmark::State &state, TKXEqEditor &editor)
         else
             editor.Model().KeyPress(u'7');
         typed = !typed;
+        if (!windowed) {
+            if (image.size() != editor.size())
+                image = QImage(editor.size(), QImage::Format_ARGB32_Premultiplied);
+            editor.render(&image);
+            continue;
+        }
         const QPoint caret = editor.Model().CaretRect().center();
         const QRect shown(caret - QPoint(window.width() / 2, window.height() / 2), window);
         editor.render(&image, QPoint(), QRegion(shown));
@@ -66,7 +77,7 @@ void BM_Keystroke(benchmark::State &state)
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
 
-void BM_KeystrokeNested(benchmark::State &state)
+void keystrokeNested(benchmark::State &state, bool windowed)
 {
     app();
     TKXEqEditor editor;
@@ -76,8 +87,20 @@ void BM_KeystrokeNested(benchmark::State &state)
     auto *row = const_cast<TKXEqRow *>(
         static_cast<const TKXEqRow *>(eqbench::deepestRow(&editor.EqDocument(), 0, depth)));
     editor.Model().SetCaret(row, row->GetCaretLength());
-    typeAndErase(state, editor);
+    typeAndErase(state, editor, windowed);
+}
+
+void BM_KeystrokeNested(benchmark::State &state)
+{
+    keystrokeNested(state, true);
 }
 BENCHMARK(BM_KeystrokeNested)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+// Fractions nested 7, 30 and 120 deep: about 60, 240 and 960 nodes.
+void BM_KeystrokeNestedWhole(benchmark::State &state)
+{
+    keystrokeNested(state, false);
+}
+BENCHMARK(BM_KeystrokeNestedWhole)->Arg(7)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 } // namespace

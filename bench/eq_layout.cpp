@@ -1,10 +1,13 @@
-// Reading, measuring and painting an equation of about 200 nodes with the
-// real fonts, offscreen.
+// Reading, measuring and painting an equation of about 200 nodes, and a small
+// one of 9, with the real fonts, offscreen; and the same for fractions nested
+// 7, 30 and 120 deep (about 60, 240 and 960 nodes), which shows how the cost
+// grows.
 #include "bench/EqBenchSample.h"
 #include "equation/KXEqDocument.h"
 #include "platform/graphics/Bitmap.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -24,10 +27,9 @@ QGuiApplication &app()
 using eqbench::countNodes;
 using eqbench::equationText;
 
-void BM_ParseMeasurePaint(benchmark::State &state)
+void parseMeasurePaint(benchmark::State &state, const QString &text)
 {
     app();
-    const QString text = equationText();
     Bitmap bmp(4000, 120);
     int nodes = 0;
     for (auto _ : state) {
@@ -40,7 +42,45 @@ void BM_ParseMeasurePaint(benchmark::State &state)
     }
     state.counters["nodes"] = nodes;
 }
+
+void BM_ParseMeasurePaint(benchmark::State &state) { parseMeasurePaint(state, equationText()); }
 BENCHMARK(BM_ParseMeasurePaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseMeasurePaintSmall(benchmark::State &state) { parseMeasurePaint(state, eqbench::smallEquationText()); }
+BENCHMARK(BM_ParseMeasurePaintSmall)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseMeasureNested(benchmark::State &state)
+{
+    app();
+    const QString text = eqbench::nestedEquationText(int(state.range(0)));
+    int nodes = 0;
+    for (auto _ : state) {
+        TKXEqDocument doc;
+        doc.SetText(text);
+        doc.UpdateLayout();
+        nodes = countNodes(&doc);
+        benchmark::DoNotOptimize(doc.GetWidth());
+    }
+    state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_ParseMeasureNested)->Arg(7)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+// The whole equation painted on a bitmap of its own size, as a fresh
+// render of an editor showing all of it.
+void BM_ParseMeasurePaintNested(benchmark::State &state)
+{
+    app();
+    const QString text = eqbench::nestedEquationText(int(state.range(0)));
+    for (auto _ : state) {
+        TKXEqDocument doc;
+        doc.SetText(text);
+        doc.UpdateLayout();
+        Bitmap bmp(std::max(1, doc.GetWidth()), std::max(1, doc.GetHeight()));
+        doc.Paint(bmp.canvas());
+        benchmark::DoNotOptimize(doc.GetWidth());
+    }
+}
+BENCHMARK(BM_ParseMeasurePaintNested)->Arg(7)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseOnly(benchmark::State &state)
 {

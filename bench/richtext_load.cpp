@@ -1,13 +1,54 @@
 // Loads a problem text of about 20 KB of rich-text XML (paragraphs in several
-// styles, a table, controls) into a document and lays it out.
+// styles, a table, controls) into a document and lays it out; beside it, in
+// the same process, Qt's own HTML loader reads and lays out the same text
+// written as HTML (controls as inline images of their size). Run with
+// --benchmark_enable_random_interleaving=true to alternate the two.
 #include "platform/richview/RVLayout.h"
 #include "richtext/RichViewXML.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+QApplication &app()
+{
+    static int argc = 1;
+    static char name[] = "bench_richtext_load";
+    static char *argv[] = {name, nullptr};
+    static QApplication *a = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *a;
+}
+
+// The same paragraphs as problemText, in HTML.
+QString problemHtml()
+{
+    QString s = QStringLiteral("<html><body>");
+    int n = 0;
+    int size = 0;
+    while (size < 20 * 1024) {
+        const QString para =
+            QStringLiteral("<p%1>The company&apos;s net income for year %2 was reported as <b>$12,500 &amp; change</b>"
+                           " after taxes; compute the return on equity &lt;in percent&gt; using "
+                           "<img width=\"60\" height=\"20\" src=\"f%2\"/>"
+                           "<a href=\"help%2\" style=\"color:blue\"><u> the formula</u></a></p>\r\n")
+                .arg(n % 2 ? QStringLiteral(" align=\"center\" style=\"margin-top:6px\"") : QString())
+                .arg(n);
+        s += para;
+        size += para.size();
+        if (n % 10 == 5)
+            s += QStringLiteral("<table><tr><td>Assets</td><td>100</td></tr><tr><td>Liabilities</td><td>40</td></tr>"
+                                "</table>\r\n");
+        ++n;
+    }
+    return s + QStringLiteral("</body></html>");
+}
 
 QString problemText()
 {
@@ -33,14 +74,7 @@ QString problemText()
 
 void BM_LoadAndLayout(benchmark::State &state)
 {
-    static int argc = 1;
-    static char name[] = "bench_richtext_load";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
+    app();
     const QString text = problemText();
     for (auto _ : state) {
         rv::Document doc;
@@ -65,5 +99,21 @@ void BM_LoadAndLayout(benchmark::State &state)
     state.counters["bytes"] = double(text.size());
 }
 BENCHMARK(BM_LoadAndLayout)->Unit(benchmark::kMillisecond);
+
+// The peer: QTextDocument::setHtml and a layout at the same width.
+void BM_QtHtmlLoadAndLayout(benchmark::State &state)
+{
+    app();
+    const QString html = problemHtml();
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setHtml(html);
+        doc.setTextWidth(600);
+        benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * html.size());
+    state.counters["bytes"] = double(html.size());
+}
+BENCHMARK(BM_QtHtmlLoadAndLayout)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     doc.AllowDollarNumbers = flags & 2;
     doc.AllowNegParens = flags & 4;
     doc.Editable = flags & 8;
-    doc.SIComma = flags & 16;
-    doc.SICommaDecimal = flags & 32;
+    doc.Numbers.SIComma = flags & 16;
+    doc.Numbers.SICommaDecimal = flags & 32;
     doc.SetInterpretFunctions(flags & 64);
     try {
         doc.SetText(text);

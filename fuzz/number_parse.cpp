@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     parser.CurrencyAllowed = options & kxnCurrency;
     parser.LeadingMinusAllowed = options & kxnLeadingMinus;
     parser.NegParensAllowed = options & kxnNegParens;
-    parser.SIComma = options & kxnSIComma;
-    parser.DecimalComma = options & kxnDecimalComma;
+    parser.Numbers.SIComma = options & kxnSIComma;
+    parser.Numbers.SICommaDecimal = options & kxnDecimalComma;
     parser.LeadingPointAllowed = options & kxnLeadingPoint;
     parser.OnVarExists = [](TKXEqTextParser *, const QString &buf, int start, int &count) {
         count = 0;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray review = fuzz::bytes(data, size);
     for (int loader = 0; loader < 2; ++loader) {
         TQMXProblem problem;
-        problem.Recording = true;
+        problem.Modes.Recording = true;
         try {
             problem.LoadFromBytes(problemBytes);
             if (loader == 0)

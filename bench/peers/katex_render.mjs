@@ -1,21 +1,37 @@
-// KaTeX renderToString on the equation of bench_eq_layout, written in TeX.
-// Prints the median over `reps` repetitions of the time per render, in us.
+// KaTeX renderToString on the equations of bench_eq_layout, written in TeX:
+// the equation of about 200 nodes and the small one of 9. Prints the median
+// over `reps` repetitions of the time per render, in us, for each.
+// Times are CPU time of the process (process.cpuUsage), as the benchmarks'
+// CPU column, so that a loaded machine does not count against either side.
 import katex from 'katex';
+
+function cpuMicros() {
+  const u = process.cpuUsage();
+  return u.user + u.system;
+}
 
 let unit = '';
 unit += 'x^{2}+\\frac{a+1}{b_{i}}-\\sqrt[3]{y}\\times\\mathbf{z}\\alpha k^{n}_{0}=1234.5+';
 let tex = '';
 for (let i = 0; i < 6; ++i) tex += unit;
 tex += '1';
+const small = 'x^{2}+y+1';
 const reps = Number(process.argv[2] || 9);
-const runs = 300;
-let len = 0;
-for (let i = 0; i < runs; ++i) len += katex.renderToString(tex).length; // warm-up
-const times = [];
-for (let k = 0; k < reps; ++k) {
-  const t0 = process.hrtime.bigint();
-  for (let i = 0; i < runs; ++i) len += katex.renderToString(tex).length;
-  times.push(Number(process.hrtime.bigint() - t0) / runs / 1000);
+
+function median(source, runs) {
+  let len = 0;
+  for (let i = 0; i < runs; ++i) len += katex.renderToString(source).length; // warm-up
+  const times = [];
+  for (let k = 0; k < reps; ++k) {
+    const t0 = cpuMicros();
+    for (let i = 0; i < runs; ++i) len += katex.renderToString(source).length;
+    times.push((cpuMicros() - t0) / runs);
+  }
+  times.sort((a, b) => a - b);
+  return { us: times[times.length >> 1], check: len > 0 };
 }
-times.sort((a, b) => a - b);
-console.log(JSON.stringify({ peer: 'katex', us_per_render: times[times.length >> 1], check: len > 0 }));
+
+const big = median(tex, 300);
+const little = median(small, 3000);
+console.log(JSON.stringify({ peer: 'katex', us_per_render: big.us, check: big.check }));
+console.log(JSON.stringify({ peer: 'katex', size: 'small', us_per_render: little.us, check: little.check }));

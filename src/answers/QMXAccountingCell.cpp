@@ -169,9 +169,9 @@ double TQMXAccountingCell::GetResponseValue() const
         options |= kxnCurrency;
     if (!table || table->AllowNegParen)
         options |= kxnNegParens;
-    if (problem && problem->SIComma)
+    if (problem && problem->Numbers.SIComma)
         options |= kxnSIComma;
-    if (problem && problem->SICommaDecimal)
+    if (problem && problem->Numbers.SICommaDecimal)
         options |= kxnDecimalComma;
     // A format without integer places is written ".25": let the student too.
     if (ParseNumberMask(GetFormat()).IntDigits == 0)

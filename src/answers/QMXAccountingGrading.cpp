@@ -1,4 +1,4 @@
-// Grading of the accounting table: whether it is empty, the pairing of
+// Grading of the accounting table: whether it is graded, the pairing of
 // grouped drop-down cells, the grade of each cell, the table's code and
 // partial score, and the instruction line.
 #include "answers/QMXAccountingTable.h"
@@ -14,25 +14,13 @@
 
 IQMXAccountingGridView *TQMXAccountingTable::GridView(TQMXControlInfo *info)
 {
-    return info ? dynamic_cast<IQMXAccountingGridView *>(info->Control.data()) : nullptr;
+    return info ? info->ControlAs<IQMXAccountingGridView>() : nullptr;
 }
 
 bool TQMXAccountingTable::IsGraded(TQMXControlInfo *info)
 {
-    if (Locked)
-        return false;
-    IQMXAccountingGridView *view = GridView(info);
-    return view && !view->IsOutputCopy() && !view->IsResponseCopy() && HasInputCells();
-}
-
-bool TQMXAccountingTable::IsEmpty(TQMXControlInfo *info)
-{
-    IQMXAccountingGridView *view = GridView(info);
-    if (!view)
-        return false;
-    if (!view->ShowingEditorText().isEmpty())
-        return false;
-    return CellsEmpty();
+    // The copies (".output", ".response") only show the table.
+    return TQMXInputObject::IsGraded(info) && HasInputCells();
 }
 
 bool TQMXAccountingTable::CellsEmpty() const
@@ -168,7 +156,7 @@ TQMXCellGrade TQMXAccountingTable::GradeCell(TQMXAccountingCell &cell)
                 if (!correctOk) {
                     grade.AboutCell = true;
                     grade.Code = gcIncorrect;
-                    if (Problem() && Problem()->PreviewTestItem) {
+                    if (Problem() && Problem()->Modes.PreviewTestItem) {
                         grade.Code = gcIncorrectWithMessage;
                         grade.Message = QStringLiteral("***Defined correct answer is not a valid number");
                     }
@@ -227,17 +215,23 @@ TQMXGradeCode TQMXAccountingTable::GradeCells(bool empty)
 
 TQMXGradeCode TQMXAccountingTable::Grade(TQMXControlInfo *info)
 {
+    // The grid pushes every keystroke and every pick to its cell, so the
+    // cells hold what is being typed.
     TQMXInputObject::Grade(info);
-    IQMXAccountingGridView *view = GridView(info);
-    // What is being typed counts.
-    if (view)
-        view->HideEditorKeepingText();
-    const TQMXGradeCode code = GradeCells(IsEmpty(info));
+    const TQMXGradeCode code = GradeCells(CellsEmpty());
     if (info)
         info->GradeMessage = GradeMessage;
-    if (code != gcCorrect && view && MessageCell)
-        view->FocusCellForEditing(MessageCell->GetColIndex(), MessageCell->GetRowIndex());
     return code;
+}
+
+void TQMXAccountingTable::ShowGrade(TQMXControlInfo *info, TQMXGradeCode code)
+{
+    IQMXAccountingGridView *view = GridView(info);
+    if (!view)
+        return;
+    view->HideEditorKeepingText();
+    if (code != gcCorrect && MessageCell)
+        view->FocusCellForEditing(MessageCell->GetColIndex(), MessageCell->GetRowIndex());
 }
 
 // ---- instruction line ----
@@ -259,7 +253,7 @@ void TQMXAccountingTable::GetAccountingInstruction(const TQMXAccountingTable *ta
                 anyList = anyList || cell->Type == ctInputList;
             }
     const TQMXProblem *problem = table ? table->Problem() : nullptr;
-    const bool test = problem && problem->TestItem;
+    const bool test = problem && problem->Modes.TestItem;
     const QString ending = test ? QStringLiteral("then click \"Next Question\" or \"Previous Question.\"")
                                 : QStringLiteral("then click Check Answer.");
     if (anyList && anyField)

@@ -152,12 +152,6 @@ void TQMXAccountingGrid::GetCellBorder(int ACol, int ARow, QRect &Border)
 
 // ---- the table's view ----
 
-QString TQMXAccountingGrid::ShowingEditorText() const
-{
-    const TKXInplaceEdit *editor = InplaceEditor();
-    return editor && editor->isVisible() ? editor->text() : QString();
-}
-
 void TQMXAccountingGrid::HideEditorKeepingText()
 {
     HideEdit(false);

@@ -76,7 +76,6 @@ public:
     // ---- IQMXAccountingGridView ----
     bool IsOutputCopy() const override { return m_kind.Output; }
     bool IsResponseCopy() const override { return m_kind.Response; }
-    QString ShowingEditorText() const override;
     void HideEditorKeepingText() override;
     void FocusCellForEditing(int col, int row) override;
     void LockEditing() override;

@@ -115,7 +115,8 @@ void TQMXAccountingGrid::drawCell(TQMXAccountingCell &cell, const QRect &rect)
 
     // The text rectangle: indent, border lines and insets, input margin.
     Edges t = e;
-    const bool indentShown = !cell.IndentsWhenShown() || locked || m_kind.IsCopy() || (problem && problem->ReviewMode);
+    const bool indentShown =
+        !cell.IndentsWhenShown() || locked || m_kind.IsCopy() || (problem && problem->Modes.ReviewMode);
     if (cell.Indent > 0 && indentShown)
         t.left += cell.Indent * kIndentUnit;
     t.left += bl + kTextInsetLeft + kInputMargin;

@@ -1,6 +1,7 @@
 // What the accounting table asks of the control that shows it (the
 // accounting grid): which copy it is, its in-place editor, moving to a cell
-// and stopping editing. The table finds it on a placed control with
+// and stopping editing. The grid pushes what is typed into its cell as it is
+// typed, so the table never asks it for an answer. The table finds it on a placed control with
 // dynamic_cast, so grading and its tests need no particular widget.
 #pragma once
 
@@ -14,8 +15,6 @@ public:
     // student's answers); neither for the graded main grid.
     virtual bool IsOutputCopy() const = 0;
     virtual bool IsResponseCopy() const = 0;
-    // The in-place editor's text while it shows; empty otherwise.
-    virtual QString ShowingEditorText() const = 0;
     // Hides the in-place editor, storing its text into its cell first.
     virtual void HideEditorKeepingText() = 0;
     // Makes the cell current and shows the editor there; a failure to show

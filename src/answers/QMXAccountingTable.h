@@ -88,8 +88,8 @@ public:
     QString ExpandText(const QString &text) const;
 
     // ---- grading (QMXAccountingGrading.cpp) ----
-    // Empty by the cells alone (no grid editor): steps of IsEmpty after the
-    // editor's check.
+    // Whether no input cell holds an answer (the grid pushes what is typed
+    // into its cell as it is typed).
     bool CellsEmpty() const;
     // Pairs the members of each group; the linked cells follow.
     void MatchGroups();
@@ -122,8 +122,11 @@ public:
     void Clear() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     bool IsGraded(TQMXControlInfo *info) override;
-    bool IsEmpty(TQMXControlInfo *info) override;
+    bool IsEmpty(TQMXControlInfo *) override { return CellsEmpty(); }
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    // Closes the grid's editor and, after a wrong answer, opens the cell
+    // whose message is shown.
+    void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) override;
     void SaveResponse(TQMXControlInfo *) override {}
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
     void ClearInput(TQMXControlInfo *info) override;

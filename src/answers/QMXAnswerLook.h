@@ -7,8 +7,8 @@
 // - a locked wrong answer shows the correct answer and a small red triangle
 //   in its top right corner (the corner mark); hovering it opens the
 //   "You answered" popup (TQMXAnsweredPopup) with the student's answer;
-// - that popup sits 5 pixels below the control's left edge, or above the
-//   control when it would run past the bottom of the screen.
+// - that popup is placed as a hover popup (Ui::placePopup): 5 pixels below
+//   the control's left edge, or above it near the bottom of the screen.
 #pragma once
 
 #include <QColor>
@@ -40,13 +40,4 @@ public:
     // with the corners (width - 2, 1), (width - 6, 1), (width - 2, 5).
     static QPolygon CornerMark(int width);
     static void PaintCornerMark(QPainter &painter, int width);
-
-    // Screen position of a popup of `popup` size for a control at `control`
-    // (screen rectangle) on a screen whose available area is `screen`: the
-    // control's point (5, height + 5); when the popup would end below the
-    // screen and fits above the control, its bottom goes 5 pixels above the
-    // control's top instead.
-    static QPoint PopupPosition(const QRect &control, const QSize &popup, const QRect &screen);
-    // The same for a widget on its own screen.
-    static QPoint PopupPosition(const QWidget *control, const QSize &popup);
 };

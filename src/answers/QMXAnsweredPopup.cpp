@@ -1,6 +1,6 @@
 #include "answers/QMXAnsweredPopup.h"
 
-#include "answers/QMXAnswerLook.h"
+#include "platform/ui/PopupPlacement.h"
 
 TQMXAnsweredPopup::TQMXAnsweredPopup(Factory factory) : m_factory(std::move(factory)) {}
 
@@ -28,7 +28,7 @@ void TQMXAnsweredPopup::Show(QWidget *control)
     if (!popup || !control)
         return;
     popup->adjustSize();
-    popup->move(TQMXAnswerLook::PopupPosition(control, popup->size()));
+    Ui::placePopup(popup, control, Ui::PopupPlace::Below);
     popup->show();
     popup->raise();
 }

@@ -3,7 +3,7 @@
 // gave. The popup window is made on the first hover by the answer's own
 // factory (an equation for the field, plain text for the fill-in and the
 // grid: TQMXAnsweredTextPopup), shown without taking the activation at the
-// place TQMXAnswerLook::PopupPosition gives, hidden when the mouse leaves,
+// place Ui::placePopup gives a hover popup, hidden when the mouse leaves,
 // and freed with deleteLater when its owner goes (it may still be handling
 // an event then).
 //

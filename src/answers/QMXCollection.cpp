@@ -200,11 +200,8 @@ int TQMXCollection::PlaceControlItem(QWidget *view, QWidget *control)
     } else {
         auto *label = new TQMXEqLabel;
         TKXEqNumberSettings settings;
-        if (TQMXProblem *p = Problem()) {
-            settings.SIComma = p->SIComma;
-            settings.SICommaChar = p->SICommaChar;
-            settings.SICommaDecimal = p->SICommaDecimal;
-        }
+        if (TQMXProblem *p = Problem())
+            settings.Style = p->Numbers;
         settings.InterpretFunctions = false;
         label->ApplyNumberSettings(settings);
         label->SetTransparent(true);

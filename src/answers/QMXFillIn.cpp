@@ -121,7 +121,7 @@ void TQMXFillIn::ReadXml(const xml::XmlElement &element)
 {
     TQMXInputObject::ReadXml(element);
     Choices.clear();
-    CorrectIndex = SelectedIndex = -1;
+    CorrectIndex = SelectedIndex = Picked = -1;
     Order.clear();
     Shuffle = AttrToBool(element.attribute("shuffle"), false);
     UseFormulas = AttrToBool(element.attribute("useformulas"), false);
@@ -169,7 +169,7 @@ void TQMXFillIn::ResetValue()
     if (StateLoaded)
         return;
     TQMXInputObject::ResetValue();
-    SelectedIndex = -1;
+    SelectedIndex = Picked = -1;
     Order.clear();
 }
 
@@ -177,14 +177,14 @@ void TQMXFillIn::Clear()
 {
     TQMXInputObject::Clear();
     Choices.clear();
-    CorrectIndex = SelectedIndex = -1;
+    CorrectIndex = SelectedIndex = Picked = -1;
     Order.clear();
 }
 
 void TQMXFillIn::Reset()
 {
     TQMXInputObject::Reset();
-    SelectedIndex = -1;
+    SelectedIndex = Picked = -1;
 }
 
 xml::XmlElement TQMXFillIn::SaveState(xml::XmlElement &reviewParent)
@@ -220,6 +220,7 @@ void TQMXFillIn::LoadState(const xml::XmlElement &element)
     } else {
         SelectedIndex = value;
     }
+    Picked = SelectedIndex;
 }
 
 // ---- grading ----
@@ -231,41 +232,31 @@ int TQMXFillIn::GetMaxTries()
     return std::max(1, std::min(GetDefaultMaxTries(), ChoiceCount() - 1));
 }
 
-bool TQMXFillIn::IsGraded(TQMXControlInfo *info)
+void TQMXFillIn::TakePick(int choice)
 {
-    return info && info->PropPath.isEmpty() && qobject_cast<TQMXFillInControl *>(info->Control.data());
+    if (!Locked)
+        Picked = choice;
 }
 
-bool TQMXFillIn::IsEmpty(TQMXControlInfo *info)
+void TQMXFillIn::SaveResponse(TQMXControlInfo *)
 {
-    auto *box = info ? qobject_cast<TQMXFillInControl *>(info->Control.data()) : nullptr;
-    return !box || box->SelectedItem() < 0;
-}
-
-void TQMXFillIn::SaveResponse(TQMXControlInfo *info)
-{
-    auto *box = info ? qobject_cast<TQMXFillInControl *>(info->Control.data()) : nullptr;
-    if (!box || (Problem() && !Problem()->AcceptsInput()))
-        return;
-    const int choice = box->GetSelectedChoice();
-    SelectedIndex = choice >= 0 && choice < ChoiceCount() ? choice : -1;
+    if (AcceptsInput())
+        SelectedIndex = Picked >= 0 && Picked < ChoiceCount() ? Picked : -1;
 }
 
 TQMXGradeCode TQMXFillIn::Grade(TQMXControlInfo *info)
 {
-    TQMXGradeCode result = TQMXInputObject::Grade(info);
-    if (!Problem() || Problem()->AcceptsInput())
-        SaveResponse(info);
-    if (info && qobject_cast<TQMXFillInControl *>(info->Control.data())) {
-        if (Choices.empty())
-            log(QStringLiteral("[Warning] Fill-in <%1> has no choices; it is graded correct.").arg(Name()));
-        if (SelectedIndex == CorrectIndex)
-            result = gcCorrect;
-        else if (SelectedIndex == -1)
-            result = gcEmpty;
-        else
-            result = gcIncorrect;
-    }
+    TQMXInputObject::Grade(info);
+    SaveResponse(info);
+    if (Choices.empty())
+        log(QStringLiteral("[Warning] Fill-in <%1> has no choices; it is graded correct.").arg(Name()));
+    TQMXGradeCode result;
+    if (SelectedIndex == CorrectIndex)
+        result = gcCorrect;
+    else if (SelectedIndex == -1)
+        result = gcEmpty;
+    else
+        result = gcIncorrect;
     Correct = result == gcCorrect;
     Score = Correct ? GetMaxPoints() : 0;
     return result;

@@ -45,7 +45,10 @@ public:
 
     std::vector<std::unique_ptr<TQMXFillInChoice>> Choices;
     int CorrectIndex = -1;
-    int SelectedIndex = -1;
+    int SelectedIndex = -1; // the graded (or saved) choice
+    // The choice the box shows chosen, as the box pushed it (-1: none);
+    // grading takes it as the student's choice.
+    int Picked = -1;
     // Entry k: the index in Choices of the choice shown at list position
     // k + 1 (position 0 is the blank row). Empty until made.
     KXOrder::Order Order;
@@ -67,7 +70,11 @@ public:
     void MakeOrder();
     bool IsSocratic() const;
 
-    // ---- the protocol ----
+    // Takes the box's choice as the student's (the box's change hook); a
+    // locked box shows answers and pushes nothing.
+    void TakePick(int choice);
+
+    // ---- the protocol: what differs from the input-object base ----
     void StepNameChanged(const QString &oldName, const QString &newName) override;
     void ReadXml(const xml::XmlElement &element) override;
     void WriteXml(xml::XmlElement &element) override;
@@ -78,8 +85,7 @@ public:
     void Reset() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     int GetMaxTries() override;
-    bool IsGraded(TQMXControlInfo *info) override;
-    bool IsEmpty(TQMXControlInfo *info) override;
+    bool IsEmpty(TQMXControlInfo *) override { return Picked < 0; }
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
@@ -103,8 +109,9 @@ public:
     // checks; Enter submits when every answer is given, else moves on to
     // the next answer. True when the key was used.
     bool ControlKeyPress(TQMXFillInControl *control, QKeyEvent *e);
-    // The box committed a choice: the problem hears of it and the text
-    // around the box reflows.
+    // The box committed a choice (its change hook): the choice is pushed to
+    // the object, the problem hears of it and the text around the box
+    // reflows.
     void ControlChanged(TQMXFillInControl *control);
     // The "You answered" popup, made on the first hover of a locked wrong
     // box; Rollover is nullptr until then.

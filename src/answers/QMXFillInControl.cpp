@@ -133,11 +133,8 @@ void TQMXFillInControl::applyListLook()
     look.Font = m_font;
     look.UseFormulas = m_useFormulas;
     look.Numbers.InterpretFunctions = m_interpretFunctions;
-    if (TQMXProblem *problem = FillIn ? FillIn->Problem() : nullptr) {
-        look.Numbers.SIComma = problem->SIComma;
-        look.Numbers.SICommaChar = problem->SICommaChar;
-        look.Numbers.SICommaDecimal = problem->SICommaDecimal;
-    }
+    if (TQMXProblem *problem = FillIn ? FillIn->Problem() : nullptr)
+        look.Numbers.Style = problem->Numbers;
     look.Alignment = m_alignment;
     look.TextOffset = kFrame + m_textInset - 1;
     look.ErrorText = m_label->ErrorText();

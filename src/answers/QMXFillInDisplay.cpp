@@ -83,6 +83,8 @@ void TQMXFillIn::PrepareControl(QWidget *, QWidget *control, int &)
         else
             text = box->BlankText;
         box->SetDisplayText(text);
+        // What an open box shows is the student's choice now.
+        TakePick(box->GetSelectedChoice());
         box->SetTextInset(2);
         box->AdjustSize();
         SetColors(box);
@@ -143,6 +145,7 @@ bool TQMXFillIn::ControlKeyPress(TQMXFillInControl *control, QKeyEvent *e)
 
 void TQMXFillIn::ControlChanged(TQMXFillInControl *control)
 {
+    TakePick(control->GetSelectedChoice());
     if (!Problem())
         return;
     Problem()->AnswerChanged();
@@ -173,7 +176,7 @@ void TQMXFillIn::ShowCorrectAnswer(TQMXControlInfo *info)
     TQMXInputObject::ShowCorrectAnswer(info);
     if (Problem())
         Problem()->AnswersShown = true;
-    if (auto *box = info ? qobject_cast<TQMXFillInControl *>(info->Control.data()) : nullptr) {
+    if (auto *box = info ? info->ControlAs<TQMXFillInControl>() : nullptr) {
         box->SetDisplayText(ChoiceText(CorrectIndex));
         SetColors(box);
     }
@@ -182,8 +185,8 @@ void TQMXFillIn::ShowCorrectAnswer(TQMXControlInfo *info)
 void TQMXFillIn::ClearInput(TQMXControlInfo *info)
 {
     TQMXInputObject::ClearInput(info);
-    SelectedIndex = -1;
-    if (auto *box = info ? qobject_cast<TQMXFillInControl *>(info->Control.data()) : nullptr) {
+    SelectedIndex = Picked = -1;
+    if (auto *box = info ? info->ControlAs<TQMXFillInControl>() : nullptr) {
         box->SetDisplayText(box->BlankText);
         SetColors(box);
     }
@@ -192,13 +195,13 @@ void TQMXFillIn::ClearInput(TQMXControlInfo *info)
 void TQMXFillIn::UnlockInput(TQMXControlInfo *info)
 {
     TQMXInputObject::UnlockInput(info);
-    SetColors(info ? qobject_cast<TQMXFillInControl *>(info->Control.data()) : nullptr);
+    SetColors(info ? info->ControlAs<TQMXFillInControl>() : nullptr);
 }
 
 void TQMXFillIn::LockInput(TQMXControlInfo *info)
 {
     TQMXInputObject::LockInput(info);
-    auto *box = info ? qobject_cast<TQMXFillInControl *>(info->Control.data()) : nullptr;
+    auto *box = info ? info->ControlAs<TQMXFillInControl>() : nullptr;
     if (box && box->DroppedDown())
         box->CloseUp(false);
     SetColors(box);

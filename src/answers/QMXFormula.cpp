@@ -66,10 +66,8 @@ QString TQMXFormula::ExpandedText()
 void TQMXFormula::ApplySettings(TKXEqDocument &doc) const
 {
     if (TQMXProblem *p = Problem()) {
-        doc.EmptyBoxPen.color = TColor(p->InputBorderColor & 0xFFFFFF);
-        doc.SIComma = p->SIComma;
-        doc.SICommaChar = p->SICommaChar;
-        doc.SICommaDecimal = p->SICommaDecimal;
+        doc.EmptyBoxPen.color = TColor(p->DisplaySettings.InputBorderColor & 0xFFFFFF);
+        doc.Numbers = p->Numbers;
     }
     doc.SetItalicizeVariables(false);
 }

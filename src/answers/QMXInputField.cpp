@@ -1,6 +1,7 @@
 #include "answers/QMXInputField.h"
 
 #include "answers/QMXInputFieldControls.h"
+#include "equation/KXEqDocument.h"
 #include "equation/frmResponseHint.h"
 #include "expr/QMXExpression.h"
 #include "problem/QMXVariable.h"
@@ -54,8 +55,7 @@ struct EvaluatingGuard {
 } // namespace
 
 TQMXInputField::TQMXInputField(TQMXObjectHolder *holder)
-    : TQMXNamedObject(holder), TQMXAnswerKeyHolder([this] { return std::make_unique<TQMXMessage>(Problem()); }),
-      m_answeredPopup([this]() -> QWidget * { return MakeRollover(); })
+    : TQMXInputObject(holder), m_answeredPopup([this]() -> QWidget * { return MakeRollover(); })
 {
     Tag = QStringLiteral("field");
 }
@@ -96,9 +96,8 @@ QString TQMXInputField::GetSolutionsText(bool expand)
 
 void TQMXInputField::ReadXml(const xml::XmlElement &element)
 {
-    TQMXNamedObject::ReadXml(element);
+    TQMXInputObject::ReadXml(element); // "maxtries", solutions and messages
     Format = element.attribute("format");
-    MaxTries = AttrToInt(element.attribute("maxtries"), 0);
     Tolerance = element.attribute("tol");
     Rule = TQMXAnswerRule(AttrToEnum(element.attribute("rule"), ruleWords(), arAnyForm));
     CommaNumber = TQMXCommaNumberPolicy(AttrToEnum(element.attribute("commanumber"), commaWords(), cnAllowed));
@@ -109,19 +108,12 @@ void TQMXInputField::ReadXml(const xml::XmlElement &element)
     DisplayAnswer = element.attribute("dispans");
     IgnoreSpaces = AttrToBool(element.attribute("ignorespaces"), true);
     IgnoreCase = AttrToBool(element.attribute("ignorecase"), true);
-    for (xml::XmlNode node = element.firstChild(); node; node = node.nextSibling()) {
-        xml::XmlElement child = node.toElement();
-        if (child.isNull()) {
-            if (Problem() && !node.isText())
-                Problem()->ReportUnknownNode(node);
-            continue;
-        }
-        m_key.ReadChild(child); // other element children are not ours
-    }
 }
 
 void TQMXInputField::WriteXml(xml::XmlElement &element)
 {
+    // The field's attributes stand in their own order around "maxtries", so
+    // it writes the base's part itself.
     TQMXNamedObject::WriteXml(element);
     element.setAttribute("format", Format);
     if (MaxTries > 0)
@@ -157,8 +149,10 @@ bool TQMXInputField::CanAssignFrom(const TQMXNamedObject &source) const
 
 void TQMXInputField::Reset()
 {
-    Locked = Correct = ResponseSaved = false;
+    TQMXInputObject::Reset();
+    ResponseSaved = false;
     Response.clear();
+    Typed.clear();
 }
 
 xml::XmlElement TQMXInputField::SaveState(xml::XmlElement &reviewParent)
@@ -168,21 +162,10 @@ xml::XmlElement TQMXInputField::SaveState(xml::XmlElement &reviewParent)
     return data;
 }
 
-void TQMXInputField::LoadState(const xml::XmlElement &element) { Response = element.attribute("value"); }
-
-void TQMXInputField::StepNameChanged(const QString &oldName, const QString &newName)
+void TQMXInputField::LoadState(const xml::XmlElement &element)
 {
-    m_key.RenameStep(oldName, newName);
-}
-
-QString TQMXInputField::GetOutputMarkup()
-{
-    return QStringLiteral("<control br=\"0\" data=\"name='") + Name() + QStringLiteral(".output'\"/>");
-}
-
-QString TQMXInputField::GetResponseMarkup()
-{
-    return QStringLiteral("<control br=\"0\" data=\"name='") + Name() + QStringLiteral(".response'\"/>");
+    Response = element.attribute("value");
+    Typed = Response;
 }
 
 // ---- grading ----
@@ -223,39 +206,75 @@ QString TQMXInputField::GetSolutionFormat(int index)
 
 TQMXGradeCode TQMXInputField::Grade(TQMXControlInfo *info)
 {
-    auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr;
-    if (!editor)
+    // The ".output" and ".response" labels hold no answer.
+    if (info && !info->PropPath.isEmpty())
         return gcCorrect;
+    TQMXInputObject::Grade(info);
     GradeMessage.clear();
-    if (!Problem() || Problem()->AcceptsInput())
-        Response = editor->GetText().trimmed();
-    ResponseSaved = true;
+    SaveResponse(info);
     TQMXGradeCode code;
     if (Response.isEmpty())
         code = gcEmpty;
     else if (Rule == arText)
         code = CheckText();
     else
-        code = CheckResponse(editor);
-    info->GradeMessage = GradeMessage;
+        code = CheckResponse();
+    if (info)
+        info->GradeMessage = GradeMessage;
     Correct = code == gcCorrect;
     Score = Correct ? GetMaxPoints() : 0;
     return code;
 }
 
-void TQMXInputField::SaveResponse(TQMXControlInfo *info)
+void TQMXInputField::SaveResponse(TQMXControlInfo *)
 {
-    auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr;
-    if (editor && (!Problem() || Problem()->AcceptsInput()))
-        Response = editor->GetText().trimmed();
+    if (AcceptsInput())
+        Response = Typed;
     ResponseSaved = true;
 }
 
-TQMXGradeCode TQMXInputField::CheckResponse(TKXEqEditor *editor)
+void TQMXInputField::TakeTyped(const QString &text)
+{
+    if (Locked)
+        return;
+    Typed = text.trimmed();
+}
+
+TKXEqNumberSettings TQMXInputField::ProblemNumberSettings(const TQMXProblem *p)
+{
+    TKXEqNumberSettings s;
+    if (p) {
+        s.CurrencyType = TKXCurrency(std::clamp(int(p->Currency), 0, 3));
+        s.Style = p->Numbers;
+    }
+    return s;
+}
+
+TKXEqNumberSettings TQMXInputField::EditorNumberSettings()
+{
+    TKXEqNumberSettings settings = ProblemNumberSettings(Problem());
+    settings.AllowCommaNumbers = CommasAllowed();
+    const QString mask = Rule == arNumeric ? GetSolutionFormat(0) : QString();
+    settings.AllowDollarNumbers = mask.contains(QLatin1Char('$'));
+    settings.AllowNegParens = mask.contains(QLatin1Char('(')) && mask.contains(QLatin1Char(')'));
+    settings.InterpretFunctions = !NoFunctions;
+    return settings;
+}
+
+TQMXGradeCode TQMXInputField::CheckResponse()
 {
     MatchedSolution = -1;
-    if (editor) {
-        TKXEqDocument &doc = editor->EqDocument();
+    {
+        // The answer read as the editor reads it: empty boxes and unmatched
+        // brackets are found before any solution is looked at.
+        TKXEqDocument doc;
+        doc.Editable = true;
+        EditorNumberSettings().ApplyTo(doc);
+        try {
+            doc.SetText(Response);
+        } catch (const std::exception &) {
+            return gcBadFormat;
+        }
         if (doc.GetCount() == 0)
             return gcEmpty;
         if (!doc.IsComplete())
@@ -482,13 +501,6 @@ bool TQMXInputField::ShowMatchingWrongMessage(TQMXControlInfo *, bool modal, int
 {
     return m_key.ShowMatchingWrongMessage(modal, modalResult);
 }
-
-bool TQMXInputField::ShowWrongMessage(TQMXControlInfo *, bool modal, int &modalResult)
-{
-    return m_key.ShowWrongMessage(modal, modalResult);
-}
-
-bool TQMXInputField::ShowRightMessage(TQMXControlInfo *) { return m_key.ShowRightMessage(); }
 
 bool TQMXInputField::ShowFinalAnswerMessage()
 {

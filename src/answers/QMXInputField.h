@@ -4,8 +4,9 @@
 // problem show its right and wrong messages and, after the last try, shows
 // the correct answer with the student's own answer in a hover popup.
 //
-// It derives from the named object, not from the input-object base, but
-// keeps its solutions and messages in the same shared answer key.
+// The editor pushes the student's text to the field as it changes
+// (TakeTyped); grading, emptiness and the review state read that text, never
+// the editor, so the field grades the same with its editor gone.
 //
 // Placed controls: "S1" is the answer editor (graded); "S1.output" and
 // "S1.response" are read-only labels of the correct answer and of the
@@ -14,9 +15,8 @@
 
 #include "answers/QMXAnsweredPopup.h"
 #include "expr/QMXEvaluator.h"
-#include "problem/QMXAnswerKeyHolder.h"
-#include "problem/QMXMessage.h"
-#include "problem/QMXNamedObject.h"
+#include "equation/KXEqNumberSettings.h"
+#include "problem/QMXInputObject.h"
 #include "problem/QMXObjectContracts.h"
 
 #include <QPointer>
@@ -28,8 +28,7 @@ class TQMXEqEditorField;
 class TQMXProblemContext;
 class TfrmResponseHint;
 
-class TQMXInputField : public TQMXNamedObject,
-                       public TQMXAnswerKeyHolder,
+class TQMXInputField : public TQMXInputObject,
                        public IQMXMatchingWrongMessage,
                        public IQMXTextAnswer
 {
@@ -38,15 +37,15 @@ public:
     explicit TQMXInputField(TQMXObjectHolder *holder);
     ~TQMXInputField() override;
 
-    // ---- state ----
-    bool Locked = false;
+    // ---- state (Locked, Correct and MaxTries are the base's) ----
     bool ResponseSaved = false;
-    bool Correct = false;
     QString GradeMessage;
-    QString Response;        // review state "value"
+    QString Response;        // review state "value": the text last graded or saved
+    // What the editor holds of the student's own typing, as the editor
+    // pushed it; a restored response starts it.
+    QString Typed;
     // ---- settings (attributes) ----
     QString Format;          // "format"
-    std::int32_t MaxTries = 0; // "maxtries"
     TQMXAnswerRule Rule = arAnyForm;               // "rule"
     bool AllSolutions = false;                     // "allsolutions"
     TQMXCommaNumberPolicy CommaNumber = cnAllowed; // "commanumber"
@@ -61,8 +60,7 @@ public:
     bool Evaluating = false;
 
     // ---- solutions and messages ----
-    // Key() and its accessors come from TQMXAnswerKeyHolder, as in the
-    // input-object base.
+    using TQMXInputObject::GetSolutionsText;
     // The solution texts joined by CR LF; `expand`: references expanded
     // (a text that fails to expand stays raw).
     QString GetSolutionsText(bool expand);
@@ -76,38 +74,45 @@ public:
     QString GetCorrectAnswerText(int index);
     QString GetSolutionFormat(int index);
     double GetTolerance();
-    TQMXGradeCode CheckResponse(TKXEqEditor *editor);
+    // Grades Response: first as an equation (empty, incomplete, unmatched),
+    // then against the solutions.
+    TQMXGradeCode CheckResponse();
     TQMXGradeCode CheckText();
     // Equation markup of a solution as the correct answer shows it.
     QString GetSolutionDisplayText(int index);
     QString GetSolutionMarkup(int index);
     // Whether the editor reads a comma inside a number as thousands separator.
     bool CommasAllowed() const;
+    // The problem's currency and decimal comma, as every control of the
+    // field shows numbers.
+    static TKXEqNumberSettings ProblemNumberSettings(const TQMXProblem *problem);
+    // The number settings the answer editor reads with.
+    TKXEqNumberSettings EditorNumberSettings();
     bool IsSocratic() const;
+    // Takes the editor's text as the student's typing (the editor's change
+    // hook); a locked field's editor shows answers, not typing.
+    void TakeTyped(const QString &text);
 
-    // ---- the protocol ----
+    // ---- the protocol: what differs from the input-object base ----
     bool ShowFinalAnswerMessage() override;
     QString GetValueText() override { return GetResponseText(); }
-    QString GetOutputMarkup() override;
-    QString GetResponseMarkup() override;
-    void StepNameChanged(const QString &oldName, const QString &newName) override;
-    bool IsCorrect() override { return Correct; }
-    bool IsLocked() override { return Locked; }
+    TQMXValue GetResponse() override { return GetPropValue(QString()); }
+    TQMXValue GetOutput() override { return GetCorrectAnswerText(-1); }
     void ReadXml(const xml::XmlElement &element) override;
     void WriteXml(xml::XmlElement &element) override;
     void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     void Reset() override;
+    // A field keeps its lock and its answer through a redisplay.
+    void ResetDisplayState() override {}
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
-    int GetMaxTries() override { return MaxTries > 0 ? MaxTries : TQMXNamedObject::GetMaxTries(); }
-    bool IsGraded(TQMXControlInfo *info) override;
-    bool IsEmpty(TQMXControlInfo *info) override;
+    // Locked or not: a field is graded wherever its editor is placed.
+    bool IsGraded(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty(); }
+    bool IsEmpty(TQMXControlInfo *) override { return Typed.isEmpty(); }
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
     void ClearInput(TQMXControlInfo *info) override;
     void UnlockInput(TQMXControlInfo *info) override;
-    bool ShowWrongMessage(TQMXControlInfo *info, bool modal, int &modalResult) override;
-    bool ShowRightMessage(TQMXControlInfo *info) override;
     void LockInput(TQMXControlInfo *info) override;
     xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
     void LoadState(const xml::XmlElement &element) override;

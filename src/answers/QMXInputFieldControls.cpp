@@ -24,18 +24,6 @@ namespace {
 
 TColor toTColor(QMXColor c) { return TColor(c & 0xFFFFFF); }
 
-TKXEqNumberSettings problemNumberSettings(TQMXProblem *p)
-{
-    TKXEqNumberSettings s;
-    if (p) {
-        s.CurrencyType = TKXCurrency(std::clamp(int(p->Currency), 0, 3));
-        s.SIComma = p->SIComma;
-        s.SICommaChar = p->SICommaChar;
-        s.SICommaDecimal = p->SICommaDecimal;
-    }
-    return s;
-}
-
 } // namespace
 
 // ---- the editor ----
@@ -173,7 +161,7 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
     const bool haveFont = ViewTextFont(view, font);
     if (!propPath.isEmpty()) {
         auto *label = new TQMXEqLabelField(propPath);
-        label->ApplyNumberSettings(problemNumberSettings(problem));
+        label->ApplyNumberSettings(ProblemNumberSettings(problem));
         label->setEnabled(false);
         label->setFocusPolicy(Qt::NoFocus);
         label->SetTransparent(true);
@@ -188,7 +176,7 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
     auto *editor = new TQMXEqEditorField(this);
     TKXEqDocument &doc = editor->EqDocument();
     if (problem)
-        doc.EmptyBoxPen.color = toTColor(problem->InputBorderColor);
+        doc.EmptyBoxPen.color = toTColor(problem->DisplaySettings.InputBorderColor);
     doc.OnGetVarText = [field = QPointer<TQMXInputField>(this)](TKXEqDocument *, const QString &name, QString &value) {
         if (!field || !field->Problem())
             return;
@@ -197,18 +185,14 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
         } catch (const std::exception &) {
         }
     };
-    TKXEqNumberSettings settings = problemNumberSettings(problem);
-    settings.AllowCommaNumbers = CommasAllowed();
-    const QString mask = Rule == arNumeric ? GetSolutionFormat(0) : QString();
-    settings.AllowDollarNumbers = mask.contains(QLatin1Char('$'));
-    settings.AllowNegParens = mask.contains(QLatin1Char('(')) && mask.contains(QLatin1Char(')'));
-    settings.InterpretFunctions = !NoFunctions;
-    editor->ApplyNumberSettings(settings);
+    editor->ApplyNumberSettings(EditorNumberSettings());
     if (haveFont)
         editor->SetEqFont(font);
     editor->SetAutoSize(false);
     editor->resize(1, 1);
-    QObject::connect(editor, &TKXEqEditor::changed, this, [this] {
+    // The editor's change hook pushes the typing to the field.
+    QObject::connect(editor, &TKXEqEditor::changed, this, [this, editor] {
+        TakeTyped(editor->GetText());
         if (Problem())
             Problem()->AnswerChanged();
     });
@@ -267,6 +251,9 @@ void TQMXInputField::PrepareControl(QWidget *, QWidget *control, int &)
                 editor->setToolTip(QString::fromUtf8(e.what()));
             }
         }
+        // What an open editor holds is the typing now (a locked editor
+        // shows an answer and keeps none).
+        TakeTyped(editor->GetText());
         ApplyLockLook(editor);
         editor->AdjustSize();
         return;
@@ -303,17 +290,6 @@ void TQMXInputField::PrepareControl(QWidget *, QWidget *control, int &)
     label->AdjustSize();
 }
 
-bool TQMXInputField::IsGraded(TQMXControlInfo *info)
-{
-    return info && info->PropPath.isEmpty() && qobject_cast<TKXEqEditor *>(info->Control.data()) != nullptr;
-}
-
-bool TQMXInputField::IsEmpty(TQMXControlInfo *info)
-{
-    auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr;
-    return !editor || editor->IsEmpty();
-}
-
 bool TQMXInputField::GetBaseline(QWidget *control, int &offset)
 {
     return hosted::queryDescent(control, offset) || TQMXNamedObject::GetBaseline(control, offset);
@@ -321,8 +297,7 @@ bool TQMXInputField::GetBaseline(QWidget *control, int &offset)
 
 void TQMXInputField::ShowCorrectAnswer(TQMXControlInfo *info)
 {
-    Correct = false;
-    Locked = true;
+    TQMXInputObject::ShowCorrectAnswer(info);
     if (Problem() && !IsSocratic())
         Problem()->AnswersShown = true;
     if (info && info->Control) {
@@ -333,9 +308,10 @@ void TQMXInputField::ShowCorrectAnswer(TQMXControlInfo *info)
 
 void TQMXInputField::ClearInput(TQMXControlInfo *info)
 {
-    Correct = Locked = false;
+    TQMXInputObject::ClearInput(info);
     Response.clear();
-    if (auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr) {
+    Typed.clear();
+    if (auto *editor = info ? info->ControlAs<TKXEqEditor>() : nullptr) {
         const QSignalBlocker block(editor);
         editor->Clear();
         ApplyLockLook(editor);
@@ -344,14 +320,14 @@ void TQMXInputField::ClearInput(TQMXControlInfo *info)
 
 void TQMXInputField::UnlockInput(TQMXControlInfo *info)
 {
-    Correct = Locked = false;
-    if (auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr)
+    TQMXInputObject::UnlockInput(info);
+    if (auto *editor = info ? info->ControlAs<TKXEqEditor>() : nullptr)
         ApplyLockLook(editor);
 }
 
 void TQMXInputField::LockInput(TQMXControlInfo *info)
 {
-    Locked = true;
-    if (auto *editor = info ? qobject_cast<TKXEqEditor *>(info->Control.data()) : nullptr)
+    TQMXInputObject::LockInput(info);
+    if (auto *editor = info ? info->ControlAs<TKXEqEditor>() : nullptr)
         ApplyLockLook(editor);
 }

@@ -5,7 +5,7 @@
 // before anything is shown.
 #pragma once
 
-#include "problem/QMXImageButton.h"
+#include "platform/ui/QMXImageButton.h"
 
 #include <QWidget>
 

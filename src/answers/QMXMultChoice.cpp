@@ -23,7 +23,7 @@ constexpr int kMaxSavedItems = 10000;
 
 } // namespace
 
-TQMXMultChoice::TQMXMultChoice(TQMXObjectHolder *holder) : TQMXNamedObject(holder), m_defaultMessage(nullptr)
+TQMXMultChoice::TQMXMultChoice(TQMXObjectHolder *holder) : TQMXInputObject(holder), m_defaultMessage(nullptr)
 {
     Tag = QStringLiteral("multchoice");
     for (int i = 0; i < 4; ++i)
@@ -84,7 +84,7 @@ TQMXMessage *TQMXMultChoice::GetRightMessage()
 
 void TQMXMultChoice::SetProblem(TQMXProblem *problem)
 {
-    TQMXNamedObject::SetProblem(problem);
+    TQMXInputObject::SetProblem(problem);
     m_defaultMessage.SetProblem(problem);
     if (m_rightMessage)
         m_rightMessage->SetProblem(problem);
@@ -116,6 +116,7 @@ void TQMXMultChoice::ObjectNameChanged(const QString &oldName, const QString &ne
 
 void TQMXMultChoice::ReadXml(const xml::XmlElement &element)
 {
+    // Its messages are its own elements, not the base's answer key.
     TQMXNamedObject::ReadXml(element);
     m_answers.clear();
     Order.clear();
@@ -147,6 +148,7 @@ void TQMXMultChoice::ReadXml(const xml::XmlElement &element)
 
 void TQMXMultChoice::WriteXml(xml::XmlElement &element)
 {
+    // Its own attribute order and message elements, not the base's.
     TQMXNamedObject::WriteXml(element);
     if (Columns != 1)
         element.setAttribute("columns", QString::number(Columns));
@@ -208,17 +210,18 @@ void TQMXMultChoice::ResetValue()
 
 void TQMXMultChoice::Clear()
 {
-    TQMXNamedObject::Clear();
+    TQMXInputObject::Clear();
     m_answers.clear();
     Order.clear();
 }
 
 void TQMXMultChoice::Reset()
 {
+    TQMXInputObject::Reset();
     Selected = -1;
-    Locked = Correct = false;
     for (auto &a : m_answers)
         a->Chosen = false;
+    Picked.clear();
 }
 
 int TQMXMultChoice::GetMaxTries()
@@ -291,5 +294,6 @@ void TQMXMultChoice::LoadState(const xml::XmlElement &element)
                     .arg(QString::number(value), Name(), QString::number(GetAnswerCount())));
         Selected = GetAnswer(value) ? value : -1;
     }
+    PickState();
 }
 

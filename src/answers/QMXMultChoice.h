@@ -15,13 +15,15 @@
 // the answer is locked; "M1.response" and "M1.output" are labels of the
 // student's choice and of the correct one.
 //
-// Like the input field it derives from the named object and keeps its own
-// answer state. The controls are in QMXMultChoiceControls.cpp.
+// It keeps its own messages (one per choice) rather than the answer key of
+// its base. The choice control pushes the buttons that are down to the
+// object (Picked) through its change hook; grading reads only that. The
+// controls are in QMXMultChoiceControls.cpp.
 #pragma once
 
 #include "answers/QMXMCAnswer.h"
+#include "problem/QMXInputObject.h"
 #include "problem/QMXMessage.h"
-#include "problem/QMXNamedObject.h"
 
 #include <memory>
 #include <vector>
@@ -30,7 +32,7 @@ class TQMXMCControl;
 
 enum TQMXDistractor { dsNone = 0, dsLetter = 1, dsNumber = 2 };
 
-class TQMXMultChoice : public TQMXNamedObject
+class TQMXMultChoice : public TQMXInputObject
 {
     Q_OBJECT
 public:
@@ -40,16 +42,16 @@ public:
     // ---- settings ----
     int Columns = 1;                      // "columns"
     TQMXDistractor Distractor = dsLetter; // "distractor"
-    int MaxTries = 0;                     // "maxtries"
     bool ButtonsOnTop = false;            // "distpos" = "top"
     bool CenterButtons = false;           // "distalignment" = "centerleft"
     bool MultiAnswers = false;            // "multianswers"
-    // ---- state ----
+    // ---- state (Locked, Correct and MaxTries are the base's) ----
     std::vector<int> Order; // display position -> index in the choices
     int Selected = -1;      // single choice: the chosen choice, -1 none
-    bool Locked = false;
-    bool Correct = false;
     bool OrderRestored = false;
+    // By choice index: whether the choice control shows it chosen, as the
+    // control pushed it. Grading takes it as the student's choice.
+    std::vector<bool> Picked;
 
     // ---- choices ----
     // position -1 appends. A list of exactly one choice marks it correct.
@@ -94,15 +96,21 @@ public:
     QString ResponseTable() const;
     bool IsSocratic() const;
 
-    // ---- the protocol ----
+    // Takes the chosen buttons of the control (its change hook).
+    void TakePicks(const TQMXMCControl *control);
+    // Sets Picked from the graded state (what a filled control shows).
+    void PickState();
+    bool AnyPicked() const;
+
+    // ---- the protocol: what differs from the input-object base ----
+    TQMXValue GetResponse() override { return ResponseValue(); }
+    TQMXValue GetOutput() override { return OutputLabels(); }
     bool ShowFinalAnswerMessage() override;
     QString GetValueText() override;
     void SetProblem(TQMXProblem *problem) override;
     QString GetOutputMarkup() override;
     QString GetResponseMarkup() override;
     void StepNameChanged(const QString &oldName, const QString &newName) override;
-    bool IsCorrect() override { return Correct; }
-    bool IsLocked() override { return Locked; }
     void Regenerate() override;
     void ReadXml(const xml::XmlElement &element) override;
     void WriteXml(xml::XmlElement &element) override;
@@ -112,10 +120,14 @@ public:
     void ResetValue() override;
     void Clear() override;
     void Reset() override;
+    // A multiple choice keeps its lock through a redisplay.
+    void ResetDisplayState() override {}
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     int GetMaxTries() override;
-    bool IsGraded(TQMXControlInfo *info) override;
-    bool IsEmpty(TQMXControlInfo *info) override;
+    // Only the choice control takes an answer, locked or not; the "hint"
+    // panel and the labels only show one.
+    bool IsGraded(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty(); }
+    bool IsEmpty(TQMXControlInfo *) override { return !AnyPicked(); }
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
@@ -147,9 +159,9 @@ public:
 private:
     // The choice control of a record, or nullptr for any other control.
     static TQMXMCControl *choiceControl(TQMXControlInfo *info);
-    // Takes the chosen flags (several answers) or Selected from the
-    // control's buttons; answers whether any button is down.
-    bool readButtons(TQMXMCControl *control);
+    // Takes the chosen flags (several answers) or Selected from Picked;
+    // answers whether any choice is picked.
+    bool takePicked();
     void log(const QString &line);
     QStringList labelsWhere(bool (*test)(const TQMXMCAnswer &)) const;
 

@@ -34,13 +34,13 @@ rv::ControlItem *hostItem(QWidget *view, QWidget *control)
 
 TQMXMCControl *TQMXMultChoice::choiceControl(TQMXControlInfo *info)
 {
-    return info ? qobject_cast<TQMXMCControl *>(info->Control.data()) : nullptr;
+    return info ? info->ControlAs<TQMXMCControl>() : nullptr;
 }
 
 QWidget *TQMXMultChoice::CreateControl(QWidget *view, const QStringList &, const QString &propPath)
 {
     TQMXProblem *problem = Problem();
-    if (problem && problem->ReviewMode)
+    if (problem && problem->Modes.ReviewMode)
         Locked = true;
     EnsureOrder();
     if (propPath.isEmpty()) {
@@ -48,8 +48,12 @@ QWidget *TQMXMultChoice::CreateControl(QWidget *view, const QStringList &, const
             problem->AddPossiblePoints(GetMaxPoints());
         auto *control = new TQMXMCControl(this);
         control->resize(1, 1);
-        control->OnChange = [self = QPointer<TQMXMultChoice>(this)] {
-            if (self && self->Problem())
+        // The control's change hook pushes its chosen buttons to the object.
+        control->OnChange = [self = QPointer<TQMXMultChoice>(this), control] {
+            if (!self)
+                return;
+            self->TakePicks(control);
+            if (self->Problem())
                 self->Problem()->AnswerChanged();
         };
         return control;
@@ -70,9 +74,7 @@ QWidget *TQMXMultChoice::CreateControl(QWidget *view, const QStringList &, const
     label->setProperty(kLabelProperty, propPath);
     if (problem) {
         TKXEqNumberSettings settings = TKXEqNumberSettings::From(label->EqDocument());
-        settings.SIComma = problem->SIComma;
-        settings.SICommaChar = problem->SICommaChar;
-        settings.SICommaDecimal = problem->SICommaDecimal;
+        settings.Style = problem->Numbers;
         label->ApplyNumberSettings(settings);
     }
     label->setEnabled(false);
@@ -122,6 +124,7 @@ void TQMXMultChoice::FillControl(TQMXMCControl *control)
     }
     control->EndUpdate();
     control->UpdateSize();
+    PickState();
 }
 
 int TQMXMultChoice::PlaceControlItem(QWidget *view, QWidget *control)
@@ -134,7 +137,7 @@ int TQMXMultChoice::PlaceControlItem(QWidget *view, QWidget *control)
         FillControl(choices);
         // A locked control shows the outcome (review, printing, a redisplay
         // after the answer was locked).
-        if (Locked || (problem && problem->ReviewMode))
+        if (Locked || (problem && problem->Modes.ReviewMode))
             choices->ShowResult();
         return 0;
     }
@@ -216,8 +219,7 @@ void TQMXMultChoice::RefreshDisplays()
 
 void TQMXMultChoice::ShowCorrectAnswer(TQMXControlInfo *info)
 {
-    Correct = false;
-    Locked = true;
+    TQMXInputObject::ShowCorrectAnswer(info);
     if (TQMXMCControl *control = choiceControl(info))
         control->ShowResult();
     RefreshDisplays();
@@ -225,7 +227,7 @@ void TQMXMultChoice::ShowCorrectAnswer(TQMXControlInfo *info)
 
 void TQMXMultChoice::LockInput(TQMXControlInfo *info)
 {
-    Locked = true;
+    TQMXInputObject::LockInput(info);
     TQMXMCControl *control = choiceControl(info);
     if (!control)
         return;
@@ -244,10 +246,11 @@ void TQMXMultChoice::LockInput(TQMXControlInfo *info)
 
 void TQMXMultChoice::ClearInput(TQMXControlInfo *info)
 {
-    Correct = Locked = false;
+    TQMXInputObject::ClearInput(info);
     Selected = -1;
     for (auto &a : m_answers)
         a->Chosen = false;
+    Picked.clear();
     if (TQMXMCControl *control = choiceControl(info)) {
         control->SetInputPictures();
         control->ClearSelection();
@@ -258,7 +261,7 @@ void TQMXMultChoice::ClearInput(TQMXControlInfo *info)
 
 void TQMXMultChoice::UnlockInput(TQMXControlInfo *info)
 {
-    Correct = Locked = false;
+    TQMXInputObject::UnlockInput(info);
     if (TQMXMCControl *control = choiceControl(info)) {
         control->SetInputPictures();
         control->EnableInput();

@@ -1,4 +1,4 @@
-// The multiple choice's grading and feedback: reading the choice control,
+// The multiple choice's grading and feedback: the picks its control pushed,
 // single- and multiple-answer grading, the right, wrong and final messages.
 #include "answers/QMXMultChoice.h"
 
@@ -6,54 +6,51 @@
 #include "answers/QMXMCControl.h"
 #include "problem/QMXProblem.h"
 
-bool TQMXMultChoice::IsGraded(TQMXControlInfo *info)
+bool TQMXMultChoice::AnyPicked() const
 {
-    // Only the choice control takes an answer; the "hint" panel and the
-    // labels only show one.
-    return choiceControl(info) != nullptr;
+    return std::find(Picked.begin(), Picked.end(), true) != Picked.end();
 }
 
-bool TQMXMultChoice::IsEmpty(TQMXControlInfo *info)
-{
-    TQMXMCControl *control = choiceControl(info);
-    if (!control)
-        return true;
-    if (MultiAnswers) {
-        for (int i = 0; i < control->PanelCount(); ++i)
-            if (control->Panel(i)->Marked)
-                return false;
-        return true;
-    }
-    return control->ChosenPosition < 0;
-}
-
-bool TQMXMultChoice::readButtons(TQMXMCControl *control)
+void TQMXMultChoice::TakePicks(const TQMXMCControl *control)
 {
     // The control's record of the choices (its marked panels, its chosen
     // position) is what the student set; a locked control's buttons show
     // the outcome instead.
-    if (MultiAnswers) {
-        bool any = false;
-        for (int p = 0; p < control->PanelCount(); ++p)
-            if (TQMXMCAnswer *a = AnswerAt(p)) {
-                a->Chosen = control->Panel(p)->Marked;
-                any = any || a->Chosen;
-            }
-        return any;
+    Picked.assign(m_answers.size(), false);
+    for (int p = 0; p < control->PanelCount(); ++p) {
+        const bool down = MultiAnswers ? control->Panel(p)->Marked : p == control->ChosenPosition;
+        if (const TQMXMCAnswer *a = AnswerAt(p); a && down)
+            Picked[size_t(IndexOf(a))] = true;
     }
-    const TQMXMCAnswer *chosen = AnswerAt(control->ChosenPosition);
-    Selected = chosen ? IndexOf(chosen) : -1;
-    return chosen != nullptr;
+}
+
+void TQMXMultChoice::PickState()
+{
+    Picked.assign(m_answers.size(), false);
+    for (size_t i = 0; i < m_answers.size(); ++i)
+        Picked[i] = MultiAnswers ? m_answers[i]->Chosen : int(i) == Selected;
+}
+
+bool TQMXMultChoice::takePicked()
+{
+    Picked.resize(m_answers.size(), false);
+    if (MultiAnswers) {
+        for (size_t i = 0; i < m_answers.size(); ++i)
+            m_answers[i]->Chosen = Picked[i];
+        return AnyPicked();
+    }
+    const auto first = std::find(Picked.begin(), Picked.end(), true);
+    Selected = first == Picked.end() ? -1 : int(first - Picked.begin());
+    return Selected >= 0;
 }
 
 TQMXGradeCode TQMXMultChoice::Grade(TQMXControlInfo *info)
 {
-    TQMXMCControl *control = choiceControl(info);
-    if (!control)
+    // The "hint" panel and the labels hold no answer.
+    if (info && !info->PropPath.isEmpty())
         return gcIncorrect;
     // In review the saved state is graded; the control only shows it.
-    const bool accepts = !Problem() || Problem()->AcceptsInput();
-    const bool any = accepts ? readButtons(control) : AnyChosen();
+    const bool any = AcceptsInput() ? takePicked() : AnyChosen();
     TQMXGradeCode code;
     if (!any) {
         if (!MultiAnswers)
@@ -72,21 +69,19 @@ TQMXGradeCode TQMXMultChoice::Grade(TQMXControlInfo *info)
     return code;
 }
 
-void TQMXMultChoice::SaveResponse(TQMXControlInfo *info)
+void TQMXMultChoice::SaveResponse(TQMXControlInfo *)
 {
-    TQMXMCControl *control = choiceControl(info);
-    if (control && (!Problem() || Problem()->AcceptsInput()))
-        readButtons(control);
+    if (AcceptsInput())
+        takePicked();
 }
 
 // ---- feedback ----
 
-bool TQMXMultChoice::ShowWrongMessage(TQMXControlInfo *info, bool modal, int &modalResult)
+bool TQMXMultChoice::ShowWrongMessage(TQMXControlInfo *, bool modal, int &modalResult)
 {
     modalResult = 0;
-    TQMXMCControl *control = choiceControl(info);
-    if (control && !MultiAnswers) {
-        if (TQMXMCAnswer *chosen = AnswerAt(control->ChosenPosition); chosen && chosen->Message.NamesSteps()) {
+    if (!MultiAnswers) {
+        if (TQMXMCAnswer *chosen = GetAnswer(Selected); chosen && chosen->Message.NamesSteps()) {
             modalResult = chosen->Message.Show(modal);
             return true;
         }

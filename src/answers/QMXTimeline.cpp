@@ -159,11 +159,8 @@ void TQMXTimeline::PrepareControl(QWidget *, QWidget *control, int &)
         return;
     timeline->Timeline = this;
     TKXEqNumberSettings settings;
-    if (TQMXProblem *p = Problem()) {
-        settings.SIComma = p->SIComma;
-        settings.SICommaChar = p->SICommaChar;
-        settings.SICommaDecimal = p->SICommaDecimal;
-    }
+    if (TQMXProblem *p = Problem())
+        settings.Style = p->Numbers;
     timeline->SetNumberSettings(settings);
     timeline->SetBaseWidth(BaseWidth);
     timeline->SetGap(Gap);

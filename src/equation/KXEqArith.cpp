@@ -235,10 +235,6 @@ TKXEqMetrics TKXEqCheck::Measure()
         rw = std::max(rw, r->GetWidth());
         total += std::max(l->GetAscent(), r->GetAscent()) + std::max(l->GetDescent(), r->GetDescent()) + g;
     }
-    // A row left over from an odd number of cells (not made by this class)
-    // is measured too, so it has a size when painted.
-    if (GetCount() > 1 && (GetCount() - 1) % 2 == 1)
-        GetArg(GetCount() - 1)->GetMetrics();
     int hl = 0, hr = 0;
     if (TKXEqRow *header = Header()) {
         total += header->GetHeight();
@@ -354,8 +350,6 @@ bool TKXEqMnum::IsShown() const
 
 TKXEqMetrics TKXEqMnum::Measure()
 {
-    for (TKXEqNode *c : GetChildren())
-        c->GetMetrics();
     TKXEqMetrics m;
     if (!IsShown() || GetCount() < 3)
         return m;

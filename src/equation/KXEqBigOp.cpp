@@ -35,7 +35,14 @@ FontValue symbolFontOf(const FontValue &font)
     return f;
 }
 
-// Limits of an integral or sum: shrunk, and their joint height and width.
+// The style of the limits of an integral or sum (both rows, when there are
+// two): smaller than the sign's.
+FontValue limitStyle(const TKXEqComposite &node, const TKXEqNode *child)
+{
+    return node.GetCount() == 2 ? EqScriptStyle(node.GetFont()) : node.GetFont();
+}
+
+// The joint height and width of the limits of an integral or sum.
 void measureLimits(TKXEqComposite &node, int &limitsHeight, int &limitsWidth)
 {
     limitsHeight = 0;
@@ -44,7 +51,6 @@ void measureLimits(TKXEqComposite &node, int &limitsHeight, int &limitsWidth)
         return;
     for (int i = 0; i < 2; ++i) {
         TKXEqRow *row = node.GetArg(i);
-        row->ShrinkFont();
         limitsHeight += row->GetHeight();
         limitsWidth = std::max(limitsWidth, row->GetWidth());
     }
@@ -79,6 +85,11 @@ QString limitsText(const TKXEqComposite &node)
 } // namespace
 
 // ---- TKXEqIntegral ------------------------------------------------------------
+
+FontValue TKXEqIntegral::ChildStyle(const TKXEqNode *child) const
+{
+    return limitStyle(*this, child);
+}
 
 TKXEqMetrics TKXEqIntegral::Measure()
 {
@@ -167,6 +178,11 @@ FontValue TKXEqSum::SignFont() const
     FontValue f = symbolFontOf(GetFont());
     f.size = EqRound(f.size * kSumSignScale);
     return f;
+}
+
+FontValue TKXEqSum::ChildStyle(const TKXEqNode *child) const
+{
+    return limitStyle(*this, child);
 }
 
 TKXEqMetrics TKXEqSum::Measure()
@@ -261,16 +277,18 @@ QString TKXEqOverUnder::GetCommandName() const
     return QString::fromLatin1(CommandOf(m_kind));
 }
 
+FontValue TKXEqOverUnder::ChildStyle(const TKXEqNode *child) const
+{
+    const bool small = child && (child == OverRow() || child == UnderRow());
+    return small ? EqScriptStyle(GetFont()) : GetFont();
+}
+
 TKXEqMetrics TKXEqOverUnder::Measure()
 {
     const TextMetric tm = GetTextMetrics();
     const int h = tm.ascent + tm.descent;
     TKXEqRow *over = OverRow();
     TKXEqRow *under = UnderRow();
-    if (over)
-        over->ShrinkFont();
-    if (under)
-        under->ShrinkFont();
     TKXEqRow *base = Base();
     const int baseA = base ? base->GetAscent() : 0;
     const int baseD = base ? base->GetDescent() : 0;

@@ -15,6 +15,8 @@ public:
     TKXEqIntegral(bool entity, bool contour = false) : m_entity(entity), m_contour(entity && contour) {}
 
     TKXEqMetrics Measure() override;
+    // The limits are set smaller.
+    FontValue ChildStyle(const TKXEqNode *child) const override;
     void PlaceChildren() override;
     void Draw(Canvas &canvas) override;
     QString GetText() const override;
@@ -50,6 +52,8 @@ public:
     explicit TKXEqSum(bool entity) : m_entity(entity) {}
 
     TKXEqMetrics Measure() override;
+    // The limits are set smaller.
+    FontValue ChildStyle(const TKXEqNode *child) const override;
     void PlaceChildren() override;
     void Draw(Canvas &canvas) override;
     QString GetText() const override;
@@ -84,6 +88,8 @@ public:
     explicit TKXEqOverUnder(int kind = OverUnder);
 
     TKXEqMetrics Measure() override;
+    // The rows over and under the base are set smaller.
+    FontValue ChildStyle(const TKXEqNode *child) const override;
     void PlaceChildren() override;
     void Draw(Canvas &) override {}
     void WriteXml(QStringList &lines, int depth) const override;

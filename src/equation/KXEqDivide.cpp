@@ -30,16 +30,15 @@ bool TKXEqDivide::GetFractionParts(const TKXEqNode *&numerator, const TKXEqNode 
     return true;
 }
 
+FontValue TKXEqDivide::OwnStyle(const FontValue &inherited) const
+{
+    return m_small ? EqScriptStyle(inherited) : inherited;
+}
+
 TKXEqMetrics TKXEqDivide::Measure()
 {
-    if (m_small)
-        ShrinkFont();
     TKXEqRow *num = GetArg(0);
     TKXEqRow *den = GetArg(1);
-    if (num)
-        num->GetMetrics();
-    if (den)
-        den->GetMetrics();
     TKXEqMetrics m;
     if (!IsShown()) {
         m_barOffset = 0;

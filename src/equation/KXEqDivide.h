@@ -23,6 +23,8 @@ public:
     explicit TKXEqDivide(bool small = false) : m_small(small) { AddEmptyArgs(2); }
 
     TKXEqMetrics Measure() override;
+    // A small fraction is set smaller than the row around it.
+    FontValue OwnStyle(const FontValue &inherited) const override;
     void PlaceChildren() override;
     void Draw(Canvas &canvas) override;
     std::unique_ptr<TKXEqNode> Clone() const override;

@@ -65,7 +65,7 @@ void TKXEqDocument::SetFunctionList(const QStringList &words)
 
 QChar TKXEqDocument::CommaChar() const
 {
-    return SIComma && AllowCommaNumbers ? SICommaChar : QChar(u',');
+    return AllowCommaNumbers ? Numbers.ThousandsSeparator() : QChar(u',');
 }
 
 void TKXEqDocument::SetText(const QString &text)

@@ -39,9 +39,7 @@ public:
     bool Editable = false;
     bool Authoring = false;
     TKXCurrency CurrencyType = TKXCurrency::Dollar;
-    bool SIComma = false;
-    QChar SICommaChar = QChar(u' ');
-    bool SICommaDecimal = false;
+    TKXNumberStyle Numbers;
 
     // Settings that change appearance invalidate the whole document.
     bool GetItalicizeVariables() const { return m_italicizeVariables; }
@@ -54,7 +52,7 @@ public:
     void SetColorize(bool on);
 
     void SetFunctionList(const QStringList &words);
-    // SICommaChar when SIComma and AllowCommaNumbers are both set, else ",".
+    // The SI thousands character when the SI style and AllowCommaNumbers are both set, else ",".
     QChar CommaChar() const;
 
     // Replaces the content by the reading of `text`. The same text as last

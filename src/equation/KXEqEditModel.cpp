@@ -111,7 +111,9 @@ void TKXEqEditModel::settle()
         m_anchor += start;
         m_caretRow = parent;
     }
-    m_doc->EnsureLayout();
+    // Caret and hit positions are read from the places of the layout
+    // pass, which reading them never runs.
+    m_doc->UpdateLayout();
     const int end = rowEnd(m_caretRow);
     m_pos = std::clamp(m_pos, 0, end);
     m_anchor = std::clamp(m_anchor, 0, end);

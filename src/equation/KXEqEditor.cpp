@@ -60,8 +60,8 @@ void TKXEqEditor::SetText(const QString &text)
         update();
         throw;
     }
-    AdjustSize();
-    update();
+    // A host that sets the text changes the content as typing does.
+    contentChanged();
 }
 
 void TKXEqEditor::Clear()

@@ -29,6 +29,7 @@ public:
     TKXEqDocument &EqDocument() { return m_model.Document(); }
 
     // Raises EKXEqError on a syntax error (the caret is then at the start).
+    // Emits changed, as typing does.
     void SetText(const QString &text);
     QString GetText() const { return m_model.GetText(); }
     void Clear();

@@ -79,13 +79,18 @@ QString TKXEqChar::GetText() const
 
 // ---- TKXEqSymbol ----------------------------------------------------------------
 
+FontValue TKXEqSymbol::OwnStyle(const FontValue &inherited) const
+{
+    FontValue font = inherited;
+    if (Parent()) {
+        font.name = QStringLiteral("Symbol");
+        font.size += 1;
+    }
+    return font;
+}
+
 TKXEqMetrics TKXEqSymbol::Measure()
 {
-    if (Parent()) {
-        CopyParentFont();
-        OwnFont().name = QStringLiteral("Symbol");
-        OwnFont().size = Parent()->GetFont().size + 1;
-    }
     return MeasureGlyph();
 }
 
@@ -255,20 +260,23 @@ void TKXEqOp::SetOpCode(int code)
     }
 }
 
-TKXEqMetrics TKXEqOp::Measure()
+FontValue TKXEqOp::OwnStyle(const FontValue &inherited) const
 {
-    const TKXEqOpEntry &e = EqOpEntry(m_code);
+    FontValue font = inherited;
     if (Parent()) {
-        if (e.lucida) {
-            CopyParentFont();
-            OwnFont().name = QStringLiteral("Lucida Sans Unicode");
-            OwnFont().size = std::max(1, OwnFont().size - 1);
+        if (EqOpEntry(m_code).lucida) {
+            font.name = QStringLiteral("Lucida Sans Unicode");
+            font.size = std::max(1, font.size - 1);
         } else if (UsesSymbolGlyph()) {
-            CopyParentFont();
-            OwnFont().name = QStringLiteral("Symbol");
-            OwnFont().size += 1;
+            font.name = QStringLiteral("Symbol");
+            font.size += 1;
         }
     }
+    return font;
+}
+
+TKXEqMetrics TKXEqOp::Measure()
+{
     const FontValue &font = GetFont();
     const TextMetric tm = GetTextMetrics(font);
     const int em = EqEmWidth(font);
@@ -319,13 +327,18 @@ QString TKXEqSymbolW::GlyphText() const
     return e.unicode ? QString(QChar(e.unicode)) : QString();
 }
 
+FontValue TKXEqSymbolW::OwnStyle(const FontValue &inherited) const
+{
+    FontValue font = inherited;
+    if (Parent() && UsesSymbolGlyph()) {
+        font.name = QStringLiteral("Symbol");
+        font.size += 1;
+    }
+    return font;
+}
+
 TKXEqMetrics TKXEqSymbolW::Measure()
 {
-    if (Parent() && UsesSymbolGlyph()) {
-        CopyParentFont();
-        OwnFont().name = QStringLiteral("Symbol");
-        OwnFont().size += 1;
-    }
     const FontValue &font = GetFont();
     const TextMetric tm = GetTextMetrics(font);
     const int em = EqEmWidth(font);

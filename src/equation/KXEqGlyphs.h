@@ -42,6 +42,8 @@ class TKXEqSymbol : public TKXEqChar
 public:
     explicit TKXEqSymbol(QChar code) : TKXEqChar(code) {}
     TKXEqMetrics Measure() override;
+    // The Symbol font, a point larger.
+    FontValue OwnStyle(const FontValue &inherited) const override;
     void Draw(Canvas &canvas) override;
     std::unique_ptr<TKXEqNode> Clone() const override { return std::make_unique<TKXEqSymbol>(m_char); }
     QString ClassName() const override { return QStringLiteral("TKXEqSymbol"); }
@@ -90,6 +92,8 @@ public:
     explicit TKXEqOp(int code) : m_code(code) {}
 
     TKXEqMetrics Measure() override;
+    // Some operators draw from the Symbol or the Lucida font.
+    FontValue OwnStyle(const FontValue &inherited) const override;
     void PlaceChildren() override {}
     void Draw(Canvas &canvas) override;
     void DeleteSelection(TKXEqCaretEvent &event) override;
@@ -117,6 +121,8 @@ public:
     explicit TKXEqSymbolW(int index) : m_index(index) {}
 
     TKXEqMetrics Measure() override;
+    // The Symbol font, a point larger, when the glyph comes from it.
+    FontValue OwnStyle(const FontValue &inherited) const override;
     void PlaceChildren() override {}
     void Draw(Canvas &canvas) override;
     void DeleteSelection(TKXEqCaretEvent &event) override;

@@ -4,8 +4,7 @@
 
 #include "equation/KXEqComposite.h"
 
-// The size of argument i (measuring it when needed); zeros when there is no
-// such argument.
+// The size of argument i; zeros when there is no such argument.
 inline TKXEqMetrics EqArgMetrics(const TKXEqComposite &node, int i)
 {
     TKXEqNode *c = node.GetChild(i);

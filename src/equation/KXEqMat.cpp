@@ -164,9 +164,6 @@ TKXEqMetrics TKXEqMat::Measure()
             m_rowHeight[i] = std::max(m_rowHeight[i], cell->GetHeight());
         }
     }
-    // Cells outside every matrix row (none are made so) still get a size.
-    for (int k = 0; k < std::min(n > 0 ? m_rowStarts[0] : GetCount(), GetCount()); ++k)
-        GetChild(k)->GetMetrics();
 
     const int p = Percent(30, h);
     m_pad = p;

@@ -3,6 +3,7 @@
 #include "equation/KXEqDocument.h"
 #include "equation/KXEqRow.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -35,6 +36,20 @@ void forgetInputNodes(TKXEqDocument *doc, TKXEqNode *node)
 // splitting text runs, pairing brackets), not edits of the content.
 int g_measureDepth = 0;
 
+// Nodes being measured or placed by a layout pass: a node asked for a size
+// it does not hold meanwhile is measured with the style of its parent
+// rather than by laying the tree out again from its root.
+int g_layoutDepth = 0;
+
+struct DepthScope
+{
+    explicit DepthScope(int &depth) : m_depth(depth) { ++m_depth; }
+    ~DepthScope() { --m_depth; }
+    DepthScope(const DepthScope &) = delete;
+    DepthScope &operator=(const DepthScope &) = delete;
+    int &m_depth;
+};
+
 // Nodes being painted. Paint only reads the sizes and places that the
 // layout pass left; a node asked for metrics it does not hold while painting
 // answers none rather than measuring (see GetMetrics).
@@ -56,13 +71,20 @@ int EqRound(double v)
     return int(std::nearbyint(v)); // the default rounding mode: halves to even
 }
 
+FontValue EqScriptStyle(const FontValue &style)
+{
+    FontValue f = style;
+    f.size = std::max(EqRound(f.size * 0.66), 8);
+    return f;
+}
+
 const FontValue &TKXEqNode::DefaultEquationFont()
 {
     static const FontValue font(QStringLiteral("Times New Roman"), 20);
     return font;
 }
 
-TKXEqNode::TKXEqNode() = default;
+TKXEqNode::TKXEqNode() : m_style(DefaultEquationFont()), m_font(DefaultEquationFont()) {}
 
 TKXEqNode::~TKXEqNode()
 {
@@ -72,28 +94,58 @@ TKXEqNode::~TKXEqNode()
 
 // ---- caches ---------------------------------------------------------------
 
-const TKXEqMetrics *TKXEqNode::GetMetrics()
+const TKXEqMetrics *TKXEqNode::GetMetrics(const FontValue &style)
 {
-    if (m_metrics)
+    const FontValue &inherited = m_ownFont ? *m_ownFont : style;
+    if (m_metrics && inherited == m_style)
         return &*m_metrics;
     // Measuring while painting would change the model (measuring normalises
     // rows) under the painter: the caller lays out before it paints.
     if (m_measuring || g_paintDepth > 0)
         return nullptr;
-    m_measuring = true;
+    m_style = inherited;
+    m_font = OwnStyle(inherited);
+    m_metrics.reset();
     m_laidOut = false;
-    ++g_measureDepth;
+    m_treeLaidOut = false;
+    m_measuring = true;
+    const DepthScope measuring(g_measureDepth);
+    const DepthScope layout(g_layoutDepth);
     try {
-        const TKXEqMetrics m = Measure();
-        m_metrics = m;
+        MeasureChildren();
+        m_metrics = Measure();
     } catch (...) {
-        --g_measureDepth;
         m_measuring = false;
         throw;
     }
-    --g_measureDepth;
     m_measuring = false;
     return &*m_metrics;
+}
+
+FontValue TKXEqNode::StyleFromParent() const
+{
+    return m_parent->ChildStyle(this);
+}
+
+const TKXEqMetrics *TKXEqNode::GetMetrics()
+{
+    if (m_metrics)
+        return &*m_metrics;
+    if (m_measuring || g_paintDepth > 0)
+        return nullptr;
+    if (!m_parent)
+        return GetMetrics(DefaultEquationFont());
+    if (g_layoutDepth == 0) {
+        // Only the parent knows the style: the tree is laid out from its
+        // root, which measures what the edits left unmeasured.
+        TKXEqNode *root = m_parent;
+        while (root->m_parent)
+            root = root->m_parent;
+        root->UpdateLayout();
+        if (m_metrics)
+            return &*m_metrics;
+    }
+    return GetMetrics(StyleFromParent());
 }
 
 void TKXEqNode::EnsureLayout()
@@ -101,6 +153,7 @@ void TKXEqNode::EnsureLayout()
     GetMetrics();
     if (!m_laidOut && m_metrics) {
         m_laidOut = true;
+        const DepthScope placing(g_layoutDepth);
         PlaceChildren();
     }
 }
@@ -133,8 +186,7 @@ void TKXEqNode::DropCaches()
 {
     m_metrics.reset();
     m_laidOut = false;
-    if (m_parent)
-        m_ownFont.reset();
+    m_treeLaidOut = false;
 }
 
 void TKXEqNode::Invalidate()
@@ -161,7 +213,10 @@ void TKXEqNode::InvalidateUpward()
 
 void TKXEqNode::UpdateLayout()
 {
+    if (m_treeLaidOut)
+        return;
     EnsureLayout();
+    m_treeLaidOut = m_laidOut;
 }
 
 void TKXEqNode::SetPosition(int x, int y)
@@ -170,72 +225,26 @@ void TKXEqNode::SetPosition(int x, int y)
     m_top = y;
 }
 
-int TKXEqNode::GetLeft()
+QPoint TKXEqNode::AbsolutePoint(int x, int y) const
 {
-    TKXEqNode *outer = nullptr;
-    for (TKXEqNode *p = m_parent; p && !p->m_laidOut; p = p->m_parent)
-        outer = p;
-    if (outer)
-        outer->UpdateLayout();
-    return m_left;
-}
-
-int TKXEqNode::GetTop()
-{
-    GetLeft();
-    return m_top;
-}
-
-QPoint TKXEqNode::AbsolutePoint(int x, int y)
-{
-    EnsureLayout();
     QPoint p(x, y);
-    for (TKXEqNode *n = this; n; n = n->m_parent)
-        p += QPoint(n->GetLeft(), n->GetTop());
+    for (const TKXEqNode *n = this; n; n = n->m_parent)
+        p += QPoint(n->m_left, n->m_top);
     return p;
 }
 
 // ---- fonts ----------------------------------------------------------------
 
-const FontValue &TKXEqNode::GetFont() const
-{
-    for (const TKXEqNode *n = this; n; n = n->m_parent) {
-        if (n->m_ownFont)
-            return *n->m_ownFont;
-    }
-    return DefaultEquationFont();
-}
-
 void TKXEqNode::SetFont(const FontValue &font)
 {
     m_ownFont = font;
-    Invalidate();
-}
-
-FontValue &TKXEqNode::OwnFont()
-{
-    if (!m_ownFont)
-        CopyParentFont();
-    return *m_ownFont;
-}
-
-void TKXEqNode::CopyParentFont()
-{
-    m_ownFont = m_parent ? m_parent->GetFont() : DefaultEquationFont();
-}
-
-void TKXEqNode::ShrinkFont()
-{
-    Invalidate();
-    CopyParentFont();
-    m_ownFont->size = std::max(EqRound(m_ownFont->size * 0.66), 8);
-}
-
-void TKXEqNode::ChangeFontSize(int change)
-{
-    Invalidate();
-    CopyParentFont();
-    m_ownFont->size = std::max(1, m_ownFont->size + change);
+    m_font = font;
+    // The children are measured again only where the style they are given
+    // changes. A font is not content: a document reads the same text again
+    // only when a node above it changed.
+    DropCaches();
+    if (m_parent)
+        m_parent->InvalidateUpward();
 }
 
 // ---- painting and hit testing --------------------------------------------
@@ -246,11 +255,13 @@ void TKXEqNode::PaintOwn(Canvas &canvas, bool asList)
     // draw with: that is a fault of the caller, which lays out first.
     if (!m_laidOut)
         return;
+    // The canvas holds the font of the nearest ancestor; a node drawing in
+    // another one selects it for its subtree.
     std::optional<CanvasStateSaver> saver;
-    if (m_ownFont) {
+    if (canvas.font() != m_font || canvas.pen().color != m_font.color) {
         saver.emplace(canvas);
-        canvas.setFont(*m_ownFont);
-        canvas.pen().color = m_ownFont->color;
+        canvas.setFont(m_font);
+        canvas.pen().color = m_font.color;
     }
     if (asList)
         static_cast<TKXEqList *>(this)->PaintChildren(canvas);
@@ -276,7 +287,6 @@ bool TKXEqNode::ContainsPoint(int x, int y)
 
 TKXEqNode *TKXEqNode::NodeAt(int x, int y)
 {
-    EnsureLayout();
     return ContainsPoint(x - GetLeft(), y - GetTop()) ? this : nullptr;
 }
 
@@ -359,8 +369,7 @@ void TKXEqList::PaintChildren(Canvas &canvas)
 {
     for (TKXEqNode *child : m_children) {
         const QPoint saved = canvas.origin();
-        // The places the layout pass left; GetLeft would lay out anew.
-        canvas.translate(child->RawLeft(), child->RawTop());
+        canvas.translate(child->GetLeft(), child->GetTop());
         try {
             child->PaintLaidOut(canvas);
         } catch (...) {
@@ -380,14 +389,31 @@ void TKXEqList::Invalidate()
 
 void TKXEqList::UpdateLayout()
 {
-    TKXEqNode::UpdateLayout();
+    // Subtrees no edit has reached since the last pass are skipped, so an
+    // edit costs the path from the root to it and the children along it.
+    if (m_treeLaidOut)
+        return;
+    EnsureLayout();
+    if (!m_laidOut)
+        return;
+    const DepthScope placing(g_layoutDepth);
     for (TKXEqNode *child : m_children)
         child->UpdateLayout();
+    // Placing a hosted control can make its owner drop layout again (a
+    // nested editor that changes size): the subtree counts as laid out only
+    // when nothing of it was dropped meanwhile.
+    m_treeLaidOut = m_laidOut && std::all_of(m_children.begin(), m_children.end(),
+                                             [](const TKXEqNode *c) { return c->m_treeLaidOut; });
+}
+
+void TKXEqList::MeasureChildren()
+{
+    for (TKXEqNode *child : m_children)
+        child->GetMetrics(ChildStyle(child));
 }
 
 TKXEqNode *TKXEqList::NodeAt(int x, int y)
 {
-    EnsureLayout();
     const int lx = x - GetLeft();
     const int ly = y - GetTop();
     if (!ContainsPoint(lx, ly))

@@ -1,16 +1,24 @@
 // The node base of every equation tree, the child-list node, and the
 // metrics record.
 //
-// Layout is two-phase: Measure answers the node's size (cached until the
-// next invalidation), PlaceChildren sets the children's offsets once per
-// invalidation, and Paint only draws: it never measures anew nor changes the
-// model. Every change to a node's content calls InvalidateUpward, which drops
-// the caches of the node and of each ancestor still holding them, so a
-// change to one leaf re-measures only its ancestor chain.
+// Layout runs in two passes before anything is drawn. Measuring goes down
+// the tree with the style (the font) passed as a value: a parent measures
+// each child with the style it gives that child (ChildStyle: smaller for
+// scripts and limits), and the child answers its size for that style and
+// keeps both, with the font it draws in (OwnStyle: bold function words,
+// the Symbol font for glyphs). Nothing changes another node's font. Placing
+// then sets the children's offsets once per invalidation (PlaceChildren),
+// top down. Paint only draws: it never measures anew nor changes the model.
+//
+// Every change to a node's content calls InvalidateUpward, which drops the
+// caches of the node and of each ancestor still holding them, so a change
+// to one leaf re-measures only its ancestor chain: the other children keep
+// their sizes because the style they are given is the same as before.
 //
 // Coordinates are integer pixels; a node's origin is its top-left corner and
 // its baseline lies `ascent` below it. (left, top) is the node's offset in
-// its parent.
+// its parent, as the last layout pass placed it: reading it never lays
+// anything out, so owners lay out (UpdateLayout) before they ask.
 #pragma once
 
 #include "platform/graphics/Canvas.h"
@@ -71,6 +79,10 @@ enum class TKXEqScriptKind { None, Superscript, Subscript };
 // Rounding of the layout rules: nearest integer, halves to even.
 int EqRound(double v);
 
+// The style of scripts, limits and small fractions: two thirds of the size
+// (rounded), never below 8 points.
+FontValue EqScriptStyle(const FontValue &style);
+
 class TKXEqNode
 {
 public:
@@ -80,6 +92,9 @@ public:
     TKXEqNode &operator=(const TKXEqNode &) = delete;
 
     // ---- the virtual protocol ----
+    // The node's size in its drawing font (GetFont), which is set before
+    // Measure runs; the children have been measured already
+    // (MeasureChildren), so their sizes are read from their caches.
     virtual TKXEqMetrics Measure() = 0;
     virtual void PlaceChildren() = 0;
     // Draws the node's own marks with its origin at the canvas origin.
@@ -107,9 +122,6 @@ public:
     virtual bool IsNumber() const { return false; }
     virtual bool GetCaretHome(TKXEqRow *&row, int &pos);
     virtual QRect GetSelectionRect(int a, int b);
-    virtual void CopyParentFont();
-    virtual void ShrinkFont();
-    virtual void ChangeFontSize(int change);
     virtual void SplitAt(int pos) {}
     virtual std::unique_ptr<TKXEqNode> Clone() const = 0;
     virtual void WriteXml(QStringList &lines, int depth) const = 0;
@@ -139,10 +151,19 @@ public:
     // and placing what an edit invalidated), then paints the subtree, which
     // only reads the sizes and places that pass left.
     void Paint(Canvas &canvas);
-    // The cached metrics, measuring on demand; null while the node's own
-    // Measure runs.
+    // The size of the node measured with `style`, the style its parent
+    // passes down: the cached size when the node was measured with the same
+    // style since its last invalidation, else measured now. Null while the
+    // node's own Measure runs.
+    const TKXEqMetrics *GetMetrics(const FontValue &style);
+    // The cached metrics. A node without them is measured on demand: a
+    // root with its own font (or the default equation font); a node inside
+    // a tree by laying the tree out from its root, or, while its parent
+    // measures, with the style the parent gives it. Null while the node's
+    // own Measure runs and while painting (see PaintLaidOut).
     const TKXEqMetrics *GetMetrics();
     bool HasMetrics() const { return m_metrics.has_value(); }
+    // Measures the node and places its children (not their children).
     void EnsureLayout();
     int GetWidth();
     int GetAscent();
@@ -151,19 +172,23 @@ public:
     int GetHeight() { return GetAscent() + GetDescent(); }
     int EmPercent(int p) { return EqRound(double(p) * GetEmSize() / 100.0); }
     static int Percent(int p, int value) { return EqRound(double(p) * value / 100.0); }
-    // Positions are brought up to date before they are read.
-    int GetLeft();
-    int GetTop();
-    int RawLeft() const { return m_left; }
-    int RawTop() const { return m_top; }
-    QPoint AbsolutePoint(int x, int y);
-    QPoint GetAbsolutePos() { return AbsolutePoint(0, 0); }
+    // The place the last layout pass gave the node in its parent; reading
+    // it lays nothing out.
+    int GetLeft() const { return m_left; }
+    int GetTop() const { return m_top; }
+    // (x, y) of the node in the coordinates of its root, from the places
+    // of the last layout pass.
+    QPoint AbsolutePoint(int x, int y) const;
+    QPoint GetAbsolutePos() const { return AbsolutePoint(0, 0); }
 
-    // Own font, else the parent's, else the default equation font.
-    const FontValue &GetFont() const;
+    // The font the node draws in, as the last measuring set it from the
+    // style passed down (before the first measuring: the own font, else the
+    // default equation font).
+    const FontValue &GetFont() const { return m_font; }
+    // An own font replaces the style passed down by the parent: owners set
+    // the font of a document this way.
     bool HasOwnFont() const { return m_ownFont.has_value(); }
     void SetFont(const FontValue &font);
-    FontValue &OwnFont(); // makes the own font from the parent's when missing
     TextMetric GetTextMetrics() const { return TextMetrics::metrics(GetFont()); }
     static TextMetric GetTextMetrics(const FontValue &font) { return TextMetrics::metrics(font); }
     QSize GetTextExtent(const QString &text) const { return TextMetrics::extent(GetFont(), text); }
@@ -180,6 +205,12 @@ public:
     static const FontValue &DefaultEquationFont();
 
 protected:
+    // The font the node draws in when its parent passes `inherited`: the
+    // style itself, unless the kind draws in a font of its own.
+    virtual FontValue OwnStyle(const FontValue &inherited) const { return inherited; }
+    // Measures every child with the style it is given, before Measure
+    // (lists; rows normalise their children first).
+    virtual void MeasureChildren() {}
     // Paints the subtree from the last layout pass. It never measures: a
     // node asked for sizes it has not cached answers zero (see GetMetrics),
     // and a node the pass has not placed paints nothing.
@@ -188,7 +219,6 @@ protected:
     // of PaintLaidOut for leaves and lists.
     void PaintOwn(Canvas &canvas, bool asList);
     void DropCaches();
-    void SetMetricsNoNotify(std::optional<TKXEqMetrics> m) { m_metrics = m; }
     // A document is its own document, and the document of the nodes below
     // it down to the next document.
     void MakeDocument(TKXEqDocument *self)
@@ -201,6 +231,9 @@ private:
     friend class TKXEqList;
     // Sets the document of the subtree, stopping at nested documents.
     static void SetSubtreeDocument(TKXEqNode *node, TKXEqDocument *doc);
+    // The style a node inside a tree is measured with when asked for its
+    // size while its parent measures.
+    FontValue StyleFromParent() const;
     TKXEqList *m_parent = nullptr;
     TKXEqDocument *m_document = nullptr;
     bool m_isDocument = false;
@@ -209,8 +242,16 @@ private:
     int m_left = 0;
     int m_top = 0;
     std::optional<FontValue> m_ownFont;
+    // The style the cached metrics were measured with, and the font drawn
+    // in: results of the last measuring, like the metrics.
+    FontValue m_style;
+    FontValue m_font;
     bool m_freedByParent = false;
+    // The node's children are placed.
     bool m_laidOut = false;
+    // The node and its whole subtree are measured and placed; whatever
+    // drops a node's layout drops this of every ancestor as well.
+    bool m_treeLaidOut = false;
 };
 
 // A node that owns an ordered list of children.
@@ -228,6 +269,9 @@ public:
     bool IsList() const override { return true; }
 
     virtual void PaintChildren(Canvas &canvas);
+    // The style the list passes down to `child`: its own font, unless the
+    // kind sets some children smaller.
+    virtual FontValue ChildStyle(const TKXEqNode *child) const { return GetFont(); }
     // Composites put the nodes into their first argument row.
     virtual void SetContent(const TKXEqNodeList &nodes);
     // Caret movement across a child (row editing); false when not handled.
@@ -259,6 +303,7 @@ public:
     void CopyChildrenFrom(const TKXEqList &other);
 
 protected:
+    void MeasureChildren() override;
     void PaintLaidOut(Canvas &canvas) override;
     void ClonedChildrenInto(TKXEqList &target) const;
 

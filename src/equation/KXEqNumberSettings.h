@@ -10,9 +10,7 @@ struct TKXEqNumberSettings
     bool AllowDollarNumbers = false;
     bool AllowNegParens = false;
     TKXCurrency CurrencyType = TKXCurrency::Dollar;
-    bool SIComma = false;
-    QChar SICommaChar = QChar(u' ');
-    bool SICommaDecimal = false;
+    TKXNumberStyle Style;
     bool InterpretFunctions = false;
 
     void ApplyTo(TKXEqDocument &doc) const
@@ -21,9 +19,7 @@ struct TKXEqNumberSettings
         doc.AllowDollarNumbers = AllowDollarNumbers;
         doc.AllowNegParens = AllowNegParens;
         doc.CurrencyType = CurrencyType;
-        doc.SIComma = SIComma;
-        doc.SICommaChar = SICommaChar;
-        doc.SICommaDecimal = SICommaDecimal;
+        doc.Numbers = Style;
         doc.SetInterpretFunctions(InterpretFunctions);
         doc.Invalidate();
     }
@@ -35,9 +31,7 @@ struct TKXEqNumberSettings
         s.AllowDollarNumbers = doc.AllowDollarNumbers;
         s.AllowNegParens = doc.AllowNegParens;
         s.CurrencyType = doc.CurrencyType;
-        s.SIComma = doc.SIComma;
-        s.SICommaChar = doc.SICommaChar;
-        s.SICommaDecimal = doc.SICommaDecimal;
+        s.Style = doc.Numbers;
         s.InterpretFunctions = doc.GetInterpretFunctions();
         return s;
     }

@@ -550,9 +550,7 @@ void TKXEqParser::ReadCNum(TKXEqRow &target)
     const QString mask = point < 0 ? QStringLiteral("#,###")
                                    : QStringLiteral("#,###.") + QString(int(number.size()) - point - 1, u'#');
     TNumberMaskInfo info = ParseNumberMask(mask);
-    info.SIComma = m_doc.SIComma;
-    info.SICommaChar = m_doc.SICommaChar;
-    info.SICommaDecimal = m_doc.SICommaDecimal;
+    info.Numbers = m_doc.Numbers;
     // The mask pads to its width; inside an equation the blanks would show.
     const QString formatted =
         FormatNumberWithMaskInfo(info, TCurrencyType(int(m_doc.CurrencyType)), value).trimmed();

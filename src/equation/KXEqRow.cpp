@@ -50,9 +50,7 @@ void TKXEqRow::SetupTokenizer(TKXEqTextParser &t, TKXEqDocument *doc)
     t.SetFunctions(doc->GetInterpretFunctions() ? &doc->FunctionList : nullptr);
     t.FunctionsEnabled = doc->GetInterpretFunctions();
     t.OnVarExists = doc->OnVarExists;
-    t.SIComma = doc->SIComma;
-    t.SICommaChar = doc->SICommaChar;
-    t.DecimalComma = doc->SICommaDecimal;
+    t.Numbers = doc->Numbers;
     t.LeadingMinusAllowed = false;
     t.LeadingPointAllowed = false;
 }
@@ -124,15 +122,21 @@ int TKXEqRow::EffectiveAscent(TKXEqNode *child, int prev, int &descentContributi
     return a;
 }
 
-TKXEqMetrics TKXEqRow::Measure()
+void TKXEqRow::MeasureChildren()
 {
     if (GetCount() > 0) {
         FlattenRows();
         if (!m_mergingSuspended)
             MergeTexts();
         RetokenizeTexts();
-        MatchBrackets();
     }
+    TKXEqList::MeasureChildren();
+}
+
+TKXEqMetrics TKXEqRow::Measure()
+{
+    if (GetCount() > 0)
+        MatchBrackets();
     const FontValue &font = GetFont();
     const TextMetric tm = GetTextMetrics(font);
     const int em = EqEmWidth(font);

@@ -1,5 +1,5 @@
-// A horizontal row of nodes on one baseline. Before measuring, a row
-// normalises its children: nested rows are flattened, adjacent text runs are
+// A horizontal row of nodes on one baseline. Before measuring its children,
+// a row normalises them: nested rows are flattened, adjacent text runs are
 // joined and split again into tokens, and brackets are paired and stretched
 // over what they enclose. Superscripts are raised and subscripts lowered
 // against the node before them.
@@ -51,7 +51,7 @@ public:
     // The child holding caret position `pos` and the offset inside it.
     int ChildAtCaretPos(int pos, int &offset);
 
-    // The normalisation steps, in the order Measure runs them.
+    // The normalisation steps, in the order measuring runs them.
     void FlattenRows();
     void MergeTexts();
     void RetokenizeTexts();
@@ -59,6 +59,10 @@ public:
 
     // Sets a tokenizer up from the document's number and function settings.
     static void SetupTokenizer(TKXEqTextParser &tokenizer, TKXEqDocument *doc);
+
+protected:
+    // Normalises the children (the first three steps), then measures them.
+    void MeasureChildren() override;
 
 private:
     // The effective ascent of `child` against the previous effective ascent.

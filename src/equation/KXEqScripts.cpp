@@ -2,9 +2,13 @@
 
 #include "equation/KXEqUtils.h"
 
+FontValue TKXEqSuperScript::OwnStyle(const FontValue &inherited) const
+{
+    return EqScriptStyle(inherited);
+}
+
 TKXEqMetrics TKXEqSuperScript::Measure()
 {
-    ShrinkFont();
     const int h = EqFontHeight(GetTextMetrics());
     TKXEqMetrics m;
     m.emSize = h;
@@ -56,15 +60,17 @@ void TKXEqSubScript::WriteXml(QStringList &lines, int depth) const
 
 // ---- TKXEqSupSub ----------------------------------------------------------------
 
+FontValue TKXEqSupSub::ChildStyle(const TKXEqNode *child) const
+{
+    const bool script = child && (child == GetChild(1) || child == GetChild(2));
+    return script ? EqScriptStyle(GetFont()) : GetFont();
+}
+
 TKXEqMetrics TKXEqSupSub::Measure()
 {
     TKXEqRow *base = GetArg(0);
     TKXEqRow *sup = GetArg(1);
     TKXEqRow *sub = GetArg(2);
-    if (sup)
-        sup->ShrinkFont();
-    if (sub)
-        sub->ShrinkFont();
     const int h = EqFontHeight(GetTextMetrics());
     const int supH = sup ? sup->GetHeight() : 0;
     const int supW = sup ? sup->GetWidth() : 0;

@@ -13,6 +13,8 @@ public:
     explicit TKXEqSuperScript(TKXEqRow *script) { AddArg(script); }
 
     TKXEqMetrics Measure() override;
+    // A script is set smaller than the row around it.
+    FontValue OwnStyle(const FontValue &inherited) const override;
     void PlaceChildren() override;
     void Draw(Canvas &canvas) override {}
     TKXEqRow *GetRowBelow(int index) override { return GetParentRow(); }
@@ -45,6 +47,8 @@ public:
     TKXEqSupSub() { AddEmptyArgs(3); }
 
     TKXEqMetrics Measure() override;
+    // The scripts (not the base) are set smaller.
+    FontValue ChildStyle(const TKXEqNode *child) const override;
     void PlaceChildren() override;
     void Draw(Canvas &canvas) override {}
     std::unique_ptr<TKXEqNode> Clone() const override;

@@ -24,6 +24,11 @@ constexpr int kSignHitPercent = 50;
 
 // ---- TKXEqSqrt ----------------------------------------------------------------
 
+FontValue TKXEqSqrt::ChildStyle(const TKXEqNode *child) const
+{
+    return child == Index() ? EqScriptStyle(GetFont()) : GetFont();
+}
+
 TKXEqMetrics TKXEqSqrt::Measure()
 {
     const int em = EqEmWidth(GetFont());
@@ -36,7 +41,6 @@ TKXEqMetrics TKXEqSqrt::Measure()
         m.width += r->GetWidth();
     }
     if (TKXEqRow *index = Index()) {
-        index->ShrinkFont();
         // The index overlaps the left half of the sign, and its bottom sits
         // one em above the root's bottom.
         m.width += Percent(kIndexInsetPercent, em) + index->GetWidth() - em / 2;
@@ -77,7 +81,6 @@ void TKXEqSqrt::Draw(Canvas &canvas)
 
 TKXEqNode *TKXEqSqrt::NodeAt(int x, int y)
 {
-    EnsureLayout();
     const int lx = x - GetLeft();
     const int ly = y - GetTop();
     if (ContainsPoint(lx, ly)) {

@@ -11,6 +11,8 @@ public:
     explicit TKXEqSqrt(TKXEqRow *radicand) { AddArg(radicand); }
 
     TKXEqMetrics Measure() override;
+    // The index is set smaller.
+    FontValue ChildStyle(const TKXEqNode *child) const override;
     void PlaceChildren() override;
     void Draw(Canvas &canvas) override;
     TKXEqNode *NodeAt(int x, int y) override;

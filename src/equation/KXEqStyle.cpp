@@ -8,10 +8,15 @@
 
 // ---- TKXEqItalic ----------------------------------------------------------------
 
+FontValue TKXEqItalic::OwnStyle(const FontValue &inherited) const
+{
+    FontValue font = inherited;
+    font.setStyleFlag(m_style == Bold ? fsBold : fsItalic, true);
+    return font;
+}
+
 TKXEqMetrics TKXEqItalic::Measure()
 {
-    CopyParentFont();
-    OwnFont().setStyleFlag(m_style == Bold ? fsBold : fsItalic, true);
     TKXEqMetrics m;
     if (TKXEqRow *row = GetArg(0)) {
         m.ascent = row->GetAscent();
@@ -63,13 +68,17 @@ void TKXEqBigger::SetPointsText(const QString &text)
     SetPoints(n);
 }
 
-TKXEqMetrics TKXEqBigger::Measure()
+FontValue TKXEqBigger::OwnStyle(const FontValue &inherited) const
 {
-    Invalidate();
-    CopyParentFont();
-    FontValue &font = OwnFont();
+    FontValue font = inherited;
     const long long size = static_cast<long long>(font.size) + m_points;
     font.size = int(std::clamp<long long>(size, kMinPoints, kMaxPoints));
+    return font;
+}
+
+TKXEqMetrics TKXEqBigger::Measure()
+{
+    const FontValue &font = GetFont();
     TKXEqMetrics m;
     if (TKXEqRow *row = GetArg(0)) {
         m.ascent = row->GetAscent();

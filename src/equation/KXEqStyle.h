@@ -17,6 +17,8 @@ public:
     explicit TKXEqItalic(int style = Italic) : m_style(style) { AddEmptyArgs(1); }
 
     TKXEqMetrics Measure() override;
+    // Bold or italic over the style passed down.
+    FontValue OwnStyle(const FontValue &inherited) const override;
     void PlaceChildren() override;
     void Draw(Canvas &canvas) override {}
     std::unique_ptr<TKXEqNode> Clone() const override;
@@ -41,6 +43,8 @@ public:
     explicit TKXEqBigger(int points = 1) : m_points(points) { AddEmptyArgs(1); }
 
     TKXEqMetrics Measure() override;
+    // The style passed down, the given number of points larger.
+    FontValue OwnStyle(const FontValue &inherited) const override;
     void PlaceChildren() override {}
     void Draw(Canvas &canvas) override {}
     std::unique_ptr<TKXEqNode> Clone() const override;

@@ -22,10 +22,9 @@ void TKXEqText::SetText(const QString &text)
     InvalidateUpward();
 }
 
-TKXEqMetrics TKXEqText::Measure()
+FontValue TKXEqText::OwnStyle(const FontValue &inherited) const
 {
-    CopyParentFont();
-    FontValue &font = OwnFont();
+    FontValue font = inherited;
     const TKXEqDocument *doc = GetDocument();
     const bool colours = doc && doc->GetColorize();
     switch (m_kind) {
@@ -53,6 +52,12 @@ TKXEqMetrics TKXEqText::Measure()
     default:
         break;
     }
+    return font;
+}
+
+TKXEqMetrics TKXEqText::Measure()
+{
+    const FontValue &font = GetFont();
     const TextMetric tm = GetTextMetrics(font);
     const int em = EqEmWidth(font);
     const int w = EqTextExtent(font, m_text).width();
@@ -229,7 +234,7 @@ QString TKXEqText::GetText() const
     } else {
         return EscapeEqText(m_text);
     }
-    if (doc->SICommaDecimal)
+    if (doc->Numbers.SICommaDecimal)
         out.replace(u',', u'.');
     return out;
 }

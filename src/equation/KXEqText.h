@@ -21,6 +21,9 @@ public:
     }
 
     TKXEqMetrics Measure() override;
+    // Styled by kind: function words bold, variables and numbers coloured
+    // when the document colours them.
+    FontValue OwnStyle(const FontValue &inherited) const override;
     void PlaceChildren() override {}
     void Draw(Canvas &canvas) override;
     TKXEqNode *InsertSiblings(const TKXEqNodeList &nodes, int pos) override;

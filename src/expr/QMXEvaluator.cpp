@@ -6,6 +6,7 @@
 
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprParser.h"
+#include "expr/QMXRealProgram.h"
 #include "platform/fp/Fp.h"
 #include "platform/random/Random.h"
 #include "utils/KXStrUtils.h"
@@ -40,15 +41,15 @@ bool containsForbiddenNode(const TQMXExpr *node, int depth = 0)
 {
     if (!node || depth > TQMXExprParser::kMaxTreeDepth)
         return false;
-    if (dynamic_cast<const TQMXExprMath *>(node) || dynamic_cast<const TQMXExprSimEq *>(node))
+    if (qmxNodeAs<TQMXExprMath>(node) || qmxNodeAs<TQMXExprSimEq>(node))
         return true;
-    if (auto *o = dynamic_cast<const TQMXExprObject *>(node)) {
+    if (auto *o = qmxNodeAs<TQMXExprObject>(node)) {
         for (int i = 0; i < o->argumentCount(); ++i)
             if (containsForbiddenNode(o->argument(i), depth + 1))
                 return true;
         return false;
     }
-    if (auto *m = dynamic_cast<const TQMXExprModel *>(node)) {
+    if (auto *m = qmxNodeAs<TQMXExprModel>(node)) {
         for (int i = 0; i < m->argumentCount(); ++i)
             if (containsForbiddenNode(m->argument(i), depth + 1))
                 return true;
@@ -69,6 +70,8 @@ const char *const kOrderedPairMessage =
 const char *const kRoundingMessage =
     "Be sure to read any instructions given in the problem. If there are no special instructions make sure your "
     "answer is rounded to the correct number of digits.";
+const char *const kUndecidedMessage =
+    "your answer could not be checked: its values are too large or too small to compare with the correct answer.";
 } // namespace qmxcheck
 
 QString AnswerRuleKeyword(TQMXAnswerRule rule)
@@ -284,27 +287,52 @@ TQMXExprPtr TQMXEvaluator::parseWith(const QString &text, bool isResponse, bool 
 void TQMXEvaluator::ClearSymbols()
 {
     m_symbolIndex.clear();
+    m_symbolSpelled.clear();
     m_symbols.clear();
+}
+
+// Symbol names ignore case; a name as it was written before is found
+// without folding it (the trials look names up many times).
+TQMXEvalSymVar *TQMXEvaluator::findSymbol(const QString &name) const
+{
+    if (TQMXEvalSymVar *symbol = m_symbolSpelled.value(name))
+        return symbol;
+    return m_symbolIndex.value(name.toLower());
 }
 
 void TQMXEvaluator::RegisterSymbol(const QString &name)
 {
-    const QString key = name.toLower();
-    if (m_symbolIndex.contains(key))
+    if (m_symbolSpelled.contains(name))
         return;
-    m_symbols.push_back(std::make_unique<TQMXEvalSymVar>(name));
-    m_symbolIndex.insert(key, m_symbols.back().get());
+    const QString key = name.toLower();
+    TQMXEvalSymVar *symbol = m_symbolIndex.value(key);
+    if (!symbol) {
+        m_symbols.push_back(std::make_unique<TQMXEvalSymVar>(name));
+        symbol = m_symbols.back().get();
+        m_symbolIndex.insert(key, symbol);
+    }
+    m_symbolSpelled.insert(name, symbol);
 }
 
 void TQMXEvaluator::CheckSymbol(const QString &name)
 {
-    if (!m_symbolIndex.contains(name.toLower()))
+    if (m_symbolSpelled.contains(name))
+        return;
+    TQMXEvalSymVar *symbol = m_symbolIndex.value(name.toLower());
+    if (!symbol)
         throw EQMXExprError(QStringLiteral("Variable <%1> is not found in correct answer.").arg(name));
+    m_symbolSpelled.insert(name, symbol);
+}
+
+double TQMXEvaluator::symbolValue(const QString &name) const
+{
+    const TQMXEvalSymVar *symbol = findSymbol(name);
+    return symbol ? symbol->Value : 0;
 }
 
 Variant TQMXEvaluator::GetSymbolValue(const QString &name)
 {
-    TQMXEvalSymVar *symbol = m_symbolIndex.value(name.toLower());
+    TQMXEvalSymVar *symbol = findSymbol(name);
     if (!symbol)
         throw EQMXExprError(QStringLiteral("Symblic variable <%1> does not exist.").arg(name));
     return Variant(symbol->Value);
@@ -320,7 +348,9 @@ void TQMXEvaluator::RandomizeSymbols()
             continue;
         }
         double r = 2 * source.next();
-        if (r < 1)
+        if (TrialSpread != 1) // nearer 1: 1 + spread·u or -(1 + spread·u)
+            r = r < 1 ? -(1 + TrialSpread * (1 - r)) : 1 + TrialSpread * (r - 1);
+        else if (r < 1)
             r -= 2;
         symbol->Value = r;
     }
@@ -337,7 +367,7 @@ void TQMXEvaluator::collectWholeNodes(TQMXExpr *node, int depth)
 {
     if (!node || depth > TQMXExprParser::kMaxTreeDepth)
         return;
-    if (auto *f = dynamic_cast<TQMXExprFunction *>(node);
+    if (auto *f = qmxNodeAs<TQMXExprFunction>(node);
         f && (f->code() == TQMXFunction::Fact || f->code() == TQMXFunction::Comb || f->code() == TQMXFunction::Perm)) {
         m_wholeNodes.push_back(node);
         markWhole(node, depth);
@@ -350,8 +380,8 @@ void TQMXEvaluator::markWhole(const TQMXExpr *node, int depth)
 {
     if (!node || depth > TQMXExprParser::kMaxTreeDepth)
         return;
-    if (auto *v = dynamic_cast<const TQMXExprSymbolicVar *>(node)) {
-        if (TQMXEvalSymVar *symbol = m_symbolIndex.value(v->name().toLower()))
+    if (auto *v = qmxNodeAs<TQMXExprSymbolicVar>(node)) {
+        if (TQMXEvalSymVar *symbol = findSymbol(v->name()))
             symbol->Whole = true;
         return;
     }

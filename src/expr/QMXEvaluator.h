@@ -29,6 +29,7 @@
 #include <vector>
 
 class Random;
+class TQMXRealProgram;
 
 // Raised by the form rules: the value is right, the form is not (-> crWrongForm).
 QB_DECLARE_EXCEPTION(TQMXBadFormException, QbException);
@@ -36,6 +37,10 @@ QB_DECLARE_EXCEPTION(TQMXBadFormException, QbException);
 QB_DECLARE_EXCEPTION(TQMXIncorrectException, QbException);
 // Evaluating a tree failed; a random trial is repeated with new values.
 QB_DECLARE_EXCEPTION(TQMXTryAgainException, QbException);
+// A random trial whose values lie beyond the range of doubles in both trees
+// and that no wider evaluation could settle: it does not decide, and is drawn
+// again with values nearer 1.
+QB_DECLARE_EXCEPTION(TQMXUndecidedException, QbException);
 
 // Answer rules, in the order of their keywords (attribute "rule", SYMEQ's rule argument).
 enum TQMXAnswerRule : int {
@@ -77,6 +82,7 @@ std::optional<TQMXCommaNumberPolicy> CommaNumberPolicyFromKeyword(const QString 
 namespace qmxcheck {
 extern const char *const kOrderedPairMessage;
 extern const char *const kRoundingMessage;
+extern const char *const kUndecidedMessage;
 }
 
 // A symbolic variable met in a solution, with its value in the current trial.
@@ -137,6 +143,9 @@ public:
     bool InTrials = false;
     double TrialSign = 1;
     int TrialsPassed = 0;
+    // Width of the trial values around 1 and -1: 1 draws from [-2,-1) u [1,2);
+    // halved for each trial that does not decide.
+    double TrialSpread = 1;
 
     // ---- the steps of a check (public for the tests and the benchmark) ----
     TQMXCheckResult CheckSolution(int index);
@@ -167,6 +176,9 @@ public:
     // Redraws of the whole symbols per trial until every factorial, combination
     // and permutation is defined (comb(n,k) needs n >= k).
     static constexpr int kWholeRedraws = 100;
+    // Trials that do not decide (values beyond the range of doubles) redrawn
+    // with values nearer 1 before the check says it cannot decide.
+    static constexpr int kUndecidedRedraws = 20;
 
 private:
     TQMXExprPtr parseWith(const QString &text, bool isResponse, bool studentText);
@@ -180,6 +192,13 @@ private:
     void markWhole(const TQMXExpr *node, int depth);
     bool wholeNodesDefined();
     void clearWhole();
+    // Trial value of a symbol, by name (for the wide and exact evaluations).
+    double symbolValue(const QString &name) const;
+    // After trials that all passed: formulas with whole coefficients compared
+    // exactly at the last trial's values. False when they differ.
+    bool exactTrialAgrees(TQMXExpr *S, TQMXExpr *R);
+    // The value of a tree, on the real path when it is compiled for the trials.
+    Variant evaluateTree(TQMXExpr *tree);
 
     // Number settings of the problem (defaults without one).
     bool siStyle() const;
@@ -195,7 +214,13 @@ private:
     QStringList m_masks;
     std::vector<std::unique_ptr<TQMXEvalSymVar>> m_symbols;
     QHash<QString, TQMXEvalSymVar *> m_symbolIndex; // case-folded name
+    QHash<QString, TQMXEvalSymVar *> m_symbolSpelled; // names as written, found without folding
+    TQMXEvalSymVar *findSymbol(const QString &name) const;
     std::vector<TQMXExpr *> m_wholeNodes;           // during trials: factorials, comb, perm
+    // During trials: the response's and the solution's trees compiled for the
+    // real path, reading the symbols' trial values in place (null: evaluate the tree).
+    std::unique_ptr<TQMXRealProgram> m_trialPrograms[2];
+    const TQMXExpr *m_trialTrees[2] = {nullptr, nullptr};
 };
 
 // One check of a response against one solution under a rule keyword, as the

@@ -4,11 +4,21 @@
 #include "expr/QMXEvaluator.h"
 
 #include "expr/QMXExprExtNodes.h"
+#include "expr/QMXModularEval.h"
+#include "expr/QMXRealProgram.h"
 #include "expr/QMXVar.h"
+#include "expr/QMXWideEval.h"
+#include "platform/fp/Fp.h"
 #include "utils/KXNumberReader.h"
 #include "utils/KXMath.h"
 #include "utils/KXStrUtils.h"
 
+#include <algorithm>
+#include <cfenv>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+#include <cfloat>
 #include <cmath>
 #include <complex>
 
@@ -25,14 +35,14 @@ const char *const kReducedMessage = "make sure your answer is simplified and ent
 
 const TQMXExpr *withoutUnary(const TQMXExpr *node)
 {
-    if (auto *u = dynamic_cast<const TQMXExprUnary *>(node))
+    if (auto *u = qmxNodeAs<TQMXExprUnary>(node))
         return u->operand();
     return node;
 }
 
 const TQMXExprBinary *asDivision(const TQMXExpr *node)
 {
-    auto *b = dynamic_cast<const TQMXExprBinary *>(node);
+    auto *b = qmxNodeAs<TQMXExprBinary>(node);
     return b && b->op() == TQMXBinaryOp::Divide ? b : nullptr;
 }
 
@@ -51,28 +61,97 @@ std::optional<double> numberOf(const Variant &v)
 // never match a solution of 0.
 constexpr double kZeroNoise = 1e-12;
 
-bool withinNoise(const Variant &a, const Variant &b)
+bool withinNoise(const Variant &a, const Variant &b, double noise)
 {
     if (a.isComplex() || b.isComplex()) {
         const auto complexOrReal = [](const Variant &v) { return v.isComplex() || v.isPlainNumber(); };
-        return complexOrReal(a) && complexOrReal(b) && std::abs(a.toComplex() - b.toComplex()) <= kZeroNoise;
+        return complexOrReal(a) && complexOrReal(b) && std::abs(a.toComplex() - b.toComplex()) <= noise;
     }
     const auto n1 = numberOf(a), n2 = numberOf(b);
-    return n1 && n2 && std::fabs(*n1 - *n2) <= kZeroNoise;
+    return n1 && n2 && std::fabs(*n1 - *n2) <= noise;
 }
 
-// Variant equality, or a difference within rounding noise; lists compare item by item.
-bool valuesEqual(const Variant &a, const Variant &b)
+// Variant equality, or a difference within `noise`; lists compare item by item.
+bool valuesEqual(const Variant &a, const Variant &b, double noise = kZeroNoise)
 {
     if (a.isArray() || b.isArray()) {
         if (!a.isArray() || !b.isArray() || a.items().size() != b.items().size())
             return false;
         for (size_t i = 0; i < a.items().size(); ++i)
-            if (!valuesEqual(a.items()[i], b.items()[i]))
+            if (!valuesEqual(a.items()[i], b.items()[i], noise))
                 return false;
         return true;
     }
-    return withinNoise(a, b) || Variant::compare(VarOp::CmpEQ, a, b);
+    return withinNoise(a, b, noise) || Variant::compare(VarOp::CmpEQ, a, b);
+}
+
+// What two computed reals may differ by through rounding alone: a few units
+// in the last place of the larger.
+double roundingOf(double a, double b) { return 4 * DBL_EPSILON * std::max(std::fabs(a), std::fabs(b)); }
+
+// Whether a response is within an author's tolerance of the solution. The
+// difference may exceed the tolerance by the rounding of the two values and
+// by 1e-10 of noise, but that noise never by more than a millionth of the
+// tolerance itself: a tolerance of 5e-35 stays 5e-35.
+bool withinTolerance(double response, double solution, double tolerance)
+{
+    const double noise = std::min(1e-10, 1e-6 * std::fabs(tolerance)) + roundingOf(response, solution);
+    return std::fabs(response - solution) <= tolerance + noise;
+}
+
+bool isPlainReal(const Variant &v)
+{
+    const auto n = numberOf(v);
+    return n && std::isfinite(*n);
+}
+
+// The sticky underflow flag of the floating-point unit. Doubles are computed
+// with SSE on x86-64, whose status register is read and written directly:
+// the <cfenv> calls also save and restore the x87 state, at many times the cost.
+#if defined(__SSE2__)
+inline void clearUnderflow() { _mm_setcsr(_mm_getcsr() & ~unsigned(_MM_EXCEPT_UNDERFLOW)); }
+inline bool underflowRaised() { return (_mm_getcsr() & _MM_EXCEPT_UNDERFLOW) != 0; }
+#else
+inline void clearUnderflow() { std::feclearexcept(FE_UNDERFLOW); }
+inline bool underflowRaised() { return std::fetestexcept(FE_UNDERFLOW) != 0; }
+#endif
+
+// Evaluates a tree, noting whether a result underflowed on the way.
+struct Evaluation
+{
+    Variant value;
+    bool underflow = false;
+    std::exception_ptr error;
+    bool overflow = false; // the error was an overflow
+};
+
+template <class Evaluate> Evaluation evaluateNoting(Evaluate &&evaluate)
+{
+    Evaluation e;
+    clearUnderflow();
+    try {
+        e.value = evaluate();
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const EOverflow &) {
+        e.overflow = true;
+        e.error = std::current_exception();
+    } catch (const std::exception &) {
+        e.error = std::current_exception();
+    }
+    e.underflow = underflowRaised();
+    return e;
+}
+
+[[noreturn]] void raiseTryAgain(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const QbException &e) {
+        throw TQMXTryAgainException(e.message());
+    } catch (const std::exception &e) {
+        throw TQMXTryAgainException(QString::fromUtf8(e.what()));
+    }
 }
 
 // The platform's variant type codes, as the failure log shows them.
@@ -108,7 +187,7 @@ bool separatorFormatted(const TQMXExpr *node, QChar separator, int depth = 0)
 {
     if (!node || depth > 2000)
         return true;
-    if (auto *lit = dynamic_cast<const TQMXExprLiteral *>(node)) {
+    if (auto *lit = qmxNodeAs<TQMXExprLiteral>(node)) {
         try {
             if (std::fabs(lit->value().toDouble()) < 1000)
                 return true;
@@ -133,7 +212,7 @@ TQMXCheckResult TQMXEvaluator::CheckResponse(TQMXExpr *S, TQMXExpr *R, const QSt
         throw TQMXIncorrectException(QLatin1String(qmxcheck::kOrderedPairMessage));
 
     // A typed minus zero is never right.
-    if (auto *u = dynamic_cast<const TQMXExprUnary *>(R); u && u->op() == TQMXUnaryOp::Minus && u->IsNumber()) {
+    if (auto *u = qmxNodeAs<TQMXExprUnary>(R); u && u->op() == TQMXUnaryOp::Minus && u->IsNumber()) {
         try {
             const Variant v = R->Evaluate();
             if (auto n = numberOf(v); n && *n == 0)
@@ -142,7 +221,14 @@ TQMXCheckResult TQMXEvaluator::CheckResponse(TQMXExpr *S, TQMXExpr *R, const QSt
         }
     }
 
-    const TQMXCheckResult values = m_symbols.empty() ? CompareValues(S, R, mask) : CheckMonteCarlo(S, R);
+    TQMXCheckResult values = crIncorrect;
+    try {
+        values = m_symbols.empty() ? CompareValues(S, R, mask) : CheckMonteCarlo(S, R);
+    } catch (const TQMXUndecidedException &e) {
+        // One value, beyond every range: nothing to draw again.
+        log(QStringLiteral("***Values out of range: cannot decide***"));
+        throw TQMXIncorrectException(e.message());
+    }
     if (values != crCorrect)
         return values;
 
@@ -224,27 +310,56 @@ void TQMXEvaluator::numericFormRules(const TQMXExpr *R, const QString &mask)
 
 TQMXCheckResult TQMXEvaluator::CompareValues(TQMXExpr *S, TQMXExpr *R, const QString &mask)
 {
-    Variant v1, v2;
-    try {
-        v1 = R->Evaluate();
-        v2 = S->Evaluate();
-    } catch (const std::bad_alloc &) {
-        throw;
-    } catch (const QbException &e) {
-        throw TQMXTryAgainException(e.message());
-    } catch (const std::exception &e) {
-        throw TQMXTryAgainException(QString::fromUtf8(e.what()));
+    const bool toleranceRule = Rule >= arReducedNum && Rule <= arNoDecimalEquiv && std::fabs(Tolerance) > 1e-12;
+    const bool roundedByMask = Rule == arNumeric && !mask.trimmed().isEmpty();
+    // A tolerance too small to count still bounds the noise allowed at zero.
+    const bool smallTolerance = Rule >= arReducedNum && Rule <= arNoDecimalEquiv && Tolerance != 0 && !toleranceRule;
+    const double zeroNoise = smallTolerance ? std::min(kZeroNoise, std::fabs(Tolerance)) : kZeroNoise;
+
+    // Where doubles run out (an overflow, an underflow, a factorial past their
+    // range, or, below, a cancellation that leaves no digit), both trees are
+    // evaluated again with wide range and precision, which then decides.
+    std::unique_ptr<TQMXWideEvaluator> wide;
+    const bool wideAllowed = !toleranceRule && !roundedByMask;
+    auto evaluateWide = [&]() {
+        if (!wideAllowed)
+            return TQMXWideEvaluator::Status::Unsupported;
+        wide = std::make_unique<TQMXWideEvaluator>([this](const QString &name) { return symbolValue(name); });
+        TQMXWideEvaluator::Status status = wide->evaluate(R, 0);
+        if (status == TQMXWideEvaluator::Status::Value)
+            status = wide->evaluate(S, 1);
+        if (status != TQMXWideEvaluator::Status::Value)
+            wide.reset();
+        return status;
+    };
+
+    const Evaluation e1 = evaluateNoting([&] { return evaluateTree(R); });
+    const Evaluation e2 = e1.error ? Evaluation{} : evaluateNoting([&] { return evaluateTree(S); });
+    Variant v1 = e1.value, v2 = e2.value;
+    if (e1.error || e2.error) {
+        const auto status = evaluateWide();
+        if (status != TQMXWideEvaluator::Status::Value) {
+            // An overflow that no wider evaluation settles does not decide
+            // when the other tree overflows too; other errors are the trial's.
+            const bool bothOverflow = e1.overflow && evaluateNoting([&] { return evaluateTree(S); }).overflow;
+            if (status == TQMXWideEvaluator::Status::Unsupported && bothOverflow)
+                throw TQMXUndecidedException(QLatin1String(qmxcheck::kUndecidedMessage));
+            raiseTryAgain(e1.error ? e1.error : e2.error);
+        }
+    } else if (e1.underflow || e2.underflow) {
+        if (evaluateWide() != TQMXWideEvaluator::Status::Value && e1.underflow && e2.underflow &&
+            valuesEqual(v1, v2, zeroNoise))
+            throw TQMXUndecidedException(QLatin1String(qmxcheck::kUndecidedMessage)); // equal only by lost digits
     }
 
     try {
-        if (Rule == arNumeric && !mask.trimmed().isEmpty())
+        if (roundedByMask)
             v2 = Variant(parseNumber(formatNumber(mask, v2.toDouble())));
 
-        const bool toleranceRule = Rule >= arReducedNum && Rule <= arNoDecimalEquiv && std::fabs(Tolerance) > 1e-12;
         for (;;) {
             if (toleranceRule) {
                 try {
-                    if (!(std::fabs(v1.toDouble() - v2.toDouble()) <= Tolerance + 1e-10))
+                    if (!withinTolerance(v1.toDouble(), v2.toDouble(), Tolerance))
                         return crIncorrect;
                 } catch (const std::exception &) {
                     return crIncorrect;
@@ -252,21 +367,32 @@ TQMXCheckResult TQMXEvaluator::CompareValues(TQMXExpr *S, TQMXExpr *R, const QSt
                 break;
             }
             const auto n1 = numberOf(v1), n2 = numberOf(v2);
-            const bool bothInfinite = n1 && n2 && std::isinf(*n1) && std::isinf(*n2);
+            const bool bothInfinite = !wide && n1 && n2 && std::isinf(*n1) && std::isinf(*n2);
             bool match = false;
-            if (bothInfinite) {
+            if (wide) {
+                match = wide->equal(InTrials ? TrialSign : 1, zeroNoise);
+            } else if (bothInfinite) {
                 // Infinities match only with the same sign (the response's sign
                 // taken with the trial sign).
                 match = std::signbit(*n1 * TrialSign) == std::signbit(*n2);
             } else if (n1 && n2 && (std::isinf(*n1) || std::isinf(*n2))) {
                 match = false;
             } else if (InTrials) {
-                match = valuesEqual(TrialSign == 1 ? v1 : Variant::binary(VarOp::Mul, v1, Variant(TrialSign)), v2);
+                match = valuesEqual(TrialSign == 1 ? v1 : Variant::binary(VarOp::Mul, v1, Variant(TrialSign)), v2, zeroNoise);
             } else {
-                match = valuesEqual(v1, v2);
+                match = valuesEqual(v1, v2, zeroNoise);
             }
+            // Two reals that differ may only have lost their digits to
+            // cancellation: the wide evaluation has the last word.
+            if (!match && !wide && isPlainReal(v1) && isPlainReal(v2) &&
+                evaluateWide() == TQMXWideEvaluator::Status::Value)
+                match = wide->equal(InTrials ? TrialSign : 1, zeroNoise);
             if (match)
                 break;
+            if (wide) { // the failure log shows the values that decided
+                v1 = Variant(wide->text(0));
+                v2 = Variant(wide->text(1));
+            }
             if (InTrials) {
                 if (TrialSign == 1 && TrialsPassed == 0 && S->IsEquation()) {
                     TrialSign = -1; // an equation with its sides swapped is the negated difference
@@ -329,8 +455,8 @@ void TQMXEvaluator::formRules(const TQMXExpr *s, const TQMXExpr *r)
         return;
     }
     case arNoReduceFrac: {
-        auto *sd = dynamic_cast<const TQMXExprBinary *>(s->FindDivision());
-        auto *rd = dynamic_cast<const TQMXExprBinary *>(r->FindDivision());
+        auto *sd = qmxNodeAs<TQMXExprBinary>(s->FindDivision());
+        auto *rd = qmxNodeAs<TQMXExprBinary>(r->FindDivision());
         if (!sd || !rd)
             return;
         if (!valuesEqual(sd->left()->Evaluate(), rd->left()->Evaluate()) ||
@@ -351,7 +477,7 @@ void TQMXEvaluator::formRules(const TQMXExpr *s, const TQMXExpr *r)
     }
     case arReducedNum: {
         const TQMXExpr *x = withoutUnary(r);
-        if (dynamic_cast<const TQMXExprLiteral *>(x))
+        if (qmxNodeAs<TQMXExprLiteral>(x))
             return;
         if (const TQMXExprBinary *d = asDivision(x)) {
             if (d->left()->IsInteger() && d->right()->IsInteger()) {
@@ -391,10 +517,43 @@ TQMXCheckResult TQMXEvaluator::CheckMonteCarlo(TQMXExpr *S, TQMXExpr *R)
     clearWhole();
     collectWholeNodes(S);
     collectWholeNodes(R);
+    // Values drawn nearer 1 after a trial that does not decide; the next
+    // check draws as usual again.
+    struct Spread
+    {
+        double &spread;
+        explicit Spread(double &s) : spread(s) { spread = 1; }
+        ~Spread() { spread = 1; }
+    } spread(TrialSpread);
+    // Both trees compiled once for the real path, reading the trial values in place.
+    struct TrialPrograms
+    {
+        TQMXEvaluator &ev;
+        ~TrialPrograms()
+        {
+            for (int i = 0; i < 2; ++i) {
+                ev.m_trialPrograms[i].reset();
+                ev.m_trialTrees[i] = nullptr;
+            }
+        }
+    } programs{*this};
+    const auto slot = [this](const TQMXExprSymbolicVar *v) -> const double * {
+        TQMXEvalSymVar *symbol = findSymbol(v->name());
+        return symbol ? &symbol->Value : nullptr;
+    };
+    TQMXExpr *trees[2] = {R, S};
+    for (int i = 0; i < 2; ++i) {
+        // A literal at the top answers its own value (a written number keeps its text).
+        if (qmxNodeAs<TQMXExprLiteral>(trees[i]) || qmxNodeAs<TQMXExprParen>(trees[i]))
+            continue;
+        m_trialPrograms[i] = TQMXRealProgram::Compile(trees[i], slot);
+        m_trialTrees[i] = trees[i];
+    }
     TrialsPassed = 0;
     TrialSign = 1;
     int remaining = kTrials;
     int failures = 0;
+    int undecided = 0;
     while (remaining > 0) {
         RandomizeSymbols();
         try {
@@ -409,9 +568,52 @@ TQMXCheckResult TQMXEvaluator::CheckMonteCarlo(TQMXExpr *S, TQMXExpr *R)
                 return crIncorrect;
             }
             log(QStringLiteral("**Monte Carlo exception occurred.  Trying again."));
+        } catch (const TQMXUndecidedException &) {
+            if (++undecided > kUndecidedRedraws) {
+                log(QStringLiteral("**Monte Carlo values out of range: cannot decide"));
+                throw TQMXIncorrectException(QLatin1String(qmxcheck::kUndecidedMessage));
+            }
+            log(QStringLiteral("**Monte Carlo values out of range.  Trying values nearer 1."));
+            TrialSpread /= 2;
         }
     }
+    if (!exactTrialAgrees(S, R))
+        return crIncorrect;
     return crCorrect;
+}
+
+Variant TQMXEvaluator::evaluateTree(TQMXExpr *tree)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (m_trialTrees[i] != tree || !m_trialPrograms[i])
+            continue;
+        QMXReal real;
+        switch (m_trialPrograms[i]->Run(real)) {
+        case TQMXRealProgram::Outcome::Done: return real.toVariant();
+        case TQMXRealProgram::Outcome::Never: m_trialPrograms[i].reset(); break;
+        case TQMXRealProgram::Outcome::NotNow: break;
+        }
+        break;
+    }
+    return tree->Evaluate();
+}
+
+bool TQMXEvaluator::exactTrialAgrees(TQMXExpr *S, TQMXExpr *R)
+{
+    // Only where the trials compared values as they are: a tolerance or a
+    // rounding mask allows differences on purpose.
+    const bool toleranceRule = Rule >= arReducedNum && Rule <= arNoDecimalEquiv && Tolerance != 0;
+    if (toleranceRule || (Rule == arNumeric && !TrialMask.trimmed().isEmpty()))
+        return true;
+    const auto outcome =
+        qmxmodular::compare(S, R, TrialSign, [this](const QString &name) { return symbolValue(name); });
+    if (outcome != qmxmodular::Outcome::Different)
+        return true;
+    log(QStringLiteral("***Failed Monte Carlo Check***"));
+    log(QStringLiteral("Exact comparison at the last trial values: the answers differ"));
+    log(QStringLiteral("Correct  Expr: ") + S->GetDebugText());
+    log(QStringLiteral("Response Expr: ") + R->GetDebugText());
+    return false;
 }
 
 int TQMXEvaluator::CheckSimilar(const TQMXExpr *S, const TQMXExpr *R, bool flag)

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 QB_DECLARE_EXCEPTION(EQMXExprError, QbException);
@@ -30,6 +31,13 @@ struct QMXReal
 
 using TQMXExprPtr = std::unique_ptr<TQMXExpr>;
 
+// A dynamic cast to a node class that has a kind (T::kKind), by one virtual call.
+template <class T, class N> auto qmxNodeAs(N *node) -> std::conditional_t<std::is_const_v<N>, const T *, T *>
+{
+    using R = std::conditional_t<std::is_const_v<N>, const T *, T *>;
+    return node && node->nodeKind() == T::kKind ? static_cast<R>(node) : nullptr;
+}
+
 enum class TQMXBinaryOp : std::uint8_t { Add, Subtract, Multiply, Divide, Power, Mod, Nroot, Or, And };
 enum class TQMXRelationalOp : std::uint8_t { GT, GE, LT, LE, EQ, NE, CONTAINS, ONLY };
 enum class TQMXUnaryOp : std::uint8_t { Minus, Not };
@@ -37,6 +45,13 @@ enum class TQMXUnaryOp : std::uint8_t { Minus, Not };
 QString binaryOpName(TQMXBinaryOp op);
 QString relationalOpName(TQMXRelationalOp op);
 QString unaryOpName(TQMXUnaryOp op);
+
+// The node classes the hot passes (trial programs, exact and wide
+// evaluations, tree scans) tell apart with one virtual call instead of a
+// chain of dynamic casts.
+enum class TQMXNodeKind : std::uint8_t {
+    Other, Literal, Symbol, Reference, Paren, Unary, Binary, Relational, Function, Object, Model, Math, SimEq
+};
 
 class TQMXExpr
 {
@@ -78,6 +93,7 @@ public:
     virtual QString ToText(bool keepReferences) const = 0;
 
     virtual QString className() const = 0;
+    virtual TQMXNodeKind nodeKind() const { return TQMXNodeKind::Other; }
 
 protected:
     [[noreturn]] static void raiseIndex();
@@ -105,6 +121,8 @@ public:
     TQMXExprPtr Normalize() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprLiteral"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::Literal;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 
 private:
     Variant m_value;
@@ -182,6 +200,8 @@ public:
     TQMXExprPtr Reduce(IQMXExprContext *problem, const QString &numberFormat) const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprBinary"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::Binary;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 
 private:
     TQMXBinaryOp m_op;
@@ -211,6 +231,8 @@ public:
     TQMXExprPtr Normalize() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprRelational"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::Relational;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 
 private:
     IQMXExprContext *m_problem;
@@ -281,6 +303,8 @@ public:
     TQMXExprPtr Normalize() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprUnary"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::Unary;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 
 private:
     TQMXUnaryOp m_op;
@@ -302,6 +326,8 @@ public:
     TQMXExprPtr Normalize() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprParen"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::Paren;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 };
 
 // A mixed number: whole, numerator and denominator literals.
@@ -351,6 +377,8 @@ public:
     TQMXExprPtr Clone() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprVariable"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::Reference;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 
     // The name bound under the context's current generation; null when the
     // context does not resolve names ahead, or the name names nothing now.

@@ -53,6 +53,8 @@ public:
     TQMXExprPtr Clone() const override;
     QString ToText(bool) const override { return m_name; }
     QString className() const override { return QStringLiteral("TQMXExprSymbolicVar"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::Symbol;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 
 private:
     IQMXExprContext *m_problem;
@@ -79,6 +81,8 @@ public:
     TQMXExprPtr Clone() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprObject"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::Object;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 
 private:
     QString m_object;
@@ -105,6 +109,8 @@ public:
     TQMXExprPtr Clone() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprModel"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::Model;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 
 private:
     IQMXExprContext *m_problem;
@@ -131,6 +137,8 @@ public:
     TQMXExprPtr Clone() const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprMath"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::Math;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 
 private:
     IQMXExprContext *m_problem;
@@ -151,6 +159,8 @@ public:
     TQMXExprPtr Clone() const override;
     QString ToText(bool) const override { return QString(); }
     QString className() const override { return QStringLiteral("TQMXExprSimEq"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::SimEq;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 
 private:
     IQMXExprContext *m_problem;

@@ -40,6 +40,8 @@ public:
     TQMXExprPtr Reduce(IQMXExprContext *problem, const QString &numberFormat) const override;
     QString ToText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprFunction"); }
+    static constexpr TQMXNodeKind kKind = TQMXNodeKind::Function;
+    TQMXNodeKind nodeKind() const override { return kKind; }
 
     // The text written after the function's name: " x" for one unsigned
     // argument, "(...)" otherwise, nothing without arguments.

@@ -38,10 +38,11 @@ struct Keyword
     int kind;
 };
 
-const std::vector<Keyword> &keywords()
+// The keywords by their first letter (A to Z), each list in table order.
+const std::array<std::vector<Keyword>, 26> &keywordsByLetter()
 {
-    static const std::vector<Keyword> list = [] {
-        std::vector<Keyword> v;
+    static const std::array<std::vector<Keyword>, 26> lists = [] {
+        std::array<std::vector<Keyword>, 26> v;
         const auto &t = fixedTexts();
         for (int k = 10; k <= 119; ++k) {
             const char *s = t[size_t(k)];
@@ -50,11 +51,11 @@ const std::vector<Keyword> &keywords()
             std::u32string u;
             for (const char *p = s; *p; ++p)
                 u.push_back(char32_t(*p));
-            v.push_back({u, k});
+            v[size_t(s[0] - 'A')].push_back({u, k});
         }
         return v;
     }();
-    return list;
+    return lists;
 }
 
 // Texts the literal list maps to kinds (checked for symbolic, entity and object tokens).
@@ -141,9 +142,10 @@ QString TQMXExprParserScanner::expectedMessage(int kind)
 int TQMXExprParserScanner::scanKeyword(int start, int &kind) const
 {
     int bestLen = 0, bestKind = -1, matched = 1;
-    for (const auto &kw : keywords()) {
-        if (kw.text[0] != upper(at(start)))
-            continue;
+    const char32_t first = upper(at(start));
+    static const std::vector<Keyword> none;
+    const std::vector<Keyword> &candidates = first >= 'A' && first <= 'Z' ? keywordsByLetter()[first - 'A'] : none;
+    for (const auto &kw : candidates) {
         int n = 1;
         while (n < int(kw.text.size()) && upper(at(start + n)) == kw.text[size_t(n)])
             ++n;

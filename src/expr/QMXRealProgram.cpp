@@ -1,5 +1,6 @@
 #include "expr/QMXRealProgram.h"
 
+#include "expr/QMXExprExtNodes.h"
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXVar.h"
 #include "platform/fp/Fp.h"
@@ -98,12 +99,12 @@ bool literalReal(const TQMXExprLiteral *literal, QMXReal &out)
 
 } // namespace
 
-std::unique_ptr<TQMXRealProgram> TQMXRealProgram::Compile(TQMXExpr *tree)
+std::unique_ptr<TQMXRealProgram> TQMXRealProgram::Compile(TQMXExpr *tree, const SymbolSlot &symbols)
 {
     auto program = std::make_unique<TQMXRealProgram>();
     if (!tree)
         return nullptr;
-    program->m_result = program->compile(tree);
+    program->m_result = program->compile(tree, symbols);
     if (program->m_result < 0)
         return nullptr;
     program->m_steps.push_back({Op::End, 0, 0, 0});
@@ -122,7 +123,7 @@ int TQMXRealProgram::newRegister(QMXReal initial)
 // path. Operations are emitted in the order the Variant evaluation visits
 // the nodes (operands left to right, then the operation), so the first
 // error raised is the same.
-int TQMXRealProgram::compile(TQMXExpr *node)
+int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
 {
     auto addStep = [this](Op op, int a, int b) {
         if (a < 0 || b < 0)
@@ -132,11 +133,11 @@ int TQMXRealProgram::compile(TQMXExpr *node)
             m_steps.push_back({op, std::uint16_t(dst), std::uint16_t(a), std::uint16_t(b)});
         return dst;
     };
-    if (auto *literal = dynamic_cast<TQMXExprLiteral *>(node)) {
+    if (auto *literal = qmxNodeAs<TQMXExprLiteral>(node)) {
         QMXReal r;
         return literalReal(literal, r) ? newRegister(r) : -1;
     }
-    if (auto *ref = dynamic_cast<TQMXExprVariable *>(node)) {
+    if (auto *ref = qmxNodeAs<TQMXExprVariable>(node)) {
         IQMXExprContext *context = ref->problem();
         if (!context || (m_context && m_context != context))
             return -1; // one context answers every name of a program
@@ -146,15 +147,24 @@ int TQMXRealProgram::compile(TQMXExpr *node)
             m_refs.push_back({ref, std::uint16_t(reg), nullptr});
         return reg;
     }
-    if (auto *paren = dynamic_cast<TQMXExprParen *>(node))
-        return compile(paren->operand());
-    if (auto *unary = dynamic_cast<TQMXExprUnary *>(node)) {
+    if (auto *symbol = qmxNodeAs<TQMXExprSymbolicVar>(node)) {
+        const double *value = symbols ? symbols(symbol) : nullptr;
+        if (!value)
+            return -1;
+        const int reg = newRegister();
+        if (reg >= 0)
+            m_symbols.push_back({std::uint16_t(reg), value});
+        return reg;
+    }
+    if (auto *paren = qmxNodeAs<TQMXExprParen>(node))
+        return compile(paren->operand(), symbols);
+    if (auto *unary = qmxNodeAs<TQMXExprUnary>(node)) {
         if (unary->op() != TQMXUnaryOp::Minus)
             return -1;
-        const int a = compile(unary->operand());
+        const int a = compile(unary->operand(), symbols);
         return addStep(Op::Negate, a, a);
     }
-    if (auto *binary = dynamic_cast<TQMXExprBinary *>(node)) {
+    if (auto *binary = qmxNodeAs<TQMXExprBinary>(node)) {
         Op op;
         switch (binary->op()) {
         case TQMXBinaryOp::Add: op = Op::Add; break;
@@ -164,12 +174,12 @@ int TQMXRealProgram::compile(TQMXExpr *node)
         case TQMXBinaryOp::Power: op = Op::Power; break;
         default: return -1;
         }
-        const int a = compile(binary->left());
+        const int a = compile(binary->left(), symbols);
         if (a < 0)
             return -1;
-        return addStep(op, a, compile(binary->right()));
+        return addStep(op, a, compile(binary->right(), symbols));
     }
-    if (auto *function = dynamic_cast<TQMXExprFunction *>(node)) {
+    if (auto *function = qmxNodeAs<TQMXExprFunction>(node)) {
         if (function->argumentCount() != 1)
             return -1;
         Op op;
@@ -184,7 +194,7 @@ int TQMXRealProgram::compile(TQMXExpr *node)
         case TQMXFunction::Sqrt: op = Op::Sqrt; break;
         default: return -1;
         }
-        const int a = compile(function->argument(0));
+        const int a = compile(function->argument(0), symbols);
         return addStep(op, a, a);
     }
     return -1;
@@ -221,6 +231,8 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
                 return Outcome::NotNow;
         }
     }
+    for (const Symbol &symbol : m_symbols)
+        m_regs[symbol.reg] = {*symbol.value, false};
     // Each operation jumps straight to the next one's code (threaded
     // dispatch): the branch predictor then learns the sequence of a formula.
     static constexpr void *kCode[] = {&&negate, &&add,  &&subtract, &&multiply, &&divide, &&power, &&function,

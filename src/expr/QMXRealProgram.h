@@ -16,18 +16,25 @@
 #include "expr/QMXExpr.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class TQMXExprSymbolicVar;
 class TQMXExprVariable;
 
 class TQMXRealProgram
 {
 public:
+    // Where a symbol's value is read at each run (the answer checker's trial
+    // values); null for a symbol outside the caller's list.
+    using SymbolSlot = std::function<const double *(const TQMXExprSymbolicVar *)>;
+
     // The tree's steps; null when some node is outside the real path. The
     // program refers to the tree's reference nodes: it lives no longer than
-    // the tree.
-    static std::unique_ptr<TQMXRealProgram> Compile(TQMXExpr *tree);
+    // the tree. With `symbols`, symbols read their real value in place (as
+    // their value hook answers it); without, a symbol is outside the path.
+    static std::unique_ptr<TQMXRealProgram> Compile(TQMXExpr *tree, const SymbolSlot &symbols = {});
 
     enum class Outcome : std::uint8_t {
         Done,   // the value is in `out`
@@ -54,13 +61,20 @@ private:
         const Variant *number; // the value, read in place under m_generation
     };
 
-    int compile(TQMXExpr *node);
+    struct Symbol
+    {
+        std::uint16_t reg;
+        const double *value;
+    };
+
+    int compile(TQMXExpr *node, const SymbolSlot &symbols);
     int newRegister(QMXReal initial = {});
     bool bindRefs(quint64 generation);
     static bool runFunction(Op op, const QMXReal &arg, QMXReal &out);
 
     std::vector<Step> m_steps; // ends with End
     std::vector<Ref> m_refs;
+    std::vector<Symbol> m_symbols;
     // Constants first as compiled, then references and results in the
     // order they are made.
     std::vector<QMXReal> m_regs;

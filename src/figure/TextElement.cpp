@@ -45,9 +45,7 @@ std::unique_ptr<TKXEqDocument> TTextElement::MakeDocument(const QString &text) c
     auto doc = std::make_unique<TKXEqDocument>();
     doc->SetInterpretFunctions(InterpretFunctions);
     if (TQMXProblem *problem = ElementProblem()) {
-        doc->SIComma = problem->SIComma;
-        doc->SICommaChar = problem->SICommaChar;
-        doc->SICommaDecimal = problem->SICommaDecimal;
+        doc->Numbers = problem->Numbers;
     }
     FontValue font = Font;
     font.color = TColor(ForeColor);
@@ -67,10 +65,10 @@ const QImage *TTextElement::RequestPicture(const QString &text, bool &pending)
         QObject::connect(m_client.get(), &TMathClient::ImageArrived, m_client.get(), [this] { RequestRedraw(); });
     }
     if (TQMXProblem *problem = ElementProblem()) {
-        if (!problem->MathServerURL.isEmpty())
-            m_client->SetServerURL(problem->MathServerURL);
-        if (problem->HostControl)
-            m_client->HostControl = problem->HostControl;
+        if (!problem->Host.MathServerURL.isEmpty())
+            m_client->SetServerURL(problem->Host.MathServerURL);
+        if (problem->Host.HostControl)
+            m_client->HostControl = problem->Host.HostControl;
         m_client->SrcId = problem->GetSourceTag();
     }
     m_client->SetEvaluate(MathImageOptions.Evaluate);

@@ -14,6 +14,7 @@
 #include "graph/GraphLayout.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXRect.h"
+#include "utils/KXNumberStyle.h"
 
 #include <QList>
 #include <QObject>
@@ -107,9 +108,7 @@ public:
 
     // ---- number settings kept for content ----
     int CurrencyType = 0;
-    bool SIComma = false;
-    QChar SICommaChar = QChar(u' ');
-    bool SICommaDecimal = false;
+    TKXNumberStyle Numbers;
     FormatNumberEvent OnFormatNumber;
 
     // ---- axes ----

@@ -14,7 +14,7 @@
 
 TKXCustomGraph::TKXCustomGraph(QWidget *parent)
     : QWidget(parent), m_model(new graph::GraphModel(this)), CurrencyType(m_model->CurrencyType),
-      SIComma(m_model->SIComma), SICommaChar(m_model->SICommaChar), SICommaDecimal(m_model->SICommaDecimal),
+      Numbers(m_model->Numbers),
       OnFormatNumber(m_model->OnFormatNumber), GrabOffsetX(m_model->GrabOffsetX), GrabOffsetY(m_model->GrabOffsetY)
 {
     connect(m_model, &graph::GraphModel::changed, this, &TKXCustomGraph::modelChanged);

@@ -98,9 +98,7 @@ public:
 
     // ---- number settings kept for content (the model's fields) ----
     int &CurrencyType;
-    bool &SIComma;
-    QChar &SICommaChar;
-    bool &SICommaDecimal;
+    TKXNumberStyle &Numbers;
     TKXFormatNumberEvent &OnFormatNumber;
 
     // ---- axes ----

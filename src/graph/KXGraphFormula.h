@@ -7,6 +7,7 @@
 
 #include "graph/Bitmap32.h"
 #include "platform/graphics/FontValue.h"
+#include "utils/KXNumberStyle.h"
 
 #include <QSize>
 #include <QString>
@@ -27,9 +28,7 @@ struct TKXGraphFormulaSettings
 {
     FontValue Font;
     bool InterpretFunctions = false;
-    bool SIComma = false;
-    QChar SICommaChar = QChar(u' ');
-    bool SICommaDecimal = false;
+    TKXNumberStyle Numbers;
 };
 
 using TKXGraphFormulaFactory =

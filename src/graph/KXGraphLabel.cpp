@@ -148,8 +148,7 @@ void TKXGraphLabel::drawText(Bitmap32 &bmp, const Anchor &a)
     if (m_formula && GraphFormulaFactory()) {
         try {
             formula = GraphFormulaFactory()(
-                m_text, TKXGraphFormulaSettings{m_font, m_interpretFunctions, g->SIComma, g->SICommaChar,
-                                                g->SICommaDecimal});
+                m_text, TKXGraphFormulaSettings{m_font, m_interpretFunctions, g->Numbers});
         } catch (const std::exception &) {
             formula.reset();
             plain = QStringLiteral("!ERROR");

@@ -45,7 +45,7 @@ TQMXXYCursor::~TQMXXYCursor()
     delete m_hint.data();
 }
 
-bool TQMXXYCursor::printing() const { return Problem() && Problem()->Printing; }
+bool TQMXXYCursor::printing() const { return Problem() && Problem()->Modes.Printing; }
 
 void TQMXXYCursor::SetProblem(TQMXProblem *problem)
 {
@@ -186,6 +186,7 @@ void TQMXXYCursor::Reset()
     m_printAnswerLabel.clear();
     m_marker.clear();
     m_printMarker.clear();
+    Placed = false;
     if (m_hint)
         m_hint->deleteLater();
     m_hint.clear();
@@ -266,9 +267,9 @@ bool TQMXXYCursor::IsCorrectPoint()
 
 void TQMXXYCursor::SaveResponse(TQMXControlInfo *)
 {
-    if (Problem() && Problem()->AcceptsInput() && m_marker) {
-        ResponseX = m_marker->GetLocationX();
-        ResponseY = m_marker->GetLocationY();
+    if (Problem() && Problem()->AcceptsInput() && Placed) {
+        ResponseX = PlacedX;
+        ResponseY = PlacedY;
     }
 }
 
@@ -276,16 +277,16 @@ TQMXGradeCode TQMXXYCursor::Grade(TQMXControlInfo *info)
 {
     TQMXInputObject::Grade(info);
     SaveResponse(info);
-    TQMXGradeCode code = gcCorrect;
-    if (!IsCorrectPoint()) {
-        // A wrong point is selected, so the arrow keys move it at once.
-        if (m_marker)
-            m_marker->SetFocused(true);
-        code = gcIncorrect;
-    }
+    const TQMXGradeCode code = IsCorrectPoint() ? gcCorrect : gcIncorrect;
     Correct = code == gcCorrect;
     Score = Correct ? GetMaxPoints() : 0;
     return code;
+}
+
+void TQMXXYCursor::ShowGrade(TQMXControlInfo *, TQMXGradeCode code)
+{
+    if (code != gcCorrect && m_marker)
+        m_marker->SetFocused(true);
 }
 
 // ---- status prompt ----
@@ -300,7 +301,7 @@ bool TQMXXYCursor::GetStatusPrompt(TQMXControlInfo *, QString &text)
         text = QStringLiteral("Use the arrow keys to move the graph cursor, then press enter to plot a point.");
     else if (!marker->GetFocused())
         text = QStringLiteral("Click Check Answer, or click on the point to select it for moving or deleting.");
-    else if (Problem() && Problem()->TestItem)
+    else if (Problem() && Problem()->Modes.TestItem)
         text = QStringLiteral("Use the arrow keys to move the graph cursor.");
     else
         text = QStringLiteral("Use the arrow keys to move the graph cursor, then click Check Answer.");

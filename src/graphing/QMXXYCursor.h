@@ -53,6 +53,11 @@ public:
     // ---- state ----
     double ResponseX = 0;
     double ResponseY = 0;
+    // Where the on-screen marker stands, as it pushed it on each move;
+    // Placed is false without a marker. Saving the response takes it.
+    double PlacedX = 0;
+    double PlacedY = 0;
+    bool Placed = false;
 
     // ---- graph, marker and label ----
     // The graph content named GraphName, looked up on first use; null when
@@ -109,6 +114,8 @@ public:
     void Reset() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    // A wrong point is selected, so the arrow keys move it at once.
+    void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
     void ClearInput(TQMXControlInfo *info) override;

@@ -36,9 +36,9 @@ bool isKey(int key, std::initializer_list<int> keys)
 QWidget *TQMXXYCursor::CreateControl(QWidget *view, const QStringList &, const QString &propPath)
 {
     TQMXProblem *problem = Problem();
-    const bool editMode = problem && problem->EditMode;
+    const bool editMode = problem && problem->Modes.EditMode;
     auto *box = new TQMXXYEdit(this, propPath);
-    box->SetBoxColor(editMode ? toQColor(problem->EditOutputColor) : QColor(Qt::white));
+    box->SetBoxColor(editMode ? toQColor(problem->DisplaySettings.EditOutputColor) : QColor(Qt::white));
     box->setEnabled(!editMode);
     FontValue font;
     if (ViewTextFont(view, font)) {
@@ -90,7 +90,7 @@ void TQMXXYCursor::PrepareControl(QWidget *, QWidget *control, int &verticalShif
     if (!box)
         return;
     TQMXProblem *problem = Problem();
-    const bool editMode = problem && problem->EditMode;
+    const bool editMode = problem && problem->Modes.EditMode;
     if (editMode) {
         if (box->IsAnswerBox()) {
             FontValue font = box->EqFont();
@@ -102,7 +102,7 @@ void TQMXXYCursor::PrepareControl(QWidget *, QWidget *control, int &verticalShif
         if (!box->Graph() && graph)
             box->SetGraph(graph->GetPointGraphControl());
         ShowAnswerLabel(box);
-        box->SetBoxColor(toQColor(problem->LockedInputColor));
+        box->SetBoxColor(toQColor(problem->DisplaySettings.LockedInputColor));
         if (Correct)
             box->ShowPoint(ResponseX, ResponseY);
         else
@@ -142,11 +142,18 @@ void TQMXXYCursor::makeMarker(TKXCustomGraph *graph, TQMXXYEdit *box)
     (printing() ? m_printMarker : m_marker) = marker;
     marker->SetStyle(pcPlotted);
     QPointer<TQMXXYEdit> boxRef(box);
-    marker->OnMoved = [boxRef](TKXGraphBlob *sender, double &x, double &y, TKXGraphBlobState state) {
+    QPointer<TQMXXYCursor> self(this);
+    // The marker's move hook pushes where it stands to the object.
+    const bool onScreen = !printing();
+    marker->OnMoved = [boxRef, self, onScreen](TKXGraphBlob *sender, double &x, double &y, TKXGraphBlobState state) {
+        if (self && onScreen) {
+            self->PlacedX = x;
+            self->PlacedY = y;
+            self->Placed = true;
+        }
         if (boxRef)
             boxRef->MarkerMoved(sender, x, y, state);
     };
-    QPointer<TQMXXYCursor> self(this);
     marker->OnFocusGained = marker->OnFocusLost = [self](TKXGraphBlob *sender) {
         if (self)
             self->MarkerFocusChanged(sender);
@@ -214,7 +221,7 @@ void TQMXXYCursor::ShowCorrectAnswer(TQMXControlInfo *info)
     TQMXInputObject::ShowCorrectAnswer(info);
     if (Problem())
         Problem()->AnswersShown = true;
-    if (auto *box = info ? qobject_cast<TQMXXYEdit *>(info->Control.data()) : nullptr)
+    if (auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr)
         ShowCorrectAnswerText(box);
 }
 
@@ -237,9 +244,10 @@ void TQMXXYCursor::detachFromGraph()
 void TQMXXYCursor::LockInput(TQMXControlInfo *info)
 {
     TQMXInputObject::LockInput(info);
-    auto *box = info ? qobject_cast<TQMXXYEdit *>(info->Control.data()) : nullptr;
+    auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr;
     if (box)
         ShowAnswerLabel(box);
+    Placed = false;
     if (m_marker) {
         TKXCustomGraph *graph = TKXCustomGraph::ViewOf(m_marker->GetGraph());
         delete m_marker.data();
@@ -248,7 +256,7 @@ void TQMXXYCursor::LockInput(TQMXControlInfo *info)
     }
     detachFromGraph();
     if (box && Problem())
-        box->SetBoxColor(toQColor(Problem()->LockedInputColor));
+        box->SetBoxColor(toQColor(Problem()->DisplaySettings.LockedInputColor));
 }
 
 // ---- the answer label and its popup ----

@@ -104,7 +104,7 @@ TQMXXYPlot *TQMXXYGraph::GetPlotByLabel(const QString &name) const
 
 TQMXXYGraphControl *TQMXXYGraph::GetGraphControl() const
 {
-    return Problem() && Problem()->Printing ? m_printControl.data() : m_displayControl.data();
+    return Problem() && Problem()->Modes.Printing ? m_printControl.data() : m_displayControl.data();
 }
 
 QSize TQMXXYGraph::SizeOf(TQMXXYGraphSize size, TQMXXYGraphStyle style, int customWidth, int customHeight)
@@ -162,19 +162,17 @@ QWidget *TQMXXYGraph::CreateControl(QWidget *view, const QStringList &, const QS
 {
     auto *control = new TQMXXYGraphControl();
     if (TQMXProblem *problem = Problem()) {
-        control->SIComma = problem->SIComma;
-        control->SICommaChar = problem->SICommaChar;
-        control->SICommaDecimal = problem->SICommaDecimal;
+        control->Numbers = problem->Numbers;
         control->CurrencyType = int(problem->Currency);
     }
     m_controls.append(control);
     QObject::connect(control, &QObject::destroyed, this, [this](QObject *gone) { ForgetControl(gone); });
-    if (Problem() && Problem()->Printing)
+    if (Problem() && Problem()->Modes.Printing)
         m_printControl = control;
     else
         m_displayControl = control;
-    if (Problem() && Problem()->EditMode) {
-        control->SetColor(TColor(Problem()->EditOutputColor));
+    if (Problem() && Problem()->Modes.EditMode) {
+        control->SetColor(TColor(Problem()->DisplaySettings.EditOutputColor));
         control->setEnabled(false);
     } else {
         control->SetColor(Colors::clWhite);
@@ -200,7 +198,7 @@ void TQMXXYGraph::PrepareControl(QWidget *, QWidget *control, int &verticalShift
     auto *graph = qobject_cast<TQMXXYGraphControl *>(control);
     if (!graph)
         return;
-    const bool printing = Problem() && Problem()->Printing;
+    const bool printing = Problem() && Problem()->Modes.Printing;
     ConfigureControl(graph, !printing);
     // A right click offers saving and copying the picture.
     graph->OnGraphRightClick = [this](TKXCustomGraph *sender, int px, int py, double, double) {

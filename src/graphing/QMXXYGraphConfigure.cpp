@@ -259,6 +259,6 @@ void TQMXXYGraph::DrawGivenObjects(TGraphManager *manager)
     manager->ClearDrawnObjects();
     // The given objects draw on the manager once drawn objects exist; the
     // selection tool then becomes current.
-    if (GetDrawObjectCount() > 0 && !(Problem() && Problem()->ReviewMode))
+    if (GetDrawObjectCount() > 0 && !(Problem() && Problem()->Modes.ReviewMode))
         manager->SelectTool(1);
 }

@@ -6,7 +6,7 @@
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
 #include "platform/ui/UiService.h"
-#include "problem/QMXImageButton.h"
+#include "platform/ui/QMXImageButton.h"
 #include "problem/QMXProblem.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@ bool TProblemPosting::UsesInitialValues() { return m_problem->UsingInitialValues
 bool TProblemPosting::IsComplete() { return m_problem->State == psComplete; }
 bool TProblemPosting::MarkedAttempted() { return m_problem->Attempted; }
 bool TProblemPosting::AnyAnswered() { return m_problem->AnyAnswered(); }
-QString TProblemPosting::MemberName() { return m_problem->SourceId; }
+QString TProblemPosting::MemberName() { return m_problem->Host.SourceId; }
 
 // ---- the panel ----
 

@@ -3,7 +3,7 @@
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXFeedback.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXProblemView.h"
+#include "display/QMXProblemView.h"
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
@@ -86,7 +86,7 @@ void TPlainProblemDisplay::Render(TQMXProblem &problem, QWidget *host)
     }
     QString title = problem.MetaValue(QStringLiteral("title"));
     if (title.isEmpty())
-        title = problem.SourceId.isEmpty() ? QStringLiteral("Problem") : problem.SourceId;
+        title = problem.Host.SourceId.isEmpty() ? QStringLiteral("Problem") : problem.Host.SourceId;
     QString html = QStringLiteral("<h2>%1</h2>").arg(title.toHtmlEscaped());
     if (!problem.NotTestItemLabel.isEmpty())
         html += QStringLiteral("<p>%1</p>").arg(problem.NotTestItemLabel.toHtmlEscaped());
@@ -143,8 +143,8 @@ TQMXProblemView *makePage(TQMXProblem &problem, QWidget *host)
     host->layout()->addWidget(page);
     page->resize(host->size());
     page->show();
-    problem.SeparatedFrames = true;
-    problem.FrameBevelColor = RGBColor(195, 189, 213);
+    problem.DisplaySettings.SeparatedFrames = true;
+    problem.DisplaySettings.FrameBevelColor = RGBColor(195, 189, 213);
     return new TQMXProblemView(&problem, page);
 }
 

@@ -374,9 +374,9 @@ void TQMXProblemPanel::PlaceBanner()
 TQMXProblem *TQMXProblemPanel::CreateProblem()
 {
     TQMXProblem *p = TQMXProblemPanelBase::CreateProblem();
-    p->ShowFrameBorders = true;
-    p->FrameBevelColor = RGBColor(195, 189, 213);
-    p->MarkerOffset = 10;
+    p->DisplaySettings.ShowFrameBorders = true;
+    p->DisplaySettings.FrameBevelColor = RGBColor(195, 189, 213);
+    p->DisplaySettings.MarkerOffset = 10;
     return p;
 }
 

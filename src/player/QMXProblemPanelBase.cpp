@@ -3,7 +3,7 @@
 #include "player/ActiveControlManager.h"
 #include "player/LoadReport.h"
 #include "player/QMXFactory.h"
-#include "player/QMXVarListForm.h"
+#include "player/FormVarList.h"
 #include "player/ReviewData.h"
 #include "player/TempFile.h"
 #include "platform/com/Dispatch.h"
@@ -91,15 +91,15 @@ void TQMXProblemPanelBase::setSetting(const QString &name, const QVariant &value
     m_settings.insert(key, value);
     if (m_problem) {
         if (key == QLatin1String("previewtestitem"))
-            m_problem->PreviewTestItem = value.toBool();
+            m_problem->Modes.PreviewTestItem = value.toBool();
         else if (key == QLatin1String("randominitialvalues"))
-            m_problem->RandomInitialValues = value.toBool();
+            m_problem->Modes.RandomInitialValues = value.toBool();
         else if (key == QLatin1String("aggressiverecording"))
-            m_problem->AggressiveRecording = value.toBool();
+            m_problem->Modes.AggressiveRecording = value.toBool();
         else if (key == QLatin1String("usesi"))
             m_problem->SICommaFormatting() = value.toBool();
         else if (key == QLatin1String("decimalcomma"))
-            m_problem->SICommaDecimal = value.toBool();
+            m_problem->Numbers.SICommaDecimal = value.toBool();
     }
     if (key == QLatin1String("enablediag"))
         SetDiagnostics(value.toBool());
@@ -114,7 +114,7 @@ void TQMXProblemPanelBase::SetHostControl(QObject *host)
 {
     HostControl = host;
     if (m_problem)
-        m_problem->HostControl = host;
+        m_problem->Host.HostControl = host;
 }
 
 void TQMXProblemPanelBase::setStatusText(const QString &text)
@@ -129,14 +129,14 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
 {
     auto *p = new TQMXProblem;
     p->AssignStyle(*GetTextStyle());
-    p->PreviewTestItem = boolSetting("PreviewTestItem");
-    p->RandomInitialValues = boolSetting("RandomInitialValues");
-    p->AggressiveRecording = boolSetting("AggressiveRecording");
+    p->Modes.PreviewTestItem = boolSetting("PreviewTestItem");
+    p->Modes.RandomInitialValues = boolSetting("RandomInitialValues");
+    p->Modes.AggressiveRecording = boolSetting("AggressiveRecording");
     p->SICommaFormatting() = boolSetting("useSI");
-    p->SICommaDecimal = boolSetting("DecimalComma");
-    p->HostControl = HostControl;
+    p->Numbers.SICommaDecimal = boolSetting("DecimalComma");
+    p->Host.HostControl = HostControl;
     // Review data goes out pretty-printed (ReviewData::FormatReviewData).
-    p->IndentReviewData = true;
+    p->Modes.IndentReviewData = true;
     p->OnChange = [this](TQMXProblem *) { ChangeHandler(); };
     p->OnLinkClicked = [this](TQMXProblem *, const QString &name, const QString &text) { LinkHandler(name, text); };
     // Enter in an answer with every answer given. The check runs after the
@@ -158,6 +158,16 @@ void TQMXProblemPanelBase::SetProblem(TQMXProblem *problem)
 {
     m_problem = problem;
     m_problemShown = false;
+    DetachInspector();
+}
+
+void TQMXProblemPanelBase::DetachInspector()
+{
+    // The inspector keeps no problem that the panel may free before it
+    // hands the inspector the next one (after display); it reads nothing
+    // of a problem not yet shown.
+    if (auto *inspector = qobject_cast<TFrmVarList *>(m_varList.data()); inspector && inspector->Problem() != m_problem)
+        inspector->SetProblem(nullptr);
 }
 
 bool TQMXProblemPanelBase::OwnsProblem() const
@@ -175,6 +185,7 @@ void TQMXProblemPanelBase::FreeOwnProblem()
     if (OwnsProblem())
         delete m_problem;
     m_problem = nullptr;
+    DetachInspector();
 }
 
 void TQMXProblemPanelBase::ClearDisplay()
@@ -206,8 +217,8 @@ void TQMXProblemPanelBase::ChangeHandler()
     if (m_problem && m_display && m_problemDisplay)
         m_problemDisplay->ProblemChanged(*m_problem, m_display);
     UpdateButtons();
-    if (auto *inspector = qobject_cast<TQMXVarListForm *>(m_varList.data()); inspector && inspector->isVisible())
-        inspector->Refresh();
+    if (auto *inspector = qobject_cast<TFrmVarList *>(m_varList.data()); inspector && inspector->isVisible())
+        inspector->UpdateAll();
 }
 
 void TQMXProblemPanelBase::LinkHandler(const QString &name, const QString &text)
@@ -328,7 +339,7 @@ bool TQMXProblemPanelBase::OpenPackage(const QString &fileName)
         throw;
     }
     RemoveTempFile(temp);
-    m_problem->SourceId = ExerciseMember;
+    m_problem->Host.SourceId = ExerciseMember;
     return true;
 }
 
@@ -382,7 +393,7 @@ void TQMXProblemPanelBase::AfterLoad()
 void TQMXProblemPanelBase::AfterDisplay()
 {
     UpdateToolPalette();
-    if (auto *inspector = qobject_cast<TQMXVarListForm *>(m_varList.data()); inspector && !Printing) {
+    if (auto *inspector = qobject_cast<TFrmVarList *>(m_varList.data()); inspector && !Printing) {
         inspector->SetProblem(m_problem);
         inspector->show();
     }
@@ -494,7 +505,7 @@ void TQMXProblemPanelBase::OpenExercise()
     try {
         if (!m_problem)
             SetProblem(CreateProblem());
-        m_problem->SourceId = ExerciseMember;
+        m_problem->Host.SourceId = ExerciseMember;
         TProblemPackage package;
         if (!package.Open(SourceFile))
             throw QbException(QStringLiteral("The package \"%1\" cannot be opened.").arg(SourceFile));
@@ -541,6 +552,14 @@ void TQMXProblemPanelBase::ClearExerciseList()
     UpdateNavigator();
 }
 
+void TQMXProblemPanelBase::StampExerciseId(int n)
+{
+    if (!m_problem || n < 0 || n >= ItemCount())
+        return;
+    const TQMXExerciseInfo &info = *m_items[size_t(n)];
+    m_problem->Host.ExerciseId = QStringLiteral("%1.%2.%3").arg(info.ChapterId).arg(info.SectionId).arg(info.ExerciseId);
+}
+
 TQMXExerciseInfo *TQMXProblemPanelBase::ExerciseInfo(int n)
 {
     if (n >= 0 && n < ItemCount())
@@ -565,6 +584,7 @@ void TQMXProblemPanelBase::DropItemLists()
     if (OwnsProblem())
         delete m_problem;
     m_problem = nullptr;
+    DetachInspector();
     m_itemProblems.clear();
     m_itemPackages.clear();
     m_hasItemProblems = false;
@@ -666,7 +686,7 @@ void TQMXProblemPanelBase::ShowTestItem()
     auto &slot = m_itemProblems[size_t(m_currentIndex)];
     if (slot) {
         SetProblem(slot.get());
-        m_problem->ReviewMode = ReviewMode();
+        m_problem->Modes.ReviewMode = ReviewMode();
         RedisplayCurrent();
         return;
     }
@@ -717,8 +737,9 @@ void TQMXProblemPanelBase::ShowHomeworkItem()
         return;
     }
     SetProblem(CreateProblem());
-    m_problem->ReviewMode = false;
+    m_problem->Modes.ReviewMode = false;
     m_problem->HomeworkMode() = true;
+    StampExerciseId(index);
     QString file;
     if (!FetchItemFile(index, file))
         return;

@@ -165,6 +165,8 @@ public:
     void ClearExerciseList();
     int ItemCount() const { return int(m_items.size()); }
     TQMXExerciseInfo *ExerciseInfo(int n);
+    // Gives the current problem the "chapter.section.exercise" of item n.
+    void StampExerciseId(int n);
     TQMXExerciseInfo *CurrentExerciseInfo() const;
 
     // ---- plain lists, tests, homework ----
@@ -251,6 +253,8 @@ public:
     // The variable inspector; refused with a message while answers are
     // posted to a server (graded work), like the control's ShowVarList.
     void ShowVariables();
+    // Takes from the inspector a problem that is no longer the current one.
+    void DetachInspector();
     QWidget *VariableInspector() const { return m_varList; }
     // Raises OnLearningAide with the command word.
     virtual void LearningAide(const QString &word);

@@ -9,7 +9,7 @@
 #include "player/PanelWidgets.h"
 #include "player/QMXProblemPanel.h"
 #include "player/QMXSampleWindow.h"
-#include "player/QMXVarListForm.h"
+#include "player/FormVarList.h"
 #include "player/TempFile.h"
 #include "player/PanelNumbers.h"
 #include "platform/ui/UiService.h"
@@ -40,7 +40,7 @@ int image(TResultImage i) { return int(i); }
 
 bool TQMXProblemPanelBase::IsHomeworkReview() const
 {
-    return HomeworkMode && m_problem && (m_problem->ReviewMode || ReviewMode());
+    return HomeworkMode && m_problem && (m_problem->Modes.ReviewMode || ReviewMode());
 }
 
 bool TQMXProblemPanelBase::IsAlgorithmic(TQMXProblem &problem)
@@ -115,12 +115,12 @@ void TQMXProblemPanelBase::StartOver()
     p.Creditable = true;
     // Shown again from its first step without drawing values. Saved work is
     // not replayed: the student starts over.
-    const bool recording = p.Recording;
-    p.Recording = false;
+    const bool recording = p.Modes.Recording;
+    p.Modes.Recording = false;
     struct Restore {
         TQMXProblem &p;
         bool recording;
-        ~Restore() { p.Recording = recording; }
+        ~Restore() { p.Modes.Recording = recording; }
     } restore{p, recording};
     ClearDisplay();
     if (m_display && m_problemDisplay)
@@ -133,7 +133,7 @@ void TQMXProblemPanelBase::CheckTestItemAnswer()
 {
     if (!m_problem)
         return;
-    if (m_problem->PreviewTestItem && m_problem->ObjectManager()->HasEssay()) {
+    if (m_problem->Modes.PreviewTestItem && m_problem->ObjectManager()->HasEssay()) {
         Ui::service().messageDlg(QString::fromLatin1(kEssayNotChecked), MsgKind::Information, mbOK, {}, this);
         return;
     }
@@ -159,7 +159,7 @@ QString TQMXProblemPanelBase::CompletionText()
     if (p.Creditable || !p.AnswersShown)
         return QStringLiteral("The exercise is complete.");
     const bool table = objects->HasAccountingTable();
-    if (p.ReviewMode) {
+    if (p.Modes.ReviewMode) {
         if (objects->HasEssay())
             return QStringLiteral("Click Show Sample Answer to view a possible answer for this essay question.");
         if (table)
@@ -179,7 +179,7 @@ TQMXProblemPanelBase::TStatus TQMXProblemPanelBase::ComputeStatus()
     if (ItemCount() > 0 && m_hasItemProblems && m_currentIndex < 0)
         return s; // the summary page
     TQMXExerciseInfo *item = CurrentExerciseInfo();
-    if (!m_problem || m_problem->ReviewMode) {
+    if (!m_problem || m_problem->Modes.ReviewMode) {
         s.Text = CompletionText();
         if (m_problem) {
             TQMXProblem &p = *m_problem;
@@ -232,7 +232,7 @@ TQMXProblemPanelBase::TStatus TQMXProblemPanelBase::ComputeStatus()
         }
     }
     // A homework item reviewed without a submit address shows its record.
-    if (HomeworkMode && item && m_problem && m_problem->ReviewMode && !boolSetting("HasSubmitURL") &&
+    if (HomeworkMode && item && m_problem && m_problem->Modes.ReviewMode && !boolSetting("HasSubmitURL") &&
         m_problem->ProblemType != qmxSocraticEx) {
         if (item->IsCorrect())
             s.Image = image(TResultImage::Right);
@@ -254,7 +254,7 @@ void TQMXProblemPanelBase::SimilarExercise()
 {
     const QScopedValueRollback<bool> similar(m_similarPending, true);
     if (m_problem) {
-        m_problem->ReviewMode = false;
+        m_problem->Modes.ReviewMode = false;
         m_problem->UsingInitialValues = qmxRandomValues;
     }
     Reload();
@@ -298,7 +298,7 @@ void TQMXProblemPanelBase::ShowGuidedSolution(const QString &file)
     if (exercise && exercise->Styles())
         guided->AssignStyle(*exercise->Styles());
     guided->HomeworkMode() = HomeworkMode;
-    guided->SourceId = GuidedMember;
+    guided->Host.SourceId = GuidedMember;
     guided->LoadFromFile(file); // a failure leaves the exercise as it was
     guided->ProblemType = qmxGuidedSolution;
     if (exercise)
@@ -401,9 +401,12 @@ void TQMXProblemPanelBase::ShowVariables()
                                  {}, this);
         return;
     }
-    auto *inspector = qobject_cast<TQMXVarListForm *>(m_varList.data());
+    auto *inspector = qobject_cast<TFrmVarList *>(m_varList.data());
     if (!inspector) {
-        inspector = new TQMXVarListForm(this);
+        inspector = new TFrmVarList(this);
+        // An overridden value shows at once: the problem is laid out again
+        // and handed back to the inspector by the after-display step.
+        inspector->OnOverride = [this](TFrmVarList *) { RedisplayCurrent(); };
         m_varList = inspector;
     }
     inspector->SetProblem(m_problem);

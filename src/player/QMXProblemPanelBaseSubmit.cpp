@@ -23,7 +23,7 @@ void TQMXProblemPanelBase::SetReviewMode(bool on)
     m_reviewMode = on;
     // The question on show follows at once; others take it when shown.
     if (m_problem && TestMode && m_hasItemProblems && !OwnsProblem())
-        m_problem->ReviewMode = on;
+        m_problem->Modes.ReviewMode = on;
     if (!m_creating && !m_loading && !Printing)
         UpdateButtons();
 }
@@ -46,7 +46,8 @@ void TQMXProblemPanelBase::LoadTestItem(int n)
     }
     FreeOwnProblem();
     SetProblem(CreateProblem());
-    m_problem->ReviewMode = ReviewMode();
+    m_problem->Modes.ReviewMode = ReviewMode();
+    StampExerciseId(n);
     QString file;
     if (!FetchItemFile(n, file))
         return; // asked for again on the next visit

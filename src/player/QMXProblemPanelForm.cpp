@@ -104,7 +104,8 @@ void TQMXProblemPanel::UpdateFrame()
         if (!summary && !ReviewMode() && m_clock->isHidden())
             ShowClock(setting(QStringLiteral("TimeSpent"), 0).toInt());
     } else {
-        const bool reviewedHomework = HomeworkMode && hasItem() && p && p->ReviewMode && !boolSetting("HasSubmitURL");
+        const bool reviewedHomework =
+            HomeworkMode && hasItem() && p && p->Modes.ReviewMode && !boolSetting("HasSubmitURL");
         if (!reviewedHomework)
             m_result->hide();
         ShowClock(-1);
@@ -225,7 +226,7 @@ void TQMXProblemPanel::UpdateButtons()
     if (p) {
         in.State = p->State;
         in.Type = p->ProblemType;
-        in.ProblemReview = p->ReviewMode;
+        in.ProblemReview = p->Modes.ReviewMode;
         in.HomeworkReview = IsHomeworkReview();
         in.IsAlgorithmic = IsAlgorithmic(*p);
         in.PointMultiplier = p->PointMultiplier;
@@ -563,7 +564,7 @@ void TQMXProblemPanel::Preferences()
         styles.textStyles[size_t(normalNo)].size = std::clamp(size->currentText().toInt(), 1, 1638);
     }
     if (TQMXProblem *p = Problem())
-        p->PanelSeparatorWidth = separator->value();
+        p->DisplaySettings.PanelSeparatorWidth = separator->value();
     if (!SourceFile.isEmpty())
         Reload();
 }

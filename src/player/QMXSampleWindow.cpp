@@ -70,7 +70,7 @@ void TQMXSampleWindow::LoadDocument(const QByteArray &bytes, const QString &sour
     buffer.open(QIODevice::ReadOnly);
     m_panel->LoadProblemFromStream(buffer, false, -1, -1, false);
     if (TQMXProblem *p = m_panel->Problem()) {
-        p->SourceId = sourceId;
+        p->Host.SourceId = sourceId;
         // Whatever the document says, it is shown as a sample (Done closes it).
         if (p->ProblemType != qmxSampleProblem) {
             p->ProblemType = qmxSampleProblem;

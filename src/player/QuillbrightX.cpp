@@ -195,11 +195,11 @@ DispatchTable<T> buildTable()
     t.property(
         QStringLiteral("HoldStep"), 0x3A, A::Bool, [](T &c) -> QVariant {
             const TQMXProblem *problem = shownProblem(c);
-            return fromBool(problem && problem->HoldStep);
+            return fromBool(problem && problem->Modes.HoldStep);
         },
         [](T &c, const QVariant &v) {
             if (TQMXProblem *problem = shownProblem(c)) // ignored without a problem
-                problem->HoldStep = toBool(v);
+                problem->Modes.HoldStep = toBool(v);
         });
     action(t, "ClearInputs", 0x3B, [](T &c) {
         if (TQMXProblem *problem = shownProblem(c))
@@ -220,7 +220,7 @@ DispatchTable<T> buildTable()
     panelProperty(t, "AlwaysShowSpreadSheet", 0x40, A::Bool);
     t.property(QStringLiteral("SourceId"), 0x41, A::Text, [](T &c) -> QVariant {
         const TQMXProblem *problem = c.panel()->Problem();
-        return problem ? problem->SourceId : QString();
+        return problem ? problem->Host.SourceId : QString();
     }, {});
     t.property(
         QStringLiteral("CurQuestion"), 0x11, A::Long,

@@ -9,7 +9,7 @@
 // placed in problem text, and tests give their own.
 #pragma once
 
-#include "platform/hosted/HostedControl.h"
+#include "equation/MathImageControl.h"
 #include "problem/QMXNamedObject.h"
 
 #include <QColor>
@@ -19,11 +19,9 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
-#include <QWidget>
 #include <memory>
 
 class TMathClient;
-class TKXEqDocument;
 
 // What a math image needs from the problem it belongs to.
 class TMathImageHost
@@ -43,69 +41,6 @@ public:
     virtual void AddLogLine(const QString &line) = 0;
     virtual bool EditMode() const { return false; }
     virtual QColor EditOutputColor() const { return QColor(Qt::white); }
-};
-
-enum class TControlAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-
-// The control of a math image: an equation label that can show a picture
-// instead of its text. Not opaque: the parent shows through where it does
-// not paint. It takes no input.
-class TMathImageControl : public QWidget, public hosted::HostedControl
-{
-    Q_OBJECT
-public:
-    explicit TMathImageControl(QWidget *parent = nullptr);
-    ~TMathImageControl() override;
-
-    // Number settings the equation takes from the problem.
-    bool SIComma = false;
-    QChar SICommaChar = QLatin1Char(' ');
-    bool SICommaDecimal = false;
-    int Currency = 0;
-    // The text is drawn as an equation; unreadable text shows as it stands.
-    bool baselineDescent(int &descent) const override { return GetBaseline(descent); }
-
-    // Null frees the picture; otherwise the control keeps its own copy and
-    // takes the picture's size.
-    void SetImage(const QImage *image);
-    const QImage &Image() const { return m_image; }
-    bool HasImage() const { return !m_image.isNull(); }
-
-    int Offset = 0;
-    bool Transparent = true;
-    QColor Color = Qt::white;
-    TControlAlign Align = TControlAlign::alNone;
-    int MinWidth = 0;
-    int MinHeight = 0;
-
-    // The label's text and whether its equation interprets function names.
-    QString Text() const { return m_text; }
-    void SetText(const QString &text);
-    bool InterpretFunctions = false;
-
-    // The size the control takes by itself; false when it keeps its size.
-    bool CanAutoSize(int &newWidth, int &newHeight) const;
-    // Baseline answer for the text that hosts the control: with a picture
-    // the descent is -Offset (a positive offset raises the picture above the
-    // baseline; 0 puts its bottom edge on it).
-    bool GetBaseline(int &descent) const;
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    void AutoSize();
-    // The equation of the text at the control's font; null when the text
-    // cannot be read as equation text.
-    TKXEqDocument *Equation() const;
-
-    QImage m_image;
-    QString m_text;
-    mutable std::unique_ptr<TKXEqDocument> m_doc;
-    mutable bool m_docFailed = false;
-    mutable QString m_docKey;
 };
 
 class TQMXProblem;

@@ -211,9 +211,7 @@ QWidget *TQMXArray::CreateControl(QWidget *view, const QStringList &, const QStr
     auto *label = new TQMXEqLabel;
     TKXEqNumberSettings settings;
     if (TQMXProblem *p = Problem()) {
-        settings.SIComma = p->SIComma;
-        settings.SICommaChar = p->SICommaChar;
-        settings.SICommaDecimal = p->SICommaDecimal;
+        settings.Style = p->Numbers;
     }
     settings.InterpretFunctions = false;
     label->ApplyNumberSettings(settings);
@@ -236,14 +234,14 @@ void TQMXArray::PrepareControl(QWidget *, QWidget *control, int &)
     TQMXControlInfo *info = nullptr;
     label->SetTextMode(false);
     try {
-        if (p && (p->EditMode || p->TextEditMode)) {
+        if (p && (p->Modes.EditMode || p->Modes.TextEditMode)) {
             if (TQMXObjectManager *manager = p->ObjectManager())
                 info = manager->FindControlInfo(control);
             if (info)
                 info->ErrorText.clear();
             label->SetTransparent(false);
-            label->SetColor(toColor(p->EditOutputColor));
-            label->SetText(p->ShowObjectNames
+            label->SetColor(toColor(p->DisplaySettings.EditOutputColor));
+            label->SetText(p->Modes.ShowObjectNames
                                ? QLatin1Char('~') + Name() + (propPath.isEmpty() ? QString() : QLatin1Char('.') + propPath)
                                : GetPropText(propPath));
         } else {
@@ -262,7 +260,7 @@ void TQMXArray::PrepareControl(QWidget *, QWidget *control, int &)
             info->ErrorText = message;
         label->setToolTip(message);
     }
-    if (info && p->EditMode)
+    if (info && p->Modes.EditMode)
         TQMXPlacedControls::UpdateHint(info);
 }
 

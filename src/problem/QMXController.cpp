@@ -128,15 +128,15 @@ bool TQMXController::RunNextAction()
     if (NextDetourStep(stop))
         return stop;
     if (Position >= GetActionCount()) {
-        problem->SetState(problem->TestItem && !problem->ReviewMode ? psWaitingInput : psComplete);
+        problem->SetState(problem->Modes.TestItem && !problem->Modes.ReviewMode ? psWaitingInput : psComplete);
         return true;
     }
     TQMXAction *action = m_actions[size_t(Position)].get();
     ++Position;
     stop = action->Execute();
-    if (problem->TestItem || problem->KeepStepContent || problem->Unroll)
+    if (problem->Modes.TestItem || problem->Modes.KeepStepContent || problem->Unroll)
         stop = false;
-    if (problem->Unroll && !problem->TestItem && !problem->KeepStepContent)
+    if (problem->Unroll && !problem->Modes.TestItem && !problem->Modes.KeepStepContent)
         stop = Position >= GetActionCount();
     return stop;
 }

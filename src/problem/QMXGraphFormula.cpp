@@ -16,9 +16,7 @@ public:
     TQMXGraphFormula(const QString &text, const TKXGraphFormulaSettings &settings)
     {
         m_doc.SetInterpretFunctions(settings.InterpretFunctions);
-        m_doc.SIComma = settings.SIComma;
-        m_doc.SICommaChar = settings.SICommaChar;
-        m_doc.SICommaDecimal = settings.SICommaDecimal;
+        m_doc.Numbers = settings.Numbers;
         m_doc.SetFont(settings.Font);
         m_doc.SetText(text); // raises on a syntax error: the label shows "!ERROR"
         m_doc.UpdateLayout();

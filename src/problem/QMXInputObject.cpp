@@ -35,7 +35,7 @@ void TQMXInputObject::UpdateControlSize(QWidget *control)
 {
     if (!control)
         return;
-    if (!Problem() || !Problem()->EditMode)
+    if (!Problem() || !Problem()->Modes.EditMode)
         control->setMinimumSize(control->size());
     auto *view = qobject_cast<rv::RichView *>(FindRichView(control));
     if (!view || !rv::findControl(view->data(), control))
@@ -61,6 +61,8 @@ void TQMXInputObject::SetEmpty(bool empty)
     if (Problem())
         Problem()->AnswerChanged();
 }
+
+bool TQMXInputObject::AcceptsInput() const { return !Problem() || Problem()->AcceptsInput(); }
 
 void TQMXInputObject::ReadXml(const xml::XmlElement &element)
 {

@@ -1,8 +1,15 @@
-// Base of the answer objects that keep their answer state here: solutions,
-// the right message, the default and the conditional wrong messages, the
-// maximum number of tries, and the locked, empty, correct and graded flags.
-// It implements the feedback and state operations of the named-object
-// protocol on top of them; each kind adds its control and its grading.
+// Base of every answer object (input field, multiple choice, fill-in,
+// accounting table, point answers, drawing grapher): it keeps the answer
+// state common to them (solutions, the right message, the default and the
+// conditional wrong messages, the maximum number of tries, and the locked,
+// empty, correct and graded flags) and implements the feedback and state
+// operations of the named-object protocol on top of it; each kind overrides
+// only what it does differently, and adds its control and its grading.
+//
+// The answer lives here, not in the control: a kind's control pushes what
+// the student entered to its object through its change hook, and grading,
+// emptiness, the review state and the response read only the object, so an
+// object grades the same whether its control is alive or gone.
 #pragma once
 
 #include "problem/QMXAnswerKeyHolder.h"
@@ -39,6 +46,9 @@ public:
     void UpdateControlSize(QWidget *control);
     // Stores a change and tells the problem an answer changed.
     void SetEmpty(bool empty);
+    // Whether what the student enters now counts: not while a review is
+    // shown or a recorded problem is replayed. True without a problem.
+    bool AcceptsInput() const;
 
     // ---- the protocol ----
     void ReadXml(const xml::XmlElement &element) override;

@@ -1,21 +1,13 @@
 #include "problem/QMXLayoutManager.h"
 
-#include "platform/richview/RichView.h"
-#include "problem/QMXNamedObject.h"
+#include "platform/richview/RVStyle.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXStepContent.h"
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
-#include "problem/QMXStep.h"
 
 #include <QFontMetrics>
-#include <QPainter>
-#include <QScrollBar>
-#include <QStyle>
 
 namespace {
-
-QColor toColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 QRect bounds(int left, int top, int width, int height)
 {
@@ -31,116 +23,6 @@ const QStringList &LayoutTypeWords()
                                       QStringLiteral("splitleft"), QStringLiteral("splitright"),
                                       QStringLiteral("splitbottom")};
     return words;
-}
-
-// ---- frame panel ----
-
-TQMXFramePanel::TQMXFramePanel(QWidget *owner) : QFrame(owner), m_view(new rv::RichView(this))
-{
-    setAutoFillBackground(true);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setProperty(kRichTextViewProperty, true);
-    rv::DocumentOptions &o = m_view->document().options;
-    o.topMargin = 4;
-    o.leftMargin = 8;
-    o.bottomMargin = 0;
-    o.vScrollVisible = false;
-    // Content wider than the frame (a long typed answer, a wide table)
-    // scrolls sideways instead of being cut off at the frame's edge.
-    o.hScrollVisible = true;
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_view->setGeometry(rect());
-}
-
-TQMXFramePanel::~TQMXFramePanel() = default;
-
-void TQMXFramePanel::AttachProblem(TQMXProblem *problem)
-{
-    m_problem = problem;
-    if (problem && problem->Styles())
-        m_view->setStyles(std::make_shared<rv::StyleSheet>(*problem->Styles()));
-    connect(m_view, &rv::RichView::linkClicked, this, [this](const QString &hint, const QString &text) {
-        if (m_problem && m_problem->OnLinkClicked)
-            m_problem->OnLinkClicked(m_problem, hint, text);
-    });
-}
-
-int TQMXFramePanel::AppendContent(const QString &richTextXml, int lineMode)
-{
-    if (!m_problem)
-        return m_view->itemCount();
-    const int start = TQMXStepContent::AppendStepContent(*m_problem, m_view, richTextXml, true, lineMode);
-    LastContentStart = start;
-    if (!m_problem->Displaying) {
-        emit contentResized();
-        if (!m_problem->TestItem)
-            m_view->scrollToItem(start);
-    }
-    return start;
-}
-
-void TQMXFramePanel::ClearContent()
-{
-    m_view->clear();
-    LastContentStart = 0;
-    m_view->format();
-}
-
-void TQMXFramePanel::RemoveLastContent()
-{
-    m_view->deleteItemsFrom(LastContentStart);
-    m_view->format();
-}
-
-int TQMXFramePanel::ContentHeight() const
-{
-    int h = m_view->documentHeight() + 4;
-    if (m_view->contentWidth() > m_view->viewport()->width())
-        h += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return h;
-}
-
-void TQMXFramePanel::UpdateScrollBar(bool reformat)
-{
-    rv::DocumentOptions &o = m_view->document().options;
-    const bool overflow = ContentHeight() > height() - 2 * BorderWidth;
-    m_view->setVerticalStep(overflow ? 10 : 1);
-    if (overflow != o.vScrollVisible) {
-        const int at = m_view->verticalScrollBar()->value();
-        o.vScrollVisible = overflow;
-        m_view->setVerticalScrollBarPolicy(overflow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        if (reformat) {
-            m_view->format();
-            m_view->verticalScrollBar()->setValue(at);
-        }
-    }
-}
-
-void TQMXFramePanel::HideScrollBar()
-{
-    m_view->document().options.vScrollVisible = false;
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
-void TQMXFramePanel::SetBorderColor(const QColor &color)
-{
-    if (BorderColor != color) {
-        BorderColor = color;
-        update();
-    }
-}
-
-void TQMXFramePanel::paintEvent(QPaintEvent *e)
-{
-    QFrame::paintEvent(e);
-    if (BorderWidth <= 0)
-        return;
-    QPainter p(this);
-    p.setPen(QPen(BorderColor, BorderWidth));
-    p.setBrush(Qt::NoBrush);
-    const qreal half = BorderWidth / 2.0;
-    p.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
 }
 
 // ---- frame ----
@@ -278,7 +160,7 @@ std::vector<QRect> SeparatorRects(TQMXLayoutType type, int frameCount, const std
 TQMXLayoutManager::TQMXLayoutManager(TQMXElement *owner) : TQMXElement(owner) {}
 TQMXLayoutManager::~TQMXLayoutManager()
 {
-    for (TQMXFrame *frame : shownFrames())
+    for (TQMXFrame *frame : ShownFrames())
         if (frame->Panel)
             frame->Panel->deleteLater();
 }
@@ -311,9 +193,20 @@ void TQMXLayoutManager::WriteXml(xml::XmlElement &element)
 
 void TQMXLayoutManager::Clear()
 {
-    for (TQMXFrame *frame : shownFrames())
-        if (frame->Panel)
-            frame->Panel->ClearContent();
+    if (IQMXFrameViews *views = Views())
+        views->ClearFrames();
+}
+
+void TQMXLayoutManager::AttachViews(IQMXFrameViews *views, QObject *guard)
+{
+    m_views = views;
+    m_viewsGuard = views ? guard : nullptr;
+}
+
+int TQMXLayoutManager::FrameViewWidth(int frame) const
+{
+    IQMXFrameViews *views = Views();
+    return views ? views->FrameViewWidth(frame) : 0;
 }
 
 TQMXFrame *TQMXLayoutManager::GetFrame(int index) const
@@ -330,7 +223,7 @@ TQMXFrame *TQMXLayoutManager::AddFrame(const QString &windowName)
     return m_frames.back().get();
 }
 
-std::vector<TQMXFrame *> TQMXLayoutManager::shownFrames() const
+std::vector<TQMXFrame *> TQMXLayoutManager::ShownFrames() const
 {
     std::vector<TQMXFrame *> out;
     for (const auto &f : m_frames.empty() ? m_implicit : m_frames)
@@ -338,22 +231,16 @@ std::vector<TQMXFrame *> TQMXLayoutManager::shownFrames() const
     return out;
 }
 
-TQMXFramePanel *TQMXLayoutManager::GetFramePanel(int index) const
-{
-    const std::vector<TQMXFrame *> frames = shownFrames();
-    return index >= 0 && size_t(index) < frames.size() ? frames[size_t(index)]->Panel.data() : nullptr;
-}
-
 int TQMXLayoutManager::MinFrameHeight(int index) const
 {
-    const std::vector<TQMXFrame *> frames = shownFrames();
+    const std::vector<TQMXFrame *> frames = ShownFrames();
     const int lines = index >= 0 && size_t(index) < frames.size() && frames[size_t(index)]->MinLines != 0
                           ? frames[size_t(index)]->MinLines
                           : 6;
     return lines * LineHeight - 2;
 }
 
-void TQMXLayoutManager::measure()
+void TQMXLayoutManager::Measure()
 {
     TQMXProblem *problem = GetProblem();
     QFont font(QStringLiteral("Arial"));
@@ -365,191 +252,35 @@ void TQMXLayoutManager::measure()
     LineHeight = std::max(1, fm.height());
 }
 
-void TQMXLayoutManager::Build(QWidget *pagePanel)
+void TQMXLayoutManager::PrepareShownFrames()
 {
+    if (!m_frames.empty())
+        return;
+    m_implicit.clear();
     TQMXProblem *problem = GetProblem();
-    m_page = pagePanel;
-    m_lastSize = QSize();
-    // Old panels may be inside one of their own handlers (a link click that
-    // shows the problem again): hidden now, freed by the event loop.
-    for (TQMXFrame *frame : shownFrames())
-        if (TQMXFramePanel *old = frame->Panel) {
-            old->hide();
-            old->deleteLater();
-            frame->Panel = nullptr;
+    if (TQMXWindowManager *windows = problem ? problem->GetWindowManager() : nullptr)
+        for (int i = 0; i < windows->GetWindowCount() && i < 3; ++i) {
+            auto frame = std::make_unique<TQMXFrame>(this);
+            frame->WindowName = windows->GetWindow(i)->Name();
+            frame->SetWindow(windows->GetWindow(i));
+            m_implicit.push_back(std::move(frame));
         }
-    if (m_frames.empty()) {
-        // A layout without frames: each window (at most three) gets one.
-        m_implicit.clear();
-        if (TQMXWindowManager *windows = problem ? problem->GetWindowManager() : nullptr)
-            for (int i = 0; i < windows->GetWindowCount() && i < 3; ++i) {
-                auto frame = std::make_unique<TQMXFrame>(this);
-                frame->WindowName = windows->GetWindow(i)->Name();
-                frame->SetWindow(windows->GetWindow(i));
-                m_implicit.push_back(std::move(frame));
-            }
-    }
-    if (!pagePanel)
-        return;
-    const QColor bevel = problem ? toColor(problem->FrameBevelColor) : QColor(192, 192, 192);
-    for (TQMXFrame *frame : shownFrames()) {
-        auto *panel = new TQMXFramePanel(pagePanel);
-        panel->setObjectName(QStringLiteral("FramePanel_") + frame->WindowName);
-        panel->AttachProblem(problem);
-        panel->setPalette(pagePanel->palette());
-        panel->BorderColor = bevel;
-        panel->BorderWidth = problem && problem->SeparatedFrames ? 0 : 1;
-        QObject::connect(panel, &TQMXFramePanel::contentResized, pagePanel, [this]() {
-            if (m_page)
-                Arrange(m_page);
-        });
-        panel->show();
-        frame->Panel = panel;
-    }
-    for (QObject *child : pagePanel->children())
-        if (child->property("qmxTag").toInt() == kSeparatorTag) {
-            child->setProperty("qmxTag", 0);
-            if (auto *w = qobject_cast<QWidget *>(child))
-                w->hide();
-            child->deleteLater();
-        }
-    if (problem && problem->SeparatedFrames && LayoutType != qmxFull) {
-        const int count = LayoutType == qmxTopBottom || LayoutType == qmxLeftRight ? 1 : 2;
-        for (int i = 0; i < count; ++i) {
-            auto *shape = new QFrame(pagePanel);
-            shape->setProperty("qmxTag", kSeparatorTag);
-            shape->setObjectName(QStringLiteral("Separator%1").arg(i + 1));
-            shape->setAutoFillBackground(true);
-            QPalette pal = shape->palette();
-            pal.setColor(QPalette::Window, bevel);
-            shape->setPalette(pal);
-            shape->hide();
-        }
-    }
-    Arrange(pagePanel);
-}
-
-void TQMXLayoutManager::Arrange(QWidget *pagePanel)
-{
-    if (!pagePanel)
-        return;
-    measure();
-    const std::vector<TQMXFrame *> frames = shownFrames();
-    if (frames.empty() || !frames[0]->Panel)
-        return;
-    if (pagePanel->size() != m_lastSize) {
-        for (TQMXFrame *frame : frames)
-            if (frame->Panel)
-                frame->Panel->HideScrollBar();
-        m_lastSize = pagePanel->size();
-    }
-    TQMXArrangeInput in;
-    in.Type = LayoutType;
-    in.W = pagePanel->width();
-    in.CW = pagePanel->contentsRect().width();
-    in.CH = pagePanel->contentsRect().height();
-    in.FrameCount = std::min<int>(3, int(frames.size()));
-    for (int i = 0; i < 3; ++i)
-        in.MinHeight[size_t(i)] = MinFrameHeight(i);
-    in.Frame2Width = frames.size() > 2 ? frames[2]->Width : 0;
-    in.ContentHeight = [&frames](int index, int width) {
-        TQMXFramePanel *panel = size_t(index) < frames.size() ? frames[size_t(index)]->Panel.data() : nullptr;
-        if (!panel)
-            return 0;
-        if (panel->width() != width)
-            panel->resize(width, panel->height());
-        panel->View()->setGeometry(panel->rect());
-        panel->View()->format();
-        return panel->ContentHeight();
-    };
-    const std::array<QRect, 3> bounds = ArrangeFrames(in);
-    for (size_t i = 0; i < frames.size(); ++i) {
-        TQMXFramePanel *panel = frames[i]->Panel;
-        if (!panel)
-            continue;
-        if (i >= 3 || bounds[i].isNull()) {
-            panel->hide();
-            continue;
-        }
-        panel->setGeometry(bounds[i]);
-        const int b = panel->BorderWidth;
-        panel->View()->setGeometry(panel->rect().adjusted(b, b, -b, -b));
-        panel->show();
-        panel->UpdateScrollBar(true);
-    }
-    placeSeparators(pagePanel, bounds, in.FrameCount);
-}
-
-void TQMXLayoutManager::placeSeparators(QWidget *page, const std::array<QRect, 3> &bounds, int frameCount)
-{
-    TQMXProblem *problem = GetProblem();
-    if (!problem || !problem->SeparatedFrames || LayoutType == qmxFull)
-        return;
-    QList<QWidget *> shapes;
-    for (QObject *child : page->children())
-        if (child->property("qmxTag").toInt() == kSeparatorTag)
-            if (auto *w = qobject_cast<QWidget *>(child))
-                shapes << w;
-    TQMXLayoutType type = LayoutType;
-    const int needed = type == qmxTopBottom || type == qmxLeftRight ? 2 : 3;
-    if (frameCount < needed)
-        type = frameCount == 1 ? qmxFull : qmxTopBottom;
-    const std::vector<QRect> rects = SeparatorRects(type, frameCount, bounds, problem->PanelSeparatorWidth + 1);
-    for (int i = 0; i < shapes.size(); ++i) {
-        if (size_t(i) < rects.size()) {
-            shapes[i]->setGeometry(rects[size_t(i)]);
-            shapes[i]->show();
-            shapes[i]->raise();
-        } else {
-            shapes[i]->hide();
-        }
-    }
-}
-
-void TQMXLayoutManager::RefreshScrollBars()
-{
-    for (TQMXFrame *frame : shownFrames())
-        if (frame->Panel)
-            frame->Panel->UpdateScrollBar(true);
-}
-
-void TQMXLayoutManager::HighlightFocus(QWidget *control)
-{
-    TQMXProblem *problem = GetProblem();
-    if (!problem || problem->SeparatedFrames)
-        return;
-    for (TQMXFrame *frame : shownFrames()) {
-        TQMXFramePanel *panel = frame->Panel;
-        if (!panel)
-            continue;
-        if (control && panel->isAncestorOf(control))
-            panel->SetBorderColor(toColor(problem->InputBorderColor));
-        else if (problem->ShowFrameBorders)
-            panel->SetBorderColor(toColor(problem->FrameBevelColor));
-        else
-            panel->SetBorderColor(panel->palette().color(QPalette::Window));
-    }
 }
 
 int TQMXLayoutManager::FrameIndexOfWindow(TQMXWindow *window) const
 {
     if (!window)
         return -1;
-    const std::vector<TQMXFrame *> frames = shownFrames();
+    const std::vector<TQMXFrame *> frames = ShownFrames();
     for (size_t i = 0; i < frames.size(); ++i)
         if (frames[i]->Window() == window)
             return int(i);
     return -1;
 }
 
-TQMXFramePanel *TQMXLayoutManager::FindFramePanel(TQMXWindow *window) const
-{
-    return GetFramePanel(FrameIndexOfWindow(window));
-}
-
 int TQMXLayoutManager::GetWindowTextWidth(const QString &windowName) const
 {
-    const std::vector<TQMXFrame *> frames = shownFrames();
+    const std::vector<TQMXFrame *> frames = ShownFrames();
     int index = -1;
     for (size_t i = 0; i < frames.size() && index < 0; ++i)
         if (frames[i]->WindowName.compare(windowName, Qt::CaseInsensitive) == 0)

@@ -1,16 +1,14 @@
-// The "layout" section of a problem: the layout type and its frames. When
-// the problem is displayed the manager makes one frame panel per frame on
-// the page panel the player gives it, arranges the panels by the layout type
-// (again whenever the page changes size), draws the separators between them
-// and answers which panel shows a window. A frame panel is a bordered panel
-// holding a rich-text view that shows problem content appended as rich-text
-// XML; the feedback popups are built from it too.
+// The "layout" section of a problem: the layout type and its frames, the
+// geometry rules that arrange them on a page, and which frame shows a
+// window. The widgets that show the frames (one frame panel per frame,
+// separators between them) belong to the display; the manager reaches them
+// only through IQMXFrameViews.
 #pragma once
 
 #include "problem/AttrParsers.h"
 #include "problem/QMXElement.h"
 
-#include <QFrame>
+#include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <array>
@@ -20,59 +18,20 @@
 
 class TQMXProblem;
 class TQMXWindow;
-namespace rv {
-class RichView;
-}
 
 enum TQMXLayoutType { qmxFull, qmxTopBottom, qmxLeftRight, qmxSplitTop, qmxSplitLeft, qmxSplitRight, qmxSplitBottom };
 const QStringList &LayoutTypeWords();
 
-// Tag of the separator shapes on the page panel.
-inline constexpr int kSeparatorTag = 4321;
-
-class TQMXFramePanel : public QFrame
+// What the layout manager asks of the widgets that show its frames.
+class IQMXFrameViews
 {
-    Q_OBJECT
 public:
-    explicit TQMXFramePanel(QWidget *owner);
-    ~TQMXFramePanel() override;
-
-    rv::RichView *View() const { return m_view; }
-    TQMXProblem *Problem() const { return m_problem; }
-    // The view takes the problem's text styles and link clicks go to it.
-    void AttachProblem(TQMXProblem *problem);
-
-    // Appends content by the line mode and answers the index of the first
-    // new item. Unless the problem is being displayed the panel asks its
-    // owner to re-arrange and, unless it is a test item, scrolls the new
-    // content to the top.
-    int AppendContent(const QString &richTextXml, int lineMode);
-    void ClearContent();
-    void RemoveLastContent();
-    int LastContentStart = 0;
-
-    // The formatted content's height plus 4 (plus a scroll bar's height when
-    // the view scrolls sideways).
-    int ContentHeight() const;
-    // Shows the vertical scroll bar (10-pixel step) when the content
-    // overflows, hides it otherwise (1-pixel step).
-    void UpdateScrollBar(bool reformat);
-    void HideScrollBar();
-
-    QColor BorderColor = QColor(192, 192, 192);
-    int BorderWidth = 1;
-    void SetBorderColor(const QColor &color);
-
-signals:
-    // The content grew outside a display: the owner re-arranges.
-    void contentResized();
-
-protected:
-    void paintEvent(QPaintEvent *e) override;
-
-private:
-    rv::RichView *m_view;
-    TQMXProblem *m_problem = nullptr;
+    virtual ~IQMXFrameViews() = default;
+    // Empties the text of every frame panel; the panels stay.
+    virtual void ClearFrames() = 0;
+    // The width of a shown frame's text view on screen; 0 when it is not
+    // on screen.
+    virtual int FrameViewWidth(int frame) const = 0;
 };
 
 class TQMXFrame : public TQMXElement
@@ -81,7 +40,9 @@ public:
     explicit TQMXFrame(TQMXElement *owner) : TQMXElement(owner) {}
     QString WindowName;
     int X = 0, Y = 0, Height = 0, Width = 0, MinLines = 0;
-    QPointer<TQMXFramePanel> Panel;
+    // The display's panel that shows the frame; the manager frees it with
+    // itself (the panel lives on the page, the frame in the document).
+    QPointer<QObject> Panel;
 
     // The window of that name (looked up once and kept).
     TQMXWindow *Window();
@@ -128,18 +89,21 @@ public:
     TQMXFrame *GetFrame(int index) const;
     TQMXFrame *AddFrame(const QString &windowName);
 
-    // Makes the frame panels on the page panel and arranges them. A layout
-    // without frames shows each window (at most three) in a frame of its own.
-    void Build(QWidget *pagePanel);
-    void Arrange(QWidget *pagePanel);
-    void RefreshScrollBars();
-    void HighlightFocus(QWidget *control);
-    TQMXFramePanel *FindFramePanel(TQMXWindow *window) const;
+    // Called before the frames are shown: a layout without frames shows
+    // each window (at most three) in a frame of its own.
+    void PrepareShownFrames();
+    // The frames in use: the section's, or the implicit ones.
+    std::vector<TQMXFrame *> ShownFrames() const;
+    int GetShownFrameCount() const { return int(ShownFrames().size()); }
     // The index of the frame that shows the window, or -1.
     int FrameIndexOfWindow(TQMXWindow *window) const;
-    // The frames in use: the section's, or the implicit ones.
-    int GetShownFrameCount() const { return int(shownFrames().size()); }
-    TQMXFramePanel *GetFramePanel(int index) const;
+
+    // The widgets that show the frames now; `guard` is the object whose
+    // end forgets them. Null detaches.
+    void AttachViews(IQMXFrameViews *views, QObject *guard);
+    IQMXFrameViews *Views() const { return m_viewsGuard ? m_views : nullptr; }
+    // The width of a frame's text view on screen; 0 when it is not shown.
+    int FrameViewWidth(int frame) const;
     // Text width of a window's frame on a printed page (745 full, 367 half, 0).
     int GetWindowTextWidth(const QString &windowName) const;
 
@@ -147,14 +111,12 @@ public:
     int CharWidth = 10;
     int LineHeight = 10;
     int MinFrameHeight(int index) const;
+    // Measures CharWidth and LineHeight from the problem's first text style.
+    void Measure();
 
 private:
-    std::vector<TQMXFrame *> shownFrames() const;
-    void measure();
-    void placeSeparators(QWidget *page, const std::array<QRect, 3> &bounds, int frameCount);
-
     std::vector<std::unique_ptr<TQMXFrame>> m_frames;
     std::vector<std::unique_ptr<TQMXFrame>> m_implicit;
-    QPointer<QWidget> m_page;
-    QSize m_lastSize;
+    IQMXFrameViews *m_views = nullptr;
+    QPointer<QObject> m_viewsGuard;
 };

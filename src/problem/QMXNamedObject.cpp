@@ -9,7 +9,6 @@
 
 #include <QIODevice>
 #include <QPainter>
-#include <QWidget>
 
 TQMXNamedObject::TQMXNamedObject(TQMXObjectHolder *holder) : QObject(holder), m_holder(holder)
 {
@@ -23,8 +22,8 @@ TQMXNamedObject::~TQMXNamedObject()
     // going away, then free the controls our hosts have not freed.
     if (m_holder)
         m_holder->Remove(this);
-    const QList<QPointer<QWidget>> controls = std::move(m_controls);
-    for (const QPointer<QWidget> &control : controls)
+    const QList<hosted::WidgetRef> controls = std::move(m_controls);
+    for (const hosted::WidgetRef &control : controls)
         delete control.data();
 }
 

@@ -112,6 +112,8 @@ public:
     virtual int GetMaxTries() { return GetDefaultMaxTries(); }
     virtual bool IsGraded(TQMXControlInfo *info) { return false; }
     virtual bool IsEmpty(TQMXControlInfo *info) { return true; }
+    // Grades what the object holds; reads no control, so it runs with the
+    // controls gone.
     virtual TQMXGradeCode Grade(TQMXControlInfo *info) { return gcCorrect; }
     virtual void SaveResponse(TQMXControlInfo *info) {}
     virtual void ShowCorrectAnswer(TQMXControlInfo *info) {}
@@ -142,6 +144,10 @@ public:
     virtual QImage RenderToBitmap(QObject *sender, TQMXControlInfo *info);
     virtual void SuspendInput(TQMXControlInfo *info) { LockInput(info); }
     virtual void CollectTexts(QStringList &texts) {}
+
+    // Not a slot of the protocol: shows on the placed control what the last
+    // Grade found (an editor closed, a wrong cell or point selected).
+    virtual void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) {}
 
     // Not a slot of the protocol: a variable of the "math" type answers true,
     // so value queries show its value through the problem's display text.
@@ -190,5 +196,5 @@ private:
     TQMXObjectHolder *m_holder;
     std::optional<TQMXObjectKind> m_kind;
     std::unique_ptr<QStringList> m_messages;
-    QList<QPointer<QWidget>> m_controls; // made by NewControl
+    QList<hosted::WidgetRef> m_controls; // made by NewControl
 };

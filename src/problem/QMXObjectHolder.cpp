@@ -5,7 +5,6 @@
 #include "problem/QMXObjectManager.h"
 
 #include <QHashFunctions>
-#include <QWidget>
 
 #include <atomic>
 
@@ -69,7 +68,7 @@ void TQMXObjectHolder::Move(TQMXNamedObject *object, int newIndex)
         m_objects.move(from, newIndex);
 }
 
-void TQMXObjectHolder::WatchControl(QWidget *control)
+void TQMXObjectHolder::WatchControl(QObject *control)
 {
     // The pointer is only compared once the control is gone, never used.
     connect(control, &QObject::destroyed, this, [this](QObject *gone) {

@@ -39,7 +39,7 @@ public:
     quint64 Generation() const { return m_generation; }
 
     // Reports the freeing of a control to the manager.
-    void WatchControl(QWidget *control);
+    void WatchControl(QObject *control);
 
 private:
     friend class TQMXNamedObject;

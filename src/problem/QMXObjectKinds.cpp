@@ -12,30 +12,33 @@
 namespace {
 
 using K = TQMXObjectKind;
+using R = TQMXAnswerRole;
+using F = TQMXFinalAnswer;
 
-// The factory tests the tags in this order; the first match wins.
+// The factory tests the tags in this order; the first match wins. The last
+// column tells grading and feedback how to treat the kind's answers.
 constexpr TQMXObjectKindInfo kKinds[ObjectKindCount] = {
-    {K::Field, "field", "field", "S", "TQMXInputField"},
-    {K::MultChoice, "multchoice", "multchoice", "M", "TQMXMultChoice"},
+    {K::Field, "field", "field", "S", "TQMXInputField", {R::Field}},
+    {K::MultChoice, "multchoice", "multchoice", "M", "TQMXMultChoice", {R::Choice}},
     {K::Var, "var", "var", "V", "TQMXVariable"},
     {K::Formula, "formula", "formula", "F", "TQMXFormula"},
     {K::MathImage, "mathimage", "mathimage", "M", "TQMXMathImage"},
     {K::Figure, "figure", "figure", "FIG", "TQMXFigure"},
     {K::FillIn, "fillin", "fillin", "FL", "TQMXFillIn"},
-    {K::AccTable, "acctable", "acctable", "AT", "TQMXAccountingTable"},
+    {K::AccTable, "acctable", "acctable", "AT", "TQMXAccountingTable", {R::Table, F::MarkedCells}},
     {K::Collection, "collection", "collection", "COL", "TQMXCollection"},
-    {K::SDGrapher, "sdgrapher", "sdgrapher", "SDG", "TQMXSDGrapher"},
+    {K::SDGrapher, "sdgrapher", "sdgrapher", "SDG", "TQMXSDGrapher", {R::Drawing, F::Drawing}},
     {K::XYGraph, "xygraph", "xygraph", "X", "TQMXXYGraph"},
     {K::NumberLine, "numberline", "NumberLine", "X", "TQMXNumberLine"},
     {K::Timeline, "timeline", "Timeline", nullptr, "TQMXTimeline"},
     {K::BarChart, "barchart", "BarChart", "B", "TQMXBarChart"},
     {K::PieChart, "piechart", "piechart", "P", "TQMXPieChart"},
-    {K::XYCursor, "xycursor", "xycursor", "XC", "TQMXXYCursor"},
+    {K::XYCursor, "xycursor", "xycursor", "XC", "TQMXXYCursor", {R::PointCursor}},
     {K::Array, "array", "array", "A", "TQMXArray"},
-    {K::NLCursor, "nlcursor", "nlcursor", "NC", "TQMXNumberLineCursor"},
-    {K::Essay, "essay", "essay", "ES", "TQMXEssay"},
+    {K::NLCursor, "nlcursor", "nlcursor", "NC", "TQMXNumberLineCursor", {R::LineCursor}},
+    {K::Essay, "essay", "essay", "ES", "TQMXEssay", {R::Essay}},
     {K::PopupStep, "popupstep", "popupstep", "PS", "TQMXPopupStep"},
-    {K::DetourLink, "detourlink", "detourlink", "DL", "TQMXDetourLink"},
+    {K::DetourLink, "detourlink", "detourlink", "DL", "TQMXDetourLink", {R::None, F::Answers, true}},
 };
 
 std::array<TQMXObjectCreator, ObjectKindCount> &creators()
@@ -49,6 +52,13 @@ TQMXNamedObject *createMathImage(TQMXObjectHolder *holder) { return new TQMXMath
 } // namespace
 
 const TQMXObjectKindInfo &ObjectKindInfo(TQMXObjectKind kind) { return kKinds[int(kind)]; }
+
+const TQMXAnswerTraits &AnswerTraits(const TQMXNamedObject *object)
+{
+    static const TQMXAnswerTraits none;
+    const std::optional<TQMXObjectKind> kind = object ? object->ObjectKind() : std::nullopt;
+    return kind ? kKinds[int(*kind)].Answer : none;
+}
 
 std::optional<TQMXObjectKind> ObjectKindOfTag(const QString &tag)
 {

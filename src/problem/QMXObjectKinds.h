@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 class TQMXNamedObject;
@@ -39,15 +40,47 @@ enum class TQMXObjectKind {
 };
 constexpr int ObjectKindCount = int(TQMXObjectKind::DetourLink) + 1;
 
+// Which line of the instructions counts an answer of the kind.
+enum class TQMXAnswerRole : std::uint8_t {
+    None,
+    Field,       // typed into an edit field
+    Choice,      // clicked among choices
+    PointCursor, // a point plotted with the arrow keys
+    LineCursor,  // a point on a number line
+    Drawing,     // drawn on a graph
+    Essay,       // written as an essay
+    Table,       // entered into a table (the table's own prompt)
+};
+
+// How the final message ("Sorry, your answer is not correct.") shows the
+// answers of the kind.
+enum class TQMXFinalAnswer : std::uint8_t {
+    Answers,     // correct answers beside the student's
+    MarkedCells, // the wrong cells are marked in the table
+    Drawing,     // a drawing alone: the correct drawing beside the student's
+};
+
+// What grading and feedback need to know of a kind beyond its class.
+struct TQMXAnswerTraits {
+    TQMXAnswerRole Role = TQMXAnswerRole::None;
+    TQMXFinalAnswer Final = TQMXFinalAnswer::Answers;
+    // Locked with the answers when a step ends, though it takes no answer.
+    bool LockedWhenFinished = false;
+};
+
 struct TQMXObjectKindInfo {
     TQMXObjectKind Kind;
     const char *ReadTag;   // compared without regard to case
     const char *WriteTag;  // the class's Tag
     const char *Prefix;    // of generated names; nullptr: the kind has no add operation
     const char *ClassName; // the class that the tag stands for
+    TQMXAnswerTraits Answer = {};
 };
 
 const TQMXObjectKindInfo &ObjectKindInfo(TQMXObjectKind kind);
+// The answer traits of an object's kind; the defaults for an object without
+// a kind.
+const TQMXAnswerTraits &AnswerTraits(const TQMXNamedObject *object);
 // The first kind whose read tag equals the text without regard to case.
 std::optional<TQMXObjectKind> ObjectKindOfTag(const QString &tag);
 

@@ -12,6 +12,7 @@
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectHolder.h"
 #include "problem/QMXObjectTypes.h"
+#include "problem/QMXVerdict.h"
 
 #include <memory>
 #include <vector>
@@ -142,12 +143,19 @@ public:
     void ClearControls() { m_controls.clear(); }
 
     // ---- grading and feedback (QMXObjectManagerGrading.cpp) ----
-    // A placed control that takes part in grading.
+    // A placed control that takes part in grading (an error label in place
+    // of a control never does).
     static bool IsGradedControl(TQMXControlInfo *info);
     // The combined grade code of every graded control.
     TQMXGradeCode GetResult();
     // Grades the current step, shows the feedback; true when the step is done.
-    bool CheckAnswer();
+    bool CheckAnswer() { return ShowVerdict(GradeStep()); }
+    // The grading step: grades every graded control of the step from what
+    // the objects hold. Shows nothing and reads no control.
+    TQMXVerdict GradeStep();
+    // The display step: shows the verdict through the problem's feedback
+    // and finishes the controls; true when the step is done.
+    bool ShowVerdict(const TQMXVerdict &verdict);
     bool ShowStepWrongMessage(bool modal, int &modalResult);
     int ShowFinalMessage();
     void FinishControls(int modalResult);

@@ -1,5 +1,8 @@
-// Grading of the current step, combination of grade codes, the choice and
-// display of feedback, and the bulk operations over all placed controls.
+// Grading of the current step (a verdict, made without touching a control),
+// the display of the verdict (the choice of feedback, shown through the
+// problem's feedback), combination of grade codes, and the bulk operations
+// over all placed controls. What differs by kind comes from the kind
+// table's answer traits and from the objects themselves.
 #include "problem/QMXFeedback.h"
 #include "problem/QMXObjectContracts.h"
 #include "problem/QMXObjectManager.h"
@@ -23,10 +26,7 @@ const QString kSocraticSelectHint = QStringLiteral("<text>Your answer is not cor
 
 QString wrapText(const QString &text) { return QStringLiteral("<text>") + text + QStringLiteral("</text>"); }
 
-bool isKind(TQMXControlInfo *info, TQMXObjectKind kind)
-{
-    return info->NamedObject && info->NamedObject->ObjectKind() == kind;
-}
+const TQMXAnswerTraits &traits(const TQMXControlInfo *info) { return AnswerTraits(info->NamedObject.data()); }
 
 // The records are copied first: feedback may run the event loop, and a
 // control freed meanwhile drops its record from the list.
@@ -42,7 +42,7 @@ QList<TQMXControlInfo *> snapshot(std::vector<std::unique_ptr<TQMXControlInfo>> 
 
 bool TQMXObjectManager::IsGradedControl(TQMXControlInfo *info)
 {
-    return info && info->NamedObject && info->NamedObject->IsGraded(info);
+    return info && info->NamedObject && info->ErrorText.isEmpty() && info->NamedObject->IsGraded(info);
 }
 
 TQMXGradeCode TQMXObjectManager::GetResult()
@@ -52,6 +52,8 @@ TQMXGradeCode TQMXObjectManager::GetResult()
         if (!IsGradedControl(info))
             continue;
         TQMXGradeCode code = info->NamedObject->Grade(info);
+        if (info->NamedObject)
+            info->NamedObject->ShowGrade(info, code);
         allCorrect = allCorrect && code == gcCorrect;
         allEmpty = allEmpty && code == gcEmpty;
         anyManual = anyManual || code == gcManualGrade;
@@ -63,40 +65,51 @@ TQMXGradeCode TQMXObjectManager::GetResult()
     return anyManual ? gcManualGrade : gcIncorrect;
 }
 
-bool TQMXObjectManager::CheckAnswer()
+TQMXVerdict TQMXObjectManager::GradeStep()
+{
+    TQMXProblem *problem = GetProblem();
+    TQMXVerdict verdict;
+    for (TQMXControlInfo *info : snapshot(m_controls))
+        if (IsGradedControl(info)) {
+            verdict.Controls.append({info, gcCorrect});
+            verdict.TryLimit = std::max(verdict.TryLimit, info->NamedObject->GetMaxTries());
+        }
+    for (TQMXVerdict::Graded &graded : verdict.Controls) {
+        TQMXControlInfo *info = graded.Info;
+        if (!info->NamedObject)
+            continue;
+        graded.Code = info->NamedObject->Grade(info);
+        if (graded.Code != gcCorrect && !verdict.Failing) {
+            verdict.Code = graded.Code;
+            verdict.Failing = info;
+            verdict.FailingObject = info->NamedObject;
+            verdict.Message = info->GradeMessage;
+        }
+    }
+    const int tries = problem->Tries;
+    verdict.LastTry = (verdict.TryLimit <= 1 || tries >= verdict.TryLimit) && !problem->Modes.HoldStep;
+    verdict.TriesUsedUp = tries >= verdict.TryLimit && verdict.TryLimit > 1;
+    return verdict;
+}
+
+bool TQMXObjectManager::ShowVerdict(const TQMXVerdict &verdict)
 {
     TQMXProblem *problem = GetProblem();
     const bool socratic = problem->ProblemType == qmxSocraticEx;
-    const bool holdStep = problem->HoldStep;
-    const int tries = problem->Tries;
-
-    QList<TQMXControlInfo *> graded;
-    int tryLimit = 0;
-    for (TQMXControlInfo *info : snapshot(m_controls))
-        if (IsGradedControl(info)) {
-            graded.append(info);
-            tryLimit = std::max(tryLimit, info->NamedObject->GetMaxTries());
-        }
-    const int count = int(graded.size());
-
-    TQMXGradeCode code = gcCorrect;
-    TQMXControlInfo *failing = nullptr;
-    for (TQMXControlInfo *info : graded) {
-        if (!info->NamedObject)
-            continue;
-        TQMXGradeCode c = info->NamedObject->Grade(info);
-        if (c != gcCorrect && !failing) {
-            code = c;
-            failing = info;
-        }
-    }
+    const bool holdStep = problem->Modes.HoldStep;
+    const int tryLimit = verdict.TryLimit;
+    const TQMXGradeCode code = verdict.Code;
+    const int count = int(verdict.Controls.size());
+    for (const TQMXVerdict::Graded &graded : verdict.Controls)
+        if (graded.Info->NamedObject)
+            graded.Info->NamedObject->ShowGrade(graded.Info, graded.Code);
 
     if (code == gcCorrect) {
         if (count > 0) {
             problem->Feedback().CloseFeedback();
             bool shown = false;
-            for (TQMXControlInfo *info : graded)
-                if (info->NamedObject && info->NamedObject->ShowRightMessage(info)) {
+            for (const TQMXVerdict::Graded &graded : verdict.Controls)
+                if (TQMXControlInfo *info = graded.Info; info->NamedObject && info->NamedObject->ShowRightMessage(info)) {
                     shown = true;
                     break;
                 }
@@ -115,11 +128,11 @@ bool TQMXObjectManager::CheckAnswer()
         return true;
     }
 
-    const bool lastTry = (tryLimit <= 1 || tries >= tryLimit) && !holdStep;
+    const bool lastTry = verdict.LastTry;
     // The answers are put away; the student goes on by choosing a hint.
     auto navigateSocratic = [problem]() { problem->NavigateSocratic(QString(), 0, QString(), false); };
 
-    if (tries >= tryLimit && tryLimit > 1) {
+    if (verdict.TriesUsedUp) {
         if (socratic) {
             problem->ShowPopupMessage(kSocraticSelectHint, 0, true);
             navigateSocratic();
@@ -136,7 +149,8 @@ bool TQMXObjectManager::CheckAnswer()
         if (lastTry)
             FinishControls(modalResult);
     };
-    TQMXNamedObject *object = failing->NamedObject;
+    TQMXControlInfo *failing = verdict.Failing;
+    TQMXNamedObject *object = verdict.FailingObject;
 
     switch (code) {
     case gcEmpty:
@@ -154,14 +168,13 @@ bool TQMXObjectManager::CheckAnswer()
 
     if ((code == gcNotSimplified || code == gcIncorrectWithMessage) && count == 1) {
         auto *matching = dynamic_cast<IQMXMatchingWrongMessage *>(object);
-        if (isKind(failing, TQMXObjectKind::Field) && matching &&
-            matching->ShowMatchingWrongMessage(failing, lastTry, modalResult)) {
+        if (matching && matching->ShowMatchingWrongMessage(failing, lastTry, modalResult)) {
         } else if (ShowStepWrongMessage(lastTry, modalResult)) {
         } else if (code == gcNotSimplified) {
-            const QString end = failing->GradeMessage.isEmpty() ? kFormDefaultEnd : failing->GradeMessage;
+            const QString end = verdict.Message.isEmpty() ? kFormDefaultEnd : verdict.Message;
             modalResult = problem->ShowPopupMessage(wrapText(kFormFirst + end), 0, lastTry);
         } else {
-            modalResult = problem->ShowPopupMessage(wrapText(failing->GradeMessage), 0, lastTry);
+            modalResult = problem->ShowPopupMessage(wrapText(verdict.Message), 0, lastTry);
         }
         finish();
         return result;
@@ -175,8 +188,8 @@ bool TQMXObjectManager::CheckAnswer()
         return result;
     }
     if (!ShowStepWrongMessage(lastTry, modalResult)) {
-        if (code == gcWrongObjectCount && !failing->GradeMessage.isEmpty()) {
-            modalResult = problem->ShowPopupMessage(wrapText(failing->GradeMessage), 0, lastTry);
+        if (code == gcWrongObjectCount && !verdict.Message.isEmpty()) {
+            modalResult = problem->ShowPopupMessage(wrapText(verdict.Message), 0, lastTry);
             finish();
             return result;
         }
@@ -228,7 +241,7 @@ int TQMXObjectManager::ShowFinalMessage()
     for (TQMXControlInfo *info : snapshot(m_controls))
         if (IsGradedControl(info)) {
             graded.append(info);
-            anyTable = anyTable || isKind(info, TQMXObjectKind::AccTable);
+            anyTable = anyTable || traits(info).Final == TQMXFinalAnswer::MarkedCells;
         }
     QStringList lines{QStringLiteral("<text>Sorry, your answer is not correct.</text>")};
     int width = 0;
@@ -236,7 +249,7 @@ int TQMXObjectManager::ShowFinalMessage()
         lines << QStringLiteral("<text/>")
               << QStringLiteral("<text>You have exceeded the maximum amount of tries.  Incorrect items will be marked "
                                 "with red arrows. You can view your answer by hovering over the incorrect cell.</text>");
-    } else if (graded.size() == 1 && isKind(graded[0], TQMXObjectKind::SDGrapher)) {
+    } else if (graded.size() == 1 && traits(graded[0]).Final == TQMXFinalAnswer::Drawing) {
         TQMXNamedObject *object = graded[0]->NamedObject;
         auto *drawing = dynamic_cast<IQMXDrawingAnswer *>(object);
         const bool sample = drawing && drawing->IsSampleAnswer();
@@ -276,7 +289,7 @@ void TQMXObjectManager::FinishControls(int modalResult)
                 if (!info->NamedObject->IsCorrect() && !socratic)
                     info->NamedObject->ShowCorrectAnswer(info);
                 info->NamedObject->LockInput(info);
-            } else if (isKind(info, TQMXObjectKind::DetourLink)) {
+            } else if (traits(info).LockedWhenFinished) {
                 info->NamedObject->LockInput(info);
             }
         }
@@ -291,7 +304,10 @@ void TQMXObjectManager::GradeAll()
     for (TQMXControlInfo *info : snapshot(m_controls)) {
         if (!info->NamedObject)
             continue;
-        if (info->NamedObject->Grade(info) != gcCorrect) {
+        const TQMXGradeCode code = info->NamedObject->Grade(info);
+        if (info->NamedObject)
+            info->NamedObject->ShowGrade(info, code);
+        if (code != gcCorrect) {
             if (!socratic)
                 info->NamedObject->ShowCorrectAnswer(info);
             problem->Creditable = false;
@@ -351,7 +367,7 @@ void TQMXObjectManager::RevealAnswers()
             if (!info->NamedObject->IsCorrect())
                 info->NamedObject->ShowCorrectAnswer(info);
             info->NamedObject->LockInput(info);
-        } else if (isKind(info, TQMXObjectKind::DetourLink)) {
+        } else if (traits(info).LockedWhenFinished) {
             info->NamedObject->LockInput(info);
         }
     }
@@ -393,15 +409,15 @@ QString TQMXObjectManager::GetInstructions()
     for (TQMXControlInfo *info : snapshot(m_controls)) {
         if (!IsGradedControl(info))
             continue;
-        switch (info->NamedObject->ObjectKind().value_or(TQMXObjectKind::Var)) {
-        case TQMXObjectKind::Field: ++c; break;
-        case TQMXObjectKind::MultChoice: ++a; break;
-        case TQMXObjectKind::XYCursor: ++x; lastX = info; break;
-        case TQMXObjectKind::NLCursor: ++n; lastN = info; break;
-        case TQMXObjectKind::SDGrapher: ++g; lastG = info; break;
-        case TQMXObjectKind::Essay: ++e; break;
-        case TQMXObjectKind::AccTable: tables.append(info); break;
-        default: break;
+        switch (traits(info).Role) {
+        case TQMXAnswerRole::Field: ++c; break;
+        case TQMXAnswerRole::Choice: ++a; break;
+        case TQMXAnswerRole::PointCursor: ++x; lastX = info; break;
+        case TQMXAnswerRole::LineCursor: ++n; lastN = info; break;
+        case TQMXAnswerRole::Drawing: ++g; lastG = info; break;
+        case TQMXAnswerRole::Essay: ++e; break;
+        case TQMXAnswerRole::Table: tables.append(info); break;
+        case TQMXAnswerRole::None: break;
         }
     }
     auto prompt = [](TQMXControlInfo *info) {
@@ -420,7 +436,7 @@ QString TQMXObjectManager::GetInstructions()
         return texts.join(QLatin1Char(' '));
     };
     const int t = int(tables.size());
-    if (problem->TestItem) {
+    if (problem->Modes.TestItem) {
         if (x > 0 && (c > 0 || a > 0))
             return QStringLiteral("Use the arrow keys to plot your point. Enter your answers.");
         if (n > 0 && (c > 0 || a > 0))

@@ -6,13 +6,14 @@
 #pragma once
 
 #include "platform/core/Exception.h"
+#include "platform/hosted/HostedControl.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <cstdint>
 #include <memory>
 
+class QWidget;
 class TQMXNamedObject;
 class TQMXElement;
 
@@ -38,17 +39,28 @@ QB_DECLARE_EXCEPTION(TQMXConstraintFatalException, QbException);
 // One object control placed in problem text. The control belongs to the
 // rich-text item that hosts it, so every reference here is weak.
 struct TQMXControlInfo {
-    QPointer<QWidget> Control;
+    hosted::WidgetRef Control;
     QPointer<TQMXNamedObject> NamedObject;
     TQMXElement *Step = nullptr; // the step shown when the control was made
     QString PropPath;            // "output", "response", ...; empty for the object itself
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     QString GradeMessage;        // left by the object's Grade for the feedback
-    QPointer<QWidget> View;      // the rich-text view the control was made for
+    hosted::WidgetRef View;      // the rich-text view the control was made for
     QString ErrorText;           // why the control is an error label; empty otherwise
 
     std::unique_ptr<TQMXControlInfo> Clone() const { return std::make_unique<TQMXControlInfo>(*this); }
+    // The placed control as a T, for showing the object's state on it;
+    // nullptr when it is gone or of another class. Grading never asks:
+    // the answer is in the object.
+    // (W is QWidget, named as a parameter so that the widget class need be
+    // complete only where a control is asked for.)
+    template <class T, class W = QWidget>
+    T *ControlAs() const
+    {
+        const QPointer<W> &control = Control;
+        return dynamic_cast<T *>(control.data());
+    }
 };
 
 // A random-value group: every variable of the group draws the same position

@@ -1,6 +1,7 @@
 #include "problem/QMXPlacedControls.h"
 
 #include "platform/richview/RichView.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectManager.h"
@@ -8,8 +9,7 @@
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
-
-#include <QApplication>
+#include "richtext/ErrLabel.h"
 
 #include <QLocale>
 
@@ -100,8 +100,8 @@ QWidget *CreateControl(TQMXObjectManager &manager, QWidget *view, QString &name,
     if (!manager.RenameOldName.isEmpty() && ref.ObjectName.compare(manager.RenameOldName, Qt::CaseInsensitive) == 0)
         ref.ObjectName = manager.RenameNewName;
     TQMXProblem *problem = manager.GetProblem();
-    const bool editMode = problem && problem->EditMode;
-    const bool preview = problem && problem->PreviewTestItem;
+    const bool editMode = problem && problem->Modes.EditMode;
+    const bool preview = problem && problem->Modes.PreviewTestItem;
 
     TQMXNamedObject *object = manager.FindObject(ref.ObjectName);
     QWidget *control = nullptr;
@@ -131,24 +131,16 @@ QWidget *CreateControl(TQMXObjectManager &manager, QWidget *view, QString &name,
         delete control;
         auto *label = new TErrLabel(view);
         label->ObjectName = ref.ObjectName;
-        label->setAutoFillBackground(true);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::Window, object ? QColor(Qt::white) : QColor(Qt::red));
-        label->setPalette(pal);
-        label->setText(object ? QStringLiteral("!ERROR: ") + name : name + QStringLiteral(" not found"));
+        const QString text = object ? QStringLiteral("!ERROR: ") + name : name + QStringLiteral(" not found");
+        const QColor background = object ? QColor(Qt::white) : QColor(Qt::red);
         if (rv::RichView *v = asView(view); v && !v->styles().textStyles.empty()) {
             const rv::TextStyle &ts = v->styles().textStyles.front();
             QFont f(ts.fontName);
             f.setPixelSize(std::max(1, ts.size * 96 / 72));
-            label->setFont(f);
-            pal.setColor(QPalette::WindowText, rv::toQColor(ts.color));
-            label->setPalette(pal);
+            label->ShowError(text, background, rv::toQColor(ts.color), &f);
+        } else {
+            label->ShowError(text, background, QColor(), nullptr);
         }
-        // The panel around the view is styled by a style sheet, which
-        // overrides a child's palette: the label's own sheet keeps its colours.
-        label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; }")
-                                 .arg(pal.color(QPalette::Window).name(), pal.color(QPalette::WindowText).name()));
-        label->adjustSize();
         if (!preview)
             label->setCursor(Qt::PointingHandCursor);
         control = label;
@@ -218,7 +210,7 @@ void RefreshControls(TQMXObjectManager &manager, QWidget *view, QWidget *control
     if (!v)
         return;
     TQMXProblem *problem = manager.GetProblem();
-    const bool editMode = problem && problem->EditMode;
+    const bool editMode = problem && problem->Modes.EditMode;
     bool found = false;
     rv::forEachControl(v->data(), [&](rv::ControlItem &item, const rv::ItemLocation &) {
         QWidget *c = item.control();
@@ -276,7 +268,7 @@ bool HasFocus(const TQMXControlInfo *info)
     if (!CanFocus(info))
         return false;
     QWidget *focus = info->NamedObject->GetFocusControl(const_cast<TQMXControlInfo *>(info));
-    QWidget *active = QApplication::focusWidget();
+    QWidget *active = Ui::focusWidget();
     return focus && (focus->hasFocus() || (active && focus->isAncestorOf(active)));
 }
 

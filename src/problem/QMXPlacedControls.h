@@ -15,33 +15,11 @@
 
 #include "problem/QMXObjectTypes.h"
 
-#include <QEvent>
-#include <QLabel>
 #include <QStringList>
 
 class QWidget;
 class TQMXObjectManager;
 class TQMXProblem;
-
-// The label that stands in for an object that is missing or whose control
-// could not be made.
-class TErrLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit TErrLabel(QWidget *parent = nullptr) : QLabel(parent) {}
-    QString ObjectName;
-
-protected:
-    // The view gives a hosted control its text style's font; the label
-    // keeps fitting its caption.
-    void changeEvent(QEvent *event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
-            adjustSize();
-    }
-};
 
 // A control element's parameters: "key=value" lines, keys without regard to
 // case.
@@ -70,8 +48,8 @@ QString UnquoteName(const QString &value);
 // Makes the control of the object named by `name` (or, when empty, by the
 // "name" parameter), records it and answers it. A missing object answers
 // null unless the problem is in edit mode or previews a test item, where a
-// red "<name> not found" label stands in; an object whose control fails gets
-// a white "!ERROR: <name>" label. `name` becomes the reference used.
+// red "<name> not found" label (TErrLabel) stands in; an object whose
+// control fails gets a white "!ERROR: <name>" label. `name` becomes the reference used.
 QWidget *CreateControl(TQMXObjectManager &manager, QWidget *view, QString &name, const QString &paramText);
 
 // A line break, "width=" and the width when set, a line break, "height="

@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QTime>
 
 #include <dlfcn.h>
@@ -194,7 +193,7 @@ void TQMXProblem::AssignStyle(const rv::StyleSheet &sheet)
 
 void TQMXProblem::Reset()
 {
-    if (!EditMode)
+    if (!Modes.EditMode)
         m_log.clear();
     FreeManagers();
     m_source = xml::XmlDocument();
@@ -205,7 +204,7 @@ void TQMXProblem::Reset()
     InitialValueIndex = -1;
     CustomInitialValue = -1;
     QuestionTypesSet = 0;
-    SICommaChar = QLatin1Char(' ');
+    Numbers.SICommaChar = QLatin1Char(' ');
     // Everything the next document sets when it says so starts from its
     // default, so nothing of the previous problem leaks into this one.
     ProblemType = qmxExercise;
@@ -343,7 +342,7 @@ void TQMXProblem::ReadMeta(const xml::XmlElement &element)
     SetMetaValue(name, value);
     if (name.compare(QLatin1String("atversion"), Qt::CaseInsensitive) == 0) {
         AuthorVersion = parseVersion(value);
-        if (!EditMode)
+        if (!Modes.EditMode)
             AtLeastVersion4 = AuthorVersion >= std::array<int, 4>{4, 0, 0, 0};
     } else if (name.compare(QLatin1String("qtype"), Qt::CaseInsensitive) == 0) {
         SetQuestionTypesText(value);
@@ -559,14 +558,20 @@ TQMXProblem::LogListener TQMXProblem::SetLogListener(LogListener listener)
     return before;
 }
 
+void TQMXProblem::SetLogWindow(QObject *window, std::function<void(const QString &line)> append)
+{
+    m_logWindow = window;
+    m_logAppend = window ? std::move(append) : nullptr;
+}
+
 void TQMXProblem::LogMessage(const QString &text, bool separator)
 {
     if (g_logListener && !text.isEmpty())
         g_logListener(text);
     auto append = [this](const QString &line) {
         m_log.append(line);
-        if (LogWindow)
-            LogWindow->appendPlainText(line);
+        if (m_logWindow && m_logAppend)
+            m_logAppend(line);
     };
     if (separator)
         append(QString());
@@ -644,12 +649,12 @@ QStringList TQMXProblem::GetActionNames() const
 
 QString TQMXProblem::GetThousandsSeparator() const
 {
-    return SIComma ? QString(SICommaChar) : QStringLiteral(",");
+    return QString(Numbers.ThousandsSeparator());
 }
 
 QString TQMXProblem::GetSourceTag() const
 {
-    return SourcePrefix.isEmpty() ? SourceId : SourcePrefix + QStringLiteral(": ") + SourceId;
+    return Host.SourcePrefix.isEmpty() ? Host.SourceId : Host.SourcePrefix + QStringLiteral(": ") + Host.SourceId;
 }
 
 QString TQMXProblem::ExprToDisplayText(const QString &serverText) { return ExprContext()->ExprToDisplayText(serverText); }

@@ -8,6 +8,7 @@
 #include "problem/AttrParsers.h"
 #include "problem/QMXElement.h"
 #include "problem/QMXObjectHolder.h"
+#include "problem/QMXProblemSettings.h"
 #include "utils/KXStrUtils.h"
 
 #include <QHash>
@@ -20,7 +21,6 @@
 #include <vector>
 
 class QIODevice;
-class QPlainTextEdit;
 class TQMXProblem;
 class TQMXSectionPlaceholder;
 class TQMXLayoutManager;
@@ -99,9 +99,10 @@ public:
     QStringList &Messages();
     bool HasMessages() const { return m_messages != nullptr; }
     const QStringList &Log() const { return m_log; }
-    // A window that shows the log as it grows ("Preview Log"); forgotten
-    // when it is freed.
-    QPointer<QPlainTextEdit> LogWindow;
+    // A window that shows the log as it grows ("Preview Log"): each new
+    // line goes to `append` while `window` lives. A null window detaches.
+    void SetLogWindow(QObject *window, std::function<void(const QString &line)> append);
+    QObject *LogWindow() const { return m_logWindow; }
     // Appends "h:mm:ss AM<tab>text" (an empty line for an empty text),
     // after an empty line when `separator` is set.
     void LogMessage(const QString &text, bool separator = false);
@@ -158,50 +159,23 @@ public:
     std::array<int, 4> AuthorVersion{0, 0, 0, 0};
     bool AtLeastVersion4 = true;
     QString DTDPath;
-    bool SIComma = false;
-    QChar SICommaChar = QLatin1Char(' ');
-    bool SICommaDecimal = false;
+    // The separators of every number the problem shows or reads: `SIComma`
+    // (set by the shell; written to the review data as "usesi"),
+    // `SICommaChar` (blank again on every load), `SICommaDecimal` (set by
+    // the shell).
+    TKXNumberStyle Numbers;
     TQMXUsingInitialValues UsingInitialValues = qmxRandomValues;
     int InitialValueIndex = -1;
     int CustomInitialValue = -1;
     bool ReviewDataLoaded = false;
 
-    // ---- display settings ----
-    QMXColor InputBorderColor = RGBColor(51, 102, 204);
-    QMXColor FrameBevelColor = clSilver;
-    QMXColor LockedInputColor = RGBColor(217, 226, 241);
-    QMXColor EditOutputColor = RGBColor(210, 230, 255);
-    QMXColor EditVariableColor = RGBColor(250, 210, 250);
-    int MarkerOffset = 6;
-    bool SeparatedFrames = false;
-    bool ShowFrameBorders = true;
-    int PanelSeparatorWidth = 1;
-    bool ArrowMarker = false;
-
-    // ---- modes set by the shell or the printer ----
-    bool EditMode = false;
-    bool TextEditMode = false;
-    bool ShowObjectNames = false;
-    bool AllowAsTestItem = false;
-    bool KeepStepContent = false;
-    bool TestItem = false;
-    bool PreviewTestItem = false;
-    bool Recording = false;
-    bool AggressiveRecording = false;
-    bool RandomInitialValues = true;
-    bool ReviewMode = false;
-    bool Printing = false;
-    bool EnterDisabled = false;
-    bool RecordHintPlayback = false;
-    bool HoldStep = false;
-    QString SourcePrefix;
-    QString SourceId;
-    QString MathServerURL;
-    QString PlayerKind;
-    QPointer<QObject> HostControl;
-
-    // The review data is written indented when the shell asks for it.
-    bool IndentReviewData = false;
+    // ---- settings given from outside (problem/QMXProblemSettings.h) ----
+    // How the display looks; answer objects and the layout read it.
+    TQMXDisplaySettings DisplaySettings;
+    // Modes set by the shell or the printer.
+    TQMXProblemModes Modes;
+    // What the host tells the problem about itself.
+    TQMXHostSettings Host;
 
     // Handlers the shell sets; the problem calls each only when it is set.
     std::function<void(TQMXProblem *)> OnChange;
@@ -236,7 +210,7 @@ public:
     // An answer of the current step was checked (hints marked "hintinc"
     // are offered from then until the next step is shown).
     bool StepChecked = false;
-    // Step names and hint texts replayed, kept with `RecordHintPlayback`.
+    // Step names and hint texts replayed, kept with `Modes.RecordHintPlayback`.
     QStringList HintPlaybackLog;
     // Adds an entry to the navigation record; "<restart>" empties it.
     void RecordSocraticNavigation(const QString &text);
@@ -272,10 +246,10 @@ public:
     void FillSocraticPrintViews(const QList<rv::RichView *> &views);
 
     // Names the player shell uses for some of the settings above.
-    bool &TestMode() { return TestItem; }
-    bool &HomeworkMode() { return Recording; }
+    bool &TestMode() { return Modes.TestItem; }
+    bool &HomeworkMode() { return Modes.Recording; }
     TCurrencyType &CurrencyType() { return Currency; }
-    bool &SICommaFormatting() { return SIComma; }
+    bool &SICommaFormatting() { return Numbers.SIComma; }
     QStringList &ToolButtonList() { return ToolButtons; }
 
     // Where the document type definition is looked for when `DTDPath` is
@@ -315,14 +289,14 @@ public:
     bool AllAnswered();
     bool AnyAnswered();
     QString GetInstructions();
-    bool AcceptsInput() const { return !(ReviewMode || (Redisplaying && Recording)); }
+    bool AcceptsInput() const { return !(Modes.ReviewMode || (Redisplaying && Modes.Recording)); }
     void AnswerChanged();
     // Arranges the frames of the display again (a control changed size).
     void UpdateLayout();
     void DoChange();
     int GetInitialValueIndex(int count);
     void SetCustomInitialValue(int n);
-    void AddPossiblePoints(int points) { if (!Printing) PossiblePoints += points; }
+    void AddPossiblePoints(int points) { if (!Modes.Printing) PossiblePoints += points; }
     double GetScore() const;
     // Makes a record for every answer control in a step's rich text and
     // marks the step when one of them is graded. Frame sinks call it as they
@@ -410,6 +384,8 @@ private:
     QHash<QString, TQMXElement *> m_registry; // case-folded name -> element
     QStringList m_meta;
     QStringList m_log;
+    QPointer<QObject> m_logWindow;
+    std::function<void(const QString &)> m_logAppend;
     QStringList *m_messages = nullptr;
     xml::XmlDocument m_source;
     IQMXFeedback *m_feedback = nullptr;

@@ -398,18 +398,14 @@ void TQMXProblemContext::LogMessage(const QString &message) { m_problem->LogMess
 TNumberMaskInfo TQMXProblemContext::MaskInfo(const QString &mask) const
 {
     TNumberMaskInfo info = ParseNumberMask(mask);
-    info.SIComma = m_problem->SIComma;
-    info.SICommaChar = m_problem->SICommaChar;
-    info.SICommaDecimal = m_problem->SICommaDecimal;
+    info.Numbers = m_problem->Numbers;
     return info;
 }
 
 QString TQMXProblemContext::FormatNumberInfo(const TNumberMaskInfo &info, double value) const
 {
     TNumberMaskInfo withSettings = info;
-    withSettings.SIComma = m_problem->SIComma;
-    withSettings.SICommaChar = m_problem->SICommaChar;
-    withSettings.SICommaDecimal = m_problem->SICommaDecimal;
+    withSettings.Numbers = m_problem->Numbers;
     return FormatNumberWithMaskInfo(withSettings, m_problem->Currency, value);
 }
 
@@ -417,8 +413,8 @@ QString TQMXProblemContext::FormatNumber(double value, const QString &mask) { re
 
 double TQMXProblemContext::ParseNumber(const QString &text) const
 {
-    const QChar thousands = m_problem->SIComma ? m_problem->SICommaChar : QLatin1Char(',');
-    return ParseFormattedNumber(text, m_problem->Currency, m_problem->SICommaDecimal, thousands);
+    const TKXNumberStyle &numbers = m_problem->Numbers;
+    return ParseFormattedNumber(text, m_problem->Currency, numbers.SICommaDecimal, numbers.ThousandsSeparator());
 }
 
 bool TQMXProblemContext::TryParseNumber(const QString &text, double &value) const
@@ -431,9 +427,9 @@ bool TQMXProblemContext::TryParseNumber(const QString &text, double &value) cons
     }
 }
 
-QChar TQMXProblemContext::GetThousandsSeparator() { return m_problem->SIComma ? m_problem->SICommaChar : QLatin1Char(','); }
+QChar TQMXProblemContext::GetThousandsSeparator() { return m_problem->Numbers.ThousandsSeparator(); }
 
-bool TQMXProblemContext::SICommaDecimal() { return m_problem->SICommaDecimal; }
+bool TQMXProblemContext::SICommaDecimal() { return m_problem->Numbers.SICommaDecimal; }
 
 QChar TQMXProblemContext::CurrencySymbol() { return ::CurrencySymbol(m_problem->Currency); }
 
@@ -442,10 +438,10 @@ QChar TQMXProblemContext::CurrencySymbol() { return ::CurrencySymbol(m_problem->
 QString TQMXProblemContext::MathRequestEx(const QString &text, bool evaluate, bool &textError)
 {
     TMathClient client;
-    if (!m_problem->MathServerURL.isEmpty())
-        client.SetServerURL(m_problem->MathServerURL);
-    if (m_problem->HostControl)
-        client.HostControl = m_problem->HostControl;
+    if (!m_problem->Host.MathServerURL.isEmpty())
+        client.SetServerURL(m_problem->Host.MathServerURL);
+    if (m_problem->Host.HostControl)
+        client.HostControl = m_problem->Host.HostControl;
     client.SrcId = m_problem->GetSourceTag();
     client.SetEvaluate(evaluate);
     const QString reply = client.RequestText(text);

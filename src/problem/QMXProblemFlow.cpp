@@ -96,7 +96,7 @@ void TQMXProblem::Display()
     Creditable = true;
     CurrentStep = nullptr;
     Tries = 0;
-    if (!Printing)
+    if (!Modes.Printing)
         PossiblePoints = 0;
     Answered = false;
     SetState(psNotStarted);
@@ -107,7 +107,7 @@ void TQMXProblem::Display()
     m_objectManager->SuspendedControls().clear();
     m_objectManager->ComputeValues();
 
-    if (TestItem && !AllowAsTestItem &&
+    if (Modes.TestItem && !Modes.AllowAsTestItem &&
         (ProblemType == qmxSocraticEx || AttrToBool(MetaValue(QStringLiteral("notest")), false))) {
         NotTestItemLabel = QStringLiteral("This problem can not be displayed as a test item.");
         SetState(psNotStarted);
@@ -116,14 +116,14 @@ void TQMXProblem::Display()
     }
     FrameSink().Build();
     Advance();
-    if (Recording && ProblemType == qmxSocraticEx)
+    if (Modes.Recording && ProblemType == qmxSocraticEx)
         ReplaySocraticRecord();
-    else if (Recording && !SavedStepName.isEmpty())
+    else if (Modes.Recording && !SavedStepName.isEmpty())
         ReplayToSavedStep();
-    if (Recording) {
+    if (Modes.Recording) {
         if (Tries > 0)
             Attempted = true;
-        if (ReviewMode && State != psComplete) {
+        if (Modes.ReviewMode && State != psComplete) {
             m_objectManager->GradeAll();
             Creditable = false;
             DoChange();
@@ -173,7 +173,7 @@ void TQMXProblem::Redisplay()
     } restore{this, rememberedTries};
     Redisplaying = true;
     SavedState = psNotStarted;
-    if (!Printing)
+    if (!Modes.Printing)
         PossiblePoints = 0;
     CurrentStep = nullptr;
     FrameSink().Build();
@@ -186,11 +186,11 @@ void TQMXProblem::Redisplay()
     ClearSocraticPoints();
     ClearSocraticValues();
     Advance();
-    if (Recording && ProblemType == qmxSocraticEx) {
+    if (Modes.Recording && ProblemType == qmxSocraticEx) {
         if (rememberedState == psWaitingHint)
             SavedState = psWaitingHint;
         ReplaySocraticRecord();
-    } else if (Recording) {
+    } else if (Modes.Recording) {
         int bound = 2 * (m_controller->GetActionCount() + 1);
         for (int round = 0; CurrentStep && round < bound; ++round) {
             if (rememberedState == psComplete ? State == psComplete
@@ -228,13 +228,13 @@ void TQMXProblem::Advance()
     }
     if (ProblemType == qmxSocraticEx && CurrentStep && State != psComplete)
         AdjustSocraticPoints(-1);
-    if (ReviewMode && !Recording)
+    if (Modes.ReviewMode && !Modes.Recording)
         m_objectManager->ShowGradedReview();
     if (SocraticReplaying)
         return;
     FocusFirstControl();
-    if (!Displaying && !TestItem && !ReviewMode && !Redisplaying &&
-        (State == psComplete || (AggressiveRecording && Recording)))
+    if (!Displaying && !Modes.TestItem && !Modes.ReviewMode && !Redisplaying &&
+        (State == psComplete || (Modes.AggressiveRecording && Modes.Recording)))
         QueryCompletion(Creditable);
     DoChange();
 }
@@ -318,10 +318,10 @@ bool TQMXProblem::CheckAnswer()
 {
     Checking = true;
     StepChecked = true;
-    Tries = HoldStep ? 0 : Tries + 1;
+    Tries = Modes.HoldStep ? 0 : Tries + 1;
     Attempted = true;
     bool result = m_objectManager->CheckAnswer();
-    if (HoldStep)
+    if (Modes.HoldStep)
         result = false;
     if (ProblemType == qmxSocraticEx && !result && m_objectManager->AllAnswered() && CurrentStep &&
         !CurrentStep->HasGradedControls) {
@@ -380,7 +380,7 @@ double TQMXProblem::GetScore() const { return m_objectManager->GetScore(); }
 
 void TQMXProblem::AnswerChanged()
 {
-    if (Printing)
+    if (Modes.Printing)
         return;
     if (!Answered && m_objectManager->AnyAnswered())
         Answered = true;
@@ -410,14 +410,14 @@ int TQMXProblem::QueryCompletion(bool flag)
     if (ProblemType == qmxGuidedSolution || ProblemType == qmxSampleProblem || !OnQueryCompletion)
         return 1;
     int code = flag ? 1 : 0;
-    if (Recording && State != psComplete)
+    if (Modes.Recording && State != psComplete)
         code = 2;
     return OnQueryCompletion(this, code);
 }
 
 int TQMXProblem::CheckComplete()
 {
-    if (!Recording || ReviewMode || Redisplaying)
+    if (!Modes.Recording || Modes.ReviewMode || Redisplaying)
         return 1;
     m_objectManager->GetResult();
     return QueryCompletion(Creditable && Attempted);

@@ -42,8 +42,8 @@ int TQMXProblemPrintSource::FrameWidth(int frame, bool listMode) const
     if (!layout)
         return DefaultFrameWidth;
     if (!listMode)
-        if (TQMXFramePanel *panel = layout->GetFramePanel(frame); panel && panel->View() && panel->View()->width() > 0)
-            return panel->View()->width();
+        if (const int onScreen = layout->FrameViewWidth(frame); onScreen > 0)
+            return onScreen;
     // Not on screen: the width the layout prefers for the frame's window.
     const TQMXFrame *f = layout->GetFrame(frame);
     const int preferred = f ? layout->GetWindowTextWidth(f->WindowName) : 0;
@@ -57,11 +57,11 @@ std::shared_ptr<rv::StyleSheet> TQMXProblemPrintSource::Styles() const { return 
 
 QColor TQMXProblemPrintSource::BorderColor() const
 {
-    const QColor c = rv::toQColor(rv::Color(m_problem.FrameBevelColor));
+    const QColor c = rv::toQColor(rv::Color(m_problem.DisplaySettings.FrameBevelColor));
     return c.isValid() ? c : QColor(192, 192, 192);
 }
 
-void TQMXProblemPrintSource::SetPrinting(bool on) { m_problem.Printing = on; }
+void TQMXProblemPrintSource::SetPrinting(bool on) { m_problem.Modes.Printing = on; }
 
 void TQMXProblemPrintSource::StoreResponses() { m_problem.StoreResponses(); }
 
@@ -100,7 +100,7 @@ TQMXAnswerBlock TQMXProblemPrintSource::FillAnswers(rv::RichView &view, const TQ
         // With the correct answers: every graded object. Otherwise the wrong
         // answers that are final (locked, or everything in review).
         if ((graded && options.QuestionAnswers)
-            || (!essay && !o->IsCorrect() && (o->IsLocked() || m_problem.ReviewMode)))
+            || (!essay && !o->IsCorrect() && (o->IsLocked() || m_problem.Modes.ReviewMode)))
             listed << o;
     }
 

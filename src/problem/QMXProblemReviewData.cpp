@@ -30,11 +30,11 @@ QByteArray TQMXProblem::SaveReviewDataToBytes()
     xml::XmlElement root = doc.createRoot(QStringLiteral("nvxreviewdata"));
     root.setAttribute("version", QStringLiteral("1.0"));
     root.setAttribute("time", QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
-    if (!PlayerKind.isEmpty())
-        root.setAttribute("player", kPlayerWord + QLatin1Char('_') + PlayerKind);
-    if (SIComma)
+    if (!Host.PlayerKind.isEmpty())
+        root.setAttribute("player", kPlayerWord + QLatin1Char('_') + Host.PlayerKind);
+    if (Numbers.SIComma)
         root.setAttribute("usesi", QStringLiteral("1"));
-    if (!TestItem) {
+    if (!Modes.TestItem) {
         root.setAttribute("state", ProblemStateWords().value(State));
         if (Attempted)
             root.setAttribute("attempted", QStringLiteral("1"));
@@ -43,8 +43,8 @@ QByteArray TQMXProblem::SaveReviewDataToBytes()
         if (State == psWaitingInput)
             root.setAttribute("tries", QString::number(Tries));
     }
-    if (!SourceId.isEmpty())
-        root.setAttribute("srcid", SourceId);
+    if (!Host.SourceId.isEmpty())
+        root.setAttribute("srcid", Host.SourceId);
     root.setAttribute("ivindex", QString::number(InitialValueIndex));
     root.setAttribute("ic", UsingInitialValuesWords().value(UsingInitialValues));
     const bool socratic = ProblemType == qmxSocraticEx;
@@ -59,7 +59,7 @@ QByteArray TQMXProblem::SaveReviewDataToBytes()
         }
     }
     m_objectManager->SaveReviewState(root);
-    return doc.toByteArray(IndentReviewData);
+    return doc.toByteArray(Modes.IndentReviewData);
 }
 
 QString TQMXProblem::SaveReviewDataToString() { return QString::fromUtf8(SaveReviewDataToBytes()); }
@@ -92,8 +92,8 @@ void TQMXProblem::LoadReviewDataFromBytes(const QByteArray &bytes)
         ReadReviewRoot(root);
         ReviewDataLoaded = true;
     }
-    if (ProblemType == qmxSocraticEx && Recording && !ReviewDataLoaded)
-        UsingInitialValues = RandomInitialValues ? qmxRandomInitialValues : qmxDefaultInitialValues;
+    if (ProblemType == qmxSocraticEx && Modes.Recording && !ReviewDataLoaded)
+        UsingInitialValues = Modes.RandomInitialValues ? qmxRandomInitialValues : qmxDefaultInitialValues;
 }
 
 void TQMXProblem::ReadReviewRoot(const xml::XmlElement &root)
@@ -109,7 +109,7 @@ void TQMXProblem::ReadReviewRoot(const xml::XmlElement &root)
     if (ProblemType == qmxSocraticEx)
         PointMultiplier = AttrToFloat(root.attribute("socpointmult"), 1.0);
     // An unrolled problem shows every step, so its replay runs to the last.
-    if (Unroll && Recording && SavedState != psComplete && m_controller->GetActionCount() > 0) {
+    if (Unroll && Modes.Recording && SavedState != psComplete && m_controller->GetActionCount() > 0) {
         if (auto *display = dynamic_cast<TQMXDisplayAction *>(m_controller->GetAction(m_controller->GetActionCount() - 1)))
             SavedStepName = display->StepName;
     }

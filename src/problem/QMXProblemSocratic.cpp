@@ -152,7 +152,7 @@ void TQMXProblem::ShowHintText(const QString &text)
 void TQMXProblem::ChooseHintText(const QString &text, int points)
 {
     AdjustSocraticPoints(points);
-    if (!Printing) {
+    if (!Modes.Printing) {
         Answered = true;
         Attempted = true;
     }
@@ -182,7 +182,7 @@ void TQMXProblem::NavigateSocratic(const QString &name, int points, const QStrin
     }
     if (mayComplete && CurrentStep && CurrentStep->EndsSocraticPath()) {
         SetState(psComplete);
-        if (!SocraticReplaying && !Displaying && !TestItem && !ReviewMode && !Redisplaying)
+        if (!SocraticReplaying && !Displaying && !Modes.TestItem && !Modes.ReviewMode && !Redisplaying)
             QueryCompletion(Creditable);
     }
     if (!SocraticReplaying)
@@ -193,7 +193,7 @@ void TQMXProblem::NavigateSocratic(const QString &name, int points, const QStrin
 
 void TQMXProblem::ReplaySocraticRecord()
 {
-    if (RecordHintPlayback)
+    if (Modes.RecordHintPlayback)
         HintPlaybackLog.clear();
     if (SocraticSteps) {
         const QScopedValueRollback<bool> replaying(SocraticReplaying, true);
@@ -201,7 +201,7 @@ void TQMXProblem::ReplaySocraticRecord()
         SocraticSteps.reset();
         for (qsizetype i = 0; i < record.size() && i < kMaxReplayEntries; ++i) {
             const QString &entry = record[i];
-            if (RecordHintPlayback && CurrentStep)
+            if (Modes.RecordHintPlayback && CurrentStep)
                 HintPlaybackLog.append(CurrentStep->Name());
             if (entry == kNextStep) {
                 m_objectManager->GradeAll();
@@ -217,7 +217,7 @@ void TQMXProblem::ReplaySocraticRecord()
                                .arg(entry));
                 break;
             }
-            if (RecordHintPlayback)
+            if (Modes.RecordHintPlayback)
                 HintPlaybackLog.append(hint->GetText());
             hint->Choose();
         }
@@ -243,7 +243,7 @@ void TQMXProblem::ApplySavedSocraticState()
     }
     if (State == psWaitingInput)
         Tries = SavedTries;
-    if (!ReviewMode)
+    if (!Modes.ReviewMode)
         FocusFirstControl();
     UpdateLayout();
     DoChange();

@@ -115,7 +115,7 @@ void TQMXSocraticHint::ShowInEditor(rv::RichView *editor)
         return;
     if (Link) {
         problem->AppendHintText(editor, HeaderXml(points, true), points);
-        if (!problem->Printing)
+        if (!problem->Modes.Printing)
             Used = true;
     } else {
         problem->ShowHintChain(editor, Nav, HeaderXml(points, false), points);

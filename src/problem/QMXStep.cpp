@@ -164,7 +164,7 @@ void TQMXStep::ObjectNameChanged(const QString &oldName, const QString &newName)
     // problem text is edited: every control whose data names the object, alone
     // or with a property, names the new one.
     TQMXProblem *problem = GetProblem();
-    if (!problem || !problem->TextEditMode || Content.isEmpty())
+    if (!problem || !problem->Modes.TextEditMode || Content.isEmpty())
         return;
     QRegularExpression re(QStringLiteral("name=(&apos;|')") + QRegularExpression::escape(oldName) +
                               QStringLiteral("(\\.[^'&]*)?(&apos;|')"),

@@ -3,14 +3,15 @@
 // one after another in the frames the layout gives each window.
 #pragma once
 
+#include "platform/hosted/HostedControl.h"
 #include "problem/QMXDetour.h"
 #include "problem/QMXElement.h"
 #include "problem/QMXMessage.h"
 #include <QPointer>
-#include <QWidget>
 #include <memory>
 #include <vector>
 
+class QWidget;
 class TQMXWindow;
 class TQMXSocraticStep;
 
@@ -31,7 +32,7 @@ public:
     int DetourLevel = 0;
     bool DetourTaken = false;
     // The editor showing the step while the problem text is edited.
-    QPointer<QWidget> View;
+    hosted::WidgetRef View;
 
     TQMXWindow *GetWindow() const;
     int GetWrongMessageCount() const { return int(m_wrongMessages.size()); }

@@ -552,7 +552,7 @@ QString TQMXVariable::GetDisplayText()
         } else if (text.startsWith(QLatin1Char('(')) && text.indexOf(QLatin1Char(')')) == text.size() - 1) {
             text = QStringLiteral("@NEGP{") + text.mid(1, text.size() - 2) + QLatin1Char('}');
         }
-        if (Problem() && Problem()->SICommaDecimal) {
+        if (Problem() && Problem()->Numbers.SICommaDecimal) {
             const qsizetype comma = text.indexOf(QLatin1Char(','));
             if (comma >= 0)
                 text[comma] = QLatin1Char('.');

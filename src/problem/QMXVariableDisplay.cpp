@@ -15,16 +15,14 @@ QWidget *CreateControl(TQMXProblem *problem, QWidget *view)
     auto *label = new TMathImageControl(nullptr);
     label->setEnabled(false);
     label->setFocusPolicy(Qt::NoFocus);
-    const bool edit = problem && problem->EditMode;
+    const bool edit = problem && problem->Modes.EditMode;
     label->Transparent = !edit;
     if (edit)
-        label->Color = toColor(problem->EditVariableColor);
+        label->Color = toColor(problem->DisplaySettings.EditVariableColor);
     if (auto *v = qobject_cast<rv::RichView *>(view); v && !v->styles().textStyles.empty())
         label->setFont(v->styles().textStyles.front().font(96));
     if (problem) {
-        label->SIComma = problem->SIComma;
-        label->SICommaChar = problem->SICommaChar;
-        label->SICommaDecimal = problem->SICommaDecimal;
+        label->Numbers = problem->Numbers;
         label->Currency = int(problem->Currency);
     }
     label->resize(1, 1);
@@ -36,9 +34,9 @@ void PrepareControl(TQMXProblem *problem, QWidget *control, IQMXVariableDisplayS
     auto *label = qobject_cast<TMathImageControl *>(control);
     if (!label)
         return;
-    const bool edit = problem && problem->EditMode;
+    const bool edit = problem && problem->Modes.EditMode;
     try {
-        if (edit && problem->ShowObjectNames) {
+        if (edit && problem->Modes.ShowObjectNames) {
             QString shown = QLatin1Char('~') + source.VariableName();
             try {
                 source.GetDisplayText();

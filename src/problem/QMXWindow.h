@@ -5,7 +5,6 @@
 #include "problem/QMXElement.h"
 #include "problem/QMXMessage.h"
 #include <QPointer>
-#include <QWidget>
 #include <memory>
 #include <vector>
 

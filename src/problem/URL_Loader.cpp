@@ -1,14 +1,14 @@
 #include "problem/URL_Loader.h"
 
 #include "platform/net/NetSettings.h"
+#include "platform/ui/WindowBlock.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QTimer>
-#include <QWidget>
+#include <optional>
 
 TURL_Loader::TURL_Loader(QObject *owner) : QObject(owner) {}
 
@@ -150,8 +150,7 @@ struct WaitState {
     bool synchronous = false;
     TDownloadToStream_Notify handler;
     bool cursorSet = false;
-    QList<QPointer<QWidget>> disabled;
-    QPointer<QWidget> active;
+    std::optional<Ui::WindowBlock> windows;
 
     ~WaitState()
     {
@@ -159,11 +158,7 @@ struct WaitState {
             loader->Synchronous = synchronous;
             loader->OnDownloadToStream = std::move(handler);
         }
-        for (const QPointer<QWidget> &w : disabled)
-            if (w)
-                w->setEnabled(true);
-        if (active)
-            active->activateWindow();
+        windows.reset();
         if (cursorSet)
             QGuiApplication::restoreOverrideCursor();
     }
@@ -186,17 +181,8 @@ quint32 TURLLoaderHelper::Execute()
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         state.cursorSet = true;
     }
-    if (m_modal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        if (QWidget *grabber = QWidget::mouseGrabber())
-            grabber->releaseMouse();
-        state.active = QApplication::activeWindow();
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->isWindow() && w->isVisible() && w->isEnabled()) {
-                w->setEnabled(false);
-                state.disabled << QPointer<QWidget>(w);
-            }
-        }
-    }
+    if (m_modal)
+        state.windows.emplace();
     state.synchronous = m_loader.Synchronous;
     state.handler = std::move(m_loader.OnDownloadToStream);
 

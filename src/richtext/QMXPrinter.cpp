@@ -22,6 +22,7 @@ const char *const TQMXPrinter::kCannotPrint = "We're sorry. This item cannot be 
 namespace {
 
 constexpr int kScreenDpi = 96;
+const QString kPlayersKey = QStringLiteral("Software\\Norvanta\\kestrin\\players");
 
 } // namespace
 
@@ -95,14 +96,19 @@ QPrinter &TQMXPrinter::Device()
 
 QString TQMXPrinter::PdfFileName()
 {
-    const QString set = RegistryStore().readString(QStringLiteral("Software\\Norvanta\\kestrin\\players"),
-                                                   QStringLiteral("PrintFile"));
+    const QString set = RegistryStore().readString(kPlayersKey, QStringLiteral("PrintFile"));
     if (!set.trimmed().isEmpty())
         return set.trimmed();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
     return QDir(folder).filePath(QStringLiteral("Quillbright printout.pdf"));
+}
+
+QPageSize TQMXPrinter::PdfPageSize()
+{
+    const QString set = RegistryStore().readString(kPlayersKey, QStringLiteral("PrintPaper")).trimmed();
+    return QPageSize(set.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0 ? QPageSize::A4 : QPageSize::Letter);
 }
 
 bool TQMXPrinter::ChoosePrinter()
@@ -112,6 +118,7 @@ bool TQMXPrinter::ChoosePrinter()
         const QString file = PdfFileName();
         QDir().mkpath(QFileInfo(file).absolutePath());
         printer.setOutputFileName(file);
+        printer.setPageSize(PdfPageSize());
         return true;
     }
     QPrintDialog dialog(&printer);

@@ -13,6 +13,7 @@
 #include "richtext/QMXPrintSource.h"
 
 #include <QObject>
+#include <QPageSize>
 #include <QPicture>
 #include <QPointer>
 #include <functional>
@@ -52,6 +53,7 @@ struct TQMXPrintChunk {
     int Part = 0;    // the renderer's page number, from 1
     int Page = 0;    // page picture index, from 0
     int X = 0, Y = 0, Height = 0;
+    int Width = 0; // the width the content was laid out at
 };
 
 class TQMXPrinter : public QObject
@@ -85,6 +87,8 @@ public:
     // Where printing goes when there is no printer: the "PrintFile" setting
     // under the players' key, else a file in the user's documents folder.
     static QString PdfFileName();
+    // The sheet of that file: A4 when the "PrintPaper" setting says "A4", else Letter.
+    static QPageSize PdfPageSize();
     // Shows the printer dialog through the dialog service; false when
     // cancelled. With no printer installed there is nothing to choose and
     // the answer is true (the PDF file).

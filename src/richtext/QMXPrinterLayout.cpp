@@ -26,6 +26,8 @@ private:
     };
 
     void Setup();
+    // Frame widths on paper: the printable width, shared by side-by-side frames.
+    void FitWidths();
     void LoadQuestionHeader();
     void Paginate();
     bool KeepTogetherFails();
@@ -121,6 +123,7 @@ void TQMXProblemPageBuilder::Setup()
         m_widths.push_back(std::max(1, int(qint64(src->FrameWidth(i, e.ListMode)) * e.Sheet.PixelsX / 96)));
         m_frames.push_back(std::move(r));
     }
+    FitWidths();
     m_answers = std::make_unique<ReportRenderer>(styles);
     m_answers->document().options.topMargin = 0;
     m_answers->document().options.bottomMargin = 0;
@@ -152,6 +155,60 @@ void TQMXProblemPageBuilder::Setup()
     e.GradedNames = block.GradedNames;
 }
 
+void TQMXProblemPageBuilder::FitWidths()
+{
+    if (F < 1)
+        return;
+    // The screen's widths only tell how side-by-side frames share the line:
+    // on paper the frames fill the width right of the text indent, so the
+    // printout does not depend on the size of the window it was asked from.
+    const int room = std::max(1, e.BodyWidth - e.TextIndent());
+    const int G = e.Gap();
+    auto width = [&](int i) -> int & { return m_widths[size_t(i)]; };
+    auto full = [&](int i) {
+        if (i < F)
+            width(i) = room;
+    };
+    // Two columns G apart share the room in the proportion of their screen widths.
+    auto pair = [&](int a, int b) {
+        if (b >= F) {
+            full(a);
+            return;
+        }
+        const qint64 wa = std::max(1, width(a)), wb = std::max(1, width(b));
+        const int shared = std::max(2, room - G);
+        width(a) = std::max(1, int(shared * wa / (wa + wb)));
+        width(b) = std::max(1, shared - width(a));
+    };
+    switch (src->LayoutType()) {
+    case TQMXPrintLayout::Full:
+    case TQMXPrintLayout::TopBottom:
+        full(0);
+        full(1);
+        break;
+    case TQMXPrintLayout::LeftRight:
+        pair(0, 1);
+        break;
+    case TQMXPrintLayout::SplitTop:
+        pair(0, 1);
+        full(2);
+        break;
+    case TQMXPrintLayout::SplitBottom:
+        full(0);
+        pair(1, 2);
+        break;
+    case TQMXPrintLayout::SplitLeft:
+    case TQMXPrintLayout::SplitRight: {
+        // Frame 2 shares its column with frame 0 (split left) or frame 1.
+        const int partner = src->LayoutType() == TQMXPrintLayout::SplitLeft ? 0 : 1;
+        pair(0, 1);
+        if (F > 2)
+            width(2) = width(partner);
+        break;
+    }
+    }
+}
+
 void TQMXProblemPageBuilder::LoadQuestionHeader()
 {
     const QString text = src ? src->QuestionHeader() : QString();
@@ -178,7 +235,7 @@ int TQMXProblemPageBuilder::DrawChunk(ReportRenderer &r, TQMXPrintChunk::Kind ki
     const int room = e.BodyHeight - y;
     r.drawPage(e.Canvas(), r.pageCount(), x, y, room);
     const int height = std::min(r.lastPageHeight(), room);
-    e.Chunks.push_back({kind, frame, r.pageCount(), int(e.m_pages.size()) - 1, x, y, height});
+    e.Chunks.push_back({kind, frame, r.pageCount(), int(e.m_pages.size()) - 1, x, y, height, r.width()});
     return y + height;
 }
 
@@ -284,7 +341,7 @@ int TQMXProblemPageBuilder::Row(int a, int b, int y, int contY, bool commonBorde
     y = StartBlock(y);
     e.m_blockPages = 0;
     const int idx[2] = {a, b};
-    const int xs[2] = {e.TextIndent(), X1()};
+    const int xs[2] = {e.TextIndent(), e.TextIndent() + m_widths.at(size_t(a)) + e.Gap()};
     bool done[2] = {false, false};
     int bottom = y;
     for (bool first = true; !done[0] || !done[1]; first = false) {

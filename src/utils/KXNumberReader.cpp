@@ -159,8 +159,8 @@ bool TryParseNumber(const QString &text, double &value, TKXCurrency currency, un
     reader.CurrencyAllowed = options & kxnCurrency;
     reader.LeadingMinusAllowed = options & kxnLeadingMinus;
     reader.NegParensAllowed = options & kxnNegParens;
-    reader.SIComma = options & kxnSIComma;
-    reader.DecimalComma = options & kxnDecimalComma;
+    reader.Numbers.SIComma = options & kxnSIComma;
+    reader.Numbers.SICommaDecimal = options & kxnDecimalComma;
     reader.LeadingPointAllowed = options & kxnLeadingPoint;
     reader.CurrencyType = currency;
     int pos = 0;

@@ -8,6 +8,8 @@
 // number collects is always converted with "." as the decimal point.
 #pragma once
 
+#include "utils/KXNumberStyle.h"
+
 #include <QChar>
 #include <QString>
 
@@ -40,8 +42,8 @@ struct TKXNumberToken
 class TKXNumberReader
 {
 public:
-    QChar ThousandsSeparator() const { return SIComma ? SICommaChar : QChar(u','); }
-    QChar DecimalSeparator() const { return DecimalComma ? QChar(u',') : QChar(u'.'); }
+    QChar ThousandsSeparator() const { return Numbers.ThousandsSeparator(); }
+    QChar DecimalSeparator() const { return Numbers.DecimalSeparator(); }
 
     // True when a number may start with `c` under these settings.
     bool StartsNumber(QChar c) const;
@@ -55,9 +57,7 @@ public:
     bool NegParensAllowed = false;
     bool LeadingMinusAllowed = false;
     TKXCurrency CurrencyType = TKXCurrency::Dollar;
-    QChar SICommaChar = QChar(u' ');
-    bool SIComma = false;
-    bool DecimalComma = false;
+    TKXNumberStyle Numbers;
     bool LeadingPointAllowed = false;
 };
 

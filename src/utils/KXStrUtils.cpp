@@ -137,8 +137,8 @@ QString FormatNumberWithMaskInfo(const TNumberMaskInfo &info, TCurrencyType curr
     if (info.Thousands || !info.Exponent) {
         const long double nv = nudgeForDigitUnit(v, pow10L(-static_cast<long long>(info.Decimals)));
         text = FormatFixed(nv, info.Decimals, info.Thousands);
-        if (info.Thousands && info.SIComma)
-            text.replace(u',', info.SICommaChar);
+        if (info.Thousands && info.Numbers.SIComma)
+            text.replace(u',', info.Numbers.SICommaChar);
         text = TrimOptionalDecimals(text, info);
     } else {
         const int a = info.IntDigits - (v < 0 ? 1 : 0);
@@ -179,7 +179,7 @@ QString FormatNumberWithMaskInfo(const TNumberMaskInfo &info, TCurrencyType curr
         }
     }
 
-    if (info.SICommaDecimal) {
+    if (info.Numbers.SICommaDecimal) {
         const qsizetype point = text.indexOf(u'.');
         if (point >= 0)
             text[point] = u',';

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "utils/KXErrors.h"
+#include "utils/KXNumberStyle.h"
 
 #include <QDateTime>
 #include <QRect>
@@ -39,16 +40,14 @@ struct TNumberMaskInfo
     bool Currency = false;
     bool Parens = false; // negatives written in parentheses
     bool Parsed = false;
-    bool SIComma = false;           // thousands separator is SICommaChar
-    QChar SICommaChar = QChar(u' ');
-    bool SICommaDecimal = false;    // decimal separator is ","
+    TKXNumberStyle Numbers;         // the separators written
 };
 
 void ParseNumberMask(const QString &mask, TNumberMaskInfo &info);
 TNumberMaskInfo ParseNumberMask(const QString &mask);
 
 QString FormatNumberByMask(const QString &mask, TCurrencyType currency, double value);
-// Formats with mask information already parsed; callers set the SI fields.
+// Formats with mask information already parsed; callers set the number style.
 QString FormatNumberWithMaskInfo(const TNumberMaskInfo &info, TCurrencyType currency, double value);
 
 // Reads a number written by a mask: "$1,234.50", "(12)", "@CNUM{5}", "INF",

@@ -91,7 +91,7 @@ TEST(AccountingGradeCell, UnreadableCorrectAnswer)
     EXPECT_EQ(s.grade(), gcIncorrect);
     EXPECT_TRUE(s.info.GradeMessage.isEmpty());
     EXPECT_EQ(s.table->MessageCell, s.cell("A1")); // the grid moves there
-    s.problem.PreviewTestItem = true;
+    s.problem.Modes.PreviewTestItem = true;
     EXPECT_EQ(s.grade(), gcIncorrectWithMessage);
     EXPECT_EQ(s.info.GradeMessage, "***Defined correct answer is not a valid number");
 }
@@ -108,10 +108,8 @@ TEST(AccountingGrade, PartialScore)
         EXPECT_TRUE(s.table->IsEmpty(&s.info));
         EXPECT_EQ(s.grade(), gcEmpty);
         EXPECT_EQ(s.table->Score, 0);
-        // What the editor shows counts: it is stored before grading.
-        s.grid.EditorCol = 0;
-        s.grid.EditorRow = 0;
-        s.grid.EditorText = QStringLiteral("1");
+        // What the editor shows counts: it is in its cell as it is typed.
+        s.grid.Type(0, 0, QStringLiteral("1"));
         EXPECT_FALSE(s.table->IsEmpty(&s.info));
         s.cell("B1")->SetTypedText(QStringLiteral("2"));
         s.cell("C1")->SetTypedText(QStringLiteral("4"));
@@ -260,19 +258,22 @@ TEST(AccountingGroups, ConditionsNameCells)
 
 // ---- control protocol ----
 
-TEST(AccountingGrade, GradedOnlyOnTheMainGrid)
+TEST(AccountingGrade, GradedOnlyWhereItTakesAnswers)
 {
     AccountingSetup s(kGrouped);
     EXPECT_TRUE(s.table->IsGraded(&s.info));
-    s.grid.Output = true;
-    EXPECT_FALSE(s.table->IsGraded(&s.info));
-    s.grid.Output = false;
-    s.grid.Response = true;
-    EXPECT_FALSE(s.table->IsGraded(&s.info));
-    s.grid.Response = false;
+    for (const char *copy : {"output", "response"}) {
+        TQMXControlInfo shown = s.info;
+        shown.PropPath = QString::fromLatin1(copy);
+        EXPECT_FALSE(s.table->IsGraded(&shown)) << copy;
+    }
+    // The answer is in the cells: the table grades the same without a grid.
     TQMXControlInfo noGrid;
-    EXPECT_FALSE(s.table->IsGraded(&noGrid));
-    EXPECT_FALSE(s.table->IsEmpty(&noGrid)); // without a grid there is always an answer
+    noGrid.NamedObject = s.table;
+    EXPECT_TRUE(s.table->IsGraded(&noGrid));
+    EXPECT_TRUE(s.table->IsEmpty(&noGrid));
+    answerGrouped(s, 5, "250", 2, "100");
+    EXPECT_FALSE(s.table->IsEmpty(&noGrid));
 
     s.table->LockInput(&s.info);
     EXPECT_TRUE(s.grid.Locked);
@@ -287,9 +288,7 @@ TEST(AccountingGrade, ClearInputForgetsAnswersNotPairs)
     AccountingSetup s(kGrouped);
     answerGrouped(s, 5, "250", 2, "100");
     s.grade();
-    s.grid.EditorCol = 1;
-    s.grid.EditorRow = 2;
-    s.grid.EditorText = QStringLiteral("1");
+    s.grid.Type(1, 2, QStringLiteral("1"));
     s.table->ClearInput(&s.info);
     EXPECT_EQ(s.grid.EditorCol, -1);
     EXPECT_EQ(s.grid.Refreshes, 1);
@@ -326,7 +325,7 @@ TEST(AccountingInstruction, SixTexts)
     for (const auto &c : cases) {
         AccountingSetup s(QByteArray("<acctable name='AT1'><columns><col/><col/></columns><rows><row>") + c.a + c.b +
                           "</row></rows></acctable>");
-        s.problem.TestItem = c.test;
+        s.problem.Modes.TestItem = c.test;
         QString line = QStringLiteral("stale");
         TQMXAccountingTable::GetAccountingInstruction(s.table, nullptr, line);
         EXPECT_EQ(line, QString::fromLatin1(c.expected)) << c.a << c.b << c.test;

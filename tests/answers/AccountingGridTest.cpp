@@ -218,7 +218,6 @@ TEST_F(AccountingGridTest, TypedMinusShowsAsEnDashAndIsStoredAsHyphen)
     QTest::keyClicks(g.editor(), "-5");
     EXPECT_EQ(g.editor()->text(), QString(QChar(0x2013)) + QLatin1Char('5'));
     EXPECT_EQ(g.s.cell("B2")->TypedText(), "-5");
-    EXPECT_EQ(g.grid.ShowingEditorText(), g.editor()->text());
     // Checking stores what is being typed and the editor goes.
     g.editor()->setText(QStringLiteral("12x"));
     g.grid.FocusCellForEditing(2, 2);

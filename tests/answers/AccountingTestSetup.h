@@ -9,8 +9,8 @@
 
 #include <QWidget>
 
-// Records what the table asks of its grid. Its in-place editor, when
-// "showing", stores its text into the current cell on being hidden.
+// Records what the table asks of its grid. Like the real grid, its in-place
+// editor pushes what is typed into its cell (Type).
 class FakeAccountingGrid : public QWidget, public IQMXAccountingGridView
 {
 public:
@@ -24,14 +24,15 @@ public:
 
     bool IsOutputCopy() const override { return Output; }
     bool IsResponseCopy() const override { return Response; }
-    QString ShowingEditorText() const override { return EditorCol >= 0 ? EditorText : QString(); }
-    void HideEditorKeepingText() override
+    void Type(int col, int row, const QString &text)
     {
-        if (EditorCol >= 0)
-            if (TQMXAccountingCell *cell = Table->GetCell(EditorCol, EditorRow))
-                cell->SetTypedText(EditorText);
-        EditorCol = EditorRow = -1;
+        EditorCol = col;
+        EditorRow = row;
+        EditorText = text;
+        if (TQMXAccountingCell *cell = Table->GetCell(col, row))
+            cell->SetTypedText(text);
     }
+    void HideEditorKeepingText() override { EditorCol = EditorRow = -1; }
     void FocusCellForEditing(int col, int row) override
     {
         FocusedCol = col;
@@ -63,5 +64,11 @@ struct AccountingSetup {
         ParseCellAddress(QString::fromLatin1(address), col, row);
         return table->GetCell(col, row);
     }
-    TQMXGradeCode grade() { return table->Grade(&info); }
+    // Grades, then shows the grade on the grid, as the object manager does.
+    TQMXGradeCode grade()
+    {
+        const TQMXGradeCode code = table->Grade(&info);
+        table->ShowGrade(&info, code);
+        return code;
+    }
 };

@@ -7,25 +7,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-TEST(AnswerLook, PopupGoesBelowAndFlipsAboveNearTheScreenBottom)
-{
-    const QRect screen(0, 0, 1000, 700);
-    const QSize popup(120, 40);
-    struct Case {
-        const char *what;
-        QRect control;
-        QPoint expected;
-    };
-    const Case cases[] = {
-        {"room below", QRect(100, 200, 80, 20), QPoint(105, 225)},
-        {"just fits below", QRect(100, 635, 80, 20), QPoint(105, 660)},
-        {"flipped above", QRect(100, 636, 80, 20), QPoint(105, 636 - 5 - 40)},
-        {"no room above either: stays below", QRect(100, 30, 80, 680), QPoint(105, 715)},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(TQMXAnswerLook::PopupPosition(c.control, popup, screen), c.expected) << c.what;
-}
-
 TEST(AnswerLook, ColoursAndCornerMark)
 {
     EXPECT_EQ(TQMXAnswerLook::Background(nullptr, false), QColor(Qt::white));

@@ -11,7 +11,7 @@
 #include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXProblemView.h"
+#include "display/QMXProblemView.h"
 
 #include <QApplication>
 #include <QDir>

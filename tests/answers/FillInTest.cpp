@@ -233,18 +233,23 @@ TEST(FillInGrading, ByIndexWithTheBoxsChoice)
     EXPECT_TRUE(f->IsGraded(&info));
     EXPECT_TRUE(f->IsEmpty(&info));
     EXPECT_EQ(f->Grade(&info), gcEmpty);
-    fillBox->SetSelectedItem(3); // list row 3: choice 2
+    // A pick in the list sets the row, then runs the box's change hook.
+    const auto pick = [&](int row) {
+        fillBox->SetSelectedItem(row);
+        fillBox->OnChange();
+    };
+    pick(3); // list row 3: choice 2
     EXPECT_FALSE(f->IsEmpty(&info));
     EXPECT_EQ(f->Grade(&info), gcCorrect);
     EXPECT_TRUE(f->Correct);
     EXPECT_EQ(f->Score, 1);
     EXPECT_EQ(f->GetResponse().toString(), "c2");
-    fillBox->SetSelectedItem(1);
+    pick(1);
     EXPECT_EQ(f->Grade(&info), gcIncorrect);
     EXPECT_EQ(f->GetResponse().toString(), "c0");
     EXPECT_EQ(f->GetOutput().toString(), "c2");
     // Picking the blank row clears the answer.
-    fillBox->SetSelectedItem(0);
+    pick(0);
     EXPECT_EQ(f->Grade(&info), gcEmpty);
     // Labels of the answer are not graded.
     TQMXControlInfo label = info;

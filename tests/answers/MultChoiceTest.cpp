@@ -18,7 +18,7 @@
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
-#include "problem/QMXProblemView.h"
+#include "display/QMXProblemView.h"
 #include "problem/QMXResources.h"
 
 #include <QApplication>
@@ -148,10 +148,11 @@ TEST(MultChoiceGrading, OnlyTheChoiceControlIsGraded)
     std::unique_ptr<QWidget> hint(s.mc->CreateControl(nullptr, {}, QStringLiteral("hint")));
     ASSERT_NE(qobject_cast<TQMXEqLabel *>(label.get()), nullptr);
     ASSERT_NE(qobject_cast<TQMXRichViewPanel *>(hint.get()), nullptr);
-    for (QWidget *w : {label.get(), hint.get()}) {
+    for (const auto &[w, property] : {std::pair{label.get(), "output"}, std::pair{hint.get(), "hint"}}) {
         TQMXControlInfo other;
         other.Control = w;
         other.NamedObject = s.mc;
+        other.PropPath = QLatin1String(property);
         EXPECT_FALSE(s.mc->IsGraded(&other));
         EXPECT_TRUE(s.mc->IsEmpty(&other));
         EXPECT_EQ(s.mc->Grade(&other), gcIncorrect);

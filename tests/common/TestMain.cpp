@@ -22,6 +22,9 @@ int main(int argc, char **argv)
     // go to a folder of this run, also for the host programs it starts.
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    // Settings a test leaves (window places) stay in this run too.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     QApplication app(argc, argv);
     // The object factory knows every kind, as in the library.
     InitObjectKinds();

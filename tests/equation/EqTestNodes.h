@@ -1,5 +1,5 @@
 // Node kinds for layout tests: a leaf of fixed size (optionally a script)
-// that counts its measurements, a composite holding argument rows side by
+// that counts its measurements and drawings, a composite holding argument rows side by
 // side, and a fraction that answers its parts for the mixed-number rule.
 #pragma once
 
@@ -18,7 +18,11 @@ struct FixedLeaf : TKXEqNode
         return {d, a, w, 10};
     }
     void PlaceChildren() override {}
-    void Draw(Canvas &c) override { c.rectangle(0, 0, w, a + d); }
+    void Draw(Canvas &c) override
+    {
+        ++draws;
+        c.rectangle(0, 0, w, a + d);
+    }
     std::unique_ptr<TKXEqNode> Clone() const override { return std::make_unique<FixedLeaf>(a, d, w, script); }
     void WriteXml(QStringList &lines, int) const override { lines << QStringLiteral("<fixed/>"); }
     QString GetText() const override { return QStringLiteral("#"); }
@@ -27,6 +31,7 @@ struct FixedLeaf : TKXEqNode
     int a, d, w;
     TKXEqScriptKind script;
     int measures = 0;
+    int draws = 0;
 };
 
 // Argument rows laid side by side on their top edges.

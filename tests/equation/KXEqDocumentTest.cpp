@@ -120,7 +120,7 @@ TEST_F(EqDocument, NodeForTypedCharacter)
     std::unique_ptr<TKXEqNode> paren(doc.CreateNodeForChar(u'('));
     EXPECT_EQ(paren->ClassName(), QStringLiteral("TKXEqText"));
     // A space is a thousands separator with SI commas on.
-    doc.SIComma = true;
+    doc.Numbers.SIComma = true;
     EXPECT_EQ(doc.CommaChar(), QChar(u' '));
     std::unique_ptr<TKXEqNode> space(doc.CreateNodeForChar(u' '));
     EXPECT_EQ(space->ClassName(), QStringLiteral("TKXEqText"));
@@ -150,8 +150,8 @@ TEST_F(EqDocument, NumbersWriteTheirCommands)
         d.AllowCommaNumbers = c.comma;
         d.AllowDollarNumbers = c.dollar;
         d.AllowNegParens = c.negParens;
-        d.SIComma = c.si;
-        d.SICommaDecimal = c.siDecimal;
+        d.Numbers.SIComma = c.si;
+        d.Numbers.SICommaDecimal = c.siDecimal;
         d.Add(new TKXEqText(QString::fromLatin1(c.typed)));
         d.GetMetrics();
         EXPECT_EQ(d.GetText(), QString::fromLatin1(c.text));

@@ -363,8 +363,8 @@ TEST(EqEditModel, UndoKeepsTheOwnersSettingsAndHooks)
 {
     Editor e;
     TKXEqDocument &doc = e.m.Document();
-    doc.SIComma = true;
-    doc.SICommaChar = u' ';
+    doc.Numbers.SIComma = true;
+    doc.Numbers.SICommaChar = u' ';
     doc.CurrencyType = TKXCurrency::Euro;
     doc.AllowDollarNumbers = true;
     int hookCalls = 0;
@@ -375,7 +375,7 @@ TEST(EqEditModel, UndoKeepsTheOwnersSettingsAndHooks)
     e.m.Undo();
     EXPECT_EQ(&e.m.Document(), &doc);
     EXPECT_EQ(e.text(), before);
-    EXPECT_TRUE(doc.SIComma);
+    EXPECT_TRUE(doc.Numbers.SIComma);
     EXPECT_EQ(doc.CurrencyType, TKXCurrency::Euro);
     EXPECT_TRUE(doc.AllowDollarNumbers);
     EXPECT_TRUE(bool(doc.OnGetVarText));

@@ -2,7 +2,9 @@
 // default equation font (20 pt = 27 px) a character is 13 px wide, "m" 27,
 // ascent 27, descent 6, internal leading 6; so a text's ascent is 21.
 #include "equation/EqTestNodes.h"
+#include "equation/KXEqDivide.h"
 #include "equation/KXEqGlyphs.h"
+#include "equation/KXEqScripts.h"
 #include "equation/KXEqText.h"
 #include "equation/KXEqUtils.h"
 #include "platform/graphics/RecordingCanvas.h"
@@ -45,7 +47,7 @@ TEST_F(EqLayout, FunctionWordSplitsFromItsArgument)
 {
     doc.SetInterpretFunctions(true);
     doc.Add(new TKXEqText(QStringLiteral("sinx")));
-    doc.GetMetrics();
+    doc.UpdateLayout();
     ASSERT_EQ(childTexts(doc), (QStringList{QStringLiteral("TKXEqText: sin(function)"), QStringLiteral("TKXEqText: x(text)")}));
     // Bold: 14 px a character, "m" 28, side margin round(25% of 28) = 7.
     EXPECT_EQ(doc.GetChild(0)->GetWidth(), 3 * 14 + 2 * 7);
@@ -270,22 +272,69 @@ TEST_F(EqLayout, PaintShiftsOriginPerChild)
     EXPECT_EQ(canvas.origin(), QPoint(100, 50));
 }
 
-TEST_F(EqLayout, FontShrinkAndSizeChange)
+TEST_F(EqLayout, StyleIsPassedDownAsAValue)
 {
-    auto *comp = new TestComposite(1);
-    doc.Add(comp);
-    TKXEqRow *row = comp->Arg(0);
-    FontValue ten(QStringLiteral("Times New Roman"), 10);
-    doc.SetFont(ten);
-    row->ShrinkFont();
-    EXPECT_EQ(row->GetFont().size, 8);
-    doc.SetFont(FontValue(QStringLiteral("Times New Roman"), 20));
-    row->ShrinkFont();
-    EXPECT_EQ(row->GetFont().size, 13);
-    row->ChangeFontSize(-30);
-    EXPECT_EQ(row->GetFont().size, 1);
+    // x^{s} beside a leaf b: the script row is measured in two thirds of
+    // the document's 20 points, without a font of its own.
+    auto *scripts = new TKXEqSupSub;
+    doc.Add(scripts);
+    auto *base = new FixedLeaf(10, 2, 5);
+    auto *script = new FixedLeaf(10, 2, 5);
+    auto *beside = new FixedLeaf(10, 2, 5);
+    scripts->GetArg(0)->Add(base);
+    scripts->GetArg(1)->Add(script);
+    doc.Add(beside);
+    doc.UpdateLayout();
+    EXPECT_EQ(base->GetFont().size, 20);
+    EXPECT_EQ(scripts->GetArg(1)->GetFont().size, 13);
+    EXPECT_EQ(script->GetFont().size, 13);
+    EXPECT_FALSE(scripts->GetArg(1)->HasOwnFont());
+
+    // An edit measures its ancestors again, which pass the same styles
+    // down: the other subtrees keep their sizes.
+    base->InvalidateUpward();
+    beside->InvalidateUpward();
+    doc.UpdateLayout();
+    EXPECT_EQ(base->measures, 2);
+    EXPECT_EQ(beside->measures, 2);
+    EXPECT_EQ(script->measures, 1);
+
+    // A new document font is a new style all the way down; scripts stop
+    // shrinking at 8 points.
+    doc.SetFont(FontValue(QStringLiteral("Times New Roman"), 10));
+    doc.UpdateLayout();
+    EXPECT_EQ(script->GetFont().size, 8);
+    EXPECT_EQ(script->measures, 2);
+    EXPECT_EQ(EqScriptStyle(FontValue(QStringLiteral("Arial"), 30)).size, 20);
     EXPECT_EQ(TKXEqNode::Percent(50, 5), 2); // halves to even
     EXPECT_EQ(TKXEqNode::Percent(50, 7), 4);
+}
+
+TEST_F(EqLayout, KeystrokeInNestedFractionsMeasuresOnlyTheChainAbove)
+{
+    // Fractions nested ten deep, a leaf in each numerator: an edit of the
+    // innermost leaf measures no other leaf, however deep the smaller
+    // styles go.
+    QList<FixedLeaf *> leaves;
+    TKXEqRow *row = &doc;
+    for (int i = 0; i < 10; ++i) {
+        auto *leaf = new FixedLeaf(10, 2, 5);
+        leaves << leaf;
+        row->Add(leaf);
+        auto *fraction = new TKXEqDivide(i % 2 == 1);
+        row->Add(fraction);
+        row = fraction->GetArg(0);
+    }
+    auto *innermost = new FixedLeaf(10, 2, 5);
+    row->Add(innermost);
+    doc.UpdateLayout();
+    innermost->w = 9;
+    innermost->InvalidateUpward();
+    doc.UpdateLayout();
+    EXPECT_EQ(innermost->measures, 2);
+    for (const FixedLeaf *leaf : leaves)
+        EXPECT_EQ(leaf->measures, 1);
+    EXPECT_EQ(innermost->GetFont().size, 8); // small fractions shrank it
 }
 
 TEST_F(EqLayout, ListOperationsKeepParentsRight)
@@ -420,6 +469,51 @@ TEST_F(EqLayout, PaintOnlyReadsTheLayoutPass)
     EXPECT_EQ(peek->seen, 0);
     EXPECT_EQ(outside.measures, 0);
     EXPECT_EQ(outside.GetWidth(), 7); // measured on demand outside painting
+}
+
+// Every node's size, place and font, in tree order.
+void layoutValues(TKXEqNode *node, QStringList &out)
+{
+    const TKXEqMetrics *m = node->HasMetrics() ? node->GetMetrics() : nullptr;
+    const FontValue &f = node->GetFont();
+    out << QStringLiteral("%1 %2,%3 %4/%5/%6 %7 %8 %9")
+               .arg(node->ClassName())
+               .arg(node->GetLeft())
+               .arg(node->GetTop())
+               .arg(m ? m->width : -1)
+               .arg(m ? m->ascent : -1)
+               .arg(m ? m->descent : -1)
+               .arg(f.name)
+               .arg(f.size)
+               .arg(f.style);
+    if (node->IsList()) {
+        for (TKXEqNode *c : static_cast<TKXEqList *>(node)->GetChildren())
+            layoutValues(c, out);
+    }
+}
+
+TEST_F(EqLayout, LayoutDrawsNothingAndPaintChangesNoLayoutValue)
+{
+    doc.SetInterpretFunctions(true);
+    doc.SetText(QStringLiteral("sin(x)@Sup{2}+@DIV{a&alpha;;b@Sub{i}}-@RT{y;3}&times;@SIZE{z;4}+@INTEGRAL{0;1}"));
+    auto *leaf = new FixedLeaf(10, 2, 5);
+    doc.Add(leaf);
+    doc.UpdateLayout();
+    EXPECT_EQ(leaf->draws, 0);
+    QStringList laidOut;
+    layoutValues(&doc, laidOut);
+
+    RecordingCanvas first;
+    doc.Paint(first);
+    RecordingCanvas second;
+    doc.Paint(second);
+    EXPECT_EQ(leaf->draws, 2);
+    EXPECT_EQ(leaf->measures, 1);
+    QStringList painted;
+    layoutValues(&doc, painted);
+    EXPECT_EQ(painted, laidOut);
+    EXPECT_EQ(second.lines(), first.lines());
+    EXPECT_GT(first.texts().size(), 8);
 }
 
 } // namespace

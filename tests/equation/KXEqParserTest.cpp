@@ -351,8 +351,8 @@ TEST_F(EqParser, CommaNumberWithCurrencyReadsBack)
 
     // SI style: blank thousands separator and decimal comma.
     TKXEqDocument si;
-    si.SIComma = true;
-    si.SICommaDecimal = true;
+    si.Numbers.SIComma = true;
+    si.Numbers.SICommaDecimal = true;
     si.SetText(QStringLiteral("@CNUM{1234.5}"));
     EXPECT_EQ(si.GetChild(0)->GetText(), QStringLiteral("@CNUM{1234.5}"));
     EXPECT_EQ(static_cast<TKXEqText *>(si.GetChild(0))->Text(), QStringLiteral("1 234,5"));

@@ -103,3 +103,25 @@ TEST(EqRender, SampleEquationsToPng)
         EXPECT_GT(darkPixels(img, box.intersected(img.rect())), 30) << box.top();
     EXPECT_TRUE(testsupport::matchesGolden(img, QStringLiteral("equation"), QStringLiteral("equation-samples")));
 }
+
+TEST(EqRender, PaintingTwiceGivesTheSamePixels)
+{
+    TKXEqDocument doc;
+    doc.SetInterpretFunctions(true);
+    doc.SetColorize(true);
+    doc.SetText(QStringLiteral("a+@DIV{x@Sup{2}+@RT{y;3};b@Sub{i}+@DIV{1;&alpha;+@SIZE{z;4}}}-sin(&theta;)"));
+    doc.UpdateLayout();
+    const QSize size(doc.GetWidth() + 4, doc.GetHeight() + 4);
+    const auto render = [&] {
+        Bitmap bmp(size.width(), size.height());
+        Canvas &c = bmp.canvas();
+        c.brush().style = BrushStyle::Clear;
+        c.setOrigin(QPoint(2, 2));
+        doc.Paint(c);
+        return bmp.image().copy();
+    };
+    const QImage first = render();
+    const QImage second = render();
+    EXPECT_EQ(first, second);
+    EXPECT_GT(darkPixels(first, first.rect()), 100);
+}

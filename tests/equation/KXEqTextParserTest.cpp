@@ -112,8 +112,8 @@ TEST(KXEqTextParser, CurrencyDecimalCommaAndSISeparator)
 
     TKXEqTextParser si;
     si.ThousandsAllowed = true;
-    si.SIComma = true;
-    si.DecimalComma = true;
+    si.Numbers.SIComma = true;
+    si.Numbers.SICommaDecimal = true;
     expectTokens(si, "1 000,5", {{eqtFloat, "1 000,5", 1000.5}});
     expectTokens(si, "1 000 000", {{eqtInteger, "1 000 000", 1000000}});
     expectTokens(si, "2 x", {{eqtInteger, "2", 2}, {eqtComma, " ", 0}, {eqtText, "x", 0}});
@@ -121,7 +121,7 @@ TEST(KXEqTextParser, CurrencyDecimalCommaAndSISeparator)
     // A decimal comma without the SI separator: "," is the decimal separator.
     TKXEqTextParser dc;
     dc.ThousandsAllowed = true;
-    dc.DecimalComma = true;
+    dc.Numbers.SICommaDecimal = true;
     expectTokens(dc, "1,5", {{eqtFloat, "1,5", 1.5}});
     expectTokens(dc, "1.5", {{eqtInteger, "1", 1}, {eqtText, ".", 0}, {eqtInteger, "5", 5}});
 }

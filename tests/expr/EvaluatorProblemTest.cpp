@@ -35,7 +35,7 @@ public:
     void LogMessage(const QString &message) override { m_problem.LogMessage(message); }
     QString FormatNumber(double value, const QString &mask) override { return qmxFormatByMask(value, mask, CurrencySymbol()); }
     QChar GetThousandsSeparator() override { return m_problem.GetThousandsSeparator().at(0); }
-    bool SICommaDecimal() override { return m_problem.SIComma && m_problem.SICommaDecimal; }
+    bool SICommaDecimal() override { return m_problem.Numbers.SIComma && m_problem.Numbers.SICommaDecimal; }
     QChar CurrencySymbol() override
     {
         static const QChar symbols[] = {QLatin1Char('$'), QChar(0xA3), QChar(0x20AC), QChar(0xA5)};
@@ -60,8 +60,8 @@ TEST(EvaluatorProblem, SettingsAndLog)
     EXPECT_TRUE(problem.Log()[problem.Log().size() - 4].endsWith(QStringLiteral("***Failed Check Expression***")));
 
     // SI style with a space: a correctly separated answer passes the comma policy.
-    problem.SIComma = true;
-    problem.SICommaChar = QLatin1Char(' ');
+    problem.Numbers.SIComma = true;
+    problem.Numbers.SICommaChar = QLatin1Char(' ');
     TQMXEvaluator comma(&ctx);
     comma.CommaPolicy = cnRequired;
     comma.AddSolution(QStringLiteral("12345"));
@@ -72,7 +72,7 @@ TEST(EvaluatorProblem, SettingsAndLog)
     EXPECT_TRUE(comma.Message.contains(QStringLiteral("with spaces (for example, 1 000)")));
 
     // The currency symbol the numeric rule asks for is the problem's.
-    problem.SIComma = false;
+    problem.Numbers.SIComma = false;
     TQMXEvaluator money(&ctx);
     money.Rule = arNumeric;
     money.EnforceFormatting = true;

@@ -26,9 +26,9 @@ public:
     QString FormatNumber(double value, const QString &mask) override
     {
         TNumberMaskInfo info = ParseNumberMask(mask);
-        info.SIComma = si;
-        info.SICommaChar = siChar;
-        info.SICommaDecimal = si && decimalComma;
+        info.Numbers.SIComma = si;
+        info.Numbers.SICommaChar = siChar;
+        info.Numbers.SICommaDecimal = si && decimalComma;
         return FormatNumberWithMaskInfo(info, currency, value);
     }
     QChar GetThousandsSeparator() override { return si ? siChar : QLatin1Char(','); }
@@ -386,6 +386,95 @@ TEST(Evaluator, ToleranceAndMaskRounding)
             EXPECT_EQ(ev.Message, QLatin1String(qmxcheck::kRoundingMessage));
         }
     }
+}
+
+// Where doubles run out: values past 1e308 or below 1e-308, factorials past
+// 65, cancellation, and tolerances far from 1. Each verdict is the one exact
+// arithmetic gives, on every seed.
+TEST(Evaluator, LimitsOfDoubles)
+{
+    // The expansion of 512*(2*x+5)^7*(5*x-1)^5*(70*x+67), constant term last.
+    const QString expansion = QStringLiteral(
+        "14336000000*x^13 + 250265600000*x^12 + 1862860800000*x^11 + 7623925760000*x^10 + 18290677760000*x^9 + "
+        "24744757985280*x^8 + 14567212351488*x^7 - 3267871272960*x^6 - 6408053107200*x^5 + 670406720000*x^4 + "
+        "1179708800000*x^3 - 429244800000*x^2 + 56696000000*x - %1");
+    const QString product = QStringLiteral("512*(2*x+5)^7*(5*x-1)^5*(70*x+67)");
+    struct T
+    {
+        QString solution, response;
+        TQMXAnswerRule rule;
+        double tol;
+        TQMXCheckResult expected;
+    };
+    const T cases[] = {
+        // 175! overflows a double; the quotient is 7/22.
+        {"17556/55176", "175!*56!/(55!*176!)", arAnyForm, 0, crCorrect},
+        {"17556/55176", "175!*56!/(55!*177!)", arAnyForm, 0, crIncorrect},
+        // Powers past the range of doubles, and below it where |x-a| < 1.
+        {"(4*a-x)^6000", "(x-4*a)^6000", arAnyForm, 0, crCorrect},
+        {"(x-a)^6000", "(x-a)^5999", arAnyForm, 0, crIncorrect},
+        {"(x-a)^6000", "(a-x)^6000", arAnyForm, 0, crCorrect},
+        // A constant off by one in values of 1e16: lost to the relative rule and to rounding.
+        {expansion.arg(2680000001), product, arAnyForm, 0, crIncorrect},
+        {expansion.arg(2679999999), product, arAnyForm, 0, crIncorrect},
+        {expansion.arg(2680000000), product, arAnyForm, 0, crCorrect},
+        {product, expansion.arg(2680000000), arAnyForm, 0, crCorrect},
+        // phi - |psi| = 1, with psi^30 = 930249 - 416020*sqrt(5) cancelling to 5e-7.
+        {"1", "(930249+416020*sqrt(5))^(1/30)-(930249-416020*sqrt(5))^(1/30)", arAnyForm, 0, crCorrect},
+        {"1.000001", "(930249+416020*sqrt(5))^(1/30)-(930249-416020*sqrt(5))^(1/30)", arAnyForm, 0, crIncorrect},
+        // An author's tolerance holds at every magnitude, its bound included.
+        // (written out: the numeric rule takes numbers, not products)
+        {"10^33", "1050000000000000000000000000000000", arNumeric, 5e31, crCorrect},
+        {"10^33", "950000000000000000000000000000000", arNumeric, 5e31, crCorrect},
+        {"10^33", "1060000000000000000000000000000000", arNumeric, 5e31, crIncorrect},
+        {"10^-33", "0.00000000000000000000000000000000106", arNumeric, 5e-35, crIncorrect},
+        {"10^-33", "0.000000000000000000000000000000000949", arNumeric, 5e-35, crIncorrect},
+        {"10^-33", "0.00000000000000000000000000000000105", arNumeric, 5e-35, crCorrect},
+        {"10^-33", "0.00000000000000000000000000000000104", arNumeric, 5e-35, crCorrect},
+    };
+    for (std::uint64_t seed : {1u, 2u, 3u, 42u, 99991u}) {
+        for (const T &c : cases) {
+            CheckerContext ctx;
+            ctx.random.seed(seed);
+            TQMXEvaluator ev(&ctx);
+            ev.Rule = c.rule;
+            ev.Tolerance = c.tol;
+            ev.Response = c.response;
+            ev.AddSolution(c.solution);
+            EXPECT_EQ(ev.Check(), c.expected) << "seed " << seed << ": " << c.solution.toStdString() << " / "
+                                              << c.response.toStdString() << " " << ev.Message.toStdString();
+        }
+    }
+}
+
+// A trial whose values overflow in both trees, where no wider evaluation
+// reaches (sinh is outside it), is drawn again with values nearer 1; when no
+// values settle it, the checker says it cannot decide.
+TEST(Evaluator, OutOfRangeTrialsRedrawnNearerOne)
+{
+    CheckerContext ctx;
+    QString message;
+    EXPECT_EQ(check(ctx, QStringLiteral("sinh(700*x)"), QStringLiteral("sinh(700*x)+0"), arAnyForm, &message),
+              crCorrect)
+        << message.toStdString() << ctx.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(ctx.log.count(QStringLiteral("**Monte Carlo values out of range.  Trying values nearer 1.")), 0);
+
+    ctx.log.clear();
+    EXPECT_EQ(check(ctx, QStringLiteral("sinh(1000*x)"), QStringLiteral("sinh(1000*x)"), arAnyForm, &message),
+              crIncorrectWithMessage);
+    EXPECT_EQ(message, QLatin1String(qmxcheck::kUndecidedMessage));
+    EXPECT_EQ(ctx.log.count(QStringLiteral("**Monte Carlo values out of range.  Trying values nearer 1.")),
+              TQMXEvaluator::kUndecidedRedraws);
+
+    // The sine of a number past the range of doubles is not worked out (its
+    // argument reduction would take as many digits of pi as the number has).
+    EXPECT_NE(check(ctx, QStringLiteral("sin(10^1000000000)"), QStringLiteral("sin(10^1000000000)"), arAnyForm, &message),
+              crCorrect);
+
+    // One value, no symbols: nothing to draw again.
+    EXPECT_EQ(check(ctx, QStringLiteral("sinh(1000)"), QStringLiteral("sinh(1000)"), arAnyForm, &message),
+              crIncorrectWithMessage);
+    EXPECT_EQ(message, QLatin1String(qmxcheck::kUndecidedMessage));
 }
 
 TEST(Evaluator, CommaPolicy)

@@ -32,7 +32,7 @@ TEST(FigureMathImage, DrawsAfterTheServerReplies)
     RegistryStore::setRootFolder(settings.path());
     testsupport::StandInServer server(QStringLiteral("math_server.py"));
     TQMXProblem problem;
-    problem.MathServerURL = server.url("/mathserver/MathServ");
+    problem.Host.MathServerURL = server.url("/mathserver/MathServ");
 
     TQMXFigure figure;
     figure.SetProblem(&problem);
@@ -76,7 +76,7 @@ TEST(FigureMathImage, NoReplyShowsTheErrorText)
     testsupport::StandInServer server(QStringLiteral("math_server.py"));
     server.script("/mathserver/MathServ", {{"status", 200}, {"headers", QJsonArray{QJsonArray{"Content-Type", "text/plain"}}}, {"body", "no"}});
     TQMXProblem problem;
-    problem.MathServerURL = server.url("/mathserver/MathServ");
+    problem.Host.MathServerURL = server.url("/mathserver/MathServ");
     TQMXFigure figure;
     figure.SetProblem(&problem);
     figure.ReadXml(xml::XmlDocument::parse(QByteArray(R"(<figure><text mathimage="1" value="y"/></figure>)")).documentElement());

@@ -390,7 +390,7 @@ TEST(GraphControl, FormulaLabelsThroughTheFactory)
     });
     TKXXYGraph g;
     g.resize(300, 300);
-    g.SIComma = true;
+    g.Numbers.SIComma = true;
     auto *label = new TKXGraphLabel(&g);
     label->SetSymbol(grNone);
     label->SetFormula(true);
@@ -403,7 +403,7 @@ TEST(GraphControl, FormulaLabelsThroughTheFactory)
     EXPECT_EQ(rgbAt(bmp, x, y), 0xFF0000u);
     EXPECT_EQ(rgbAt(bmp, x + 7, y + 5), 0xFF0000u);
     EXPECT_EQ(rgbAt(bmp, x + 8, y + 6), kPaper);
-    EXPECT_TRUE(seen.SIComma);
+    EXPECT_TRUE(seen.Numbers.SIComma);
     EXPECT_TRUE(seen.InterpretFunctions);
 
     // Text that does not parse shows "!ERROR" as plain text; painting goes on.

@@ -202,7 +202,7 @@ TEST(XYCursorTexts, StatusPromptFollowsTheMarker)
     ASSERT_TRUE(m);
     s.cursor->GetStatusPrompt(&s.info, text);
     EXPECT_EQ(text, "Use the arrow keys to move the graph cursor, then click Check Answer.");
-    s.problem.TestItem = true;
+    s.problem.Modes.TestItem = true;
     s.cursor->GetStatusPrompt(&s.info, text);
     EXPECT_EQ(text, "Use the arrow keys to move the graph cursor.");
     m->SetFocused(false);
@@ -285,7 +285,10 @@ TEST(XYCursorMarker, WrongAnswerFocusesTheMarkerAndLockShowsTheLabel)
     TQMXXYPointCursor *m = s.Marker();
     m->SetFocused(false);
     m->MoveTo(gbMouseDrag, -5, 2);
-    EXPECT_EQ(s.cursor->Grade(&s.info), gcIncorrect);
+    const TQMXGradeCode code = s.cursor->Grade(&s.info);
+    EXPECT_EQ(code, gcIncorrect);
+    EXPECT_FALSE(m->GetFocused()); // grading shows nothing
+    s.cursor->ShowGrade(&s.info, code);
     EXPECT_TRUE(m->GetFocused());
     EXPECT_EQ(m->GetSize(), 5);
     EXPECT_TRUE(m->GetShowVertLine());

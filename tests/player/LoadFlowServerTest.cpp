@@ -77,7 +77,7 @@ TEST_F(LoadFlow, PackageFromSourceLoadsWithoutServerParams)
 {
     load({{QStringLiteral("ServerParams"), QStringLiteral("course=7")}, {QStringLiteral("Source"), url("/files/package.zip")}});
     ASSERT_TRUE(panel()->hasProblem()) << qPrintable(panel()->LastLoadError);
-    EXPECT_EQ(panel()->Problem()->SourceId, QStringLiteral("exercise.qmx"));
+    EXPECT_EQ(panel()->Problem()->Host.SourceId, QStringLiteral("exercise.qmx"));
     EXPECT_TRUE(panel()->HasGuidedSolution());
     EXPECT_TRUE(m_form->LoadingDone);
     const auto reqs = requests(QStringLiteral("/files/package.zip"));
@@ -177,7 +177,7 @@ TEST_F(LoadFlow, CancelStopsTheTriesWithoutTheFinalBox)
     EXPECT_TRUE(m_form->HomeworkList);
     EXPECT_FALSE(m_form->LoadFailed);
     ASSERT_TRUE(panel()->hasProblem()) << qPrintable(panel()->LastLoadError);
-    EXPECT_EQ(panel()->Problem()->SourceId, QStringLiteral("exercise.qmx"));
+    EXPECT_EQ(panel()->Problem()->Host.SourceId, QStringLiteral("exercise.qmx"));
     EXPECT_FALSE(panel()->IsShowingLoadError());
 }
 

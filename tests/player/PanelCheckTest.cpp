@@ -7,7 +7,7 @@
 #include "player/ProblemDisplay.h"
 #include "player/QMXProblemPanel.h"
 #include "player/QMXSampleWindow.h"
-#include "player/QMXVarListForm.h"
+#include "player/FormVarList.h"
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
@@ -82,7 +82,7 @@ TEST_F(PanelCheck, TypedAnswerAndEnterCompleteTheExercise)
     // x is drawn, so a similar exercise can be offered.
     EXPECT_EQ(m_panel->ShownButtons(), QStringList({"btnSimilarExercise"}));
     EXPECT_FALSE(problem()->Checking);
-    problem()->ReviewMode = true;
+    problem()->Modes.ReviewMode = true;
     m_panel->UpdateButtons();
     EXPECT_EQ(m_panel->resultPicture()->Image(), TResultImage::Right);
     EXPECT_FALSE(m_panel->resultPicture()->isHidden());
@@ -107,11 +107,11 @@ TEST_F(PanelCheck, ThreeWrongAnswersRevealAndLockTheAnswer)
     EXPECT_EQ(state(), "complete");
     EXPECT_EQ(status(), "The exercise is complete. Roll your mouse over any red indicators to see incorrect answers.");
     EXPECT_TRUE(m_panel->resultPicture()->isHidden());
-    problem()->ReviewMode = true;
+    problem()->Modes.ReviewMode = true;
     m_panel->UpdateButtons();
     EXPECT_EQ(status(), "Roll your mouse over any red indicators above to see incorrect answers.");
     EXPECT_EQ(m_panel->resultPicture()->Image(), TResultImage::Wrong);
-    problem()->ReviewMode = false;
+    problem()->Modes.ReviewMode = false;
     m_panel->UpdateButtons();
     m_ui.clear();
     enter(); // complete: Enter runs Similar Exercise, the answer is not checked again
@@ -197,7 +197,7 @@ TEST_F(PanelCheck, GuidedSolutionKeepsTheValuesAndBackToExerciseDrawsNewOnes)
     EXPECT_EQ(problem()->ProblemType, qmxGuidedSolution);
     EXPECT_TRUE(m_panel->GuidedSolutionActive());
     EXPECT_EQ(x(), exerciseX);
-    EXPECT_EQ(problem()->SourceId, "guided.qmx");
+    EXPECT_EQ(problem()->Host.SourceId, "guided.qmx");
     EXPECT_EQ(m_panel->ShownButtons(), QStringList({"btnCheckAnswer", "btnBackToEx"}));
     EXPECT_FALSE(m_panel->findChild<QAbstractButton *>(QStringLiteral("btnLAGuidedSoln"))->isEnabled());
     // Asking again while it is shown does nothing.
@@ -240,7 +240,7 @@ TEST_F(PanelCheck, SampleWindowIsReusedAndClosedByDone)
     TQMXProblemPanel *inner = window->Panel();
     ASSERT_TRUE(inner->Problem());
     EXPECT_EQ(inner->Problem()->ProblemType, qmxSampleProblem);
-    EXPECT_EQ(inner->Problem()->SourceId, "sample.qmx");
+    EXPECT_EQ(inner->Problem()->Host.SourceId, "sample.qmx");
     EXPECT_EQ(inner->ShownButtons(), QStringList({"btnDone"}));
     EXPECT_TRUE(inner->topPanel()->isHidden());
 
@@ -284,7 +284,7 @@ TEST_F(PanelCheck, TheInspectorIsRefusedDuringGradedWork)
     EXPECT_FALSE(m_panel->VariableInspector());
 
     m_panel->About(Qt::ControlModifier, true);
-    auto *inspector = qobject_cast<TQMXVarListForm *>(m_panel->VariableInspector());
+    auto *inspector = qobject_cast<TFrmVarList *>(m_panel->VariableInspector());
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector->Problem(), problem());
     inspector->hide();

@@ -20,7 +20,7 @@ TEST(PrintPreview, ShowsThePageAtItsZoomAndFitsIt)
     engine.SetProblem(&source);
     engine.PreparePages(TQMXPrintDevice{}); // Letter at 96 pixels per inch
     ASSERT_EQ(engine.GetPageCount(), 1);
-    EXPECT_FALSE(problem.Printing);
+    EXPECT_FALSE(problem.Modes.Printing);
 
     TfrmPrintPreview form;
     form.resize(709, 581);

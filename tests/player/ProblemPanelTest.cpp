@@ -80,7 +80,7 @@ TEST_F(ProblemPanel, StartsWithAnEmptyProblemAndDefaultSettings)
     EXPECT_TRUE(m_panel->setting(QStringLiteral("randominitialvalues")).toBool());
     EXPECT_FALSE(m_panel->boolSetting("HideGuidedSolution"));
     m_panel->setSetting(QStringLiteral("PreviewTestItem"), true);
-    EXPECT_TRUE(m_panel->Problem()->PreviewTestItem); // copied to the current problem
+    EXPECT_TRUE(m_panel->Problem()->Modes.PreviewTestItem); // copied to the current problem
 }
 
 TEST_F(ProblemPanel, PlainDocumentLoadsAndShows)
@@ -101,7 +101,7 @@ TEST_F(ProblemPanel, PackageLoadsItsExerciseMemberAndKeepsItsMedia)
     const QStringList before = QDir(QDir::tempPath()).entryList({QStringLiteral("qmx*")}, QDir::Files);
     m_panel->LoadProblem(fixture("package.zip"), false, false);
     ASSERT_TRUE(m_panel->hasProblem()) << qPrintable(m_panel->LastLoadError);
-    EXPECT_EQ(m_panel->Problem()->SourceId, QStringLiteral("exercise.qmx"));
+    EXPECT_EQ(m_panel->Problem()->Host.SourceId, QStringLiteral("exercise.qmx"));
     EXPECT_TRUE(shownText(*m_panel).contains(QStringLiteral("Exercise member text")));
     EXPECT_TRUE(m_panel->HasGuidedSolution());
     EXPECT_TRUE(m_panel->HasSampleProblem());
@@ -116,7 +116,7 @@ TEST_F(ProblemPanel, PackageLoadsItsExerciseMemberAndKeepsItsMedia)
 
     // OpenExercise reads the member again from the remembered package.
     m_panel->OpenExercise();
-    EXPECT_EQ(m_panel->Problem()->SourceId, QStringLiteral("exercise.qmx"));
+    EXPECT_EQ(m_panel->Problem()->Host.SourceId, QStringLiteral("exercise.qmx"));
     EXPECT_EQ(m_loaded, 2);
 }
 
@@ -230,7 +230,7 @@ TEST_F(ProblemPanel, ExerciseListLoadsItemsThroughTheProvider)
     m_panel->StartExerciseList(-1); // limited to the first item
     EXPECT_EQ(m_panel->CurrentIndex(), 0);
     m_panel->GoToExercise(1);
-    EXPECT_EQ(m_panel->Problem()->SourceId, QStringLiteral("exercise.qmx"));
+    EXPECT_EQ(m_panel->Problem()->Host.SourceId, QStringLiteral("exercise.qmx"));
     m_panel->GoToExercise(1); // already there: nothing is fetched
     m_panel->GoToExercise(9); // no such item
     EXPECT_EQ(asked, QList<int>({0, 1}));

@@ -151,7 +151,7 @@ TEST_F(TestFlow, ReviewShowsQuestionsReadOnlyUnlessThePageTakesOver)
     m_panel->ReviewTest();
     EXPECT_EQ(m_panel->CurrentIndex(), 0);
     ASSERT_TRUE(m_panel->hasProblem());
-    EXPECT_TRUE(m_panel->Problem()->ReviewMode);
+    EXPECT_TRUE(m_panel->Problem()->Modes.ReviewMode);
     EXPECT_EQ(m_fetched.value(0), 1) << "the loaded question is shown again";
     EXPECT_EQ(m_panel->ShownButtons(), QStringList{QStringLiteral("btnPrintQuestion")});
 }

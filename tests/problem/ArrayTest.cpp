@@ -135,8 +135,8 @@ TEST(ArrayControl, LabelShowsTheItemOrTheErrorAsHint)
     EXPECT_EQ(qobject_cast<TQMXEqLabel *>(zero.get())->GetText(), "!ERROR");
     EXPECT_EQ(zero->toolTip(), "Array index is out of bounds");
     // With object names shown while editing, the label names the reference.
-    s.p.EditMode = true;
-    s.p.ShowObjectNames = true;
+    s.p.Modes.EditMode = true;
+    s.p.Modes.ShowObjectNames = true;
     a->PrepareControl(nullptr, label, shift);
     EXPECT_EQ(label->EqDocument().LastText(), "~A1.2");
 }

@@ -122,7 +122,7 @@ TEST(GradingTest, LimitOfOneGivesModalPerCodeFeedbackAndLocks)
 TEST(GradingTest, HoldStepNeverLocksNorShowsFinal)
 {
     GradingSetup s(1);
-    s.problem.HoldStep = true;
+    s.problem.Modes.HoldStep = true;
     s.answers[0]->Code = gcIncorrect;
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(s.problem.CheckAnswer());
@@ -173,7 +173,7 @@ TEST(GradingTest, InstructionsForFieldAndChoice)
 {
     GradingSetup s(1);
     EXPECT_EQ(s.problem.GetInstructions(), "Enter any number or expression in the edit field, then click Check Answer.");
-    s.problem.TestItem = true;
+    s.problem.Modes.TestItem = true;
     EXPECT_EQ(s.problem.GetInstructions(), "Enter any number or expression in the edit field.");
 }
 
@@ -303,7 +303,7 @@ TEST(ReviewDataTest, SaveLoadAndReplay)
         a1->Code = gcIncorrect;
         p.Display();
         p.CheckAnswer();
-        p.SourceId = "src-1";
+        p.Host.SourceId = "src-1";
         saved = p.SaveReviewDataToBytes();
         xml::XmlDocument doc = xml::XmlDocument::parse(saved);
         QStringList names;
@@ -314,7 +314,7 @@ TEST(ReviewDataTest, SaveLoadAndReplay)
         EXPECT_EQ(doc.documentElement().attribute("tries"), "1");
         EXPECT_EQ(doc.documentElement().firstChildElement().attribute("name"), "a1");
 
-        p.TestItem = true;
+        p.Modes.TestItem = true;
         xml::XmlDocument item = xml::XmlDocument::parse(p.SaveReviewDataToBytes());
         EXPECT_FALSE(item.documentElement().hasAttribute("state"));
         EXPECT_FALSE(item.documentElement().hasAttribute("step"));
@@ -328,7 +328,7 @@ TEST(ReviewDataTest, SaveLoadAndReplay)
     q.LoadReviewDataFromBytes(saved);
     EXPECT_TRUE(q.ReviewDataLoaded);
     EXPECT_EQ(a1->Response, "7");
-    q.Recording = true;
+    q.Modes.Recording = true;
     q.Display();
     EXPECT_EQ(q.CurrentStep->Name(), "ask");
     EXPECT_EQ(q.Tries, 1);
@@ -339,7 +339,7 @@ TEST(ReviewDataTest, SaveLoadAndReplay)
     r.LoadFromFile(testsupport::fixturePath("problem/flow/three_steps.qmx"));
     (new ScriptedAnswer(r.ObjectManager()->Holder()))->SetName("a1");
     r.LoadReviewDataFromBytes("<nvxreviewdata version=\"1.0\" state=\"complete\" step=\"$$$\"/>");
-    r.Recording = true;
+    r.Modes.Recording = true;
     r.Display();
     EXPECT_EQ(stateWord(r), "complete");
 

@@ -1,4 +1,4 @@
-#include "problem/QMXImageButton.h"
+#include "platform/ui/QMXImageButton.h"
 #include "problem/QMXResources.h"
 
 #include <QTest>

@@ -1,11 +1,14 @@
 // The folders of src/ depend one way: platform <- utils <- {equation, expr,
-// richtext, graph} <- problem <- {answers, graphing, figure} <- player. A
-// folder may include its own headers and those of the folders it builds on,
-// never a header of a folder above it or beside it. This scans every source
-// file's includes, so a new upward include fails here with its file and line.
+// richtext, graph} <- problem <- {display, answers, graphing, figure} <-
+// player. A folder may include its own headers and those of the folders it
+// builds on, never a header of a folder above it or beside it. This scans
+// every source file's includes, so a new upward include fails here with its
+// file and line. The problem model shows nothing itself: its folder includes
+// no header of Qt's widgets module either.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -26,13 +29,13 @@ const std::map<QString, std::set<QString>> &allowed()
         std::set<QString> objects = model;
         objects.insert("problem");
         std::set<QString> shell = objects;
-        shell.insert({"answers", "graphing", "figure"});
+        shell.insert({"display", "answers", "graphing", "figure"});
         t["platform"] = {};
         t["utils"] = base;
         for (const char *f : {"equation", "expr", "richtext", "graph"})
             t[f] = lower;
         t["problem"] = model;
-        for (const char *f : {"answers", "graphing", "figure"})
+        for (const char *f : {"display", "answers", "graphing", "figure"})
             t[f] = objects;
         t["player"] = shell;
         return t;
@@ -97,4 +100,29 @@ TEST(IncludeGraph, EveryFolderOfTheSourceTreeHasItsPlace)
     QDir src(QStringLiteral(QB_SOURCE_DIR));
     for (const QString &folder : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         EXPECT_TRUE(allowed().count(folder)) << "src/" << folder.toStdString() << " is not in the dependency order";
+}
+
+TEST(IncludeGraph, TheProblemModelIncludesNoWidgetHeader)
+{
+    // <QLabel>, <QtWidgets/QLabel> and <QtWidgets> all name a header of the
+    // widgets module's include folder (or the folder itself).
+    static const QRegularExpression systemInclude(QStringLiteral(R"(^\s*#\s*include\s*<(?:QtWidgets/)?([A-Za-z]+)>)"));
+    const QDir widgets(QStringLiteral(QB_QTWIDGETS_DIR));
+    ASSERT_TRUE(widgets.exists(QStringLiteral("QWidget"))) << QB_QTWIDGETS_DIR;
+    int files = 0;
+    QDirIterator it(QStringLiteral(QB_SOURCE_DIR "/problem"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
+        ++files;
+        QTextStream in(&f);
+        for (int lineNo = 1; !in.atEnd(); ++lineNo) {
+            const QString line = in.readLine();
+            const QRegularExpressionMatch m = systemInclude.match(line);
+            if (m.hasMatch() && (m.captured(1) == QLatin1String("QtWidgets") || widgets.exists(m.captured(1))))
+                ADD_FAILURE() << "problem/" << QFileInfo(f).fileName().toStdString() << ":" << lineNo << ": "
+                              << line.trimmed().toStdString();
+        }
+    }
+    EXPECT_GT(files, 50);
 }

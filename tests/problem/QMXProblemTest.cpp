@@ -7,7 +7,6 @@
 #include "common/TestSupport.h"
 
 #include <QBuffer>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -244,17 +243,22 @@ TEST(QMXProblem, LogLines)
     EXPECT_EQ(p.Log()[2], "");
     EXPECT_TRUE(p.Log()[3].endsWith("\ttwo\r\nlines"));
 
+    QStringList shown;
     {
-        QPlainTextEdit window;
-        p.LogWindow = &window;
+        QObject window;
+        p.SetLogWindow(&window, [&shown](const QString &line) { shown << line; });
         p.LogMessage("shown", true);
-        EXPECT_TRUE(window.toPlainText().endsWith("\tshown"));
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown[0], "");
+        EXPECT_TRUE(shown[1].endsWith("\tshown"));
     }
     p.LogMessage("after the window is gone");
+    EXPECT_EQ(shown.size(), 2) << "a freed window gets no more lines";
+    EXPECT_EQ(p.LogWindow(), nullptr);
     p.LoadFromBytes(doc(""));
     EXPECT_TRUE(p.Log().isEmpty());
     p.LogMessage("kept");
-    p.EditMode = true;
+    p.Modes.EditMode = true;
     p.LoadFromBytes(doc(""));
     EXPECT_EQ(p.Log().size(), 1);
 }

@@ -249,7 +249,7 @@ TEST(SocraticRecord, ReviewDataReplaysTheHintsAndMoves)
     {
         Socratic s;
         buildChain(s);
-        s.p.Recording = true;
+        s.p.Modes.Recording = true;
         s.p.Display();
         s.hint(QStringLiteral("Ask"), 0)->Choose(); // 10 points, to Pva
         ASSERT_TRUE(s.p.CheckAnswer());
@@ -262,7 +262,7 @@ TEST(SocraticRecord, ReviewDataReplaysTheHintsAndMoves)
 
     Socratic back;
     buildChain(back);
-    back.p.Recording = true;
+    back.p.Modes.Recording = true;
     back.p.LoadReviewDataFromBytes(saved);
     back.p.Display();
     EXPECT_EQ(back.p.CurrentStep, back.stepNamed(QStringLiteral("Ask2")));
@@ -278,7 +278,7 @@ TEST(SocraticRecord, AHintNoLongerThereStopsTheReplayWithAWarningLine)
 {
     Socratic s;
     buildChain(s);
-    s.p.Recording = true;
+    s.p.Modes.Recording = true;
     s.p.LoadReviewDataFromBytes("<nvxreviewdata state='waitinginput'><socraticsteps><socstep navto='Gone'/>"
                                 "<socstep navto='Pva'/></socraticsteps></nvxreviewdata>");
     s.p.Display();

@@ -151,7 +151,7 @@ TEST(FlowTest, TestItemWithNoTestShowsOnlyTheLabel)
     TQMXProblem p;
     p.LoadFromBytes(qmx("<meta name='notest' value='yes'/><windows><window name='w'><step name='s' pause='1'/>"
                         "</window></windows><controller><display step='s'/></controller>"));
-    p.TestItem = true;
+    p.Modes.TestItem = true;
     p.Display();
     EXPECT_EQ(p.NotTestItemLabel, "This problem can not be displayed as a test item.");
     EXPECT_EQ(p.State, psNotStarted);
@@ -237,7 +237,7 @@ TEST(FlowTest, RedisplayWhileRecordingReturnsToTheStep)
         w->AddStep(n)->Pause = true;
         p.GetController()->AddDisplayAction(n);
     }
-    p.Recording = true;
+    p.Modes.Recording = true;
     p.Display();
     p.Advance();
     ASSERT_EQ(p.CurrentStep->Name(), "two");

@@ -2,6 +2,8 @@
 // table per layout type, the page limit, and page geometry. Frames hold
 // lines of exactly 1 inch (96 pixels) on a 96-pixel-per-inch Letter sheet:
 // body 696 x 888, text indent 72, block gap 12, frame margins 4 above and below.
+// Frames fill the 624 pixels right of the indent; two side by side share
+// 612 and stand 12 apart.
 #include "platform/richview/RVItem.h"
 #include "platform/richview/RichView.h"
 #include "platform/ui/UiService.h"
@@ -19,12 +21,13 @@ class FakeSource : public IQMXPrintSource
 public:
     TQMXPrintLayout Type = TQMXPrintLayout::Full;
     std::vector<int> Lines;
+    std::vector<int> Widths; // screen widths of the frames (300 when not given)
     int AnswerLines = 0;
     bool Printing = false, WasPrinting = false;
 
     TQMXPrintLayout LayoutType() const override { return Type; }
     int FrameCount(bool) const override { return int(Lines.size()); }
-    int FrameWidth(int, bool) const override { return 300; }
+    int FrameWidth(int i, bool) const override { return size_t(i) < Widths.size() ? Widths[size_t(i)] : 300; }
     std::shared_ptr<rv::StyleSheet> Styles() const override { return m_styles; }
     QColor BorderColor() const override { return Qt::gray; }
     QString QuestionHeader() const override { return {}; }
@@ -112,7 +115,7 @@ TEST(PrinterLayout, GeometryOfTheSheet)
 TEST(PrinterLayout, SevenLayoutTypesPlaceTheirChunksAsRecorded)
 {
     // A frame of n lines is 4 + 96 n + 4 high; the right column is at
-    // 72 + 300 + 12 = 384.
+    // 72 + 306 + 12 = 390.
     const std::vector<LayoutCase> cases = {
         {"full", TQMXPrintLayout::Full, {3}, {{0, 0, 72, 0, 296}}},
         {"topbottom", TQMXPrintLayout::TopBottom, {3, 2}, {{0, 0, 72, 0, 296}, {1, 0, 72, 308, 200}}},
@@ -121,21 +124,59 @@ TEST(PrinterLayout, SevenLayoutTypesPlaceTheirChunksAsRecorded)
          {{0, 0, 72, 0, 776}, {1, 0, 72, 788, 100}, {1, 1, 72, 0, 196}}},
         // The longer column goes on alone.
         {"leftright", TQMXPrintLayout::LeftRight, {10, 2},
-         {{0, 0, 72, 0, 868}, {1, 0, 384, 0, 200}, {0, 1, 72, 0, 100}}},
+         {{0, 0, 72, 0, 868}, {1, 0, 390, 0, 200}, {0, 1, 72, 0, 100}}},
         {"splittop", TQMXPrintLayout::SplitTop, {2, 3, 2},
-         {{0, 0, 72, 0, 200}, {1, 0, 384, 0, 296}, {2, 0, 72, 308, 200}}},
+         {{0, 0, 72, 0, 200}, {1, 0, 390, 0, 296}, {2, 0, 72, 308, 200}}},
         {"splitleft", TQMXPrintLayout::SplitLeft, {2, 3, 2},
-         {{0, 0, 72, 0, 200}, {2, 0, 72, 212, 200}, {1, 0, 384, 0, 296}}},
+         {{0, 0, 72, 0, 200}, {2, 0, 72, 212, 200}, {1, 0, 390, 0, 296}}},
         {"splitright", TQMXPrintLayout::SplitRight, {2, 3, 2},
-         {{0, 0, 72, 0, 200}, {1, 0, 384, 0, 296}, {2, 0, 384, 308, 200}}},
+         {{0, 0, 72, 0, 200}, {1, 0, 390, 0, 296}, {2, 0, 390, 308, 200}}},
         {"splitbottom", TQMXPrintLayout::SplitBottom, {2, 3, 2},
-         {{0, 0, 72, 0, 200}, {1, 0, 72, 212, 296}, {2, 0, 384, 212, 200}}},
+         {{0, 0, 72, 0, 200}, {1, 0, 72, 212, 296}, {2, 0, 390, 212, 200}}},
     };
     for (const LayoutCase &c : cases) {
         FakeSource src;
         src.Type = c.type;
         src.Lines = c.lines;
         EXPECT_EQ(build(src), c.chunks) << c.name;
+    }
+}
+
+TEST(PrinterLayout, FramesFillThePrintableWidthSharedInTheScreensProportion)
+{
+    struct Case {
+        const char *name;
+        TQMXPrintLayout type;
+        std::vector<int> screen;
+        std::vector<int> printed; // widths of frames 0, 1, 2 on paper
+    };
+    const std::vector<Case> cases = {
+        // Wider than the paper or narrower, a lone frame takes the printable width.
+        {"full, wide window", TQMXPrintLayout::Full, {1400}, {624}},
+        {"full, narrow window", TQMXPrintLayout::Full, {200}, {624}},
+        {"topbottom", TQMXPrintLayout::TopBottom, {1000, 500}, {624, 624}},
+        {"leftright 2:1", TQMXPrintLayout::LeftRight, {800, 400}, {408, 204}},
+        {"splittop", TQMXPrintLayout::SplitTop, {600, 600, 1300}, {306, 306, 624}},
+        {"splitbottom", TQMXPrintLayout::SplitBottom, {1300, 100, 300}, {624, 153, 459}},
+        {"splitleft", TQMXPrintLayout::SplitLeft, {300, 900, 300}, {153, 459, 153}},
+        {"splitright", TQMXPrintLayout::SplitRight, {300, 900, 300}, {153, 459, 459}},
+    };
+    for (const Case &c : cases) {
+        FakeSource src;
+        src.Type = c.type;
+        src.Lines = std::vector<int>(c.screen.size(), 1);
+        src.Widths = c.screen;
+        TQMXPrinter engine;
+        engine.SetProblem(&src);
+        engine.PreparePages(TQMXPrintDevice{});
+        std::vector<int> printed(c.screen.size(), 0);
+        for (const TQMXPrintChunk &chunk : engine.Chunks) {
+            ASSERT_EQ(chunk.Block, TQMXPrintChunk::FrameBlock) << c.name;
+            printed[size_t(chunk.Frame)] = chunk.Width;
+            // Nothing reaches past the body's right edge.
+            EXPECT_LE(chunk.X + chunk.Width, engine.BodyWidth) << c.name;
+        }
+        EXPECT_EQ(printed, c.printed) << c.name;
     }
 }
 

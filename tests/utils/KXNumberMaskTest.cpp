@@ -15,9 +15,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 TNumberMaskInfo siInfo(const QString &mask)
 {
     TNumberMaskInfo info = ParseNumberMask(mask);
-    info.SIComma = true;
-    info.SICommaChar = u' ';
-    info.SICommaDecimal = true;
+    info.Numbers.SIComma = true;
+    info.Numbers.SICommaChar = u' ';
+    info.Numbers.SICommaDecimal = true;
     return info;
 }
 
@@ -47,7 +47,7 @@ TEST(NumberMask, ParseCountsAndFlags)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mask);
         TNumberMaskInfo info;
-        info.SIComma = true; // the parser resets every field
+        info.Numbers.SIComma = true; // the parser resets every field
         ParseNumberMask(QString::fromLatin1(c.mask), info);
         EXPECT_EQ(info.Width, c.width);
         EXPECT_EQ(info.IntDigits, c.intDigits);
@@ -59,9 +59,9 @@ TEST(NumberMask, ParseCountsAndFlags)
         EXPECT_EQ(info.Currency, c.currency);
         EXPECT_EQ(info.Parens, c.parens);
         EXPECT_TRUE(info.Parsed);
-        EXPECT_FALSE(info.SIComma);
-        EXPECT_EQ(info.SICommaChar, u' ');
-        EXPECT_FALSE(info.SICommaDecimal);
+        EXPECT_FALSE(info.Numbers.SIComma);
+        EXPECT_EQ(info.Numbers.SICommaChar, u' ');
+        EXPECT_FALSE(info.Numbers.SICommaDecimal);
     }
 }
 
@@ -153,8 +153,8 @@ TEST(NumberMask, SIStyleFormatsAndReadsBack)
     }
     // Another SI separator character, without the decimal comma.
     TNumberMaskInfo info = ParseNumberMask("#,###.##");
-    info.SIComma = true;
-    info.SICommaChar = u'\'';
+    info.Numbers.SIComma = true;
+    info.Numbers.SICommaChar = u'\'';
     EXPECT_EQ(FormatNumberWithMaskInfo(info, currDollar, 1234.5), "1'234.50");
     EXPECT_EQ(ParseFormattedNumber("1'234.50", currDollar, false, u'\''), 1234.5);
 }

@@ -5,6 +5,7 @@
 #include "platform/graphics/TextMetrics.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 #include <cstdlib>
@@ -217,6 +218,14 @@ void PainterCanvas::doText(QPoint topLeft, const QString &text)
         painter().fillRect(QRect(topLeft, QSize(e.advance(shown), e.figures.height)), Colors::toQColor(brush().color));
     painter().setPen(Colors::toQColor(font().color));
     const QPointF baseline(topLeft.x(), topLeft.y() + e.figures.ascent);
+    // Glyph runs carry no characters, so a recording or a printer would get
+    // the text as outlines that text search, copying and screen readers
+    // cannot read. There it goes as text, shaped by the same font.
+    if (const QPaintEngine *engine = painter().paintEngine(); engine && engine->type() != QPaintEngine::Raster) {
+        painter().setFont(e.font);
+        painter().drawText(baseline, shown);
+        return;
+    }
     for (const QGlyphRun &run : e.glyphRuns(shown))
         painter().drawGlyphRun(baseline, run);
 }

@@ -9,6 +9,7 @@
 // (a generic send with wParam/lParam) keep working.
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <cstdint>
 
@@ -16,6 +17,11 @@ class QPainter;
 class QWidget;
 
 namespace hosted {
+
+// A weak reference to a control placed in rich text or to the view that
+// hosts it: null once the widget is freed. Code that only keeps such a
+// reference and hands it on needs no widget header.
+using WidgetRef = QPointer<QWidget>;
 
 // Private message numbers of the original window-message contract (WM_USER + 333..335).
 inline constexpr int QM_GETBASELINE = 1357;

@@ -46,8 +46,8 @@ void measureText(TextItem &t, FontCache::Entry &f)
             seg.start = start;
             seg.length = end - start;
             seg.spaces = end - wordEnd;
-            seg.width = wordEnd > start ? f.fm->horizontalAdvance(s.mid(start, wordEnd - start)) : 0;
-            seg.trailing = seg.spaces ? f.fm->horizontalAdvance(s.mid(wordEnd, end - wordEnd)) : 0;
+            seg.width = wordEnd > start ? f.advance(s.mid(start, wordEnd - start)) : 0;
+            seg.trailing = seg.spaces ? f.advance(s.mid(wordEnd, end - wordEnd)) : 0;
             m.segments.push_back(seg);
             start = end;
         };
@@ -98,9 +98,23 @@ void paraInsets(const ParaStyle &ps, LayoutEnv &env, qreal (&in)[4])
     in[3] = side(bo.bottom, ko.bottom, vis.bottom);
 }
 
+// About as many boxes as the items have words, plus one per item: the box
+// list is made once at about its size rather than grown by copies, which on
+// a large document touched twice its memory (and, freed and grown again on
+// every format, had the system hand it fresh pages each time).
+size_t boxesExpected(RVData &data)
+{
+    size_t n = size_t(data.count());
+    for (int i = 0; i < data.count(); ++i)
+        if (auto *t = dynamic_cast<TextItem *>(data.item(i)))
+            n += size_t(t->text.count(QLatin1Char(' ')));
+    return n;
+}
+
 void formatData(RVData &data, LayoutEnv &env, qreal width, FormattedData &out)
 {
     out.width = width;
+    out.boxes.reserve(out.boxes.size() + boxesExpected(data));
     qreal y = 0;
     int i = 0;
     while (i < data.count()) {

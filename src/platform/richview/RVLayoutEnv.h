@@ -6,6 +6,7 @@
 #include "platform/richview/RVLayout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <map>
 #include <memory>
 
@@ -19,6 +20,18 @@ struct FontCache {
         QFont font;
         QString key;
         std::unique_ptr<QFontMetricsF> fm;
+        // Advances of the words measured so far in this font: a problem's
+        // text repeats its words, and each measure is a shaping pass.
+        QHash<QString, qreal> advances;
+        qreal advance(const QString &word)
+        {
+            if (auto it = advances.constFind(word); it != advances.constEnd())
+                return *it;
+            const qreal w = fm->horizontalAdvance(word);
+            if (advances.size() < 20000)
+                advances.insert(word, w);
+            return w;
+        }
     };
     std::map<int, Entry> entries;
 

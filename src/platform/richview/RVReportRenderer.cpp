@@ -3,7 +3,10 @@
 #include "platform/richview/RVPainter.h"
 #include "platform/richview/RichView.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QWidget>
 #include <algorithm>
 
 namespace rv {
@@ -23,10 +26,39 @@ void ReportRenderer::init(int dpi, int width)
     dpi_ = std::max(1, dpi);
     width_ = std::max(1, width);
     const DocumentOptions &o = view_->document().options;
+    // The hidden view takes the page's width in screen pixels, so whatever
+    // formats it later sees the width its content prints at.
+    view_->resize(std::max(1, int(std::lround(width_ * 96.0 / dpi_))), std::max(1, view_->height()));
     const qreal textWidth = std::max<qreal>(1, width_ - px(o.leftMargin) - px(o.rightMargin));
+    // Controls as wide as a share of their line are sized to the line they
+    // print on; those that then change their height (answers laid out in
+    // columns) are laid out again, until every control keeps its size.
     fd_ = Layout::format(view_->data(), view_->styles(), textWidth, dpi_);
+    for (int pass = 0; pass < kMaxSizingPasses && sizeControlsToLines(); ++pass)
+        fd_ = Layout::format(view_->data(), view_->styles(), textWidth, dpi_);
     collectUnits();
     pages_.clear();
+}
+
+bool ReportRenderer::sizeControlsToLines()
+{
+    bool changed = false;
+    for (const PlacedControl &pc : placedControls(fd_)) {
+        QWidget *w = pc.widget.data();
+        if (!w || !pc.item || pc.item->percentWidth <= 0)
+            continue;
+        const int target = std::max(1, int(std::lround(pc.rect.width() * 96.0 / dpi_)));
+        if (w->width() == target)
+            continue;
+        const QSize old = w->size();
+        w->resize(target, old.height());
+        // A hidden widget gets its resize event only when shown; the control
+        // lays itself out for its new width now.
+        QResizeEvent event(w->size(), old);
+        QCoreApplication::sendEvent(w, &event);
+        changed = true;
+    }
+    return changed;
 }
 
 void ReportRenderer::collectUnits()

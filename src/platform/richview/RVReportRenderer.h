@@ -68,6 +68,10 @@ private:
         size_t endUnit = 0; // one past the last unit of the page
     };
     void collectUnits();
+    // Gives every control sized in percent of its line the width of its box
+    // (screen pixels); true when any control changed its size.
+    bool sizeControlsToLines();
+    static constexpr int kMaxSizingPasses = 4;
     qreal px(int v) const { return v * dpi_ / 96.0; }
 
     std::unique_ptr<RichView> view_;

@@ -6,7 +6,7 @@
 // all up. Group 0 is a plain push button that never stays down.
 //
 // The multiple choice uses it for its choice buttons (faces from the
-// multiple-choice strip of TQMXResources), popup steps for their icons and
+// multiple-choice strip of the problem's resources), popup steps for their icons and
 // detour links for their picture.
 #pragma once
 

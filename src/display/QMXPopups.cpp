@@ -1,7 +1,9 @@
-#include "problem/QMXPopups.h"
+#include "display/QMXPopups.h"
 
+#include "display/QMXFramePanel.h"
 #include "platform/random/Random.h"
 #include "platform/richview/RichView.h"
+#include "platform/ui/PopupPlacement.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXDetour.h"
 #include "problem/QMXFeedback.h"
@@ -19,7 +21,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -68,22 +69,6 @@ int fitOwnerWidth(int width, const QWidget *owner, int minWidth)
     if (!owner)
         return width;
     return std::min(width, std::max(owner->width(), minWidth));
-}
-
-void placeOver(QWidget *dialog, QWidget *owner)
-{
-    QRect area = owner ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()) : QRect();
-    QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    if (!owner)
-        area = work;
-    QRect g(QPoint(0, 0), dialog->size());
-    g.moveCenter(area.center());
-    if (g.top() < work.top())
-        g.moveTop(work.top());
-    if (g.bottom() > work.bottom())
-        g.setBottom(work.bottom());
-    dialog->setGeometry(g);
 }
 
 } // namespace
@@ -263,7 +248,7 @@ void TfrmPopupMsg::ArrangeButtons()
     }
 }
 
-void TfrmPopupMsg::PlaceOverOwner() { placeOver(this, m_owner); }
+void TfrmPopupMsg::PlaceOverOwner() { Ui::placePopup(this, m_owner, Ui::PopupPlace::CentredOver); }
 
 void TfrmPopupMsg::resizeEvent(QResizeEvent *e)
 {
@@ -335,10 +320,7 @@ TfrmPopupCorrect::TfrmPopupCorrect(QWidget *owner)
     ok->setGeometry(81, 67, 92, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this]() { done(mrOk); });
-    QRect g(QPoint(0, 0), size());
-    if (owner)
-        g.moveCenter(QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()).center());
-    setGeometry(g);
+    Ui::placePopup(this, owner, Ui::PopupPlace::CentredOver);
 }
 
 void TfrmPopupCorrect::paintEvent(QPaintEvent *)
@@ -408,7 +390,7 @@ TfrmHintConfirmation::TfrmHintConfirmation(QWidget *owner, TQMXProblem *problem,
     const int x = (width - 97 * 2 - 10) / 2, y = (bottom->height() - 25) / 2;
     m_ok->move(x, y);
     m_cancel->move(x + 107, y);
-    placeOver(this, owner);
+    Ui::placePopup(this, owner, Ui::PopupPlace::CentredOver);
 }
 
 void TfrmHintConfirmation::keyPressEvent(QKeyEvent *e)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "problem/QMXFeedback.h"
-#include "problem/QMXPopups.h"
+#include "display/QMXPopups.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +15,7 @@ class QLabel;
 class QWidget;
 class TfrmPopupMsg;
 class TQMXLayoutManager;
+class TQMXLayoutView;
 class TQMXProblem;
 namespace rv {
 class StyleSheet;
@@ -37,6 +38,8 @@ public:
     TQMXProblem *Problem() const { return m_problem; }
     QWidget *Page() const { return m_page; }
     TQMXLayoutManager *Layout() const;
+    // The frame panels on the page.
+    TQMXLayoutView *Frames() const { return m_frames; }
 
     // The problem's Display and Redisplay, then the scroll bars, the focus on
     // the first control, the highlight and the arrow marker.
@@ -83,6 +86,7 @@ private:
 
     TQMXProblem *m_problem;
     QPointer<QWidget> m_page;
+    TQMXLayoutView *m_frames;
     QPointer<TfrmPopupMsg> m_popup;
     QPointer<QWidget> m_marker;
     QPointer<QLabel> m_notTestLabel;

@@ -1,13 +1,15 @@
-#include "problem/QMXProblemView.h"
+#include "display/QMXProblemView.h"
+
+#include "display/QMXFramePanel.h"
+#include "display/QMXLayoutView.h"
+#include "display/QMXPopups.h"
 
 #include "platform/richview/RVStyle.h"
 #include "platform/richview/RichView.h"
 #include "platform/ui/UiService.h"
-#include "problem/QMXLayoutManager.h"
 #include "problem/QMXMessage.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
-#include "problem/QMXPopups.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
@@ -49,14 +51,14 @@ std::shared_ptr<rv::StyleSheet> MakePlayerStyleSheet()
     return sheet;
 }
 
-TQMXProblemView::TQMXProblemView(TQMXProblem *problem, QWidget *page) : QObject(page), m_problem(problem), m_page(page)
+TQMXProblemView::TQMXProblemView(TQMXProblem *problem, QWidget *page) : QObject(page), m_problem(problem), m_page(page), m_frames(new TQMXLayoutView(problem, page, this))
 {
     if (!m_problem->Styles())
         m_problem->AssignStyle(*MakePlayerStyleSheet());
     m_problem->AttachDisplay(this, this, this);
     QPointer<TQMXProblemView> self(this);
     m_problem->OnFocusFirstControl = [self](TQMXProblem *problem) {
-        if (!self || problem->ReviewMode || !self->m_page || !self->m_page->window()->isVisible())
+        if (!self || problem->Modes.ReviewMode || !self->m_page || !self->m_page->window()->isVisible())
             return;
         self->FocusFirstControl();
         self->FocusActiveControl();
@@ -83,9 +85,9 @@ void TQMXProblemView::Display()
         label->show();
         m_notTestLabel = label;
     }
-    if (TQMXLayoutManager *layout = Layout()) {
-        layout->Arrange(m_page);
-        layout->RefreshScrollBars();
+    if (Layout()) {
+        m_frames->Arrange();
+        m_frames->RefreshScrollBars();
     }
     FocusFirstControl();
     FocusActiveControl();
@@ -94,9 +96,9 @@ void TQMXProblemView::Display()
 void TQMXProblemView::Redisplay()
 {
     m_problem->Redisplay();
-    if (TQMXLayoutManager *layout = Layout()) {
-        layout->Arrange(m_page);
-        layout->RefreshScrollBars();
+    if (Layout()) {
+        m_frames->Arrange();
+        m_frames->RefreshScrollBars();
     }
     FocusFirstControl();
     FocusActiveControl();
@@ -106,8 +108,8 @@ QWidget *TQMXProblemView::FocusFirstControl()
 {
     try {
         QWidget *control = TQMXPlacedControls::FocusFirstControl(*m_problem->ObjectManager());
-        if (TQMXLayoutManager *layout = Layout(); layout && control)
-            layout->HighlightFocus(control);
+        if (control)
+            m_frames->HighlightFocus(control);
         return control;
     } catch (...) {
         return nullptr;
@@ -116,10 +118,10 @@ QWidget *TQMXProblemView::FocusFirstControl()
 
 void TQMXProblemView::FocusActiveControl()
 {
-    if (TQMXLayoutManager *layout = Layout())
-        layout->HighlightFocus(m_problem->State == psWaitingInput
-                                   ? TQMXPlacedControls::GetFocusedControl(*m_problem->ObjectManager())
-                                   : nullptr);
+    if (Layout())
+        m_frames->HighlightFocus(m_problem->State == psWaitingInput
+                                     ? TQMXPlacedControls::GetFocusedControl(*m_problem->ObjectManager())
+                                     : nullptr);
     PlaceArrowMarker();
 }
 
@@ -134,14 +136,14 @@ void TQMXProblemView::PlaceArrowMarker()
     TQMXFramePanel *panel = nullptr;
     if (baseline && control && Layout())
         for (int i = 0; i < Layout()->GetShownFrameCount() && !panel; ++i)
-            if (TQMXFramePanel *p = Layout()->GetFramePanel(i); p && p->isAncestorOf(control))
+            if (TQMXFramePanel *p = m_frames->GetFramePanel(i); p && p->isAncestorOf(control))
                 panel = p;
     if (!panel) {
         m_marker->hide();
         return;
     }
     const int top = control->mapToGlobal(QPoint(0, 0)).y() + offset - m_marker->height() / 2;
-    const int left = panel->mapToGlobal(QPoint(0, 0)).x() - m_problem->MarkerOffset;
+    const int left = panel->mapToGlobal(QPoint(0, 0)).x() - m_problem->DisplaySettings.MarkerOffset;
     QWidget *parent = m_marker->parentWidget();
     m_marker->move(parent ? parent->mapFromGlobal(QPoint(left, top)) : QPoint(left, top));
     m_marker->show();
@@ -150,8 +152,8 @@ void TQMXProblemView::PlaceArrowMarker()
 
 void TQMXProblemView::UpdateLayout()
 {
-    if (TQMXLayoutManager *layout = Layout()) {
-        layout->Arrange(m_page);
+    if (Layout()) {
+        m_frames->Arrange();
         PlaceArrowMarker();
     }
 }
@@ -159,7 +161,7 @@ void TQMXProblemView::UpdateLayout()
 bool TQMXProblemView::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == m_page && e->type() == QEvent::Resize && Layout() && Layout()->GetShownFrameCount() > 0) {
-        Layout()->Arrange(m_page);
+        m_frames->Arrange();
         PlaceArrowMarker();
     }
     return QObject::eventFilter(watched, e);
@@ -167,31 +169,30 @@ bool TQMXProblemView::eventFilter(QObject *watched, QEvent *e)
 
 // ---- frame sink ----
 
-bool TQMXProblemView::HasFrame(TQMXWindow *window) { return Layout() && Layout()->FindFramePanel(window); }
+bool TQMXProblemView::HasFrame(TQMXWindow *window) { return m_frames->FindFramePanel(window); }
 
 void TQMXProblemView::ClearContent(TQMXWindow *window)
 {
-    if (TQMXFramePanel *panel = Layout() ? Layout()->FindFramePanel(window) : nullptr)
+    if (TQMXFramePanel *panel = m_frames->FindFramePanel(window))
         panel->ClearContent();
 }
 
 void TQMXProblemView::AppendContent(TQMXWindow *window, const QString &content, int lineMode, TQMXStep *)
 {
     // The step's controls are made and recorded while the text is read.
-    if (TQMXFramePanel *panel = Layout() ? Layout()->FindFramePanel(window) : nullptr)
+    if (TQMXFramePanel *panel = m_frames->FindFramePanel(window))
         panel->AppendContent(content, lineMode);
 }
 
 void TQMXProblemView::RemoveLastContent(TQMXWindow *window)
 {
-    if (TQMXFramePanel *panel = Layout() ? Layout()->FindFramePanel(window) : nullptr)
+    if (TQMXFramePanel *panel = m_frames->FindFramePanel(window))
         panel->RemoveLastContent();
 }
 
 void TQMXProblemView::Build()
 {
-    if (Layout())
-        Layout()->Build(m_page);
+    m_frames->Build();
 }
 
 // ---- feedback ----

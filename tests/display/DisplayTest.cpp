@@ -1,22 +1,27 @@
-// The problem shown in frames: layout geometry, placed controls, line modes,
-// symbols, focus and the feedback popups, offscreen.
-#include "problem/DisplayTestObjects.h"
+// The problem shown in frames: frame geometry on the page, placed controls,
+// line modes, symbols, focus, the feedback popups and the log window,
+// offscreen.
+#include "display/DisplayTestObjects.h"
 #include "common/GoldenImage.h"
 #include "common/TestSupport.h"
 
+#include "display/QMXFramePanel.h"
+#include "display/QMXLayoutView.h"
+#include "display/QMXLogWindow.h"
+#include "display/QMXPopups.h"
+#include "display/QMXProblemView.h"
 #include "platform/richview/RichView.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXLayoutManager.h"
 #include "problem/QMXRVSymbolItemInfo.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
-#include "problem/QMXPopups.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXProblemView.h"
 #include "problem/QMXStepContent.h"
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
+#include "richtext/ErrLabel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +40,7 @@ struct Shown {
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     TQMXProblemView *view = nullptr;
 
-    explicit Shown(TQMXLayoutType type = qmxSplitTop, const QString &fixture = QStringLiteral("problem/display/frames.qmx"))
+    explicit Shown(TQMXLayoutType type = qmxSplitTop, const QString &fixture = QStringLiteral("display/frames.qmx"))
     {
         problem->LoadFromFile(testsupport::fixturePath(fixture));
         problem->GetLayoutManager()->LayoutType = type;
@@ -45,7 +50,7 @@ struct Shown {
         view->ModalThroughService = true;
         view->Display();
     }
-    TQMXFramePanel *panel(int i) const { return problem->GetLayoutManager()->GetFramePanel(i); }
+    TQMXFramePanel *panel(int i) const { return view->Frames()->GetFramePanel(i); }
     QLineEdit *field() const { return host->findChild<QLineEdit *>(); }
 };
 
@@ -56,125 +61,6 @@ void savePng(const QImage &image, const QString &name)
 }
 
 } // namespace
-
-// ---- geometry ----
-
-TEST(LayoutGeometry, ArrangementTable)
-{
-    // Page 800 x 600, content 100 px in every frame, minimum height 58.
-    TQMXArrangeInput in;
-    in.W = in.CW = 800;
-    in.CH = 600;
-    in.FrameCount = 3;
-    in.MinHeight = {58, 58, 58};
-    in.ContentHeight = [](int, int) { return 100; };
-    const int w = (800 - 30) / 2; // 385
-    struct Case {
-        TQMXLayoutType type;
-        std::array<QRect, 3> rects;
-    } cases[] = {
-        {qmxFull, {QRect(10, 0, 780, 600), QRect(), QRect()}},
-        {qmxTopBottom, {QRect(10, 0, 780, 100), QRect(10, 110, 780, 490), QRect()}},
-        {qmxLeftRight, {QRect(10, 0, w, 600), QRect(10 + w + 10, 0, w, 600), QRect()}},
-        {qmxSplitTop, {QRect(10, 0, w, 100), QRect(w + 20, 0, w, 100), QRect(10, 110, 780, 490)}},
-        {qmxSplitLeft, {QRect(10, 0, w, 100), QRect(w + 20, 0, w, 600), QRect(10, 110, w, 490)}},
-        {qmxSplitRight, {QRect(10, 0, w, 600), QRect(w + 20, 0, w, 100), QRect(w + 20, 110, w, 490)}},
-        {qmxSplitBottom, {QRect(10, 0, 780, 100), QRect(10, 110, 770 - w, 490), QRect(770 - w + 20, 110, w, 490)}},
-    };
-    for (const Case &c : cases) {
-        in.Type = c.type;
-        const auto r = ArrangeFrames(in);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(r[size_t(i)], c.rects[size_t(i)]) << LayoutTypeWords().at(c.type).toStdString() << " frame " << i;
-    }
-}
-
-TEST(LayoutGeometry, TallContentIsCutAndNothingGoesNegative)
-{
-    TQMXArrangeInput in;
-    in.Type = qmxTopBottom;
-    in.W = in.CW = 800;
-    in.CH = 600;
-    in.FrameCount = 2;
-    in.MinHeight = {0, 6 * 16 - 2, 0};
-    in.ContentHeight = [](int, int) { return 5000; };
-    auto r = ArrangeFrames(in);
-    EXPECT_EQ(r[0].height(), 600 - 94 - 20);
-    EXPECT_EQ(r[1].height(), 94 + 10); // its minimum plus 10 below the gap
-    // A page smaller than the minimum: heights clamp at 0.
-    in.CH = 50;
-    in.W = in.CW = 10;
-    r = ArrangeFrames(in);
-    for (const QRect &b : r) {
-        EXPECT_GE(b.width(), 0);
-        EXPECT_GE(b.height(), 0);
-    }
-    // splitbottom with a frame 2 width of 200.
-    in = {};
-    in.Type = qmxSplitBottom;
-    in.W = in.CW = 800;
-    in.CH = 600;
-    in.FrameCount = 3;
-    in.Frame2Width = 200;
-    in.ContentHeight = [](int, int) { return 50; };
-    r = ArrangeFrames(in);
-    EXPECT_EQ(r[2].width(), 200);
-    EXPECT_EQ(r[1].width(), 800 - 30 - 200);
-    // Fewer frames fall back: one frame of splittop is full.
-    in.Type = qmxSplitTop;
-    in.FrameCount = 1;
-    EXPECT_EQ(ArrangeFrames(in)[0], QRect(10, 0, 780, 600));
-}
-
-TEST(LayoutGeometry, SeparatorsAndPrintWidths)
-{
-    const std::array<QRect, 3> f{QRect(10, 0, 385, 100), QRect(405, 0, 385, 100), QRect(10, 110, 780, 490)};
-    const auto s = SeparatorRects(qmxSplitTop, 3, f, 2);
-    ASSERT_EQ(s.size(), 2u);
-    EXPECT_EQ(s[0], QRect(400, 5, 2, 90));
-    EXPECT_EQ(s[1], QRect(10, 105, 780, 2));
-
-    TQMXProblem problem;
-    TQMXLayoutManager *layout = problem.GetLayoutManager();
-    layout->AddFrame(QStringLiteral("a"));
-    layout->AddFrame(QStringLiteral("b"));
-    layout->AddFrame(QStringLiteral("c"));
-    struct Case {
-        TQMXLayoutType type;
-        int w2;
-        std::array<int, 3> widths;
-    } cases[] = {{qmxFull, 0, {745, 0, 0}},          {qmxTopBottom, 0, {745, 745, 0}},
-                 {qmxLeftRight, 0, {367, 367, 0}},    {qmxSplitTop, 0, {367, 367, 745}},
-                 {qmxSplitLeft, 0, {367, 367, 367}},  {qmxSplitBottom, 0, {745, 367, 367}},
-                 {qmxSplitBottom, 200, {745, 535, 200}}};
-    for (const Case &c : cases) {
-        layout->LayoutType = c.type;
-        layout->GetFrame(2)->Width = c.w2;
-        EXPECT_EQ(layout->GetWindowTextWidth(QStringLiteral("A")), c.widths[0]);
-        EXPECT_EQ(layout->GetWindowTextWidth(QStringLiteral("b")), c.widths[1]);
-        EXPECT_EQ(layout->GetWindowTextWidth(QStringLiteral("C")), c.widths[2]);
-    }
-    EXPECT_EQ(layout->GetWindowTextWidth(QStringLiteral("nowhere")), 0);
-}
-
-TEST(LayoutSection, ReadsTypesFramesAndWarnsOfMissingWindows)
-{
-    TQMXProblem problem;
-    problem.LoadFromBytes(R"(<qmx version="4.1"><windows><window name="w"/></windows>
-        <layout type="SplitBottom"><frame window="w" width="30%" minlines="4"/><frame window="gone"/></layout></qmx>)");
-    TQMXLayoutManager *layout = problem.GetLayoutManager();
-    EXPECT_EQ(layout->LayoutType, qmxSplitBottom);
-    ASSERT_EQ(layout->GetFrameCount(), 2);
-    EXPECT_EQ(layout->GetFrame(0)->Width, 30);
-    EXPECT_EQ(layout->GetFrame(0)->MinLines, 4);
-    EXPECT_TRUE(problem.Messages().join('\n').contains("Window <gone> referenced in layout section does not exist."));
-    const QByteArray saved = problem.SaveToBytes(false);
-    EXPECT_TRUE(saved.contains(R"(<layout type="splitbottom"><frame window="w" minlines="4" width="30"/>)")) << saved.constData();
-
-    TQMXProblem plain;
-    plain.LoadFromBytes(R"(<qmx version="4.1"><layout/></qmx>)");
-    EXPECT_EQ(plain.GetLayoutManager()->LayoutType, qmxTopBottom);
-}
 
 // ---- the problem in frames ----
 
@@ -245,8 +131,8 @@ TEST(ProblemDisplay, FocusLandsOnTheTopLeftControl)
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->Control.data(), edit);
     // The frame holding the focused control takes the input border colour.
-    shown.problem->SeparatedFrames = false;
-    shown.problem->GetLayoutManager()->HighlightFocus(edit);
+    shown.problem->DisplaySettings.SeparatedFrames = false;
+    shown.view->Frames()->HighlightFocus(edit);
     EXPECT_EQ(shown.panel(0)->BorderColor, QColor(51, 102, 204));
     EXPECT_NE(shown.panel(1)->BorderColor, QColor(51, 102, 204));
 }
@@ -348,7 +234,7 @@ TEST(PlacedControls, MissingObjectsAndTheirLabels)
     QString name;
     EXPECT_EQ(TQMXPlacedControls::CreateControl(manager, view, name, QStringLiteral("name='X.output'")), nullptr);
 
-    shown.problem->PreviewTestItem = true;
+    shown.problem->Modes.PreviewTestItem = true;
     const int at = view->itemCount();
     TQMXStepContent::AppendStepContent(*shown.problem, view,
                                        QStringLiteral("<rvxml><document><control data=\"name='X.output'\"/></document></rvxml>"),
@@ -509,7 +395,7 @@ TEST(Popups, CorrectPopupAndHintConfirmation)
         EXPECT_GE(popup.PictureIndex(), 0);
         EXPECT_LE(popup.PictureIndex(), 4);
     }
-    EXPECT_TRUE(testsupport::matchesGolden(DrawPraise(2), QStringLiteral("problem"), QStringLiteral("praise")));
+    EXPECT_TRUE(testsupport::matchesGolden(DrawPraise(2), QStringLiteral("display"), QStringLiteral("praise")));
     ScriptedUiService ui;
     ScopedUiService scope(&ui);
     Shown shown(qmxFull);
@@ -589,4 +475,25 @@ TEST(Popups, PopupHeightFitsItsText)
     QApplication::processEvents();
     EXPECT_LE(tall->height(), shown.host->height());
     EXPECT_GT(tall->FramePanel()->View()->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
+}
+
+TEST(LogWindow, ShowsTheLogSoFarThenEachNewLine)
+{
+    auto problem = std::make_unique<TQMXProblem>();
+    problem->LogMessage("before");
+    auto window = std::make_unique<TQMXLogWindow>(problem.get());
+    problem->LogMessage("after", true);
+    const QStringList lines = window->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith("\tbefore"));
+    EXPECT_EQ(lines[1], "");
+    EXPECT_TRUE(lines[2].endsWith("\tafter"));
+    EXPECT_TRUE(window->isReadOnly());
+
+    // Either may go first.
+    window.reset();
+    problem->LogMessage("no window");
+    window = std::make_unique<TQMXLogWindow>(problem.get());
+    problem.reset();
+    EXPECT_TRUE(window->toPlainText().endsWith("\tno window"));
 }

@@ -1,0 +1,121 @@
+#include "equation/MathImageControl.h"
+
+#include "equation/KXEqDocument.h"
+#include "platform/graphics/Canvas.h"
+
+#include <QPainter>
+
+TMathImageControl::TMathImageControl(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+}
+
+void TMathImageControl::SetImage(const QImage *image)
+{
+    if (!image) {
+        m_image = QImage();
+    } else {
+        m_image = image->copy();
+        resize(m_image.width(), m_image.height());
+    }
+    update();
+}
+
+TMathImageControl::~TMathImageControl() = default;
+
+TKXEqDocument *TMathImageControl::Equation() const
+{
+    const QFont f = font();
+    const QString key = m_text + QLatin1Char('\n') + f.toString() + QString::number(Currency) +
+                        (Numbers.SIComma ? QLatin1Char('1') : QLatin1Char('0'));
+    if (key == m_docKey)
+        return m_docFailed ? nullptr : m_doc.get();
+    m_docKey = key;
+    m_doc = std::make_unique<TKXEqDocument>();
+    m_doc->SetInterpretFunctions(InterpretFunctions);
+    m_doc->Numbers = Numbers;
+    m_doc->CurrencyType = TKXCurrency(std::clamp(Currency, 0, 3));
+    FontValue fv(f.family(), f.pointSize() > 0 ? f.pointSize() : std::max(1, f.pixelSize() * 72 / 96),
+                 (f.bold() ? fsBold : 0u) | (f.italic() ? fsItalic : 0u));
+    m_doc->SetFont(fv);
+    m_docFailed = false;
+    try {
+        m_doc->SetText(m_text);
+        m_doc->UpdateLayout();
+    } catch (...) {
+        m_docFailed = true;
+    }
+    return m_docFailed ? nullptr : m_doc.get();
+}
+
+void TMathImageControl::SetText(const QString &text)
+{
+    m_text = text;
+    AutoSize();
+    update();
+}
+
+QSize TMathImageControl::sizeHint() const
+{
+    if (HasImage())
+        return m_image.size();
+    if (TKXEqDocument *doc = m_text.isEmpty() ? nullptr : Equation())
+        return QSize(std::max(MinWidth, doc->GetWidth()), std::max(MinHeight, doc->GetHeight()));
+    const QFontMetrics fm(font());
+    return QSize(std::max(MinWidth, fm.horizontalAdvance(m_text)), std::max(MinHeight, fm.height()));
+}
+
+bool TMathImageControl::CanAutoSize(int &newWidth, int &newHeight) const
+{
+    if (HasImage()) {
+        if (Align == TControlAlign::alNone || Align == TControlAlign::alLeft || Align == TControlAlign::alRight)
+            newWidth = m_image.width();
+        if (Align == TControlAlign::alNone || Align == TControlAlign::alTop || Align == TControlAlign::alBottom)
+            newHeight = m_image.height();
+        return true;
+    }
+    const QSize s = sizeHint();
+    newWidth = s.width();
+    newHeight = s.height();
+    return true;
+}
+
+void TMathImageControl::AutoSize()
+{
+    int w = width(), h = height();
+    if (CanAutoSize(w, h))
+        resize(w, h);
+}
+
+bool TMathImageControl::GetBaseline(int &descent) const
+{
+    if (HasImage()) {
+        descent = -Offset;
+        return true;
+    }
+    if (TKXEqDocument *doc = m_text.isEmpty() ? nullptr : Equation()) {
+        descent = doc->GetDescent() + std::max(0, height() - doc->GetHeight());
+        return true;
+    }
+    descent = QFontMetrics(font()).descent();
+    return true;
+}
+
+void TMathImageControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!Transparent)
+        p.fillRect(rect(), Color);
+    if (HasImage()) {
+        p.drawImage(0, 0, m_image);
+        return;
+    }
+    if (TKXEqDocument *doc = m_text.isEmpty() ? nullptr : Equation()) {
+        PainterCanvas canvas(p);
+        doc->Paint(canvas);
+        return;
+    }
+    const QFontMetrics fm(font());
+    p.drawText(0, fm.ascent(), m_text);
+}
