@@ -55,6 +55,24 @@ GraphModel *GraphModel::Of(QObject *owner)
     return nullptr;
 }
 
+GraphModelHost *GraphModel::Host() const
+{
+    auto *host = dynamic_cast<GraphModelHost *>(parent());
+    return host && host->HostedModel() == this ? host : nullptr;
+}
+
+void GraphModel::AdjustPlotRect(const TextMeasure &measure, TKXRect &rect)
+{
+    if (GraphModelHost *host = Host())
+        host->AdjustPlotRect(measure, rect);
+}
+
+void GraphModel::DrawChart(Bitmap32 &bmp)
+{
+    if (GraphModelHost *host = Host())
+        host->DrawChart(bmp);
+}
+
 // ---- settings ---------------------------------------------------------------
 
 #define QB_GRAPH_SETTER(Name, field, Type)                                                                            \

@@ -47,6 +47,12 @@ class GraphModelHost
 public:
     virtual ~GraphModelHost() = default;
     virtual GraphModel *HostedModel() const = 0;
+    // The hosted model asks its host, in its layout pass, for the room a
+    // view keeps beside the plot (legends) ...
+    virtual void AdjustPlotRect(const TextMeasure &, TKXRect &) {}
+    // ... and, in its render, for the view's own chart drawn between the
+    // plots and the labels.
+    virtual void DrawChart(Bitmap32 &) {}
 };
 
 class GraphModel : public QObject
@@ -214,9 +220,12 @@ public:
     void RequestPointer(QPoint pixel) { emit pointerRequested(pixel); }
 
     // Hooks for kinds of graph that shape their plot area or draw a chart
-    // of their own between the plots and the labels.
-    virtual void AdjustPlotRect(const TextMeasure &, TKXRect &) {}
-    virtual void DrawChart(Bitmap32 &) {}
+    // of their own between the plots and the labels; by default they ask
+    // the object hosting the model (a chart view).
+    virtual void AdjustPlotRect(const TextMeasure &measure, TKXRect &rect);
+    virtual void DrawChart(Bitmap32 &bmp);
+    // The object hosting this model (its parent when that hosts it), or null.
+    GraphModelHost *Host() const;
 
 signals:
     void changed();

@@ -51,7 +51,6 @@ public:
         drawLabels();
     }
 
-private:
     void drawBackground()
     {
         bmp.painter().fillRect(plot.ToQRect(), ToQColor(Color32FromColor(m.GetPlotColor())));
@@ -123,6 +122,7 @@ private:
                 guarded([&] { p->Draw(bmp, false, clWhite32); });
     }
 
+private:
     void drawRegionMarkers()
     {
         for (TKXGraphPart *part : m.PartsOfKind(TKXGraphPartKind::Region))
@@ -165,6 +165,21 @@ void rebuildBlobLayers(GraphModel &model, QSize size)
 }
 
 } // namespace
+
+void DrawBackground(GraphModel &model, Bitmap32 &bmp)
+{
+    Painter(model, bmp).drawBackground();
+}
+
+void DrawTitle(GraphModel &model, Bitmap32 &bmp)
+{
+    Painter(model, bmp).drawTitle();
+}
+
+void DrawPlots(GraphModel &model, Bitmap32 &bmp)
+{
+    Painter(model, bmp).drawPlots();
+}
 
 void Render(GraphModel &model, Bitmap32 &bmp)
 {

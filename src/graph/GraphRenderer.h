@@ -36,6 +36,13 @@ QImage RenderImage(GraphModel &model, QSize size);
 // The picture drawn into `target` on any painter (a printer page, an image).
 void Render(GraphModel &model, QPainter &painter, const QRect &target);
 
+// Single steps of a render, each reading the model's current layout, for
+// views that compose a picture of their own: the plot background, the graph
+// title, the plots (clipped as a render clips them) with the chart.
+void DrawBackground(GraphModel &model, Bitmap32 &bmp);
+void DrawTitle(GraphModel &model, Bitmap32 &bmp);
+void DrawPlots(GraphModel &model, Bitmap32 &bmp);
+
 // The region pass (KXGraphRegionPass.cpp): the regions bounded by the plot
 // outlines, blended onto the picture within the plot rectangle.
 void DrawRegionPass(const GraphModel &model, Bitmap32 &bmp);

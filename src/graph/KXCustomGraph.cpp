@@ -131,7 +131,12 @@ void TKXCustomGraph::Render()
     ++m_renderCount;
     m_buffer.setSize(std::max(0, width()), std::max(0, height()), Color32FromColor(GetColor()));
     if (!m_buffer.empty())
-        graph::Render(*m_model, m_buffer);
+        PaintGraph(m_buffer);
+}
+
+void TKXCustomGraph::PaintGraph(Bitmap32 &bmp)
+{
+    graph::Render(*m_model, bmp);
 }
 
 QImage TKXCustomGraph::Picture()

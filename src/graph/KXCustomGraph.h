@@ -14,6 +14,7 @@
 #include "graph/BitmapLayers.h"
 #include "graph/Bitmap32.h"
 #include "graph/GraphModel.h"
+#include "graph/GraphRenderer.h"
 #include "graph/KXGraphEvents.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXRect.h"
@@ -201,6 +202,24 @@ public:
     int RenderCount() const { return m_renderCount; }
     // Renders the picture at the control's size when it is stale.
     void Render();
+    // Renders the whole graph into a bitmap of the control's size (laying
+    // the model out for it first); Render calls it, so a view may extend it.
+    virtual void PaintGraph(Bitmap32 &bmp);
+    // Steps of PaintGraph on the current layout.
+    void DrawBackground(Bitmap32 &bmp) { graph::DrawBackground(*m_model, bmp); }
+    void DrawTitle(Bitmap32 &bmp) { graph::DrawTitle(*m_model, bmp); }
+    void DrawPlots(Bitmap32 &bmp) { graph::DrawPlots(*m_model, bmp); }
+    // Hooks of views with a chart of their own (empty here): the room kept
+    // beside the plot in the layout pass, and the chart drawn after the plots.
+    void AdjustPlotRect(const graph::TextMeasure &, TKXRect &) override {}
+    void DrawChart(Bitmap32 &) override {}
+    // Results of the last layout pass: the row next to which the graph
+    // title sits, the lowest row and the leftmost column the axis
+    // decorations reach.
+    const graph::GraphLayout &CurrentLayout() const { return m_model->CurrentLayout(); }
+    int GetTitleY() const { return CurrentLayout().TitleY; }
+    int GetLabelsBottom() const { return CurrentLayout().LabelsBottom; }
+    int GetLabelsLeft() const { return CurrentLayout().LabelsLeft; }
     // The rendered picture and the layers of the draggable points.
     Bitmap32 &Buffer() { return m_buffer; }
     BitmapLayers &Layers() { return m_model->Layers(); }

@@ -202,6 +202,35 @@ TEST(GraphModel, TitlesGoOutsideTheAxisLabels)
     }
 }
 
+// A chart view shapes the plot in the layout pass and draws its chart in
+// the render, through the model it hosts.
+class LegendView : public TKXXYGraph
+{
+public:
+    int Charts = 0;
+    void AdjustPlotRect(const graph::TextMeasure &, TKXRect &r) override { r.Right -= 80; }
+    void DrawChart(Bitmap32 &) override { ++Charts; }
+};
+
+TEST(GraphModel, AViewsChartHooksRunInLayoutAndRender)
+{
+    LegendView view;
+    view.SetAutoAdjustMargins(false);
+    view.SetIsotropic(false);
+    view.resize(300, 200);
+    view.Model()->Layout(QSize(300, 200));
+    EXPECT_EQ(view.GetPlotRect().Right, 300 - 80);
+    EXPECT_EQ(view.Charts, 0);
+    view.Render();
+    EXPECT_EQ(view.Charts, 1);
+    EXPECT_EQ(view.GetTitleY(), view.CurrentLayout().TitleY);
+    // A model of its own has no host to ask.
+    graph::GraphModel alone;
+    alone.SetAutoAdjustMargins(false);
+    alone.SetIsotropic(false);
+    EXPECT_EQ(alone.Layout(QSize(300, 200)).PlotRect.Right, 300 - 20);
+}
+
 // A picture of another size leaves the control showing the model to lay
 // it out again for its own size before it paints or hit-tests.
 TEST(GraphModel, RenderingAnotherSizeSendsTheViewBackToItsOwn)
