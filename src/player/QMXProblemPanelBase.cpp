@@ -57,9 +57,6 @@ TQMXProblemPanelBase::~TQMXProblemPanelBase()
 {
     TActiveControlManager::Instance().Unregister(this);
     RemoveTempFile(m_listItemFile);
-    // The display goes before the problem it shows: its frame views ask the
-    // problem for their frames while they are freed.
-    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     FreeOwnProblem();
     m_itemProblems.clear();
     m_itemPackages.clear();
