@@ -13,6 +13,7 @@
 #include "display/QMXProblemView.h"
 #include "platform/richview/RichViewEdit.h"
 #include "platform/ui/UiService.h"
+#include "player/PlayerStartup.h"
 #include "problem/QMXProblem.h"
 
 #include <QApplication>
@@ -28,7 +29,10 @@ QApplication &app()
     static char *argv[] = {name, nullptr};
     static QApplication *a = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
+        auto *made = new QApplication(argc, argv);
+        // The object factory knows every kind, as in the library.
+        InitObjectKinds();
+        return made;
     }();
     return *a;
 }
