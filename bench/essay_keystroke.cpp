@@ -9,11 +9,11 @@
 // alternates typing a letter and Backspace on the same line, which leaves
 // the height as it was: the fit finds nothing to do. Both keep the essay the
 // same size over two keystrokes, so every figure is per single keystroke.
+#include "bench/BenchApp.h"
 #include "answers/QMXEssayControl.h"
 #include "display/QMXProblemView.h"
 #include "platform/richview/RichViewEdit.h"
 #include "platform/ui/UiService.h"
-#include "player/PlayerStartup.h"
 #include "problem/QMXProblem.h"
 
 #include <QApplication>
@@ -22,20 +22,7 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench_essay_keystroke";
-    static char *argv[] = {name, nullptr};
-    static QApplication *a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto *made = new QApplication(argc, argv);
-        // The object factory knows every kind, as in the library.
-        InitObjectKinds();
-        return made;
-    }();
-    return *a;
-}
+QApplication &app() { return benchapp::withObjectKinds(); }
 
 constexpr int kLines = 200;
 
