@@ -7,6 +7,7 @@
 #include "expr/QMXVar.h"
 #include "graph/KXGraphAxis.h"
 #include "graphing/QMXNumberLine.h"
+#include "graphing/QMXPointAnswerInput.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXObjectManager.h"
@@ -37,7 +38,6 @@ std::unique_ptr<TQMXExpression> newSetting(TQMXProblem *problem)
 
 bool sameEnd(double x, double end) { return std::fabs(x - end) <= kEndRelTolerance * std::max(std::fabs(x), std::fabs(end)); }
 
-const char kCRLF[] = "\r\n";
 
 } // namespace
 
@@ -242,17 +242,11 @@ double TQMXNumberLineCursor::ValueOnAxis(const TKXGraphAxis &axis, double x)
 
 double TQMXNumberLineCursor::firstPointX() { return m_points.IsEmpty() ? 0 : m_points.GetPoint(0)->EvaluateX(); }
 
-QString TQMXNumberLineCursor::GetPointText(int index)
-{
-    TQMXPoint *point = m_points.GetPoint(index);
-    return QLatin1Char('(') + point->X().Text() + QLatin1Char(',') + point->Y().Text() + QLatin1Char(')');
-}
+QString TQMXNumberLineCursor::GetPointText(int index) { return m_points.PointText(index); }
 
 QString TQMXNumberLineCursor::GetPointValueText(int index)
 {
-    TQMXPoint *point = m_points.GetPoint(index);
-    return QLatin1Char('(') + FormatValue(point->EvaluateX()) + QLatin1Char(',') + FormatValue(point->EvaluateY()) +
-           QLatin1Char(')');
+    return m_points.PointValueText(index, [this](double v) { return FormatValue(v); });
 }
 
 TQMXValue TQMXNumberLineCursor::GetResponse() { return qmxToQVariant(VarQMXDataCreate(FormatValue(Response), Response)); }
@@ -265,19 +259,14 @@ TQMXValue TQMXNumberLineCursor::GetOutput()
 
 void TQMXNumberLineCursor::GetSolutionsText(QString &text)
 {
-    QStringList lines;
-    for (int i = 0; i < m_points.Count(); ++i)
-        lines << GetPointText(i);
-    text = lines.join(QLatin1String(kCRLF));
+    text = m_points.PointLines();
+    // The solution lines follow the points.
     TQMXInputObject::GetSolutionsText(text);
 }
 
 void TQMXNumberLineCursor::GetSolutionValuesText(QString &text)
 {
-    QStringList lines;
-    for (int i = 0; i < m_points.Count(); ++i)
-        lines << GetPointValueText(i);
-    text = lines.join(QLatin1String(kCRLF));
+    text = m_points.PointValueLines([this](double v) { return FormatValue(v); });
     TQMXInputObject::GetSolutionValuesText(text);
 }
 
@@ -318,17 +307,7 @@ void TQMXNumberLineCursor::ShowGrade(TQMXControlInfo *, TQMXGradeCode code)
 
 bool TQMXNumberLineCursor::GetStatusPrompt(TQMXControlInfo *, QString &text)
 {
-    text.clear();
     TQMXXYPointCursor *marker = GetMarker();
-    if (!marker)
-        return false;
-    if (marker->GetStyle() == pcTracking)
-        text = QStringLiteral("Use the arrow keys to move the graph cursor, then press enter to plot a point.");
-    else if (!marker->GetFocused())
-        text = QStringLiteral("Click Check Answer, or click on the point to select it for moving or deleting.");
-    else if (Problem() && Problem()->Modes.TestItem)
-        text = QStringLiteral("Use the arrow keys to plot your point.");
-    else
-        text = QStringLiteral("Use the arrow keys to plot your point, then click Check Answer.");
-    return true;
+    text = PointAnswerPrompt(marker, Problem() && Problem()->Modes.TestItem, QStringLiteral("Use the arrow keys to plot your point"));
+    return marker != nullptr;
 }

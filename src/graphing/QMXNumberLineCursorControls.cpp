@@ -6,6 +6,7 @@
 #include "graph/KXNumberLine.h"
 #include "graphing/FormNumberLineGrapher.h"
 #include "graphing/QMXNumberLine.h"
+#include "graphing/QMXPointAnswerInput.h"
 #include "graphing/QMXPointAnswerLabel.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
@@ -190,24 +191,7 @@ QWidget *TQMXNumberLineCursor::GetFocusControl(TQMXControlInfo *)
 
 // ---- keys and focus ----
 
-void TQMXNumberLineCursor::GraphKeyDown(int &key)
-{
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        key = 0;
-        if (!m_marker)
-            return;
-        if (m_marker->GetStyle() == pcTracking) {
-            m_marker->SetStyle(pcPlotted);
-            m_marker->SetFocused(false);
-            SetEmpty(false);
-        } else if (TQMXProblem *problem = Problem()) {
-            if (!problem->Checking && problem->OnSubmit)
-                problem->OnSubmit(problem);
-        }
-    } else if (key == Qt::Key_Delete) {
-        key = 0;
-    }
-}
+void TQMXNumberLineCursor::GraphKeyDown(int &key) { PointAnswerKeyDown(m_marker.data(), *this, key); }
 
 void TQMXNumberLineCursor::MarkerFocusChanged(TKXGraphBlob *sender)
 {

@@ -7,6 +7,7 @@
 #include "graph/KXCustomGraph.h"
 #include "graph/KXGraphLabel.h"
 #include "graphing/FormXYGrapher.h"
+#include "graphing/QMXPointAnswerInput.h"
 #include "graphing/QMXPointAnswerLabel.h"
 #include "graphing/QMXPointAnswerGraph.h"
 #include "graphing/QMXXYEdit.h"
@@ -19,14 +20,6 @@ namespace {
 QColor toQColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 const QColor kPropertyFontColor(165, 165, 165);
-
-bool isKey(int key, std::initializer_list<int> keys)
-{
-    for (int k : keys)
-        if (key == k)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -187,25 +180,7 @@ QWidget *TQMXXYCursor::GetFocusControl(TQMXControlInfo *)
 
 // ---- keys and focus ----
 
-void TQMXXYCursor::GraphKeyDown(TKXCustomGraph *graph, int &key)
-{
-    if (isKey(key, {Qt::Key_Return, Qt::Key_Enter})) {
-        key = 0;
-        if (!m_marker)
-            return;
-        if (m_marker->GetStyle() == pcTracking) {
-            m_marker->SetStyle(pcPlotted);
-            m_marker->SetFocused(false);
-            SetEmpty(false);
-        } else if (TQMXProblem *problem = Problem()) {
-            Q_UNUSED(graph);
-            if (!problem->Checking && problem->OnSubmit)
-                problem->OnSubmit(problem);
-        }
-    } else if (key == Qt::Key_Delete) {
-        key = 0;
-    }
-}
+void TQMXXYCursor::GraphKeyDown(TKXCustomGraph *, int &key) { PointAnswerKeyDown(m_marker.data(), *this, key); }
 
 void TQMXXYCursor::MarkerFocusChanged(TKXGraphBlob *sender)
 {

@@ -41,11 +41,10 @@ void load(TQMXNumberLineCursor &c, const char *value)
     c.LoadState(doc.documentElement());
 }
 
+// A scripted service installed for the test's scope.
 struct ScopedUi {
     ScriptedUiService service;
-    UiService *previous;
-    ScopedUi() : previous(Ui::setService(&service)) {}
-    ~ScopedUi() { Ui::setService(previous); }
+    ScopedUiService installed{&service};
 };
 
 } // namespace
