@@ -56,9 +56,6 @@ TQMXVarLabel::TQMXVarLabel(QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("PopupStepLabel"));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
     setTextFormat(Qt::PlainText);
     SetLinkLook(false);
 }
@@ -66,10 +63,13 @@ TQMXVarLabel::TQMXVarLabel(QWidget *parent) : QLabel(parent)
 void TQMXVarLabel::SetLinkLook(bool link)
 {
     m_link = link;
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, link ? QColor(Qt::blue) : QColor(Qt::black));
-    setPalette(pal);
-    QFont f = font();
+    // A style sheet, not the palette: the page's own style sheet would win
+    // over a palette.
+    setStyleSheet(link ? QStringLiteral("QLabel { color: #0000ff; background: white; text-decoration: underline; }")
+                       : QStringLiteral("QLabel { color: black; background: white; }"));
+    // The words around the link give its font (a style sheet would not
+    // pass the inherited one on).
+    QFont f = parentWidget() ? parentWidget()->font() : font();
     f.setUnderline(link);
     setFont(f);
     adjustSize();

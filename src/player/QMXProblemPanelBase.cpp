@@ -146,8 +146,11 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
         QMetaObject::invokeMethod(
             this,
             [self, problem, stepName] {
-                if (self && self->m_problem == problem)
+                if (self && self->m_problem == problem) {
                     problem->StartDetour(stepName);
+                    // The student goes on in the first answer of the detour.
+                    problem->FocusFirstControl();
+                }
             },
             Qt::QueuedConnection);
     };
