@@ -8,8 +8,9 @@
 
 #include "problem/QMXMessage.h"
 #include "problem/QMXNamedObject.h"
+#include "problem/QMXObjectContracts.h"
 
-class TQMXPopupStep : public TQMXNamedObject
+class TQMXPopupStep : public TQMXNamedObject, public IQMXPrintedSteps
 {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
     // The steps to show (child "message").
     TQMXMessage *GetMessage() { return &m_message; }
     // "tooltiptext" with references expanded, or "More Info" when it is empty.
-    QString GetTitleText();
+    QString GetTitleText() override;
     // "hyperlinktext" with references expanded (the text itself when they
     // cannot be expanded).
     QString GetLinkText();
@@ -50,7 +51,8 @@ public:
     static int IconShown(int index) { return index >= 0 && index < IconCount ? index : 0; }
     // Whether printing shows its steps: not a web link, not "noprint", and
     // not hidden in a test item.
-    bool PrintsSteps() const;
+    bool PrintsSteps() const override;
+    QStringList PrintedStepNames() const override { return m_message.Steps; }
 
     void SetProblem(TQMXProblem *problem) override;
     void ReadXml(const xml::XmlElement &element) override;

@@ -14,6 +14,7 @@
 #include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
+#include "problem/QMXProblemPrintSource.h"
 #include "problem/QMXStep.h"
 #include "problem/QMXStepContent.h"
 #include "problem/QMXWindow.h"
@@ -266,4 +267,29 @@ TEST(DetourLink, LockedAndPrintedLinksTakeNoRoom)
     info->NamedObject->LockInput(info);
     EXPECT_EQ(link->size(), QSize(0, 0));
     EXPECT_FALSE(link->isVisibleTo(shown.host.get()));
+}
+
+TEST(PopupStep, PrintingAddsTheStepsOfPrintablePopupSteps)
+{
+    for (const bool testItem : {false, true}) {
+        Shown shown(testItem);
+        TQMXProblemPrintSource source(*shown.problem);
+        source.SetPrinting(true);
+        source.BeginPrintCopies();
+        rv::RichView frame, answers;
+        frame.setStyles(std::make_shared<rv::StyleSheet>(*shown.problem->Styles()));
+        answers.setStyles(std::make_shared<rv::StyleSheet>(*shown.problem->Styles()));
+        source.FillFrames({&frame}, false);
+        const TQMXAnswerBlock block = source.FillAnswers(answers, {});
+        source.SetPrinting(false);
+        EXPECT_TRUE(block.HasPopupSteps);
+        const QString text = TQMXStepContent::SaveRichTextXml(*shown.problem, &answers);
+        // PS1 under its title; PS2 and, outside a test item, PS4 under "More
+        // Info"; web links and a popup step without steps add nothing.
+        EXPECT_TRUE(text.contains(QStringLiteral("Discount at 8%"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("a later payment"))) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("More Info")), testItem ? 1 : 2) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("The discount factor is")), testItem ? 1 : 2);
+        EXPECT_FALSE(text.contains(QStringLiteral("example.com")));
+    }
 }
