@@ -8,7 +8,6 @@
 #include "problem/QMXStepContent.h"
 #include "platform/richview/RVStyle.h"
 #include "platform/richview/RichView.h"
-#include <QWidget>
 #include <algorithm>
 #include <QSet>
 #include <QRegularExpression>
@@ -117,7 +116,6 @@ void TQMXWindowManager::ImportFromExercise(TQMXProblem *exercise)
     } importing{objects};
     objects->ExerciseProblem = exercise;
     const int firstCopy = objects->GetObjectCount();
-    QWidget hiddenForm;
     for (const auto &w : m_windows)
         for (int i = 0; i < w->GetStepCount(); ++i) {
             TQMXStep *step = w->GetStep(i);
@@ -130,17 +128,17 @@ void TQMXWindowManager::ImportFromExercise(TQMXProblem *exercise)
                 continue;
             }
             step->Content = source->Content;
-            auto *view = new rv::RichView(&hiddenForm);
+            // A hidden view: reading the text makes its controls (and so
+            // copies the objects); they go with the view.
+            auto view = std::make_unique<rv::RichView>();
             const std::shared_ptr<rv::StyleSheet> &exerciseSheet = exercise->Styles() ? exercise->Styles() : problem->Styles();
             view->setStyles(std::make_shared<rv::StyleSheet>(exerciseSheet ? *exerciseSheet : rv::StyleSheet()));
-            TQMXStepContent::LoadRichTextXml(*problem, view, step->Content);
+            TQMXStepContent::LoadRichTextXml(*problem, view.get(), step->Content);
             if (!problem->Styles())
                 problem->AssignStyle(rv::StyleSheet());
             adoptExerciseStyles(view->styles().textStyles, problem->Styles()->textStyles);
             adoptExerciseStyles(view->styles().paraStyles, problem->Styles()->paraStyles);
-            step->Content = TQMXStepContent::SaveRichTextXml(*problem, view);
-            // The controls made for the hidden view go with it.
-            delete view;
+            step->Content = TQMXStepContent::SaveRichTextXml(*problem, view.get());
         }
     objects->ImportValuesFromExercise(exercise, firstCopy);
 }
