@@ -139,6 +139,21 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
     p->Modes.IndentReviewData = true;
     p->OnChange = [this](TQMXProblem *) { ChangeHandler(); };
     p->OnLinkClicked = [this](TQMXProblem *, const QString &name, const QString &text) { LinkHandler(name, text); };
+    // A detour link: the detour starts after the click has been handled,
+    // since it replaces the step text that holds the link.
+    p->OnDetour = [this](TQMXProblem *problem, const QString &stepName) {
+        QPointer<TQMXProblemPanelBase> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self, problem, stepName] {
+                if (self && self->m_problem == problem) {
+                    problem->StartDetour(stepName);
+                    // The student goes on in the first answer of the detour.
+                    problem->FocusFirstControl();
+                }
+            },
+            Qt::QueuedConnection);
+    };
     // Enter in an answer with every answer given. The check runs after the
     // key's handler has returned: it may lock or replace that answer control.
     p->OnSubmit = [this](TQMXProblem *problem) {

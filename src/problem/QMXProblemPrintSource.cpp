@@ -7,6 +7,8 @@
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
 #include "problem/QMXProblem.h"
+#include "problem/QMXObjectContracts.h"
+#include "problem/QMXStep.h"
 #include "problem/QMXStepContent.h"
 
 namespace {
@@ -75,13 +77,47 @@ void TQMXProblemPrintSource::BeginPrintCopies()
     m_firstCopy = m_problem.ObjectManager() ? m_problem.ObjectManager()->GetControlCount() : 0;
 }
 
+void TQMXProblemPrintSource::AddPopupSteps(rv::RichView &view, TQMXAnswerBlock &block)
+{
+    TQMXObjectManager *manager = m_problem.ObjectManager();
+    QList<TQMXNamedObject *> seen;
+    const int end = manager->GetControlCount();
+    for (int i = m_firstCopy; i < end; ++i) {
+        TQMXControlInfo *info = manager->GetControlInfo(i);
+        TQMXNamedObject *o = info ? info->NamedObject.data() : nullptr;
+        auto *popup = dynamic_cast<IQMXPrintedSteps *>(o);
+        if (!popup || seen.contains(o) || !popup->PrintsSteps())
+            continue;
+        seen << o;
+        for (const QString &name : popup->PrintedStepNames()) {
+            auto *step = dynamic_cast<TQMXStep *>(m_problem.FindStep(name));
+            if (!step)
+                continue;
+            try {
+                AddParagraph(view.data(), QStringLiteral(" "));
+                AddParagraph(view.data(), popup->GetTitleText());
+                auto line = std::make_unique<rv::BreakItem>();
+                line->color = rv::Color(0x808080);
+                line->width = 1;
+                view.data().append(std::move(line));
+                TQMXStepContent::AppendStepContent(m_problem, &view, step->Content, false, 1);
+            } catch (const std::exception &) {
+                // one step that cannot be laid out leaves the others
+            }
+        }
+        block.HasPopupSteps = true;
+    }
+    if (block.HasPopupSteps)
+        AddParagraph(view.data(), QStringLiteral(" "));
+}
+
 TQMXAnswerBlock TQMXProblemPrintSource::FillAnswers(rv::RichView &view, const TQMXAnswerBlockOptions &options)
 {
     TQMXAnswerBlock block;
     TQMXObjectManager *manager = m_problem.ObjectManager();
-    // Popup-step contents join the block once popup steps can be shown.
     if (!manager || (!options.ListMode && m_problem.ProblemType == qmxSocraticEx))
         return block;
+    AddPopupSteps(view, block);
 
     // The objects of the printed copies, each once, in placing order.
     const int end = manager->GetControlCount();

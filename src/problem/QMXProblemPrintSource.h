@@ -33,6 +33,9 @@ public:
     static constexpr int DefaultFrameWidth = 745;
 
 private:
+    // The steps of the printable popup steps placed in the printed copies,
+    // each headed by its title and a grey line.
+    void AddPopupSteps(rv::RichView &view, TQMXAnswerBlock &block);
     TQMXProblem &m_problem;
     int m_firstCopy = 0; // controls from here on are the printed copies
 };
