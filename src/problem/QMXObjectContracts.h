@@ -8,6 +8,7 @@
 #include "problem/QMXObjectTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 // The drawing grapher and the point answers: the prompt shown in the status
 // line while their control has the focus.
@@ -47,4 +48,18 @@ class IQMXTextAnswer
 public:
     virtual ~IQMXTextAnswer() = default;
     virtual bool ComparesAsText() const = 0;
+};
+
+// The popup step: what a printout of its problem prints of it (its steps,
+// headed by its title, under the problem).
+class IQMXPrintedPopupStep
+{
+public:
+    virtual ~IQMXPrintedPopupStep() = default;
+    // False for a web link, a popup step marked "noprint", and one hidden
+    // in a test item (testItem: the problem is one).
+    virtual bool PrintsSteps(bool testItem) const = 0;
+    virtual QString GetTitleText() = 0;
+    // The names of the steps its message shows.
+    virtual QStringList StepNames() const = 0;
 };
