@@ -217,17 +217,23 @@ void TQMXPrinter::ClosePage()
     }
 }
 
+std::unique_ptr<QPainter> TQMXPrinter::AddPage(std::vector<std::unique_ptr<TQMXPrintPage>> &pages) const
+{
+    auto page = std::make_unique<TQMXPrintPage>();
+    page->Size = QSize(BodyWidth, BodyHeight);
+    pages.push_back(std::move(page));
+    auto canvas = std::make_unique<QPainter>(&pages.back()->Picture);
+    canvas->setRenderHint(QPainter::Antialiasing, true);
+    canvas->setRenderHint(QPainter::TextAntialiasing, true);
+    return canvas;
+}
+
 void TQMXPrinter::NewPage()
 {
     ClosePage();
     if (ListMode && !m_pages.empty())
         WritePageFile(); // only the page being filled stays in memory
-    auto page = std::make_unique<TQMXPrintPage>();
-    page->Size = QSize(BodyWidth, BodyHeight);
-    m_pages.push_back(std::move(page));
-    m_canvas = std::make_unique<QPainter>(&m_pages.back()->Picture);
-    m_canvas->setRenderHint(QPainter::Antialiasing, true);
-    m_canvas->setRenderHint(QPainter::TextAntialiasing, true);
+    m_canvas = AddPage(m_pages);
     PageY = 0;
     if (m_blockPages > 0 && !NumberLabel.isEmpty())
         DrawNumberLabel(0, true);

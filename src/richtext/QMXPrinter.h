@@ -171,6 +171,8 @@ private:
     void BuildProblemPages();
     // Closes the open page and opens a new one.
     void NewPage();
+    // A new blank page of the body's size at the end of `pages`, and the canvas that records it.
+    std::unique_ptr<QPainter> AddPage(std::vector<std::unique_ptr<TQMXPrintPage>> &pages) const;
     void ClosePage();
     QPainter &Canvas();
     void DrawNumberLabel(int y, bool cont);

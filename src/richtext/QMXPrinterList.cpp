@@ -118,12 +118,7 @@ void TQMXPrinter::CloseAnswerPage()
 void TQMXPrinter::NewAnswerPage()
 {
     CloseAnswerPage();
-    auto page = std::make_unique<TQMXPrintPage>();
-    page->Size = QSize(BodyWidth, BodyHeight);
-    m_answerPages.push_back(std::move(page));
-    m_answerCanvas = std::make_unique<QPainter>(&m_answerPages.back()->Picture);
-    m_answerCanvas->setRenderHint(QPainter::Antialiasing, true);
-    m_answerCanvas->setRenderHint(QPainter::TextAntialiasing, true);
+    m_answerCanvas = AddPage(m_answerPages);
     AnswerPageY = 0;
 }
 

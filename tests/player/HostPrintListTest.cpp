@@ -4,12 +4,10 @@
 // the answer sheet; pdftotext reads it back.
 #include "servers/StandInServer.h"
 #include "player/HostRunner.h"
-#include "platform/settings/RegistryStore.h"
+#include "player/PrintFileSetting.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -25,29 +23,10 @@ class HostPrintList : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-        RegistryStore::setRootFolder(dir.filePath(QStringLiteral("quillbrightx")));
-        RegistryStore().writeString(QStringLiteral("Software\\Norvanta\\kestrin\\players"), QStringLiteral("PrintFile"),
-                                    pdf());
-        RegistryStore::setRootFolder({});
         server.script(QStringLiteral("/submit"), {{QStringLiteral("body"), QStringLiteral("OK")}});
     }
-    void TearDown() override
-    {
-        if (m_oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", m_oldConfig);
-    }
-    QString pdf() const { return dir.filePath(QStringLiteral("printout.pdf")); }
-    QString pdfText()
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    QString pdf() const { return printFile.pdf(); }
+    QString pdfText() const { return printFile.pdfText(); }
 
     // Loads a list of three items from /nav and runs the script.
     QList<QJsonObject> run(const char *root, const QStringList &script)
@@ -67,28 +46,12 @@ protected:
             args << QStringLiteral("--do") << line;
         return runHost(args);
     }
-    // The queries of the requests to a path, and their bodies.
-    QStringList queries(const char *path)
-    {
-        QStringList out;
-        for (const auto &v : server.log())
-            if (v.toObject()[QStringLiteral("path")].toString() == QLatin1String(path))
-                out << v.toObject()[QStringLiteral("query")].toString();
-        return out;
-    }
-    QList<QByteArray> bodies(const char *path)
-    {
-        QList<QByteArray> out;
-        for (const auto &v : server.log())
-            if (v.toObject()[QStringLiteral("path")].toString() == QLatin1String(path))
-                out << StandInServer::body(v.toObject());
-        return out;
-    }
+    QStringList queries(const char *path) { return server.queriesTo(QLatin1String(path)); }
+    QList<QByteArray> bodies(const char *path) { return server.bodiesTo(QLatin1String(path)); }
 
     StandInServer server{QStringLiteral("course_server.py"),
                          {QStringLiteral("--root"), QStringLiteral(QB_FIXTURES_DIR "/player")}};
-    QTemporaryDir dir;
-    QByteArray m_oldConfig;
+    testsupport::PrintFileSetting printFile;
 };
 
 TEST_F(HostPrintList, HomeworkPrintsEveryItemWithHeadersAndTheAnswerSheet)

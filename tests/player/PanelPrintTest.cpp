@@ -2,6 +2,7 @@
 // and stay loaded, Cancel in the progress form prints nothing, and the panel
 // shows what it showed before either way.
 #include "common/TestSupport.h"
+#include "player/FixtureCopy.h"
 #include "platform/ui/UiService.h"
 #include "player/FormPrintProgress.h"
 #include "player/QMXProblemPanel.h"
@@ -16,13 +17,7 @@
 
 namespace {
 
-QString tempCopy(const char *name)
-{
-    TTempFile temp;
-    QFile::remove(temp.FileName());
-    EXPECT_TRUE(QFile::copy(testsupport::fixturePath(QStringLiteral("player/") + QLatin1String(name)), temp.FileName()));
-    return temp.Release();
-}
+using testsupport::tempCopy;
 
 class PanelPrint : public ::testing::Test
 {
