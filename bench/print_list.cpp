@@ -84,7 +84,6 @@ void BM_PrintList(benchmark::State &state)
         engine.ShowPreview = nullptr;
         engine.PrintProblems(list, nullptr, false);
         peak = std::max(peak, PeakMiB());
-        pages = int(QFile(scratch().filePath(QStringLiteral("printout.pdf"))).size() > 0);
     }
     // Count the pages of one more build, through the preview hook.
     engine.ShowPreview = [&](TQMXPrinter &e) { pages = e.GetPageCount() + e.GetAnswerPageCount(); };
