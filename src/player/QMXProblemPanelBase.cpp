@@ -32,7 +32,6 @@ namespace {
 const char *const kTrueByDefault[] = {"ShowVideo", "ShowAnimation", "ShowGrapher", "ShowTextBook",
                                       "ShowAskInstructor", "ShowPrint", "ShowSpreadSheet", "RandomInitialValues"};
 
-[[noreturn]] void unavailable() { throw EAutomationError(QString::fromLatin1(TQMXProblemPanelBase::kPanelUnavailable)); }
 
 } // namespace
 
@@ -397,6 +396,8 @@ void TQMXProblemPanelBase::AfterLoad()
             if (!self)
                 return;
         }
+        if (m_problem)
+            m_problem->Host.Correlation = BookCorrelation;
         if (m_problem && m_display && m_problemDisplay)
             m_problemDisplay->Display(*m_problem, m_display);
         if (!Printing)
@@ -751,6 +752,13 @@ void TQMXProblemPanelBase::ShowHomeworkItem()
         RedisplayCurrent();
         return;
     }
+    LoadHomeworkItem(index);
+}
+
+void TQMXProblemPanelBase::LoadHomeworkItem(int index)
+{
+    if (index < 0 || size_t(index) >= m_itemProblems.size())
+        return;
     SetProblem(CreateProblem());
     m_problem->Modes.ReviewMode = false;
     m_problem->HomeworkMode() = true;
@@ -798,10 +806,6 @@ bool TQMXProblemPanelBase::CheckHomeworkComplete()
         return false;
     return m_problem->CheckComplete() != 0;
 }
-
-// ---------------------------------------------------------------- not built yet
-
-void TQMXProblemPanelBase::PrintFull(int) { unavailable(); }
 
 bool TQMXProblemPanelBase::AllAnswered() const
 {
