@@ -1,5 +1,7 @@
 #include "player/PlayerStartup.h"
 
+#include "platform/graphics/PictureDecoder.h"
+
 #include "answers/AnswerKinds.h"
 #include "platform/random/Random.h"
 #include "problem/QMXObjectKinds.h"
@@ -88,6 +90,8 @@ void PlayerLibraryStartup()
     // 6. Every page load draws new problem values: the process-wide random
     //    source starts from the system's entropy, not a fixed seed.
     Random::global().randomize();
+    // 7. One allocation limit for every picture the player decodes.
+    graphics::ApplyPictureAllocationLimit();
     g_started = true;
 }
 
