@@ -65,6 +65,9 @@ struct Page {
         host = std::make_unique<QWidget>();
         host->resize(1000, 700);
         display->Display(problem, host.get());
+        // What the event loop does next (polish, layout requests): a torn
+        // down page has no events still queued for its controls.
+        QCoreApplication::sendPostedEvents();
     }
     void refresh()
     {
@@ -124,8 +127,8 @@ void BM_PlacedControlsTearDown(benchmark::State &state)
     perControl(state, n, left);
 }
 
-BENCHMARK(BM_PlacedControlsShow)->RangeMultiplier(4)->Range(1000, 16000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlacedControlsRefresh)->RangeMultiplier(4)->Range(1000, 16000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlacedControlsTearDown)->RangeMultiplier(4)->Range(1000, 16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlacedControlsShow)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlacedControlsRefresh)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlacedControlsTearDown)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace
