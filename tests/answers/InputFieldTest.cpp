@@ -542,8 +542,10 @@ TEST(InputFieldXml, ASavedAnswerLongerThanTheEditorTakesIsDroppedTheRestKept)
     TQMXProblem problem;
     problem.LoadFromFile(testsupport::fixturePath(QStringLiteral("answers/two_fields.qmx")));
     const int limit = TKXEqEditModel::kMaxTextLength;
+    // Longer than the XML library reads in one value by default.
+    const int tooLong = 10'000'001;
     const QByteArray review = "<nvxreviewdata version=\"1.0\" state=\"waiting\" attempted=\"1\">"
-                              "<data name=\"S1\" value=\"" + QByteArray(limit + 1, '7') + "\"/>"
+                              "<data name=\"S1\" value=\"" + QByteArray(tooLong, '7') + "\"/>"
                               "<data name=\"S2\" value=\"" + QByteArray(limit, 'x') + "\"/></nvxreviewdata>";
     problem.LoadReviewDataFromBytes(review);
     auto *s1 = qobject_cast<TQMXInputField *>(problem.ObjectManager()->FindObject(QStringLiteral("S1")));
@@ -552,7 +554,7 @@ TEST(InputFieldXml, ASavedAnswerLongerThanTheEditorTakesIsDroppedTheRestKept)
     EXPECT_TRUE(s1->Response.isEmpty());
     EXPECT_EQ(s2->Response.size(), limit) << "an answer of the longest typed length is kept";
     const QString log = problem.Log().join('\n');
-    EXPECT_TRUE(log.contains(QStringLiteral("[Warning] Field <S1>: the saved answer of %1 characters").arg(limit + 1)))
+    EXPECT_TRUE(log.contains(QStringLiteral("[Warning] Field <S1>: the saved answer of %1 characters").arg(tooLong)))
         << log.toStdString();
     EXPECT_FALSE(log.contains("<S2>"));
 }
