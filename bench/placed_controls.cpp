@@ -3,39 +3,19 @@
 // and tearing the page down (each control's record dropped as it is freed).
 // Each of the three must cost the same per control at 1,000 as at 16,000
 // controls; the "per_control" counter shows it.
-#include "player/PlayerStartup.h"
+#include "bench/PlayerBenchSupport.h"
 #include "player/ProblemDisplay.h"
 #include "platform/richview/RichView.h"
-#include "platform/settings/RegistryStore.h"
-#include "problem/QMXObjectKinds.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
 #include "problem/QMXProblem.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
-
-void setUp()
-{
-    static bool done = [] {
-        static int argc = 1;
-        static char name[] = "bench_placed_controls";
-        static char *argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QTemporaryDir settings;
-        RegistryStore::setRootFolder(settings.path());
-        new QApplication(argc, argv);
-        PlayerLibraryStartup();
-        InitProblemObjectKinds();
-        return true;
-    }();
-    (void)done;
-}
 
 // One window, one step: `n` typed-answer fields and drop-down fill-ins in
 // alternation, each after a little text, as a long worksheet would hold.
@@ -86,7 +66,7 @@ void perControl(benchmark::State &state, int n, int recorded)
 
 void BM_PlacedControlsShow(benchmark::State &state)
 {
-    setUp();
+    bench::setUpPlayer();
     const int n = int(state.range(0));
     Page page(n);
     int recorded = 0;
@@ -102,7 +82,7 @@ void BM_PlacedControlsShow(benchmark::State &state)
 
 void BM_PlacedControlsRefresh(benchmark::State &state)
 {
-    setUp();
+    bench::setUpPlayer();
     const int n = int(state.range(0));
     Page page(n);
     page.show();
@@ -113,7 +93,7 @@ void BM_PlacedControlsRefresh(benchmark::State &state)
 
 void BM_PlacedControlsTearDown(benchmark::State &state)
 {
-    setUp();
+    bench::setUpPlayer();
     const int n = int(state.range(0));
     Page page(n);
     int left = 0;

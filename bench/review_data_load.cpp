@@ -3,37 +3,16 @@
 // two fields and shown: the cost must not grow with the answer's length
 // past what reading the review data itself costs. "peak_mb" is the
 // process's peak resident memory after the runs.
-#include "player/PlayerStartup.h"
+#include "bench/PlayerBenchSupport.h"
 #include "player/ProblemDisplay.h"
 #include "player/ReviewData.h"
-#include "platform/settings/RegistryStore.h"
-#include "problem/QMXObjectKinds.h"
 #include "problem/QMXProblem.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void setUp()
-{
-    static bool done = [] {
-        static int argc = 1;
-        static char name[] = "bench_review_data_load";
-        static char *argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QTemporaryDir settings;
-        RegistryStore::setRootFolder(settings.path());
-        new QApplication(argc, argv);
-        PlayerLibraryStartup();
-        InitProblemObjectKinds();
-        return true;
-    }();
-    (void)done;
-}
 
 double peakMb()
 {
@@ -48,7 +27,7 @@ double peakMb()
 
 void BM_ReviewDataLongAnswer(benchmark::State &state)
 {
-    setUp();
+    bench::setUpPlayer();
     QFile f(QStringLiteral(QB_SOURCE_DIR "/tests/fixtures/answers/two_fields.qmx"));
     f.open(QIODevice::ReadOnly);
     const QByteArray problemBytes = f.readAll();

@@ -22,16 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray review = fuzz::bytes(data, size);
     for (int loader = 0; loader < 2; ++loader) {
         TQMXProblem problem;
-        problem.Modes.Recording = true;
-        try {
-            problem.LoadFromBytes(problemBytes);
-            if (loader == 0)
-                problem.LoadReviewDataFromBytes(review);
-            else
-                ReviewData::LoadFromBytes(problem, review);
-        } catch (const QbException &) {
+        if (!fuzz::loadWithReview(problem, problemBytes, review, loader))
             continue;
-        }
         QWidget host;
         host.resize(900, 700);
         host.show();

@@ -26,7 +26,7 @@ public:
     // Takes the record; it is indexed by the control it holds now.
     TQMXControlInfo *Add(Record record);
     void Clear();
-    bool IsEmpty() const { return m_records.size() == m_dropped.size(); }
+    bool IsEmpty() const { return m_records.size() == size_t(m_dropped.size()); }
     int Count() const { return int(Records().size()); }
     TQMXControlInfo *At(int index) const;
     // The first record, in placing order, of the live control; null for
