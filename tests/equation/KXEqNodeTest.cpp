@@ -337,6 +337,40 @@ TEST_F(EqLayout, KeystrokeInNestedFractionsMeasuresOnlyTheChainAbove)
     EXPECT_EQ(innermost->GetFont().size, 8); // small fractions shrank it
 }
 
+TEST_F(EqLayout, CompletenessFollowsEditsAfterMeasuring)
+{
+    // Fractions three deep, every row filled. Rows keep what measuring
+    // found of their children's completeness: emptying the innermost
+    // denominator after a layout pass must still make the whole equation
+    // incomplete, before the next pass and after it, and filling it again
+    // complete.
+    TKXEqRow *row = &doc;
+    TKXEqRow *innermostDen = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        row->Add(new FixedLeaf(10, 2, 5));
+        auto *fraction = new TKXEqDivide(false);
+        row->Add(fraction);
+        innermostDen = fraction->GetArg(1);
+        innermostDen->Add(new FixedLeaf(10, 2, 5));
+        row = fraction->GetArg(0);
+    }
+    row->Add(new FixedLeaf(10, 2, 5));
+    doc.UpdateLayout();
+    const int shownWidth = doc.GetWidth();
+    EXPECT_TRUE(doc.IsComplete());
+
+    innermostDen->Clear();
+    EXPECT_FALSE(doc.IsComplete());
+    doc.UpdateLayout();
+    EXPECT_FALSE(doc.IsComplete());
+    EXPECT_LT(doc.GetWidth(), shownWidth); // an incomplete fraction is not shown
+
+    innermostDen->Add(new FixedLeaf(10, 2, 5));
+    doc.UpdateLayout();
+    EXPECT_TRUE(doc.IsComplete());
+    EXPECT_EQ(doc.GetWidth(), shownWidth);
+}
+
 TEST_F(EqLayout, ListOperationsKeepParentsRight)
 {
     auto *a = new TKXEqText(QStringLiteral("a"));
