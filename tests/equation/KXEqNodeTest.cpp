@@ -505,6 +505,36 @@ TEST_F(EqLayout, PaintOnlyReadsTheLayoutPass)
     EXPECT_EQ(outside.GetWidth(), 7); // measured on demand outside painting
 }
 
+// Reading where a node sits answers the last layout pass: after an edit it
+// lays out neither the node's parent nor the edited node; the next pass
+// moves it.
+TEST_F(EqLayout, ReadingAPlaceLaysNothingOut)
+{
+    auto *box = new TestComposite(1);
+    doc.Add(box);
+    auto *a = new FixedLeaf(10, 2, 8);
+    auto *b = new FixedLeaf(10, 2, 9);
+    box->Arg(0)->Add(a);
+    box->Arg(0)->Add(b);
+    doc.UpdateLayout();
+    ASSERT_EQ(b->GetLeft(), 8);
+    const QPoint before = b->GetAbsolutePos();
+    const int boxMeasures = box->measures;
+
+    a->w = 20;
+    a->InvalidateUpward();
+    EXPECT_EQ(b->GetLeft(), 8);
+    EXPECT_EQ(b->GetTop(), 0);
+    EXPECT_EQ(b->GetAbsolutePos(), before);
+    EXPECT_EQ(box->Arg(0)->GetLeft(), 0);
+    EXPECT_EQ(a->measures, 1);
+    EXPECT_EQ(box->measures, boxMeasures);
+
+    doc.UpdateLayout();
+    EXPECT_EQ(b->GetLeft(), 20);
+    EXPECT_EQ(a->measures, 2);
+}
+
 // Every node's size, place and font, in tree order.
 void layoutValues(TKXEqNode *node, QStringList &out)
 {
