@@ -74,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ComPtr<IQuillbright> control;
     if (TQuillbrightXControl::create(IQuillbright::iid(), control.out()) != S_OK)
         return 0;
-    play(*control, QStringLiteral("Source=") + problem);
+    play(*control.get(), QStringLiteral("Source=") + problem);
     int calls = 0;
     for (const QString &line : QString::fromUtf8(fuzz::bytes(data, size)).split(u'\n')) {
         if (++calls > kMaxCalls)
             break;
-        play(*control, line);
+        play(*control.get(), line);
     }
     return 0;
 }
