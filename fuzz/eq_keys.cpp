@@ -6,9 +6,11 @@
 // back from its own written text.
 #include "equation/KXEqEditModel.h"
 #include "equation/KXEqGlyphTables.h"
+#include "equation/dmPalette.h"
 #include "platform/graphics/RecordingCanvas.h"
 
 #include <QString>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 
@@ -78,7 +80,13 @@ void step(TKXEqEditModel &model, Script &script)
         case 13: model.InsertIntegral(); break;
         case 14: model.InsertSum(); break;
         case 15: model.InsertSymbol(script.next() % kEqSymbolCount); break;
-        default: model.InsertOperator(script.next() % kEqOpCount); break;
+        default: {
+            // The operator buttons as the palette has them: typing "^"
+            // makes a superscript, and no button inserts the "^" operator.
+            const auto &entries = TdmPalette::Instance().Entries();
+            TdmPalette::Perform(model, entries[script.next() % entries.size()]);
+            break;
+        }
         }
         return;
     }
@@ -125,8 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         TKXEqDocument again;
         again.SetText(model.GetText());
         again.UpdateLayout();
-    } catch (const EKXEqError &) {
+    } catch (const EKXEqError &e) {
         // A text the editor wrote that it cannot read back is a finding.
+        std::fprintf(stderr, "unreadable text <%s>: %s\n", qPrintable(model.GetText()), e.what());
         __builtin_trap();
     }
     return 0;
