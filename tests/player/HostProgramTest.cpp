@@ -67,9 +67,19 @@ TEST(HostProgram, RefusesAPageWithoutAnObject)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<html><body><!-- <object></object> --></body></html>");
     f.close();
-    int rc = -1;
-    runHost({QStringLiteral("--page"), page, QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("x.png"))}, &rc);
-    EXPECT_EQ(rc, 1);
+    const QString shot = dir.filePath(QStringLiteral("x.png"));
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(QB_QBHOST_PROGRAM), {QStringLiteral("--page"), page, QStringLiteral("--screenshot"), shot});
+    ASSERT_TRUE(host.waitForFinished(90000));
+    EXPECT_EQ(host.exitCode(), 1);
+    // It says why, and no control was made: no event, no picture.
+    EXPECT_EQ(QString::fromUtf8(host.readAllStandardError()).trimmed(),
+              QStringLiteral("qbhost: %1: the page has no <object> element").arg(page));
+    EXPECT_TRUE(host.readAllStandardOutput().isEmpty());
+    EXPECT_FALSE(QFile::exists(shot));
 }
 
 // `wait` sees an event raised before it (here while the problem loaded),

@@ -370,8 +370,7 @@ TEST_F(PanelCheck, ActionButtonsStandFromTheRightOfTheBottomBar)
     EXPECT_EQ(over->geometry(), QRect(bar->width() - 5 - 145 - 8 - 145, 5, 145, 22));
     EXPECT_EQ(m_panel->bottomBar()->height(), 33);
     const QImage shot = m_panel->grab().toImage();
-    if (const QString dir = qEnvironmentVariable("QB_SHOTS"); !dir.isEmpty())
-        shot.save(dir + QStringLiteral("/panel-waiting.png"));
+    testsupport::saveShot(shot, QStringLiteral("panel-waiting"));
     // The bar is drawn in its colour under the buttons' row.
     EXPECT_EQ(shot.pixelColor(bar->geometry().center().x() - 100, bar->geometry().top() + 3), QColor(78, 131, 183));
 }
