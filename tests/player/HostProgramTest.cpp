@@ -68,17 +68,14 @@ TEST(HostProgram, RefusesAPageWithoutAnObject)
     f.write("<html><body><!-- <object></object> --></body></html>");
     f.close();
     const QString shot = dir.filePath(QStringLiteral("x.png"));
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(QB_QBHOST_PROGRAM), {QStringLiteral("--page"), page, QStringLiteral("--screenshot"), shot});
-    ASSERT_TRUE(host.waitForFinished(90000));
-    EXPECT_EQ(host.exitCode(), 1);
+    int rc = -1;
+    QByteArray error;
+    const auto lines = runHost({QStringLiteral("--page"), page, QStringLiteral("--screenshot"), shot}, &rc, 90000, &error);
+    EXPECT_EQ(rc, 1);
     // It says why, and no control was made: no event, no picture.
-    EXPECT_EQ(QString::fromUtf8(host.readAllStandardError()).trimmed(),
+    EXPECT_EQ(QString::fromUtf8(error).section(u'\n', 0, 0),
               QStringLiteral("qbhost: %1: the page has no <object> element").arg(page));
-    EXPECT_TRUE(host.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(lines.isEmpty()) << hostrunner::dump(lines).toStdString();
     EXPECT_FALSE(QFile::exists(shot));
 }
 

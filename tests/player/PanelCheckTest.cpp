@@ -1,8 +1,9 @@
 // The problem panel working a problem: typing and Enter, the three-try
 // reveal, Start Over, Similar Exercise, test items, guided solutions in
 // place, the sample window, the status line and the guarded inspector.
-#include "player/PanelTestObjects.h"
 #include "common/TestSupport.h"
+#include "answers/QMXInputField.h"
+#include "answers/QMXInputFieldControls.h"
 #include "platform/ui/UiService.h"
 #include "player/ProblemDisplay.h"
 #include "player/QMXProblemPanel.h"
@@ -11,6 +12,8 @@
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXVariable.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -18,6 +21,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Readable failure messages for the texts these tests compare.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']'; }
 
 namespace {
 
@@ -41,8 +49,36 @@ protected:
             QCoreApplication::processEvents();
     }
     TQMXProblem *problem() const { return m_panel->Problem(); }
-    TypedField *answer(const char *name = "a1") const { return field(problem(), name); }
-    int x() const { return var(problem(), "x") ? var(problem(), "x")->Value : -1; }
+    TQMXInputField *answer(const char *name = "a1") const
+    {
+        return problem() ? qobject_cast<TQMXInputField *>(problem()->ObjectManager()->FindObject(QLatin1String(name)))
+                         : nullptr;
+    }
+    // The equation editor placed for a field in the step shown.
+    TQMXEqEditorField *editor(const char *name = "a1") const
+    {
+        TQMXInputField *field = answer(name);
+        for (const auto &info : problem()->ObjectManager()->Controls())
+            if (field && info->NamedObject == field && info->PropPath.isEmpty())
+                if (auto *e = info->ControlAs<TQMXEqEditorField>())
+                    return e;
+        return nullptr;
+    }
+    // Types a whole new answer into the field's editor, key by key.
+    void type(const QString &text, const char *name = "a1")
+    {
+        TQMXEqEditorField *e = editor(name);
+        ASSERT_TRUE(e) << "no editor for " << name;
+        e->Clear();
+        QTest::keyClicks(e, text);
+    }
+    // What the field holds from the typing.
+    QString typed(const char *name = "a1") const { return answer(name) ? answer(name)->Typed : QStringLiteral("<no field>"); }
+    int x() const
+    {
+        auto *v = problem() ? qobject_cast<TQMXVariable *>(problem()->ObjectManager()->FindObject(QStringLiteral("x"))) : nullptr;
+        return v ? v->StoredValue().toInt() : -1;
+    }
     QString state() const { return problem() ? ProblemStateWords().value(problem()->State) : QString(); }
     QString status() const { return m_panel->statusLabel()->text(); }
     void enter() { QTest::keyClick(m_panel.get(), Qt::Key_Return); }
@@ -52,7 +88,6 @@ protected:
         ASSERT_TRUE(problem()) << m_panel->LastLoadError.toStdString();
     }
 
-    ScopedPanelObjects m_objects;
     ScriptedUiService m_ui;
     ScopedUiService m_scope{&m_ui};
     std::unique_ptr<TQMXProblemPanel> m_panel;
@@ -71,7 +106,7 @@ TEST_F(PanelCheck, TypedAnswerAndEnterCompleteTheExercise)
     EXPECT_EQ(problem()->Tries, 0);
     EXPECT_TRUE(m_ui.requests().isEmpty());
 
-    answer()->Type(QString::number(x()));
+    type(QString::number(x()));
     EXPECT_TRUE(m_panel->ActionButton(TPanelButton::CheckAnswer)->isEnabled());
     EXPECT_TRUE(m_panel->ActionButton(TPanelButton::StartOver)->isEnabled());
     enter();
@@ -92,7 +127,7 @@ TEST_F(PanelCheck, ThreeWrongAnswersRevealAndLockTheAnswer)
 {
     load("check.qmx");
     const QString wrong = QString::number(x() + 1);
-    answer()->Type(wrong);
+    type(wrong);
     enter();
     enter();
     EXPECT_EQ(m_ui.texts(), QStringList({"Please try again.", "Please try again."}));
@@ -123,17 +158,17 @@ TEST_F(PanelCheck, StartOverClearsOrRestartsWithTheSameValuesAndSimilarDrawsNewO
 {
     load("check.qmx");
     const int first = x();
-    answer()->Type(QStringLiteral("oops"));
+    type(QStringLiteral("oops"));
     enter();
     EXPECT_EQ(problem()->Tries, 1);
     // The Start Over button clears the answers.
     m_panel->ActionButton(TPanelButton::StartOver)->click();
-    EXPECT_TRUE(answer()->Response.isEmpty());
+    EXPECT_TRUE(typed().isEmpty());
     EXPECT_EQ(problem()->Tries, 0);
     EXPECT_FALSE(m_panel->ActionButton(TPanelButton::CheckAnswer)->isEnabled());
 
     // The control's StartOver shows the problem again from its first step.
-    answer()->Type(QString::number(first));
+    type(QString::number(first));
     enter();
     ASSERT_EQ(state(), "complete");
     m_panel->StartOver();
@@ -141,10 +176,10 @@ TEST_F(PanelCheck, StartOverClearsOrRestartsWithTheSameValuesAndSimilarDrawsNewO
     EXPECT_EQ(problem()->CurrentStep->Name(), "ask");
     EXPECT_EQ(x(), first);
     EXPECT_FALSE(answer()->Locked);
-    EXPECT_TRUE(answer()->Response.isEmpty());
+    EXPECT_TRUE(typed().isEmpty());
 
     // Similar Exercise: the same document with values drawn again.
-    answer()->Type(QString::number(first));
+    type(QString::number(first));
     enter();
     ASSERT_EQ(m_panel->ShownButtons(), QStringList({"btnSimilarExercise"}));
     m_panel->ActionButton(TPanelButton::SimilarExercise)->click();
@@ -159,7 +194,7 @@ TEST_F(PanelCheck, InATestItemEnterChangesNothing)
     EXPECT_EQ(m_panel->ShownButtons(),
               QStringList({"btnCheckAnswerTest", "btnReload", "btnShowAnswer", "btnPrintQuestion"}));
     EXPECT_EQ(status(), "Enter any number or expression in the edit field.");
-    answer()->Type(QString::number(x()));
+    type(QString::number(x()));
     enter();
     m_panel->CheckAnswer();
     EXPECT_EQ(state(), "waitinginput");
@@ -169,7 +204,7 @@ TEST_F(PanelCheck, InATestItemEnterChangesNothing)
 
     // Its own Check Answer says right or wrong; nothing is possible: 0%.
     m_panel->ActionButton(TPanelButton::CheckAnswerTest)->click();
-    answer()->Type(QStringLiteral("0"));
+    type(QStringLiteral("0"));
     m_panel->ActionButton(TPanelButton::CheckAnswerTest)->click();
     ASSERT_EQ(m_ui.requests().size(), 2);
     EXPECT_EQ(m_ui.requests()[0].text, "Your input is correct.\r\nScore: 0%");
@@ -190,7 +225,7 @@ TEST_F(PanelCheck, GuidedSolutionKeepsTheValuesAndBackToExerciseDrawsNewOnes)
     load("check_package.zip");
     EXPECT_EQ(m_panel->ShownAides(), QStringList({"mail", "print", "guidedsolution", "sampleproblem"}));
     const int exerciseX = x();
-    answer()->Type(QStringLiteral("1"));
+    type(QStringLiteral("1"));
     enter();
     QTest::mouseClick(m_panel->findChild<QAbstractButton *>(QStringLiteral("btnLAGuidedSoln")), Qt::LeftButton);
     ASSERT_TRUE(problem());
@@ -205,7 +240,7 @@ TEST_F(PanelCheck, GuidedSolutionKeepsTheValuesAndBackToExerciseDrawsNewOnes)
     m_panel->OpenGuidedSolution();
     EXPECT_EQ(problem(), guided);
 
-    answer("g1")->Type(QString::number(exerciseX));
+    type(QString::number(exerciseX), "g1");
     enter();
     EXPECT_EQ(state(), "complete");
     EXPECT_EQ(m_panel->ShownButtons(), QStringList({"btnBackToEx"}));
@@ -378,7 +413,7 @@ TEST_F(PanelCheck, ActionButtonsStandFromTheRightOfTheBottomBar)
 TEST_F(PanelCheck, TheProblemsSubmitRequestChecksAfterTheKeyHandler)
 {
     load("check.qmx");
-    answer()->Type(QString::number(x()));
+    type(QString::number(x()));
     ASSERT_TRUE(problem()->OnSubmit);
     problem()->OnSubmit(problem());
     EXPECT_EQ(state(), "waitinginput") << "the check waits for the event loop";
@@ -404,14 +439,14 @@ TEST_F(PanelCheck, HalfPointsRestartAsksThenDrawsNewValuesOnce)
     EXPECT_EQ(x(), first);
 
     answerWith = mrOk;
-    answer()->Type(QStringLiteral("1"));
+    type(QStringLiteral("1"));
     enter();
     m_panel->RestartForHalfPoints();
     EXPECT_EQ(problem()->PointMultiplier, 0.5);
     EXPECT_NE(x(), first);
     EXPECT_EQ(state(), "waitinginput");
     EXPECT_EQ(problem()->Tries, 0);
-    EXPECT_TRUE(answer()->Response.isEmpty());
+    EXPECT_TRUE(typed().isEmpty());
 }
 
 TEST_F(PanelCheck, PageTextsAreShownAsTheyStand)
