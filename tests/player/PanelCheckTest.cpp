@@ -58,10 +58,9 @@ protected:
     TQMXEqEditorField *editor(const char *name = "a1") const
     {
         TQMXInputField *field = answer(name);
-        for (const auto &info : problem()->ObjectManager()->Controls())
-            if (field && info->NamedObject == field && info->PropPath.isEmpty())
-                if (auto *e = info->ControlAs<TQMXEqEditorField>())
-                    return e;
+        for (TQMXEqEditorField *e : m_panel->findChildren<TQMXEqEditorField *>())
+            if (field && e->FInputField == field)
+                return e;
         return nullptr;
     }
     // Types a whole new answer into the field's editor, key by key.
