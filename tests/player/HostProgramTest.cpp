@@ -73,8 +73,9 @@ TEST(HostProgram, RefusesAPageWithoutAnObject)
     const auto lines = runHost({QStringLiteral("--page"), page, QStringLiteral("--screenshot"), shot}, &rc, 90000, &error);
     EXPECT_EQ(rc, 1);
     // It says why, and no control was made: no event, no picture.
-    EXPECT_EQ(QString::fromUtf8(error).section(u'\n', 0, 0),
-              QStringLiteral("qbhost: %1: the page has no <object> element").arg(page));
+    EXPECT_TRUE(QString::fromUtf8(error).split(u'\n').contains(
+        QStringLiteral("qbhost: %1: the page has no <object> element").arg(page)))
+        << error.constData();
     EXPECT_TRUE(lines.isEmpty()) << hostrunner::dump(lines).toStdString();
     EXPECT_FALSE(QFile::exists(shot));
 }

@@ -212,7 +212,7 @@ TEST_F(HostReviewData, AFieldNestedTooDeeplyLeavesTheProblemWaiting)
     serveSaved(QString());
     const auto lines = play({QStringLiteral("get ProblemState"), QStringLiteral("get ReviewData")}, QStringLiteral("/deep.qmx"));
     EXPECT_EQ(gets(lines, "ProblemState"), QStringList{QStringLiteral("waitinginput")}) << dump(lines).toStdString();
-    // The author is told, and the field that was never made saves nothing.
+    // The author is told, and the field that was never made saves no answer.
     QStringList logged;
     for (const QJsonObject &o : lines)
         if (o.contains(QStringLiteral("problemLog")))
@@ -222,8 +222,8 @@ TEST_F(HostReviewData, AFieldNestedTooDeeplyLeavesTheProblemWaiting)
         << dump(lines).toStdString();
     const QStringList data = gets(lines, "ReviewData");
     ASSERT_EQ(data.size(), 1) << dump(lines).toStdString();
-    EXPECT_TRUE(data[0].startsWith(QStringLiteral("<nvxreviewdata"))) << data[0].toStdString();
-    EXPECT_FALSE(data[0].contains(QStringLiteral("name=\"S1\""))) << data[0].toStdString();
+    EXPECT_EQ(dataValue(data[0], "S1"), QString()) << data[0].toStdString();
+    EXPECT_TRUE(data[0].contains(QStringLiteral("state=\"waitinginput\""))) << data[0].toStdString();
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // The problem panel working a problem: typing and Enter, the three-try
 // reveal, Start Over, Similar Exercise, test items, guided solutions in
 // place, the sample window, the status line and the guarded inspector.
+#include "player/PanelTestObjects.h"
 #include "common/TestSupport.h"
-#include "answers/QMXInputField.h"
-#include "answers/QMXInputFieldControls.h"
 #include "platform/ui/UiService.h"
 #include "player/ProblemDisplay.h"
 #include "player/QMXProblemPanel.h"
@@ -12,8 +11,6 @@
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
-#include "problem/QMXObjectManager.h"
-#include "problem/QMXVariable.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,11 +18,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-// Readable failure messages for the texts these tests compare.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']'; }
 
 namespace {
 
@@ -49,35 +41,8 @@ protected:
             QCoreApplication::processEvents();
     }
     TQMXProblem *problem() const { return m_panel->Problem(); }
-    TQMXInputField *answer(const char *name = "a1") const
-    {
-        return problem() ? qobject_cast<TQMXInputField *>(problem()->ObjectManager()->FindObject(QLatin1String(name)))
-                         : nullptr;
-    }
-    // The equation editor placed for a field in the step shown.
-    TQMXEqEditorField *editor(const char *name = "a1") const
-    {
-        TQMXInputField *field = answer(name);
-        for (TQMXEqEditorField *e : m_panel->findChildren<TQMXEqEditorField *>())
-            if (field && e->FInputField == field)
-                return e;
-        return nullptr;
-    }
-    // Types a whole new answer into the field's editor, key by key.
-    void type(const QString &text, const char *name = "a1")
-    {
-        TQMXEqEditorField *e = editor(name);
-        ASSERT_TRUE(e) << "no editor for " << name;
-        e->Clear();
-        QTest::keyClicks(e, text);
-    }
-    // What the field holds from the typing.
-    QString typed(const char *name = "a1") const { return answer(name) ? answer(name)->Typed : QStringLiteral("<no field>"); }
-    int x() const
-    {
-        auto *v = problem() ? qobject_cast<TQMXVariable *>(problem()->ObjectManager()->FindObject(QStringLiteral("x"))) : nullptr;
-        return v ? v->StoredValue().toInt() : -1;
-    }
+    TypedField *answer(const char *name = "a1") const { return field(problem(), name); }
+    int x() const { return var(problem(), "x") ? var(problem(), "x")->Value : -1; }
     QString state() const { return problem() ? ProblemStateWords().value(problem()->State) : QString(); }
     QString status() const { return m_panel->statusLabel()->text(); }
     void enter() { QTest::keyClick(m_panel.get(), Qt::Key_Return); }
@@ -87,6 +52,7 @@ protected:
         ASSERT_TRUE(problem()) << m_panel->LastLoadError.toStdString();
     }
 
+    ScopedPanelObjects m_objects;
     ScriptedUiService m_ui;
     ScopedUiService m_scope{&m_ui};
     std::unique_ptr<TQMXProblemPanel> m_panel;
@@ -105,7 +71,7 @@ TEST_F(PanelCheck, TypedAnswerAndEnterCompleteTheExercise)
     EXPECT_EQ(problem()->Tries, 0);
     EXPECT_TRUE(m_ui.requests().isEmpty());
 
-    type(QString::number(x()));
+    answer()->Type(QString::number(x()));
     EXPECT_TRUE(m_panel->ActionButton(TPanelButton::CheckAnswer)->isEnabled());
     EXPECT_TRUE(m_panel->ActionButton(TPanelButton::StartOver)->isEnabled());
     enter();
@@ -126,7 +92,7 @@ TEST_F(PanelCheck, ThreeWrongAnswersRevealAndLockTheAnswer)
 {
     load("check.qmx");
     const QString wrong = QString::number(x() + 1);
-    type(wrong);
+    answer()->Type(wrong);
     enter();
     enter();
     EXPECT_EQ(m_ui.texts(), QStringList({"Please try again.", "Please try again."}));
@@ -157,17 +123,17 @@ TEST_F(PanelCheck, StartOverClearsOrRestartsWithTheSameValuesAndSimilarDrawsNewO
 {
     load("check.qmx");
     const int first = x();
-    type(QStringLiteral("oops"));
+    answer()->Type(QStringLiteral("oops"));
     enter();
     EXPECT_EQ(problem()->Tries, 1);
     // The Start Over button clears the answers.
     m_panel->ActionButton(TPanelButton::StartOver)->click();
-    EXPECT_TRUE(typed().isEmpty());
+    EXPECT_TRUE(answer()->Response.isEmpty());
     EXPECT_EQ(problem()->Tries, 0);
     EXPECT_FALSE(m_panel->ActionButton(TPanelButton::CheckAnswer)->isEnabled());
 
     // The control's StartOver shows the problem again from its first step.
-    type(QString::number(first));
+    answer()->Type(QString::number(first));
     enter();
     ASSERT_EQ(state(), "complete");
     m_panel->StartOver();
@@ -175,10 +141,10 @@ TEST_F(PanelCheck, StartOverClearsOrRestartsWithTheSameValuesAndSimilarDrawsNewO
     EXPECT_EQ(problem()->CurrentStep->Name(), "ask");
     EXPECT_EQ(x(), first);
     EXPECT_FALSE(answer()->Locked);
-    EXPECT_TRUE(typed().isEmpty());
+    EXPECT_TRUE(answer()->Response.isEmpty());
 
     // Similar Exercise: the same document with values drawn again.
-    type(QString::number(first));
+    answer()->Type(QString::number(first));
     enter();
     ASSERT_EQ(m_panel->ShownButtons(), QStringList({"btnSimilarExercise"}));
     m_panel->ActionButton(TPanelButton::SimilarExercise)->click();
@@ -193,7 +159,7 @@ TEST_F(PanelCheck, InATestItemEnterChangesNothing)
     EXPECT_EQ(m_panel->ShownButtons(),
               QStringList({"btnCheckAnswerTest", "btnReload", "btnShowAnswer", "btnPrintQuestion"}));
     EXPECT_EQ(status(), "Enter any number or expression in the edit field.");
-    type(QString::number(x()));
+    answer()->Type(QString::number(x()));
     enter();
     m_panel->CheckAnswer();
     EXPECT_EQ(state(), "waitinginput");
@@ -203,7 +169,7 @@ TEST_F(PanelCheck, InATestItemEnterChangesNothing)
 
     // Its own Check Answer says right or wrong; nothing is possible: 0%.
     m_panel->ActionButton(TPanelButton::CheckAnswerTest)->click();
-    type(QStringLiteral("0"));
+    answer()->Type(QStringLiteral("0"));
     m_panel->ActionButton(TPanelButton::CheckAnswerTest)->click();
     ASSERT_EQ(m_ui.requests().size(), 2);
     EXPECT_EQ(m_ui.requests()[0].text, "Your input is correct.\r\nScore: 0%");
@@ -224,7 +190,7 @@ TEST_F(PanelCheck, GuidedSolutionKeepsTheValuesAndBackToExerciseDrawsNewOnes)
     load("check_package.zip");
     EXPECT_EQ(m_panel->ShownAides(), QStringList({"mail", "print", "guidedsolution", "sampleproblem"}));
     const int exerciseX = x();
-    type(QStringLiteral("1"));
+    answer()->Type(QStringLiteral("1"));
     enter();
     QTest::mouseClick(m_panel->findChild<QAbstractButton *>(QStringLiteral("btnLAGuidedSoln")), Qt::LeftButton);
     ASSERT_TRUE(problem());
@@ -239,7 +205,7 @@ TEST_F(PanelCheck, GuidedSolutionKeepsTheValuesAndBackToExerciseDrawsNewOnes)
     m_panel->OpenGuidedSolution();
     EXPECT_EQ(problem(), guided);
 
-    type(QString::number(exerciseX), "g1");
+    answer("g1")->Type(QString::number(exerciseX));
     enter();
     EXPECT_EQ(state(), "complete");
     EXPECT_EQ(m_panel->ShownButtons(), QStringList({"btnBackToEx"}));
@@ -404,7 +370,8 @@ TEST_F(PanelCheck, ActionButtonsStandFromTheRightOfTheBottomBar)
     EXPECT_EQ(over->geometry(), QRect(bar->width() - 5 - 145 - 8 - 145, 5, 145, 22));
     EXPECT_EQ(m_panel->bottomBar()->height(), 33);
     const QImage shot = m_panel->grab().toImage();
-    testsupport::saveShot(shot, QStringLiteral("panel-waiting"));
+    if (const QString dir = qEnvironmentVariable("QB_SHOTS"); !dir.isEmpty())
+        shot.save(dir + QStringLiteral("/panel-waiting.png"));
     // The bar is drawn in its colour under the buttons' row.
     EXPECT_EQ(shot.pixelColor(bar->geometry().center().x() - 100, bar->geometry().top() + 3), QColor(78, 131, 183));
 }
@@ -412,7 +379,7 @@ TEST_F(PanelCheck, ActionButtonsStandFromTheRightOfTheBottomBar)
 TEST_F(PanelCheck, TheProblemsSubmitRequestChecksAfterTheKeyHandler)
 {
     load("check.qmx");
-    type(QString::number(x()));
+    answer()->Type(QString::number(x()));
     ASSERT_TRUE(problem()->OnSubmit);
     problem()->OnSubmit(problem());
     EXPECT_EQ(state(), "waitinginput") << "the check waits for the event loop";
@@ -438,14 +405,14 @@ TEST_F(PanelCheck, HalfPointsRestartAsksThenDrawsNewValuesOnce)
     EXPECT_EQ(x(), first);
 
     answerWith = mrOk;
-    type(QStringLiteral("1"));
+    answer()->Type(QStringLiteral("1"));
     enter();
     m_panel->RestartForHalfPoints();
     EXPECT_EQ(problem()->PointMultiplier, 0.5);
     EXPECT_NE(x(), first);
     EXPECT_EQ(state(), "waitinginput");
     EXPECT_EQ(problem()->Tries, 0);
-    EXPECT_TRUE(typed().isEmpty());
+    EXPECT_TRUE(answer()->Response.isEmpty());
 }
 
 TEST_F(PanelCheck, PageTextsAreShownAsTheyStand)

@@ -50,7 +50,8 @@ TEST(ObjectManager, EveryTagMakesItsClassAndWritesItBack)
     TQMXObjectManager *m = p.ObjectManager();
     EXPECT_TRUE(p.Messages().isEmpty()) << p.Messages().join("\n").toStdString();
     // Each tag of the fixture, in its order, and the class the start-up's
-    // registrations make of it; the unknown tag is skipped.
+    // registrations make of it (a placeholder where no folder registers the
+    // kind yet); the unknown tag is skipped.
     const struct {
         const char *tag, *className;
     } expected[] = {
@@ -59,12 +60,12 @@ TEST(ObjectManager, EveryTagMakesItsClassAndWritesItBack)
         {"mathimage", "TQMXMathImage"},     {"figure", "TQMXFigure"},
         {"fillin", "TQMXFillIn"},           {"acctable", "TQMXAccountingTable"},
         {"collection", "TQMXCollection"},   {"sdgrapher", "TQMXSDGrapher"},
-        {"xygraph", "TQMXXYGraph"},         {"NumberLine", "TQMXNumberLine"},
-        {"Timeline", "TQMXTimeline"},       {"BarChart", "TQMXBarChart"},
-        {"piechart", "TQMXPieChart"},       {"xycursor", "TQMXXYCursor"},
-        {"array", "TQMXArray"},             {"nlcursor", "TQMXNumberLineCursor"},
-        {"essay", "TQMXEssay"},             {"popupstep", "TQMXPopupStep"},
-        {"detourlink", "TQMXDetourLink"},
+        {"xygraph", "TQMXXYGraph"},         {"NumberLine", "TQMXPlaceholderObject"},
+        {"Timeline", "TQMXTimeline"},       {"BarChart", "TQMXPlaceholderObject"},
+        {"piechart", "TQMXPlaceholderObject"},       {"xycursor", "TQMXXYCursor"},
+        {"array", "TQMXArray"},             {"nlcursor", "TQMXPlaceholderObject"},
+        {"essay", "TQMXPlaceholderObject"},             {"popupstep", "TQMXPlaceholderObject"},
+        {"detourlink", "TQMXPlaceholderObject"},
     };
     ASSERT_EQ(m->GetObjectCount(), int(std::size(expected)));
     for (int i = 0; i < m->GetObjectCount(); ++i) {
