@@ -43,6 +43,17 @@ void typeAndErase(benchmark::State &state, TKXEqEditor &editor, bool windowed = 
 {
     const QSize window(800, 300);
     QImage image(window, QImage::Format_ARGB32_Premultiplied);
+    if (!windowed) {
+        // The whole control is rendered into one image made beforehand at
+        // the larger of its two sizes, as a window's buffer is made once,
+        // not at each keystroke (the first touch of fresh pages would be
+        // timed instead of the editor).
+        editor.Model().KeyPress(u'7');
+        const QSize typedSize = editor.size();
+        editor.Model().KeyDown(Qt::Key_Backspace, Qt::NoModifier);
+        image = QImage(typedSize.expandedTo(editor.size()), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+    }
     bool typed = false;
     for (auto _ : state) {
         if (typed)
@@ -51,8 +62,8 @@ void typeAndErase(benchmark::State &state, TKXEqEditor &editor, bool windowed = 
             editor.Model().KeyPress(u'7');
         typed = !typed;
         if (!windowed) {
-            if (image.size() != editor.size())
-                image = QImage(editor.size(), QImage::Format_ARGB32_Premultiplied);
+            if (!QRect(QPoint(), image.size()).contains(editor.rect()))
+                image = QImage(image.size().expandedTo(editor.size()), QImage::Format_ARGB32_Premultiplied);
             editor.render(&image);
             continue;
         }
@@ -62,6 +73,8 @@ void typeAndErase(benchmark::State &state, TKXEqEditor &editor, bool windowed = 
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["nodes"] = countNodes(&editor.EqDocument());
+    state.counters["width"] = editor.width();
+    state.counters["height"] = editor.height();
 }
 
 void BM_Keystroke(benchmark::State &state)

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -71,14 +72,34 @@ void BM_ParseMeasurePaintNested(benchmark::State &state)
 {
     app();
     const QString text = eqbench::nestedEquationText(int(state.range(0)));
+    int nodes = 0;
+    QSize size;
+    // One bitmap of the equation's size, made beforehand and cleared before
+    // each paint as a window's buffer is (BM_KeystrokeNestedWhole reuses
+    // its image the same way).
+    std::unique_ptr<Bitmap> bmp;
+    {
+        TKXEqDocument doc;
+        doc.SetText(text);
+        doc.UpdateLayout();
+        bmp = std::make_unique<Bitmap>(std::max(1, doc.GetWidth()), std::max(1, doc.GetHeight()));
+    }
     for (auto _ : state) {
         TKXEqDocument doc;
         doc.SetText(text);
         doc.UpdateLayout();
-        Bitmap bmp(std::max(1, doc.GetWidth()), std::max(1, doc.GetHeight()));
-        doc.Paint(bmp.canvas());
+        if (!bmp || bmp->width() < doc.GetWidth() || bmp->height() < doc.GetHeight())
+            bmp = std::make_unique<Bitmap>(std::max(1, doc.GetWidth()), std::max(1, doc.GetHeight()));
+        else
+            bmp->clear(Colors::clWhite);
+        doc.Paint(bmp->canvas());
+        nodes = countNodes(&doc);
+        size = QSize(doc.GetWidth(), doc.GetHeight());
         benchmark::DoNotOptimize(doc.GetWidth());
     }
+    state.counters["nodes"] = nodes;
+    state.counters["width"] = size.width();
+    state.counters["height"] = size.height();
 }
 BENCHMARK(BM_ParseMeasurePaintNested)->Arg(7)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosecond);
 

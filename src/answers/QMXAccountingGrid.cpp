@@ -168,6 +168,9 @@ void TQMXAccountingGrid::FocusTableCell(int col, int row)
 void TQMXAccountingGrid::FocusCellForEditing(int col, int row)
 {
     KXGridGuarded("focus cell", [&] {
+        // The focus comes to the grid for this cell: it must not enter on
+        // the first input cell instead.
+        const QScopedValueRollback<bool> placing(m_placingFocus, true);
         FocusTableCell(col, row);
         ShowEditor();
         if (TKXInplaceEdit *editor = InplaceEditor(); editor && editor->isVisible())
@@ -207,7 +210,7 @@ void TQMXAccountingGrid::onFocusChanged(QWidget *old, QWidget *now)
     const auto inside = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
     // Only focus coming from elsewhere enters the grid (not its own editor
     // handing the focus back, nor a pick list).
-    if (!inside(now) || inside(old) || (old && old->window() != window()))
+    if (m_placingFocus || !inside(now) || inside(old) || (old && old->window() != window()))
         return;
     FocusFirstInputCell();
 }

@@ -116,6 +116,8 @@ private:
     TColor m_backColor = Colors::clWhite;
     bool m_autoSize = false;
     bool m_rebuilding = false;
+    // Set while a chosen cell takes the focus (FocusCellForEditing).
+    bool m_placingFocus = false;
     bool m_editReadOnly = false;
     QPoint m_hintCell{-1, -1};
     QMetaObject::Connection m_focusConnection;

@@ -277,6 +277,9 @@ TQMXGradeCode TQMXInputField::CheckResponse()
         }
         if (doc.GetCount() == 0)
             return gcEmpty;
+        // Rows pair their brackets as they are measured: measure the whole
+        // answer once so that a matched bracket is known to be matched.
+        doc.GetMetrics();
         if (!doc.IsComplete())
             return gcIncomplete;
         if (!doc.IsMatched())

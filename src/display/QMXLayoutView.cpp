@@ -19,7 +19,14 @@ TQMXLayoutView::TQMXLayoutView(TQMXProblem *problem, QWidget *page, QObject *par
 {
 }
 
-TQMXLayoutView::~TQMXLayoutView() = default;
+// The display goes with its panels, and the answer controls placed in them:
+// what the student entered is already in the answer objects. The problem
+// may be gone by now, so the view frees the panels it made itself.
+TQMXLayoutView::~TQMXLayoutView()
+{
+    for (const QPointer<QWidget> &panel : std::as_const(m_panels))
+        delete panel.data();
+}
 
 TQMXLayoutManager *TQMXLayoutView::Layout() const { return m_problem ? m_problem->GetLayoutManager() : nullptr; }
 
@@ -39,6 +46,12 @@ void TQMXLayoutView::Build()
             old->deleteLater();
             frame->Panel = nullptr;
         }
+    for (const QPointer<QWidget> &panel : std::as_const(m_panels))
+        if (panel) {
+            panel->hide();
+            panel->deleteLater();
+        }
+    m_panels.clear();
     layout->PrepareShownFrames();
     layout->AttachViews(this, this);
     QWidget *pagePanel = m_page;
@@ -59,6 +72,7 @@ void TQMXLayoutView::Build()
         });
         panel->show();
         frame->Panel = panel;
+        m_panels.append(panel);
     }
     for (QObject *child : pagePanel->children())
         if (child->property("qmxTag").toInt() == kSeparatorTag) {

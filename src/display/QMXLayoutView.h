@@ -9,6 +9,7 @@
 
 #include "problem/QMXLayoutManager.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -50,5 +51,7 @@ private:
 
     TQMXProblem *m_problem;
     QPointer<QWidget> m_page;
+    // The frame panels this view made; freed with it.
+    QList<QPointer<QWidget>> m_panels;
     QSize m_lastSize;
 };

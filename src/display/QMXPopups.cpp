@@ -15,7 +15,6 @@
 #include "problem/QMXStep.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -48,17 +47,6 @@ QWidget *makeBand(QWidget *parent, const char *name, int height)
     w->setPalette(pal);
     w->setFixedHeight(height);
     return w;
-}
-
-void measureFont(TQMXProblem *problem, int &charWidth, int &lineHeight)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    if (problem && problem->Styles() && !problem->Styles()->textStyles.empty())
-        font = problem->Styles()->textStyles.front().font(96);
-    const QFontMetrics fm(font);
-    charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
-    lineHeight = std::max(1, fm.height());
 }
 
 // The width a popup asks for, no wider than the panel it is shown over, so
@@ -125,7 +113,7 @@ TfrmPopupMsg::TfrmPopupMsg(QWidget *owner, TQMXProblem *problem, TQMXMessage *me
     connect(m_needHelp, &QPushButton::clicked, this, &TfrmPopupMsg::needHelp);
 
     m_contentHeight = 0;
-    measureFont(problem, m_charWidth, m_lineHeight);
+    MeasureProblemFont(problem, m_charWidth, m_lineHeight);
     StepIndex = -1;
     ArrangeButtons();
     ShowNextStep();
@@ -361,7 +349,7 @@ TfrmHintConfirmation::TfrmHintConfirmation(QWidget *owner, TQMXProblem *problem,
     if (widthChars <= 0)
         widthChars = 70;
     int cw = 10, lh = 10;
-    measureFont(problem, cw, lh);
+    MeasureProblemFont(problem, cw, lh);
     QWidget *top = makeBand(this, "pnlTop", 25);
     QWidget *bottom = makeBand(this, "pnlBottom", kBottomHeight);
     m_ok = new QPushButton(QStringLiteral("OK"), bottom);

@@ -202,12 +202,15 @@ void TKXEqNode::InvalidateUpward()
         return;
     }
     if (g_measureDepth == 0) {
-        // The walk stops here; the document still hears of the edit.
-        const TKXEqNode *root = this;
-        while (root->m_parent)
-            root = root->m_parent;
-        if (root->m_isDocument)
-            root->m_document->ContentEdited();
+        // The walk stops here; the document at the root still hears of the
+        // edit. It is found from document to document, not node by node,
+        // so building a deep tree stays linear.
+        for (TKXEqDocument *doc = m_document; doc; doc = doc->m_parent ? doc->m_parent->m_document : nullptr) {
+            if (!doc->m_parent) {
+                doc->ContentEdited();
+                break;
+            }
+        }
     }
 }
 
@@ -410,6 +413,8 @@ void TKXEqList::MeasureChildren()
 {
     for (TKXEqNode *child : m_children)
         child->GetMetrics(ChildStyle(child));
+    m_childrenComplete =
+        std::all_of(m_children.begin(), m_children.end(), [](const TKXEqNode *c) { return c->IsComplete(); });
 }
 
 TKXEqNode *TKXEqList::NodeAt(int x, int y)
@@ -432,6 +437,11 @@ bool TKXEqList::IsMatched() const
 
 bool TKXEqList::IsComplete() const
 {
+    // Measuring found it, and every change of a row's children since would
+    // have dropped the metrics: fractions ask it of their rows at each
+    // measure, which must not walk the whole subtree again.
+    if (HasMetrics())
+        return m_childrenComplete;
     return std::all_of(m_children.begin(), m_children.end(), [](const TKXEqNode *c) { return c->IsComplete(); });
 }
 

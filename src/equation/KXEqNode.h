@@ -310,4 +310,6 @@ protected:
 private:
     friend class TKXEqNode;
     TKXEqNodeList m_children;
+    // Every child complete, as the last measuring found (see IsComplete).
+    bool m_childrenComplete = true;
 };

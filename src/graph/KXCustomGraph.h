@@ -1,23 +1,23 @@
-// The control on which every two-dimensional graph is drawn: XY graphs of
-// content, the drawing grapher, number lines, pie and bar charts. It owns
-// three axes and keeps, by kind, the parts drawn in it (plots, regions,
-// labels, shapes, draggable points), which are objects owned by the graph or
-// by another of its parts. It lays the plot rectangle out and renders
-// everything into its picture in a fixed order: background, regions,
-// shapes, grid, outline, axes, titles, plots clipped to the plot rectangle,
-// region markers, labels; each draggable point then lives on a transparent
-// layer of its own, so moving it recomposes only the layers.
+// The control on which every two-dimensional graph is shown: XY graphs of
+// content, the drawing grapher, number lines, pie and bar charts. It is a
+// thin view over a graph::GraphModel it hosts (axes, parts, layout): it
+// turns Qt input into the model's hit tests and moves of draggable points,
+// fires the control's events, shows hints and the pointer shape, and keeps
+// a picture rendered by graph::Render for its own size. The model's members
+// stay reachable here through forwarders.
 //
-// Rendering is lazy: every property setter of the graph, its axes and its
-// parts ends in Changed(), which marks the picture stale; it is rendered
-// once, before the next paint (or on Render()).
+// Rendering is lazy: every change of the model marks the picture stale; it
+// is rendered once, before the next paint (or on Render()). Moving a
+// draggable point repaints only its layer.
 #pragma once
 
 #include "graph/BitmapLayers.h"
 #include "graph/Bitmap32.h"
+#include "graph/GraphModel.h"
+#include "graph/GraphRenderer.h"
+#include "graph/KXGraphEvents.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXRect.h"
-#include "utils/KXNumberStyle.h"
 
 #include <QList>
 #include <QPointer>
@@ -27,118 +27,106 @@
 #include <memory>
 
 class TKXGraphPart;
-class TKXGraphLabel;
 class TKXGraphBlob;
 class TKXGraphHintWindow;
-class TKXCustomGraph;
 
-enum TKXGraphTitlePosition { tpTop, tpBottom };
-
-using TKXFormatNumberEvent = std::function<QString(TKXCustomGraph *sender, double value, const QString &format)>;
-using TKXGraphClickEvent = std::function<void(TKXCustomGraph *sender, double x, double y)>;
-using TKXGraphRightClickEvent =
-    std::function<void(TKXCustomGraph *sender, int pixelX, int pixelY, double x, double y)>;
-// The control's own mouse events: the buttons held (for a press or release,
-// the button that changed), the modifier keys and the pixel.
-using TKXGraphMouseEvent = std::function<void(TKXCustomGraph *sender, Qt::MouseButtons buttons,
-                                              Qt::KeyboardModifiers shift, int x, int y)>;
-// A handler may set key to 0 to keep the graph from using it.
-using TKXGraphKeyEvent = std::function<void(TKXCustomGraph *sender, int &key, Qt::KeyboardModifiers shift)>;
-// A handler sets updateGraph to ask for an immediate repaint.
-using TKXGraphLabelEvent = std::function<void(TKXCustomGraph *sender, TKXGraphLabel *label, bool &updateGraph)>;
-
-// The kinds by which the graph files its parts; a part tells its kind when
-// it is made and keeps it.
-enum class TKXGraphPartKind { Other, Plot, Region, Label, Shape, Blob };
-
-class TKXCustomGraph : public QWidget
+class TKXCustomGraph : public QWidget, public graph::GraphModelHost
 {
     Q_OBJECT
+    // The hosted model comes first: the reference members below point into it.
+    graph::GraphModel *const m_model;
+
 public:
     explicit TKXCustomGraph(QWidget *parent = nullptr);
     ~TKXCustomGraph() override;
 
+    graph::GraphModel *Model() const { return m_model; }
+    graph::GraphModel *HostedModel() const override { return m_model; }
+    // The control that hosts a model, or null.
+    static TKXCustomGraph *ViewOf(const graph::GraphModel *model);
+
     // ---- layout ----
-    TKXRect GetMargins() const { return m_margins; }
-    void SetMargins(int left, int top, int right, int bottom);
-    void SetMarginLeft(int v) { SetMargins(v, m_margins.Top, m_margins.Right, m_margins.Bottom); }
-    void SetMarginTop(int v) { SetMargins(m_margins.Left, v, m_margins.Right, m_margins.Bottom); }
-    void SetMarginRight(int v) { SetMargins(m_margins.Left, m_margins.Top, v, m_margins.Bottom); }
-    void SetMarginBottom(int v) { SetMargins(m_margins.Left, m_margins.Top, m_margins.Right, v); }
-    TKXRect GetExtraMargins() const { return m_extraMargins; }
-    void SetExtraMargins(int left, int top, int right, int bottom);
-    bool GetIsotropic() const { return m_isotropic; }
-    void SetIsotropic(bool value);
-    bool GetSquareGraph() const { return m_squareGraph; }
-    void SetSquareGraph(bool value);
-    bool GetAlignPlotTop() const { return m_alignPlotTop; }
-    void SetAlignPlotTop(bool value);
-    bool GetAutoAdjustMargins() const { return m_autoAdjustMargins; }
-    void SetAutoAdjustMargins(bool value);
+    TKXRect GetMargins() const { return m_model->GetMargins(); }
+    void SetMargins(int left, int top, int right, int bottom) { m_model->SetMargins(left, top, right, bottom); }
+    void SetMarginLeft(int v) { auto m = GetMargins(); SetMargins(v, m.Top, m.Right, m.Bottom); }
+    void SetMarginTop(int v) { auto m = GetMargins(); SetMargins(m.Left, v, m.Right, m.Bottom); }
+    void SetMarginRight(int v) { auto m = GetMargins(); SetMargins(m.Left, m.Top, v, m.Bottom); }
+    void SetMarginBottom(int v) { auto m = GetMargins(); SetMargins(m.Left, m.Top, m.Right, v); }
+    TKXRect GetExtraMargins() const { return m_model->GetExtraMargins(); }
+    void SetExtraMargins(int left, int top, int right, int bottom) { m_model->SetExtraMargins(left, top, right, bottom); }
+    bool GetIsotropic() const { return m_model->GetIsotropic(); }
+    void SetIsotropic(bool value) { m_model->SetIsotropic(value); }
+    bool GetSquareGraph() const { return m_model->GetSquareGraph(); }
+    void SetSquareGraph(bool value) { m_model->SetSquareGraph(value); }
+    bool GetAlignPlotTop() const { return m_model->GetAlignPlotTop(); }
+    void SetAlignPlotTop(bool value) { m_model->SetAlignPlotTop(value); }
+    bool GetAutoAdjustMargins() const { return m_model->GetAutoAdjustMargins(); }
+    void SetAutoAdjustMargins(bool value) { m_model->SetAutoAdjustMargins(value); }
     // The plot rectangle of the last layout, in control pixels.
-    const TKXRect &GetPlotRect() const { return m_plotRect; }
+    const TKXRect &GetPlotRect() const { return m_model->GetPlotRect(); }
 
     // ---- look ----
-    TColor GetColor() const { return m_color; }
-    void SetColor(TColor value);
-    TColor GetPlotColor() const { return m_plotColor; }
-    void SetPlotColor(TColor value);
-    const FontValue &GetFont() const { return m_font; }
-    int GetMajorTickLength() const { return m_majorTickLength; }
-    void SetMajorTickLength(int value);
-    int GetMinorTickLength() const { return m_minorTickLength; }
-    void SetMinorTickLength(int value);
-    bool GetShowGrid() const { return m_showGrid; }
-    void SetShowGrid(bool value);
-    TColor GetGridColor() const { return m_gridColor; }
-    void SetGridColor(TColor value);
-    bool GetShowOutline() const { return m_showOutline; }
-    void SetShowOutline(bool value);
-    TColor GetOutlineColor() const { return m_outlineColor; }
-    void SetOutlineColor(TColor value);
-    bool GetClipFunctions() const { return m_clipFunctions; }
-    void SetClipFunctions(bool value);
+    TColor GetColor() const { return m_model->GetColor(); }
+    void SetColor(TColor value) { m_model->SetColor(value); }
+    TColor GetPlotColor() const { return m_model->GetPlotColor(); }
+    void SetPlotColor(TColor value) { m_model->SetPlotColor(value); }
+    const FontValue &GetFont() const { return m_model->GetFont(); }
+    int GetMajorTickLength() const { return m_model->GetMajorTickLength(); }
+    void SetMajorTickLength(int value) { m_model->SetMajorTickLength(value); }
+    int GetMinorTickLength() const { return m_model->GetMinorTickLength(); }
+    void SetMinorTickLength(int value) { m_model->SetMinorTickLength(value); }
+    bool GetShowGrid() const { return m_model->GetShowGrid(); }
+    void SetShowGrid(bool value) { m_model->SetShowGrid(value); }
+    TColor GetGridColor() const { return m_model->GetGridColor(); }
+    void SetGridColor(TColor value) { m_model->SetGridColor(value); }
+    bool GetShowOutline() const { return m_model->GetShowOutline(); }
+    void SetShowOutline(bool value) { m_model->SetShowOutline(value); }
+    TColor GetOutlineColor() const { return m_model->GetOutlineColor(); }
+    void SetOutlineColor(TColor value) { m_model->SetOutlineColor(value); }
+    bool GetClipFunctions() const { return m_model->GetClipFunctions(); }
+    void SetClipFunctions(bool value) { m_model->SetClipFunctions(value); }
 
     // ---- title ----
-    const QString &GetTitle() const { return m_title; }
-    void SetTitle(const QString &value);
-    const FontValue &GetTitleFont() const { return m_titleFont; }
-    void SetTitleFont(const FontValue &font);
-    TKXGraphTitlePosition GetTitlePosition() const { return m_titlePosition; }
-    void SetTitlePosition(TKXGraphTitlePosition value);
-    int GetTitleMarginLeft() const { return m_titleMarginLeft; }
-    int GetTitleMarginRight() const { return m_titleMarginRight; }
-    void SetTitleMargins(int left, int right);
+    const QString &GetTitle() const { return m_model->GetTitle(); }
+    void SetTitle(const QString &value) { m_model->SetTitle(value); }
+    const FontValue &GetTitleFont() const { return m_model->GetTitleFont(); }
+    void SetTitleFont(const FontValue &font) { m_model->SetTitleFont(font); }
+    TKXGraphTitlePosition GetTitlePosition() const { return m_model->GetTitlePosition(); }
+    void SetTitlePosition(TKXGraphTitlePosition value) { m_model->SetTitlePosition(value); }
+    int GetTitleMarginLeft() const { return m_model->GetTitleMarginLeft(); }
+    int GetTitleMarginRight() const { return m_model->GetTitleMarginRight(); }
+    void SetTitleMargins(int left, int right) { m_model->SetTitleMargins(left, right); }
 
-    // ---- number settings kept for content ----
-    int CurrencyType = 0;
-    TKXNumberStyle Numbers;
+    // ---- number settings kept for content (the model's fields) ----
+    int &CurrencyType;
+    TKXNumberStyle &Numbers;
+    TKXFormatNumberEvent &OnFormatNumber;
 
     // ---- axes ----
-    TKXGraphAxis *AxisX() const { return m_axisX.get(); }
-    TKXGraphAxis *AxisY() const { return m_axisY.get(); }
-    TKXGraphAxis *AltAxisY() const { return m_altAxisY.get(); }
+    TKXGraphAxis *AxisX() const { return m_model->AxisX(); }
+    TKXGraphAxis *AxisY() const { return m_model->AxisY(); }
+    TKXGraphAxis *AltAxisY() const { return m_model->AltAxisY(); }
     // Exchanges the X and Y axis objects (horizontal bar charts).
-    void SwapAxes();
+    void SwapAxes() { m_model->SwapAxes(); }
 
     // ---- parts ----
-    int GetPartCount() const;
+    int GetPartCount() const { return m_model->GetPartCount(); }
     // Regions, shapes, plots, labels, blobs in that order; null past the end.
-    TKXGraphPart *GetPart(int index) const;
-    int GetPlotCount() const { return int(m_plots.size()); }
-    TKXGraphPart *GetPlot(int i) const { return m_plots.value(i); }
-    int GetRegionCount() const { return int(m_regions.size()); }
-    TKXGraphPart *GetRegion(int i) const { return m_regions.value(i); }
-    int GetLabelCount() const { return int(m_labels.size()); }
-    TKXGraphLabel *GetLabel(int i) const;
-    int GetShapeCount() const { return int(m_shapes.size()); }
-    TKXGraphPart *GetShape(int i) const { return m_shapes.value(i); }
-    int GetBlobCount() const { return int(m_blobs.size()); }
-    TKXGraphBlob *GetBlob(int i) const;
+    TKXGraphPart *GetPart(int index) const { return m_model->GetPart(index); }
+    int GetPlotCount() const { return m_model->GetPlotCount(); }
+    TKXGraphPart *GetPlot(int i) const { return m_model->GetPlot(i); }
+    int GetRegionCount() const { return m_model->GetRegionCount(); }
+    TKXGraphPart *GetRegion(int i) const { return m_model->GetRegion(i); }
+    int GetLabelCount() const { return m_model->GetLabelCount(); }
+    TKXGraphLabel *GetLabel(int i) const { return m_model->GetLabel(i); }
+    int GetShapeCount() const { return m_model->GetShapeCount(); }
+    TKXGraphPart *GetShape(int i) const { return m_model->GetShape(i); }
+    int GetBlobCount() const { return m_model->GetBlobCount(); }
+    TKXGraphBlob *GetBlob(int i) const { return m_model->GetBlob(i); }
     int GetControlCount() const { return int(m_controls.size()); }
     QWidget *GetControl(int i) const { return m_controls.value(i); }
     // All parts of a kind, in list order (a copy: parts may go meanwhile).
-    QList<TKXGraphPart *> PartsOfKind(TKXGraphPartKind kind) const;
+    QList<TKXGraphPart *> PartsOfKind(TKXGraphPartKind kind) const { return m_model->PartsOfKind(kind); }
 
     // Frees the regions, plots, labels, child controls and shapes, keeping
     // those tagged keepTag when it is not 0 (a control's tag is its "Tag"
@@ -148,30 +136,26 @@ public:
     // Copies into this graph the parts of `source` (its direct children in
     // order) tagged with one of `tags`; parts that cannot copy themselves
     // are skipped.
-    void CopyParts(QObject *source, const QList<int> &tags);
+    void CopyParts(QObject *source, const QList<int> &tags) { m_model->CopyParts(source, tags, this); }
 
     // ---- input state ----
     // The blob pressed with the left button, until the drag ends.
-    TKXGraphBlob *GetDragBlob() const;
-    void SetDragBlob(TKXGraphBlob *blob);
-    TKXGraphBlob *GetFocusedBlob() const;
-    // Moves the keyboard focus: the old blob hears it lost the focus, the
-    // new one (when it is one of this graph's) that it gained it, and is
-    // asked to move where it is.
-    void SetFocusedBlob(TKXGraphBlob *blob);
-    TKXGraphBlob *GetMouseBlob() const;
-    // The blob that follows the pointer; one not of this graph clears it.
-    void SetMouseBlob(TKXGraphBlob *blob);
-    TKXGraphLabel *GetHoverLabel() const { return m_hoverLabel; }
-    void SetHoverLabel(TKXGraphLabel *label) { m_hoverLabel = label; }
+    TKXGraphBlob *GetDragBlob() const { return m_model->GetDragBlob(); }
+    void SetDragBlob(TKXGraphBlob *blob) { m_model->SetDragBlob(blob); }
+    TKXGraphBlob *GetFocusedBlob() const { return m_model->GetFocusedBlob(); }
+    void SetFocusedBlob(TKXGraphBlob *blob) { m_model->SetFocusedBlob(blob); }
+    TKXGraphBlob *GetMouseBlob() const { return m_model->GetMouseBlob(); }
+    void SetMouseBlob(TKXGraphBlob *blob) { m_model->SetMouseBlob(blob); }
+    TKXGraphLabel *GetHoverLabel() const { return m_model->GetHoverLabel(); }
+    void SetHoverLabel(TKXGraphLabel *label) { m_model->SetHoverLabel(label); }
     // The plot nearest to the last left press outside the blobs.
-    TKXGraphPart *GetClickedPlot() const { return m_clickedPlot; }
-    void SetClickedPlot(TKXGraphPart *plot) { m_clickedPlot = plot; }
+    TKXGraphPart *GetClickedPlot() const { return m_model->GetClickedPlot(); }
+    void SetClickedPlot(TKXGraphPart *plot) { m_model->SetClickedPlot(plot); }
     // The part whose hint is shown, or null.
     TKXGraphPart *GetHintPart() const { return m_hintPart; }
     TKXGraphHintWindow *HintWindow() const;
-    int GrabOffsetX = 0;
-    int GrabOffsetY = 0;
+    int &GrabOffsetX;
+    int &GrabOffsetY;
     // The pointer shape over the graph when no blob asks for another.
     void SetBaseCursor(const QCursor &cursor);
 
@@ -180,7 +164,6 @@ public:
     std::function<void(TKXCustomGraph *sender, Qt::KeyboardModifiers shift, double x, double y)> OnGraphMouseMove;
     TKXGraphLabelEvent OnLabelEnter;
     TKXGraphLabelEvent OnLabelLeave;
-    TKXFormatNumberEvent OnFormatNumber;
     TKXGraphMouseEvent OnMouseDown;
     TKXGraphMouseEvent OnMouseMove;
     TKXGraphMouseEvent OnMouseUp;
@@ -189,10 +172,10 @@ public:
     // ---- input (pixels of the control) ----
     // The first visible blob other than the mouse blob hit at the pixel,
     // else the visible mouse blob, else null.
-    TKXGraphBlob *BlobAt(int x, int y);
+    TKXGraphBlob *BlobAt(int x, int y) { return m_model->BlobAt(x, y); }
     // Sets ClickedPlot to the nearest plot within 3.5 pixels (the first of
     // equals), visible or not.
-    void PickPlot(int x, int y);
+    void PickPlot(int x, int y) { m_model->PickPlot(x, y); }
     // Fires label enter and leave notifications; true when a handler asked
     // for a repaint.
     bool UpdateLabelHover(double x, double y);
@@ -212,64 +195,62 @@ public:
 
     // ---- rendering ----
     // Marks the picture stale and asks for a repaint; every setter ends here.
-    virtual void Changed();
+    virtual void Changed() { m_model->Changed(); }
     bool IsDirty() const { return m_dirty; }
-    // How many times the picture has been rendered (moves of blobs do not
-    // render it).
+    // How many times the control rendered its picture (moves of blobs do
+    // not render it).
     int RenderCount() const { return m_renderCount; }
     // Renders the picture at the control's size when it is stale.
     void Render();
-    // Renders the whole graph into a bitmap, laid out for the bitmap's size.
+    // Renders the whole graph into a bitmap of the control's size (laying
+    // the model out for it first); Render calls it, so a view may extend it.
     virtual void PaintGraph(Bitmap32 &bmp);
+    // Steps of PaintGraph on the current layout.
+    void DrawBackground(Bitmap32 &bmp) { graph::DrawBackground(*m_model, bmp); }
+    void DrawTitle(Bitmap32 &bmp) { graph::DrawTitle(*m_model, bmp); }
+    void DrawPlots(Bitmap32 &bmp) { graph::DrawPlots(*m_model, bmp); }
+    // Hooks of views with a chart of their own (empty here): the room kept
+    // beside the plot in the layout pass, and the chart drawn after the plots.
+    void AdjustPlotRect(const graph::TextMeasure &, TKXRect &) override {}
+    void DrawChart(Bitmap32 &) override {}
+    // Results of the last layout pass: the row next to which the graph
+    // title sits, the lowest row and the leftmost column the axis
+    // decorations reach.
+    const graph::GraphLayout &CurrentLayout() const { return m_model->CurrentLayout(); }
+    int GetTitleY() const { return CurrentLayout().TitleY; }
+    int GetLabelsBottom() const { return CurrentLayout().LabelsBottom; }
+    int GetLabelsLeft() const { return CurrentLayout().LabelsLeft; }
     // The rendered picture and the layers of the draggable points.
     Bitmap32 &Buffer() { return m_buffer; }
-    BitmapLayers &Layers() { return m_layers; }
+    BitmapLayers &Layers() { return m_model->Layers(); }
     // The picture with the layers composed over it (rendered first if stale).
     QImage Picture();
 
     // ---- conversions ----
-    int PercentToPixelX(double x) const;
-    int PercentToPixelY(double y) const;
-    TFixed PercentToFixedX(double x) const;
-    TFixed PercentToFixedY(double y) const;
+    int PercentToPixelX(double x) const { return m_model->PercentToPixelX(x); }
+    int PercentToPixelY(double y) const { return m_model->PercentToPixelY(y); }
+    TFixed PercentToFixedX(double x) const { return m_model->PercentToFixedX(x); }
+    TFixed PercentToFixedY(double y) const { return m_model->PercentToFixedY(y); }
     void DrawVertGuide(Bitmap32 &bmp, int lineStyle, TColor color, double x)
     {
-        DrawVertGuide32(bmp, lineStyle, Color32FromColor(color), x);
+        m_model->DrawVertGuide32(bmp, lineStyle, Color32FromColor(color), x);
     }
     void DrawHorzGuide(Bitmap32 &bmp, int lineStyle, TColor color, double y)
     {
-        DrawHorzGuide32(bmp, lineStyle, Color32FromColor(color), y);
+        m_model->DrawHorzGuide32(bmp, lineStyle, Color32FromColor(color), y);
     }
-    // The same in a colour with alpha.
-    void DrawVertGuide32(Bitmap32 &bmp, int lineStyle, TColor32 color, double x);
-    void DrawHorzGuide32(Bitmap32 &bmp, int lineStyle, TColor32 color, double y);
-
-    // ---- what the axes report while they paint ----
-    int TitleY = 0;
-    int LabelsBottom = 0;
-    int LabelsLeft = 0;
-    // Pushes TitleY outward (down for a title below the plot, up above it).
-    void TrackTitleY(int y);
+    void DrawVertGuide32(Bitmap32 &bmp, int lineStyle, TColor32 color, double x)
+    {
+        m_model->DrawVertGuide32(bmp, lineStyle, color, x);
+    }
+    void DrawHorzGuide32(Bitmap32 &bmp, int lineStyle, TColor32 color, double y)
+    {
+        m_model->DrawHorzGuide32(bmp, lineStyle, color, y);
+    }
 
 protected:
-    virtual void PlaceAxes();
-    virtual void DrawTitle(Bitmap32 &bmp);
-    virtual void DrawPlots(Bitmap32 &bmp);
-    virtual void DrawChart(Bitmap32 &) {}
-    virtual void DrawBackground(Bitmap32 &bmp);
-    virtual void AdjustPlotRect(Bitmap32 &, TKXRect &) {}
     virtual void GraphMouseDown(double x, double y);
     virtual void GraphRightMouseDown(int pixelX, int pixelY, double x, double y);
-
-    void CalcLayout(Bitmap32 &bmp, const TKXRect &client);
-    void CalcScales();
-    void DrawRegions(Bitmap32 &bmp);
-    void DrawShapes(Bitmap32 &bmp);
-    void DrawGrid(Bitmap32 &bmp);
-    void DrawOutline(Bitmap32 &bmp);
-    void DrawRegionMarkers(Bitmap32 &bmp);
-    void DrawLabels(Bitmap32 &bmp);
-    void RebuildBlobLayers(Bitmap32 &bmp);
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -283,57 +264,17 @@ protected:
     void childEvent(QChildEvent *event) override;
 
 private:
-    friend class TKXGraphPart;
-    friend class TKXGraphBlob;
-    // Called by a blob as it is freed, while it is still whole.
-    void ForgetBlob(TKXGraphBlob *blob);
+    void modelChanged();
     void updatePointer(QPoint p);
     void hideHint();
-    // Called by parts as they join or leave this graph.
-    void InsertPart(TKXGraphPart *part);
-    void RemovePart(TKXGraphPart *part);
-    QList<TKXGraphPart *> *listOf(TKXGraphPartKind kind);
-    void setPixelRanges(const TKXRect &r);
     void scheduleRender();
 
-    TKXRect m_margins{20, 20, 20, 20};
-    TKXRect m_extraMargins;
-    TColor m_color = Colors::clBtnFace;
-    TColor m_plotColor = Colors::clWindow;
-    FontValue m_font{QStringLiteral("Arial"), 8};
-    TKXRect m_plotRect;
-    int m_majorTickLength = 5;
-    int m_minorTickLength = 3;
-    bool m_showGrid = false;
-    TColor m_gridColor = Colors::clGrayText;
-    bool m_isotropic = true;
-    bool m_squareGraph = false;
-    bool m_alignPlotTop = false;
-    bool m_autoAdjustMargins = true;
-    QString m_title;
-    FontValue m_titleFont;
-    TKXGraphTitlePosition m_titlePosition = tpTop;
-    int m_titleMarginLeft = 0;
-    int m_titleMarginRight = 0;
-    bool m_showOutline = false;
-    TColor m_outlineColor = 0;
-    bool m_clipFunctions = true;
-
-    QList<TKXGraphPart *> m_plots, m_regions, m_labels, m_shapes, m_blobs;
     QList<QWidget *> m_controls;
-    TKXGraphPart *m_dragBlob = nullptr;
-    TKXGraphPart *m_focusedBlob = nullptr;
-    TKXGraphPart *m_mouseBlob = nullptr;
-    TKXGraphLabel *m_hoverLabel = nullptr;
-    TKXGraphPart *m_clickedPlot = nullptr;
     TKXGraphPart *m_hintPart = nullptr;
     QPointer<TKXGraphHintWindow> m_hintWindow;
     Qt::CursorShape m_baseCursor = Qt::ArrowCursor;
 
-    std::unique_ptr<TKXGraphAxis> m_axisX, m_axisY, m_altAxisY;
     Bitmap32 m_buffer;
-    BitmapLayers m_layers;
-    QSize m_viewSize;
     bool m_dirty = true;
     int m_renderCount = 0;
     bool m_renderScheduled = false;

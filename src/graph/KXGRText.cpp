@@ -35,25 +35,53 @@ QFont scaledFont(const FontValue &font, int factor)
     return f;
 }
 
+// The supersampled font, flags and sizes of a text as DrawTextAA draws it.
+struct ShapedText
+{
+    QFont font;
+    QString drawable;
+    int qflags = 0;
+    int factor = 1;
+    int ssWidth = 0, ssHeight = 0, outWidth = 0, outHeight = 0;
+};
+
+ShapedText shapeText(const FontValue &fontValue, const QString &text, int level, unsigned flags, int width)
+{
+    ShapedText s;
+    s.factor = 1 << level;
+    s.font = scaledFont(fontValue, s.factor);
+    s.drawable = fontValue.drawableText(text);
+    s.qflags = toQtFlags(flags);
+    const QFontMetrics metrics(s.font);
+    const int wrapWidth = std::max(0, width) * s.factor;
+    const QRect measured =
+        metrics.boundingRect(QRect(0, 0, std::max(wrapWidth, 1), 0), s.qflags & ~Qt::AlignVCenter, s.drawable);
+    s.ssWidth = measured.width();
+    s.ssHeight = measured.height();
+    if (level > 0)
+        s.ssWidth = (s.ssWidth / s.factor + 1) * s.factor;
+    s.outWidth = s.ssWidth / s.factor;
+    s.outHeight = s.ssHeight / s.factor;
+    return s;
+}
+
 } // namespace
+
+QSize MeasureTextAA(const FontValue &font, const QString &text, int level, unsigned flags, int width)
+{
+    const ShapedText s = shapeText(font, text, std::clamp(level, 0, 4), flags, width);
+    return QSize(s.outWidth, s.outHeight);
+}
 
 void DrawTextAA(Bitmap32 &bmp, const QString &text, int level, TColor32 color, QRect &rect, unsigned flags)
 {
     using namespace TextFlags;
     level = std::clamp(level, 0, 4);
-    const int factor = 1 << level;
-    const QFont font = scaledFont(bmp.font(), factor);
-    const QString drawable = bmp.font().drawableText(text);
-    const int qflags = toQtFlags(flags);
-    const QFontMetrics metrics(font);
-    const int wrapWidth = std::max(0, rect.width()) * factor;
-    const QRect measured = metrics.boundingRect(QRect(0, 0, std::max(wrapWidth, 1), 0), qflags & ~Qt::AlignVCenter,
-                                                drawable);
-    int ssWidth = measured.width();
-    const int ssHeight = measured.height();
-    if (level > 0)
-        ssWidth = (ssWidth / factor + 1) * factor;
-    const int outWidth = ssWidth / factor, outHeight = ssHeight / factor;
+    const ShapedText s = shapeText(bmp.font(), text, level, flags, rect.width());
+    const QFont &font = s.font;
+    const QString &drawable = s.drawable;
+    const int qflags = s.qflags, factor = s.factor;
+    const int ssWidth = s.ssWidth, ssHeight = s.ssHeight, outWidth = s.outWidth, outHeight = s.outHeight;
     if (flags & DT_CALCRECT) {
         rect = QRect(rect.left(), rect.top(), outWidth, outHeight);
         return;

@@ -72,6 +72,9 @@ void DrawTextAA(Bitmap32 &bmp, const QString &text, int level, TColor32 color, Q
 // line breaks start new lines), and word-wrapped within a width.
 QSize TextExtentAA(Bitmap32 &bmp, const QString &text, int level);
 QSize TextExtentWrappedAA(Bitmap32 &bmp, const QString &text, int level, int maxWidth);
+// The size DrawTextAA gives the text in a font, with its flags and (for a
+// word break) the width to wrap at; no bitmap needed.
+QSize MeasureTextAA(const FontValue &font, const QString &text, int level, unsigned flags, int width);
 
 // Left <= Right and Top <= Bottom.
 void NormalizeRect(QRect &r);

@@ -1,6 +1,6 @@
 #include "graph/KXGraphAxis.h"
 
-#include "graph/KXCustomGraph.h"
+#include "graph/GraphModel.h"
 #include "graph/KXFormatFloat.h"
 #include "graph/KXStoreChange.h"
 #include "utils/KXMath.h"
@@ -9,7 +9,7 @@
 
 using graphstore::store;
 
-TKXGraphAxis::TKXGraphAxis(TKXCustomGraph *graph, int orientation)
+TKXGraphAxis::TKXGraphAxis(graph::GraphModel *graph, int orientation)
     : m_graph(graph), m_orientation(orientation), m_labelFont(graph->GetFont()), m_titleFont(graph->GetFont())
 {
 }

@@ -18,9 +18,14 @@
 #include <memory>
 #include <optional>
 
-class TKXCustomGraph;
 class TKXGraphAxis;
 struct TKXRect;
+namespace graph {
+class GraphModel;
+class TextMeasure;
+struct AxisLayout;
+struct GraphLayout;
+} // namespace graph
 
 enum class TKXGraphAxisType { Linear, Log };
 enum TKXGraphAxisOrigin { aoZero, aoMinimum, aoMaximum, aoCustom };
@@ -38,11 +43,11 @@ public:
     static constexpr int kArrowLength = 15;
 
     // Orientation 0 is horizontal (X), 1 vertical (Y).
-    TKXGraphAxis(TKXCustomGraph *graph, int orientation);
+    TKXGraphAxis(graph::GraphModel *graph, int orientation);
     TKXGraphAxis(const TKXGraphAxis &) = delete;
     TKXGraphAxis &operator=(const TKXGraphAxis &) = delete;
 
-    TKXCustomGraph *Graph() const { return m_graph; }
+    graph::GraphModel *Graph() const { return m_graph; }
     bool IsVertical() const { return m_orientation == 1; }
     int Orientation() const { return m_orientation; }
     void SetOrientation(int orientation);
@@ -138,24 +143,32 @@ public:
     // Kept for the content objects; the graph does not read it.
     bool Zoomed = false;
 
-    // ---- painting and measuring (KXGraphAxisDraw.cpp) ----
-    void DrawAxis(Bitmap32 &bmp);
-    void DrawArrows(Bitmap32 &bmp);
-    void DrawTitle(Bitmap32 &bmp);
-    void DrawGrid(Bitmap32 &bmp, TColor color);
+    // ---- layout (KXGraphAxisLayout.cpp) ----
     // Room that labels, ticks, arrows and the title need outside the plot
-    // rectangle on each side.
-    TKXRect MeasureLabels(Bitmap32 &bmp);
+    // rectangle on each side, for the pixels and position the axis has now.
+    TKXRect MeasureLabels(const graph::TextMeasure &measure);
+    // Builds the ticks and places the marks, the labels and the end arrows
+    // for the final plot rectangle, pushing the layout's title row and
+    // label edges outward.
+    void LayoutDecorations(const graph::TextMeasure &measure, graph::AxisLayout &out, graph::GraphLayout &layout);
+    // Places the title; runs after every axis has placed its decorations.
+    void LayoutTitle(const graph::TextMeasure &measure, graph::AxisLayout &out, graph::GraphLayout &layout) const;
     // The signed length of a tick's mark and the signed distance of its label.
     void TickGeometry(const TKXGraphTick &tick, int &mark, int &labelDistance) const;
+
+    // ---- painting a laid-out axis (KXGraphAxisDraw.cpp) ----
+    void DrawAxis(Bitmap32 &bmp, const graph::AxisLayout &layout) const;
+    void DrawTitle(Bitmap32 &bmp, const graph::AxisLayout &layout) const;
+    void DrawGrid(Bitmap32 &bmp, TColor color) const;
 
     void Changed();
 
 private:
     bool pixelInRange(int p) const;
-    QSize titleExtent(Bitmap32 &bmp) const;
+    QSize titleExtent(const graph::TextMeasure &measure) const;
+    void drawArrows(Bitmap32 &bmp) const;
 
-    TKXCustomGraph *m_graph;
+    graph::GraphModel *m_graph;
     int m_orientation;
     bool m_visible = true;
     double m_minimum = -10;

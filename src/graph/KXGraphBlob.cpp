@@ -14,7 +14,7 @@ TKXGraphBlob::~TKXGraphBlob()
 {
     // The graph forgets the blob (and drops its layer) while it is still a
     // whole blob; the part's own destructor then files it out of the lists.
-    if (TKXCustomGraph *graph = GetGraph())
+    if (graph::GraphModel *graph = GetGraph())
         graph->ForgetBlob(this);
 }
 
@@ -79,7 +79,7 @@ void TKXGraphBlob::SetSnapOriginY(double value) { setSnap(m_snapOriginY, value);
 
 void TKXGraphBlob::GetSnapLimits(double &xMin, double &xMax, double &yMin, double &yMax)
 {
-    TKXCustomGraph *graph = GetGraph();
+    graph::GraphModel *graph = GetGraph();
     if (!graph)
         return;
     // The axis range shrunk to the grid points inside it; the small nudge
@@ -110,7 +110,7 @@ void TKXGraphBlob::snapToTicks(TKXGraphAxis *axis, double &v) const
 
 void TKXGraphBlob::ConstrainLocation(double &x, double &y)
 {
-    TKXCustomGraph *graph = GetGraph();
+    graph::GraphModel *graph = GetGraph();
     if (!graph)
         return;
     double xMin = graph->AxisX()->GetMinimum(), xMax = graph->AxisX()->GetMaximum();
@@ -147,15 +147,15 @@ void TKXGraphBlob::MoveTo(TKXGraphBlobState state, double x, double y)
     if (SameValueRel(x, m_locationX) && SameValueRel(y, m_locationY))
         return;
     StoreLocation(x, y);
-    TKXCustomGraph *graph = GetGraph();
+    graph::GraphModel *graph = GetGraph();
     if (graph && state == gbKeyMove && graph->GetMouseBlob() == this)
-        QCursor::setPos(graph->mapToGlobal(QPoint(ViewX(), ViewY())));
+        graph->RequestPointer(QPoint(ViewX(), ViewY()));
     RedrawLayer();
 }
 
 void TKXGraphBlob::StepBy(int stepsX, int stepsY)
 {
-    TKXCustomGraph *graph = GetGraph();
+    graph::GraphModel *graph = GetGraph();
     if (!graph)
         return;
     const auto next = [](double location, double step, const TKXGraphAxis *axis) {
@@ -183,7 +183,7 @@ bool TKXGraphBlob::GetTrackMouse() const
 
 void TKXGraphBlob::SetTrackMouse(bool value)
 {
-    TKXCustomGraph *graph = GetGraph();
+    graph::GraphModel *graph = GetGraph();
     if (!graph || GetTrackMouse() == value)
         return;
     graph->SetMouseBlob(value ? this : nullptr);
@@ -197,7 +197,7 @@ bool TKXGraphBlob::GetFocused() const
 
 void TKXGraphBlob::SetFocused(bool value)
 {
-    TKXCustomGraph *graph = GetGraph();
+    graph::GraphModel *graph = GetGraph();
     if (!graph || GetFocused() == value)
         return;
     graph->SetFocusedBlob(value ? this : nullptr);
@@ -232,7 +232,7 @@ TKXGraphBlob *TKXGraphBlob::HitTest(double, double)
 
 BitmapLayer *TKXGraphBlob::Layer() const
 {
-    TKXCustomGraph *graph = GetGraph();
+    graph::GraphModel *graph = GetGraph();
     return graph ? graph->Layers().layerOf(this) : nullptr;
 }
 
@@ -259,6 +259,6 @@ void TKXGraphBlob::RedrawLayer()
 
 void TKXGraphBlob::InvalidateGraph()
 {
-    if (TKXCustomGraph *graph = GetGraph())
-        graph->update();
+    if (graph::GraphModel *graph = GetGraph())
+        graph->LayersChanged();
 }

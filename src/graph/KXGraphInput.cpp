@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr double kPickDistance = 3.5;
-constexpr double kShapeHintDistance = 1.75;
-
 QPoint pixelOf(const QMouseEvent *event)
 {
     const QPointF p = event->position();
@@ -118,7 +115,7 @@ void TKXCustomGraph::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
         return;
     if (button == Qt::LeftButton) {
         QPointer<TKXGraphBlob> blob = BlobAt(x, y);
-        m_dragBlob = blob.data();
+        SetDragBlob(blob.data());
         if (blob) {
             if (blob->CanMove) {
                 SetFocusedBlob(blob);
@@ -155,7 +152,7 @@ void TKXCustomGraph::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers s
         moved = true;
     }
     // A drag whose release was lost (the button is no longer held) ends here.
-    if (m_dragBlob && !(buttons & Qt::LeftButton))
+    if (GetDragBlob() && !(buttons & Qt::LeftButton))
         EndDrag();
     TKXGraphBlob *drag = GetDragBlob();
     if (!drag || !drag->GetVisible() || !(buttons & Qt::LeftButton)) {
@@ -192,7 +189,7 @@ void TKXCustomGraph::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift
 void TKXCustomGraph::EndDrag()
 {
     QPointer<TKXGraphBlob> blob = GetDragBlob();
-    m_dragBlob = nullptr;
+    SetDragBlob(nullptr);
     if (blob)
         blob->MoveTo(gbMouseUp, blob->GetLocationX(), blob->GetLocationY());
     setCursor(m_baseCursor);
@@ -208,57 +205,10 @@ bool TKXCustomGraph::KeyDown(int key, Qt::KeyboardModifiers shift)
     // A handler that set the key to 0 consumed it: it goes nowhere else.
     if (key == 0)
         return true;
-    TKXGraphBlob *blob = GetFocusedBlob();
-    if (!blob || !blob->GetVisible() || !blob->CanMove)
-        return false;
-    switch (key) {
-    case Qt::Key_Left:
-        blob->StepBy(-1, 0);
-        return true;
-    case Qt::Key_Up:
-        blob->StepBy(0, 1);
-        return true;
-    case Qt::Key_Right:
-        blob->StepBy(1, 0);
-        return true;
-    case Qt::Key_Down:
-        blob->StepBy(0, -1);
-        return true;
-    default:
-        return false;
-    }
+    return m_model->StepFocusedBlob(key);
 }
 
 // ---- finding what is under the pointer ----------------------------------------------
-
-TKXGraphBlob *TKXCustomGraph::BlobAt(int x, int y)
-{
-    const double gx = AxisX()->PixelToValue(x);
-    const double gy = AxisY()->PixelToValue(y);
-    TKXGraphBlob *mouse = GetMouseBlob();
-    for (TKXGraphPart *part : PartsOfKind(TKXGraphPartKind::Blob)) {
-        auto *blob = static_cast<TKXGraphBlob *>(part);
-        if (blob == mouse || !blob->GetVisible())
-            continue;
-        if (TKXGraphBlob *hit = blob->HitTest(gx, gy))
-            return hit;
-    }
-    return mouse && mouse->GetVisible() ? mouse : nullptr;
-}
-
-void TKXCustomGraph::PickPlot(int x, int y)
-{
-    TKXGraphPart *best = nullptr;
-    double bestDistance = kPickDistance;
-    for (TKXGraphPart *plot : PartsOfKind(TKXGraphPartKind::Plot)) {
-        const double d = plot->DistanceTo(x, y);
-        if (d >= 0 && d < bestDistance) {
-            best = plot;
-            bestDistance = d;
-        }
-    }
-    m_clickedPlot = best;
-}
 
 bool TKXCustomGraph::UpdateLabelHover(double x, double y)
 {
@@ -272,20 +222,16 @@ bool TKXCustomGraph::UpdateLabelHover(double x, double y)
             if (const TKXGraphLabelEvent &own = enter ? label->OnEnter : label->OnLeave)
                 own(this, label, update);
     };
-    TKXGraphLabel *hit = nullptr;
-    const QList<TKXGraphPart *> labels = PartsOfKind(TKXGraphPartKind::Label);
-    for (auto it = labels.rbegin(); it != labels.rend() && !hit; ++it)
-        if (auto *label = static_cast<TKXGraphLabel *>(*it); label->HitTest(x, y))
-            hit = label;
-    if (hit == m_hoverLabel)
+    TKXGraphLabel *hit = m_model->LabelAt(x, y);
+    if (hit == GetHoverLabel())
         return false;
     QPointer<TKXGraphLabel> entered(hit);
-    if (TKXGraphLabel *old = m_hoverLabel) {
-        m_hoverLabel = nullptr;
+    if (TKXGraphLabel *old = GetHoverLabel()) {
+        SetHoverLabel(nullptr);
         notify(old, false);
     }
     if (entered) {
-        m_hoverLabel = entered.data();
+        SetHoverLabel(entered.data());
         notify(entered.data(), true);
     }
     if (update)
@@ -295,29 +241,7 @@ bool TKXCustomGraph::UpdateLabelHover(double x, double y)
 
 void TKXCustomGraph::ShowPartHint(int x, int y)
 {
-    TKXGraphPart *best = nullptr;
-    double bestDistance = -1;
-    const QList<TKXGraphPart *> shapes = PartsOfKind(TKXGraphPartKind::Shape);
-    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
-        if ((*it)->Hint.isEmpty())
-            continue;
-        const double d = (*it)->DistanceTo(x, y);
-        if (d >= 0 && d < kPickDistance) {
-            best = *it;
-            bestDistance = kShapeHintDistance;
-            break;
-        }
-    }
-    const QList<TKXGraphPart *> plots = PartsOfKind(TKXGraphPartKind::Plot);
-    for (auto it = plots.rbegin(); it != plots.rend(); ++it) {
-        if ((*it)->Hint.isEmpty())
-            continue;
-        const double d = (*it)->DistanceTo(x, y);
-        if (d >= 0 && d < kPickDistance && (bestDistance < 0 || d < bestDistance)) {
-            best = *it;
-            bestDistance = d;
-        }
-    }
+    TKXGraphPart *best = m_model->HintPartAt(x, y);
     if (!best) {
         hideHint();
         return;

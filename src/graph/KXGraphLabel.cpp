@@ -30,7 +30,7 @@ void TKXGraphLabel::SetLocationY(double value)
 TKXGraphLabel::Anchor TKXGraphLabel::GetAnchor() const
 {
     Anchor a;
-    const TKXCustomGraph *g = GetGraph();
+    const graph::GraphModel *g = GetGraph();
     a.ValueX = m_locationX;
     a.ValueY = m_locationY;
     switch (m_units) {
@@ -100,7 +100,7 @@ void TKXGraphLabel::drawAxisTick(Bitmap32 &bmp, const Anchor &a)
 
 void TKXGraphLabel::drawGuides(Bitmap32 &bmp, const Anchor &a)
 {
-    TKXCustomGraph *g = GetGraph();
+    graph::GraphModel *g = GetGraph();
     const TColor32 color = Color32FromColor(m_symbolColor);
     const TKXRect &plot = g->GetPlotRect();
     if (m_extendToXAxis)
@@ -135,7 +135,7 @@ void TKXGraphLabel::drawGuides(Bitmap32 &bmp, const Anchor &a)
 
 void TKXGraphLabel::drawText(Bitmap32 &bmp, const Anchor &a)
 {
-    TKXCustomGraph *g = GetGraph();
+    graph::GraphModel *g = GetGraph();
     const bool onAxis = m_units == XAxis || m_units == YAxis;
     int m = m_labelMargin;
     if (m_symbol != grNone)

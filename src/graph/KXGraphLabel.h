@@ -6,6 +6,7 @@
 #pragma once
 
 #include "graph/KXGRUtils.h"
+#include "graph/KXGraphEvents.h"
 #include "graph/KXGraphPart.h"
 
 enum TKXGraphLocationUnits { PlotCoords, GraphPercent, XAxis, YAxis };

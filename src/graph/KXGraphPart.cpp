@@ -12,13 +12,7 @@ TKXGraphPart::~TKXGraphPart()
 
 void TKXGraphPart::attach()
 {
-    QObject *owner = parent();
-    if (auto *graph = qobject_cast<TKXCustomGraph *>(owner))
-        m_graph = graph;
-    else if (auto *part = qobject_cast<TKXGraphPart *>(owner))
-        m_graph = part->m_graph;
-    else
-        m_graph = nullptr;
+    m_graph = graph::GraphModel::Of(parent());
     if (m_graph)
         m_graph->InsertPart(this);
     for (QObject *child : children())

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "graph/Bitmap32.h"
-#include "graph/KXCustomGraph.h"
+#include "graph/GraphModel.h"
 
 #include <QObject>
 #include <QString>
@@ -22,14 +22,14 @@ class TKXGraphPart : public QObject
 {
     Q_OBJECT
 public:
-    // `owner` is the graph, another part or null; the part joins the owner's
-    // graph at once.
+    // `owner` is the graph (a model or the control hosting one), another
+    // part or null; the part joins the owner's graph at once.
     TKXGraphPart(QObject *owner, TKXGraphPartKind kind);
     ~TKXGraphPart() override;
 
     TKXGraphPartKind Kind() const { return m_kind; }
     // The graph this part belongs to (through its owner), or null.
-    TKXCustomGraph *GetGraph() const { return m_graph; }
+    graph::GraphModel *GetGraph() const { return m_graph; }
     // Moves the part (with the parts it owns) to a new owner.
     void SetOwner(QObject *owner);
     // The graph's Changed, when there is a graph.
@@ -72,12 +72,12 @@ protected:
     void AssignBase(TKXGraphPart &to) const;
 
 private:
-    friend class TKXCustomGraph;
+    friend class graph::GraphModel;
     void attach();
     void detach();
 
     TKXGraphPartKind m_kind;
-    TKXCustomGraph *m_graph = nullptr;
+    graph::GraphModel *m_graph = nullptr;
     int m_tag = 0;
     bool m_visible = true;
     bool m_useAltYAxis = false;

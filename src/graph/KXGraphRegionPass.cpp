@@ -14,7 +14,9 @@
 //    walls; the mask is then blended onto the graph within the plot.
 //
 // Fills are opaque in any colour, black included, so a dark region is kept.
-#include "graph/KXCustomGraph.h"
+#include "graph/GraphRenderer.h"
+
+#include "graph/GraphModel.h"
 
 #include "graph/KXGraphCustomPlot.h"
 #include "graph/KXGraphRegion.h"
@@ -69,18 +71,18 @@ void fringeAndClear(QImage &image)
 
 } // namespace
 
-void TKXCustomGraph::DrawRegions(Bitmap32 &bmp)
+void graph::DrawRegionPass(const GraphModel &model, Bitmap32 &bmp)
 {
-    const QList<TKXGraphPart *> regions = PartsOfKind(TKXGraphPartKind::Region);
+    const QList<TKXGraphPart *> regions = model.PartsOfKind(TKXGraphPartKind::Region);
     if (std::none_of(regions.begin(), regions.end(), [](TKXGraphPart *r) { return r->GetVisible(); }))
         return;
-    const TKXRect &r = m_plotRect;
+    const TKXRect &r = model.GetPlotRect();
     Bitmap32 mask(bmp.width(), bmp.height(), 0);
     HorzLinePx(mask, r.Left - 1, r.Right + 1, r.Top - 1, kMaskColor);
     HorzLinePx(mask, r.Left - 1, r.Right + 1, r.Bottom + 1, kMaskColor);
     VertLinePx(mask, r.Left - 1, r.Top - 1, r.Bottom + 1, kMaskColor);
     VertLinePx(mask, r.Right + 1, r.Top - 1, r.Bottom + 1, kMaskColor);
-    for (TKXGraphPart *part : PartsOfKind(TKXGraphPartKind::Plot)) {
+    for (TKXGraphPart *part : model.PartsOfKind(TKXGraphPartKind::Plot)) {
         auto *plot = dynamic_cast<TKXGraphCustomPlot *>(part);
         if (plot && plot->GetNoRegion())
             continue;

@@ -12,7 +12,7 @@ const TColor32 kMarkerColor = Color32(255, 0, 0, 200);
 
 void TKXGraphShapeBlob::Draw(Bitmap32 &bmp, bool, TColor32)
 {
-    TKXCustomGraph *graph = GetGraph();
+    graph::GraphModel *graph = GetGraph();
     if (!graph)
         return;
     // The view point, so an infinite coordinate sits beyond its axis end.

@@ -183,7 +183,7 @@ void TQMXXYCursor::ControlResized(TQMXXYEdit *box) { UpdateControlSize(box); }
 
 QWidget *TQMXXYCursor::GetFocusControl(TQMXControlInfo *)
 {
-    return m_marker ? m_marker->GetGraph() : nullptr;
+    return m_marker ? TKXCustomGraph::ViewOf(m_marker->GetGraph()) : nullptr;
 }
 
 // ---- keys and focus ----
@@ -249,7 +249,7 @@ void TQMXXYCursor::LockInput(TQMXControlInfo *info)
         ShowAnswerLabel(box);
     Placed = false;
     if (m_marker) {
-        TKXCustomGraph *graph = m_marker->GetGraph();
+        TKXCustomGraph *graph = TKXCustomGraph::ViewOf(m_marker->GetGraph());
         delete m_marker.data();
         if (graph)
             graph->OnKeyDown = nullptr;
@@ -378,7 +378,7 @@ void TQMXXYCursor::AfterEnlarge(QObject *dialog)
     m_marker->SetStyle(copy->GetStyle());
     m_marker->SetFocused(copy->GetFocused());
     m_marker->UpdateAppearance();
-    if (TKXCustomGraph *graph = m_marker->GetGraph())
+    if (TKXCustomGraph *graph = TKXCustomGraph::ViewOf(m_marker->GetGraph()))
         graph->setFocus(Qt::OtherFocusReason);
     m_marker->RedrawLayer();
     SetEmpty(m_marker->GetStyle() != pcPlotted);

@@ -148,7 +148,7 @@ void TQMXXYGraph::ConfigureAxes(TQMXXYGraphControl *control, bool enlargedX, boo
     y->SetValueFormat(enlargedY ? YAxis.FormatEnlarged : YAxis.Format);
     alt->SetValueFormat(YAxis.Format);
     IQMXExprContext *context = ExprContext();
-    control->OnFormatNumber = [context](TKXCustomGraph *, double value, const QString &format) {
+    control->OnFormatNumber = [context](graph::GraphModel *, double value, const QString &format) {
         return context ? context->FormatNumber(value, format) : QString::number(value);
     };
     x->SetLocation(XAxis.Location);

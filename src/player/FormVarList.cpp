@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -119,7 +121,8 @@ TFrmVarList::TFrmVarList(QWidget *owner) : QWidget(owner, Qt::Tool | Qt::WindowS
     pgcMain->addTab(memMeta, QStringLiteral("Meta Data"));
     lstArrays = VarListWidgets::NewReportList(pgcMain, QStringLiteral("lstArrays"),
                                               {QStringLiteral("Name"), QStringLiteral("Values")});
-    connect(lstArrays, &QTreeWidget::itemDoubleClicked, this, [this] { ShowSelectedArray(); });
+    // A double-click (or Enter) on an item opens its array.
+    connect(lstArrays, &QTreeWidget::itemActivated, this, [this] { ShowSelectedArray(); });
     pgcMain->addTab(lstArrays, QStringLiteral("Arrays"));
 
     RestoreState();
@@ -159,8 +162,13 @@ QWidget *TFrmVarList::buildVariablesTab()
     grdVariables->setObjectName(QStringLiteral("grdVariables"));
     grdVariables->Model().SetColCount(VarList::ColumnCount);
     grdVariables->Model().SetHeader(VarList::ColumnTitles());
+    // Each of the first four columns is at least as wide as its title.
+    QHeaderView *header = grdVariables->horizontalHeader();
+    const int titleMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
     for (int c = 0; c < 4; ++c)
-        grdVariables->SetColWidth(c, kColumnWidths[c]);
+        grdVariables->SetColWidth(
+            c, std::max(kColumnWidths[c],
+                        header->fontMetrics().horizontalAdvance(VarList::ColumnTitles().at(c)) + titleMargin));
     column->addWidget(grdVariables, 1);
 
     auto *bottom = new QWidget(page);

@@ -231,14 +231,16 @@ void TKXStringGrid::SetFitRows(bool on)
 
 int TKXStringGrid::FittedHeight(const QString &text, int colWidth) const
 {
+    // A cell is drawn inside its grid lines: one pixel less each way.
+    const int line = showGrid() ? 1 : 0;
     const QFontMetrics metrics(font());
-    const int width = colWidth - 2 * kTextInset;
+    const int width = colWidth - line - 2 * kTextInset;
     if (width <= 0)
         return kDefaultRowHeight;
     if (fitsOnOneLine(text, metrics, width))
-        return metrics.height() + 2 * kTextInset;
+        return metrics.height() + 2 * kTextInset + line;
     QTextLayout layout(layoutText(text), font());
-    return int(std::ceil(layOut(layout, width))) + 2 * kTextInset;
+    return int(std::ceil(layOut(layout, width))) + 2 * kTextInset + line;
 }
 
 void TKXStringGrid::FitRows()

@@ -37,9 +37,15 @@ QTreeWidget *NewReportList(QWidget *parent, const QString &name, const QStringLi
     list->setAllColumnsShowFocus(true);
     list->header()->setSectionsClickable(false);
     list->header()->setStretchLastSection(false);
+    // Grid lines drawn as item borders; a styled item no longer gets the
+    // style's selection background, so the selected row names its own
+    // (else its highlighted text would be drawn white on white).
     list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d4d4d4; "
-                                       "border-bottom: 1px solid #d4d4d4; }"));
+                                       "border-bottom: 1px solid #d4d4d4; }"
+                                       "QTreeView::item:selected { background: palette(highlight); "
+                                       "color: palette(highlighted-text); }"));
     list->setSortingEnabled(true);
+    list->header()->setSortIndicatorShown(false);
     list->sortByColumn(0, Qt::AscendingOrder);
     return list;
 }

@@ -240,17 +240,18 @@ int TQMXLayoutManager::MinFrameHeight(int index) const
     return lines * LineHeight - 2;
 }
 
-void TQMXLayoutManager::Measure()
+void MeasureProblemFont(const TQMXProblem *problem, int &charWidth, int &lineHeight)
 {
-    TQMXProblem *problem = GetProblem();
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(13);
     if (problem && problem->Styles() && !problem->Styles()->textStyles.empty())
         font = problem->Styles()->textStyles.front().font(96);
     const QFontMetrics fm(font);
-    CharWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
-    LineHeight = std::max(1, fm.height());
+    charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
+    lineHeight = std::max(1, fm.height());
 }
+
+void TQMXLayoutManager::Measure() { MeasureProblemFont(GetProblem(), CharWidth, LineHeight); }
 
 void TQMXLayoutManager::PrepareShownFrames()
 {

@@ -22,6 +22,10 @@ class TQMXWindow;
 enum TQMXLayoutType { qmxFull, qmxTopBottom, qmxLeftRight, qmxSplitTop, qmxSplitLeft, qmxSplitRight, qmxSplitBottom };
 const QStringList &LayoutTypeWords();
 
+// The width of "x" and the line height of the problem's first text style
+// (13-pixel Arial without styles): the units frames and popups are sized in.
+void MeasureProblemFont(const TQMXProblem *problem, int &charWidth, int &lineHeight);
+
 // What the layout manager asks of the widgets that show its frames.
 class IQMXFrameViews
 {

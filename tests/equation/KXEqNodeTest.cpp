@@ -337,6 +337,40 @@ TEST_F(EqLayout, KeystrokeInNestedFractionsMeasuresOnlyTheChainAbove)
     EXPECT_EQ(innermost->GetFont().size, 8); // small fractions shrank it
 }
 
+TEST_F(EqLayout, CompletenessFollowsEditsAfterMeasuring)
+{
+    // Fractions three deep, every row filled. Rows keep what measuring
+    // found of their children's completeness: emptying the innermost
+    // denominator after a layout pass must still make the whole equation
+    // incomplete, before the next pass and after it, and filling it again
+    // complete.
+    TKXEqRow *row = &doc;
+    TKXEqRow *innermostDen = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        row->Add(new FixedLeaf(10, 2, 5));
+        auto *fraction = new TKXEqDivide(false);
+        row->Add(fraction);
+        innermostDen = fraction->GetArg(1);
+        innermostDen->Add(new FixedLeaf(10, 2, 5));
+        row = fraction->GetArg(0);
+    }
+    row->Add(new FixedLeaf(10, 2, 5));
+    doc.UpdateLayout();
+    const int shownWidth = doc.GetWidth();
+    EXPECT_TRUE(doc.IsComplete());
+
+    innermostDen->Clear();
+    EXPECT_FALSE(doc.IsComplete());
+    doc.UpdateLayout();
+    EXPECT_FALSE(doc.IsComplete());
+    EXPECT_LT(doc.GetWidth(), shownWidth); // an incomplete fraction is not shown
+
+    innermostDen->Add(new FixedLeaf(10, 2, 5));
+    doc.UpdateLayout();
+    EXPECT_TRUE(doc.IsComplete());
+    EXPECT_EQ(doc.GetWidth(), shownWidth);
+}
+
 TEST_F(EqLayout, ListOperationsKeepParentsRight)
 {
     auto *a = new TKXEqText(QStringLiteral("a"));
@@ -469,6 +503,36 @@ TEST_F(EqLayout, PaintOnlyReadsTheLayoutPass)
     EXPECT_EQ(peek->seen, 0);
     EXPECT_EQ(outside.measures, 0);
     EXPECT_EQ(outside.GetWidth(), 7); // measured on demand outside painting
+}
+
+// Reading where a node sits answers the last layout pass: after an edit it
+// lays out neither the node's parent nor the edited node; the next pass
+// moves it.
+TEST_F(EqLayout, ReadingAPlaceLaysNothingOut)
+{
+    auto *box = new TestComposite(1);
+    doc.Add(box);
+    auto *a = new FixedLeaf(10, 2, 8);
+    auto *b = new FixedLeaf(10, 2, 9);
+    box->Arg(0)->Add(a);
+    box->Arg(0)->Add(b);
+    doc.UpdateLayout();
+    ASSERT_EQ(b->GetLeft(), 8);
+    const QPoint before = b->GetAbsolutePos();
+    const int boxMeasures = box->measures;
+
+    a->w = 20;
+    a->InvalidateUpward();
+    EXPECT_EQ(b->GetLeft(), 8);
+    EXPECT_EQ(b->GetTop(), 0);
+    EXPECT_EQ(b->GetAbsolutePos(), before);
+    EXPECT_EQ(box->Arg(0)->GetLeft(), 0);
+    EXPECT_EQ(a->measures, 1);
+    EXPECT_EQ(box->measures, boxMeasures);
+
+    doc.UpdateLayout();
+    EXPECT_EQ(b->GetLeft(), 20);
+    EXPECT_EQ(a->measures, 2);
 }
 
 // Every node's size, place and font, in tree order.

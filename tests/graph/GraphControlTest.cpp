@@ -141,7 +141,7 @@ TEST(GraphControl, PartsAreFiledAndForgotten)
     EXPECT_EQ(g.GetPart(4), owned);
     EXPECT_EQ(g.GetPart(5), blob);
     EXPECT_EQ(g.GetPart(6), nullptr);
-    EXPECT_EQ(owned->GetGraph(), &g);
+    EXPECT_EQ(owned->GetGraph(), g.Model());
 
     g.SetDragBlob(blob);
     g.SetFocusedBlob(blob);
@@ -168,7 +168,7 @@ TEST(GraphControl, PartsAreFiledAndForgotten)
     label->SetOwner(&other);
     EXPECT_EQ(g.GetLabelCount(), 0);
     EXPECT_EQ(other.GetLabel(0), label);
-    EXPECT_EQ(label->GetGraph(), &other);
+    EXPECT_EQ(label->GetGraph(), other.Model());
 }
 
 TEST(GraphControl, ChangesRenderOnce)

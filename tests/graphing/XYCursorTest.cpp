@@ -464,7 +464,7 @@ TEST(XYCursorOnXYGraph, MarkerSnapsToTheTickSpacingsOfTheGraph)
     OnXYGraph s;
     TQMXXYPointCursor *m = s.cursor->ScreenMarker();
     ASSERT_TRUE(m);
-    EXPECT_EQ(m->GetGraph(), s.graphControl.get());
+    EXPECT_EQ(m->GetGraph(), qobject_cast<TKXCustomGraph *>(s.graphControl.get())->Model());
     EXPECT_EQ(m->GetSnapIntervalX(), 5);
     EXPECT_EQ(m->GetSnapIntervalY(), 1); // a spacing that fails to evaluate
     EXPECT_EQ(m->GetLocationX(), 25);

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -59,7 +60,8 @@ Outcome outcomeOf(TQMXProblem &problem)
     o.failing = verdict.FailingObject ? verdict.FailingObject->Name() : QString();
     o.message = verdict.Message;
     o.lastTry = verdict.LastTry;
-    o.review = problem.SaveReviewDataToString();
+    // The stamp of when it was saved may fall in another second.
+    o.review = problem.SaveReviewDataToString().remove(QRegularExpression(QStringLiteral(" time=\"[^\"]*\"")));
     return o;
 }
 

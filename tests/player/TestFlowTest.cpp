@@ -327,4 +327,22 @@ TEST_F(TestFlow, HomeworkItemsLoadOnceAndKeepTheirFiles)
     EXPECT_FALSE(QFile::exists(m_files[1]));
 }
 
+TEST_F(TestFlow, ItemProblemsKnowTheirExerciseId)
+{
+    for (int i = 0; i < 2; ++i) {
+        auto info = item(i);
+        info->ChapterId = 3;
+        info->SectionId = 2;
+        info->ExerciseId = 7 + i;
+        m_panel->AddExerciseInfo(std::move(info));
+    }
+    m_panel->StartTest(0);
+    ASSERT_TRUE(m_panel->Problem());
+    EXPECT_EQ(m_panel->Problem()->Host.ExerciseId, "3.2.7");
+    m_panel->GoToTestQuestion(1);
+    EXPECT_EQ(m_panel->Problem()->Host.ExerciseId, "3.2.8");
+    m_panel->StartHomework(1);
+    EXPECT_EQ(m_panel->Problem()->Host.ExerciseId, "3.2.8");
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,9 +175,9 @@ TEST_F(VarListTest, ArraysListTheirValuesAndOpenSortedByText)
     form->ShowSelectedArray(); // nothing selected: nothing opens
     EXPECT_TRUE(form->findChildren<TfrmArrayView *>().isEmpty());
 
-    form->lstArrays->topLevelItem(0)->setSelected(true);
+    form->lstArrays->setCurrentItem(form->lstArrays->topLevelItem(0));
     form->ShowSelectedArray();
-    form->ShowSelectedArray(); // a second window beside the first
+    QTest::keyClick(form->lstArrays, Qt::Key_Return); // Enter opens a second window beside the first
     const QList<TfrmArrayView *> windows = form->findChildren<TfrmArrayView *>();
     ASSERT_EQ(windows.size(), 2);
     TfrmArrayView &view = *windows[0];
@@ -289,6 +290,10 @@ TEST_F(VarListTest, ReopensWhereItWasClosedWithTheSameColumnWidths)
     TFrmVarList *form = open();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->size(), QSize(342, 391));
+    // No column title is cut ("Common" is wider than 50 pixels in many fonts).
+    const QFontMetrics titles(form->grdVariables->horizontalHeader()->font());
+    for (int c = 0; c < 4; ++c)
+        EXPECT_GT(form->grdVariables->ColWidth(c), titles.horizontalAdvance(VarList::ColumnTitles().at(c))) << c;
     form->move(123, 145);
     form->resize(400, 420);
     form->grdVariables->SetColWidth(0, 90);

@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace rv;
@@ -37,7 +39,50 @@ std::vector<int> paginate(ReportRenderer &r, int room)
     return heights;
 }
 
+// A control that lays its content out in rows for its width: the narrower,
+// the taller (as answers in columns do).
+class Wrapping : public QWidget
+{
+public:
+    Wrapping() { resize(100, 20); }
+    int resizes = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        ++resizes;
+        const int rows = std::max(1, 1200 / std::max(1, e->size().width()));
+        resize(width(), rows * 20);
+    }
+};
+
 } // namespace
+
+TEST(ReportRenderer, ControlsAsWideAsTheirLineTakeThePrintedLineAndItsHeight)
+{
+    ReportRenderer r;
+    noMargins(r);
+    auto *w = new Wrapping;
+    auto item = std::make_unique<ControlItem>(w);
+    item->percentWidth = 100;
+    item->spacing = 0;
+    r.richView().data().append(std::move(item));
+    r.richView().data().append(block(98));
+    w->setParent(r.richView().viewport());
+    // 6 inches at 600 pixels per inch: 576 screen pixels, so two rows.
+    r.init(600, 3600);
+    EXPECT_EQ(w->width(), 576);
+    EXPECT_EQ(w->height(), 40);
+    const std::vector<Line> &lines = r.formatted().lines;
+    ASSERT_EQ(lines.size(), 2u);
+    // The line holds the control's new height in device pixels; the next line follows it.
+    EXPECT_GE(lines[0].height, 40 * 600 / 96.0);
+    EXPECT_GE(lines[1].top, lines[0].top + 40 * 600 / 96.0);
+    // Laid out again at the same width, the control is left alone.
+    const int resizes = w->resizes;
+    r.init(600, 3600);
+    EXPECT_EQ(w->resizes, resizes);
+}
 
 TEST(ReportRenderer, CutsBetweenLinesAndAlwaysAdvances)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,7 +23,7 @@ public:
     // script: file name under tests/servers ("course_server.py").
     explicit StandInServer(const QString &script, const QStringList &args = {})
     {
-        m_process.setProgram(QStringLiteral("python3"));
+        m_process.setProgram(interpreter());
         m_process.setArguments(QStringList{QStringLiteral(QB_SERVERS_DIR "/") + script} + args);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
@@ -82,6 +83,15 @@ public:
     }
 
 private:
+    // The system's own interpreter when there is one: a version-manager shim
+    // found first on PATH can take seconds to start a script. The stand-ins
+    // use the standard library only, so any Python 3 serves.
+    static QString interpreter()
+    {
+        const QString system = QStringLiteral("/usr/bin/python3");
+        return QFileInfo(system).isExecutable() ? system : QStringLiteral("python3");
+    }
+
     QByteArray readLine()
     {
         while (!m_process.canReadLine()) {

@@ -3,6 +3,8 @@
 #include "platform/hosted/HostedControl.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QPicture>
 #include <QWidget>
 
 namespace rv {
@@ -127,9 +129,30 @@ void drawControl(QPainter &p, const Box &b, const PaintOptions &opt, QPointF ori
     if (w->width() <= 0 || w->height() <= 0)
         return;
     p.save();
+    p.setClipRect(r, Qt::IntersectClip);
     p.translate(r.topLeft());
     p.scale(r.width() / w->width(), r.height() / w->height());
-    w->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (!p.device() || p.device()->devType() != QInternal::Picture) {
+        // Pixels (screen, page images): the control paints straight onto them.
+        w->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        p.restore();
+        return;
+    }
+    // A printed page is a recording. A control painted straight into it can
+    // leave its last clip behind, and the text after it vanishes, so the
+    // control paints into a recording of its own, played into its box.
+    // (Played recordings keep the clip of a text drawn into a rectangle: a
+    // control that draws lines after such a text loses them in print.)
+    QPicture picture;
+    {
+        QPainter q(&picture);
+        w->render(&q, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    // A picture plays itself scaled by its device's resolution over the
+    // target's; the box's scale above is the whole story.
+    if (const QPaintDevice *dev = p.device(); dev->logicalDpiX() > 0 && dev->logicalDpiY() > 0)
+        p.scale(double(picture.logicalDpiX()) / dev->logicalDpiX(), double(picture.logicalDpiY()) / dev->logicalDpiY());
+    p.drawPicture(0, 0, picture);
     p.restore();
 }
 
