@@ -97,6 +97,6 @@ TEST(FigureMathImage, NoReplyShowsTheErrorText)
     TViewPort viewport = UnitViewPort(200, 200);
     TMatrix3x3 m;
     text->Draw(painter, viewport, m);
-    EXPECT_EQ(painter.calls.filter(QStringLiteral("TextOut")), QStringList{QStringLiteral("TextOut (0,188) !Error")});
+    EXPECT_EQ(painter.calls.filter(QStringLiteral("TextOut")).join(u'|').toStdString(), "TextOut (0,188) !Error");
     RegistryStore::setRootFolder({});
 }
