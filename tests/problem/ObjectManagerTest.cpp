@@ -63,9 +63,9 @@ TEST(ObjectManager, EveryTagMakesItsClassAndWritesItBack)
         {"collection", "TQMXCollection"},   {"sdgrapher", "TQMXSDGrapher"},
         {"xygraph", "TQMXXYGraph"},         {"NumberLine", "TQMXPlaceholderObject"},
         {"Timeline", "TQMXTimeline"},       {"BarChart", "TQMXPlaceholderObject"},
-        {"piechart", "TQMXPlaceholderObject"},       {"xycursor", "TQMXXYCursor"},
+        {"piechart", "TQMXPlaceholderObject"}, {"xycursor", "TQMXXYCursor"},
         {"array", "TQMXArray"},             {"nlcursor", "TQMXPlaceholderObject"},
-        {"essay", "TQMXPlaceholderObject"},             {"popupstep", "TQMXPlaceholderObject"},
+        {"essay", "TQMXEssay"},            {"popupstep", "TQMXPlaceholderObject"},
         {"detourlink", "TQMXPlaceholderObject"},
     };
     ASSERT_EQ(m->GetObjectCount(), int(std::size(expected)));
