@@ -1,6 +1,7 @@
 #include "player/PlayerStartup.h"
 
 #include "answers/AnswerKinds.h"
+#include "display/DisplayKinds.h"
 #include "platform/random/Random.h"
 #include "problem/QMXObjectKinds.h"
 
@@ -62,6 +63,7 @@ void registerControlClass()
 void InitObjectKinds()
 {
     InitProblemObjectKinds();
+    InitDisplayKinds();
     InitAnswerKinds();
     InitGraphingKinds();
     InitFigureKinds();

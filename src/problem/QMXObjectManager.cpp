@@ -106,10 +106,12 @@ void TQMXObjectManager::ObjectNameChanged(const QString &oldName, const QString 
         object->ObjectNameChanged(oldName, newName);
 }
 
-void TQMXObjectManager::ImportFromExercise(TQMXProblem *exercise)
+void TQMXObjectManager::ImportFromExercise(TQMXProblem *exercise) { ImportValuesFromExercise(exercise, 0); }
+
+void TQMXObjectManager::ImportValuesFromExercise(TQMXProblem *exercise, int first)
 {
     TQMXProblem *problem = GetProblem();
-    const QList<TQMXNamedObject *> objects = m_holder->Objects();
+    const QList<TQMXNamedObject *> objects = m_holder->Objects().mid(first);
     for (TQMXNamedObject *object : objects) {
         if (!object->Common)
             continue;

@@ -40,6 +40,9 @@ public:
     void StepNameChanged(const QString &oldName, const QString &newName) override;
     void ObjectNameChanged(const QString &oldName, const QString &newName) override;
     void ImportFromExercise(TQMXProblem *exercise) override;
+    // The same for the objects from index `first` on (those a step import
+    // copied from the exercise take the exercise's values).
+    void ImportValuesFromExercise(TQMXProblem *exercise, int first);
     void ClearUndo() override;
 
     // ---- objects ----

@@ -5,6 +5,7 @@
 #include "platform/ui/UiService.h"
 #include "problem/QMXController.h"
 #include "problem/QMXFeedback.h"
+#include "problem/QMXLinks.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXWindowManager.h"
@@ -352,6 +353,23 @@ bool TQMXProblem::StartDetour(const QString &stepName)
     }
     DoChange();
     return true;
+}
+
+void TQMXProblem::DoDetour(const QString &stepName)
+{
+    if (OnDetour)
+        OnDetour(this, stepName);
+}
+
+void TQMXProblem::DoLinkClicked(const QString &linkName, const QString &linkText)
+{
+    if (!QMXLinks::MayOpen(linkName)) {
+        LogMessage(QStringLiteral("Link refused: only http and https links are opened <") + linkName +
+                   QLatin1Char('>'));
+        return;
+    }
+    if (OnLinkClicked)
+        OnLinkClicked(this, linkName, linkText);
 }
 
 void TQMXProblem::ClearInputs()

@@ -85,7 +85,7 @@ TEST(ObjectManager, EveryTagMakesItsClassAndWritesItBack)
     EXPECT_TRUE(m->FindObject("SDG1")->Common);
 
     const QString section = objectsSection(p);
-    for (const char *tag : {"<NumberLine name=\"X2\" min=\"0\" max=\"5\"/>",
+    for (const char *tag : {"<NumberLine name=\"X2\"><axis min=\"0\" max=\"5\" tickspacing=\"1\"/></NumberLine>",
                             "<BarChart name=\"B1\"/>",
                             "<mathimage name=\"M2\" comments=\"author note\" eval=\"1\" offset=\"-2\" expr=\"D[~V1*x, x]\"/>"})
         EXPECT_TRUE(section.contains(QString::fromUtf8(tag))) << tag << "\n" << section.toStdString();
