@@ -61,12 +61,12 @@ TEST(ObjectManager, EveryTagMakesItsClassAndWritesItBack)
         {"mathimage", "TQMXMathImage"},     {"figure", "TQMXFigure"},
         {"fillin", "TQMXFillIn"},           {"acctable", "TQMXAccountingTable"},
         {"collection", "TQMXCollection"},   {"sdgrapher", "TQMXSDGrapher"},
-        {"xygraph", "TQMXXYGraph"},         {"NumberLine", "TQMXPlaceholderObject"},
+        {"xygraph", "TQMXXYGraph"},         {"NumberLine", "TQMXNumberLine"},
         {"Timeline", "TQMXTimeline"},       {"BarChart", "TQMXPlaceholderObject"},
         {"piechart", "TQMXPlaceholderObject"}, {"xycursor", "TQMXXYCursor"},
-        {"array", "TQMXArray"},             {"nlcursor", "TQMXPlaceholderObject"},
-        {"essay", "TQMXEssay"},            {"popupstep", "TQMXPlaceholderObject"},
-        {"detourlink", "TQMXPlaceholderObject"},
+        {"array", "TQMXArray"},             {"nlcursor", "TQMXNumberLineCursor"},
+        {"essay", "TQMXEssay"},            {"popupstep", "TQMXPopupStep"},
+        {"detourlink", "TQMXDetourLink"},
     };
     ASSERT_EQ(m->GetObjectCount(), int(std::size(expected)));
     for (int i = 0; i < m->GetObjectCount(); ++i) {
