@@ -52,15 +52,14 @@ template <class F> void TAbstractGraphTool::ClippedPreview(Bitmap32 &bmp, F &&dr
     if (!graph)
         return;
     const TKXRect &r = graph->GetPlotRect();
-    const QRect plot(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    // Only the plot rectangle of the layer is drawn on: the part of the
-    // layer outside it is kept and restored afterwards.
-    QPainter &painter = bmp.painter();
-    painter.save();
-    painter.setClipRect(plot);
-    draw();
-    bmp.painter().restore();
-    bmp.endPaint();
+    // The preview is drawn on a copy of the layer; only the plot rectangle
+    // of the copy comes back.
+    Bitmap32 scratch;
+    scratch.imageForUpdate() = bmp.image().copy();
+    draw(scratch);
+    scratch.setDrawMode(TDrawMode::dmOpaque);
+    const QRect plot(r.Left, r.Top, r.Right - r.Left + 1, r.Bottom - r.Top + 1);
+    scratch.drawTo(bmp, plot.topLeft(), plot);
 }
 
 void TAbstractGraphTool::DrawClickHandles(Bitmap32 &bmp)
@@ -118,15 +117,15 @@ void TLineGraphTool::DrawLinePreview(Bitmap32 &bmp, double x, double y)
     if (ClickCount() != 1)
         return;
     const TKXGraphPtArray ends{GetClick(0), {x, y}};
-    ClippedPreview(bmp, [&] {
-        PreviewLine(bmp, ends);
+    ClippedPreview(bmp, [&](Bitmap32 &b) {
+        PreviewLine(b, ends);
         const TArrayOfFixedPoint f = ToFixed(ends);
         if (f.size() != 2)
             return;
         if (StartArrow)
-            DrawArrowHead(bmp, f[1], f[0], PreviewColor(), kArrowSize);
+            DrawArrowHead(b, f[1], f[0], PreviewColor(), kArrowSize);
         if (EndArrow)
-            DrawArrowHead(bmp, f[0], f[1], PreviewColor(), kArrowSize);
+            DrawArrowHead(b, f[0], f[1], PreviewColor(), kArrowSize);
     });
 }
 
@@ -143,8 +142,8 @@ void TCircleGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
         const double r = std::hypot(x - c.X, y - c.Y);
         const TArrayOfFixedPoint f = ToFixed({{c.X - r, c.Y + r}, {c.X + r, c.Y - r}});
         if (f.size() == 2)
-            ClippedPreview(bmp, [&] {
-                DrawEllipseOutline(bmp, TFixedRect{f[0].X, f[0].Y, f[1].X, f[1].Y}, PreviewColor(), grSolid,
+            ClippedPreview(bmp, [&](Bitmap32 &b) {
+                DrawEllipseOutline(b, TFixedRect{f[0].X, f[0].Y, f[1].X, f[1].Y}, PreviewColor(), grSolid,
                                    kPreviewWidth);
             });
     }
@@ -165,7 +164,7 @@ void TParabolaGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
         const TKXGraphPtArray samples = EditGeometry::ParabolaPoints(
             ParabolaType, GetClick(0), {x, y}, graph->AxisX()->GetMinimum(), graph->AxisX()->GetMaximum(),
             graph->AxisY()->GetMinimum(), graph->AxisY()->GetMaximum());
-        ClippedPreview(bmp, [&] { PreviewLine(bmp, samples); });
+        ClippedPreview(bmp, [&](Bitmap32 &b) { PreviewLine(b, samples); });
     }
     DrawClickHandles(bmp);
 }
@@ -175,11 +174,11 @@ void TTriangleGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
     DrawLinePreview(bmp, x, y);
     if (ClickCount() == 2) {
         const TKXGraphPt cursor{x, y};
-        ClippedPreview(bmp, [&] {
+        ClippedPreview(bmp, [&](Bitmap32 &b) {
             if (samePoint(cursor, GetClick(0)) || samePoint(cursor, GetClick(1)))
-                PreviewLine(bmp, {GetClick(0), GetClick(1)});
+                PreviewLine(b, {GetClick(0), GetClick(1)});
             else
-                DrawPolygon(bmp, ToFixed({GetClick(0), GetClick(1), cursor}), PreviewColor(), DrawFlags::FillAA,
+                DrawPolygon(b, ToFixed({GetClick(0), GetClick(1), cursor}), PreviewColor(), DrawFlags::FillAA,
                             true, 0);
         });
     }
@@ -190,12 +189,12 @@ void TRectangleGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
 {
     if (ClickCount() == 1) {
         const TKXGraphPt a = GetClick(0);
-        ClippedPreview(bmp, [&] {
+        ClippedPreview(bmp, [&](Bitmap32 &b) {
             if (!same(a.X, x) && !same(a.Y, y))
-                DrawPolygon(bmp, ToFixed({a, {x, a.Y}, {x, y}, {a.X, y}}), PreviewColor(), DrawFlags::FillAA, true,
+                DrawPolygon(b, ToFixed({a, {x, a.Y}, {x, y}, {a.X, y}}), PreviewColor(), DrawFlags::FillAA, true,
                             0);
             else
-                PreviewLine(bmp, {a, {x, y}});
+                PreviewLine(b, {a, {x, y}});
         });
     }
     DrawClickHandles(bmp);
@@ -207,14 +206,14 @@ void TCurve3GraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
     TKXCustomGraph *graph = Manager ? Manager->Control() : nullptr;
     if (graph && ClickCount() == 2) {
         const TKXGraphPt cursor{x, y};
-        ClippedPreview(bmp, [&] {
+        ClippedPreview(bmp, [&](Bitmap32 &b) {
             if (samePoint(cursor, GetClick(0)) || samePoint(cursor, GetClick(1))) {
-                PreviewLine(bmp, {GetClick(0), GetClick(1)});
+                PreviewLine(b, {GetClick(0), GetClick(1)});
                 return;
             }
             const double xSpan = graph->AxisX()->GetMaximum() - graph->AxisX()->GetMinimum();
             const double ySpan = graph->AxisY()->GetMaximum() - graph->AxisY()->GetMinimum();
-            PreviewLine(bmp, EditGeometry::Curve3Samples(GetClick(0), GetClick(1), cursor, xSpan, ySpan, 100));
+            PreviewLine(b, EditGeometry::Curve3Samples(GetClick(0), GetClick(1), cursor, xSpan, ySpan, 100));
         });
     }
     DrawClickHandles(bmp);
@@ -226,11 +225,11 @@ void TCurve4GraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
     if (ClickCount() >= 2) {
         TKXGraphPtArray points = Clicks;
         points.push_back({x, y});
-        ClippedPreview(bmp, [&] {
+        ClippedPreview(bmp, [&](Bitmap32 &b) {
             if (ClickCount() > 2 && !same(x, Clicks.back().X))
-                PreviewLine(bmp, EditGeometry::Curve4Samples(points, 100));
+                PreviewLine(b, EditGeometry::Curve4Samples(points, 100));
             else
-                PreviewLine(bmp, points);
+                PreviewLine(b, points);
         });
     }
     DrawClickHandles(bmp);
@@ -274,7 +273,7 @@ void TPolygonGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
     if (ClickCount() >= 1) {
         TKXGraphPtArray points = Clicks;
         points.push_back({x, y});
-        ClippedPreview(bmp, [&] { PreviewLine(bmp, points); });
+        ClippedPreview(bmp, [&](Bitmap32 &b) { PreviewLine(b, points); });
     }
     DrawClickHandles(bmp);
 }

@@ -374,7 +374,7 @@ void TQMXSDGrapher::PrepareControl(QWidget *, QWidget *control, int &)
             ShowObjects(Refs(m_drawn));
         else if (!Locked)
             PutObjects(c->Manager(), Refs(m_drawn));
-    } else if (c && !Locked && !printing && c->Manager()->ToolKind() == tkNone && !c->DrawingTools.isEmpty()) {
+    } else if (c && !Locked && !printing && !c->DrawingTools.isEmpty() && c->Manager()->GetDrawnObjectCount() == 0) {
         // No palette is shown beside the graph: the tool of the first
         // required kind is ready, so the student can draw at once.
         c->Manager()->SelectTool(c->DrawingTools.first());
