@@ -15,7 +15,6 @@
 
 namespace {
 
-bool same(double a, double b) { return std::abs(a - b) <= 1e-12 * std::max({1.0, std::abs(a), std::abs(b)}); }
 
 // The outline and vertex marks of the selected object, on a layer of their
 // own: a blob that cannot be hit or moved.
@@ -303,8 +302,8 @@ void TGraphManager::CursorMoved(double &x, double &y, int state)
         if (IgnoreNextPress) {
             IgnoreNextPress = false;
         } else if (m_tool) {
-            const bool repeated = m_tool->ClickCount() > 0 && same(m_tool->Clicks.back().X, x) &&
-                                  same(m_tool->Clicks.back().Y, y);
+            const bool repeated = m_tool->ClickCount() > 0 && SameGraphValue(m_tool->Clicks.back().X, x) &&
+                                  SameGraphValue(m_tool->Clicks.back().Y, y);
             if (!repeated) {
                 bool complete = false;
                 m_tool->AddClickPoint(complete, x, y);

@@ -21,6 +21,7 @@
 #include "graphing/KXGraphExprPt.h"
 
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,14 @@ enum TGraphObjectKind : std::uint8_t {
 inline constexpr std::uint8_t kLineStyleSolid = 0;
 inline constexpr std::uint8_t kLineStyleDashed = 1;
 inline constexpr std::uint8_t kNoLineStyle = 2;
+
+// Two coordinates equal but for the last digits of their precision (clicks
+// at one snapped place, degenerate shapes).
+inline bool SameGraphValue(double a, double b)
+{
+    const double scale = std::max({1.0, a < 0 ? -a : a, b < 0 ? -b : b});
+    return (a < b ? b - a : a - b) <= 1e-12 * scale;
+}
 
 class IEditableGraphObject
 {

@@ -19,7 +19,6 @@ constexpr int kHitSamples = 101;
 // Filled kinds are drawn translucent, so the grid shows through.
 constexpr int kFillAlpha = 200;
 
-bool same(double a, double b) { return std::abs(a - b) <= 1e-12 * std::max({1.0, std::abs(a), std::abs(b)}); }
 
 TColor32 withAlpha(TColor32 color, int alpha) { return (color & 0x00FFFFFFu) | (TColor32(alpha) << 24); }
 
@@ -54,7 +53,7 @@ void TGraphLineObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColo
                              TKXGRLineStyle style, bool)
 {
     TKXGraphPtArray ends = points;
-    if (ExtendLine && !(same(points[0].X, points[1].X) && same(points[0].Y, points[1].Y))) {
+    if (ExtendLine && !(SameGraphValue(points[0].X, points[1].X) && SameGraphValue(points[0].Y, points[1].Y))) {
         // Far enough beyond both ends to cross the whole plot.
         const Ranges r = rangesOf(*this);
         const double span = std::abs(r.xMax - r.xMin) + std::abs(r.yMax - r.yMin);
@@ -78,7 +77,7 @@ int TGraphLineObject::HitDistance(double x, double y)
     const TKXGraphPtArray p = GetPointValues();
     if (p.size() != 2 || !GetGraph())
         return -1;
-    if (same(p[0].X, p[1].X) && same(p[0].Y, p[1].Y)) {
+    if (SameGraphValue(p[0].X, p[1].X) && SameGraphValue(p[0].Y, p[1].Y)) {
         const Ranges r = rangesOf(*this);
         return PixelSegmentDistance(*this, {p[0].X, r.yMax}, {p[0].X, r.yMin}, true, {x, y});
     }
@@ -272,7 +271,7 @@ void TGraphRectangleObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, 
                                   TKXGRLineStyle style, bool mask)
 {
     const TKXGraphPt &a = points[0], &b = points[1];
-    if (!same(a.X, b.X) && !same(a.Y, b.Y)) {
+    if (!SameGraphValue(a.X, b.X) && !SameGraphValue(a.Y, b.Y)) {
         fillPolygon(bmp, ToFixed({a, {b.X, a.Y}, b, {a.X, b.Y}}), mask ? color : withAlpha(color, kFillAlpha));
         return;
     }

@@ -19,8 +19,7 @@ namespace {
 constexpr float kPreviewWidth = 1.2f;
 constexpr int kArrowSize = 15;
 
-bool same(double a, double b) { return std::abs(a - b) <= 1e-12 * std::max({1.0, std::abs(a), std::abs(b)}); }
-bool samePoint(const TKXGraphPt &a, const TKXGraphPt &b) { return same(a.X, b.X) && same(a.Y, b.Y); }
+bool samePoint(const TKXGraphPt &a, const TKXGraphPt &b) { return SameGraphValue(a.X, b.X) && SameGraphValue(a.Y, b.Y); }
 
 } // namespace
 
@@ -190,7 +189,7 @@ void TRectangleGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
     if (ClickCount() == 1) {
         const TKXGraphPt a = GetClick(0);
         ClippedPreview(bmp, [&](Bitmap32 &b) {
-            if (!same(a.X, x) && !same(a.Y, y))
+            if (!SameGraphValue(a.X, x) && !SameGraphValue(a.Y, y))
                 DrawPolygon(b, ToFixed({a, {x, a.Y}, {x, y}, {a.X, y}}), PreviewColor(), DrawFlags::FillAA, true,
                             0);
             else
@@ -226,7 +225,7 @@ void TCurve4GraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
         TKXGraphPtArray points = Clicks;
         points.push_back({x, y});
         ClippedPreview(bmp, [&](Bitmap32 &b) {
-            if (ClickCount() > 2 && !same(x, Clicks.back().X))
+            if (ClickCount() > 2 && !SameGraphValue(x, Clicks.back().X))
                 PreviewLine(b, EditGeometry::Curve4Samples(points, 100));
             else
                 PreviewLine(b, points);
