@@ -3,11 +3,11 @@
 // numbers under masks with underlines and borders, fixed text. Measured: a
 // full repaint (open, and locked after grading, which shows correct values
 // and marks) and Rebuild, which takes widths and row heights from the table.
+#include "bench/BenchApp.h"
 #include "answers/QMXAccountingGrid.h"
 #include "answers/QMXAccountingTable.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
-#include "player/PlayerStartup.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,19 +16,7 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench_acctable_grid";
-    static char *argv[] = {name, nullptr};
-    static QApplication *a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto *made = new QApplication(argc, argv);
-        InitObjectKinds();
-        return made;
-    }();
-    return *a;
-}
+QApplication &app() { return benchapp::withObjectKinds(); }
 
 constexpr int kCols = 10;
 constexpr int kRows = 100;

@@ -6,11 +6,11 @@
 // the graph's own parts fed by compiled callbacks and stored points, so the
 // difference is what the content layer (expressions, evaluation, parts made
 // anew) costs. The two run in one process.
+#include "bench/BenchApp.h"
 #include "graph/KXGraphFunction.h"
 #include "graph/KXGraphScatter.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
-#include "player/PlayerStartup.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 
@@ -20,19 +20,7 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench_xygraph";
-    static char *argv[] = {name, nullptr};
-    static QApplication *a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto *application = new QApplication(argc, argv);
-        InitObjectKinds();
-        return application;
-    }();
-    return *a;
-}
+QApplication &app() { return benchapp::withObjectKinds(); }
 
 double dataY(int i) { return 50 + 30 * std::sin(i * 0.0063) + 8 * std::sin(i * 0.7); }
 

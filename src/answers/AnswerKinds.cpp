@@ -2,6 +2,7 @@
 
 #include "answers/QMXAccountingTable.h"
 #include "answers/QMXCollection.h"
+#include "answers/QMXEssay.h"
 #include "answers/QMXFillIn.h"
 #include "answers/QMXFormula.h"
 #include "answers/QMXInputField.h"
@@ -15,6 +16,7 @@ void InitAnswerKinds()
     RegisterObjectKind<TQMXMultChoice>(TQMXObjectKind::MultChoice);
     RegisterObjectKind<TQMXAccountingTable>(TQMXObjectKind::AccTable);
     RegisterObjectKind<TQMXFillIn>(TQMXObjectKind::FillIn);
+    RegisterObjectKind<TQMXEssay>(TQMXObjectKind::Essay);
     // Display objects of this folder that take no answer.
     RegisterObjectKind<TQMXFormula>(TQMXObjectKind::Formula);
     RegisterObjectKind<TQMXTimeline>(TQMXObjectKind::Timeline);

@@ -19,17 +19,6 @@ namespace {
 constexpr const char *kLabelProperty = "qmxMultChoiceProperty";
 
 bool isHint(const QString &propPath) { return propPath.compare(QLatin1String("hint"), Qt::CaseInsensitive) == 0; }
-
-// The rich-text item that hosts the control in the view, or nullptr.
-rv::ControlItem *hostItem(QWidget *view, QWidget *control)
-{
-    auto *rich = qobject_cast<rv::RichView *>(view);
-    if (!rich || !control)
-        return nullptr;
-    const rv::ItemLocation at = rv::findControl(rich->data(), control);
-    return at ? dynamic_cast<rv::ControlItem *>(at.data->item(at.index)) : nullptr;
-}
-
 } // namespace
 
 TQMXMCControl *TQMXMultChoice::choiceControl(TQMXControlInfo *info)
@@ -130,7 +119,7 @@ void TQMXMultChoice::FillControl(TQMXMCControl *control)
 int TQMXMultChoice::PlaceControlItem(QWidget *view, QWidget *control)
 {
     TQMXProblem *problem = Problem();
-    rv::ControlItem *item = hostItem(view, control);
+    rv::ControlItem *item = rv::hostItem(view, control);
     if (auto *choices = qobject_cast<TQMXMCControl *>(control)) {
         if (item)
             item->percentWidth = 100;

@@ -7,6 +7,7 @@
 #include "platform/richview/RVStyle.h"
 #include "platform/richview/RichView.h"
 #include "platform/ui/UiService.h"
+#include "problem/QMXFeedback.h"
 #include "problem/QMXMessage.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
@@ -227,13 +228,18 @@ int TQMXProblemView::run(TfrmPopupMsg *popup, bool modal)
 int TQMXProblemView::ShowMessage(TQMXMessage *message, bool modal)
 {
     CloseFeedback();
-    return run(TfrmPopupMsg::CreateForMessage(m_page, message, message->IsCorrectMessage, false, false, false), modal);
+    TfrmPopupMsg *popup = TfrmPopupMsg::CreateForMessage(m_page, message, message->IsCorrectMessage, false, false, false);
+    popup->setProperty("plainText", TQMXUiFeedback(m_problem).MessageText(message));
+    return run(popup, modal);
 }
 
 int TQMXProblemView::ShowPopupMessage(const QString &markup, int width, bool modal)
 {
     CloseFeedback();
-    return run(TfrmPopupMsg::CreateForText(m_page, m_problem, markup, false, width), modal);
+    TfrmPopupMsg *popup = TfrmPopupMsg::CreateForText(m_page, m_problem, markup, false, width);
+    const TQMXUiFeedback text(m_problem);
+    popup->setProperty("plainText", text.PlainText(text.ResolveControls(markup)));
+    return run(popup, modal);
 }
 
 int TQMXProblemView::ShowTryAgain(bool modal)

@@ -69,9 +69,10 @@ public:
     int ShowTryAgain(bool modal) override;
     int ShowCorrect() override;
     void CloseFeedback() override;
-    // The hint confirmation window, modal through the ui service; its
-    // plain text is kept in the dialog's "plainText" property for hosts
-    // that script the answer.
+    // Message popups keep their plain text in the dialog's "plainText"
+    // property, for hosts that script the answer and log what was shown.
+    // The hint confirmation window, modal through the ui service, keeps its
+    // plain text there too.
     int ConfirmHint(const QString &markup) override;
 
     // Whether the popups are run modally through the ui service (the

@@ -57,15 +57,17 @@ int TQMXUiFeedback::show(const QString &text, bool modal)
     return modal ? result : 0;
 }
 
-int TQMXUiFeedback::ShowMessage(TQMXMessage *message, bool modal)
+QString TQMXUiFeedback::MessageText(const TQMXMessage *message) const
 {
     QStringList parts;
     for (const QString &name : message->Steps) {
         if (auto *step = dynamic_cast<TQMXStep *>(m_problem ? m_problem->FindStep(name) : nullptr))
             parts << PlainText(ResolveControls(step->Content));
     }
-    return show(parts.join(QLatin1Char('\n')), modal);
+    return parts.join(QLatin1Char('\n'));
 }
+
+int TQMXUiFeedback::ShowMessage(TQMXMessage *message, bool modal) { return show(MessageText(message), modal); }
 
 int TQMXUiFeedback::ShowPopupMessage(const QString &markup, int, bool modal)
 {

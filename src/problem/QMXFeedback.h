@@ -55,6 +55,8 @@ public:
     static QString PlainText(const QString &markup);
     // Replaces every placed control by its object's text.
     QString ResolveControls(const QString &markup) const;
+    // The plain text of a message's steps, one after the other.
+    QString MessageText(const TQMXMessage *message) const;
 
 private:
     int show(const QString &text, bool modal);

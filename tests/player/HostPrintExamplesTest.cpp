@@ -8,9 +8,12 @@
 #include "player/HostRunner.h"
 #include "platform/random/Random.h"
 #include "platform/settings/RegistryStore.h"
+#include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
+#include "problem/QMXFeedback.h"
 #include "problem/QMXProblemPrintSource.h"
+#include "problem/QMXStep.h"
 #include "richtext/QMXPrinter.h"
 
 #include <QDir>
@@ -112,17 +115,44 @@ struct ShownText {
     QStringList controls;
 };
 
+// The model's own frames (which place the steps' controls, so a step with
+// answers waits), taking note of the steps shown.
+class StepRecorder : public TQMXRecordingFrameSink
+{
+public:
+    using TQMXRecordingFrameSink::TQMXRecordingFrameSink;
+    QStringList steps;
+    void AppendContent(TQMXWindow *window, const QString &content, int lineMode, TQMXStep *step) override
+    {
+        TQMXRecordingFrameSink::AppendContent(window, content, lineMode, step);
+        if (step)
+            steps << step->Name();
+    }
+};
+
+// The steps the problem displays when it starts: its controller runs until a
+// step waits for the student (the steps after it come with a check).
+QStringList stepsShownAtStart(const QString &file)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    TQMXProblem problem;
+    StepRecorder recorder(&problem);
+    problem.SetFrameSink(&recorder);
+    problem.LoadFromFile(file);
+    problem.Display();
+    const QStringList steps = recorder.steps;
+    problem.SetFrameSink(nullptr);
+    return steps;
+}
+
 ShownText shownText(const QString &file)
 {
     QFile f(file);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
     const QString xml = QString::fromUtf8(f.readAll());
-    // The steps the controller shows at the start (its own display entries).
-    QStringList shown;
-    const QString controller = hostrunner::attr(xml, QStringLiteral("(?s)<controller>(.*)</controller>"));
-    static const QRegularExpression display(QStringLiteral("<display step=\"([^\"]+)\"/>"));
-    for (auto m = display.globalMatch(controller); m.hasNext();)
-        shown << m.next().captured(1);
+    const QStringList shown = stepsShownAtStart(file);
+    EXPECT_FALSE(shown.isEmpty()) << file.toStdString();
 
     ShownText out;
     static const QRegularExpression text(QStringLiteral("(?s)<text[^>]*>(.*?)</text>"));

@@ -10,6 +10,7 @@
 #include "problem/QMXPlaceholderObject.h"
 #include "problem/QMXProblem.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -135,7 +136,8 @@ TEST(ObjectManager, AddedObjectsGetTheNextFreeNameOfTheirPrefix)
 TEST(ObjectManager, ClonesAndImportsCopyThroughXml)
 {
     TQMXProblem exercise;
-    exercise.LoadFromBytes(doc("<essay name='ES1' lines='5'><prompt>Why?</prompt></essay><timeline name='T1'/>"
+    exercise.LoadFromBytes(doc("<essay name='ES1' points='5'><sampleanswermsg><display step='Why'/></sampleanswermsg></essay>"
+                               "<timeline name='T1'/>"
                                "<sdgrapher name='SDG1'/>"));
     TQMXObjectManager *em = exercise.ObjectManager();
     TQMXNamedObject *clone = em->CloneObject("es1");
@@ -157,8 +159,12 @@ TEST(ObjectManager, ClonesAndImportsCopyThroughXml)
     EXPECT_EQ(gm->ImportObject(em->FindObject("SDG1"))->Name(), "SDG1_EX_1");
 
     const QString section = objectsSection(guided);
-    EXPECT_TRUE(section.contains("<essay name=\"ES1_EX_1\" lines=\"5\"><prompt>Why?</prompt></essay>")) << section.toStdString();
-    EXPECT_TRUE(objectsSection(exercise).contains("<essay name=\"ES2\" lines=\"5\"><prompt>Why?</prompt></essay>"));
+    // The copies keep the essay's points and sample answer.
+    const QString sample = QStringLiteral("<sampleanswermsg[^>]*><display step=\"Why\"/></sampleanswermsg>");
+    EXPECT_TRUE(section.contains(QRegularExpression("<essay name=\"ES1_EX_1\"[^>]* points=\"5\"[^>]*>" + sample)))
+        << section.toStdString();
+    EXPECT_TRUE(objectsSection(exercise).contains(QRegularExpression("<essay name=\"ES2\"[^>]* points=\"5\"[^>]*>" + sample)))
+        << objectsSection(exercise).toStdString();
 }
 
 TEST(ObjectManager, PropertyQueries)

@@ -273,9 +273,29 @@ void RichView::paintEvent(QPaintEvent *e)
     Painter::paint(p, fd_, doc_.styles(), opt);
 }
 
+namespace {
+
+// Whether a hosted control changed its size since the layout placed it.
+bool anyControlResized(const std::vector<PlacedControl> &placed)
+{
+    return std::any_of(placed.begin(), placed.end(), [](const PlacedControl &pc) {
+        return pc.widget && pc.widget->size() != pc.rect.size();
+    });
+}
+
+} // namespace
+
 void RichView::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
+    // Lines break at the width: a view that only grew or shrank in height
+    // keeps its layout, and its scroll range and controls follow.
+    if (!isStale() && !formatting_ && fd_.width == textWidth() && !anyControlResized(placed_)) {
+        updateScrollBars();
+        placeControls();
+        viewport()->update();
+        return;
+    }
     format();
 }
 
@@ -392,6 +412,15 @@ void RichView::revealFocusCaret()
             h->setValue(h->value() + caret.left() - margin);
         return;
     }
+}
+
+ControlItem *hostItem(QWidget *view, const QWidget *control)
+{
+    auto *rich = qobject_cast<RichView *>(view);
+    if (!rich || !control)
+        return nullptr;
+    const ItemLocation at = findControl(rich->data(), control);
+    return at ? dynamic_cast<ControlItem *>(at.data->item(at.index)) : nullptr;
 }
 
 } // namespace rv

@@ -48,7 +48,7 @@ public:
     int verticalStep() const;
     void setVerticalStep(int pixels);
 
-    void setReadOnly(bool ro) { readOnly_ = ro; }
+    virtual void setReadOnly(bool ro) { readOnly_ = ro; }
     bool isReadOnly() const { return readOnly_; }
 
     // Position of an item's top-left corner in viewport coordinates (after format), or (-1, -1).
@@ -75,9 +75,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     bool viewportEvent(QEvent *e) override;
 
+    // Where the data's (0, 0) lies in viewport coordinates.
+    QPointF dataOrigin() const;
+
 private:
     bool isLink(const Item *it) const;
-    QPointF dataOrigin() const;
     void placeControls();
     void updateScrollBars();
     void revealFocusCaret();
@@ -93,5 +95,9 @@ private:
     int vStep_ = 10;
     std::uint64_t formattedAt_ = ~std::uint64_t(0);
 };
+
+// The control item that hosts the control in the view when the view is a
+// RichView, else nullptr.
+ControlItem *hostItem(QWidget *view, const QWidget *control);
 
 } // namespace rv

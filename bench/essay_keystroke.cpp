@@ -1,0 +1,120 @@
+// One keystroke in an essay of 200 lines on the essay example's page, from
+// the key to the page shown again: the editor's edit and format, the answer
+// pushed to the essay, the height fit, the problem page's re-format and the
+// repaint that the event loop then runs (offscreen, with the real fonts).
+//
+// BM_EssayKeystrokeNewLine alternates Return and Backspace on line 100, so
+// every keystroke changes the essay's height by one line: the panel is
+// fitted again and the page around it re-formatted. BM_EssayKeystrokeChar
+// alternates typing a letter and Backspace on the same line, which leaves
+// the height as it was: the fit finds nothing to do. Both keep the essay the
+// same size over two keystrokes, so every figure is per single keystroke.
+#include "bench/BenchApp.h"
+#include "answers/QMXEssayControl.h"
+#include "display/QMXProblemView.h"
+#include "platform/richview/RichViewEdit.h"
+#include "platform/ui/UiService.h"
+#include "problem/QMXProblem.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QApplication &app() { return benchapp::withObjectKinds(); }
+
+constexpr int kLines = 200;
+
+// The example problem shown in a page of 1024 x 768, its essay holding
+// kLines one-line paragraphs and the caret at the end of the middle one.
+struct EssayPage {
+    ScriptedUiService ui;
+    ScopedUiService scope{&ui};
+    TQMXProblem problem;
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    TQMXEssayControl *essay = nullptr;
+
+    EssayPage()
+    {
+        problem.LoadFromFile(QStringLiteral(QB_SOURCE_DIR "/examples/problems/npv-irr-essay.qmx"));
+        host->resize(1024, 768);
+        host->show();
+        auto *view = new TQMXProblemView(&problem, host.get());
+        view->ModalThroughService = true;
+        view->Display();
+        QApplication::processEvents();
+        for (auto *c : host->findChildren<TQMXEssayControl *>())
+            if (c->Kind.isEmpty())
+                essay = c;
+        if (!essay)
+            return;
+        QStringList lines;
+        for (int i = 0; i < kLines; ++i)
+            lines << QStringLiteral("Line %1: the NPV rule ranks the machines by the wealth they add.").arg(i + 1);
+        rv::RichViewEdit *editor = essay->Editor();
+        editor->setFocus();
+        editor->insertText(lines.join(QLatin1Char('\n')));
+        // The end of line 100: its own text length from the start of the line.
+        rv::EditModel &model = editor->editModel();
+        const int lineEnd = model.indexOf({kLines / 2 - 1, int(lines[kLines / 2 - 1].size())});
+        model.setCaret(lineEnd);
+        QApplication::processEvents();
+    }
+    ~EssayPage()
+    {
+        host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A key pressed and released on the editor, and the event loop's turn
+    // (posted layout work and the repaint).
+    void key(int code, const QString &text = {})
+    {
+        QWidget *editor = essay->Editor();
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(editor, &release);
+        QApplication::processEvents();
+    }
+};
+
+void keystrokes(benchmark::State &state, int code, const QString &text)
+{
+    app();
+    EssayPage page;
+    if (!page.essay) {
+        state.SkipWithError("the example shows no essay");
+        return;
+    }
+    const int before = page.essay->height();
+    int grown = before;
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed) {
+            page.key(Qt::Key_Backspace);
+        } else {
+            page.key(code, text);
+            grown = page.essay->height();
+        }
+        typed = !typed;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["lines"] = kLines;
+    state.counters["height"] = before;
+    state.counters["grown"] = grown - before;
+}
+
+void BM_EssayKeystrokeNewLine(benchmark::State &state)
+{
+    keystrokes(state, Qt::Key_Return, QStringLiteral("\r"));
+}
+BENCHMARK(BM_EssayKeystrokeNewLine)->Unit(benchmark::kMillisecond);
+
+void BM_EssayKeystrokeChar(benchmark::State &state)
+{
+    keystrokes(state, Qt::Key_X, QStringLiteral("x"));
+}
+BENCHMARK(BM_EssayKeystrokeChar)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,75 @@
+// The essay ("essay"): a free-form written answer that a person grades.
+// The student writes formatted text, with equations from the symbol palette,
+// in a rich-text editor placed in the problem text; the answer is kept as
+// rich-text XML in which every equation is a control named "$EQ" whose data
+// is its equation text. Grading can only tell whether something was written:
+// an empty essay grades gcEmpty, any other gcManualGrade, and it earns no
+// points until the instructor marks it.
+//
+// Placed controls: "ES1" is the editor (TQMXEssayControl, graded);
+// "ES1.output" is a read-only copy showing the sample answer, the steps of
+// the "sampleanswermsg" message.
+#pragma once
+
+#include "problem/QMXInputObject.h"
+
+#include <memory>
+
+class TQMXEssayControl;
+
+class TQMXEssay : public TQMXInputObject
+{
+    Q_OBJECT
+public:
+    explicit TQMXEssay(TQMXObjectHolder *holder);
+    ~TQMXEssay() override;
+
+    // The stored answer as rich-text XML; empty until the first grading,
+    // storing or restoring.
+    QString Response;
+    // What the editor holds now, as its change hook pushed it (the answer
+    // grading stores); HasDraft is false until the editor pushed once.
+    QString Draft;
+    bool HasDraft = false;
+
+    // The sample answer; made on first use.
+    TQMXMessage &SampleAnswer();
+    TQMXMessage *SampleAnswerIfAny() const { return m_sample.get(); }
+
+    // The editor's change hook: its content and whether it is empty. A
+    // locked essay takes nothing.
+    void TakeDraft(const QString &xml, bool empty);
+    // Whether rich-text XML holds no item, or one empty text item, once read.
+    static bool IsEmptyContent(const QString &xml);
+
+    // ---- the protocol: what differs from the input-object base ----
+    void StepNameChanged(const QString &oldName, const QString &newName) override;
+    void ReadXml(const xml::XmlElement &element) override;
+    void WriteXml(xml::XmlElement &element) override;
+    int PlaceControlItem(QWidget *view, QWidget *control) override;
+    QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
+    // The editor itself, locked or not; the sample answer copy is never graded.
+    bool IsGraded(TQMXControlInfo *info) override;
+    bool IsEmpty(TQMXControlInfo *info) override;
+    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    void SaveResponse(TQMXControlInfo *info) override;
+    void ClearInput(TQMXControlInfo *info) override;
+    void UnlockInput(TQMXControlInfo *info) override;
+    void LockInput(TQMXControlInfo *info) override;
+    void ShowCorrectAnswer(TQMXControlInfo *info) override;
+    void Reset() override;
+    void Clear() override;
+    xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
+    void LoadState(const xml::XmlElement &element) override;
+    TQMXValue GetResponse() override { return Response; }
+    TQMXValue GetOutput() override;
+    bool CanAssignFrom(const TQMXNamedObject &source) const override;
+
+private:
+    bool IsMainRecord(const TQMXControlInfo *info) const;
+    TQMXEssayControl *EditorOf(TQMXControlInfo *info) const;
+    // The answer the editor shows when it is (re)built.
+    QString ShownAnswer() const { return HasDraft ? Draft : Response; }
+
+    std::unique_ptr<TQMXMessage> m_sample;
+};

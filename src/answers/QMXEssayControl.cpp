@@ -1,0 +1,269 @@
+#include "answers/QMXEssayControl.h"
+
+#include "answers/QMXAnswerLook.h"
+#include "answers/QMXEssay.h"
+#include "platform/richview/RichViewEdit.h"
+#include "problem/QMXEquationControls.h"
+#include "problem/QMXProblem.h"
+#include "richtext/RichViewXML.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+const QColor kGray(0x80, 0x80, 0x80);
+const QColor kCream(255, 251, 240);
+
+} // namespace
+
+TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::RichView *view, QWidget *parent)
+    : QWidget(parent), Essay(essay), Kind(kind),
+      m_editor(new rv::RichViewEdit(this, view ? view->document().styleSheetPtr() : nullptr)), m_border(kGray)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumHeight(kMinHeight);
+    resize(400, kMinHeight);
+    m_editor->document().options.vScrollVisible = false;
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->setFrameShape(QFrame::NoFrame);
+    m_editor->setGeometry(rect().adjusted(1, 1, -1, -1));
+    m_editor->editModel().ensureItem();
+    // Focusing the essay (a click on its frame, the first control of the
+    // step, the host's focus call) puts the caret in its text.
+    setFocusProxy(m_editor);
+    connect(m_editor, &rv::RichViewEdit::changed, this, &TQMXEssayControl::EditorChanged);
+    // Equations that grow re-format the editor; the panel follows.
+    connect(m_editor, &rv::RichView::formatDone, this, &TQMXEssayControl::FitHeight);
+    SetReadOnly(false);
+}
+
+TQMXEssayControl::~TQMXEssayControl() = default;
+
+bool TQMXEssayControl::IsOutput() const { return Kind.compare(QLatin1String("output"), Qt::CaseInsensitive) == 0; }
+
+TQMXEqEditor *TQMXEssayControl::FocusedEquation() const { return m_focusedEq; }
+
+TQMXProblem *TQMXEssayControl::Problem() const { return Essay ? Essay->Problem() : nullptr; }
+
+// ---- content ----
+
+QString TQMXEssayControl::GetContentXml() const
+{
+    TRichViewXML writer;
+    writer.Document = &m_editor->document();
+    writer.IsEditor = true;
+    writer.SaveBackground = false;
+    writer.SaveStyles = false;
+    writer.SaveStyleNames = true;
+    writer.UseStyleNames = true;
+    // An equation is kept as its equation text; other controls as nothing.
+    writer.OnSaveControl = [](TRichViewXML *, const QString &, QWidget *control) {
+        auto *eq = qobject_cast<TKXEqEditor *>(control);
+        return eq ? eq->GetText() : QString();
+    };
+    return writer.SaveToString();
+}
+
+bool TQMXEssayControl::LoadContentXml(const QString &xml)
+{
+    m_loading = true;
+    m_editor->clear();
+    TRichViewXML reader;
+    reader.setRichView(m_editor);
+    reader.IsEditor = true;
+    reader.UseStyleNames = true;
+    reader.OnLoadControl = [this](TRichViewXML *, QString &name, const QString &data) -> QWidget * {
+        if (name != kEquationItemName)
+            return nullptr;
+        TQMXEqEditor *eq = NewEquationEditor();
+        try {
+            eq->SetText(data);
+        } catch (const std::exception &) {
+            // An equation that does not read stays as typed, unparsed text.
+            eq->EqDocument().SetText(QString());
+        }
+        return eq;
+    };
+    bool ok = true;
+    try {
+        reader.LoadFromString(xml);
+    } catch (const std::exception &) {
+        m_editor->clear();
+        ok = false;
+    }
+    m_editor->editModel().ensureItem();
+    m_editor->editModel().setCaret(m_editor->editModel().length());
+    m_loading = false;
+    m_editor->format();
+    FitHeight();
+    return ok;
+}
+
+void TQMXEssayControl::ClearContent()
+{
+    m_editor->clear();
+    m_editor->editModel().ensureItem();
+    m_editor->editModel().setCaret(0);
+    m_editor->format();
+}
+
+bool TQMXEssayControl::IsContentEmpty() const
+{
+    const rv::RVData &data = m_editor->data();
+    return data.count() == 0 || (data.count() == 1 && data.item(0)->isText() && data.item(0)->text.isEmpty());
+}
+
+// ---- read-only and frame ----
+
+bool TQMXEssayControl::ReadOnly() const { return m_editor->isReadOnly(); }
+
+void TQMXEssayControl::SetReadOnly(bool readOnly)
+{
+    m_editor->setReadOnly(readOnly);
+    m_border = readOnly ? kGray : TQMXAnswerLook::ActiveBorderColor(Problem());
+    update();
+}
+
+void TQMXEssayControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(m_border);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TQMXEssayControl::resizeEvent(QResizeEvent *)
+{
+    m_editor->setGeometry(rect().adjusted(1, 1, -1, -1));
+    FitHeight();
+}
+
+// ---- height ----
+
+void TQMXEssayControl::EditorChanged()
+{
+    if (m_loading)
+        return;
+    if (Essay && Kind.isEmpty())
+        Essay->TakeDraft(GetContentXml(), IsContentEmpty());
+    FitHeight();
+}
+
+// The panel takes the height of the editor's text (20 pixels more when a
+// line is wider than the editor and its scroll bar shows, 2 for the frame),
+// never less than 150; the text around the panel reflows. Resizing the
+// panel formats the editor, which asks for a fit again: that inner request
+// returns at once.
+void TQMXEssayControl::FitHeight()
+{
+    if (m_fitting || m_loading)
+        return;
+    m_fitting = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_fitting};
+    const int client = m_editor->viewport()->height();
+    int needed = m_editor->documentHeight() + 2 * m_editor->frameWidth();
+    if (m_editor->contentWidth() > m_editor->viewport()->width())
+        needed += kScrollBarAllowance;
+    if (needed == client || (needed <= kMinHeight && client <= kMinHeight))
+        return;
+    const int height = std::max(kMinHeight, needed + 2);
+    if (height == this->height())
+        return;
+    resize(width(), height);
+    auto *view = qobject_cast<rv::RichView *>(TQMXNamedObject::FindRichView(this));
+    if (!view)
+        return;
+    view->format();
+    TQMXProblem *problem = Problem();
+    if (problem && !problem->Modes.Printing)
+        problem->UpdateLayout();
+}
+
+// ---- equations ----
+
+void TQMXEssayControl::SetEquationLook(TQMXEqEditor *eq, bool focused)
+{
+    QPalette pal = eq->palette();
+    const QColor back = focused ? kCream : QColor(Qt::white);
+    pal.setColor(QPalette::Base, back);
+    pal.setColor(QPalette::Window, back);
+    // A lowered frame, cream and gray, while the student types in it; white otherwise.
+    pal.setColor(QPalette::Mid, focused ? kGray : back);
+    pal.setColor(QPalette::Dark, focused ? kGray : back);
+    pal.setColor(QPalette::Light, back);
+    pal.setColor(QPalette::Midlight, back);
+    eq->setPalette(pal);
+}
+
+TQMXEqEditor *TQMXEssayControl::NewEquationEditor()
+{
+    auto *eq = new TQMXEqEditor();
+    eq->SetAutoSize(true);
+    TKXEqDocument &doc = eq->EqDocument();
+    doc.SetUseSymbolFont(false);
+    doc.SetItalicizeVariables(false);
+    doc.NumberCOlor = Colors::clBlue;
+    doc.VarCOlor = Colors::clFuchsia;
+    doc.UnMatchedParenColor = Colors::clRed;
+    doc.SetInterpretFunctions(false);
+    doc.Container = m_editor;
+    doc.Editable = true;
+    doc.Authoring = true;
+    if (TQMXProblem *problem = Problem())
+        doc.Numbers = problem->Numbers;
+    eq->SetReadOnly(false);
+    eq->SetBevelWidth(1);
+    eq->SetHighlightColor(palette().color(QPalette::Highlight));
+    eq->setFocusPolicy(Qt::StrongFocus);
+    SetEquationLook(eq, false);
+    eq->installEventFilter(this);
+    // Typing in an equation changes the answer as typing in the text does.
+    connect(eq, &TKXEqEditor::changed, this, [this] {
+        if (!m_editor->isReadOnly())
+            EditorChanged();
+    });
+    return eq;
+}
+
+TKXEqEditor *TQMXEssayControl::InsertEquationEditor()
+{
+    if (m_editor->isReadOnly())
+        return nullptr;
+    TQMXEqEditor *eq = nullptr;
+    try {
+        eq = NewEquationEditor();
+        eq->AdjustSize();
+        if (!m_editor->insertControl(eq, kEquationItemName, 0)) {
+            delete eq;
+            m_focusedEq = nullptr;
+            return nullptr;
+        }
+    } catch (const std::exception &) {
+        delete eq;
+        m_focusedEq = nullptr;
+        return nullptr;
+    }
+    eq->setFocus(Qt::OtherFocusReason);
+    m_focusedEq = eq;
+    return eq;
+}
+
+bool TQMXEssayControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *eq = qobject_cast<TQMXEqEditor *>(watched)) {
+        if (event->type() == QEvent::FocusIn) {
+            SetEquationLook(eq, true);
+            m_focusedEq = eq;
+        } else if (event->type() == QEvent::FocusOut) {
+            SetEquationLook(eq, false);
+            if (m_focusedEq == eq)
+                m_focusedEq = nullptr;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

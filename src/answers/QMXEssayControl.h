@@ -1,0 +1,83 @@
+// The essay's control: a panel with a 1-pixel frame (the problem's active
+// border colour while the student may write, gray when read-only) around a
+// rich-text editor without vertical scroll bar. The panel grows with the
+// text, never below 150 pixels, and the problem text around it reflows.
+//
+// Equations are equation editors hosted in the text by control items named
+// "$EQ"; the symbol palette asks for a new one (InsertEquationEditor) when
+// one of its buttons is pressed while the essay has the focus.
+#pragma once
+
+#include "equation/KXEqEditorProvider.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class TQMXEssay;
+class TQMXEqEditor;
+class TQMXProblem;
+namespace rv {
+class RichView;
+class RichViewEdit;
+}
+
+class TQMXEssayControl : public QWidget, public IKXEqEditorProvider
+{
+    Q_OBJECT
+public:
+    static constexpr int kMinHeight = 150;
+    static constexpr int kScrollBarAllowance = 20;
+    inline static const QString kEquationItemName = QStringLiteral("$EQ");
+
+    // The editor takes the style sheet of the view the control is placed in.
+    TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::RichView *view, QWidget *parent = nullptr);
+    ~TQMXEssayControl() override;
+
+    QPointer<TQMXEssay> Essay;
+    const QString Kind; // "output" for the sample answer copy; empty for the editor
+
+    rv::RichViewEdit *Editor() const { return m_editor; }
+    bool IsOutput() const;
+
+    // The content as rich-text XML, equations written as their equation text.
+    QString GetContentXml() const;
+    // Replaces the content by the text ("$EQ" controls become equation
+    // editors), formats and fits the height. Text that cannot be read
+    // leaves the editor empty and answers false.
+    bool LoadContentXml(const QString &xml);
+    // Empties the editor to one empty paragraph and formats it.
+    void ClearContent();
+    // Whether the editor holds no item, or one empty text item.
+    bool IsContentEmpty() const;
+
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
+    QColor BorderColor() const { return m_border; }
+
+    // Makes an equation editor at the caret, focuses it and answers it;
+    // none when the essay is read-only or it cannot be made.
+    TKXEqEditor *InsertEquationEditor() override;
+    // The equation editor that has the focus; none when none has.
+    TQMXEqEditor *FocusedEquation() const;
+
+    // Sizes the panel to the editor's text (see the .cpp); safe to call
+    // while it runs (it returns at once).
+    void FitHeight();
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TQMXProblem *Problem() const;
+    TQMXEqEditor *NewEquationEditor();
+    void EditorChanged();
+    void SetEquationLook(TQMXEqEditor *eq, bool focused);
+
+    rv::RichViewEdit *m_editor;
+    QPointer<TQMXEqEditor> m_focusedEq;
+    QColor m_border;
+    bool m_fitting = false;
+    bool m_loading = false;
+};

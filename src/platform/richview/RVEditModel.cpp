@@ -1,0 +1,458 @@
+#include "platform/richview/RVEditModel.h"
+
+#include <algorithm>
+
+namespace rv {
+
+namespace {
+
+// Copies the line-start flags (a paragraph or a line inside one) of one item to another.
+void copyLineFlags(Item &to, const Item &from)
+{
+    to.sameAsPrev = from.sameAsPrev;
+    to.newLine = from.newLine;
+    to.pageBreakBefore = from.pageBreakBefore;
+    to.paraNo = from.paraNo;
+}
+
+void makeContinue(Item &it)
+{
+    it.sameAsPrev = true;
+    it.newLine = false;
+    it.pageBreakBefore = false;
+}
+
+void makeParagraphStart(Item &it)
+{
+    it.sameAsPrev = false;
+    it.newLine = false;
+}
+
+bool mergeable(const Item &a, const Item &b)
+{
+    return a.isText() && b.isText() && a.styleNo == b.styleNo && a.hint.isEmpty() && b.hint.isEmpty()
+        && !b.checkpoint && a.tag == b.tag;
+}
+
+} // namespace
+
+void EditModel::ensureItem()
+{
+    if (m_data.isEmpty())
+        m_data.addEmptyParagraph();
+}
+
+// ---- positions ----
+
+int EditModel::itemLength(int i) const
+{
+    const Item *it = m_data.item(i);
+    if (!it)
+        return 0;
+    return it->isText() ? int(it->text.size()) : 1;
+}
+
+bool EditModel::startsLine(int i) const
+{
+    const Item *it = m_data.item(i);
+    return i == 0 || !it || !it->sameAsPrev;
+}
+
+int EditModel::length() const
+{
+    int n = 0;
+    for (int i = 0; i < m_data.count(); ++i)
+        n += (i > 0 && startsLine(i) ? 1 : 0) + itemLength(i);
+    return n;
+}
+
+std::vector<int> EditModel::itemStarts() const
+{
+    std::vector<int> starts;
+    starts.reserve(size_t(m_data.count()));
+    int n = 0;
+    for (int i = 0; i < m_data.count(); ++i) {
+        n += i > 0 && startsLine(i) ? 1 : 0;
+        starts.push_back(n);
+        n += itemLength(i);
+    }
+    return starts;
+}
+
+EditPos EditModel::clamp(EditPos pos) const
+{
+    if (m_data.isEmpty())
+        return {};
+    pos.item = std::clamp(pos.item, 0, m_data.count() - 1);
+    pos.offset = std::clamp(pos.offset, 0, itemLength(pos.item));
+    return pos;
+}
+
+int EditModel::indexOf(EditPos pos) const
+{
+    pos = clamp(pos);
+    int n = 0;
+    for (int i = 0; i < pos.item; ++i)
+        n += (i > 0 && startsLine(i) ? 1 : 0) + itemLength(i);
+    return n + (pos.item > 0 && startsLine(pos.item) ? 1 : 0) + pos.offset;
+}
+
+EditPos EditModel::posAt(int index) const
+{
+    const int count = m_data.count();
+    if (count == 0)
+        return {};
+    int r = std::max(0, index);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && startsLine(i)) {
+            if (r == 0)
+                return {i - 1, itemLength(i - 1)};
+            --r;
+        }
+        const int len = itemLength(i);
+        if (r < len)
+            return {i, r};
+        if (r == len) {
+            // Between two items of a line: the text side wins, so typing
+            // goes on in the text next to the caret.
+            if (!continuesLine(i + 1) || m_data.item(i)->isText() || !m_data.item(i + 1)->isText())
+                return {i, len};
+            return {i + 1, 0};
+        }
+        r -= len;
+    }
+    return {count - 1, itemLength(count - 1)};
+}
+
+void EditModel::setCaret(int index, bool extend)
+{
+    m_caret = std::clamp(index, 0, length());
+    if (!extend)
+        m_anchor = m_caret;
+    const EditPos p = posAt(m_caret);
+    if (const Item *it = m_data.item(p.item); it && it->isText())
+        m_lastStyle = it->styleNo;
+}
+
+void EditModel::selectAll()
+{
+    m_anchor = 0;
+    m_caret = length();
+}
+
+int EditModel::textStyleAtCaret() const
+{
+    const EditPos p = caretPos();
+    const int start = m_data.paragraphStart(p.item), end = m_data.paragraphEnd(p.item);
+    for (int k = p.item; k >= start; --k)
+        if (const Item *it = m_data.item(k); it && it->isText())
+            return it->styleNo;
+    for (int k = p.item + 1; k < end; ++k)
+        if (const Item *it = m_data.item(k); it && it->isText())
+            return it->styleNo;
+    return m_lastStyle;
+}
+
+QString EditModel::text(int from, int to) const
+{
+    QString out;
+    int idx = 0;
+    for (int i = 0; i < m_data.count() && idx < to; ++i) {
+        if (i > 0 && startsLine(i)) {
+            if (idx >= from)
+                out += QLatin1Char('\n');
+            ++idx;
+        }
+        const Item *it = m_data.item(i);
+        const int len = itemLength(i);
+        if (it->isText()) {
+            const int a = std::max(from, idx), b = std::min(to, idx + len);
+            if (b > a)
+                out += it->text.mid(a - idx, b - a);
+        }
+        idx += len;
+    }
+    return out;
+}
+
+// ---- edits ----
+
+void EditModel::giveLineStart(int from, int to)
+{
+    Item *a = m_data.item(from), *b = m_data.item(to);
+    if (a && b)
+        copyLineFlags(*b, *a);
+}
+
+void EditModel::setParaOfLine(int start)
+{
+    const Item *head = m_data.item(start - 1);
+    if (!head)
+        return;
+    const int end = m_data.paragraphEnd(start);
+    for (int k = start; k < end; ++k)
+        m_data.item(k)->paraNo = head->paraNo;
+}
+
+void EditModel::removeItemKeepLine(int i)
+{
+    Item *it = m_data.item(i);
+    if (!it)
+        return;
+    const bool alone = startsLine(i) && !continuesLine(i + 1);
+    if (alone) {
+        // The line stays, empty.
+        auto empty = std::make_unique<TextItem>(QString(), textStyleAtCaret());
+        copyLineFlags(*empty, *it);
+        m_data.remove(i, 1);
+        m_data.insert(i, std::move(empty));
+        return;
+    }
+    if (startsLine(i))
+        giveLineStart(i, i + 1);
+    m_data.remove(i, 1);
+}
+
+void EditModel::joinLine(int i)
+{
+    Item *it = m_data.item(i), *prev = m_data.item(i - 1);
+    if (!it || !prev || it->isFullWidth() || prev->isFullWidth())
+        return;
+    makeContinue(*it);
+    setParaOfLine(i);
+    changed();
+}
+
+void EditModel::deleteAt(int index)
+{
+    int r = index;
+    for (int i = 0; i < m_data.count(); ++i) {
+        if (i > 0 && startsLine(i)) {
+            if (r == 0) {
+                joinLine(i);
+                return;
+            }
+            --r;
+        }
+        const int len = itemLength(i);
+        if (r < len) {
+            Item *it = m_data.item(i);
+            if (auto *t = dynamic_cast<TextItem *>(it)) {
+                t->setText(t->text.remove(r, 1));
+                changed();
+            } else {
+                removeItemKeepLine(i);
+            }
+            return;
+        }
+        r -= len;
+    }
+}
+
+// Drops empty text items that share their line, and joins neighbouring text
+// of one style, so the items stay few however the student edits.
+static void tidy(RVData &data, const std::function<bool(int)> &continuesLine)
+{
+    for (int i = data.count() - 1; i >= 0; --i) {
+        Item *it = data.item(i);
+        if (it->isText() && it->text.isEmpty() && (continuesLine(i) || continuesLine(i + 1))) {
+            if (!continuesLine(i))
+                copyLineFlags(*data.item(i + 1), *it);
+            data.remove(i, 1);
+            continue;
+        }
+        if (continuesLine(i) && mergeable(*data.item(i - 1), *it)) {
+            auto *prev = static_cast<TextItem *>(data.item(i - 1));
+            prev->setText(prev->text + it->text);
+            data.remove(i, 1);
+        }
+    }
+}
+
+bool EditModel::deleteSelection()
+{
+    if (!hasSelection())
+        return false;
+    const int a = selectionStart();
+    int n = selectionEnd() - a;
+    while (n > 0) {
+        // Whole runs of one text item go at once.
+        const EditPos p = posAt(a);
+        const int next = p.offset == itemLength(p.item) ? 0 : itemLength(p.item) - p.offset;
+        auto *t = dynamic_cast<TextItem *>(m_data.item(p.item));
+        if (t && next > 0) {
+            const int k = std::min(n, next);
+            t->setText(t->text.remove(p.offset, k));
+            changed();
+            n -= k;
+            continue;
+        }
+        const int before = length();
+        deleteAt(a);
+        if (length() == before)
+            break; // a break that cannot be joined (next to a rule or a table)
+        --n;
+    }
+    tidy(m_data, [this](int i) { return continuesLine(i); });
+    ensureItem();
+    setCaret(a);
+    return true;
+}
+
+void EditModel::insertPlain(const QString &s)
+{
+    if (s.isEmpty())
+        return;
+    ensureItem();
+    const EditPos p = caretPos();
+    Item *it = m_data.item(p.item);
+    int target = p.item;
+    if (auto *t = dynamic_cast<TextItem *>(it)) {
+        QString text = t->text;
+        t->setText(text.insert(p.offset, s));
+        changed();
+        setCaret(indexOf({target, p.offset + int(s.size())}));
+        return;
+    }
+    auto fresh = std::make_unique<TextItem>(s, textStyleAtCaret());
+    if (p.offset == 0) {
+        copyLineFlags(*fresh, *it);
+        target = m_data.insert(p.item, std::move(fresh));
+        if (!it->isFullWidth())
+            makeContinue(*it);
+    } else {
+        makeContinue(*fresh);
+        target = m_data.insert(p.item + 1, std::move(fresh));
+    }
+    changed();
+    setCaret(indexOf({target, int(s.size())}));
+}
+
+void EditModel::breakAt(EditPos p)
+{
+    ensureItem();
+    Item *it = m_data.item(p.item);
+    const int len = itemLength(p.item);
+    auto emptyText = [this] { return std::make_unique<TextItem>(QString(), textStyleAtCaret()); };
+    int caretItem = p.item;
+    if (it->isText() && p.offset > 0 && p.offset < len) {
+        auto *t = static_cast<TextItem *>(it);
+        auto right = std::make_unique<TextItem>(t->text.mid(p.offset), t->styleNo);
+        right->paraNo = t->paraNo;
+        t->setText(t->text.left(p.offset));
+        caretItem = m_data.insert(p.item + 1, std::move(right));
+    } else if (p.offset == 0) {
+        if (startsLine(p.item)) {
+            auto empty = emptyText();
+            copyLineFlags(*empty, *it);
+            m_data.insert(p.item, std::move(empty));
+            makeParagraphStart(*it);
+            caretItem = p.item + 1;
+        } else {
+            makeParagraphStart(*it);
+        }
+    } else if (continuesLine(p.item + 1)) {
+        makeParagraphStart(*m_data.item(p.item + 1));
+        caretItem = p.item + 1;
+    } else {
+        auto empty = emptyText();
+        empty->paraNo = it->paraNo;
+        caretItem = m_data.insert(p.item + 1, std::move(empty));
+    }
+    changed();
+    setCaret(indexOf({caretItem, 0}));
+}
+
+bool EditModel::insertText(const QString &input)
+{
+    QString s = input;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Other control characters are not text.
+    s.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t'); });
+    bool done = deleteSelection();
+    if (s.isEmpty())
+        return done;
+    const QStringList lines = s.split(QLatin1Char('\n'));
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        insertPlain(lines[k]);
+        if (k + 1 < lines.size())
+            breakAt(caretPos());
+    }
+    tidy(m_data, [this](int i) { return continuesLine(i); });
+    return true;
+}
+
+bool EditModel::newParagraph() { return insertText(QStringLiteral("\n")); }
+
+bool EditModel::backspace()
+{
+    if (hasSelection())
+        return deleteSelection();
+    if (m_caret == 0)
+        return false;
+    int n = 1;
+    const QString before = text(m_caret - 2, m_caret);
+    if (before.size() == 2 && before.at(0).isHighSurrogate() && before.at(1).isLowSurrogate())
+        n = 2;
+    m_anchor = m_caret - n;
+    return deleteSelection();
+}
+
+bool EditModel::deleteForward()
+{
+    if (hasSelection())
+        return deleteSelection();
+    if (m_caret >= length())
+        return false;
+    int n = 1;
+    const QString after = text(m_caret, m_caret + 2);
+    if (after.size() == 2 && after.at(0).isHighSurrogate() && after.at(1).isLowSurrogate())
+        n = 2;
+    m_anchor = m_caret + n;
+    return deleteSelection();
+}
+
+bool EditModel::insertItem(std::unique_ptr<Item> item)
+{
+    if (!item)
+        return false;
+    deleteSelection();
+    ensureItem();
+    const EditPos p = caretPos();
+    Item *it = m_data.item(p.item);
+    const int len = itemLength(p.item);
+    int at;
+    if (it->isText() && p.offset > 0 && p.offset < len) {
+        auto *t = static_cast<TextItem *>(it);
+        auto right = std::make_unique<TextItem>(t->text.mid(p.offset), t->styleNo);
+        makeContinue(*right);
+        t->setText(t->text.left(p.offset));
+        m_data.insert(p.item + 1, std::move(right));
+        makeContinue(*item);
+        at = m_data.insert(p.item + 1, std::move(item));
+    } else if (p.offset == 0) {
+        // Before the item. An empty line's empty text gives way to the new
+        // item; otherwise the new item takes the line start when the item
+        // had it.
+        if (it->isText() && len == 0) {
+            copyLineFlags(*item, *it);
+            m_data.remove(p.item, 1);
+        } else if (startsLine(p.item)) {
+            copyLineFlags(*item, *it);
+            if (!it->isFullWidth())
+                makeContinue(*it);
+        } else {
+            makeContinue(*item);
+        }
+        at = m_data.insert(p.item, std::move(item));
+    } else {
+        makeContinue(*item);
+        at = m_data.insert(p.item + 1, std::move(item));
+    }
+    changed();
+    setCaret(indexOf({at, 1}));
+    return true;
+}
+
+} // namespace rv

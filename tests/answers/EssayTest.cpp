@@ -1,0 +1,218 @@
+// The essay shown offscreen: what grades empty and what waits for a person,
+// the answer through the review data (equations included) and back as a
+// read-only review, the height that follows the text, the sample answer
+// copy, and grading from what the editor pushed once the display is gone.
+#include "common/TestSupport.h"
+
+#include "answers/QMXEssay.h"
+#include "answers/QMXEssayControl.h"
+#include "display/QMXProblemView.h"
+#include "platform/richview/RichViewEdit.h"
+#include "platform/ui/UiService.h"
+#include "problem/QMXEquationControls.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXStep.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Shown {
+    std::unique_ptr<TQMXProblem> problem = std::make_unique<TQMXProblem>();
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    QPointer<TQMXProblemView> view;
+
+    explicit Shown(const QByteArray &review = {})
+    {
+        problem->LoadFromFile(testsupport::fixturePath(QStringLiteral("answers/essay.qmx")));
+        if (!review.isEmpty()) {
+            problem->Modes.ReviewMode = true;
+            problem->LoadReviewDataFromBytes(review);
+        }
+        host->resize(700, 900);
+        host->show();
+        view = new TQMXProblemView(problem.get(), host.get());
+        view->ModalThroughService = true;
+        view->Display();
+        QApplication::processEvents();
+    }
+    ~Shown()
+    {
+        host.reset();
+        problem.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TQMXEssay *essay() const
+    {
+        return qobject_cast<TQMXEssay *>(problem->ObjectManager()->FindObject(QStringLiteral("ES1")));
+    }
+    TQMXEssayControl *control(const QString &kind = {}, const char *object = "ES1") const
+    {
+        for (auto *c : host->findChildren<TQMXEssayControl *>())
+            if (c->Essay && c->Essay->Name() == QLatin1String(object) && c->Kind == kind)
+                return c;
+        return nullptr;
+    }
+    rv::RichViewEdit *editor() const { return control()->Editor(); }
+    TQMXControlInfo *info() const { return problem->ObjectManager()->FindControlInfo(control()); }
+    void type(const QString &text) const
+    {
+        editor()->setFocus();
+        // Key clicks know no line break: a "\n" is the Return key.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(editor(), Qt::Key_Return);
+            QTest::keyClicks(editor(), lines[i]);
+        }
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(Essay, BlankGradesEmptyAnythingWrittenWaitsForAPerson)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    struct Case {
+        const char *name;
+        std::function<void(Shown &)> write;
+        TQMXGradeCode code;
+        int completion; // what the page's completion query hears
+    };
+    const Case cases[] = {
+        {"blank", [](Shown &) {}, gcEmpty, -1},
+        {"one empty paragraph left after deleting", [](Shown &s) {
+             s.type(QStringLiteral("ab"));
+             QTest::keyClick(s.editor(), Qt::Key_Backspace);
+             QTest::keyClick(s.editor(), Qt::Key_Backspace);
+         }, gcEmpty, -1},
+        {"two empty paragraphs", [](Shown &s) { s.type(QStringLiteral("\n")); }, gcManualGrade, 0},
+        {"text", [](Shown &s) { s.type(QStringLiteral("NPV adds value.")); }, gcManualGrade, 0},
+        {"only an equation", [](Shown &s) {
+             s.editor()->setFocus();
+             ASSERT_NE(s.control()->InsertEquationEditor(), nullptr);
+         }, gcManualGrade, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Shown s;
+        ASSERT_NE(s.control(), nullptr);
+        c.write(s);
+        int heard = 99;
+        s.problem->OnQueryCompletion = [&heard](TQMXProblem *, int code) {
+            heard = code;
+            return 1;
+        };
+        s.problem->QueryResult(false);
+        EXPECT_EQ(heard, c.completion);
+        EXPECT_EQ(s.essay()->Grade(s.info()), c.code);
+        EXPECT_EQ(s.essay()->Score, 0) << "never credit before a person grades it";
+        EXPECT_EQ(s.problem->IsAnswerCorrect(), false);
+    }
+}
+
+TEST(Essay, AnswerWithEquationsTravelsThroughReviewDataAndComesBackReadOnly)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    QByteArray review;
+    {
+        Shown s;
+        EXPECT_FALSE(s.problem->SaveReviewDataToString().contains(QLatin1String("<data")))
+            << "an essay never written keeps no state";
+        EXPECT_FALSE(s.problem->HasMessages() && s.problem->Messages().join(u'\n').contains(QLatin1String("ES1")));
+        s.type(QStringLiteral("Profit is "));
+        TKXEqEditor *eq = s.control()->InsertEquationEditor();
+        ASSERT_NE(eq, nullptr);
+        EXPECT_EQ(s.control()->FocusedEquation(), eq);
+        eq->SetText(QStringLiteral("x/2"));
+        s.editor()->setFocus();
+        QTest::keyClicks(s.editor(), QStringLiteral(" dollars."));
+        EXPECT_EQ(s.essay()->Grade(s.info()), gcManualGrade);
+        const QString saved = s.problem->SaveReviewDataToString();
+        EXPECT_TRUE(saved.contains(QLatin1String("$EQ"))) << saved.toStdString();
+        EXPECT_TRUE(saved.contains(QLatin1String("x/2"))) << saved.toStdString();
+        review = saved.toUtf8();
+    }
+    Shown r(review);
+    TQMXEssayControl *control = r.control();
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->ReadOnly());
+    EXPECT_EQ(control->BorderColor(), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(r.editor()->editModel().plainText(), QStringLiteral("Profit is  dollars."));
+    auto *eq = control->findChild<TQMXEqEditor *>();
+    ASSERT_NE(eq, nullptr);
+    EXPECT_EQ(eq->GetText(), QStringLiteral("x/2"));
+    // Read-only: typing changes nothing.
+    r.type(QStringLiteral("more"));
+    EXPECT_EQ(r.editor()->editModel().plainText(), QStringLiteral("Profit is  dollars."));
+    EXPECT_EQ(control->InsertEquationEditor(), nullptr);
+    // The same answer is saved again as it was loaded.
+    EXPECT_TRUE(r.problem->SaveReviewDataToString().contains(QLatin1String("x/2")));
+}
+
+TEST(Essay, HeightFollowsTheTextAndTheProblemTextReflows)
+{
+    Shown s;
+    TQMXEssayControl *control = s.control();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->height(), TQMXEssayControl::kMinHeight);
+    EXPECT_EQ(control->BorderColor(), QColor(51, 102, 204));
+    QWidget *below = s.control(QStringLiteral("output"));
+    ASSERT_NE(below, nullptr);
+    const int belowTop = below->y();
+
+    for (int i = 0; i < 20; ++i)
+        s.type(QStringLiteral("line\n"));
+    EXPECT_GT(control->height(), 300);
+    EXPECT_GE(control->height(), s.editor()->documentHeight());
+    EXPECT_GT(below->y(), belowTop + 150) << "the text after the essay moved down";
+
+    QTest::keyClick(s.editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(s.editor(), Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(control->height(), TQMXEssayControl::kMinHeight);
+    EXPECT_EQ(below->y(), belowTop);
+}
+
+TEST(Essay, SampleAnswerCopyIsReadOnlyAndNeverGraded)
+{
+    Shown s;
+    TQMXEssayControl *sample = s.control(QStringLiteral("output"));
+    TQMXEssayControl *none = s.control(QStringLiteral("output"), "ES2");
+    ASSERT_NE(sample, nullptr);
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(sample->ReadOnly());
+    EXPECT_EQ(sample->Editor()->editModel().plainText(), QStringLiteral("Buy machine B: its NPV is higher."));
+    EXPECT_TRUE(none->ReadOnly());
+    EXPECT_TRUE(none->IsContentEmpty());
+    TQMXControlInfo *copy = s.problem->ObjectManager()->FindControlInfo(sample);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(s.essay()->IsGraded(copy));
+
+    // Grading the copy never takes the sample answer as the student's.
+    s.type(QStringLiteral("mine"));
+    s.problem->ObjectManager()->GetResult();
+    EXPECT_FALSE(s.essay()->Response.contains(QLatin1String("machine B")));
+    EXPECT_TRUE(s.essay()->Response.contains(QLatin1String("mine")));
+}
+
+TEST(Essay, GradesFromWhatTheEditorPushedOnceTheDisplayIsGone)
+{
+    Shown s;
+    s.type(QStringLiteral("Written before the display went."));
+    // The page goes, and with it the view and every control on it.
+    s.host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(s.view.isNull());
+    s.problem->PlaceStepControls(s.problem->CurrentStep, s.problem->CurrentStep->Content);
+    EXPECT_EQ(s.problem->ObjectManager()->GetResult(), gcManualGrade);
+    EXPECT_TRUE(s.problem->SaveReviewDataToString().contains(QLatin1String("Written before the display went.")));
+}
