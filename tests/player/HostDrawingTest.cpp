@@ -7,7 +7,6 @@
 #include "player/HostRunner.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -30,10 +29,12 @@ QString drawnLine(const QString &xml)
     return points.join(u' ');
 }
 
+// The result the control posted (its second argument; the first is the
+// time spent).
 QString posted(const QList<QJsonObject> &lines)
 {
-    const QJsonObject e = hostrunner::event(lines, "OnResultsPosted");
-    return QString::fromUtf8(QJsonDocument(e.value(QStringLiteral("args")).toArray()).toJson(QJsonDocument::Compact));
+    const QJsonArray args = hostrunner::event(lines, "OnResultsPosted").value(QStringLiteral("args")).toArray();
+    return args.size() == 2 ? args[1].toString() : QStringLiteral("<none>");
 }
 
 QStringList drawLine(int x1, int y1, int x2, int y2)
@@ -64,7 +65,7 @@ TEST_F(HostDrawing, ARightLinePostsOneAndComesBackWithTheReviewData)
     const QStringList saved = gets(first, "ReviewData");
     ASSERT_EQ(saved.size(), 1) << hostrunner::dump(first).toStdString();
     EXPECT_EQ(drawnLine(saved[0]), "0,60 40,140");
-    EXPECT_EQ(posted(first), R"(["0","1"])");
+    EXPECT_EQ(posted(first), "1");
 
     // The next visit shows the saved line on the graph: grading it again
     // reads it from the graph.
@@ -88,7 +89,7 @@ TEST_F(HostDrawing, WrongSideTwiceFreezesTheDrawing)
     // After the last try another line cannot be drawn.
     script << drawLine(41, 212, 172, 107) << QStringLiteral("get ReviewData");
     const QList<QJsonObject> lines = play(script);
-    EXPECT_EQ(posted(lines), R"(["0","0"])");
+    EXPECT_EQ(posted(lines), "0");
     const QStringList data = gets(lines, "ReviewData");
     ASSERT_EQ(data.size(), 1) << hostrunner::dump(lines).toStdString();
     EXPECT_EQ(drawnLine(data[0]), "0,0 40,80");
