@@ -46,8 +46,8 @@ public:
     // A press outside every marker (graph units): the marker goes there.
     void GraphClickAt(double x, double y);
     // Enter plots a tracking marker or closes with OK; Delete is swallowed.
-    void GraphKeyDown(int &key);
-    void MarkerMoved(double x, double y);
+    virtual void GraphKeyDown(int &key);
+    virtual void MarkerMoved(double x, double y);
     void UpdatePrompt();
     QString FormatCoordinate(double value) const;
 

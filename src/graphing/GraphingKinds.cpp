@@ -1,5 +1,7 @@
 #include "graphing/GraphingKinds.h"
 
+#include "graphing/QMXNumberLine.h"
+#include "graphing/QMXNumberLineCursor.h"
 #include "graphing/QMXSDGrapher.h"
 #include "graphing/QMXXYCursor.h"
 #include "graphing/QMXXYGraphEditArrow1.h"
@@ -55,4 +57,6 @@ void InitGraphingKinds()
     RegisterObjectKind<TQMXSDGrapher>(TQMXObjectKind::SDGrapher);
     RegisterObjectKind<TQMXXYGraph>(TQMXObjectKind::XYGraph);
     RegisterObjectKind<TQMXXYCursor>(TQMXObjectKind::XYCursor);
+    RegisterObjectKind<TQMXNumberLine>(TQMXObjectKind::NumberLine);
+    RegisterObjectKind<TQMXNumberLineCursor>(TQMXObjectKind::NLCursor);
 }

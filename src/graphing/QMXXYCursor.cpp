@@ -6,6 +6,7 @@
 #include "expr/QMXVar.h"
 #include "graph/KXGraphLabel.h"
 #include "graphing/QMXPointAnswerGraph.h"
+#include "graphing/QMXPointAnswerInput.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXObjectManager.h"
@@ -28,7 +29,6 @@ std::unique_ptr<TQMXExpression> newStartExpression(TQMXProblem *problem)
     return expression;
 }
 
-const char kCRLF[] = "\r\n";
 
 } // namespace
 
@@ -229,36 +229,23 @@ TQMXValue TQMXXYCursor::GetOutput()
     return pairValue(first->EvaluateX(), first->EvaluateY());
 }
 
-QString TQMXXYCursor::GetPointText(int index)
-{
-    TQMXPoint *point = m_points.GetPoint(index);
-    return QLatin1Char('(') + point->X().Text() + QLatin1Char(',') + point->Y().Text() + QLatin1Char(')');
-}
+QString TQMXXYCursor::GetPointText(int index) { return m_points.PointText(index); }
 
 QString TQMXXYCursor::GetPointValueText(int index)
 {
-    TQMXPoint *point = m_points.GetPoint(index);
-    return QLatin1Char('(') + FormatValue(point->EvaluateX()) + QLatin1Char(',') + FormatValue(point->EvaluateY()) +
-           QLatin1Char(')');
+    return m_points.PointValueText(index, [this](double v) { return FormatValue(v); });
 }
 
 void TQMXXYCursor::GetSolutionsText(QString &text)
 {
-    QStringList lines;
-    for (int i = 0; i < m_points.Count(); ++i)
-        lines << GetPointText(i);
-    text = lines.join(QLatin1String(kCRLF));
+    text = m_points.PointLines();
     // The solution lines follow the points.
     TQMXInputObject::GetSolutionsText(text);
 }
 
 void TQMXXYCursor::GetSolutionValuesText(QString &text)
 {
-    QStringList lines;
-    for (int i = 0; i < m_points.Count(); ++i)
-        lines << GetPointValueText(i);
-    text = lines.join(QLatin1String(kCRLF));
-    // The solution lines follow the points.
+    text = m_points.PointValueLines([this](double v) { return FormatValue(v); });
     TQMXInputObject::GetSolutionValuesText(text);
 }
 
@@ -302,17 +289,7 @@ void TQMXXYCursor::ShowGrade(TQMXControlInfo *, TQMXGradeCode code)
 
 bool TQMXXYCursor::GetStatusPrompt(TQMXControlInfo *, QString &text)
 {
-    text.clear();
     TQMXXYPointCursor *marker = GetMarker();
-    if (!marker)
-        return false;
-    if (marker->GetStyle() == pcTracking)
-        text = QStringLiteral("Use the arrow keys to move the graph cursor, then press enter to plot a point.");
-    else if (!marker->GetFocused())
-        text = QStringLiteral("Click Check Answer, or click on the point to select it for moving or deleting.");
-    else if (Problem() && Problem()->Modes.TestItem)
-        text = QStringLiteral("Use the arrow keys to move the graph cursor.");
-    else
-        text = QStringLiteral("Use the arrow keys to move the graph cursor, then click Check Answer.");
-    return true;
+    text = PointAnswerPrompt(marker, Problem() && Problem()->Modes.TestItem, QStringLiteral("Use the arrow keys to move the graph cursor"));
+    return marker != nullptr;
 }

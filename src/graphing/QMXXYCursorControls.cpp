@@ -7,6 +7,8 @@
 #include "graph/KXCustomGraph.h"
 #include "graph/KXGraphLabel.h"
 #include "graphing/FormXYGrapher.h"
+#include "graphing/QMXPointAnswerInput.h"
+#include "graphing/QMXPointAnswerLabel.h"
 #include "graphing/QMXPointAnswerGraph.h"
 #include "graphing/QMXXYEdit.h"
 #include "platform/ui/UiService.h"
@@ -17,17 +19,7 @@ namespace {
 
 QColor toQColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
-const TColor kWrongLabelColor = RGBColor(191, 35, 36);
-const TColor kLabelBackground = RGBColor(154, 176, 216);
 const QColor kPropertyFontColor(165, 165, 165);
-
-bool isKey(int key, std::initializer_list<int> keys)
-{
-    for (int k : keys)
-        if (key == k)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -188,25 +180,7 @@ QWidget *TQMXXYCursor::GetFocusControl(TQMXControlInfo *)
 
 // ---- keys and focus ----
 
-void TQMXXYCursor::GraphKeyDown(TKXCustomGraph *graph, int &key)
-{
-    if (isKey(key, {Qt::Key_Return, Qt::Key_Enter})) {
-        key = 0;
-        if (!m_marker)
-            return;
-        if (m_marker->GetStyle() == pcTracking) {
-            m_marker->SetStyle(pcPlotted);
-            m_marker->SetFocused(false);
-            SetEmpty(false);
-        } else if (TQMXProblem *problem = Problem()) {
-            Q_UNUSED(graph);
-            if (!problem->Checking && problem->OnSubmit)
-                problem->OnSubmit(problem);
-        }
-    } else if (key == Qt::Key_Delete) {
-        key = 0;
-    }
-}
+void TQMXXYCursor::GraphKeyDown(TKXCustomGraph *, int &key) { PointAnswerKeyDown(m_marker.data(), *this, key); }
 
 void TQMXXYCursor::MarkerFocusChanged(TKXGraphBlob *sender)
 {
@@ -268,14 +242,8 @@ void TQMXXYCursor::ShowAnswerLabel(TQMXXYEdit *box)
         return;
     TKXGraphLabel *label = GetAnswerLabel();
     if (!label) {
-        label = new TKXGraphLabel(graph);
+        label = NewPointAnswerLabel(graph, Correct);
         (printing() ? m_printAnswerLabel : m_answerLabel) = label;
-        label->SetTag(-1);
-        label->SetSymbolSize(4);
-        label->SetSymbol(grCircle);
-        label->SetFillSymbol(true);
-        label->SetSymbolColor(Correct ? Colors::clBlack : kWrongLabelColor);
-        label->SetSymbolBackground(kLabelBackground);
         QPointer<TQMXXYCursor> self(this);
         label->OnEnter = [self](TKXCustomGraph *sender, TKXGraphLabel *hovered, bool &) {
             if (self)
@@ -301,38 +269,17 @@ void TQMXXYCursor::ShowAnswerLabel(TQMXXYEdit *box)
     label->SetVisible(true);
 }
 
-void TQMXXYCursor::ClearAnswerLabels(TKXCustomGraph *graph)
-{
-    for (TKXGraphPart *part : graph->PartsOfKind(TKXGraphPartKind::Label))
-        if (part->GetTag() == -1)
-            delete part;
-}
+void TQMXXYCursor::ClearAnswerLabels(TKXCustomGraph *graph) { ClearPointAnswerLabels(graph); }
 
 void TQMXXYCursor::AnswerLabelEnter(TKXCustomGraph *graph, TKXGraphLabel *label)
 {
     AnswerLabelLeave();
     if (!Locked || Correct || !label || label != m_answerLabel.data() || !graph)
         return;
-    auto *hint = new TfrmResponseHint(nullptr);
-    hint->setObjectName(QStringLiteral("frmResponseHint"));
-    m_hint = hint;
-    hint->setWindowTitle(QStringLiteral("You answered..."));
-    hint->SetInterpretFunctions(false);
-    hint->SetResponse(ResponseText());
-    const TKXGraphLabel::Anchor anchor = label->GetAnchor();
-    hint->move(graph->mapToGlobal(QPoint(anchor.X + 10, anchor.Y + 10)));
-    hint->show();
+    OpenResponseHint(m_hint, graph, label, ResponseText());
 }
 
-void TQMXXYCursor::AnswerLabelLeave()
-{
-    // The popup may be in the middle of an event of its own.
-    if (m_hint) {
-        m_hint->hide();
-        m_hint->deleteLater();
-    }
-    m_hint.clear();
-}
+void TQMXXYCursor::AnswerLabelLeave() { CloseResponseHint(m_hint); }
 
 // ---- the enlarged view ----
 

@@ -91,10 +91,12 @@ void TQMXXYLabel::ReadXml(const xml::XmlElement &element)
     LabelYText = element.attribute("labelytext");
 }
 
-void TQMXXYLabel::CreateGraphPart(TQMXXYGraphControl *control)
+void TQMXXYLabel::CreateGraphPart(TQMXXYGraphControl *control) { CreateGraphPartOn(control); }
+
+void TQMXXYLabel::CreateGraphPartOn(TKXCustomGraph *graph)
 {
     try {
-        MakePart(control);
+        MakePart(graph);
     } catch (const std::exception &e) {
         if (TQMXXYGraphBase *graph = GetGraph()) {
             graph->Log(QStringLiteral("Error creating graph label <%1> for graph %2.").arg(Text, graph->Name()));
@@ -103,7 +105,7 @@ void TQMXXYLabel::CreateGraphPart(TQMXXYGraphControl *control)
     }
 }
 
-void TQMXXYLabel::MakePart(TQMXXYGraphControl *control)
+void TQMXXYLabel::MakePart(TKXCustomGraph *control)
 {
     TQMXXYGraphBase *graph = GetGraph();
     double x = 0, y = 0;

@@ -7,6 +7,8 @@
 #include "graph/KXGRUtils.h"
 #include "graphing/QMXXYGraphComponent.h"
 
+class TKXCustomGraph;
+
 enum TQMXLabelUnits { luPlot, luGraph, luIntersect, luXTick, luYTick };
 
 class TQMXXYLabel : public TQMXXYGraphComponent
@@ -46,7 +48,9 @@ public:
     // A graph label at the anchor; none when the anchor is not a number.
     // Errors are logged and leave the label out.
     void CreateGraphPart(TQMXXYGraphControl *control) override;
+    // The same on any graph control (a number line).
+    void CreateGraphPartOn(TKXCustomGraph *graph);
 
 private:
-    void MakePart(TQMXXYGraphControl *control);
+    void MakePart(TKXCustomGraph *graph);
 };

@@ -1,0 +1,256 @@
+// The number-line answer: its element, tolerance and grading, review state
+// with the infinities, and its marker on the number line's view: stepping,
+// moves past the ends, the answer label, and the enlarged number line.
+#include "graphing/NumberLineFixture.h"
+
+#include "graph/KXGraphLabel.h"
+#include "graphing/FormNumberLineGrapher.h"
+#include "platform/ui/UiService.h"
+#include "platform/xml/XmlDom.h"
+
+#include <QDialog>
+#include <QLayout>
+#include "equation/KXEqLabel.h"
+#include <cmath>
+#include <limits>
+
+using namespace graphingtest;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const QByteArray kLine = R"(<NumberLine><axis min="-10" max="10" tickspacing="1"/></NumberLine>)";
+
+QByteArray cursorXml(const char *attributes, const char *points = R"(<pt x="2" y="0"/>)")
+{
+    return QByteArray(R"(<nlcursor graph="NL1" show="1" )") + attributes + "><points>" + points +
+           "</points></nlcursor>";
+}
+
+QString saved(TQMXNumberLineCursor &c)
+{
+    xml::XmlDocument doc;
+    xml::XmlElement root = doc.createRoot(QStringLiteral("review"));
+    c.SaveState(root);
+    return root.firstChildElement().attribute("value");
+}
+
+void load(TQMXNumberLineCursor &c, const char *value)
+{
+    const xml::XmlDocument doc = xml::XmlDocument::parse(QByteArray(R"(<data value=")") + value + R"("/>)");
+    c.LoadState(doc.documentElement());
+}
+
+// A scripted service installed for the test's scope.
+struct ScopedUi {
+    ScriptedUiService service;
+    ScopedUiService installed{&service};
+};
+
+} // namespace
+
+TEST(NumberLineCursorXml, ReadsAndWritesBack)
+{
+    NumberLineSetup s(kLine, R"(<nlcursor graph="NL1" format="#.##" start="1+1" increment="0.5" tolerance=""
+        clear="1" maxtries="2"><points><pt x="2"/></points><points><pt x="-&amp;inf;" y="0"/></points></nlcursor>)");
+    TQMXNumberLineCursor &c = *s.cursor;
+    EXPECT_EQ(c.GraphName, "NL1");
+    EXPECT_EQ(c.Start().Text(), "1+1");
+    EXPECT_TRUE(c.ClearLabels);
+    EXPECT_FALSE(c.Show); // absent when read
+    ASSERT_EQ(c.Points().Count(), 2);
+    EXPECT_EQ(c.GetValueText(), "?");
+    const QByteArray once = c.SaveToBytes();
+    EXPECT_FALSE(once.contains("tolerance")) << once.toStdString();
+    EXPECT_FALSE(once.contains("show=")) << once.toStdString();
+    c.LoadFromBytes(once);
+    EXPECT_EQ(c.SaveToBytes(), once);
+    EXPECT_EQ(c.Increment().Text(), "0.5");
+    EXPECT_EQ(c.GetPointValueText(1), "(-&inf;,0.00)");
+}
+
+TEST(NumberLineCursorGrading, ToleranceFromTheFormatOrGiven)
+{
+    struct Case {
+        const char *attributes;
+        double tolerance;
+        double response;
+        bool correct;
+    };
+    const Case cases[] = {
+        {R"(format="#.##")", 0.01, 2.004, true},
+        {R"(format="#.##")", 0.01, 2.02, false},
+        {R"(format="#.--")", 0.01, 2.004, true},
+        {R"(format="#")", 0, 2.004, false},
+        {R"(format="#")", 0, 2 + 1e-12, true},
+        {R"(format="#.##" tolerance="0.5")", 0.5, 2.4, true},
+        {"", 0, 2, true},
+    };
+    for (const Case &c : cases) {
+        NumberLineSetup s(kLine, cursorXml(c.attributes));
+        EXPECT_DOUBLE_EQ(s.cursor->GetTolerance(), c.tolerance) << c.attributes;
+        s.cursor->Response = c.response;
+        EXPECT_EQ(s.cursor->Grade(&s.info), c.correct ? gcCorrect : gcIncorrect) << c.attributes << " " << c.response;
+        EXPECT_EQ(s.cursor->Correct, c.correct);
+    }
+}
+
+TEST(NumberLineCursorGrading, InfinitiesMatchOnlyTheSameSign)
+{
+    NumberLineSetup s(kLine, cursorXml(R"(format="#.##")", R"(<pt x="-&amp;inf;"/><pt x="3"/>)"));
+    for (const auto &[response, correct] : {std::pair{-kInf, true}, {kInf, false}, {3.0, true}, {-1e300, false}}) {
+        s.cursor->Response = response;
+        EXPECT_EQ(s.cursor->IsCorrectValue(), correct) << response;
+    }
+}
+
+TEST(NumberLineCursorState, InfinitiesSaveAsINFAndLoadInAnyCase)
+{
+    NumberLineSetup s(kLine, cursorXml(""));
+    TQMXNumberLineCursor &c = *s.cursor;
+    c.Response = -kInf;
+    EXPECT_EQ(saved(c), "-INF");
+    c.Response = kInf;
+    EXPECT_EQ(saved(c), "INF");
+    c.Response = 0.1;
+    EXPECT_EQ(saved(c), "0.1");
+    const std::pair<const char *, double> loads[] = {{"-inf", -kInf}, {"Inf", kInf}, {"-INF", -kInf}, {"2.5", 2.5}};
+    for (const auto &[text, value] : loads) {
+        c.Graded = false;
+        c.Response = 0;
+        load(c, text);
+        EXPECT_EQ(c.Response, value) << text;
+        EXPECT_TRUE(c.Graded) << text;
+    }
+    c.Graded = false;
+    load(c, "lots");
+    EXPECT_EQ(c.Response, 2.5);
+    EXPECT_FALSE(c.Graded);
+    // A restored value survives the next computation of values.
+    load(c, "-inf");
+    c.Calculate();
+    EXPECT_EQ(c.Response, -kInf);
+}
+
+TEST(NumberLineCursorMarker, StepsByTheIncrementOrTheTickSpacing)
+{
+    struct Case {
+        const char *line;
+        const char *attributes;
+        double step;
+        double placed; // where the start lands
+    };
+    const Case cases[] = {
+        {R"(<NumberLine><axis min="0" max="20" tickspacing="2"/></NumberLine>)", R"(start="4.7")", 2, 4},
+        {R"(<NumberLine><axis min="-10" max="10" tickspacing="1"/></NumberLine>)", R"(increment="0.5" start="1.3")",
+         0.5, 1.5},
+        {R"(<NumberLine><axis min="-10" max="10" tickspacing="1"/></NumberLine>)", R"(start="12")", 1, kInf},
+    };
+    for (const Case &c : cases) {
+        NumberLineSetup s(c.line, cursorXml(c.attributes));
+        s.Place();
+        ASSERT_TRUE(s.Marker()) << c.attributes;
+        EXPECT_TRUE(s.Marker()->NumberLineMode);
+        EXPECT_EQ(s.Marker()->GetSnapIntervalX(), c.step) << c.attributes;
+        EXPECT_EQ(s.cursor->Response, c.placed) << c.attributes;
+        EXPECT_TRUE(s.View()->isEnabled());
+        EXPECT_FALSE(s.cursor->Empty);
+    }
+}
+
+TEST(NumberLineCursorMarker, DragPastTheLeftEndStoresMinusInfinity)
+{
+    NumberLineSetup s(kLine, cursorXml(R"(start="3")"));
+    s.Place();
+    TQMXXYPointCursor *m = s.Marker();
+    TKXNumberLine *view = s.View();
+    const int row = view->AxisY()->ValueToPixel(0);
+    view->MouseDown(Qt::LeftButton, Qt::NoModifier, m->ViewX(), row);
+    view->MouseMove(Qt::LeftButton, Qt::NoModifier, 2, row);
+    view->MouseUp(Qt::LeftButton, Qt::NoModifier, 2, row);
+    EXPECT_EQ(m->GetLocationX(), -kInf);
+    EXPECT_EQ(s.cursor->Response, -kInf);
+    EXPECT_EQ(s.Box()->GetText(), "-&inf;");
+    // It rests ten pixels left of the axis.
+    EXPECT_EQ(m->ViewX(), view->Axis()->GetPixelMin() - 10);
+    s.cursor->Grade(&s.info);
+    EXPECT_EQ(s.cursor->Response, -kInf);
+    EXPECT_EQ(saved(*s.cursor), "-INF");
+    // The arrow key brings it back onto the axis at its end.
+    EXPECT_TRUE(view->KeyDown(Qt::Key_Right, Qt::NoModifier));
+    EXPECT_EQ(s.cursor->Response, -10);
+    EXPECT_EQ(m->GetSnapIntervalX(), 1);
+}
+
+TEST(NumberLineCursorMarker, RestoredInfinityComesBackAndIsGradedSo)
+{
+    NumberLineSetup s(kLine, cursorXml("", R"(<pt x="-&amp;inf;"/>)"));
+    load(*s.cursor, "-inf");
+    s.Place();
+    EXPECT_EQ(s.Marker()->GetLocationX(), -kInf);
+    EXPECT_EQ(s.Box()->GetText(), "-&inf;");
+    EXPECT_EQ(s.cursor->Grade(&s.info), gcCorrect);
+    // Locked, the answer label marks the value ten pixels past the end.
+    s.cursor->LockInput(&s.info);
+    EXPECT_FALSE(s.Marker());
+    TKXGraphLabel *label = s.cursor->ScreenAnswerLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetTag(), -1);
+    s.View()->Render();
+    EXPECT_NEAR(s.View()->Axis()->ValueToPixel(label->GetLocationX()), s.View()->Axis()->GetPixelMin() - 10, 1);
+}
+
+TEST(NumberLineCursorMarker, EnlargedViewCopiesThePointBackOnlyOnOk)
+{
+    ScopedUi ui;
+    NumberLineSetup s(kLine, cursorXml(R"(start="3" format="#.##")"));
+    s.Place();
+    const auto moveInDialog = [&s](double x, int result) {
+        const double before = s.Marker()->GetLocationX();
+        return [x, result, before](QDialog *dialog) {
+            auto *form = qobject_cast<TFrmNumberLineGrapher *>(dialog);
+            EXPECT_TRUE(form && form->Marker());
+            if (form && form->Marker()) {
+                EXPECT_EQ(form->Marker()->GetLocationX(), before);
+                EXPECT_TRUE(form->Marker()->NumberLineMode);
+                form->Marker()->MoveTo(gbKeyMove, x, 0);
+            }
+            return result;
+        };
+    };
+    ui.service.queueModal(moveInDialog(6, mrCancel));
+    s.cursor->ShowEnlargedView();
+    EXPECT_EQ(s.Marker()->GetLocationX(), 3);
+    EXPECT_EQ(s.cursor->Response, 3);
+    ui.service.queueModal(moveInDialog(6, mrOk));
+    s.cursor->ShowEnlargedView();
+    EXPECT_EQ(s.Marker()->GetLocationX(), 6);
+    EXPECT_EQ(s.cursor->Response, 6);
+    EXPECT_EQ(s.Box()->GetText(), "6.00");
+    // A point left past the end in the dialog comes back as minus infinity.
+    ui.service.queueModal(moveInDialog(-50, mrOk));
+    s.cursor->ShowEnlargedView();
+    EXPECT_EQ(s.cursor->Response, -kInf);
+}
+
+TEST(NumberLineGrapher, PositionLabelShowsInfinityPastTheEnd)
+{
+    TFrmNumberLineGrapher form;
+    form.Format = QStringLiteral("#.#");
+    EXPECT_EQ(form.FormatValue(kInf), "&inf;");
+    EXPECT_EQ(form.FormatValue(-kInf), "-&inf;");
+    form.layout()->activate();
+    form.View()->Render();
+    form.Marker()->MoveTo(gbMouseTrack, 50, 0);
+    EXPECT_EQ(form.PositionLabel()->GetText(), "(&inf;) ");
+    EXPECT_GT(form.Marker()->GetLocationX(), 10); // the marker keeps its X
+    // Enter plots, Delete turns a selected plotted point back to tracking.
+    int key = Qt::Key_Return;
+    form.GraphKeyDown(key);
+    EXPECT_EQ(form.Marker()->GetStyle(), pcPlotted);
+    form.Marker()->SetFocused(true);
+    key = Qt::Key_Delete;
+    form.GraphKeyDown(key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(form.Marker()->GetStyle(), pcTracking);
+}
