@@ -2,6 +2,7 @@
 
 #include "graphing/QMXNumberLine.h"
 #include "graphing/QMXNumberLineCursor.h"
+#include "graphing/QMXPieChart.h"
 #include "graphing/QMXSDGrapher.h"
 #include "graphing/QMXXYCursor.h"
 #include "graphing/QMXXYGraphEditArrow1.h"
@@ -59,4 +60,5 @@ void InitGraphingKinds()
     RegisterObjectKind<TQMXXYCursor>(TQMXObjectKind::XYCursor);
     RegisterObjectKind<TQMXNumberLine>(TQMXObjectKind::NumberLine);
     RegisterObjectKind<TQMXNumberLineCursor>(TQMXObjectKind::NLCursor);
+    RegisterObjectKind<TQMXPieChart>(TQMXObjectKind::PieChart);
 }
