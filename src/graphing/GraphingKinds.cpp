@@ -1,5 +1,6 @@
 #include "graphing/GraphingKinds.h"
 
+#include "graphing/QMXBarChart.h"
 #include "graphing/QMXNumberLine.h"
 #include "graphing/QMXNumberLineCursor.h"
 #include "graphing/QMXPieChart.h"
@@ -61,4 +62,5 @@ void InitGraphingKinds()
     RegisterObjectKind<TQMXNumberLine>(TQMXObjectKind::NumberLine);
     RegisterObjectKind<TQMXNumberLineCursor>(TQMXObjectKind::NLCursor);
     RegisterObjectKind<TQMXPieChart>(TQMXObjectKind::PieChart);
+    RegisterObjectKind<TQMXBarChart>(TQMXObjectKind::BarChart);
 }
