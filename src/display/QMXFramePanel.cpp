@@ -35,8 +35,8 @@ void TQMXFramePanel::AttachProblem(TQMXProblem *problem)
     if (problem && problem->Styles())
         m_view->setStyles(std::make_shared<rv::StyleSheet>(*problem->Styles()));
     connect(m_view, &rv::RichView::linkClicked, this, [this](const QString &hint, const QString &text) {
-        if (m_problem && m_problem->OnLinkClicked)
-            m_problem->OnLinkClicked(m_problem, hint, text);
+        if (m_problem)
+            m_problem->DoLinkClicked(hint, text);
     });
 }
 

@@ -156,6 +156,25 @@ void TQMXXYGraph::Reset()
     InputAttached = false;
     OnBeforeEnlarge = nullptr;
     OnAfterEnlarge = nullptr;
+    OnOpenGrapher = nullptr;
+    m_graphers.clear();
+    m_separators.clear();
+}
+
+void TQMXXYGraph::AddGrapher(QObject *grapher)
+{
+    if (!grapher) {
+        if (m_separators.isEmpty() || !m_separators.last()) {
+            m_graphers.append(nullptr);
+            m_separators.append(true);
+        }
+        return;
+    }
+    for (const QPointer<QObject> &known : m_graphers)
+        if (known == grapher)
+            return;
+    m_graphers.append(grapher);
+    m_separators.append(false);
 }
 
 QWidget *TQMXXYGraph::CreateControl(QWidget *view, const QStringList &, const QString &)

@@ -32,7 +32,6 @@ namespace {
 const char *const kTrueByDefault[] = {"ShowVideo", "ShowAnimation", "ShowGrapher", "ShowTextBook",
                                       "ShowAskInstructor", "ShowPrint", "ShowSpreadSheet", "RandomInitialValues"};
 
-[[noreturn]] void unavailable() { throw EAutomationError(QString::fromLatin1(TQMXProblemPanelBase::kPanelUnavailable)); }
 
 } // namespace
 
@@ -139,6 +138,21 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
     p->Modes.IndentReviewData = true;
     p->OnChange = [this](TQMXProblem *) { ChangeHandler(); };
     p->OnLinkClicked = [this](TQMXProblem *, const QString &name, const QString &text) { LinkHandler(name, text); };
+    // A detour link: the detour starts after the click has been handled,
+    // since it replaces the step text that holds the link.
+    p->OnDetour = [this](TQMXProblem *problem, const QString &stepName) {
+        QPointer<TQMXProblemPanelBase> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self, problem, stepName] {
+                if (self && self->m_problem == problem) {
+                    problem->StartDetour(stepName);
+                    // The student goes on in the first answer of the detour.
+                    problem->FocusFirstControl();
+                }
+            },
+            Qt::QueuedConnection);
+    };
     // Enter in an answer with every answer given. The check runs after the
     // key's handler has returned: it may lock or replace that answer control.
     p->OnSubmit = [this](TQMXProblem *problem) {
@@ -382,6 +396,8 @@ void TQMXProblemPanelBase::AfterLoad()
             if (!self)
                 return;
         }
+        if (m_problem)
+            m_problem->Host.Correlation = BookCorrelation;
         if (m_problem && m_display && m_problemDisplay)
             m_problemDisplay->Display(*m_problem, m_display);
         if (!Printing)
@@ -736,6 +752,13 @@ void TQMXProblemPanelBase::ShowHomeworkItem()
         RedisplayCurrent();
         return;
     }
+    LoadHomeworkItem(index);
+}
+
+void TQMXProblemPanelBase::LoadHomeworkItem(int index)
+{
+    if (index < 0 || size_t(index) >= m_itemProblems.size())
+        return;
     SetProblem(CreateProblem());
     m_problem->Modes.ReviewMode = false;
     m_problem->HomeworkMode() = true;
@@ -783,10 +806,6 @@ bool TQMXProblemPanelBase::CheckHomeworkComplete()
         return false;
     return m_problem->CheckComplete() != 0;
 }
-
-// ---------------------------------------------------------------- not built yet
-
-void TQMXProblemPanelBase::PrintFull(int) { unavailable(); }
 
 bool TQMXProblemPanelBase::AllAnswered() const
 {

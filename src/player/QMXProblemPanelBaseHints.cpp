@@ -99,7 +99,7 @@ void TQMXProblemPanelBase::HintChosen(TfrmHintMenu *, TQMXSocraticHint *hint)
     try {
         hint->Choose();
         if (hint->Link)
-            LinkHandler(hint->Nav, hint->GetSummary());
+            m_problem->DoLinkClicked(hint->Nav, hint->GetSummary());
         UpdatePointDetails();
     } catch (const QbException &e) {
         Ui::service().messageDlg(e.message(), MsgKind::Error, mbOK, {}, this);

@@ -8,6 +8,7 @@
 #include "problem/QMXObjectTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 // The drawing grapher and the point answers: the prompt shown in the status
 // line while their control has the focus.
@@ -47,4 +48,17 @@ class IQMXTextAnswer
 public:
     virtual ~IQMXTextAnswer() = default;
     virtual bool ComparesAsText() const = 0;
+};
+
+// A popup step: printing adds its steps under the problem, each headed by
+// its title.
+class IQMXPrintedSteps
+{
+public:
+    virtual ~IQMXPrintedSteps() = default;
+    // Not a web link, not marked "noprint", not hidden in a test item.
+    virtual bool PrintsSteps() const = 0;
+    virtual QString GetTitleText() = 0;
+    // The names of the steps it shows.
+    virtual QStringList PrintedStepNames() const = 0;
 };

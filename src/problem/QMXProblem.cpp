@@ -327,6 +327,9 @@ void TQMXProblem::ReadXml(const xml::XmlElement &root)
     // The window manager orders its steps by the controller's display order
     // once both are read.
     m_windowManager->ReorderSteps();
+    // The host reads the objects' meta values (a popup step's web address)
+    // as soon as the problem is loaded, not only from a saved document.
+    m_objectManager->UpdateMeta();
 }
 
 void TQMXProblem::ReadMeta(const xml::XmlElement &element)

@@ -278,6 +278,13 @@ public:
     bool ShowStep(const QString &name, const QString &prefix, bool forceNewLine);
     bool CheckAnswer();
     bool StartDetour(const QString &stepName);
+    // A detour link asks for the detour of its step: raises OnDetour with the
+    // step's name; the shell starts the detour once the click is handled.
+    void DoDetour(const QString &stepName);
+    // A link in problem text (its target and text) for the host page: raises
+    // OnLinkClicked, unless the target names a scheme other than http and
+    // https, which is refused and logged.
+    void DoLinkClicked(const QString &linkName, const QString &linkText);
     int QueryResult(bool forced);
     int QueryCompletion(bool flag);
     int CheckComplete();

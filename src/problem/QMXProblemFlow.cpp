@@ -5,6 +5,7 @@
 #include "platform/ui/UiService.h"
 #include "problem/QMXController.h"
 #include "problem/QMXFeedback.h"
+#include "problem/QMXLinks.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXWindowManager.h"
@@ -104,7 +105,7 @@ void TQMXProblem::Display()
     m_controller->Rewind();
     m_controller->ClearDetours();
     m_objectManager->ClearControls();
-    m_objectManager->SuspendedControls().clear();
+    m_objectManager->ClearSuspendedControls();
     m_objectManager->ComputeValues();
 
     if (Modes.TestItem && !Modes.AllowAsTestItem &&
@@ -180,7 +181,7 @@ void TQMXProblem::Redisplay()
     m_controller->Rewind();
     m_controller->ClearDetours();
     m_objectManager->ClearControls();
-    m_objectManager->SuspendedControls().clear();
+    m_objectManager->ClearSuspendedControls();
     m_objectManager->ResetDisplayStates();
     ResetSocraticProgress();
     ClearSocraticPoints();
@@ -276,7 +277,7 @@ bool TQMXProblem::ShowStep(const QString &name, const QString &prefix, bool forc
     else if (step->Pause)
         SetState(psPaused);
     if (ProblemType == qmxSocraticEx && step->HasGradedControls)
-        m_objectManager->SuspendedControls().clear();
+        m_objectManager->ClearSuspendedControls();
     return result;
 }
 
@@ -352,6 +353,23 @@ bool TQMXProblem::StartDetour(const QString &stepName)
     }
     DoChange();
     return true;
+}
+
+void TQMXProblem::DoDetour(const QString &stepName)
+{
+    if (OnDetour)
+        OnDetour(this, stepName);
+}
+
+void TQMXProblem::DoLinkClicked(const QString &linkName, const QString &linkText)
+{
+    if (!QMXLinks::MayOpen(linkName)) {
+        LogMessage(QStringLiteral("Link refused: only http and https links are opened <") + linkName +
+                   QLatin1Char('>'));
+        return;
+    }
+    if (OnLinkClicked)
+        OnLinkClicked(this, linkName, linkText);
 }
 
 void TQMXProblem::ClearInputs()

@@ -3,7 +3,12 @@
 #include "problem/QMXWindow.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXController.h"
+#include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
+#include "problem/QMXStepContent.h"
+#include "platform/richview/RVStyle.h"
+#include "platform/richview/RichView.h"
+#include <algorithm>
 #include <QSet>
 #include <QRegularExpression>
 
@@ -71,22 +76,71 @@ void TQMXWindowManager::StepDeleted(const QString &name)
         w->StepDeleted(name);
 }
 
+namespace {
+
+// Moves the exercise's own styles that the imported text uses into the
+// guided solution's style sheet: each style of the hidden view that is not a
+// standard one is renamed "EX_" + its name and marked standard (so the
+// solution never writes it into its own styles section); the solution's
+// sheet gains it unless it has a style of that name already.
+template <class Style>
+void adoptExerciseStyles(std::vector<Style> &viewStyles, std::vector<Style> &problemStyles)
+{
+    for (Style &style : viewStyles) {
+        if (style.standard)
+            continue;
+        style.styleName = QStringLiteral("EX_") + style.styleName;
+        style.standard = true;
+        const bool known = std::any_of(problemStyles.begin(), problemStyles.end(), [&](const Style &s) {
+            return s.styleName.compare(style.styleName, Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            problemStyles.push_back(style);
+    }
+}
+
+} // namespace
+
 void TQMXWindowManager::ImportFromExercise(TQMXProblem *exercise)
 {
     TQMXProblem *problem = GetProblem();
-    if (!problem || !exercise)
+    TQMXObjectManager *objects = problem ? problem->ObjectManager() : nullptr;
+    if (!problem || !exercise || !objects)
         return;
+    // While the steps are read, objects their text names that this problem
+    // lacks are copied from the exercise (the placed-control lookup); the
+    // copies then take the exercise's values. Both end whatever happens.
+    struct Importing {
+        TQMXObjectManager *Manager;
+        ~Importing() { Manager->ExerciseProblem = nullptr; }
+    } importing{objects};
+    objects->ExerciseProblem = exercise;
+    const int firstCopy = objects->GetObjectCount();
     for (const auto &w : m_windows)
         for (int i = 0; i < w->GetStepCount(); ++i) {
             TQMXStep *step = w->GetStep(i);
             if (!step->Import)
                 continue;
-            if (auto *source = dynamic_cast<TQMXStep *>(exercise->FindStep(step->Name())))
-                step->Content = source->Content;
-            else
+            auto *source = dynamic_cast<TQMXStep *>(exercise->FindStep(step->Name()));
+            if (!source) {
                 problem->LogMessage(QStringLiteral("Could not find step <") + step->Name() +
                                     QStringLiteral("> in exercise to import into GS"));
+                continue;
+            }
+            step->Content = source->Content;
+            // A hidden view: reading the text makes its controls (and so
+            // copies the objects); they go with the view.
+            auto view = std::make_unique<rv::RichView>();
+            const std::shared_ptr<rv::StyleSheet> &exerciseSheet = exercise->Styles() ? exercise->Styles() : problem->Styles();
+            view->setStyles(std::make_shared<rv::StyleSheet>(exerciseSheet ? *exerciseSheet : rv::StyleSheet()));
+            TQMXStepContent::LoadRichTextXml(*problem, view.get(), step->Content);
+            if (!problem->Styles())
+                problem->AssignStyle(rv::StyleSheet());
+            adoptExerciseStyles(view->styles().textStyles, problem->Styles()->textStyles);
+            adoptExerciseStyles(view->styles().paraStyles, problem->Styles()->paraStyles);
+            step->Content = TQMXStepContent::SaveRichTextXml(*problem, view.get());
         }
+    objects->ImportValuesFromExercise(exercise, firstCopy);
 }
 
 void TQMXWindowManager::RemoveDetourActions()

@@ -1,6 +1,7 @@
 // The problem panel on its own: documents and packages, the error page and
 // "Try Again", media lookups, list items through the providers, saved work.
 #include "common/TestSupport.h"
+#include "player/FixtureCopy.h"
 #include "platform/ui/UiService.h"
 #include "player/QMXProblemPanel.h"
 #include "player/TempFile.h"
@@ -22,14 +23,7 @@ namespace {
 
 QString fixture(const char *name) { return testsupport::fixturePath(QStringLiteral("player/") + QLatin1String(name)); }
 
-// A temporary "qmx" copy of a fixture, as the control hands files over.
-QString tempCopy(const char *name)
-{
-    TTempFile temp;
-    QFile::remove(temp.FileName());
-    EXPECT_TRUE(QFile::copy(fixture(name), temp.FileName()));
-    return temp.Release();
-}
+using testsupport::tempCopy;
 
 QString tempWith(const QByteArray &bytes)
 {
@@ -355,7 +349,7 @@ TEST_F(ProblemPanel, ProblemStylesApplyOnThePlayersDefaults)
     EXPECT_EQ(styleOf(QStringLiteral("Plain text")).styleName, QStringLiteral("Normal"));
     EXPECT_TRUE(styleOf(QStringLiteral(" and bold.")).bold);
     const QImage shot = view->viewport()->grab().toImage();
-    shot.save(QStringLiteral("problem-styles.png"));
+    testsupport::saveShot(shot, QStringLiteral("problem-styles"));
     int red = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) {
