@@ -100,25 +100,9 @@ void TKXBarChart::modelChanged()
 
 // ---- bars ----
 
-QList<TKXBar *> TKXBarChart::Bars() const
-{
-    // Children keep the order they were made in; a freed bar has left. A
-    // bar still being made is not one yet.
-    QList<TKXBar *> out;
-    for (QObject *child : children())
-        if (auto *bar = dynamic_cast<TKXBar *>(child))
-            out.append(bar);
-    return out;
-}
+QList<TKXBar *> TKXBarChart::Bars() const { return ChartItems<TKXBar>(*this, false); }
 
-QList<TKXBar *> TKXBarChart::VisibleBars() const
-{
-    QList<TKXBar *> out;
-    for (TKXBar *b : Bars())
-        if (b->GetVisible())
-            out.append(b);
-    return out;
-}
+QList<TKXBar *> TKXBarChart::VisibleBars() const { return ChartItems<TKXBar>(*this, true); }
 
 QList<TKXBar *> TKXBarChart::LegendBars() const
 {

@@ -9,34 +9,23 @@
 #pragma once
 
 #include "graph/KXCustomGraph.h"
-#include "graph/KXGraphPart.h"
+#include "graph/KXChartItem.h"
 
 enum TKXBarOrientation { barVertical, barHorizontal };
 
-// One bar. It draws nothing itself: the chart draws all bars.
-class TKXBar : public TKXGraphPart
+// One bar; the chart draws all bars.
+class TKXBar : public TKXChartItem
 {
 public:
-    explicit TKXBar(QObject *owner) : TKXGraphPart(owner, TKXGraphPartKind::Other) {}
+    using TKXChartItem::TKXChartItem;
 
-    TColor GetColor() const { return m_color; }
-    void SetColor(TColor value) { SetAndChange(*this, m_color, value); }
-    TColor GetOutlineColor() const { return m_outlineColor; }
-    void SetOutlineColor(TColor value) { SetAndChange(*this, m_outlineColor, value); }
     double GetBarValue() const { return m_value; }
     void SetBarValue(double value) { SetAndChange(*this, m_value, value); }
-    const QString &GetText() const { return m_text; }
-    void SetText(const QString &value) { SetAndChange(*this, m_text, value); }
     bool GetHideFromLegend() const { return m_hideFromLegend; }
     void SetHideFromLegend(bool value) { SetAndChange(*this, m_hideFromLegend, value); }
 
-    void Draw(Bitmap32 &, bool, TColor32) override {}
-
 private:
-    TColor m_color = Colors::clWhite;
-    TColor m_outlineColor = 0;
     double m_value = 0;
-    QString m_text;
     bool m_hideFromLegend = false;
 };
 

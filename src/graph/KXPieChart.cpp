@@ -68,25 +68,9 @@ void TKXPieChart::modelChanged()
         AdjustSize();
 }
 
-QList<TKXPiePiece *> TKXPieChart::Pieces() const
-{
-    // Children keep the order they were made in; a freed piece has left. A
-    // piece still being made is not one yet.
-    QList<TKXPiePiece *> out;
-    for (QObject *child : children())
-        if (auto *piece = dynamic_cast<TKXPiePiece *>(child))
-            out.append(piece);
-    return out;
-}
+QList<TKXPiePiece *> TKXPieChart::Pieces() const { return ChartItems<TKXPiePiece>(*this, false); }
 
-QList<TKXPiePiece *> TKXPieChart::VisiblePieces() const
-{
-    QList<TKXPiePiece *> out;
-    for (TKXPiePiece *p : Pieces())
-        if (p->GetVisible())
-            out.append(p);
-    return out;
-}
+QList<TKXPiePiece *> TKXPieChart::VisiblePieces() const { return ChartItems<TKXPiePiece>(*this, true); }
 
 double TKXPieChart::GetTotal() const
 {

@@ -8,35 +8,24 @@
 #pragma once
 
 #include "graph/KXCustomGraph.h"
-#include "graph/KXGraphPart.h"
+#include "graph/KXChartItem.h"
 
 #include <vector>
 
 enum TKXPieLegendAlign { lpLeft, lpRight, lpTop, lpBottom };
 enum TKXPieLegendLabelFormat { lfPercent, lfDecimal, lfFraction, lfDataValues, lfLabelOnly };
 
-// One slice. It draws nothing itself: the chart draws all slices.
-class TKXPiePiece : public TKXGraphPart
+// One slice; the chart draws all slices.
+class TKXPiePiece : public TKXChartItem
 {
 public:
-    explicit TKXPiePiece(QObject *owner) : TKXGraphPart(owner, TKXGraphPartKind::Other) {}
+    using TKXChartItem::TKXChartItem;
 
-    TColor GetColor() const { return m_color; }
-    void SetColor(TColor value) { SetAndChange(*this, m_color, value); }
-    TColor GetOutlineColor() const { return m_outlineColor; }
-    void SetOutlineColor(TColor value) { SetAndChange(*this, m_outlineColor, value); }
     double GetPieValue() const { return m_value; }
     void SetPieValue(double value) { SetAndChange(*this, m_value, value); }
-    const QString &GetText() const { return m_text; }
-    void SetText(const QString &value) { SetAndChange(*this, m_text, value); }
-
-    void Draw(Bitmap32 &, bool, TColor32) override {}
 
 private:
-    TColor m_color = Colors::clWhite;
-    TColor m_outlineColor = 0;
     double m_value = 0;
-    QString m_text;
 };
 
 struct TKXPieLegend

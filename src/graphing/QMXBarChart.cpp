@@ -1,11 +1,10 @@
 #include "graphing/QMXBarChart.h"
 
 #include "expr/QMXExpression.h"
+#include "graphing/ChartContent.h"
 #include "graphing/QMXXYLabel.h"
-#include "platform/richview/RVStyle.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
-#include "problem/ViewTextFont.h"
 
 namespace {
 
@@ -183,18 +182,8 @@ void TQMXBarChart::Clear()
 QWidget *TQMXBarChart::CreateControl(QWidget *view, const QStringList &, const QString &)
 {
     auto *chart = new TKXBarChart();
-    chart->setObjectName(Name());
-    if (TQMXProblem *problem = Problem()) {
-        chart->Numbers = problem->Numbers;
-        chart->CurrencyType = int(problem->Currency);
-    }
-    chart->SetColor(Colors::clWhite);
+    SetupChartView(chart, Name(), Problem(), view);
     chart->resize(1, 1); // it sizes itself when filled
-    FontValue font;
-    if (ViewTextFont(view, font))
-        chart->setFont(font.toQFont());
-    // It takes no input.
-    chart->setEnabled(false);
     return chart;
 }
 
@@ -209,11 +198,8 @@ void TQMXBarChart::SetupChart(TKXBarChart *view)
     if (!view)
         return;
     view->Clear();
-    QString fontName = QStringLiteral("Arial");
-    if (Problem() && Problem()->Styles() && !Problem()->Styles()->textStyles.empty())
-        fontName = Problem()->Styles()->textStyles.front().fontName;
     FontValue titleFont = view->GetTitleFont();
-    titleFont.name = fontName;
+    titleFont.name = ChartFontName(Problem());
     titleFont.size = kTitleFontSize;
     view->SetTitleFont(titleFont);
     view->SetAutoSize(true);
@@ -221,7 +207,7 @@ void TQMXBarChart::SetupChart(TKXBarChart *view)
     view->SetZeroBar(ZeroBar);
     TKXBarLegend legend = view->Legend();
     legend.Visible = Legend;
-    legend.LabelFont.name = fontName;
+    legend.LabelFont.name = titleFont.name;
     legend.LabelFont.size = kTitleFontSize;
     view->SetLegend(legend);
     view->SetGridColor(Colors::clSilver);

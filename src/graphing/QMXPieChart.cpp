@@ -1,10 +1,9 @@
 #include "graphing/QMXPieChart.h"
 
 #include "expr/QMXExpression.h"
-#include "platform/richview/RVStyle.h"
+#include "graphing/ChartContent.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
-#include "problem/ViewTextFont.h"
 
 namespace {
 
@@ -134,17 +133,7 @@ void TQMXPieChart::Clear()
 QWidget *TQMXPieChart::CreateControl(QWidget *view, const QStringList &, const QString &)
 {
     auto *chart = new TKXPieChart();
-    chart->setObjectName(Name());
-    chart->SetColor(Colors::clWhite);
-    if (TQMXProblem *problem = Problem()) {
-        chart->Numbers = problem->Numbers;
-        chart->CurrencyType = int(problem->Currency);
-    }
-    FontValue font;
-    if (ViewTextFont(view, font))
-        chart->setFont(font.toQFont());
-    // It takes no input.
-    chart->setEnabled(false);
+    SetupChartView(chart, Name(), Problem(), view);
     return chart;
 }
 
@@ -159,9 +148,7 @@ void TQMXPieChart::SetupChart(TKXPieChart *view)
     if (!view)
         return;
     view->Clear();
-    QString fontName = QStringLiteral("Arial");
-    if (Problem() && Problem()->Styles() && !Problem()->Styles()->textStyles.empty())
-        fontName = Problem()->Styles()->textStyles.front().fontName;
+    const QString fontName = ChartFontName(Problem());
     FontValue titleFont = view->GetTitleFont();
     titleFont.name = fontName;
     titleFont.size = kLegendFontSize;
