@@ -282,16 +282,3 @@ TQMXXYGraphEditObject *TQMXXYGraph::FindEditObject(const QString &name)
     return nullptr;
 }
 
-double TQMXXYGraph::EvaluateSetting(TQMXExpression &expression, const QString &settingName)
-{
-    try {
-        return expression.Evaluate().toDouble();
-    } catch (const std::exception &e) {
-        Log(QStringLiteral("Error in object %1 setting %2").arg(Name(), settingName));
-        if (const auto *qe = dynamic_cast<const QbException *>(&e))
-            Log(qe->message());
-        else
-            Log(QString::fromUtf8(e.what()));
-        return 0;
-    }
-}

@@ -140,9 +140,6 @@ public:
     // Fills the control from the description, freeing the parts it made
     // before (parts tagged -1 stay).
     void ConfigureControl(TQMXXYGraphControl *control, bool withZoomButton);
-    // Evaluates a setting; a failure is logged ("Error in object %s setting
-    // %s" and the message) and gives 0.
-    double EvaluateSetting(TQMXExpression &expression, const QString &settingName);
     // The crossing of the data plots labelled name1 and name2, or NaN.
     void FindPlotIntersection(const QString &name1, const QString &name2, TKXGraphPt &pt) const;
     // The given objects made on the control's manager (tag 0).

@@ -86,7 +86,8 @@ TEST(ObjectManager, EveryTagMakesItsClassAndWritesItBack)
 
     const QString section = objectsSection(p);
     for (const char *tag : {"<NumberLine name=\"X2\"><axis min=\"0\" max=\"5\" tickspacing=\"1\"/></NumberLine>",
-                            "<BarChart name=\"B1\"/>",
+                            "<BarChart name=\"B1\" title=\"\"><axis labelspacing=\"2\" title=\"\" min=\"0\" max=\"100\" "
+                            "tickspacing=\"5\"/></BarChart>",
                             "<mathimage name=\"M2\" comments=\"author note\" eval=\"1\" offset=\"-2\" expr=\"D[~V1*x, x]\"/>"})
         EXPECT_TRUE(section.contains(QString::fromUtf8(tag))) << tag << "\n" << section.toStdString();
     EXPECT_FALSE(section.contains("unknownthing"));
