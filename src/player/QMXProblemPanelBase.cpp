@@ -96,6 +96,8 @@ void TQMXProblemPanelBase::setSetting(const QString &name, const QVariant &value
             m_problem->Modes.RandomInitialValues = value.toBool();
         else if (key == QLatin1String("aggressiverecording"))
             m_problem->Modes.AggressiveRecording = value.toBool();
+        else if (key == QLatin1String("recordhintplayback"))
+            m_problem->Modes.RecordHintPlayback = value.toBool();
         else if (key == QLatin1String("usesi"))
             m_problem->SICommaFormatting() = value.toBool();
         else if (key == QLatin1String("decimalcomma"))
@@ -132,6 +134,7 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
     p->Modes.PreviewTestItem = boolSetting("PreviewTestItem");
     p->Modes.RandomInitialValues = boolSetting("RandomInitialValues");
     p->Modes.AggressiveRecording = boolSetting("AggressiveRecording");
+    p->Modes.RecordHintPlayback = boolSetting("RecordHintPlayback");
     p->SICommaFormatting() = boolSetting("useSI");
     p->Numbers.SICommaDecimal = boolSetting("DecimalComma");
     p->Host.HostControl = HostControl;

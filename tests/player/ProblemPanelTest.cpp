@@ -81,6 +81,11 @@ TEST_F(ProblemPanel, StartsWithAnEmptyProblemAndDefaultSettings)
     EXPECT_FALSE(m_panel->boolSetting("HideGuidedSolution"));
     m_panel->setSetting(QStringLiteral("PreviewTestItem"), true);
     EXPECT_TRUE(m_panel->Problem()->Modes.PreviewTestItem); // copied to the current problem
+    EXPECT_FALSE(m_panel->Problem()->Modes.RecordHintPlayback);
+    m_panel->setSetting(QStringLiteral("RecordHintPlayback"), true);
+    EXPECT_TRUE(m_panel->Problem()->Modes.RecordHintPlayback);
+    m_panel->LoadProblem(fixture("problem.qmx"), false, false);
+    EXPECT_TRUE(m_panel->Problem()->Modes.RecordHintPlayback); // and given to every problem it makes
 }
 
 TEST_F(ProblemPanel, PlainDocumentLoadsAndShows)
