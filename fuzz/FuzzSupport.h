@@ -8,7 +8,9 @@
 #include "platform/settings/RegistryStore.h"
 #include "platform/ui/UiService.h"
 #include "player/PlayerStartup.h"
+#include "player/ReviewData.h"
 #include "problem/QMXObjectKinds.h"
+#include "problem/QMXProblem.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -55,6 +57,24 @@ inline QByteArray fixture(const char *relative)
 inline QByteArray bytes(const std::uint8_t *data, std::size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+// Loads the problem in recording mode, then the review data through the
+// problem's own loader (`loader` 0) or the player's (1); false when either
+// raised one of the product's exceptions.
+inline bool loadWithReview(TQMXProblem &problem, const QByteArray &problemBytes, const QByteArray &review, int loader)
+{
+    problem.Modes.Recording = true;
+    try {
+        problem.LoadFromBytes(problemBytes);
+        if (loader == 0)
+            problem.LoadReviewDataFromBytes(review);
+        else
+            ReviewData::LoadFromBytes(problem, review);
+    } catch (const QbException &) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace fuzz

@@ -13,13 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray review = fuzz::bytes(data, size);
     for (int loader = 0; loader < 2; ++loader) {
         TQMXProblem problem;
-        problem.Modes.Recording = true;
+        if (!fuzz::loadWithReview(problem, problemBytes, review, loader))
+            continue;
         try {
-            problem.LoadFromBytes(problemBytes);
-            if (loader == 0)
-                problem.LoadReviewDataFromBytes(review);
-            else
-                ReviewData::LoadFromBytes(problem, review);
             problem.Display();
             (void)problem.SaveReviewDataToBytes();
         } catch (const QbException &) {

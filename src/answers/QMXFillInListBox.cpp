@@ -100,7 +100,24 @@ void TQMXFillInListBox::AddItem(const QString &text, int choice)
         item->Size = TextMetrics::extent(m_look.Font, text.isEmpty() ? QStringLiteral(" ") : text);
     }
     m_items.push_back(std::move(item));
-    addItem(text);
+    if (isVisible())
+        ensureRows();
+}
+
+void TQMXFillInListBox::ensureRows()
+{
+    if (count() >= ItemCount())
+        return;
+    QStringList texts;
+    for (int row = count(); row < ItemCount(); ++row)
+        texts << m_items[size_t(row)]->Text;
+    addItems(texts);
+}
+
+void TQMXFillInListBox::showEvent(QShowEvent *e)
+{
+    ensureRows();
+    TPopupListbox::showEvent(e);
 }
 
 QString TQMXFillInListBox::ItemText(int row) const
@@ -130,6 +147,7 @@ int TQMXFillInListBox::ContentHeight() const
 
 void TQMXFillInListBox::SetHighlighted(int row)
 {
+    ensureRows();
     if (row < 0 || row >= count()) {
         clearSelection();
         setCurrentIndex(QModelIndex());

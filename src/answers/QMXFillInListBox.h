@@ -63,11 +63,17 @@ public:
     void DrawItem(QPainter &painter, const QRect &rect, int row, bool selected) const;
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
+    // The list's rows are made when it is first shown or highlighted: a
+    // hidden list with rows keeps a layout timer pending, and a page of
+    // thousands of drop-downs would pay for every pending timer each time
+    // one more starts.
+    void ensureRows();
     struct TItem;
     std::unique_ptr<TKXEqDocument> makeDocument(const QString &text, TColor color, bool &error) const;
 

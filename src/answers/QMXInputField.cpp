@@ -2,6 +2,7 @@
 
 #include "answers/QMXInputFieldControls.h"
 #include "equation/KXEqDocument.h"
+#include "equation/KXEqEditModel.h"
 #include "equation/frmResponseHint.h"
 #include "expr/QMXExpression.h"
 #include "problem/QMXVariable.h"
@@ -164,7 +165,17 @@ xml::XmlElement TQMXInputField::SaveState(xml::XmlElement &reviewParent)
 
 void TQMXInputField::LoadState(const xml::XmlElement &element)
 {
-    Response = element.attribute("value");
+    QString value = element.attribute("value");
+    // The editor holds no longer text, so a longer saved answer was never
+    // typed: it is dropped (it would cost time and memory in proportion to
+    // its length when shown), and the rest of the saved work is kept.
+    if (value.size() > TKXEqEditModel::kMaxTextLength) {
+        log(QStringLiteral("[Warning] Field <%1>: the saved answer of %2 characters is longer than an answer can be "
+                           "typed (%3 characters); it is dropped.")
+                .arg(Name(), QString::number(value.size()), QString::number(TKXEqEditModel::kMaxTextLength)));
+        value.clear();
+    }
+    Response = value;
     Typed = Response;
 }
 

@@ -199,7 +199,34 @@ bool TKXEqEditModel::ctrlKey(int key)
     }
 }
 
+bool TKXEqEditModel::withinLimit(const std::function<bool()> &edit)
+{
+    // One input adds at most a template or a symbol's entity, far less than
+    // this margin: only an input this near the limit pays for a copy of the
+    // content to come back to.
+    constexpr int kMargin = 1024;
+    if (m_doc->GetText().size() + kMargin <= kMaxTextLength)
+        return edit();
+    Snapshot before = snapshot(false);
+    const size_t undoDepth = m_undo.size();
+    const bool taken = edit();
+    if (m_doc->GetText().size() <= kMaxTextLength)
+        return taken;
+    // The refused input leaves no undo step behind.
+    while (m_undo.size() > undoDepth)
+        m_undo.pop_back();
+    restore(std::move(before));
+    changed();
+    caretMoved();
+    return false;
+}
+
 bool TKXEqEditModel::KeyPress(QChar c)
+{
+    return withinLimit([this, c] { return keyPress(c); });
+}
+
+bool TKXEqEditModel::keyPress(QChar c)
 {
     if (c == u'^') {
         InsertSuperscript();
@@ -309,6 +336,14 @@ void TKXEqEditModel::DragTo(int x, int y)
 // ---- commands --------------------------------------------------------------------
 
 void TKXEqEditModel::InsertNodes(const TKXEqNodeList &nodes, int focus)
+{
+    withinLimit([&] {
+        insertNodes(nodes, focus);
+        return true;
+    });
+}
+
+void TKXEqEditModel::insertNodes(const TKXEqNodeList &nodes, int focus)
 {
     TKXEqNode *target = nodes.value(focus);
     if (!target) {
@@ -437,7 +472,7 @@ TKXEqRow *TKXEqEditModel::rowAt(const QList<int> &path) const
     return n->IsRow() ? static_cast<TKXEqRow *>(n) : m_doc.get();
 }
 
-void TKXEqEditModel::pushUndo(bool typing)
+TKXEqEditModel::Snapshot TKXEqEditModel::snapshot(bool typing) const
 {
     Snapshot s;
     s.doc = m_doc->CloneDocument();
@@ -445,7 +480,12 @@ void TKXEqEditModel::pushUndo(bool typing)
     s.anchor = m_anchor;
     s.rowPath = pathOf(m_caretRow);
     s.typing = typing;
-    m_undo.push_back(std::move(s));
+    return s;
+}
+
+void TKXEqEditModel::pushUndo(bool typing)
+{
+    m_undo.push_back(snapshot(typing));
     // Each step holds a whole copy of the document: the oldest steps go
     // once the stack is full, so memory stays bounded however long the edit.
     while (m_undo.size() > size_t(kMaxUndoDepth))
@@ -473,6 +513,15 @@ void TKXEqEditModel::Undo()
         return;
     Snapshot s = std::move(m_undo.back());
     m_undo.pop_back();
+    restore(std::move(s));
+    if (OnUndoChanged)
+        OnUndoChanged();
+    changed();
+    caretMoved();
+}
+
+void TKXEqEditModel::restore(Snapshot &&s)
+{
     // The snapshot's content moves into the live document, which keeps the
     // settings and hooks its owner gave it.
     m_caretRow = m_doc.get();
@@ -485,8 +534,4 @@ void TKXEqEditModel::Undo()
     m_pos = s.pos;
     m_anchor = s.anchor;
     settle();
-    if (OnUndoChanged)
-        OnUndoChanged();
-    changed();
-    caretMoved();
 }

@@ -59,6 +59,10 @@ public:
     QRect SelectionRect();
 
     // ---- input ----
+    // The longest equation text the editor holds: an input (a character, a
+    // palette command) that would make the text longer is refused, and the
+    // content stays as it was. No typed answer is longer.
+    static constexpr int kMaxTextLength = 10000;
     // A key press (Qt key code and modifiers), as the widget's keyPressEvent
     // sees it; true when the key was taken. Characters come separately.
     bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -115,6 +119,13 @@ private:
         bool typing = false;
     };
 
+    Snapshot snapshot(bool typing) const;
+    void restore(Snapshot &&s);
+    // Runs the input `edit` under kMaxTextLength; false when it was refused
+    // (or did not take).
+    bool withinLimit(const std::function<bool()> &edit);
+    bool keyPress(QChar c);
+    void insertNodes(const TKXEqNodeList &nodes, int focus);
     void pushUndo(bool typing);
     void changed();
     void caretMoved();

@@ -4,6 +4,8 @@
 #include "equation/KXEqTextParser.h"
 #include "equation/KXEqUtils.h"
 
+#include <algorithm>
+
 QString EqTextKindName(TKXEqTextKind kind)
 {
     static const char *const kNames[] = {"none", "text", "integer", "float", "function", "comma", "variable"};
@@ -234,6 +236,10 @@ QString TKXEqText::GetText() const
     } else {
         return EscapeEqText(m_text);
     }
+    // A run left without digits (the digits of "(5)" deleted) has no
+    // number for the reader: it is written as the plain text it shows.
+    if (std::none_of(out.cbegin(), out.cend(), [](QChar c) { return c.isDigit(); }))
+        return EscapeEqText(m_text);
     if (doc->Numbers.SICommaDecimal)
         out.replace(u',', u'.');
     return out;

@@ -1,13 +1,13 @@
 #include "figure/PictureElement.h"
 
 #include "figure/Base64Lines.h"
+#include "platform/graphics/PictureDecoder.h"
 #include "figure/ShapePainter.h"
 #include "figure/ViewPort.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXElement.h"
 
 #include <QBuffer>
-#include <QImageReader>
 
 TPictureElement::TPictureElement() { HasBrush = false; }
 
@@ -54,13 +54,10 @@ void TPictureElement::Draw(TShapePainter &painter, TViewPort &viewport, TMatrix3
 
 QImage TPictureElement::ImageFromPng(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    QImage image = reader.read();
+    QString error;
+    QImage image = graphics::DecodePicture(bytes, "png", &error);
     if (image.isNull())
-        throw TQMXParseException(QStringLiteral("Error reading picture: %1").arg(reader.errorString()));
+        throw TQMXParseException(QStringLiteral("Error reading picture: %1").arg(error));
     return image;
 }
 

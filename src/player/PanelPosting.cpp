@@ -80,6 +80,7 @@ void TPanelPosting::set(const char *name, const QVariant &value)
         m_panel->setSetting(QString::fromLatin1(name), value);
 }
 
+bool TPanelPosting::Printing() const { return m_panel && m_panel->Printing; }
 bool TPanelPosting::TestMode() const { return (m_panel && m_panel->TestMode) || flag("TestMode"); }
 bool TPanelPosting::HomeworkMode() const { return (m_panel && m_panel->HomeworkMode) || flag("HomeworkMode"); }
 bool TPanelPosting::ReviewMode() const { return m_panel && m_panel->ReviewMode(); }

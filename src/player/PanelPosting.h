@@ -45,7 +45,7 @@ public:
     bool HomeworkMode() const override;
     bool ReviewMode() const override;
     bool PartialCredit() const override;
-    bool Printing() const override { return false; }
+    bool Printing() const override;
     int CurrentIndex() const override;
     IPostingProblem *CurrentProblem() override;
     // The posting view of a given problem (the panel's or a test item's).

@@ -127,6 +127,10 @@ public:
     QString DownloadText(const QString &url);
     QString ProvideItemFile(int position);
     QString ProvideReviewDataFile(int position);
+    // The question header of list position `position` for a printout, from
+    // GetPrintQuestionHeaderURL: rich-text XML, or empty (no address, or a
+    // reply that is not rich-text XML). A failed download raises.
+    QString ProvideQuestionHeader(int position);
 
 protected:
     virtual void DoResultsLoaded() {}

@@ -145,6 +145,18 @@ QString TPlayerActiveForm::ProvideItemFile(int position)
     return DownloadToTempFile(address);
 }
 
+QString TPlayerActiveForm::ProvideQuestionHeader(int position)
+{
+    if (GetPrintQuestionHeaderURL.isEmpty())
+        return {};
+    QString address = UrlParams::AppendServerParams(GetPrintQuestionHeaderURL, ServerParams);
+    address += address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
+    address += QStringLiteral("item=") + QString::number(position + 1);
+    const QString text = DownloadText(address);
+    // Anything else (an error page, a byte-order mark or blanks first) is no header.
+    return text.startsWith(QLatin1String("<rvxml>")) ? text : QString();
+}
+
 QString TPlayerActiveForm::ProvideReviewDataFile(int position)
 {
     if (GetResultsURL.isEmpty())

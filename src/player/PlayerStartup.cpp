@@ -1,5 +1,7 @@
 #include "player/PlayerStartup.h"
 
+#include "platform/graphics/PictureDecoder.h"
+
 #include "answers/AnswerKinds.h"
 #include "display/DisplayKinds.h"
 #include "platform/random/Random.h"
@@ -90,6 +92,8 @@ void PlayerLibraryStartup()
     // 6. Every page load draws new problem values: the process-wide random
     //    source starts from the system's entropy, not a fixed seed.
     Random::global().randomize();
+    // 7. One allocation limit for every picture the player decodes.
+    graphics::ApplyPictureAllocationLimit();
     g_started = true;
 }
 

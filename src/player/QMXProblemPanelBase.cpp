@@ -32,7 +32,6 @@ namespace {
 const char *const kTrueByDefault[] = {"ShowVideo", "ShowAnimation", "ShowGrapher", "ShowTextBook",
                                       "ShowAskInstructor", "ShowPrint", "ShowSpreadSheet", "RandomInitialValues"};
 
-[[noreturn]] void unavailable() { throw EAutomationError(QString::fromLatin1(TQMXProblemPanelBase::kPanelUnavailable)); }
 
 } // namespace
 
@@ -400,6 +399,8 @@ void TQMXProblemPanelBase::AfterLoad()
             if (!self)
                 return;
         }
+        if (m_problem)
+            m_problem->Host.Correlation = BookCorrelation;
         if (m_problem && m_display && m_problemDisplay)
             m_problemDisplay->Display(*m_problem, m_display);
         if (!Printing)
@@ -754,6 +755,13 @@ void TQMXProblemPanelBase::ShowHomeworkItem()
         RedisplayCurrent();
         return;
     }
+    LoadHomeworkItem(index);
+}
+
+void TQMXProblemPanelBase::LoadHomeworkItem(int index)
+{
+    if (index < 0 || size_t(index) >= m_itemProblems.size())
+        return;
     SetProblem(CreateProblem());
     m_problem->Modes.ReviewMode = false;
     m_problem->HomeworkMode() = true;
@@ -801,10 +809,6 @@ bool TQMXProblemPanelBase::CheckHomeworkComplete()
         return false;
     return m_problem->CheckComplete() != 0;
 }
-
-// ---------------------------------------------------------------- not built yet
-
-void TQMXProblemPanelBase::PrintFull(int) { unavailable(); }
 
 bool TQMXProblemPanelBase::AllAnswered() const
 {

@@ -200,6 +200,9 @@ public:
     virtual void ShowClock(int) {}
     void StartHomework(int n);
     void GoToHomeworkItem(int n);
+    // Loads homework item n into its slot (a new problem, its file through
+    // the provider, its package data recorded with it).
+    void LoadHomeworkItem(int n);
     bool CheckHomeworkComplete();
 
     // ---- leaving an unfinished item (QMXProblemPanelBaseLeave.cpp) ----
@@ -280,7 +283,16 @@ public:
     virtual void UpdatePointDetails();
     TfrmPointDetails *PointDetails() const;
 
-    [[noreturn]] void PrintFull(int options);
+    // Prints (or previews) every item of a test or homework, loading those
+    // not loaded yet into a hidden display panel first while a progress form
+    // counts them; the panel shows what it showed before afterwards.
+    // Options: "preview", "answersheet", "scramble", "questionanswers",
+    // "questionheader" (comma-separated, any case). Errors are shown in the
+    // error box.
+    void PrintFull(const QString &options);
+    // Answers the question header of an item for "questionheader" (rich-text
+    // XML, or empty for none); may raise.
+    std::function<QString(int position)> GetQuestionHeader;
     // Prints (or, with "preview" among the comma-separated options,
     // previews) the current problem. Outside a test an "ItemText=..." entry
     // gives the number label. Errors are shown in the error box.

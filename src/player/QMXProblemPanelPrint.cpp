@@ -3,10 +3,15 @@
 #include "player/QMXProblemPanelBase.h"
 
 #include "player/FormPrintPreview.h"
+#include "player/FormPrintProgress.h"
+#include "player/FormVarList.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemPrintSource.h"
 #include "richtext/QMXPrinter.h"
+
+#include <QApplication>
+#include <QPointer>
 
 namespace {
 
@@ -35,6 +40,13 @@ QString OptionValue(const QStringList &entries, const char *name)
         if (e.startsWith(prefix, Qt::CaseInsensitive))
             return e.mid(prefix.size());
     return {};
+}
+
+// Shows an exception in the standard error box.
+void ShowError(const std::exception &e, QWidget *parent)
+{
+    const auto *qe = dynamic_cast<const QbException *>(&e);
+    Ui::service().messageDlg(qe ? qe->message() : QString::fromUtf8(e.what()), MsgKind::Error, mbOK, {}, parent);
 }
 
 } // namespace
@@ -72,7 +84,149 @@ void TQMXProblemPanelBase::PrintProblem(const QString &options)
         else
             engine.PrintProblem();
     } catch (const std::exception &e) {
-        const auto *qe = dynamic_cast<const QbException *>(&e);
-        Ui::service().messageDlg(qe ? qe->message() : QString::fromUtf8(e.what()), MsgKind::Error, mbOK, {}, this);
+        ShowError(e, this);
+    }
+}
+
+void TQMXProblemPanelBase::PrintFull(const QString &options)
+{
+    if (!m_hasItemProblems || m_itemProblems.empty()) {
+        Ui::service().messageDlg(QStringLiteral("This assignment does not have any items to print."),
+                                 MsgKind::Information, mbOK, {}, this);
+        return;
+    }
+    if (Printing)
+        return; // a printout is being built already
+    const QStringList entries = OptionEntries(options);
+    const int count = int(m_itemProblems.size());
+    QPointer<TQMXProblemPanelBase> self(this);
+    TQMXPrinter &engine = PrintEngine();
+
+    setEnabled(false);
+    QPointer<TfrmPrintLoadProgress> progress = new TfrmPrintLoadProgress(this);
+    progress->SetProgress(0, count);
+    progress->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Printing = true;
+
+    // What the panel shows now; it is put back however printing ends. The
+    // items are loaded into a hidden panel of the same size, so the display
+    // never changes.
+    struct Restore {
+        TQMXProblemPanelBase *panel;
+        QPointer<TQMXProblemPanelBase> alive;
+        QPointer<TfrmPrintLoadProgress> progress;
+        QWidget *display;
+        QPointer<QWidget> hidden;
+        TQMXProblem *problem;
+        bool shown;
+        int index;
+        QString sourceFile, exerciseMember, guidedMember, sampleMember, bookCorrelation, bookRef, lastError;
+        TQMXMediaGroups media;
+        bool guidedActive;
+        bool done = false;
+        ~Restore() { run(); }
+        void run()
+        {
+            if (done)
+                return;
+            done = true;
+            if (progress)
+                delete progress.data();
+            if (!alive)
+                return;
+            TQMXProblemPanelBase &p = *panel;
+            TQMXPrinter &engine = p.PrintEngine();
+            engine.AnswerSheet = false;
+            engine.Scramble = false;
+            p.setDisplayPanel(display);
+            if (hidden) {
+                hidden->hide();
+                hidden->deleteLater();
+            }
+            p.SetProblem(problem);
+            p.m_problemShown = shown;
+            if (auto *inspector = qobject_cast<TFrmVarList *>(p.m_varList.data()); inspector && shown)
+                inspector->SetProblem(problem);
+            p.ExerciseMember = exerciseMember;
+            p.Printing = false;
+            p.m_currentIndex = index;
+            p.SourceFile = sourceFile;
+            p.GuidedMember = guidedMember;
+            p.SampleMember = sampleMember;
+            p.BookCorrelation = bookCorrelation;
+            p.BookRef = bookRef;
+            p.m_media = media.Copy();
+            p.m_guidedActive = guidedActive;
+            p.LastLoadError = lastError;
+            QApplication::restoreOverrideCursor();
+            p.setEnabled(true);
+        }
+    } restore{this,          self,          progress,      m_display,       nullptr,       m_problem,
+              m_problemShown, m_currentIndex, SourceFile,    ExerciseMember, GuidedMember, SampleMember,
+              BookCorrelation, BookRef,       LastLoadError, m_media.Copy(), m_guidedActive};
+    (void)engine;
+    try {
+        QWidget *parent = m_display ? m_display->parentWidget() : nullptr;
+        auto *hidden = new QWidget(parent);
+        hidden->setObjectName(QStringLiteral("PrintLoadPanel"));
+        hidden->setAttribute(Qt::WA_DontShowOnScreen);
+        hidden->setGeometry(m_display ? m_display->geometry() : rect());
+        hidden->hide();
+        restore.hidden = hidden;
+        setDisplayPanel(hidden);
+        if (m_problem)
+            m_problem->StoreResponses();
+        // Loading makes a new current problem for each missing item; the
+        // remembered one is neither freed nor changed meanwhile.
+        m_problem = nullptr;
+
+        const bool headers = HasOption(entries, "questionheader");
+        std::vector<std::unique_ptr<TQMXProblemPrintSource>> sources;
+        sources.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            progress->SetProgress(i + 1, count);
+            QCoreApplication::processEvents();
+            if (!self || !progress)
+                return;
+            if (!m_itemProblems[size_t(i)]) {
+                m_currentIndex = i;
+                if (TestMode) {
+                    LoadTestItem(i);
+                } else if (HomeworkMode) {
+                    LoadHomeworkItem(i);
+                    if (self && m_problem)
+                        AfterDisplay();
+                    // An item nobody has worked on yet is recorded as such.
+                    if (self && m_problem && !ReviewMode() && m_problem->State != psComplete
+                        && !m_problem->ReviewDataLoaded)
+                        CheckHomeworkComplete();
+                }
+                if (!self)
+                    return;
+            }
+            // An item that failed to load leaves its entry empty.
+            if (TQMXProblem *entry = m_itemProblems[size_t(i)].get()) {
+                sources[size_t(i)] = std::make_unique<TQMXProblemPrintSource>(*entry);
+                if (headers && GetQuestionHeader)
+                    sources[size_t(i)]->PrintQuestionHeader = GetQuestionHeader(i);
+            }
+            if (!self || !progress || progress->Cancelled)
+                return;
+        }
+
+        engine.AnswerSheet = HasOption(entries, "answersheet");
+        engine.Scramble = HasOption(entries, "scramble");
+        engine.QuestionAnswers = HasOption(entries, "questionanswers");
+        engine.SetPrintHeader(setting(QStringLiteral("PrintHeader")).toString());
+        std::vector<IQMXPrintSource *> list;
+        for (const auto &source : sources)
+            list.push_back(source.get());
+        engine.PrintProblems(list, progress, HasOption(entries, "preview"));
+    } catch (const std::exception &e) {
+        if (!self)
+            return;
+        restore.run(); // the panel is put back before the box shows
+        ShowError(e, this);
     }
 }

@@ -178,8 +178,10 @@ DispatchTable<T> buildTable()
     textField(t, "Cookies", 0x33, &T::Cookies);
     textField(t, "EmailGraphURL", 0x34, &T::EmailGraphURL);
     panelProperty(t, "PrintHeader", 0x35, A::Text);
-    t.method(QStringLiteral("PrintFull"), 0x36, A::Void, {A::Long}, [](T &c, const QVariantList &a) -> QVariant {
-        c.panel()->PrintFull(a[0].toInt());
+    t.method(QStringLiteral("PrintFull"), 0x36, A::Void, {A::Text}, [](T &c, const QVariantList &a) -> QVariant {
+        TQMXProblemPanel *panel = c.panel();
+        panel->GetQuestionHeader = [&c](int position) { return c.ProvideQuestionHeader(position); };
+        panel->PrintFull(a[0].toString());
         return {};
     });
     panelProperty(t, "ShowSpreadSheet", 0x38, A::Bool);
@@ -298,8 +300,27 @@ void TQuillbrightX::OnBeforeClose()
     RecordBeforeClose();
 }
 
+const char *const TQuillbrightX::kBusyPrinting = "The control is building a printout; try again when it is done.";
+
 HResult TQuillbrightX::invoke(DispId id, unsigned kind, QVariantList &args, QVariant *result, ExcepInfo *excep)
 {
+    // While a printout loads the items of a list, the page's calls that
+    // would change the panel (every put, every method but the readers, and
+    // ReviewData, which grades) are refused; the printout finishes first.
+    static const DispId readers[] = {0xF /* GetMediaCount */, 0x10 /* GetMedia */, 0x17 /* GetResultsParam */,
+                                     0x37 /* GetMeta */};
+    const auto *member = memberTable().find(id);
+    const bool method = member && member->kind == MemberKind::Method;
+    const bool reader = std::find(std::begin(readers), std::end(readers), id) != std::end(readers);
+    const bool changes = (kind & InvokePropertyPut) || (method && !reader) || id == 0x3C /* ReviewData */;
+    if (member && m_panel && m_panel->Printing && changes) {
+        if (excep) {
+            excep->scode = E_FAIL;
+            excep->source = kSource;
+            excep->description = QString::fromLatin1(kBusyPrinting);
+        }
+        return DISP_E_EXCEPTION;
+    }
     return memberTable().invoke(*this, id, kind, args, result, excep, kSource);
 }
 

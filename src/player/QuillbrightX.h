@@ -16,6 +16,8 @@ public:
 
     static const DispatchTable<TQuillbrightX> &memberTable();
 
+    // The page's calls while a printout is built that would change the panel.
+    static const char *const kBusyPrinting;
     HResult invoke(DispId id, unsigned kind, QVariantList &args, QVariant *result, ExcepInfo *excep);
     QStringList persistedProperties() const override;
     HResult putProperty(const QString &name, const QVariant &value, ExcepInfo *excep) override;

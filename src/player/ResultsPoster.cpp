@@ -172,8 +172,15 @@ TPreparedPost TResultsPoster::BuildPost(const TPostContext &ctx, IPostingPanel &
 {
     TPreparedPost p;
     const qint64 now = m_clock->nowMs();
-    p.Time = QString::number(WholeSecondsBetween(LastPostTime, now));
-    LastPostTime = now;
+    if (panel.Printing()) {
+        // An item recorded while a printout loads it was never worked on:
+        // it gets no time, and the time since the last post stays with the
+        // item the student is working on.
+        p.Time = QStringLiteral("0");
+    } else {
+        p.Time = QString::number(WholeSecondsBetween(LastPostTime, now));
+        LastPostTime = now;
+    }
     const QString ticks = QString::number(quint64(std::max<qint64>(now, 0)));
     p.Code = code;
     p.Result = code;

@@ -2,12 +2,12 @@
 
 #include "problem/URL_Loader.h"
 
+#include "platform/graphics/PictureDecoder.h"
 #include "platform/net/NetSettings.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/text/Cp1252.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QTimer>
 #include <exception>
 
@@ -172,11 +172,7 @@ QString TMathClient::TextReply(const QByteArray &bytes)
 
 std::unique_ptr<QImage> TMathClient::ReadGifReply(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
-    QImage frame = reader.read();
+    QImage frame = graphics::DecodePicture(bytes, "gif");
     if (frame.isNull())
         return nullptr;
     // White is the transparent colour of the picture.

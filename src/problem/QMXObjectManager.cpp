@@ -31,8 +31,8 @@ TQMXObjectManager::~TQMXObjectManager()
 
 void TQMXObjectManager::Clear()
 {
-    m_controls.clear();
-    m_suspended.clear();
+    m_controls.Clear();
+    m_suspended.Clear();
     m_groups.clear();
     for (TQMXNamedObject *object : m_holder->Objects())
         object->Reset();
@@ -133,11 +133,12 @@ void TQMXObjectManager::ClearUndo()
     // the walk starts again. The bound keeps a misbehaving kind from
     // looping for ever.
     int restarts = 0;
-    for (size_t i = 0; i < m_controls.size();) {
-        const size_t before = m_controls.size();
-        if (TQMXNamedObject *object = m_controls[i]->NamedObject.data())
-            object->ClearControlUndo(m_controls[i].get());
-        if (m_controls.size() != before && restarts < 1000) {
+    for (int i = 0; i < m_controls.Count();) {
+        const int before = m_controls.Count();
+        TQMXControlInfo *info = m_controls.At(i);
+        if (TQMXNamedObject *object = info->NamedObject.data())
+            object->ClearControlUndo(info);
+        if (m_controls.Count() != before && restarts < 1000) {
             ++restarts;
             i = 0;
             continue;
@@ -356,7 +357,7 @@ void TQMXObjectManager::RegenerateValues()
 
 void TQMXObjectManager::ResetDisplayStates()
 {
-    m_suspended.clear();
+    m_suspended.Clear();
     const QList<TQMXNamedObject *> objects = m_holder->Objects();
     for (TQMXNamedObject *object : objects)
         object->ResetDisplayState();
@@ -442,32 +443,11 @@ TQMXControlInfo *TQMXObjectManager::AddControlInfo(std::unique_ptr<TQMXControlIn
 {
     if (info->Control)
         m_holder->WatchControl(info->Control.data());
-    m_controls.push_back(std::move(info));
-    return m_controls.back().get();
-}
-
-TQMXControlInfo *TQMXObjectManager::GetControlInfo(int index) const
-{
-    return index >= 0 && size_t(index) < m_controls.size() ? m_controls[size_t(index)].get() : nullptr;
-}
-
-TQMXControlInfo *TQMXObjectManager::FindControlInfo(const QObject *control) const
-{
-    if (!control)
-        return nullptr;
-    for (const auto &info : m_controls)
-        if (info->Control.data() == control)
-            return info.get();
-    return nullptr;
+    return m_controls.Add(std::move(info));
 }
 
 void TQMXObjectManager::RemoveControl(const QObject *control)
 {
-    // By the time the free notice arrives the weak references are already
-    // empty, so an empty one counts as this control.
-    auto gone = [control](const std::unique_ptr<TQMXControlInfo> &info) {
-        return info->Control.isNull() || info->Control.data() == control;
-    };
-    std::erase_if(m_controls, gone);
-    std::erase_if(m_suspended, gone);
+    m_controls.Remove(control);
+    m_suspended.Remove(control);
 }

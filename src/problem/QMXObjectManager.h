@@ -8,6 +8,7 @@
 // placed in problem text, which grading works on.
 #pragma once
 
+#include "problem/QMXControlList.h"
 #include "problem/QMXElement.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectHolder.h"
@@ -134,16 +135,18 @@ public:
     // ---- placed controls ----
     // Takes the record; the manager forgets it when its control is freed.
     TQMXControlInfo *AddControlInfo(std::unique_ptr<TQMXControlInfo> info);
-    int GetControlCount() const { return int(m_controls.size()); }
-    TQMXControlInfo *GetControlInfo(int index) const;
-    TQMXControlInfo *FindControlInfo(const QObject *control) const;
+    int GetControlCount() const { return m_controls.Count(); }
+    TQMXControlInfo *GetControlInfo(int index) const { return m_controls.At(index); }
+    TQMXControlInfo *FindControlInfo(const QObject *control) const { return m_controls.Find(control); }
     // Drops every record of the control, from Controls and SuspendedControls.
     void RemoveControl(const QObject *control);
-    std::vector<std::unique_ptr<TQMXControlInfo>> &Controls() { return m_controls; }
-    std::vector<std::unique_ptr<TQMXControlInfo>> &SuspendedControls() { return m_suspended; }
+    const std::vector<std::unique_ptr<TQMXControlInfo>> &Controls() const { return m_controls.Records(); }
+    const std::vector<std::unique_ptr<TQMXControlInfo>> &SuspendedControls() const { return m_suspended.Records(); }
 
     // Drops the records of the placed controls (a new step is shown).
-    void ClearControls() { m_controls.clear(); }
+    void ClearControls() { m_controls.Clear(); }
+    void ClearSuspendedControls() { m_suspended.Clear(); }
+    void AddSuspendedControlInfo(std::unique_ptr<TQMXControlInfo> info) { m_suspended.Add(std::move(info)); }
 
     // ---- grading and feedback (QMXObjectManagerGrading.cpp) ----
     // A placed control that takes part in grading (an error label in place
@@ -188,7 +191,7 @@ private:
     QStringList RunPass(bool &fatal);
 
     std::unique_ptr<TQMXObjectHolder> m_holder;
-    std::vector<std::unique_ptr<TQMXControlInfo>> m_controls;
-    std::vector<std::unique_ptr<TQMXControlInfo>> m_suspended;
+    TQMXControlList m_controls;
+    TQMXControlList m_suspended;
     std::vector<std::unique_ptr<TQMXGroupInfo>> m_groups;
 };

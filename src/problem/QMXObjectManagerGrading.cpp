@@ -30,10 +30,10 @@ const TQMXAnswerTraits &traits(const TQMXControlInfo *info) { return AnswerTrait
 
 // The records are copied first: feedback may run the event loop, and a
 // control freed meanwhile drops its record from the list.
-QList<TQMXControlInfo *> snapshot(std::vector<std::unique_ptr<TQMXControlInfo>> &controls)
+QList<TQMXControlInfo *> snapshot(const TQMXControlList &controls)
 {
     QList<TQMXControlInfo *> list;
-    for (auto &c : controls)
+    for (const auto &c : controls.Records())
         list.append(c.get());
     return list;
 }
@@ -375,24 +375,24 @@ void TQMXObjectManager::RevealAnswers()
 
 void TQMXObjectManager::SuspendInputs()
 {
-    m_suspended.clear();
+    m_suspended.Clear();
     const bool socratic = GetProblem()->ProblemType == qmxSocraticEx;
     for (TQMXControlInfo *info : snapshot(m_controls))
         if (IsGradedControl(info)) {
             info->NamedObject->SuspendInput(info);
             if (socratic)
-                m_suspended.push_back(info->Clone());
+                m_suspended.Add(info->Clone());
         }
 }
 
 void TQMXObjectManager::ResumeInputs()
 {
     TQMXProblem *problem = GetProblem();
-    if (!m_suspended.empty()) {
-        m_controls.clear();
-        for (auto &s : m_suspended)
-            m_controls.push_back(s->Clone());
-        m_suspended.clear();
+    if (!m_suspended.IsEmpty()) {
+        m_controls.Clear();
+        for (const auto &s : m_suspended.Records())
+            m_controls.Add(s->Clone());
+        m_suspended.Clear();
         problem->SetState(psWaitingInput);
         if (problem->CurrentStep)
             problem->CurrentStep->HasGradedControls = true;

@@ -105,7 +105,7 @@ void TQMXProblem::Display()
     m_controller->Rewind();
     m_controller->ClearDetours();
     m_objectManager->ClearControls();
-    m_objectManager->SuspendedControls().clear();
+    m_objectManager->ClearSuspendedControls();
     m_objectManager->ComputeValues();
 
     if (Modes.TestItem && !Modes.AllowAsTestItem &&
@@ -181,7 +181,7 @@ void TQMXProblem::Redisplay()
     m_controller->Rewind();
     m_controller->ClearDetours();
     m_objectManager->ClearControls();
-    m_objectManager->SuspendedControls().clear();
+    m_objectManager->ClearSuspendedControls();
     m_objectManager->ResetDisplayStates();
     ResetSocraticProgress();
     ClearSocraticPoints();
@@ -277,7 +277,7 @@ bool TQMXProblem::ShowStep(const QString &name, const QString &prefix, bool forc
     else if (step->Pause)
         SetState(psPaused);
     if (ProblemType == qmxSocraticEx && step->HasGradedControls)
-        m_objectManager->SuspendedControls().clear();
+        m_objectManager->ClearSuspendedControls();
     return result;
 }
 

@@ -4,12 +4,14 @@
 #include "platform/richview/RVTable.h"
 #include "platform/richview/RichView.h"
 #include "problem/QMXLayoutManager.h"
+#include "problem/QMXObjectContracts.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXObjectContracts.h"
 #include "problem/QMXStep.h"
 #include "problem/QMXStepContent.h"
+
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -19,7 +21,95 @@ void AddParagraph(rv::RVData &data, const QString &text)
     data.append(std::make_unique<rv::TextItem>(text, 0));
 }
 
+// Makes the control of `target` ("name.output", "name.response") of object
+// o for the view and appends it to `into` under the target's name; false
+// when the object makes none.
+bool AddAnswerControl(TQMXObjectManager &manager, rv::RichView &view, TQMXNamedObject &o, QString target,
+                      rv::RVData &into)
+{
+    QWidget *control = TQMXPlacedControls::CreateControl(manager, &view, target, QString());
+    if (!control)
+        return false;
+    control->hide();
+    control->setParent(view.viewport());
+    auto item = std::make_unique<rv::ControlItem>(control, 0);
+    item->text = target;
+    rv::ControlItem *placed = item.get();
+    into.append(std::move(item));
+    try {
+        placed->vShift = o.PlaceControlItem(&view, control);
+        placed->vShiftAbs = true;
+    } catch (const std::exception &) {
+        // a control that cannot be prepared prints as it is
+    }
+    return true;
+}
+
 } // namespace
+
+QString TQMXProblemPrintSource::CorrelationLine() const
+{
+    const QString c = m_problem.Host.Correlation.trimmed();
+    return c.isEmpty() ? QString() : QStringLiteral("Correlation: ") + c;
+}
+
+bool TQMXProblemPrintSource::AddPopupSteps(rv::RichView &view)
+{
+    TQMXObjectManager *manager = m_problem.ObjectManager();
+    if (!manager)
+        return false;
+    bool added = false;
+    QList<TQMXNamedObject *> seen;
+    const int end = manager->GetControlCount();
+    for (int i = m_firstCopy; i < end; ++i) {
+        TQMXControlInfo *info = manager->GetControlInfo(i);
+        TQMXNamedObject *o = info ? info->NamedObject.data() : nullptr;
+        auto *popup = dynamic_cast<IQMXPrintedSteps *>(o);
+        if (!popup || seen.contains(o) || !popup->PrintsSteps())
+            continue;
+        seen << o;
+        for (const QString &name : popup->PrintedStepNames()) {
+            auto *step = dynamic_cast<TQMXStep *>(m_problem.FindStep(name));
+            if (!step)
+                continue;
+            try {
+                AddParagraph(view.data(), QStringLiteral(" "));
+                AddParagraph(view.data(), popup->GetTitleText());
+                auto line = std::make_unique<rv::BreakItem>();
+                line->color = rv::Color(0x808080);
+                line->width = 1;
+                view.data().append(std::move(line));
+                TQMXStepContent::AppendStepContent(m_problem, &view, step->Content, false, int(step->NewLineMode));
+            } catch (const std::exception &) {
+                // a step that cannot be shown is left out
+            }
+        }
+        added = true;
+    }
+    if (added)
+        AddParagraph(view.data(), QStringLiteral(" "));
+    return added;
+}
+
+void TQMXProblemPrintSource::FillAnswerSheetEntry(rv::RichView &view, const QStringList &gradedNames)
+{
+    TQMXObjectManager *manager = m_problem.ObjectManager();
+    const bool notTest = m_problem.ProblemType != qmxSocraticEx
+        && m_problem.MetaValue(QStringLiteral("notest")).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+    if (notTest || !manager) {
+        AddParagraph(view.data(), QStringLiteral("N/A"));
+    } else {
+        // One correct answer a line.
+        for (const QString &name : gradedNames) {
+            TQMXNamedObject *o = manager->FindObject(name);
+            if (!o)
+                continue;
+            AddAnswerControl(*manager, view, *o, name + QStringLiteral(".output"), view.data());
+        }
+    }
+    if (const QString c = CorrelationLine(); !c.isEmpty())
+        AddParagraph(view.data(), c);
+}
 
 TQMXPrintLayout TQMXProblemPrintSource::LayoutType() const
 {
@@ -67,8 +157,17 @@ void TQMXProblemPrintSource::SetPrinting(bool on) { m_problem.Modes.Printing = o
 
 void TQMXProblemPrintSource::StoreResponses() { m_problem.StoreResponses(); }
 
-void TQMXProblemPrintSource::FillFrames(const QList<rv::RichView *> &views, bool)
+void TQMXProblemPrintSource::FillFrames(const QList<rv::RichView *> &views, bool listMode)
 {
+    // A homework item in a list prints every step (and every path of a
+    // Socratic problem), not only those the student has reached: with no
+    // step current nothing stops the walk. Both are put back afterwards.
+    if (listMode && m_problem.HomeworkMode() && !m_problem.Modes.ReviewMode) {
+        const QScopedValueRollback<TQMXStep *> current(m_problem.CurrentStep, nullptr);
+        const QScopedValueRollback<bool> all(m_problem.PrintAllPaths, true);
+        TQMXStepContent::FillPrintViews(m_problem, views);
+        return;
+    }
     TQMXStepContent::FillPrintViews(m_problem, views);
 }
 
@@ -77,47 +176,16 @@ void TQMXProblemPrintSource::BeginPrintCopies()
     m_firstCopy = m_problem.ObjectManager() ? m_problem.ObjectManager()->GetControlCount() : 0;
 }
 
-void TQMXProblemPrintSource::AddPopupSteps(rv::RichView &view, TQMXAnswerBlock &block)
-{
-    TQMXObjectManager *manager = m_problem.ObjectManager();
-    QList<TQMXNamedObject *> seen;
-    const int end = manager->GetControlCount();
-    for (int i = m_firstCopy; i < end; ++i) {
-        TQMXControlInfo *info = manager->GetControlInfo(i);
-        TQMXNamedObject *o = info ? info->NamedObject.data() : nullptr;
-        auto *popup = dynamic_cast<IQMXPrintedSteps *>(o);
-        if (!popup || seen.contains(o) || !popup->PrintsSteps())
-            continue;
-        seen << o;
-        for (const QString &name : popup->PrintedStepNames()) {
-            auto *step = dynamic_cast<TQMXStep *>(m_problem.FindStep(name));
-            if (!step)
-                continue;
-            try {
-                AddParagraph(view.data(), QStringLiteral(" "));
-                AddParagraph(view.data(), popup->GetTitleText());
-                auto line = std::make_unique<rv::BreakItem>();
-                line->color = rv::Color(0x808080);
-                line->width = 1;
-                view.data().append(std::move(line));
-                TQMXStepContent::AppendStepContent(m_problem, &view, step->Content, false, 1);
-            } catch (const std::exception &) {
-                // one step that cannot be laid out leaves the others
-            }
-        }
-        block.HasPopupSteps = true;
-    }
-    if (block.HasPopupSteps)
-        AddParagraph(view.data(), QStringLiteral(" "));
-}
-
 TQMXAnswerBlock TQMXProblemPrintSource::FillAnswers(rv::RichView &view, const TQMXAnswerBlockOptions &options)
 {
     TQMXAnswerBlock block;
     TQMXObjectManager *manager = m_problem.ObjectManager();
-    if (!manager || (!options.ListMode && m_problem.ProblemType == qmxSocraticEx))
+    if (!manager)
         return block;
-    AddPopupSteps(view, block);
+    block.HasPopupSteps = AddPopupSteps(view);
+    // A Socratic problem printed alone has no answers table.
+    if (!options.ListMode && m_problem.ProblemType == qmxSocraticEx)
+        return block;
 
     // The objects of the printed copies, each once, in placing order.
     const int end = manager->GetControlCount();
@@ -146,23 +214,10 @@ TQMXAnswerBlock TQMXProblemPrintSource::FillAnswers(rv::RichView &view, const TQ
     table->color = rv::clNone;
     for (int row = 0; row < int(listed.size()); ++row) {
         TQMXNamedObject *o = listed[row];
-        QString target = o->Name() + (options.QuestionAnswers ? QStringLiteral(".output") : QStringLiteral(".response"));
-        QWidget *control = TQMXPlacedControls::CreateControl(*manager, &view, target, QString());
-        if (!control)
-            continue;
-        control->hide();
-        control->setParent(view.viewport());
-        auto item = std::make_unique<rv::ControlItem>(control, 0);
-        item->text = target;
-        rv::ControlItem *placed = item.get();
-        table->cell(row, 1)->data.append(std::move(item));
-        block.HasAnswers = true;
-        try {
-            placed->vShift = o->PlaceControlItem(&view, control);
-            placed->vShiftAbs = true;
-        } catch (const std::exception &) {
-            // a control that cannot be prepared prints as it is
-        }
+        const QString target =
+            o->Name() + (options.QuestionAnswers ? QStringLiteral(".output") : QStringLiteral(".response"));
+        if (AddAnswerControl(*manager, view, *o, target, table->cell(row, 1)->data))
+            block.HasAnswers = true;
     }
     for (int row = 0; row < table->rowCount(); ++row)
         if (table->cell(row, 1)->data.isEmpty())
@@ -178,5 +233,10 @@ TQMXAnswerBlock TQMXProblemPrintSource::FillAnswers(rv::RichView &view, const TQ
     for (int row = 1; row < table->rowCount(); ++row)
         AddParagraph(table->cell(row, 0)->data, QString());
     view.data().append(std::move(table));
+    // In a list the correlation goes under the problem, unless the answer
+    // sheet takes it.
+    if (options.ListMode && !options.AnswerSheet)
+        if (const QString c = CorrelationLine(); !c.isEmpty())
+            AddParagraph(view.data(), c);
     return block;
 }

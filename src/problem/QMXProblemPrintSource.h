@@ -25,6 +25,7 @@ public:
     void FillFrames(const QList<rv::RichView *> &views, bool listMode) override;
     void BeginPrintCopies() override;
     TQMXAnswerBlock FillAnswers(rv::RichView &view, const TQMXAnswerBlockOptions &options) override;
+    void FillAnswerSheetEntry(rv::RichView &view, const QStringList &gradedNames) override;
 
     // The header printed above the problem in a list (set by the caller).
     QString PrintQuestionHeader;
@@ -33,9 +34,12 @@ public:
     static constexpr int DefaultFrameWidth = 745;
 
 private:
-    // The steps of the printable popup steps placed in the printed copies,
-    // each headed by its title and a grey line.
-    void AddPopupSteps(rv::RichView &view, TQMXAnswerBlock &block);
+    // Adds the steps of the printable popup steps among the printed copies,
+    // each headed by its title and a grey line; true when one was added.
+    bool AddPopupSteps(rv::RichView &view);
+    // The trimmed correlation line, or empty.
+    QString CorrelationLine() const;
+
     TQMXProblem &m_problem;
     int m_firstCopy = 0; // controls from here on are the printed copies
 };

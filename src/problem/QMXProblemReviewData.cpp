@@ -4,6 +4,7 @@
 // posts it with the results and loads it back before the problem replays.
 #include "problem/QMXController.h"
 #include "platform/core/ReadUpTo.h"
+#include "platform/xml/XmlLargeValues.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXWindowManager.h"
@@ -86,7 +87,9 @@ void TQMXProblem::LoadReviewDataFromBytes(const QByteArray &bytes)
     ReviewDataLoaded = false;
     xml::XmlParseOptions options;
     options.maxBytes = kMaxReviewDataBytes;
-    xml::XmlDocument doc = xml::XmlDocument::parse(bytes, options);
+    // A saved answer may be longer than the XML library reads by default;
+    // the review-data cap bounds the whole.
+    xml::XmlDocument doc = xml::parseWithLargeValues(bytes, options);
     xml::XmlElement root = doc.documentElement();
     if (!root.isNull() && root.tagName().compare(QLatin1String("nvxreviewdata"), Qt::CaseInsensitive) == 0) {
         ReadReviewRoot(root);

@@ -84,6 +84,9 @@ struct TQMXHostSettings
     QString SourceId;
     // "chapter.section.exercise" of a test or homework item; empty otherwise.
     QString ExerciseId;
+    // The textbook correlation of the package the problem came from
+    // (printed under the problem in a list, or on the answer sheet).
+    QString Correlation;
     // The math server's address when the host gives one.
     QString MathServerURL;
     // Written to the review data.

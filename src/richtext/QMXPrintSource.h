@@ -58,6 +58,11 @@ public:
     virtual void FillFrames(const QList<rv::RichView *> &views, bool listMode) = 0;
     // Marks the controls placed from now on as the printed copies.
     virtual void BeginPrintCopies() = 0;
-    // Appends the printable popup steps and the answers table to the view.
+    // Appends the printable popup steps and the answers table to the view
+    // (and, in a list without an answer sheet, the correlation line).
     virtual TQMXAnswerBlock FillAnswers(rv::RichView &view, const TQMXAnswerBlockOptions &options) = 0;
+    // The problem's entry on the answer sheet of a list: the correct answers
+    // of the graded objects found while its pages were built (or "N/A" for a
+    // problem that is not part of tests), then its correlation line.
+    virtual void FillAnswerSheetEntry(rv::RichView &view, const QStringList &gradedNames) = 0;
 };

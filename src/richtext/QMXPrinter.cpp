@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cmath>
 
 const char *const TQMXPrinter::kCannotPrint = "We're sorry. This item cannot be printed.";
@@ -73,6 +74,8 @@ TQMXPrinter::TQMXPrinter(QObject *owner) : QObject(owner) {}
 TQMXPrinter::~TQMXPrinter()
 {
     ClosePage();
+    CloseAnswerPage();
+    DeletePageFiles();
 }
 
 void TQMXPrinter::SetPrintHeader(const QString &text)
@@ -142,7 +145,7 @@ void TQMXPrinter::PreviewProblem()
         ShowPreview(*this);
 }
 
-void TQMXPrinter::PreparePages() { PreparePages(TQMXPrintDevice::FromPrinter(Device())); }
+void TQMXPrinter::PreparePages() { PreparePages(FixedSheet ? *FixedSheet : TQMXPrintDevice::FromPrinter(Device())); }
 
 void TQMXPrinter::PreparePages(const TQMXPrintDevice &device)
 {
@@ -162,7 +165,10 @@ void TQMXPrinter::PreparePages(const TQMXPrintDevice &device)
                                      MsgKind::Error, mbOK);
         }
     }
-    BuildProblemPages();
+    if (ListMode)
+        BuildAllPages();
+    else
+        BuildProblemPages();
 }
 
 void TQMXPrinter::BuildHeader()
@@ -188,10 +194,12 @@ void TQMXPrinter::BuildHeader()
 void TQMXPrinter::ClearPages()
 {
     ClosePage();
+    CloseAnswerPage();
     m_pages.clear();
     m_answerPages.clear();
     Chunks.clear();
     PageY = 0;
+    AnswerPageY = 0;
 }
 
 QPainter &TQMXPrinter::Canvas()
@@ -209,15 +217,23 @@ void TQMXPrinter::ClosePage()
     }
 }
 
+std::unique_ptr<QPainter> TQMXPrinter::AddPage(std::vector<std::unique_ptr<TQMXPrintPage>> &pages) const
+{
+    auto page = std::make_unique<TQMXPrintPage>();
+    page->Size = QSize(BodyWidth, BodyHeight);
+    pages.push_back(std::move(page));
+    auto canvas = std::make_unique<QPainter>(&pages.back()->Picture);
+    canvas->setRenderHint(QPainter::Antialiasing, true);
+    canvas->setRenderHint(QPainter::TextAntialiasing, true);
+    return canvas;
+}
+
 void TQMXPrinter::NewPage()
 {
     ClosePage();
-    auto page = std::make_unique<TQMXPrintPage>();
-    page->Size = QSize(BodyWidth, BodyHeight);
-    m_pages.push_back(std::move(page));
-    m_canvas = std::make_unique<QPainter>(&m_pages.back()->Picture);
-    m_canvas->setRenderHint(QPainter::Antialiasing, true);
-    m_canvas->setRenderHint(QPainter::TextAntialiasing, true);
+    if (ListMode && !m_pages.empty())
+        WritePageFile(); // only the page being filled stays in memory
+    m_canvas = AddPage(m_pages);
     PageY = 0;
     if (m_blockPages > 0 && !NumberLabel.isEmpty())
         DrawNumberLabel(0, true);
@@ -284,7 +300,16 @@ void TQMXPrinter::DrawPage(QPainter &canvas, double scale, int index) const
     const int answerIndex = index - GetPageCount();
     if (index < 0 || (answer && answerIndex >= GetAnswerPageCount()))
         return;
-    const TQMXPrintPage &page = answer ? *m_answerPages[size_t(answerIndex)] : *m_pages[size_t(index)];
+    TQMXPrintPage loaded;
+    if (!answer && ListMode) {
+        // A finished page of a list is read back from its file when drawn.
+        if (!loaded.Picture.load(m_pageFiles.at(index)))
+            throw QbException(QStringLiteral("The page file %1 could not be read.").arg(m_pageFiles.at(index)));
+        loaded.Size = QSize(BodyWidth, BodyHeight);
+    }
+    const TQMXPrintPage &page = answer ? *m_answerPages[size_t(answerIndex)]
+                                : ListMode ? loaded
+                                           : *m_pages[size_t(index)];
     const int dx = canvas.device() ? canvas.device()->logicalDpiX() : kScreenDpi;
     const int dy = canvas.device() ? canvas.device()->logicalDpiY() : kScreenDpi;
     // Pages are recorded in printer pixels; the canvas may have any
@@ -309,8 +334,11 @@ void TQMXPrinter::DrawPage(QPainter &canvas, double scale, int index) const
     }
     drawPicture(page, y0);
     const QRect rect(x0, y0, qRound(page.Size.width() * sx), qRound(page.Size.height() * sy));
+    // A printout of one page has no footer; once there are more, every page
+    // says where it belongs (an answer sheet of one page after one problem
+    // page too, so it is told apart from the problems).
     const int total = answer ? GetAnswerPageCount() : GetPageCount();
-    if (total <= 1)
+    if (GetPageCount() + GetAnswerPageCount() <= 1)
         return;
     const QString text = answer ? QStringLiteral("Answers - Page %1 of %2").arg(answerIndex + 1).arg(total)
                                 : QStringLiteral("Page %1 of %2").arg(index + 1).arg(total);

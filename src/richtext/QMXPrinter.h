@@ -18,12 +18,15 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QImage;
 class QPainter;
 class QPrinter;
+class QTemporaryDir;
 class QWidget;
+class Random;
 namespace rv {
 class ReportRenderer;
 }
@@ -101,27 +104,43 @@ public:
     void PrintProblem();
     // PreparePages, then the preview form.
     void PreviewProblem();
-    // Builds the pages for the printer, or for the given sheet.
+    // Builds the pages for the printer (or for FixedSheet when set), or for
+    // the given sheet.
     void PreparePages();
     void PreparePages(const TQMXPrintDevice &device);
     // Prints every page on the printer.
     void Print();
+    // Prints (or previews) a list of problems; an entry may be null (an item
+    // that failed to load). The progress form, when given, is hidden once
+    // the pages are built. Unless previewing, the printer dialog comes
+    // first; cancelled, nothing happens. Numbers follow the print order.
+    void PrintProblems(const std::vector<IQMXPrintSource *> &problems, QWidget *progress, bool preview);
+    // Puts a list in random order: Fisher-Yates over the given source.
+    static void ScrambleList(std::vector<IQMXPrintSource *> &list, Random &random);
 
     // ---- pages and the preview ----
-    int GetPageCount() const { return int(m_pages.size()); }
+    // Problem pages: page files in list mode, page pictures otherwise.
+    int GetPageCount() const { return ListMode ? int(m_pageFiles.size()) : int(m_pages.size()); }
     int GetAnswerPageCount() const { return int(m_answerPages.size()); }
     const TQMXPrintPage &Page(int index) const { return *m_pages[size_t(index)]; }
+    // The page files of a list being printed, in page order (empty outside).
+    const QStringList &PageFiles() const { return m_pageFiles; }
+    const QString &ScratchFolder() const { return m_scratchFolder; }
     double FitScale(int width, int height) const;
     // Renders page index into image at scale (screen pixels per inch of the preview).
     void RenderPage(QImage &image, int index, double scale) const;
     // Draws page index with its margins, the print header and the footer on any painter.
     void DrawPage(QPainter &canvas, double scale, int index) const;
 
+    // A sheet to build for in place of the printer's (tests, benchmarks).
+    std::optional<TQMXPrintDevice> FixedSheet;
+
     // ---- geometry of the last build (printer pixels) ----
     TQMXPrintDevice Sheet;
     int BodyWidth = 0, BodyHeight = 0;
     int HeaderHeight = 0;
     int PageY = 0;
+    int AnswerPageY = 0; // y on the open answer-sheet page
     bool HasAnswers = false, HasPopupSteps = false;
     QStringList GradedNames;
     std::vector<TQMXPrintChunk> Chunks;
@@ -135,10 +154,25 @@ private:
 
     void ClearPages();
     void BuildHeader();
+    // List mode: every entry of ProblemList onto page files, with its
+    // answer-sheet entry.
+    void BuildAllPages();
+    void BuildAnswerSheetEntry();
+    // The canvas of the open answer-sheet page, or of a new one.
+    QPainter &OpenAnswerPage();
+    void NewAnswerPage();
+    void CloseAnswerPage();
+    // Writes the open page to the next page file and frees it (list mode).
+    void WritePageFile();
+    void DeletePageFiles();
+    // Index of the open page among all problem pages of the build.
+    int OpenPageIndex() const { return int(m_pageFiles.size() + m_pages.size()) - 1; }
     // Lays the current problem out onto pages (QMXPrinterLayout.cpp).
     void BuildProblemPages();
     // Closes the open page and opens a new one.
     void NewPage();
+    // A new blank page of the body's size at the end of `pages`, and the canvas that records it.
+    std::unique_ptr<QPainter> AddPage(std::vector<std::unique_ptr<TQMXPrintPage>> &pages) const;
     void ClosePage();
     QPainter &Canvas();
     void DrawNumberLabel(int y, bool cont);
@@ -151,7 +185,13 @@ private:
     std::vector<std::unique_ptr<TQMXPrintPage>> m_answerPages;
     std::unique_ptr<TQMXPrintPage> m_headerPicture;
     std::unique_ptr<QPainter> m_canvas;
+    std::unique_ptr<QPainter> m_answerCanvas;
     int m_blockPages = 0; // pages printed by the current block loop
+    // List mode: the problems in print order, the scratch folder and its files.
+    std::vector<IQMXPrintSource *> m_problemList;
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    QString m_scratchFolder;
+    QStringList m_pageFiles;
 };
 
 // Loads a print or question header into a renderer: rich-text XML when the

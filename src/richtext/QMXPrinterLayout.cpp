@@ -89,6 +89,9 @@ void TQMXProblemPageBuilder::Build()
         if (src)
             src->StoreResponses();
     }
+    // A list's previous problem leaves its page count behind: a new page
+    // before this problem's first block is no continuation.
+    e.m_blockPages = 0;
     PrintingGuard guard(src);
     Setup();
     const int dpi = e.Sheet.PixelsX;
@@ -235,7 +238,7 @@ int TQMXProblemPageBuilder::DrawChunk(ReportRenderer &r, TQMXPrintChunk::Kind ki
     const int room = e.BodyHeight - y;
     r.drawPage(e.Canvas(), r.pageCount(), x, y, room);
     const int height = std::min(r.lastPageHeight(), room);
-    e.Chunks.push_back({kind, frame, r.pageCount(), int(e.m_pages.size()) - 1, x, y, height, r.width()});
+    e.Chunks.push_back({kind, frame, r.pageCount(), e.OpenPageIndex(), x, y, height, r.width()});
     return y + height;
 }
 

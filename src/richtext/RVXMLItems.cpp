@@ -1,5 +1,6 @@
 #include "richtext/RVXMLItems.h"
 #include "platform/core/ReadUpTo.h"
+#include "platform/graphics/PictureDecoder.h"
 
 #include "richtext/RVXMLItemRegistry.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 
 using namespace rv;
@@ -61,14 +61,7 @@ const PictureClass *findClass(const QString &name)
 
 bool decodeBytes(const QByteArray &bytes, QImage &image)
 {
-    QBuffer buf;
-    buf.setData(bytes);
-    buf.open(QIODevice::ReadOnly);
-    QImageReader reader(&buf);
-    // Refuse pictures that would need huge memory (a tiny file may claim a
-    // vast size).
-    reader.setAllocationLimit(128);
-    image = reader.read();
+    image = graphics::DecodePicture(bytes);
     return !image.isNull();
 }
 } // namespace

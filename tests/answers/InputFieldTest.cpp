@@ -6,6 +6,7 @@
 
 #include "answers/QMXInputField.h"
 #include "answers/QMXInputFieldControls.h"
+#include "equation/KXEqEditModel.h"
 #include "equation/frmResponseHint.h"
 #include "platform/ui/UiService.h"
 #include "platform/xml/XmlDom.h"
@@ -553,4 +554,26 @@ TEST(InputFieldDisplay, ResponseLabelBeforeAndAfterLocking)
     std::unique_ptr<QWidget> output(s.field->CreateControl(nullptr, {}, QStringLiteral("output")));
     s.field->PrepareControl(nullptr, output.get(), shift);
     EXPECT_EQ(qobject_cast<TQMXEqLabelField *>(output.get())->GetText(), "No Solution Defined");
+}
+
+TEST(InputFieldXml, ASavedAnswerLongerThanTheEditorTakesIsDroppedTheRestKept)
+{
+    TQMXProblem problem;
+    problem.LoadFromFile(testsupport::fixturePath(QStringLiteral("answers/two_fields.qmx")));
+    const int limit = TKXEqEditModel::kMaxTextLength;
+    // Longer than the XML library reads in one value by default.
+    const int tooLong = 10'000'001;
+    const QByteArray review = "<nvxreviewdata version=\"1.0\" state=\"waiting\" attempted=\"1\">"
+                              "<data name=\"S1\" value=\"" + QByteArray(tooLong, '7') + "\"/>"
+                              "<data name=\"S2\" value=\"" + QByteArray(limit, 'x') + "\"/></nvxreviewdata>";
+    problem.LoadReviewDataFromBytes(review);
+    auto *s1 = qobject_cast<TQMXInputField *>(problem.ObjectManager()->FindObject(QStringLiteral("S1")));
+    auto *s2 = qobject_cast<TQMXInputField *>(problem.ObjectManager()->FindObject(QStringLiteral("S2")));
+    ASSERT_TRUE(s1 && s2);
+    EXPECT_TRUE(s1->Response.isEmpty());
+    EXPECT_EQ(s2->Response.size(), limit) << "an answer of the longest typed length is kept";
+    const QString log = problem.Log().join('\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("[Warning] Field <S1>: the saved answer of %1 characters").arg(tooLong)))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("<S2>"));
 }

@@ -158,6 +158,31 @@ TEST_F(EqDocument, NumbersWriteTheirCommands)
     }
 }
 
+// A number whose digits were all deleted keeps its number kind while the
+// student edits; what it writes must still read back.
+TEST_F(EqDocument, NumbersLeftWithoutDigitsReadBack)
+{
+    const struct {
+        const char *shown;
+        bool comma, dollar, negParens;
+    } cases[] = {{"()", false, false, true}, {",", true, false, false}, {"$", false, true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        TKXEqDocument d;
+        d.AllowCommaNumbers = c.comma;
+        d.AllowDollarNumbers = c.dollar;
+        d.AllowNegParens = c.negParens;
+        d.Add(new TKXEqText(QString::fromLatin1(c.shown), TKXEqTextKind::Integer));
+        d.GetMetrics();
+        const QString written = d.GetText();
+        TKXEqDocument again;
+        again.AllowCommaNumbers = c.comma;
+        again.AllowDollarNumbers = c.dollar;
+        again.AllowNegParens = c.negParens;
+        EXPECT_NO_THROW(again.SetText(written)) << qPrintable(written);
+    }
+}
+
 TEST_F(EqDocument, EscapingReadsBack)
 {
     EXPECT_EQ(EscapeEqText(QStringLiteral("a&b@c\\d^e{f}g;h_i")), QStringLiteral("a\\&b\\@c\\\\d\\^e\\{f\\}g\\;h\\_i"));

@@ -410,3 +410,26 @@ TEST(EqEditModel, ClickAndDragSelectInOneRow)
     const QRect sel = e.m.SelectionRect();
     EXPECT_GE(sel.width(), e.m.Document().GetWidth() - 2);
 }
+
+TEST(EqEditModel, InputPastTheLongestTextIsRefusedAndLeavesNoTrace)
+{
+    Editor e;
+    const int limit = TKXEqEditModel::kMaxTextLength;
+    e.m.SetText(QString(limit - 1, u'x'));
+    e.keys({Qt::Key_End});
+    EXPECT_TRUE(e.m.KeyPress(u'y')); // exactly at the limit
+    ASSERT_EQ(e.text().size(), limit);
+    const int depth = e.m.UndoDepth();
+
+    EXPECT_FALSE(e.m.KeyPress(u'z'));
+    e.m.InsertFraction();
+    e.ctrl(Qt::Key_A); // a symbol from the keyboard
+    EXPECT_EQ(e.text().size(), limit);
+    EXPECT_TRUE(e.text().endsWith(u'y'));
+    EXPECT_EQ(e.m.UndoDepth(), depth) << "a refused input leaves no undo step";
+
+    e.keys({Qt::Key_Backspace}); // deleting still works, and makes room
+    EXPECT_TRUE(e.m.KeyPress(u'+'));
+    EXPECT_EQ(e.text().size(), limit);
+    EXPECT_TRUE(e.text().endsWith(u'+'));
+}

@@ -1,4 +1,5 @@
 #include "platform/xml/XmlDom.h"
+#include "platform/xml/XmlLargeValues.h"
 
 #include <QTemporaryDir>
 #include <QFile>
@@ -232,4 +233,20 @@ TEST(XmlDom, RemovesNodesAndReplacesRoot)
     XmlDocument other;
     other.setRootCopy(copy.documentElement());
     EXPECT_EQ(other.documentElement().toString(), "<a><c/></a>");
+}
+
+TEST(XmlDom, LargeValuesParseReadsLongValuesAndRefusesDeclarations)
+{
+    // Past the library's default limit for one value, within the size cap.
+    const QByteArray value(10'000'001, 'a');
+    xml::XmlParseOptions options;
+    EXPECT_THROW(xml::XmlDocument::parse("<r v=\"" + value + "\"/>", options), xml::XmlParseError);
+    const xml::XmlDocument doc = xml::parseWithLargeValues("<r v=\"" + value + "\"/>", options);
+    EXPECT_EQ(doc.documentElement().attribute("v").size(), value.size());
+
+    // Entities come only from a declaration; none is taken.
+    const QByteArray laughs = "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><r v=\"&b;\"/>";
+    EXPECT_THROW(xml::parseWithLargeValues(laughs, options), xml::XmlParseError);
+    options.maxBytes = 100;
+    EXPECT_THROW(xml::parseWithLargeValues("<r v=\"" + value + "\"/>", options), xml::XmlParseError) << "the size cap holds";
 }

@@ -1,7 +1,7 @@
 // Printing through qbhost: without a printer PrintProblem writes the PDF
 // file named by the "PrintFile" setting; its text is read back with pdftotext.
 #include "player/HostRunner.h"
-#include "platform/settings/RegistryStore.h"
+#include "player/PrintFileSetting.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,36 +35,13 @@ QString writeProblem(const QDir &dir, const QString &name, int lines)
     return path;
 }
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class HostPrint : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
-        RegistryStore::setRootFolder(m_dir.filePath(QStringLiteral("quillbrightx")));
-        RegistryStore().writeString(QStringLiteral("Software\\Norvanta\\kestrin\\players"), QStringLiteral("PrintFile"),
-                                    pdf());
-        RegistryStore::setRootFolder({});
-    }
-    void TearDown() override
-    {
-        if (m_oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", m_oldConfig);
-    }
-    QString pdf() const { return m_dir.filePath(QStringLiteral("out/printout.pdf")); }
-    QTemporaryDir m_dir;
-    QByteArray m_oldConfig;
+    QString pdf() const { return m_print.pdf(); }
+    QString pdfText(const QString &) const { return m_print.pdfText(); }
+    testsupport::PrintFileSetting m_print;
+    const QTemporaryDir &m_dir = m_print.dir();
 };
 
 TEST_F(HostPrint, OnePageHasNoFooterTwoPagesAreNumbered)

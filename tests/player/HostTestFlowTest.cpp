@@ -48,22 +48,8 @@ protected:
     QString shot() const { return dir.filePath(QStringLiteral("shot.png")); }
 
     // Request bodies to a path, and the item numbers the exercise was asked for.
-    QList<QByteArray> bodies(const char *path)
-    {
-        QList<QByteArray> out;
-        for (const auto &v : server.log())
-            if (v.toObject()[QStringLiteral("path")].toString() == QLatin1String(path))
-                out << StandInServer::body(v.toObject());
-        return out;
-    }
-    QStringList fetches()
-    {
-        QStringList out;
-        for (const auto &v : server.log())
-            if (v.toObject()[QStringLiteral("path")].toString() == QLatin1String("/files/answer.qmx"))
-                out << v.toObject()[QStringLiteral("query")].toString();
-        return out;
-    }
+    QList<QByteArray> bodies(const char *path) { return server.bodiesTo(QLatin1String(path)); }
+    QStringList fetches() { return server.queriesTo(QStringLiteral("/files/answer.qmx")); }
     static QStringList boxes(const QList<QJsonObject> &lines)
     {
         QStringList out;

@@ -72,7 +72,7 @@ const QList<Expected> kInterface = {
     {"Cookies", 0x33, 'P', A::Text},
     {"EmailGraphURL", 0x34, 'P', A::Text},
     {"PrintHeader", 0x35, 'P', A::Text},
-    {"PrintFull", 0x36, 'M', A::Void, {A::Long}},
+    {"PrintFull", 0x36, 'M', A::Void, {A::Text}},
     {"ShowSpreadSheet", 0x38, 'P', A::Bool},
     {"ReviewMode", 0x2F, 'P', A::Bool},
     {"GetMeta", 0x37, 'M', A::Text, {A::Text}},
@@ -258,14 +258,39 @@ TEST_F(ControlTest, PutCoercesTheValueToThePropertyType)
     }
 }
 
+// While a printout is built, calls that would change the panel answer a
+// busy error and change nothing; readers still answer.
+TEST_F(ControlTest, MembersThatChangeThePanelAreBusyWhilePrinting)
+{
+    m_form->panel()->Printing = true;
+    struct Case {
+        const char *name;
+        bool putValue;
+    };
+    for (const Case &c : {Case{"CurQuestion", true}, Case{"SubmitURL", true}, Case{"SubmitTest", false},
+                          Case{"PrintFull", false}, Case{"ReviewData", false}}) {
+        ExcepInfo e;
+        HResult hr;
+        if (c.putValue)
+            hr = put(c.name, 2, &e);
+        else if (QString::fromLatin1(c.name) == QLatin1String("ReviewData"))
+            get(c.name, &hr, &e);
+        else
+            hr = call(c.name, QString::fromLatin1(c.name) == QLatin1String("PrintFull") ? QVariantList{QString()} : QVariantList{},
+                      nullptr, &e);
+        EXPECT_EQ(hr, DISP_E_EXCEPTION) << c.name;
+        EXPECT_EQ(e.description, QString::fromLatin1(TQuillbrightX::kBusyPrinting)) << c.name;
+    }
+    EXPECT_EQ(get("SubmitURL").toString(), QString());
+    HResult hr = E_FAIL;
+    EXPECT_FALSE(get("Version", &hr).toString().isEmpty());
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(call("GetMeta", {QStringLiteral("title")}), S_OK);
+    m_form->panel()->Printing = false;
+}
+
 TEST_F(ControlTest, ExceptionBecomesErrorResultWithItsMessage)
 {
-    ExcepInfo e;
-    EXPECT_EQ(call("PrintFull", {1}, nullptr, &e), DISP_E_EXCEPTION);
-    EXPECT_EQ(e.scode, E_FAIL);
-    EXPECT_EQ(e.source, QStringLiteral("QuillbrightX"));
-    EXPECT_EQ(e.description, QStringLiteral("This operation of the problem panel is not available in this build."));
-
     // The effect before the exception stays: LoadProblem sets Source first.
     ExcepInfo e2;
     EXPECT_EQ(call("LoadProblem", {QStringLiteral("http://127.0.0.1:1/p.xml")}, nullptr, &e2), DISP_E_EXCEPTION);

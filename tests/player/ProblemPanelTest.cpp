@@ -1,6 +1,7 @@
 // The problem panel on its own: documents and packages, the error page and
 // "Try Again", media lookups, list items through the providers, saved work.
 #include "common/TestSupport.h"
+#include "player/FixtureCopy.h"
 #include "platform/ui/UiService.h"
 #include "player/QMXProblemPanel.h"
 #include "player/TempFile.h"
@@ -22,14 +23,7 @@ namespace {
 
 QString fixture(const char *name) { return testsupport::fixturePath(QStringLiteral("player/") + QLatin1String(name)); }
 
-// A temporary "qmx" copy of a fixture, as the control hands files over.
-QString tempCopy(const char *name)
-{
-    TTempFile temp;
-    QFile::remove(temp.FileName());
-    EXPECT_TRUE(QFile::copy(fixture(name), temp.FileName()));
-    return temp.Release();
-}
+using testsupport::tempCopy;
 
 QString tempWith(const QByteArray &bytes)
 {

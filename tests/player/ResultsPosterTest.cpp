@@ -161,6 +161,31 @@ TEST_F(Posting, RecordingModeFieldsRecordAndState)
     EXPECT_TRUE(lastBody().contains("&item=1&"));
 }
 
+// An item recorded while a printout loads it gets no time: the seconds since
+// the last post stay with the item the student works on, and the page sees
+// "not answered" without the item's record or the question info changing.
+TEST_F(Posting, AnItemRecordedWhilePrintingTakesNoTime)
+{
+    panel.Homework = true;
+    panel.HasItem = true;
+    panel.Index = 1;
+    panel.Problem = &problem;
+    panel.IsPrinting = true;
+    panel.Item.Score = -1;
+    clock.advance(5000);
+    TPostOutcome out = record(&problem, 2);
+    EXPECT_TRUE(lastBody().startsWith("&time=0&result=2&item=2&")) << lastBody().constData();
+    EXPECT_TRUE(lastBody().endsWith("&state=0&plaintext=1"));
+    EXPECT_EQ(out.Result, QStringLiteral("-1"));
+    EXPECT_DOUBLE_EQ(panel.Item.Score, -1);
+    EXPECT_EQ(panel.QuestionInfoUpdates, 0);
+
+    panel.IsPrinting = false;
+    clock.advance(2000);
+    record(&problem, 2);
+    EXPECT_TRUE(lastBody().startsWith("&time=7&")) << lastBody().constData();
+}
+
 TEST_F(Posting, PlainListSocraticPostsPointsAndTheEventKeepsTheCode)
 {
     panel.HasItem = true;

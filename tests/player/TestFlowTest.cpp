@@ -3,6 +3,7 @@
 // the test clock texts, the question navigator and homework items that are
 // loaded once.
 #include "common/TestSupport.h"
+#include "player/FixtureCopy.h"
 #include "platform/ui/UiService.h"
 #include "player/NavButton.h"
 #include "player/QMXProblemPanel.h"
@@ -21,13 +22,7 @@
 
 namespace {
 
-QString tempCopy(const char *name)
-{
-    TTempFile temp;
-    QFile::remove(temp.FileName());
-    EXPECT_TRUE(QFile::copy(testsupport::fixturePath(QStringLiteral("player/") + QLatin1String(name)), temp.FileName()));
-    return temp.Release();
-}
+using testsupport::tempCopy;
 
 std::unique_ptr<TQMXExerciseInfo> item(int position, int points = 1, double score = -1, bool essay = false)
 {

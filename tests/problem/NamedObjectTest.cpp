@@ -194,7 +194,7 @@ TEST(NamedObject, ControlsAreFreedWithTheObjectUnlessTheirHostFreesThemFirst)
         info->NamedObject = o;
         m->AddControlInfo(std::move(info));
     }
-    m->SuspendedControls().push_back(m->GetControlInfo(0)->Clone());
+    m->AddSuspendedControlInfo(m->GetControlInfo(0)->Clone());
     EXPECT_EQ(m->FindControlInfo(first), m->GetControlInfo(0));
 
     delete first.data(); // the host frees it: its records go

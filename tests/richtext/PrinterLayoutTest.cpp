@@ -8,6 +8,7 @@
 #include "platform/richview/RichView.h"
 #include "platform/ui/UiService.h"
 #include "richtext/QMXPrinter.h"
+#include "richtext/FakePrintSource.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,53 +16,7 @@
 
 namespace {
 
-// A problem whose frames hold a given number of 1-inch lines.
-class FakeSource : public IQMXPrintSource
-{
-public:
-    TQMXPrintLayout Type = TQMXPrintLayout::Full;
-    std::vector<int> Lines;
-    std::vector<int> Widths; // screen widths of the frames (300 when not given)
-    int AnswerLines = 0;
-    bool Printing = false, WasPrinting = false;
-
-    TQMXPrintLayout LayoutType() const override { return Type; }
-    int FrameCount(bool) const override { return int(Lines.size()); }
-    int FrameWidth(int i, bool) const override { return size_t(i) < Widths.size() ? Widths[size_t(i)] : 300; }
-    std::shared_ptr<rv::StyleSheet> Styles() const override { return m_styles; }
-    QColor BorderColor() const override { return Qt::gray; }
-    QString QuestionHeader() const override { return {}; }
-    void SetPrinting(bool on) override
-    {
-        Printing = on;
-        WasPrinting = WasPrinting || on;
-    }
-    void StoreResponses() override {}
-    void BeginPrintCopies() override {}
-    void FillFrames(const QList<rv::RichView *> &views, bool) override
-    {
-        for (int i = 0; i < views.size(); ++i)
-            for (int n = 0; n < Lines[size_t(i)]; ++n)
-                views[i]->data().append(line());
-    }
-    TQMXAnswerBlock FillAnswers(rv::RichView &view, const TQMXAnswerBlockOptions &) override
-    {
-        for (int n = 0; n < AnswerLines; ++n)
-            view.data().append(line());
-        TQMXAnswerBlock b;
-        b.HasAnswers = AnswerLines > 0;
-        return b;
-    }
-
-private:
-    static std::unique_ptr<rv::PictureItem> line()
-    {
-        QImage img(40, 94, QImage::Format_ARGB32);
-        img.fill(Qt::black);
-        return std::make_unique<rv::PictureItem>(rv::Picture::fromImage(img));
-    }
-    std::shared_ptr<rv::StyleSheet> m_styles = std::make_shared<rv::StyleSheet>();
-};
+using FakeSource = testsupport::FakePrintSource;
 
 struct Chunk {
     int frame, page, x, y, height;

@@ -82,6 +82,24 @@ public:
         return QByteArray::fromBase64(request[QStringLiteral("body_b64")].toString().toLatin1());
     }
 
+    // The bodies, or the queries, of the logged requests to a path, in order.
+    QList<QByteArray> bodiesTo(const QString &path)
+    {
+        QList<QByteArray> out;
+        for (const auto &v : log())
+            if (v.toObject()[QStringLiteral("path")].toString() == path)
+                out << body(v.toObject());
+        return out;
+    }
+    QStringList queriesTo(const QString &path)
+    {
+        QStringList out;
+        for (const auto &v : log())
+            if (v.toObject()[QStringLiteral("path")].toString() == path)
+                out << v.toObject()[QStringLiteral("query")].toString();
+        return out;
+    }
+
 private:
     // The system's own interpreter when there is one: a version-manager shim
     // found first on PATH can take seconds to start a script. The stand-ins

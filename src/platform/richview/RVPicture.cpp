@@ -1,5 +1,7 @@
 #include "platform/richview/RVPicture.h"
 
+#include "platform/graphics/PictureDecoder.h"
+
 namespace rv {
 
 bool Picture::decode()
@@ -7,8 +9,8 @@ bool Picture::decode()
     image = QImage();
     if (data.isEmpty())
         return false;
-    QImage img;
-    if (!img.loadFromData(data))
+    QImage img = graphics::DecodePicture(data);
+    if (img.isNull())
         return false;
     image = img;
     return true;

@@ -1,4 +1,5 @@
 #include "platform/xml/XmlDom.h"
+#include "platform/xml/XmlLargeValues.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -166,6 +167,10 @@ QString nameOf(xmlNodePtr n)
         return Q(n->ns->prefix) + QLatin1Char(':') + Q(n->name);
     return Q(n->name);
 }
+
+// Set only while parseWithLargeValues runs: lifts libxml2's limit on the
+// length of one value for that parse.
+thread_local bool t_largeValues = false;
 
 } // namespace
 
@@ -467,6 +472,25 @@ XmlDocument XmlDocument::parse(const QByteArray &bytes, const XmlParseOptions &o
     return parseBytes(bytes, options, nullptr);
 }
 
+XmlDocument parseWithLargeValues(const QByteArray &bytes, const XmlParseOptions &options)
+{
+    if (bytes.contains("<!DOCTYPE")) {
+        const QString msg = QStringLiteral("A document type declaration is not allowed here");
+        if (options.onIssue) {
+            XmlParseIssue issue;
+            issue.level = XmlParseIssue::Fatal;
+            issue.message = msg;
+            options.onIssue(issue);
+        }
+        throw XmlParseError(msg);
+    }
+    struct Scope {
+        Scope() { t_largeValues = true; }
+        ~Scope() { t_largeValues = false; }
+    } scope;
+    return XmlDocument::parse(bytes, options);
+}
+
 XmlDocument XmlDocument::parseBytes(const QByteArray &bytes, const XmlParseOptions &options, const char *encoding)
 {
     initLibrary();
@@ -497,6 +521,8 @@ XmlDocument XmlDocument::parseBytes(const QByteArray &bytes, const XmlParseOptio
         flags |= XML_PARSE_DTDVALID;
     if (options.dropBlankText)
         flags |= XML_PARSE_NOBLANKS;
+    if (t_largeValues)
+        flags |= XML_PARSE_HUGE;
 
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, encoding, flags);
     bool wellFormed = ctxt->wellFormed != 0;

@@ -1,0 +1,146 @@
+// Printing a list of problems: problems follow each other on the pages and
+// a problem that does not fit in the room left starts a new page; finished
+// pages live in page files of a scratch folder only while the list prints;
+// the answer sheet follows the problem pages; the scramble is uniform.
+#include "platform/random/Random.h"
+#include "platform/ui/UiService.h"
+#include "richtext/FakePrintSource.h"
+#include "richtext/QMXPrinter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using testsupport::FakePrintSource;
+
+// What the preview saw of a list: page counts, files and chunks.
+struct Seen {
+    int pages = 0, answerPages = 0;
+    QStringList files;
+    QString folder;
+    std::vector<TQMXPrintChunk> chunks;
+    bool drawn = false;
+};
+
+Seen printList(TQMXPrinter &engine, const std::vector<IQMXPrintSource *> &list, QWidget *progress = nullptr)
+{
+    Seen seen;
+    engine.ShowPreview = [&](TQMXPrinter &e) {
+        seen.pages = e.GetPageCount();
+        seen.answerPages = e.GetAnswerPageCount();
+        seen.files = e.PageFiles();
+        seen.folder = e.ScratchFolder();
+        seen.chunks = e.Chunks;
+        // Every page, read back from its file or memory, draws.
+        seen.drawn = true;
+        for (int i = 0; i < seen.pages + seen.answerPages; ++i) {
+            QImage img;
+            e.RenderPage(img, i, 0.25);
+            seen.drawn = seen.drawn && !img.isNull();
+        }
+    };
+    // The list is built for a Letter sheet at 96 pixels per inch.
+    engine.FixedSheet = TQMXPrintDevice{};
+    engine.PrintProblems(list, progress, true);
+    return seen;
+}
+
+class PrinterList : public ::testing::Test
+{
+protected:
+    TQMXPrinter engine;
+    ScriptedUiService ui;
+    ScopedUiService scope{&ui};
+};
+
+} // namespace
+
+TEST_F(PrinterList, ProblemsFollowEachOtherAndKeepTogether)
+{
+    // Body 888 high: a problem of 3 lines is 296 high and the next starts
+    // the block gap (12) and the problem spacing (24) below it, at 332; the
+    // third would start at 664 and reach 960, so it moves whole.
+    FakePrintSource a, b, c;
+    for (FakePrintSource *s : {&a, &b, &c})
+        s->Lines = {3};
+    QWidget progress;
+    progress.show();
+    const Seen seen = printList(engine, {&a, &b, &c}, &progress);
+    EXPECT_FALSE(progress.isVisible()) << "the engine hides the progress form";
+    ASSERT_EQ(seen.pages, 2);
+    std::vector<std::pair<int, int>> placed; // page, y of each problem's frame
+    for (const TQMXPrintChunk &chunk : seen.chunks)
+        placed.push_back({chunk.Page, chunk.Y});
+    EXPECT_EQ(placed, (std::vector<std::pair<int, int>>{{0, 0}, {0, 332}, {1, 0}}));
+    EXPECT_TRUE(seen.drawn);
+    for (FakePrintSource *s : {&a, &b, &c}) {
+        EXPECT_TRUE(s->WasPrinting);
+        EXPECT_FALSE(s->Printing);
+    }
+}
+
+TEST_F(PrinterList, PageFilesExistOnlyWhileTheListPrints)
+{
+    FakePrintSource a, b;
+    a.Lines = {12}; // two pages
+    b.Lines = {2};
+    const Seen seen = printList(engine, {&a, &b});
+    ASSERT_EQ(seen.files.size(), 2);
+    EXPECT_EQ(QFileInfo(seen.files[0]).fileName(), QStringLiteral("page001.wmf"));
+    EXPECT_EQ(QFileInfo(seen.files[1]).fileName(), QStringLiteral("page002.wmf"));
+    EXPECT_TRUE(QFileInfo(seen.folder).fileName().startsWith(QStringLiteral("NORV")));
+    EXPECT_FALSE(QDir(seen.folder).exists());
+    EXPECT_FALSE(engine.ListMode);
+    EXPECT_EQ(engine.GetPageCount(), 0);
+}
+
+TEST_F(PrinterList, AnswerSheetFollowsTheProblemPagesAndAnEmptyEntryStillPrints)
+{
+    FakePrintSource a, b;
+    a.Lines = {2};
+    a.SheetLines = 2;
+    b.Lines = {1};
+    b.SheetLines = 12; // an entry longer than a page goes on over two
+    engine.AnswerSheet = true;
+    // The second entry failed to load: it prints its number and an apology.
+    const Seen seen = printList(engine, {&a, nullptr, &b});
+    EXPECT_EQ(seen.pages, 1);
+    EXPECT_EQ(seen.answerPages, 3) << "entry 1, then entry 3 moved whole and continued";
+    EXPECT_TRUE(a.SheetPrinting) << "answer controls print while the problem is printing";
+    EXPECT_FALSE(a.Printing);
+    int apologies = 0;
+    for (const TQMXPrintChunk &chunk : seen.chunks)
+        apologies += chunk.Block == TQMXPrintChunk::AnswersBlock;
+    EXPECT_EQ(apologies, 1);
+    EXPECT_TRUE(seen.drawn);
+}
+
+// Fisher-Yates on a seeded source: the same seed gives the same order, and
+// each of the six orders of three comes up as often as the others (the swap
+// with any index would favour some of them by a ninth).
+TEST(PrinterScramble, EveryOrderIsEquallyLikely)
+{
+    FakePrintSource s[3];
+    std::map<std::vector<IQMXPrintSource *>, int> counts;
+    Random random(7);
+    const int draws = 60000;
+    for (int n = 0; n < draws; ++n) {
+        std::vector<IQMXPrintSource *> list{&s[0], &s[1], &s[2]};
+        TQMXPrinter::ScrambleList(list, random);
+        ++counts[list];
+    }
+    ASSERT_EQ(counts.size(), 6u);
+    for (const auto &[order, count] : counts)
+        EXPECT_NEAR(count, draws / 6, 500);
+
+    Random r1(11), r2(11);
+    std::vector<IQMXPrintSource *> l1{&s[0], &s[1], &s[2]}, l2 = l1;
+    TQMXPrinter::ScrambleList(l1, r1);
+    TQMXPrinter::ScrambleList(l2, r2);
+    EXPECT_EQ(l1, l2);
+}
