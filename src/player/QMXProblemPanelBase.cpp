@@ -134,6 +134,7 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
     p->Modes.RandomInitialValues = boolSetting("RandomInitialValues");
     p->Modes.AggressiveRecording = boolSetting("AggressiveRecording");
     p->Modes.RecordHintPlayback = boolSetting("RecordHintPlayback");
+    p->DisplaySettings.PanelSeparatorWidth = std::clamp(setting(QStringLiteral("PanelSeparatorWidth"), 1).toInt(), 1, 5);
     p->SICommaFormatting() = boolSetting("useSI");
     p->Numbers.SICommaDecimal = boolSetting("DecimalComma");
     p->Host.HostControl = HostControl;
