@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QDialog>
 #include <QSpinBox>
 #include "platform/richview/RichView.h"
 
