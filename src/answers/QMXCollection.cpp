@@ -78,6 +78,29 @@ void TQMXCollection::ReadXml(const xml::XmlElement &element)
         AddItem(child.attribute("name"), child.attribute("cond"));
 }
 
+void TQMXCollection::CheckReferences()
+{
+    TQMXObjectManager *manager = Problem() ? Problem()->ObjectManager() : nullptr;
+    if (!manager)
+        return;
+    QStringList names;
+    if (!DefaultObject.trimmed().isEmpty())
+        names << DefaultObject.trimmed();
+    for (const auto &item : Items)
+        if (!names.contains(item->ObjectName.trimmed(), Qt::CaseInsensitive))
+            names << item->ObjectName.trimmed();
+    for (const QString &name : names) {
+        if (name.isEmpty())
+            continue;
+        QString error;
+        TQMXNamedObject *object = manager->FindObject(name);
+        if (object == this)
+            Warn(QStringLiteral("Collection <%1> contains itself; the student would see \"!ERROR\".").arg(Name()));
+        else if (!Checked(object, name, false, error))
+            Warn(QStringLiteral("Collection <%1>: <%2>: %3").arg(Name(), name, error));
+    }
+}
+
 void TQMXCollection::WriteXml(xml::XmlElement &element)
 {
     TQMXNamedObject::WriteXml(element);

@@ -42,6 +42,7 @@ public:
     void SetProblem(TQMXProblem *problem) override;
     void Clear() override;
     void ReadXml(const xml::XmlElement &element) override;
+    void CheckReferences() override;
     void WriteXml(xml::XmlElement &element) override;
     int PlaceControlItem(QWidget *view, QWidget *control) override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;

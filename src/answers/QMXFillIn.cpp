@@ -131,7 +131,14 @@ void TQMXFillIn::ReadXml(const xml::XmlElement &element)
     for (const xml::XmlElement &child : element.childElements())
         if (child.hasTag("choice"))
             readChoice(child);
-    SetCorrect(AttrToInt(element.attribute("correct"), -1));
+    const QString correct = element.attribute("correct").trimmed();
+    SetCorrect(AttrToInt(correct, -1));
+    if (Choices.empty())
+        Warn(QStringLiteral("Fill-in <%1> has no choices; it shows an empty box and is graded correct.").arg(Name()));
+    else if (correct.isEmpty() || QString::number(CorrectIndex) != correct)
+        Warn(QStringLiteral("Fill-in <%1>: correct=\"%2\" is not one of its %3 choices (0 to %4); the first choice is "
+                            "graded correct.")
+                 .arg(Name(), correct, QString::number(ChoiceCount()), QString::number(ChoiceCount() - 1)));
 }
 
 void TQMXFillIn::WriteXml(xml::XmlElement &element)

@@ -33,6 +33,16 @@ const QStringList &commaWords()
     return words;
 }
 
+// Every attribute a field reads; any other is most likely a misspelling.
+const QStringList &fieldAttributes()
+{
+    static const QStringList words{"name",        "comments",          "common",       "points",      "maxtries",
+                                   "format",      "tol",               "rule",         "commanumber", "allsolutions",
+                                   "enforceformatting", "orderedpairs", "nofunc",      "dispans",     "ignorespaces",
+                                   "ignorecase",  "width"};
+    return words;
+}
+
 bool sameName(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 QString generalText(double v) { return QString::number(v, 'g', 15); }
@@ -101,6 +111,12 @@ void TQMXInputField::ReadXml(const xml::XmlElement &element)
     Format = element.attribute("format");
     Tolerance = element.attribute("tol");
     Rule = TQMXAnswerRule(AttrToEnum(element.attribute("rule"), ruleWords(), arAnyForm));
+    const QString rule = element.attribute("rule").trimmed();
+    if (!rule.isEmpty() && !ruleWords().contains(rule, Qt::CaseInsensitive))
+        Warn(QStringLiteral("Field <%1>: unknown rule \"%2\"; the rule \"anyform\" is used.").arg(Name(), rule));
+    for (const xml::XmlAttribute &attribute : element.attributes())
+        if (!fieldAttributes().contains(attribute.name, Qt::CaseInsensitive))
+            Warn(QStringLiteral("Field <%1>: unknown attribute \"%2\" is ignored.").arg(Name(), attribute.name));
     CommaNumber = TQMXCommaNumberPolicy(AttrToEnum(element.attribute("commanumber"), commaWords(), cnAllowed));
     AllSolutions = AttrToBool(element.attribute("allsolutions"), false);
     EnforceFormatting = AttrToBool(element.attribute("enforceformatting"), false);
@@ -109,6 +125,16 @@ void TQMXInputField::ReadXml(const xml::XmlElement &element)
     DisplayAnswer = element.attribute("dispans");
     IgnoreSpaces = AttrToBool(element.attribute("ignorespaces"), true);
     IgnoreCase = AttrToBool(element.attribute("ignorecase"), true);
+}
+
+void TQMXInputField::CheckReferences()
+{
+    if (!context())
+        return;
+    for (int i = 0; i < GetSolutionCount(); ++i)
+        for (const QString &name : context()->UnknownReferences(GetSolution(i)->Text))
+            Warn(QStringLiteral("Field <%1>: the solution \"%2\" names <%3>, which is not an object of the problem.")
+                     .arg(Name(), GetSolution(i)->Text, name));
 }
 
 void TQMXInputField::WriteXml(xml::XmlElement &element)
@@ -191,10 +217,19 @@ double TQMXInputField::GetTolerance()
     try {
         auto expr = TQMXExpression::CreateWithText(context(), Tolerance);
         expr->ExpandReferences = true;
-        return expr->Evaluate().toDouble();
+        const Variant value = expr->Evaluate();
+        bool number = !value.isEmpty() && !value.isNull() && !value.isString();
+        const double d = value.isString() ? value.toString().trimmed().toDouble(&number) : value.toDouble();
+        if (number && std::isfinite(d))
+            return d;
     } catch (const std::exception &) {
-        return 0;
     }
+    if (!m_toleranceWarned) {
+        m_toleranceWarned = true;
+        log(QStringLiteral("[Warning] Field <%1>: the tolerance \"%2\" is not a number; no tolerance is used.")
+                .arg(Name(), Tolerance));
+    }
+    return 0;
 }
 
 QString TQMXInputField::GetSolutionFormat(int index)
@@ -461,8 +496,12 @@ QString TQMXInputField::GetSolutionMarkup(int index)
         return expr.GetMarkup();
     } catch (const std::exception &e) {
         const QString line = QStringLiteral("Error parsing: ") + text;
-        log(line);
-        log(QString::fromUtf8(e.what()));
+        // The markup is asked for at every paint: the log names it once.
+        if (line != m_loggedSolutionError) {
+            m_loggedSolutionError = line;
+            log(line);
+            log(QString::fromUtf8(e.what()));
+        }
         return line;
     }
 }

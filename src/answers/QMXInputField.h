@@ -99,6 +99,7 @@ public:
     TQMXValue GetResponse() override { return GetPropValue(QString()); }
     TQMXValue GetOutput() override { return GetCorrectAnswerText(-1); }
     void ReadXml(const xml::XmlElement &element) override;
+    void CheckReferences() override;
     void WriteXml(xml::XmlElement &element) override;
     void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     void Reset() override;
@@ -137,6 +138,8 @@ public:
     void ApplyLockLook(TKXEqEditor *editor);
 
 private:
+    bool m_toleranceWarned = false; // a tolerance that is not a number is logged once
+    QString m_loggedSolutionError;  // a solution that cannot be read is logged once
     void wireEditor(TQMXEqEditorField *editor);
     TQMXProblemContext *context() const;
     QString numberText(double value);

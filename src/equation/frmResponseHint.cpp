@@ -54,6 +54,8 @@ void TfrmResponseHint::SetResponse(const QString &text)
                                  MsgKind::Error, mbOK, {}, this);
         m_eqlResponse->TrySetText(QStringLiteral("!ERROR"));
     }
+    // What the popup says, for screen readers and for the host's "text".
+    setAccessibleName(StaticText().trimmed() + u' ' + m_eqlResponse->GetText());
     reshape();
 }
 

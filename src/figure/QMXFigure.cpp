@@ -9,6 +9,7 @@
 #include "figure/PolyElement.h"
 #include "figure/RectangleElement.h"
 #include "figure/TextElement.h"
+#include "problem/QMXProblemContext.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
@@ -94,11 +95,6 @@ TAbstractElement *TQMXFigure::ReadElement(const xml::XmlElement &child)
     return nullptr;
 }
 
-void TQMXFigure::Warn(const QString &text)
-{
-    (Problem() ? Problem()->Messages() : Messages()).append(QStringLiteral("[Warning] ") + text);
-}
-
 void TQMXFigure::WarnBadNumbers(const xml::XmlElement &element, std::initializer_list<const char *> names)
 {
     for (const char *name : names) {
@@ -131,6 +127,23 @@ void TQMXFigure::ReadXml(const xml::XmlElement &element)
     }
     for (const xml::XmlElement &child : element.childElements())
         ReadElement(child);
+}
+
+void TQMXFigure::CheckReferences()
+{
+    if (!Problem())
+        return;
+    std::function<void(const TPartElement &)> walk = [&](const TPartElement &part) {
+        for (const auto &child : part.Children()) {
+            if (auto *text = dynamic_cast<const TTextElement *>(child.get()))
+                for (const QString &name : Problem()->ExprContext()->UnknownReferences(text->Text))
+                    Warn(QStringLiteral("Figure %1: the text \"%2\" names <%3>, which is not a variable of the problem.")
+                             .arg(Name(), text->Text, name));
+            if (auto *group = dynamic_cast<const TPartElement *>(child.get()))
+                walk(*group);
+        }
+    };
+    walk(*this);
 }
 
 void TQMXFigure::WriteXml(xml::XmlElement &element)

@@ -53,12 +53,11 @@ public:
     const QString &DrawError() const { return m_drawError; }
     // Draws every live control again, once, from the event loop.
     void RequestRedraw() override;
+    // Warns of a text element that names a variable the problem does not have.
+    void CheckReferences() override;
 
 private:
     TAbstractElement *ReadElement(const xml::XmlElement &child);
-    // Appends "[Warning] " and the text to the problem's load messages (the
-    // figure's own without a problem).
-    void Warn(const QString &text);
     // Warns of each named attribute whose text is not a finite number.
     void WarnBadNumbers(const xml::XmlElement &element, std::initializer_list<const char *> names);
 

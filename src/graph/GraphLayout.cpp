@@ -121,6 +121,7 @@ void GraphModel::calcPlotRect(const TextMeasure &measure, const TKXRect &client)
         p.Bottom = p.Top + 1;
     }
     m_layout.PlotRect = p;
+    m_layout.PlotArea = p;
     setPixelRanges(p);
 }
 
@@ -188,6 +189,7 @@ void GraphModel::layoutDecorations(const TextMeasure &measure)
     // then the graph title beyond them.
     for (int i = 0; i < 3; ++i)
         axes[i]->LayoutTitle(measure, L.Axes[i], L);
+    LayoutChart(measure, L);
     if (!m_title.isEmpty()) {
         const int left = m_titleMarginLeft;
         const int width = std::max(0, L.Size.width() - m_titleMarginRight - left);

@@ -79,6 +79,9 @@ struct GraphLayout
     // The picture the layout is for.
     QSize Size;
     TKXRect PlotRect;
+    // The room the plot was given before an isotropic or square fit
+    // narrowed it (views that size themselves measure the space around it).
+    TKXRect PlotArea;
     // The axes in the order X, Y, alternate Y.
     AxisLayout Axes[3];
     // Where the graph title goes (empty when there is none).

@@ -73,6 +73,12 @@ void GraphModel::DrawChart(Bitmap32 &bmp)
         host->DrawChart(bmp);
 }
 
+void GraphModel::LayoutChart(const TextMeasure &measure, GraphLayout &layout)
+{
+    if (GraphModelHost *host = Host())
+        host->LayoutChart(measure, layout);
+}
+
 // ---- settings ---------------------------------------------------------------
 
 #define QB_GRAPH_SETTER(Name, field, Type)                                                                            \

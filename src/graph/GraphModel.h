@@ -53,6 +53,9 @@ public:
     // ... and, in its render, for the view's own chart drawn between the
     // plots and the labels.
     virtual void DrawChart(Bitmap32 &) {}
+    // ... and, once the axes are placed, for the rows its chart takes on
+    // the title's side (a legend above or below the plot pushes the title).
+    virtual void LayoutChart(const TextMeasure &, GraphLayout &) {}
 };
 
 class GraphModel : public QObject
@@ -224,6 +227,7 @@ public:
     // the object hosting the model (a chart view).
     virtual void AdjustPlotRect(const TextMeasure &measure, TKXRect &rect);
     virtual void DrawChart(Bitmap32 &bmp);
+    virtual void LayoutChart(const TextMeasure &measure, GraphLayout &layout);
     // The object hosting this model (its parent when that hosts it), or null.
     GraphModelHost *Host() const;
 

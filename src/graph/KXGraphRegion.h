@@ -38,6 +38,15 @@ public:
     // The paint-bucket marker at the seed, when DrawMarker is set.
     virtual void PaintMarker(Bitmap32 &bmp);
 
+protected:
+    // Moves the seed without a repaint (a kind that keeps its seed elsewhere
+    // brings it up to date while it draws).
+    void StoreLocation(double x, double y)
+    {
+        m_locationX = x;
+        m_locationY = y;
+    }
+
 private:
     TColor m_color = Colors::clRed;
     int m_offsetX = 0;

@@ -1,5 +1,6 @@
 #include "graphing/EditGeometry.h"
 
+#include "graph/KXDataSpline.h"
 #include "platform/fp/Fp.h"
 
 #include <algorithm>
@@ -142,6 +143,62 @@ TKXGraphPtArray ParabolaPoints(TParabolaType type, const TKXGraphPt &vertex, con
     if (std::fabs(x1 - x0) <= kZeroEpsilon)
         return {{x0, yMax}, {x0, yMin}};
     return {{x0, y0}, {x1 < x0 ? xMin : xMax, y0}};
+}
+
+TKXGraphPtArray Curve3Samples(const TKXGraphPt &p0, const TKXGraphPt &p1, const TKXGraphPt &p2, double xSpan,
+                              double ySpan, int count)
+{
+    if (!(xSpan != 0) || !std::isfinite(xSpan))
+        xSpan = 1;
+    if (!(ySpan != 0) || !std::isfinite(ySpan))
+        ySpan = 1;
+    const TKXGraphPt q0{p0.X / xSpan, p0.Y / ySpan};
+    const TKXGraphPt q1{p1.X / xSpan, p1.Y / ySpan};
+    const TKXGraphPt q2{p2.X / xSpan, p2.Y / ySpan};
+    const double c1 = std::hypot(q1.X - q0.X, q1.Y - q0.Y);
+    const double c2 = std::hypot(q2.X - q1.X, q2.Y - q1.Y);
+    double t1 = 0, den = 1;
+    if (c1 + c2 != 0) {
+        t1 = c1 / (c1 + c2);
+        den = t1 * (t1 - 1);
+        if (den == 0)
+            den = 1;
+    }
+    // Q(t) = Q0 + B t + A t^2 through Q1 at t1 and Q2 at 1.
+    auto coefficients = [&](double v0, double v1, double v2, double &a, double &b) {
+        a = ((v1 - v0) - (v2 - v0) * t1) / den;
+        b = -((v1 - v0) - t1 * t1 * (v2 - v0)) / den;
+    };
+    double ax, bx, ay, by;
+    coefficients(q0.X, q1.X, q2.X, ax, bx);
+    coefficients(q0.Y, q1.Y, q2.Y, ay, by);
+    TKXGraphPtArray samples;
+    samples.reserve(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const double t = count > 1 ? double(i) / (count - 1) : 0;
+        samples.push_back({(q0.X + bx * t + ax * t * t) * xSpan, (q0.Y + by * t + ay * t * t) * ySpan});
+    }
+    return samples;
+}
+
+TKXGraphPtArray Curve4Samples(const TKXGraphPtArray &points, int count)
+{
+    if (points.size() < 2)
+        return points;
+    TKXDataSpline spline;
+    spline.SetSplineType(0);
+    for (const TKXGraphPt &pt : points)
+        spline.AddPoint(pt);
+    spline.SortPoints();
+    const double xa = spline.GetPoint(0).X;
+    const double xb = spline.GetPoint(spline.Count() - 1).X;
+    TKXGraphPtArray samples;
+    samples.reserve(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const double x = count > 1 ? xa + (xb - xa) * i / (count - 1) : xa;
+        samples.push_back({x, spline.ValueAt(x)});
+    }
+    return samples;
 }
 
 } // namespace EditGeometry

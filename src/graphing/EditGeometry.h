@@ -41,4 +41,16 @@ enum class TParabolaType : std::uint8_t { ptUpDown = 0, ptLeftRight = 1 };
 TKXGraphPtArray ParabolaPoints(TParabolaType type, const TKXGraphPt &vertex, const TKXGraphPt &point, double xMin,
                                double xMax, double yMin, double yMax);
 
+// `count` samples (t from 0 to 1) of the quadratic curve through P0, P1
+// and P2 in this order, P1 at its chord-length parameter. The curve is
+// built on coordinates divided by the spans (a span that is zero or not
+// finite counts as 1), so its shape does not depend on the axis scales.
+TKXGraphPtArray Curve3Samples(const TKXGraphPt &p0, const TKXGraphPt &p1, const TKXGraphPt &p2, double xSpan,
+                              double ySpan, int count);
+
+// `count` samples of the natural cubic spline through the points (sorted
+// by x), evenly spaced in x from the first point to the last; fewer than
+// two points give the points.
+TKXGraphPtArray Curve4Samples(const TKXGraphPtArray &points, int count);
+
 } // namespace EditGeometry

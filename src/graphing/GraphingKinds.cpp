@@ -1,7 +1,9 @@
 #include "graphing/GraphingKinds.h"
 
+#include "graphing/QMXBarChart.h"
 #include "graphing/QMXNumberLine.h"
 #include "graphing/QMXNumberLineCursor.h"
+#include "graphing/QMXPieChart.h"
 #include "graphing/QMXSDGrapher.h"
 #include "graphing/QMXXYCursor.h"
 #include "graphing/QMXXYGraphEditArrow1.h"
@@ -59,4 +61,6 @@ void InitGraphingKinds()
     RegisterObjectKind<TQMXXYCursor>(TQMXObjectKind::XYCursor);
     RegisterObjectKind<TQMXNumberLine>(TQMXObjectKind::NumberLine);
     RegisterObjectKind<TQMXNumberLineCursor>(TQMXObjectKind::NLCursor);
+    RegisterObjectKind<TQMXPieChart>(TQMXObjectKind::PieChart);
+    RegisterObjectKind<TQMXBarChart>(TQMXObjectKind::BarChart);
 }

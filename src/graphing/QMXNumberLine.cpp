@@ -181,18 +181,6 @@ void TQMXNumberLine::PrepareControl(QWidget *, QWidget *control, int &)
         SetupGraph(line);
 }
 
-double TQMXNumberLine::EvaluateSetting(TQMXExpression &expression, const QString &settingName)
-{
-    try {
-        return expression.Evaluate().toDouble();
-    } catch (const std::exception &e) {
-        Log(QStringLiteral("Error in object %1 setting %2").arg(Name(), settingName));
-        const auto *qe = dynamic_cast<const QbException *>(&e);
-        Log(qe ? qe->message() : QString::fromUtf8(e.what()));
-        return 0;
-    }
-}
-
 int TQMXNumberLine::ViewHeight() const
 {
     for (const auto &plot : m_plots)

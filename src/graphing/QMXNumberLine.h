@@ -73,9 +73,6 @@ public:
     // tagged -1 are cleared, the axis set, the shown plots and labels made;
     // 44 pixels high with interval notation, else 40.
     void SetupGraph(TKXNumberLine *view);
-    // The evaluated setting; a failure is logged ("Error in object %s
-    // setting %s" and the message) and gives 0.
-    double EvaluateSetting(TQMXExpression &expression, const QString &settingName);
     // The view height the description asks for.
     int ViewHeight() const;
 

@@ -1,11 +1,12 @@
 #include "graphing/QMXSDGrapher.h"
 
 #include "expr/QMXExpression.h"
+#include "graphing/GraphManager.h"
 #include "graphing/GraphingKinds.h"
+#include "graphing/QMXXYGraphControl.h"
 #include "graphing/QMXXYGraphEditPoint.h"
 #include "graphing/QMXXYGraphEditShapes.h"
 #include "graphing/QMXXYGraphLink.h"
-#include "platform/hosted/HostedControl.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXObjectManager.h"
@@ -13,9 +14,6 @@
 #include "problem/QMXProblemContext.h"
 #include "utils/KXStrUtils.h"
 
-#include <QEvent>
-#include <QFontMetrics>
-#include <QLabel>
 #include <algorithm>
 #include <cmath>
 
@@ -212,54 +210,7 @@ void TQMXSDGrapher::CollectGivenPlots()
     }
 }
 
-void TQMXSDGrapher::CollectDrawnObjects()
-{
-    // The drawn objects live on the graph's drawing controls, which this
-    // grapher does not make yet; the list keeps what was restored or handed
-    // in.
-}
-
-namespace {
-
-// The stand-in label sits in a line of problem text: it keeps fitting its
-// caption when the view gives it the text style's font, and it tells the
-// view where its text's baseline is so that it lines up with the words
-// around it instead of standing on the baseline with its descenders below.
-class SDGrapherPlaceholderLabel : public QLabel, public hosted::HostedControl
-{
-public:
-    SDGrapherPlaceholderLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
-    {
-        setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
-    bool baselineDescent(int &descent) const override
-    {
-        descent = std::max(0, height() - contentsRect().top() - QFontMetrics(font()).ascent());
-        return true;
-    }
-
-protected:
-    void changeEvent(QEvent *event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
-            adjustSize();
-    }
-};
-
-} // namespace
-
 // ---- the protocol ----
-
-QWidget *TQMXSDGrapher::CreateControl(QWidget *view, const QStringList &, const QString &)
-{
-    // Placeholder until the drawing controls exist: a label that says what
-    // the object is, so a problem with a drawing answer still lays out.
-    auto *label = new SDGrapherPlaceholderLabel(QStringLiteral("[Drawing answer %1]").arg(Name()), view);
-    label->setObjectName(QStringLiteral("SDGrapherPlaceholder"));
-    label->adjustSize();
-    return label;
-}
 
 void TQMXSDGrapher::Clear()
 {
@@ -300,12 +251,15 @@ void TQMXSDGrapher::ShowCorrectAnswer(TQMXControlInfo *info)
                     .arg(Name(), QString::fromUtf8(e.what())));
         }
     }
+    ShowObjects(Refs(m_samples));
 }
 
 void TQMXSDGrapher::ClearInput(TQMXControlInfo *info)
 {
     TQMXInputObject::ClearInput(info);
     ClearDrawnList();
+    if (TQMXXYGraphControl *control = GetGraphControl())
+        control->Manager()->ClearDrawnObjects();
 }
 
 bool TQMXSDGrapher::ShowWrongMessage(TQMXControlInfo *, bool modal, int &modalResult)

@@ -12,9 +12,10 @@
 //
 // The grapher keeps its drawing only as edit objects: the drawn objects (as
 // last restored or collected), the sample answer and the graph's curves.
-// Its drawing controls are not built yet: a placed grapher shows a
-// placeholder label, and grading works on the drawn objects restored from
-// review data or handed to it.
+// The student draws on the XY graph's own control, which the grapher wires
+// to itself when its control is prepared (QMXSDGrapherControls.cpp); what
+// was drawn there is collected before grading and for the review data.
+// Several graphers may draw on one graph.
 #pragma once
 
 #include "graphing/QMXEditObjectOwner.h"
@@ -32,8 +33,12 @@
 
 class TQMXExprObject;
 class IQMXXYGraphLink;
+class TGraphManager;
+class TQMXXYGraph;
+class TQMXXYGraphControl;
 
 using TQMXEditObjectList = std::vector<std::unique_ptr<TQMXXYGraphEditObject>>;
+using TQMXEditObjectRefs = std::vector<TQMXXYGraphEditObject *>;
 
 // Resolves a numbered object reference for the XY graph's own expressions:
 // true when it handled the reference (and filled `result`).
@@ -42,7 +47,10 @@ using TQMXOuterResolver =
 
 enum class TQMXSnapMode : std::uint8_t { Grid, None, Custom };
 
-class TQMXSDGrapher : public TQMXInputObject, public IQMXEditObjectOwner, public IQMXDrawingAnswer
+class TQMXSDGrapher : public TQMXInputObject,
+                      public IQMXEditObjectOwner,
+                      public IQMXDrawingAnswer,
+                      public IQMXStatusPrompt
 {
     Q_OBJECT
 public:
@@ -88,6 +96,10 @@ public:
     // ---- lookup ----
     // The XY graph named GraphName, when that object is one.
     IQMXXYGraphLink *GetXYGraph();
+    // The XY graph content object drawn on, or null.
+    TQMXXYGraph *GetXYGraphObject();
+    // The XY graph's current control, or null.
+    TQMXXYGraphControl *GetGraphControl();
     TQMXSDObject *FindRequiredObject(const QString &name) const;
     // The drawn (or, while grading, current) object of that name, else the
     // given curve of that name.
@@ -138,7 +150,38 @@ public:
 
     // ---- IQMXDrawingAnswer ----
     bool IsSampleAnswer() const override { return SampleAnswer; }
-    bool IsDrawingMode(TQMXControlInfo *) const override { return false; }
+    bool IsDrawingMode(TQMXControlInfo *) const override;
+
+    // ---- drawing on the graph (QMXSDGrapherControls.cpp) ----
+    // Replaces the edit list by models of the student-drawn objects of the
+    // manager.
+    void CollectDrawnObjects(TGraphManager *manager, TQMXEditObjectList &list);
+    // Puts the list on every control of the XY graph as the student's.
+    void ShowObjects(const TQMXEditObjectRefs &list);
+    // Clears the manager's drawn objects and draws the list there.
+    void PutObjects(TGraphManager *manager, const TQMXEditObjectRefs &list);
+    static TQMXEditObjectRefs Refs(const TQMXEditObjectList &list);
+    // The answers of the graphers registered on the graph up to this one
+    // (from the last separator): the drawing of this grapher and of those
+    // answered correctly, else their samples (ShowOutput: every sample).
+    void ShowResponse(TQMXXYGraphControl *control);
+    void ShowOutput(TQMXXYGraphControl *control);
+    void ConfigureLabels(TGraphManager *manager);
+    void ConfigureShowPoints(TGraphManager *manager);
+    // The tool kinds for the required objects (every drawing tool without).
+    QList<int> DrawingTools() const;
+    // Student objects of the current control become frozen (tag 1).
+    void FreezeDrawnObjects();
+    // Frees the control's student and frozen objects.
+    static void RemoveDrawnParts(TQMXXYGraphControl *control);
+    // Enter on the graph: submit when every answer is given.
+    void HandleEnter(TQMXXYGraphControl *control);
+    void ObjectsChanged();
+    void PromptChanged();
+    // The graph window in which the student draws on a large graph; a
+    // placeholder until the window exists (the student draws in the text).
+    void OpenGraphWindow() {}
+    bool GetStatusPrompt(TQMXControlInfo *info, QString &text) override;
 
     // ---- the protocol ----
     TQMXValue GetResponse() override { return {}; }
@@ -147,6 +190,9 @@ public:
     void ReadXml(const xml::XmlElement &element) override;
     void WriteXml(xml::XmlElement &element) override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
+    void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
+    void LockInput(TQMXControlInfo *info) override;
+    QWidget *GetFocusControl(TQMXControlInfo *info) override;
     void Clear() override;
     void Reset() override;
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
@@ -160,9 +206,12 @@ public:
 private:
     class NameSearch;
     void log(const QString &line) const;
-    // Drawn objects that the graph shows are collected here once the
-    // drawing controls exist; until then the list stays as restored.
+    // The drawing of the graph control into DrawnObjects, while the answer
+    // is open; without a control the list stays as restored.
     void CollectDrawnObjects();
+    // The answers of the graphers registered up to this one (see
+    // ShowResponse), drawn on the control.
+    void showAnswers(TQMXXYGraphControl *control, bool output);
 
     std::vector<std::unique_ptr<TQMXSDObject>> m_required;
     std::vector<std::unique_ptr<TQMXSDRule>> m_rules;
@@ -173,4 +222,7 @@ private:
     // graded.
     TQMXEditObjectList *m_current = &m_drawn;
     QPointer<QObject> m_graph;
+    // The grapher's own control in the text (shown once the answer is
+    // locked).
+    QPointer<QWidget> m_button;
 };

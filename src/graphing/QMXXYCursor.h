@@ -107,6 +107,7 @@ public:
     QString GetValueText() override { return QStringLiteral("(?,?)"); }
     void SetProblem(TQMXProblem *problem) override;
     void ReadXml(const xml::XmlElement &element) override;
+    void CheckReferences() override;
     void WriteXml(xml::XmlElement &element) override;
     void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     void Calculate() override;

@@ -156,6 +156,25 @@ void TQMXXYGraph::Reset()
     InputAttached = false;
     OnBeforeEnlarge = nullptr;
     OnAfterEnlarge = nullptr;
+    OnOpenGrapher = nullptr;
+    m_graphers.clear();
+    m_separators.clear();
+}
+
+void TQMXXYGraph::AddGrapher(QObject *grapher)
+{
+    if (!grapher) {
+        if (m_separators.isEmpty() || !m_separators.last()) {
+            m_graphers.append(nullptr);
+            m_separators.append(true);
+        }
+        return;
+    }
+    for (const QPointer<QObject> &known : m_graphers)
+        if (known == grapher)
+            return;
+    m_graphers.append(grapher);
+    m_separators.append(false);
 }
 
 QWidget *TQMXXYGraph::CreateControl(QWidget *view, const QStringList &, const QString &)
@@ -263,16 +282,3 @@ TQMXXYGraphEditObject *TQMXXYGraph::FindEditObject(const QString &name)
     return nullptr;
 }
 
-double TQMXXYGraph::EvaluateSetting(TQMXExpression &expression, const QString &settingName)
-{
-    try {
-        return expression.Evaluate().toDouble();
-    } catch (const std::exception &e) {
-        Log(QStringLiteral("Error in object %1 setting %2").arg(Name(), settingName));
-        if (const auto *qe = dynamic_cast<const QbException *>(&e))
-            Log(qe->message());
-        else
-            Log(QString::fromUtf8(e.what()));
-        return 0;
-    }
-}

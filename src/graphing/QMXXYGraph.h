@@ -10,6 +10,7 @@
 #include "graph/KXGraphAxis.h"
 #include "graphing/QMXEditObjectOwner.h"
 #include "graphing/QMXPointAnswerGraph.h"
+#include "graphing/QMXXYGraphLink.h"
 #include "graphing/QMXXYGraphBase.h"
 #include "graphing/QMXXYGraphTick.h"
 #include "graphing/QMXXYGraphControl.h"
@@ -54,7 +55,10 @@ struct TQMXXYGraphAxisSettings
     bool EnlargedTicks = false;
 };
 
-class TQMXXYGraph : public TQMXXYGraphBase, public IQMXEditObjectOwner, public IQMXPointAnswerGraph
+class TQMXXYGraph : public TQMXXYGraphBase,
+                    public IQMXEditObjectOwner,
+                    public IQMXPointAnswerGraph,
+                    public IQMXXYGraphLink
 {
     Q_OBJECT
 public:
@@ -117,6 +121,16 @@ public:
     // The print control while printing, else the display control.
     TQMXXYGraphControl *GetGraphControl() const;
 
+    // ---- drawing graphers that draw on this graph ----
+    // Registers a grapher (once) in the order their controls are prepared;
+    // null adds a separator: what came before is not shown with what
+    // follows. Objects that are not QObjects are ignored.
+    void AddGrapher(QObject *grapher);
+    int GetGrapherCount() const { return int(m_graphers.size()); }
+    // The grapher at the index; null for a separator or a freed grapher.
+    QObject *GetGrapher(int index) const { return m_graphers.value(index).data(); }
+    bool IsGrapherSeparator(int index) const { return m_separators.value(index, false); }
+
     // ---- sizes ----
     // The pixel size of a size kind in a style.
     static QSize SizeOf(TQMXXYGraphSize size, TQMXXYGraphStyle style, int customWidth, int customHeight);
@@ -126,9 +140,6 @@ public:
     // Fills the control from the description, freeing the parts it made
     // before (parts tagged -1 stay).
     void ConfigureControl(TQMXXYGraphControl *control, bool withZoomButton);
-    // Evaluates a setting; a failure is logged ("Error in object %s setting
-    // %s" and the message) and gives 0.
-    double EvaluateSetting(TQMXExpression &expression, const QString &settingName);
     // The crossing of the data plots labelled name1 and name2, or NaN.
     void FindPlotIntersection(const QString &name1, const QString &name2, TKXGraphPt &pt) const;
     // The given objects made on the control's manager (tag 0).
@@ -170,6 +181,10 @@ public:
     TQMXXYGraphEditObject *FindEditObject(const QString &name) override;
     TQMXXYGraphEditObject *FindGrapherEditObject(const QString &, const QString &) override { return nullptr; }
 
+    // ---- IQMXXYGraphLink (QMXXYGraphCurves.cpp) ----
+    TQMXAxisRanges GetGraphAxisRanges() override;
+    std::vector<TQMXGivenCurve> GetGivenCurves() override;
+
     // ---- IQMXPointAnswerGraph (QMXXYGraphPointAnswer.cpp) ----
     TKXCustomGraph *GetPointGraphControl() override;
     bool GetTickSpacingX(double &value) override;
@@ -202,6 +217,8 @@ private:
     QPointer<TQMXXYGraphControl> m_displayControl;
     QPointer<TQMXXYGraphControl> m_printControl;
     QList<QPointer<TQMXXYGraphControl>> m_controls;
+    QList<QPointer<QObject>> m_graphers;
+    QList<bool> m_separators;
     QPointer<QMenu> m_graphMenu;
     QPointer<TQMXXYGraphControl> m_menuControl;
 };

@@ -6,7 +6,10 @@
 #include "platform/graphics/Color.h"
 #include "problem/QMXNamedObject.h"
 
+#include <exception>
+
 class IQMXExprContext;
+class TQMXExpression;
 
 class TQMXXYGraphBase : public TQMXNamedObject
 {
@@ -28,4 +31,9 @@ public:
     // The text with the problem's references expanded (flags of
     // ExpandReferencesEx); the text itself without a problem.
     QString Expand(const QString &text, int flags = 0) const;
+    // Logs a failure as two lines: the context, then the error's message.
+    void LogError(const QString &context, const std::exception &error) const;
+    // The evaluated setting; a failure is logged ("Error in object %s
+    // setting %s" and the message) and gives 0.
+    double EvaluateSetting(TQMXExpression &expression, const QString &settingName) const;
 };

@@ -31,6 +31,23 @@ QString TQMXXYGraphBase::Expand(const QString &text, int flags) const
     return Problem()->ExprContext()->ExpandReferencesEx(text, flags);
 }
 
+void TQMXXYGraphBase::LogError(const QString &context, const std::exception &error) const
+{
+    Log(context);
+    const auto *qe = dynamic_cast<const QbException *>(&error);
+    Log(qe ? qe->message() : QString::fromUtf8(error.what()));
+}
+
+double TQMXXYGraphBase::EvaluateSetting(TQMXExpression &expression, const QString &settingName) const
+{
+    try {
+        return expression.Evaluate().toDouble();
+    } catch (const std::exception &e) {
+        LogError(QStringLiteral("Error in object %1 setting %2").arg(Name(), settingName), e);
+        return 0;
+    }
+}
+
 // ---- components ----
 
 void TQMXXYGraphComponent::WriteXml(xml::XmlElement &element) const

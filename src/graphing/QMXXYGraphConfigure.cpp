@@ -257,8 +257,20 @@ void TQMXXYGraph::ConfigureControl(TQMXXYGraphControl *control, bool withZoomBut
 void TQMXXYGraph::DrawGivenObjects(TGraphManager *manager)
 {
     manager->ClearDrawnObjects();
-    // The given objects draw on the manager once drawn objects exist; the
-    // selection tool then becomes current.
-    if (GetDrawObjectCount() > 0 && !(Problem() && Problem()->Modes.ReviewMode))
+    int made = 0;
+    for (int i = 0; i < GetDrawObjectCount(); ++i) {
+        try {
+            if (IEditableGraphObject *drawn = GetDrawObject(i)->CreateGraphObject(manager)) {
+                // Given: shown, never listed with the student's objects.
+                drawn->GetObject()->SetTag(0);
+                ++made;
+            }
+        } catch (const std::exception &e) {
+            if (Problem())
+                Problem()->LogMessage(QStringLiteral("[Warning] A given object of <%1> cannot be drawn: %2")
+                                          .arg(Name(), QString::fromUtf8(e.what())));
+        }
+    }
+    if (made > 0 && !(Problem() && Problem()->Modes.ReviewMode))
         manager->SelectTool(1);
 }

@@ -11,6 +11,7 @@ TQMXXYGraphControl::TQMXXYGraphControl(QWidget *parent)
       m_manager(std::make_unique<TGraphManager>(this, m_factory.get()))
 {
     m_manager->OnObjectsChanged = [this](TGraphManager *manager) { ObjectsChanged(manager); };
+    m_manager->OnObjectMoved = [this](TGraphManager *manager) { ObjectsChanged(manager); };
 }
 
 // The manager goes before the factory it uses, both before the graph.
@@ -25,8 +26,12 @@ void TQMXXYGraphControl::SetEditMode(bool value)
     if (value == m_editMode)
         return;
     m_editMode = value;
-    if (value)
+    if (value) {
         m_manager->ApplySnapMode();
+    } else {
+        // Out of drawing mode nothing more is drawn or selected here.
+        m_manager->SelectTool(0);
+    }
 }
 
 void TQMXXYGraphControl::ObjectsChanged(TGraphManager *manager)
@@ -43,7 +48,9 @@ void TQMXXYGraphControl::GraphMouseDown(double x, double y)
     TKXXYGraph::GraphMouseDown(x, y);
     if (!alive)
         return;
-    if (OnContentClick)
+    if (m_manager->ToolKind() != 0)
+        m_manager->GraphClicked(x, y);
+    else if (OnContentClick)
         OnContentClick(this, x, y);
     else if (m_editMode && m_manager->ToolKind() == 0)
         Ui::service().messageDlg(SelectToolMessage(), MsgKind::Information, mbOK, {}, this);
@@ -52,6 +59,11 @@ void TQMXXYGraphControl::GraphMouseDown(double x, double y)
 bool TQMXXYGraphControl::KeyDown(int key, Qt::KeyboardModifiers shift)
 {
     QPointer<TQMXXYGraphControl> alive(this);
+    if (m_manager->ToolKind() != 0) {
+        m_manager->ToolKeyDown(key);
+        if (!alive || key == 0)
+            return true;
+    }
     const bool used = TKXXYGraph::KeyDown(key, shift);
     if (!alive)
         return true;
@@ -62,6 +74,23 @@ bool TQMXXYGraphControl::KeyDown(int key, Qt::KeyboardModifiers shift)
         return true;
     }
     return used;
+}
+
+void TQMXXYGraphControl::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)
+{
+    QPointer<TQMXXYGraphControl> alive(this);
+    TKXXYGraph::MouseMove(buttons, shift, x, y);
+    // A drag of the selected object (the drawing cursor is hidden then).
+    if (alive && (buttons & Qt::LeftButton) && m_manager->ToolKind() == 1)
+        m_manager->GraphMouseMoved(shift, AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+}
+
+void TQMXXYGraphControl::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    QPointer<TQMXXYGraphControl> alive(this);
+    TKXXYGraph::MouseUp(button, shift, x, y);
+    if (alive && button == Qt::LeftButton)
+        m_manager->GraphMouseUp();
 }
 
 void TQMXXYGraphControl::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,8 +1,9 @@
 // The graph control that shows XY content: the control an XY graph places
 // in problem text, the graph of its enlarged view and of the graphers. It
 // owns a graph object factory and a graph manager, so every XY graph can
-// host drawing, and carries the hooks through which its owners react to
-// Enter, to a press in the graph and to changes of the drawn objects.
+// host drawing: while the manager has a tool, presses, drags and keys go to
+// it. It carries the hooks through which its owners react to Enter, to a
+// press in the graph and to changes of the drawn objects.
 #pragma once
 
 #include "graph/KXXYGraph.h"
@@ -43,6 +44,9 @@ public:
     // enlarged tick settings.
     bool EnlargedView = false;
 
+    // The drawing tools offered on this graph (tool kinds), in order.
+    QList<int> DrawingTools;
+
     bool GetEditMode() const { return m_editMode; }
     // Switching drawing mode on makes the manager apply its snap mode again.
     void SetEditMode(bool value);
@@ -59,6 +63,8 @@ public:
 
     // Enter goes to OnEnterKey when it is set (and no further).
     bool KeyDown(int key, Qt::KeyboardModifiers shift) override;
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
 
 protected:
     void GraphMouseDown(double x, double y) override;

@@ -8,6 +8,7 @@ class TQMXXYGraphEditArrow1 : public TQMXXYGraphEditLine
 {
 public:
     explicit TQMXXYGraphEditArrow1(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okArrow; }
 
     void CheckProperty(const QString &name, int argCount) override;
     void EvaluateProperty(const QString &name, const Variant &args, Variant &result) override;

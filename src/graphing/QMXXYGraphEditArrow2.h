@@ -7,4 +7,5 @@ class TQMXXYGraphEditArrow2 : public TQMXXYGraphEditLine
 {
 public:
     explicit TQMXXYGraphEditArrow2(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okDblArrow; }
 };

@@ -11,6 +11,7 @@ class TQMXXYGraphEditCircle : public TQMXXYGraphEditObject
 {
 public:
     explicit TQMXXYGraphEditCircle(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okCircle; }
 
     void CheckProperty(const QString &name, int argCount) override;
     void EvaluateProperty(const QString &name, const Variant &args, Variant &result) override;

@@ -10,6 +10,7 @@ class TQMXXYGraphEditCurve3 : public TQMXXYGraphEditCurve
 {
 public:
     explicit TQMXXYGraphEditCurve3(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okCurve3; }
 
     // 100 samples from P0 (first) to P2 (last); the stored points as they are
     // when there are fewer than three.

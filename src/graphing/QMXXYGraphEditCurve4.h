@@ -8,6 +8,7 @@ class TQMXXYGraphEditCurve4 : public TQMXXYGraphEditCurve
 {
 public:
     explicit TQMXXYGraphEditCurve4(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okCurve4; }
 
     // 100 samples evenly spaced in x from the smallest x of the points to
     // the largest; the stored points as they are when there are fewer than

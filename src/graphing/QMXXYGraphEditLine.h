@@ -11,6 +11,7 @@ class TQMXXYGraphEditLine : public TQMXXYGraphEditObject
 {
 public:
     explicit TQMXXYGraphEditLine(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okLine; }
 
     void CheckProperty(const QString &name, int argCount) override;
     void EvaluateProperty(const QString &name, const Variant &args, Variant &result) override;

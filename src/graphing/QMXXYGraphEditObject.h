@@ -15,6 +15,7 @@
 #pragma once
 
 #include "graphing/EditGeometry.h"
+#include "graphing/GraphObjects.h"
 #include "graphing/KXGraphExprPt.h"
 #include "graphing/QMXEditObjectOwner.h"
 #include "platform/core/Exception.h"
@@ -30,6 +31,7 @@
 namespace xml {
 class XmlElement;
 }
+class TGraphManager;
 
 // Errors of the property language ("@A.Foo is not a valid property").
 QB_DECLARE_EXCEPTION(EQMXEditObjectError, QbException);
@@ -98,6 +100,23 @@ public:
     static bool IsObjectReference(const Variant &value);
     // The object a Variant names, or nullptr when it names none.
     TQMXXYGraphEditObject *FindReferenced(const Variant &value) const;
+
+    // ---- the drawn object of this model (QMXEditObjectDrawn.cpp) ----
+    // The drawn object kind that shows this model, -1 for none.
+    virtual int DrawnObjectKind() const { return -1; }
+    // A new drawn object of that kind on the manager's graph, or null.
+    IEditableGraphObject *CreateDrawnObject(TGraphManager *manager);
+    // Copies the points (texts, evaluated through this model's owner),
+    // colour, line style, editability and point marks into a drawn object.
+    virtual void AssignToDrawnObject(TGraphManager *manager, IEditableGraphObject *drawn);
+    // Makes and sets up the drawn object (label and point marks by the
+    // manager's kind sets, point values hidden by its setting); it carries
+    // the tag -1 of a student's object unless the caller changes it.
+    IEditableGraphObject *CreateGraphObject(TGraphManager *manager);
+    // The reverse: a new edit model of the drawn object's kind with its
+    // points, colour, line style and label; null for kinds without one.
+    static std::unique_ptr<TQMXXYGraphEditObject> FromDrawnObject(IEditableGraphObject &drawn,
+                                                                 IQMXEditObjectOwner *owner);
 
     // ---- virtual protocol ----
     virtual bool IsLinear();

@@ -13,6 +13,10 @@ public:
     using TParabolaType = EditGeometry::TParabolaType;
 
     explicit TQMXXYGraphEditParabola(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override
+    {
+        return ParabolaType == TParabolaType::ptLeftRight ? okParabolaLeftRight : okParabolaUpDown;
+    }
 
     TParabolaType ParabolaType = TParabolaType::ptUpDown;
 

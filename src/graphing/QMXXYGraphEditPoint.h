@@ -10,6 +10,7 @@ class TQMXXYGraphEditPoint : public TQMXXYGraphEditObject
 {
 public:
     explicit TQMXXYGraphEditPoint(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okPoint; }
 
     void CheckProperty(const QString &name, int argCount) override;
     void EvaluateProperty(const QString &name, const Variant &args, Variant &result) override;
@@ -25,4 +26,5 @@ class TQMXXYGraphEditRegion : public TQMXXYGraphEditPoint
 {
 public:
     explicit TQMXXYGraphEditRegion(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okRegion; }
 };

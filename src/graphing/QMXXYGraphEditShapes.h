@@ -13,6 +13,7 @@ class TQMXXYGraphEditTriangle : public TQMXXYGraphEditObject
 {
 public:
     explicit TQMXXYGraphEditTriangle(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okTriangle; }
     void EvaluateProperty(const QString &name, const Variant &args, Variant &result) override;
 };
 
@@ -21,6 +22,7 @@ class TQMXXYGraphEditRectangle : public TQMXXYGraphEditObject
 {
 public:
     explicit TQMXXYGraphEditRectangle(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okRectangle; }
     void EvaluateProperty(const QString &name, const Variant &args, Variant &result) override;
     // (x0, y0), (x0, y1), (x1, y1), (x1, y0).
     TKXGraphPtArray GetVertices() override;
@@ -31,6 +33,7 @@ class TQMXXYGraphEditPolygon : public TQMXXYGraphEditObject
 {
 public:
     explicit TQMXXYGraphEditPolygon(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okPolygon; }
 };
 
 // The points of a curve of the graph, in order; never drawn by the student.

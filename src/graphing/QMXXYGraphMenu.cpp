@@ -3,6 +3,8 @@
 #include "graph/KXXYGraph.h"
 #include "graphing/FormXYGrapher.h"
 #include "graphing/GraphGifWriter.h"
+#include "graphing/GraphManager.h"
+#include "graphing/GraphObjectFactory.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
 #include "platform/ui/UiService.h"
@@ -132,11 +134,31 @@ void TQMXXYGraph::ShowEnlargedView(QObject *source)
 
 void TQMXXYGraph::ShowGraphMenu(TQMXXYGraphControl *control, int x, int y)
 {
-    if (!m_graphMenu) {
+    if (!m_graphMenu)
         m_graphMenu = new QMenu();
-        m_graphMenu->addAction(QStringLiteral("Save GIF Image..."), [this] { SaveGraphAsGif(); });
-        m_graphMenu->addAction(QStringLiteral("Copy to Clipboard"), [this] { CopyGraphToClipboard(); });
+    m_graphMenu->clear();
+    // While the student draws on the graph, the menu offers the drawing
+    // tools of the answer, selection and deletion first.
+    if (control->GetEditMode() && !control->DrawingTools.isEmpty()) {
+        QPointer<TQMXXYGraphControl> target(control);
+        const auto select = [target](int kind) {
+            return [target, kind] {
+                if (target)
+                    target->Manager()->SelectTool(kind);
+            };
+        };
+        m_graphMenu->addAction(QStringLiteral("Select"), select(tkSelect));
+        for (int kind : control->DrawingTools)
+            m_graphMenu->addAction(DrawingToolName(kind), select(kind));
+        QAction *remove = m_graphMenu->addAction(QStringLiteral("Delete Selected Object"), [target] {
+            if (target)
+                target->Manager()->DeleteSelected();
+        });
+        remove->setEnabled(control->Manager()->GetSelectedObject() != nullptr);
+        m_graphMenu->addSeparator();
     }
+    m_graphMenu->addAction(QStringLiteral("Save GIF Image..."), [this] { SaveGraphAsGif(); });
+    m_graphMenu->addAction(QStringLiteral("Copy to Clipboard"), [this] { CopyGraphToClipboard(); });
     m_menuControl = control;
     m_graphMenu->popup(control->mapToGlobal(QPoint(x, y)));
 }

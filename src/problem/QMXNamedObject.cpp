@@ -82,6 +82,11 @@ QStringList &TQMXNamedObject::Messages()
     return *m_messages;
 }
 
+void TQMXNamedObject::Warn(const QString &text)
+{
+    (m_problem ? m_problem->Messages() : Messages()).append(QStringLiteral("[Warning] ") + text);
+}
+
 // ---- protocol defaults ----
 
 QString TQMXNamedObject::GetValueText() { return QLatin1Char('~') + m_name; }

@@ -76,6 +76,9 @@ public:
     // The object's own parse and validation messages; created on first use.
     QStringList &Messages();
     bool HasMessages() const { return m_messages != nullptr; }
+    // Adds "[Warning] text" to the problem's load messages (the object's own
+    // when it has no problem yet): the author sees it when checking.
+    void Warn(const QString &text);
 
     // ---- the protocol, in slot order ----
     virtual bool ShowFinalAnswerMessage() { return false; }
@@ -93,6 +96,9 @@ public:
     // written by the object manager.
     virtual void ReadXml(const xml::XmlElement &element);
     virtual void WriteXml(xml::XmlElement &element);
+    // Called once every object of the problem is read: warns the author of
+    // names that point nowhere (a missing graph, variable or object).
+    virtual void CheckReferences() {}
     virtual void LoadFromText(const QString &text) {}
     virtual void LoadFromLines(const QStringList &lines, int firstIndex) {}
     // Prepares the control of a rich-text control item and answers the

@@ -62,6 +62,13 @@ void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
             delete object;
         }
     }
+    for (TQMXNamedObject *object : m_holder->Objects()) {
+        try {
+            object->CheckReferences();
+        } catch (const std::exception &e) {
+            AddWarning(exceptionText(e));
+        }
+    }
 }
 
 QString TQMXObjectManager::WrittenTag(const TQMXNamedObject *object)

@@ -21,6 +21,8 @@ const QString kFormFirst = QStringLiteral(
     "Although your answer is equal to the correct answer, it is not in the correct form. Be sure to read any "
     "instructions given in the problem.  If there are no special instructions, ");
 const QString kFormDefaultEnd = QStringLiteral("make sure your answer is fully simplified.");
+const QString kCutShort = QStringLiteral("Part of this step could not be shown, so it cannot be graded. Please tell "
+                                         "your instructor.");
 const QString kSocraticTryAgain = QStringLiteral("<text>Please try again or select a hint.</text>");
 const QString kSocraticSelectHint = QStringLiteral("<text>Your answer is not correct. Please select a hint.</text>");
 
@@ -58,6 +60,8 @@ TQMXGradeCode TQMXObjectManager::GetResult()
         allEmpty = allEmpty && code == gcEmpty;
         anyManual = anyManual || code == gcManualGrade;
     }
+    if (const TQMXStep *step = GetProblem() ? GetProblem()->CurrentStep : nullptr; step && step->CutShort)
+        return allEmpty ? gcEmpty : gcIncorrect;
     if (allCorrect)
         return gcCorrect;
     if (allEmpty)
@@ -85,6 +89,10 @@ TQMXVerdict TQMXObjectManager::GradeStep()
             verdict.FailingObject = info->NamedObject;
             verdict.Message = info->GradeMessage;
         }
+    }
+    if (problem->CurrentStep && problem->CurrentStep->CutShort && verdict.Code == gcCorrect) {
+        verdict.Code = gcIncomplete;
+        verdict.Message = kCutShort;
     }
     const int tries = problem->Tries;
     verdict.LastTry = (verdict.TryLimit <= 1 || tries >= verdict.TryLimit) && !problem->Modes.HoldStep;
@@ -155,6 +163,11 @@ bool TQMXObjectManager::ShowVerdict(const TQMXVerdict &verdict)
     switch (code) {
     case gcEmpty:
     case gcIncomplete:
+        if (verdict.Message == kCutShort) {
+            modalResult = problem->ShowPopupMessage(wrapText(kCutShort), 0, lastTry);
+            finish();
+            return result;
+        }
         modalResult = problem->ShowPopupMessage(kNotComplete, 0, lastTry);
         finish();
         return result;

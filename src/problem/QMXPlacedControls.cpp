@@ -115,8 +115,14 @@ QWidget *CreateControl(TQMXObjectManager &manager, QWidget *view, QString &name,
             }
         }
         if (!object) {
-            if (!editMode && !preview)
+            if (!editMode && !preview) {
+                // The student sees nothing in its place: tell the author.
+                if (problem)
+                    problem->LogMessage(QStringLiteral("[Warning] A control in the text names <%1>, which is not an "
+                                                       "object of the problem; nothing is shown.")
+                                            .arg(ref.ObjectName));
                 return nullptr;
+            }
             throw QbException(QStringLiteral("Object %1 does not exist in this problem").arg(ref.ObjectName));
         }
         control = object->NewControl(view, params.Lines, ref.PropPath);

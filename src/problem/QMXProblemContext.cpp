@@ -307,6 +307,33 @@ QString TQMXProblemContext::ReferenceValue(TQMXNamedObject *object, const QStrin
     return value;
 }
 
+QStringList TQMXProblemContext::UnknownReferences(const QString &text) const
+{
+    QStringList unknown;
+    TQMXObjectManager *manager = m_problem->ObjectManager();
+    if (!manager)
+        return unknown;
+    const qsizetype len = text.size();
+    for (qsizetype i = text.indexOf(QLatin1Char('~')); i >= 0 && i < len; i = text.indexOf(QLatin1Char('~'), i + 1)) {
+        qsizetype start = i + 1, end = start;
+        if (start < len && text[start] == QLatin1Char('[')) {
+            end = ++start;
+            while (end < len && text[end] != QLatin1Char('.') && text[end] != QLatin1Char('\\') &&
+                   text[end] != QLatin1Char(']'))
+                ++end;
+        } else {
+            if (start >= len || !text[start].isLetter())
+                continue;
+            while (end < len && isNameChar(text[end]))
+                ++end;
+        }
+        const QString name = text.mid(start, end - start);
+        if (!name.isEmpty() && !manager->Holder()->Find(name) && !unknown.contains(name))
+            unknown << name;
+    }
+    return unknown;
+}
+
 QString TQMXProblemContext::ExpandReferencesEx(const QString &text, int flags)
 {
     if (!text.contains(QLatin1Char('~')) || !m_problem->ObjectManager())

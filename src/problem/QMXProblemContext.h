@@ -48,6 +48,10 @@ public:
     void GetObjectsOfClass(QList<QPair<QString, TQMXNamedObject *>> &list, const QMetaObject &cls) const;
 
     // ---- references ----
+    // The names after "~" in the text that name no object: "~future" with no
+    // such object, or "~facee" where only "face" exists (the reference would
+    // show face's value followed by "e"). A "~" before no letter is text.
+    QStringList UnknownReferences(const QString &text) const;
     QString ExpandReferences(const QString &text) { return ExpandReferencesEx(text, 0); }
     // Display text of a math server answer, as equation markup.
     QString ExprToDisplayText(const QString &mathText);

@@ -257,6 +257,7 @@ bool TQMXProblem::ShowStep(const QString &name, const QString &prefix, bool forc
     CurrentStep = step;
     StepChecked = false;
     step->HasGradedControls = false;
+    step->CutShort = false;
     const int mode = forceNewLine ? int(slmNextLine) : int(step->NewLineMode);
     step->ResetSocratic();
     TQMXWindow *window = step->GetWindow();

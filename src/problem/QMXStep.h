@@ -27,6 +27,9 @@ public:
     bool Pause = false;
     bool ClearFrame = false;
     bool HasGradedControls = false;
+    // Part of the text was left out (too large or too deeply nested): answers
+    // may be missing, so the step never grades as answered.
+    bool CutShort = false;
     bool Import = false;
     TQMXStepLineMode NewLineMode = slmAddBlank;
     int DetourLevel = 0;

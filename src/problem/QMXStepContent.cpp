@@ -110,7 +110,7 @@ int AppendStepContent(TQMXProblem &problem, rv::RichView *view, const QString &x
     // A step whose text was cut may have lost answer controls: it waits for
     // input instead of passing as if it had none.
     if (!xml.trimmed().isEmpty() && !readInto(problem, view, xml, false) && problem.CurrentStep)
-        problem.CurrentStep->HasGradedControls = true;
+        problem.CurrentStep->HasGradedControls = problem.CurrentStep->CutShort = true;
     if (count > 0 && lineMode == 2 && data.count() > count)
         data.continueParagraph(count);
     TQMXPlacedControls::RefreshControls(*problem.ObjectManager(), view, nullptr);

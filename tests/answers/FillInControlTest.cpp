@@ -67,11 +67,7 @@ struct Sentence {
     TQMXControlInfo *info(QWidget *control) const { return problem->ObjectManager()->FindControlInfo(control); }
 };
 
-void savePng(const QImage &image, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("answers-out"));
-    image.save(QStringLiteral("answers-out/") + name + QStringLiteral(".png"));
-}
+void savePng(const QImage &image, const QString &name) { testsupport::saveShot(image, name); }
 
 // The lowest row holding a dark pixel inside the rectangle, -1 when none.
 int lowestInk(const QImage &image, const QRect &area)

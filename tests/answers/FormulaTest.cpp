@@ -105,8 +105,7 @@ TEST(FormulaDisplay, FieldInsideTheFormulaTakesTheFocusSitsOnTheBaselineAndPosts
     EXPECT_GT(formula->width(), before); // the formula grows with its box
     QTest::keyClick(npv, Qt::Key_Return);
     EXPECT_EQ(submits, 1);
-    QDir().mkpath(QStringLiteral("answers-out"));
-    shown.host->grab().save(QStringLiteral("answers-out/npv-formula.png"));
+    testsupport::saveShot(shown.host->grab().toImage(), QStringLiteral("npv-formula"));
 }
 
 TEST(FormulaDisplay, RepreparingKeepsTheBoxEditorAndItsRecord)

@@ -376,11 +376,7 @@ struct Shown {
     }
 };
 
-void savePng(const QImage &image, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("answers-out"));
-    image.save(QStringLiteral("answers-out/") + name + QStringLiteral(".png"));
-}
+void savePng(const QImage &image, const QString &name) { testsupport::saveShot(image, name); }
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -22,9 +24,16 @@ int main(int argc, char **argv)
     // go to a folder of this run, also for the host programs it starts.
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
-    // Settings a test leaves (window places) stay in this run too.
+    // Settings a test leaves (window places) stay in this run too, and the
+    // settings of the user who runs the tests (a machine or user file of the
+    // player under ~/.config) are never read.
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    // Every suite runs in a time zone with an offset from UTC (five and a
+    // half hours east, no daylight saving), so a conversion between local
+    // time and UTC that drops or flips the offset shows in the results.
+    qputenv("TZ", "IST-5:30");
+    tzset();
     QApplication app(argc, argv);
     // The object factory knows every kind, as in the library.
     InitObjectKinds();

@@ -1,6 +1,8 @@
 #include "common/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 
 namespace testsupport {
 
@@ -15,6 +17,15 @@ QByteArray readFixture(const QString &relative)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+void saveShot(const QImage &image, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QB_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    image.save(QDir(dir).filePath(name + QStringLiteral(".png")), "PNG");
 }
 
 } // namespace testsupport

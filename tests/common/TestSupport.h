@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QImage;
+
 namespace testsupport {
 
 // Absolute path of a file under tests/fixtures.
@@ -10,5 +12,10 @@ QString fixturePath(const QString &relative);
 
 // Whole content of a fixture file; empty when missing.
 QByteArray readFixture(const QString &relative);
+
+// Writes a picture that is only there for a person to look at as
+// <name>.png in the folder QB_SHOTS names; without QB_SHOTS, nothing is
+// written.
+void saveShot(const QImage &image, const QString &name);
 
 } // namespace testsupport

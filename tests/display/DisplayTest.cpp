@@ -54,11 +54,7 @@ struct Shown {
     QLineEdit *field() const { return host->findChild<QLineEdit *>(); }
 };
 
-void savePng(const QImage &image, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("display-out"));
-    image.save(QStringLiteral("display-out/") + name + QStringLiteral(".png"));
-}
+void savePng(const QImage &image, const QString &name) { testsupport::saveShot(image, name); }
 
 } // namespace
 

@@ -229,11 +229,12 @@ TEST_F(EqParser, ArgumentsAndValues)
 
     TKXEqDocument authoring;
     authoring.Authoring = true;
+    // A mixed number is one node where an author edits it, and its whole
+    // part followed by a fraction anywhere else.
     authoring.SetText(QStringLiteral("@MNUM{2;1;3}"));
-    if (!TKXEqRegistry::Instance().FindCommand(QStringLiteral("MNUM")))
-        EXPECT_EQ(classNames(authoring), (QStringList{"TKXEqText", "TKXEqDivide"}));
-    else
-        EXPECT_EQ(authoring.GetCount(), 1);
+    EXPECT_EQ(classNames(authoring), QStringList{"TKXEqMnum"});
+    doc.SetText(QStringLiteral("@MNUM{2;1;3}"));
+    EXPECT_EQ(classNames(doc), (QStringList{"TKXEqText", "TKXEqDivide"}));
 }
 
 TEST_F(EqParser, FailedReadingKeepsWhatWasRead)
@@ -266,6 +267,7 @@ TEST_F(EqParser, NestingIsLimited)
     EXPECT_THROW(doc.SetText(QString(100000, u'{')), EKXEqError);
     try {
         doc.SetText(QString(300, u'{'));
+        ADD_FAILURE() << "300 open groups were read";
     } catch (const EKXEqError &e) {
         EXPECT_TRUE(e.message().endsWith(QStringLiteral("Equation nested too deeply near column 201")))
             << e.message().toStdString();

@@ -38,8 +38,10 @@ TEST(EqRender, RealFontMetricsOfTheDefaultEquationFont)
     f.GetMetrics();
     ASSERT_EQ(f.GetCount(), 2);
     auto *sin = static_cast<TKXEqText *>(f.GetChild(0));
-    EXPECT_GT(sin->SideMargin(), 0);
-    EXPECT_EQ(sin->GetWidth(), TextMetrics::width(sin->GetFont(), QStringLiteral("sin")) + 2 * sin->SideMargin());
+    // A quarter of the 22-pixel "m" of the bold font, rounded, on each
+    // side of the 33 pixels of "sin".
+    EXPECT_EQ(sin->SideMargin(), 6);
+    EXPECT_EQ(sin->GetWidth(), 45);
 }
 
 TEST(EqRender, SampleEquationsToPng)

@@ -5,13 +5,18 @@
 #include "platform/xml/XmlDom.h"
 #include "problem/MathClient.h"
 #include "problem/QMXProblem.h"
+#include "figure/RecordingPainter.h"
 #include "servers/StandInServer.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A bound on waiting for the loopback math server, so that a reply that
+// never comes fails the test instead of hanging it.
+constexpr int kReplyWaitMs = 30000;
 
 int blackPixels(const QImage &image)
 {
@@ -52,8 +57,9 @@ TEST(FigureMathImage, DrawsAfterTheServerReplies)
     EXPECT_TRUE(figure.DrawError().isEmpty());
 
     // The reply, then the redraw it asks for.
-    while (text->Client()->ImagePending() || blackPixels(control->Picture()) == 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !text->Client()->ImagePending() && blackPixels(control->Picture()) > 0; },
+                                kReplyWaitMs))
+        << "no picture drawn after the reply";
     // The 4x3 picture's black middle row, its bottom-left corner at (10, 10).
     const QImage picture = control->Picture();
     EXPECT_EQ(blackPixels(picture), 4);
@@ -83,9 +89,14 @@ TEST(FigureMathImage, NoReplyShowsTheErrorText)
     TFigureControl control;
     figure.DrawInto(control);
     auto *text = static_cast<TTextElement *>(figure.Children()[0].get());
-    while (text->Client()->ImagePending())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !text->Client()->ImagePending(); }, kReplyWaitMs)) << "no reply";
     figure.DrawInto(control);
-    EXPECT_GT(blackPixels(control.Picture()), 10); // "!Error" in black
+    EXPECT_GT(blackPixels(control.Picture()), 10); // the error text in black
+    // What is written in place of the picture.
+    RecordingPainter painter;
+    TViewPort viewport = UnitViewPort(200, 200);
+    TMatrix3x3 m;
+    text->Draw(painter, viewport, m);
+    EXPECT_EQ(painter.calls.filter(QStringLiteral("TextOut")).join(u'|').toStdString(), "TextOut (0,188) !Error");
     RegistryStore::setRootFolder({});
 }

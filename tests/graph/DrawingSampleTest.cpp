@@ -1,15 +1,12 @@
 // Renders a sample of the drawing vocabulary (symbols, dashes, widths,
 // arrows, curves, anti-aliased and outline text) and compares it with the
-// golden picture under tests/fixtures/graph. With QB_UPDATE_GOLDEN=1 the
-// golden picture is written instead.
+// golden picture under tests/fixtures/graph/golden. With QB_UPDATE_GOLDEN=1
+// the golden picture is written instead.
 #include "graph/KXGRUtils.h"
 
 #include "graph/GraphPixels.h"
 #include "common/GoldenImage.h"
-#include "common/TestSupport.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -100,21 +97,5 @@ TEST(GraphDrawingSample, MatchesGolden)
     drawArrowsAndCurves(bmp);
     drawText(bmp);
 
-    const QString golden = testsupport::fixturePath(QStringLiteral("graph/drawing-sample.png"));
-    if (qEnvironmentVariableIntValue("QB_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(golden).path());
-        ASSERT_TRUE(bmp.savePng(golden));
-        GTEST_SKIP() << "golden picture written";
-    }
-    bmp.savePng(QDir::temp().filePath(QStringLiteral("graph-drawing-sample.png")));
-    QImage want(golden);
-    ASSERT_FALSE(want.isNull()) << golden.toStdString();
-    want = want.convertToFormat(QImage::Format_ARGB32);
-    const QImage got = bmp.image().convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(got.size(), want.size());
-    // Anti-aliasing and font rendering may differ slightly between library
-    // versions: count only clearly different pixels, and allow a few.
-    const int differing = testsupport::compareImages(got, want, 64).differingPixels;
-    EXPECT_LE(differing, got.width() * got.height() / 200)
-        << "see " << QDir::temp().filePath(QStringLiteral("graph-drawing-sample.png")).toStdString();
+    EXPECT_TRUE(testsupport::matchesGolden(bmp.image(), QStringLiteral("graph"), QStringLiteral("drawing-sample")));
 }

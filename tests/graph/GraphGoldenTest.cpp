@@ -1,19 +1,16 @@
 // A realistic graph (titles, arrows, grid, two curves closing a shaded
 // region, a shape, labels with guides and axis values, a label on the X
 // axis) rendered and compared with the golden picture under
-// tests/fixtures/graph. With QB_UPDATE_GOLDEN=1 the golden picture is
-// written instead.
+// tests/fixtures/graph/golden. With QB_UPDATE_GOLDEN=1 the golden picture
+// is written instead.
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphRegion.h"
 #include "graph/KXGraphShape.h"
 #include "graph/KXXYGraph.h"
 
 #include "common/GoldenImage.h"
-#include "common/TestSupport.h"
 #include "graph/GraphFixture.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -99,24 +96,7 @@ TEST(GraphGolden, SupplyAndDemand)
 {
     TKXXYGraph g;
     buildSupplyDemand(g);
-    const QImage got = g.Picture().convertToFormat(QImage::Format_ARGB32);
-    const QString shot = QDir::temp().filePath(QStringLiteral("graph-supply-demand.png"));
-    got.save(shot);
-
-    const QString golden = testsupport::fixturePath(QStringLiteral("graph/supply-demand.png"));
-    if (qEnvironmentVariableIntValue("QB_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(golden).path());
-        ASSERT_TRUE(got.save(golden));
-        GTEST_SKIP() << "golden picture written";
-    }
-    QImage want(golden);
-    ASSERT_FALSE(want.isNull()) << golden.toStdString();
-    want = want.convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(got.size(), want.size());
-    // Font rendering and anti-aliasing may differ slightly between library
-    // versions: count only clearly different pixels, and allow a few.
-    const int differing = testsupport::compareImages(got, want, 64).differingPixels;
-    EXPECT_LE(differing, got.width() * got.height() / 200) << "see " << shot.toStdString();
+    EXPECT_TRUE(testsupport::matchesGolden(g.Picture(), QStringLiteral("graph"), QStringLiteral("supply-demand")));
 }
 
 } // namespace

@@ -5,12 +5,10 @@
 #include "graphing/QMXSDGrapher.h"
 #include "graphing/QMXXYGraphEditCurve4.h"
 #include "graphing/QMXXYGraphLink.h"
-#include "platform/hosted/HostedControl.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
-#include <QFontMetrics>
 #include <memory>
 
 using namespace graphingtest;
@@ -346,23 +344,4 @@ TEST(SDGrapherState, ResetAndClearInputDropTheDrawing)
     s.grapher->Clear();
     EXPECT_EQ(s.grapher->GetRequiredObjectCount(), 0);
     EXPECT_EQ(s.grapher->GetRuleCount(), 0);
-}
-
-TEST(SDGrapherControl, StandInLabelFitsItsTextAndGivesItsBaseline)
-{
-    GrapherSetup s(kTwoLines);
-    QWidget view;
-    std::unique_ptr<QWidget> control(s.grapher->CreateControl(&view, {}, QString()));
-    ASSERT_TRUE(control);
-    // The view gives a placed control its text style's font.
-    QFont font = control->font();
-    font.setPointSize(font.pointSize() * 2);
-    control->setFont(font);
-    const QFontMetrics fm(font);
-    EXPECT_GE(control->height(), fm.height());
-    EXPECT_GE(control->width(), fm.horizontalAdvance(QStringLiteral("[Drawing answer G1]")));
-    int descent = -1;
-    ASSERT_TRUE(hosted::queryDescent(control.get(), descent));
-    // The text's baseline is where the view puts the line's baseline.
-    EXPECT_EQ(control->height() - descent, fm.ascent());
 }

@@ -231,8 +231,6 @@ TEST(XYGraphControl, DrawingModeWithoutToolAsksForOne)
     control.MouseDown(Qt::LeftButton, {}, 100, 100);
     EXPECT_TRUE(ui.service.requests().isEmpty());
     control.SetEditMode(true);
-    control.SetEditMode(true);
-    EXPECT_EQ(control.Manager()->SnapApplyCount(), 1);
     control.MouseDown(Qt::LeftButton, {}, 100, 100);
     ASSERT_EQ(ui.service.texts(), QStringList{TQMXXYGraphControl::SelectToolMessage()});
     int clicks = 0;

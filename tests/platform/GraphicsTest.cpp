@@ -5,7 +5,10 @@
 #include "platform/graphics/SymbolEncoding.h"
 #include "platform/graphics/TextMetrics.h"
 
+#include "common/TestSupport.h"
+
 #include <QFontInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(GraphicsColor, NamesAndValuesBothWays)
@@ -124,7 +127,7 @@ TEST(GraphicsSymbol, SymbolGlyphPaintsAsItsUnicodeCharacter)
     b.canvas().textOut(5, 2, QStringLiteral("a"));
     EXPECT_GT(darkPixels(a.image()), 10);
     EXPECT_NE(a.image(), b.image());
-    a.savePng(QStringLiteral("graphics-symbol-alpha.png"));
+    testsupport::saveShot(a.image(), QStringLiteral("graphics-symbol-alpha"));
 }
 
 TEST(GraphicsBitmap, PixelsAndPng)
@@ -136,7 +139,8 @@ TEST(GraphicsBitmap, PixelsAndPng)
     EXPECT_EQ(bmp.pixel(1, 1), Colors::clBlue);
     EXPECT_EQ(bmp.pixel(9, 9), Colors::clNone);
     EXPECT_EQ(bmp.image().format(), QImage::Format_ARGB32_Premultiplied);
-    const QString path = QStringLiteral("graphics-bitmap-test.png");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bitmap.png"));
     ASSERT_TRUE(bmp.savePng(path));
     QImage back(path);
     EXPECT_EQ(back.pixelColor(1, 1), QColor(0, 0, 255));

@@ -73,10 +73,12 @@ TEST(HostAccounting, NonNumberBringsTheEditorBackToItsCell)
                                            QStringLiteral("click btnCheckAnswer"), QStringLiteral("key Enter"),
                                            QStringLiteral("type 0"), QStringLiteral("get ReviewData")});
     EXPECT_EQ(failures(lines), 0);
-    // What is typed after the message lands in B2 again.
-    const QStringList cells = savedCells(lastGet(lines, "ReviewData"));
-    EXPECT_TRUE(cells.contains(QStringLiteral("1,1=12x0")) || cells.contains(QStringLiteral("1,1=0"))) << cells.join(' ').toStdString();
-    EXPECT_TRUE(cells.contains(QStringLiteral("1,0=1"))) << cells.join(' ').toStdString();
+    // The check brings the editor back on B2 holding "12x", all of it
+    // selected as an editor loaded onto a cell always is; the wrong-answer
+    // popup does not take the focus, so Enter reaches the editor, where it
+    // turns the whole selection into a caret at the end, and the "0"
+    // typed then is added to what was there.
+    EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=1", "1,1=12x0", "2,0=-1"}));
 }
 
 TEST(HostAccounting, SaveTableFromTheMenuWritesCsv)

@@ -132,4 +132,21 @@ TEST(HostTimedTest, ExpiredLimitSubmitsOutOfTime)
     EXPECT_FALSE(events(lines, "OnResultsPosted").isEmpty()) << dump(lines).toStdString();
 }
 
+// A step whose text is nested past the reader's bound loses its answer
+// field: Check says the step cannot be graded, and nothing is posted as
+// answered, let alone as full credit.
+TEST(HostCutStep, NeverGradesAsAnswered)
+{
+    QTemporaryDir dir;
+    const auto lines = runHost({QStringLiteral("--do"), QStringLiteral("click btnCheckAnswer"),
+                                QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("x.png")),
+                                QStringLiteral(QB_FIXTURES_DIR "/player/cut-step.qmx")});
+    for (const QJsonObject &o : events(lines, "OnResultsPosted"))
+        EXPECT_NE(o.value(QStringLiteral("args")).toArray().at(1).toString(), QStringLiteral("1")) << dump(lines).toStdString();
+    bool told = false;
+    for (const QJsonObject &o : lines)
+        told = told || o.value(QStringLiteral("text")).toString().contains(QStringLiteral("cannot be graded"));
+    EXPECT_TRUE(told) << dump(lines).toStdString();
+}
+
 } // namespace

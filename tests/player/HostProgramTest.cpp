@@ -67,9 +67,17 @@ TEST(HostProgram, RefusesAPageWithoutAnObject)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<html><body><!-- <object></object> --></body></html>");
     f.close();
+    const QString shot = dir.filePath(QStringLiteral("x.png"));
     int rc = -1;
-    runHost({QStringLiteral("--page"), page, QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("x.png"))}, &rc);
+    QByteArray error;
+    const auto lines = runHost({QStringLiteral("--page"), page, QStringLiteral("--screenshot"), shot}, &rc, 90000, &error);
     EXPECT_EQ(rc, 1);
+    // It says why, and no control was made: no event, no picture.
+    EXPECT_TRUE(QString::fromUtf8(error).split(u'\n').contains(
+        QStringLiteral("qbhost: %1: the page has no <object> element").arg(page)))
+        << error.constData();
+    EXPECT_TRUE(lines.isEmpty()) << hostrunner::dump(lines).toStdString();
+    EXPECT_FALSE(QFile::exists(shot));
 }
 
 // `wait` sees an event raised before it (here while the problem loaded),

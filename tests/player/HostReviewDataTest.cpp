@@ -210,8 +210,20 @@ TEST_F(HostReviewData, AFieldNestedTooDeeplyLeavesTheProblemWaiting)
                             .arg(open, close);
     server.script(QStringLiteral("/deep.qmx"), {{QStringLiteral("body"), doc}});
     serveSaved(QString());
-    const auto lines = play({QStringLiteral("get ProblemState")}, QStringLiteral("/deep.qmx"));
+    const auto lines = play({QStringLiteral("get ProblemState"), QStringLiteral("get ReviewData")}, QStringLiteral("/deep.qmx"));
     EXPECT_EQ(gets(lines, "ProblemState"), QStringList{QStringLiteral("waitinginput")}) << dump(lines).toStdString();
+    // The author is told, and the field that was never made saves no answer.
+    QStringList logged;
+    for (const QJsonObject &o : lines)
+        if (o.contains(QStringLiteral("problemLog")))
+            logged << o.value(QStringLiteral("problemLog")).toString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("[Warning] Step <ask> is too large or too deeply nested to be read whole; "
+                                               "the rest of it is not shown.")))
+        << dump(lines).toStdString();
+    const QStringList data = gets(lines, "ReviewData");
+    ASSERT_EQ(data.size(), 1) << dump(lines).toStdString();
+    EXPECT_EQ(dataValue(data[0], "S1"), QString()) << data[0].toStdString();
+    EXPECT_TRUE(data[0].contains(QStringLiteral("state=\"waitinginput\""))) << data[0].toStdString();
 }
 
 } // namespace

@@ -15,7 +15,10 @@
 
 namespace hostrunner {
 
-inline QList<QJsonObject> runHost(const QStringList &args, int *exitCode = nullptr, int timeoutMs = 90000)
+// errorOutput, when given, receives what the program wrote to its standard
+// error.
+inline QList<QJsonObject> runHost(const QStringList &args, int *exitCode = nullptr, int timeoutMs = 90000,
+                                  QByteArray *errorOutput = nullptr)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -25,6 +28,8 @@ inline QList<QJsonObject> runHost(const QStringList &args, int *exitCode = nullp
     EXPECT_TRUE(p.waitForFinished(timeoutMs));
     if (exitCode)
         *exitCode = p.exitCode();
+    if (errorOutput)
+        *errorOutput = p.readAllStandardError();
     QList<QJsonObject> lines;
     for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
         if (!line.trimmed().isEmpty())

@@ -43,6 +43,17 @@ QList<QJsonObject> play(const QStringList &commands)
     return runHost(args);
 }
 
+// What the "You answered" popup says, as "text frmResponseHint" read it
+// while it was shown.
+QString hint(const QList<QJsonObject> &lines)
+{
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("text")).toString() == QLatin1String("frmResponseHint") &&
+            o.value(QStringLiteral("visible")).toBool())
+            return o.value(QStringLiteral("value")).toString();
+    return QStringLiteral("<no popup>");
+}
+
 QString posted(const QList<QJsonObject> &lines)
 {
     const QJsonObject e = hostrunner::event(lines, "OnResultsPosted");
@@ -74,7 +85,7 @@ TEST(HostXYCursor, WrongLockedLabelShowsWhatWasAnswered)
     // The label sits at (24, 36): pixel (94, 170) of the graph control.
     const QList<QJsonObject> lines =
         play({QStringLiteral("focus market"), QStringLiteral("key Right"), QStringLiteral("key Up"),
-              QStringLiteral("key Enter"), QStringLiteral("hover market 94,170"),
+              QStringLiteral("key Enter"), QStringLiteral("hover market 94,170"), QStringLiteral("text frmResponseHint"),
               QStringLiteral("shot %1 frmResponseHint").arg(shot), QStringLiteral("get ReviewData")});
     EXPECT_EQ(posted(lines), R"(["0","0"])");
     bool shotTaken = false;
@@ -83,6 +94,7 @@ TEST(HostXYCursor, WrongLockedLabelShowsWhatWasAnswered)
             shotTaken = o.value(QStringLiteral("ok")).toBool();
     EXPECT_TRUE(shotTaken) << "the You answered popup is open";
     EXPECT_TRUE(QFile::exists(shot));
+    EXPECT_EQ(hint(lines), "You answered (21,32)") << hostrunner::dump(lines).toStdString();
     const QStringList data = gets(lines, "ReviewData");
     ASSERT_EQ(data.size(), 1);
     EXPECT_EQ(point(data[0]), "21,32");
@@ -127,16 +139,18 @@ TEST_F(HostXYCursorSaved, ThePointComesBackAndMovesOnFromThere)
 // point and hovering it shows what was answered.
 TEST_F(HostXYCursorSaved, AFinishedWrongAnswerComesBackLocked)
 {
-    const QString hint = dir.filePath(QStringLiteral("hint.png"));
+    const QString shotFile = dir.filePath(QStringLiteral("hint.png"));
     const auto lines = playSaved(QStringLiteral("complete"), QStringLiteral("$$$"),
                                  {QStringLiteral("get ProblemState"), QStringLiteral("hover market 94,170"),
-                                  QStringLiteral("shot %1 frmResponseHint").arg(hint), QStringLiteral("get ReviewData")});
+                                  QStringLiteral("text frmResponseHint"), QStringLiteral("shot %1 frmResponseHint").arg(shotFile),
+                                  QStringLiteral("get ReviewData")});
     EXPECT_EQ(gets(lines, "ProblemState"), QStringList{QStringLiteral("complete")}) << hostrunner::dump(lines).toStdString();
     bool shotTaken = false;
     for (const QJsonObject &o : lines)
         if (o.contains(QStringLiteral("shot")))
             shotTaken = o.value(QStringLiteral("ok")).toBool();
     EXPECT_TRUE(shotTaken) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(hint(lines), "You answered (22,33)") << hostrunner::dump(lines).toStdString();
     const QStringList data = gets(lines, "ReviewData");
     ASSERT_EQ(data.size(), 1);
     EXPECT_EQ(point(data[0]), "22,33");

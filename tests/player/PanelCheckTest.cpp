@@ -1,8 +1,9 @@
 // The problem panel working a problem: typing and Enter, the three-try
 // reveal, Start Over, Similar Exercise, test items, guided solutions in
 // place, the sample window, the status line and the guarded inspector.
-#include "player/PanelTestObjects.h"
 #include "common/TestSupport.h"
+#include "answers/QMXInputField.h"
+#include "answers/QMXInputFieldControls.h"
 #include "platform/ui/UiService.h"
 #include "player/ProblemDisplay.h"
 #include "player/QMXProblemPanel.h"
@@ -11,6 +12,8 @@
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXVariable.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -18,10 +21,34 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Readable failure messages for the texts these tests compare.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']'; }
 
 namespace {
 
 QString fixture(const char *name) { return testsupport::fixturePath(QStringLiteral("player/") + QLatin1String(name)); }
+
+// The panel's own display (frames with rich text, the answer editors placed
+// in them), with the feedback left to the ui service: these cases read the
+// feedback texts as message boxes, where the display opens popups (the
+// display tests cover those).
+class FramesWithBoxFeedback : public TRichProblemDisplay
+{
+public:
+    void Display(TQMXProblem &problem, QWidget *host) override
+    {
+        TRichProblemDisplay::Display(problem, host);
+        problem.SetFeedback(nullptr);
+    }
+    void Redisplay(TQMXProblem &problem, QWidget *host) override
+    {
+        TRichProblemDisplay::Redisplay(problem, host);
+        problem.SetFeedback(nullptr);
+    }
+};
 
 class PanelCheck : public ::testing::Test
 {
@@ -29,10 +56,7 @@ protected:
     void SetUp() override
     {
         m_panel.reset(MakeProblemPanel(nullptr));
-        // These cases read the feedback texts as message boxes: the plain
-        // display leaves feedback to the ui service, where the rich one
-        // opens popups (covered by the display tests).
-        m_panel->setProblemDisplay(std::make_unique<TPlainProblemDisplay>());
+        m_panel->setProblemDisplay(std::make_unique<FramesWithBoxFeedback>());
         m_panel->resize(873, 560);
     }
     void settle()
@@ -41,8 +65,39 @@ protected:
             QCoreApplication::processEvents();
     }
     TQMXProblem *problem() const { return m_panel->Problem(); }
-    TypedField *answer(const char *name = "a1") const { return field(problem(), name); }
-    int x() const { return var(problem(), "x") ? var(problem(), "x")->Value : -1; }
+    TQMXInputField *answer(const char *name = "a1") const
+    {
+        return problem() ? qobject_cast<TQMXInputField *>(problem()->ObjectManager()->FindObject(QLatin1String(name)))
+                         : nullptr;
+    }
+    // The equation editor placed for a field in the step shown, from the
+    // problem's record of its placed controls.
+    TQMXEqEditorField *editor(const char *name = "a1") const
+    {
+        TQMXInputField *field = answer(name);
+        if (!field)
+            return nullptr;
+        for (const auto &info : problem()->ObjectManager()->Controls())
+            if (info->NamedObject == field && info->PropPath.isEmpty())
+                if (auto *e = info->ControlAs<TQMXEqEditorField>())
+                    return e;
+        return nullptr;
+    }
+    // Types a whole new answer into the field's editor, key by key.
+    void type(const QString &text, const char *name = "a1")
+    {
+        TQMXEqEditorField *e = editor(name);
+        ASSERT_TRUE(e) << "no editor for " << name;
+        e->Clear();
+        QTest::keyClicks(e, text);
+    }
+    // What the field holds from the typing.
+    QString typed(const char *name = "a1") const { return answer(name) ? answer(name)->Typed : QStringLiteral("<no field>"); }
+    int x() const
+    {
+        auto *v = problem() ? qobject_cast<TQMXVariable *>(problem()->ObjectManager()->FindObject(QStringLiteral("x"))) : nullptr;
+        return v ? v->StoredValue().toInt() : -1;
+    }
     QString state() const { return problem() ? ProblemStateWords().value(problem()->State) : QString(); }
     QString status() const { return m_panel->statusLabel()->text(); }
     void enter() { QTest::keyClick(m_panel.get(), Qt::Key_Return); }
@@ -52,7 +107,6 @@ protected:
         ASSERT_TRUE(problem()) << m_panel->LastLoadError.toStdString();
     }
 
-    ScopedPanelObjects m_objects;
     ScriptedUiService m_ui;
     ScopedUiService m_scope{&m_ui};
     std::unique_ptr<TQMXProblemPanel> m_panel;
@@ -71,7 +125,7 @@ TEST_F(PanelCheck, TypedAnswerAndEnterCompleteTheExercise)
     EXPECT_EQ(problem()->Tries, 0);
     EXPECT_TRUE(m_ui.requests().isEmpty());
 
-    answer()->Type(QString::number(x()));
+    type(QString::number(x()));
     EXPECT_TRUE(m_panel->ActionButton(TPanelButton::CheckAnswer)->isEnabled());
     EXPECT_TRUE(m_panel->ActionButton(TPanelButton::StartOver)->isEnabled());
     enter();
@@ -92,7 +146,7 @@ TEST_F(PanelCheck, ThreeWrongAnswersRevealAndLockTheAnswer)
 {
     load("check.qmx");
     const QString wrong = QString::number(x() + 1);
-    answer()->Type(wrong);
+    type(wrong);
     enter();
     enter();
     EXPECT_EQ(m_ui.texts(), QStringList({"Please try again.", "Please try again."}));
@@ -123,17 +177,17 @@ TEST_F(PanelCheck, StartOverClearsOrRestartsWithTheSameValuesAndSimilarDrawsNewO
 {
     load("check.qmx");
     const int first = x();
-    answer()->Type(QStringLiteral("oops"));
+    type(QStringLiteral("oops"));
     enter();
     EXPECT_EQ(problem()->Tries, 1);
     // The Start Over button clears the answers.
     m_panel->ActionButton(TPanelButton::StartOver)->click();
-    EXPECT_TRUE(answer()->Response.isEmpty());
+    EXPECT_TRUE(typed().isEmpty());
     EXPECT_EQ(problem()->Tries, 0);
     EXPECT_FALSE(m_panel->ActionButton(TPanelButton::CheckAnswer)->isEnabled());
 
     // The control's StartOver shows the problem again from its first step.
-    answer()->Type(QString::number(first));
+    type(QString::number(first));
     enter();
     ASSERT_EQ(state(), "complete");
     m_panel->StartOver();
@@ -141,10 +195,10 @@ TEST_F(PanelCheck, StartOverClearsOrRestartsWithTheSameValuesAndSimilarDrawsNewO
     EXPECT_EQ(problem()->CurrentStep->Name(), "ask");
     EXPECT_EQ(x(), first);
     EXPECT_FALSE(answer()->Locked);
-    EXPECT_TRUE(answer()->Response.isEmpty());
+    EXPECT_TRUE(typed().isEmpty());
 
     // Similar Exercise: the same document with values drawn again.
-    answer()->Type(QString::number(first));
+    type(QString::number(first));
     enter();
     ASSERT_EQ(m_panel->ShownButtons(), QStringList({"btnSimilarExercise"}));
     m_panel->ActionButton(TPanelButton::SimilarExercise)->click();
@@ -159,7 +213,7 @@ TEST_F(PanelCheck, InATestItemEnterChangesNothing)
     EXPECT_EQ(m_panel->ShownButtons(),
               QStringList({"btnCheckAnswerTest", "btnReload", "btnShowAnswer", "btnPrintQuestion"}));
     EXPECT_EQ(status(), "Enter any number or expression in the edit field.");
-    answer()->Type(QString::number(x()));
+    type(QString::number(x()));
     enter();
     m_panel->CheckAnswer();
     EXPECT_EQ(state(), "waitinginput");
@@ -167,14 +221,15 @@ TEST_F(PanelCheck, InATestItemEnterChangesNothing)
     EXPECT_FALSE(problem()->Attempted);
     EXPECT_TRUE(m_ui.requests().isEmpty());
 
-    // Its own Check Answer says right or wrong; nothing is possible: 0%.
+    // Its own Check Answer says right or wrong with the score: the field's
+    // one point of one.
     m_panel->ActionButton(TPanelButton::CheckAnswerTest)->click();
-    answer()->Type(QStringLiteral("0"));
+    type(QStringLiteral("0"));
     m_panel->ActionButton(TPanelButton::CheckAnswerTest)->click();
     ASSERT_EQ(m_ui.requests().size(), 2);
-    EXPECT_EQ(m_ui.requests()[0].text, "Your input is correct.\r\nScore: 0%");
+    EXPECT_EQ(m_ui.requests()[0].text.toStdString(), "Your input is correct.\r\nScore: 100%");
     EXPECT_EQ(m_ui.requests()[0].kind, MsgKind::Information);
-    EXPECT_EQ(m_ui.requests()[1].text, "Your input is incorrect.\r\nScore: 0%");
+    EXPECT_EQ(m_ui.requests()[1].text.toStdString(), "Your input is incorrect.\r\nScore: 0%");
     EXPECT_EQ(m_ui.requests()[1].kind, MsgKind::Error);
     EXPECT_EQ(state(), "waitinginput");
 
@@ -190,7 +245,7 @@ TEST_F(PanelCheck, GuidedSolutionKeepsTheValuesAndBackToExerciseDrawsNewOnes)
     load("check_package.zip");
     EXPECT_EQ(m_panel->ShownAides(), QStringList({"mail", "print", "guidedsolution", "sampleproblem"}));
     const int exerciseX = x();
-    answer()->Type(QStringLiteral("1"));
+    type(QStringLiteral("1"));
     enter();
     QTest::mouseClick(m_panel->findChild<QAbstractButton *>(QStringLiteral("btnLAGuidedSoln")), Qt::LeftButton);
     ASSERT_TRUE(problem());
@@ -205,7 +260,7 @@ TEST_F(PanelCheck, GuidedSolutionKeepsTheValuesAndBackToExerciseDrawsNewOnes)
     m_panel->OpenGuidedSolution();
     EXPECT_EQ(problem(), guided);
 
-    answer("g1")->Type(QString::number(exerciseX));
+    type(QString::number(exerciseX), "g1");
     enter();
     EXPECT_EQ(state(), "complete");
     EXPECT_EQ(m_panel->ShownButtons(), QStringList({"btnBackToEx"}));
@@ -370,8 +425,7 @@ TEST_F(PanelCheck, ActionButtonsStandFromTheRightOfTheBottomBar)
     EXPECT_EQ(over->geometry(), QRect(bar->width() - 5 - 145 - 8 - 145, 5, 145, 22));
     EXPECT_EQ(m_panel->bottomBar()->height(), 33);
     const QImage shot = m_panel->grab().toImage();
-    if (const QString dir = qEnvironmentVariable("QB_SHOTS"); !dir.isEmpty())
-        shot.save(dir + QStringLiteral("/panel-waiting.png"));
+    testsupport::saveShot(shot, QStringLiteral("panel-waiting"));
     // The bar is drawn in its colour under the buttons' row.
     EXPECT_EQ(shot.pixelColor(bar->geometry().center().x() - 100, bar->geometry().top() + 3), QColor(78, 131, 183));
 }
@@ -379,7 +433,7 @@ TEST_F(PanelCheck, ActionButtonsStandFromTheRightOfTheBottomBar)
 TEST_F(PanelCheck, TheProblemsSubmitRequestChecksAfterTheKeyHandler)
 {
     load("check.qmx");
-    answer()->Type(QString::number(x()));
+    type(QString::number(x()));
     ASSERT_TRUE(problem()->OnSubmit);
     problem()->OnSubmit(problem());
     EXPECT_EQ(state(), "waitinginput") << "the check waits for the event loop";
@@ -405,14 +459,14 @@ TEST_F(PanelCheck, HalfPointsRestartAsksThenDrawsNewValuesOnce)
     EXPECT_EQ(x(), first);
 
     answerWith = mrOk;
-    answer()->Type(QStringLiteral("1"));
+    type(QStringLiteral("1"));
     enter();
     m_panel->RestartForHalfPoints();
     EXPECT_EQ(problem()->PointMultiplier, 0.5);
     EXPECT_NE(x(), first);
     EXPECT_EQ(state(), "waitinginput");
     EXPECT_EQ(problem()->Tries, 0);
-    EXPECT_TRUE(answer()->Response.isEmpty());
+    EXPECT_TRUE(typed().isEmpty());
 }
 
 TEST_F(PanelCheck, PageTextsAreShownAsTheyStand)

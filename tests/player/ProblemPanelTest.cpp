@@ -357,7 +357,7 @@ TEST_F(ProblemPanel, ProblemStylesApplyOnThePlayersDefaults)
     EXPECT_EQ(styleOf(QStringLiteral("Plain text")).styleName, QStringLiteral("Normal"));
     EXPECT_TRUE(styleOf(QStringLiteral(" and bold.")).bold);
     const QImage shot = view->viewport()->grab().toImage();
-    shot.save(QStringLiteral("problem-styles.png"));
+    testsupport::saveShot(shot, QStringLiteral("problem-styles"));
     int red = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) {

@@ -7,7 +7,6 @@
 #include "problem/QMXVariable.h"
 #include "problem/MathImage.h"
 #include "problem/QMXObjectManager.h"
-#include "problem/QMXPlaceholderObject.h"
 #include "problem/QMXProblem.h"
 
 #include <QRegularExpression>
@@ -45,29 +44,37 @@ QString objectsSection(TQMXProblem &p)
 
 } // namespace
 
-TEST(ObjectManager, EveryTagMakesItsClassOrAPlaceholderAndWritesItBack)
+TEST(ObjectManager, EveryTagMakesItsClassAndWritesItBack)
 {
     TQMXProblem p;
     p.LoadFromFile(testsupport::fixturePath("problem/all_object_tags.qmx"));
     TQMXObjectManager *m = p.ObjectManager();
     EXPECT_TRUE(p.Messages().isEmpty()) << p.Messages().join("\n").toStdString();
-    ASSERT_EQ(m->GetObjectCount(), ObjectKindCount); // the unknown tag is skipped
-    for (int i = 0; i < ObjectKindCount; ++i) {
+    // Each tag of the fixture, in its order, and the class the start-up's
+    // registrations make of it (a placeholder where no folder registers the
+    // kind yet); the unknown tag is skipped.
+    const struct {
+        const char *tag, *className;
+    } expected[] = {
+        {"field", "TQMXInputField"},        {"multchoice", "TQMXMultChoice"},
+        {"var", "TQMXVariable"},            {"formula", "TQMXFormula"},
+        {"mathimage", "TQMXMathImage"},     {"figure", "TQMXFigure"},
+        {"fillin", "TQMXFillIn"},           {"acctable", "TQMXAccountingTable"},
+        {"collection", "TQMXCollection"},   {"sdgrapher", "TQMXSDGrapher"},
+        {"xygraph", "TQMXXYGraph"},         {"NumberLine", "TQMXNumberLine"},
+        {"Timeline", "TQMXTimeline"},       {"BarChart", "TQMXPlaceholderObject"},
+        {"piechart", "TQMXPlaceholderObject"}, {"xycursor", "TQMXXYCursor"},
+        {"array", "TQMXArray"},             {"nlcursor", "TQMXNumberLineCursor"},
+        {"essay", "TQMXEssay"},            {"popupstep", "TQMXPopupStep"},
+        {"detourlink", "TQMXDetourLink"},
+    };
+    ASSERT_EQ(m->GetObjectCount(), int(std::size(expected)));
+    for (int i = 0; i < m->GetObjectCount(); ++i) {
         TQMXNamedObject *o = m->GetObject(i);
-        EXPECT_EQ(o->ObjectKind(), TQMXObjectKind(i)) << i;
-        EXPECT_EQ(o->Tag, QLatin1String(ObjectKindInfo(TQMXObjectKind(i)).WriteTag));
+        EXPECT_EQ(o->Tag, QLatin1String(expected[i].tag)) << i;
+        EXPECT_EQ(o->ObjectKind(), TQMXObjectKind(i)) << expected[i].tag;
+        EXPECT_EQ(QLatin1String(o->metaObject()->className()), QLatin1String(expected[i].className)) << expected[i].tag;
         EXPECT_EQ(o->Problem(), &p);
-        if (TQMXObjectKind(i) == TQMXObjectKind::MathImage)
-            EXPECT_NE(qobject_cast<TQMXMathImage *>(o), nullptr);
-        else if (TQMXObjectKind(i) == TQMXObjectKind::Var)
-            EXPECT_NE(qobject_cast<TQMXVariable *>(o), nullptr);
-        else if (TQMXObjectKind(i) == TQMXObjectKind::Field)
-            EXPECT_NE(qobject_cast<TQMXInputField *>(o), nullptr);
-        else // a kind registered by a folder above is its own class, any other a placeholder
-            EXPECT_TRUE(qobject_cast<TQMXPlaceholderObject *>(o) ||
-                        QLatin1String(o->metaObject()->className()) ==
-                            QLatin1String(ObjectKindInfo(TQMXObjectKind(i)).ClassName))
-                << i;
     }
     auto *image = qobject_cast<TQMXMathImage *>(m->FindObject("m2"));
     ASSERT_TRUE(image);
@@ -79,7 +86,8 @@ TEST(ObjectManager, EveryTagMakesItsClassOrAPlaceholderAndWritesItBack)
 
     const QString section = objectsSection(p);
     for (const char *tag : {"<NumberLine name=\"X2\"><axis min=\"0\" max=\"5\" tickspacing=\"1\"/></NumberLine>",
-                            "<BarChart name=\"B1\"/>",
+                            "<BarChart name=\"B1\" title=\"\"><axis labelspacing=\"2\" title=\"\" min=\"0\" max=\"100\" "
+                            "tickspacing=\"5\"/></BarChart>",
                             "<mathimage name=\"M2\" comments=\"author note\" eval=\"1\" offset=\"-2\" expr=\"D[~V1*x, x]\"/>"})
         EXPECT_TRUE(section.contains(QString::fromUtf8(tag))) << tag << "\n" << section.toStdString();
     EXPECT_FALSE(section.contains("unknownthing"));

@@ -1,6 +1,7 @@
 #include "problem/QMXResources.h"
 
-#include <QDir>
+#include "common/GoldenImage.h"
+
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -39,8 +40,8 @@ TEST(Resources, PictureListsHaveTheirSizesAndEveryCellIsDrawn)
     EXPECT_EQ(DrawPraise(6).size(), QSize(237, 120));
 }
 
-// Renders every shared picture on one sheet, magnified, for a person to
-// look at (pictures-out/picture-strips.png beside the test).
+// Every shared picture on one sheet, magnified, compared with its reviewed
+// golden: a strip drawn wrong, moved or left out fails here.
 TEST(Resources, SheetOfPictureStrips)
 {
     const TQMXResources &r = TQMXResources::Instance();
@@ -56,6 +57,5 @@ TEST(Resources, SheetOfPictureStrips)
     for (int i = 0; i < 7; ++i)
         p.drawImage(420 + (i % 2) * 120, 170 + (i / 2) * 65, DrawPraise(i).scaled(115, 58));
     p.end();
-    QDir().mkpath(QStringLiteral("pictures-out"));
-    EXPECT_TRUE(sheet.save(QStringLiteral("pictures-out/picture-strips.png")));
+    EXPECT_TRUE(testsupport::matchesGolden(sheet, QStringLiteral("problem"), QStringLiteral("picture-strips")));
 }

@@ -302,14 +302,38 @@ long residentKiB()
     return -1;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QB_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QB_TEST_ASAN 1
+#endif
+#endif
+
+#ifdef QB_TEST_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Memory the process holds now, in KiB. Under AddressSanitizer freed blocks
+// wait in quarantine, so the resident set grows with all that was ever
+// allocated; the allocator's count of live bytes is what is held there.
+long heldKiB()
+{
+#ifdef QB_TEST_ASAN
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return residentKiB();
+#endif
+}
+
 // A stream that keeps nothing: counts bytes and the largest single write,
-// and samples the resident set size as the data arrives.
+// and samples the memory held as the data arrives.
 class CountingDevice : public QIODevice
 {
 public:
     qint64 total = 0;
     qint64 largestWrite = 0;
-    long peakResident = 0;
+    long peakHeld = 0;
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -317,7 +341,7 @@ protected:
     {
         total += len;
         largestWrite = std::max(largestWrite, len);
-        peakResident = std::max(peakResident, residentKiB());
+        peakHeld = std::max(peakHeld, heldKiB());
         return len;
     }
 };
@@ -335,17 +359,12 @@ TEST_F(URLLoaderTest, LargeDownloadStreamsInBoundedBlocks)
     EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &sink, 30, false), 0u);
     sink.total = 0;
     loader.SetURL(server->url("/big"));
-    const long before = residentKiB();
+    const long before = heldKiB();
     EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &sink, 30, false), 0u);
-    const long after = sink.peakResident;
+    const long after = sink.peakHeld;
     EXPECT_EQ(sink.total, size);
     EXPECT_LE(sink.largestWrite, net::kReadBlockSize);
-    std::printf("5 MB download: resident set peaked %ld KiB above the start (%ld KiB before)\n", after - before, before);
-#if !defined(__SANITIZE_ADDRESS__)
-    // Sanitizer builds keep freed blocks in quarantine, so only plain builds
-    // can check the peak.
-    EXPECT_LT(after - before, 3072); // well below the 5 MB that went through
-#endif
+    EXPECT_LT(after - before, 3072) << "held " << before << " KiB before; well below the 5 MB that went through";
 }
 
 } // namespace

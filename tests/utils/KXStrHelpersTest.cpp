@@ -119,9 +119,12 @@ TEST(StrHelpers, TimesAndDates)
     EXPECT_EQ(t.Minutes, 3);
     EXPECT_EQ(t.Seconds, 4);
 
-    const QDateTime utc(QDate(2004, 3, 5), QTime(17, 4, 9), Qt::UTC);
-    EXPECT_EQ(DateTimeToUTCString(utc.toLocalTime()), "2004-03-05T17:04:09Z");
-    EXPECT_EQ(GetUTCBiasMinutes(), -QDateTime::currentDateTime().offsetFromUtc() / 60);
+    // The test main runs every suite five and a half hours east of UTC:
+    // local 22:34:09 is 17:04:09 UTC, and the bias (added to local time to
+    // get UTC) is -330 minutes.
+    EXPECT_EQ(DateTimeToUTCString(QDateTime(QDate(2004, 3, 5), QTime(22, 34, 9))), "2004-03-05T17:04:09Z");
+    EXPECT_EQ(DateTimeToUTCString(QDateTime(QDate(2004, 3, 6), QTime(2, 0, 0))), "2004-03-05T20:30:00Z");
+    EXPECT_EQ(GetUTCBiasMinutes(), -330);
 
     EXPECT_TRUE(StartsWithText("HTTP://x", "http:"));
     EXPECT_FALSE(StartsWithText("ht", "http:"));

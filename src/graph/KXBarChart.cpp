@@ -1,0 +1,306 @@
+#include "graph/KXBarChart.h"
+
+#include "graph/KXChartLegend.h"
+#include "graph/KXGRUtils.h"
+#include "graph/KXPixelLines.h"
+
+#include <cmath>
+
+namespace {
+
+// The room asked for when the chart measures how much space lies around
+// its plot.
+constexpr int kMeasureSide = 1000;
+
+} // namespace
+
+TKXBarChart::TKXBarChart(QWidget *parent) : TKXCustomGraph(parent)
+{
+    graph::GraphModel *m = Model();
+    SetMarginBottom(0);
+    TKXGraphAxis *value = Axis();
+    value->SetLocation(aoMinimum);
+    value->SetRange(0, 10);
+    value->SetTickSpacing(1);
+    value->SetLabelSpacing(2);
+    m->SetIsotropic(false);
+    m->SetShowGrid(true);
+    m->SetTitlePosition(tpTop);
+    m->SetColor(Colors::clWindow);
+    // Bars are cut to the plot here; the legend lies below it.
+    m->SetClipFunctions(false);
+    m_legend.LabelFont = m->GetFont();
+    setupCategoryAxis();
+    connect(m, &graph::GraphModel::changed, this, &TKXBarChart::modelChanged);
+}
+
+// ---- settings ----
+
+void TKXBarChart::SetOrientation(TKXBarOrientation value)
+{
+    if (m_orientation == value)
+        return;
+    m_orientation = value;
+    SwapAxes();
+    setupCategoryAxis();
+    Changed();
+}
+
+void TKXBarChart::SetLegend(const TKXBarLegend &legend)
+{
+    if (m_legend == legend)
+        return;
+    m_legend = legend;
+    Changed();
+}
+
+#define QB_BAR_SETTER(Name, field, Type)                                                                              \
+    void TKXBarChart::Set##Name(Type value)                                                                            \
+    {                                                                                                                  \
+        if (field == value)                                                                                            \
+            return;                                                                                                    \
+        field = value;                                                                                                 \
+        Changed();                                                                                                     \
+    }
+QB_BAR_SETTER(BarGap, m_barGap, double)
+QB_BAR_SETTER(UseLetters, m_useLetters, bool)
+QB_BAR_SETTER(ZeroBar, m_zeroBar, bool)
+QB_BAR_SETTER(AutoSize, m_autoSize, bool)
+#undef QB_BAR_SETTER
+
+void TKXBarChart::SetBarSize(int value)
+{
+    value = std::max(0, value);
+    if (m_barSize == value)
+        return;
+    m_barSize = value;
+    Changed();
+}
+
+void TKXBarChart::SetBarAspect(double value)
+{
+    value = std::max(0.0, value);
+    if (m_barAspect == value)
+        return;
+    m_barAspect = value;
+    Changed();
+}
+
+void TKXBarChart::modelChanged()
+{
+    if (m_adjusting)
+        return;
+    m_adjusting = true;
+    // The categories follow the bars; setting the same range again is no change.
+    setupCategoryAxis();
+    m_adjusting = false;
+    if (m_autoSize)
+        AdjustSize();
+}
+
+// ---- bars ----
+
+QList<TKXBar *> TKXBarChart::Bars() const { return ChartItems<TKXBar>(*this, false); }
+
+QList<TKXBar *> TKXBarChart::VisibleBars() const { return ChartItems<TKXBar>(*this, true); }
+
+QList<TKXBar *> TKXBarChart::LegendBars() const
+{
+    QList<TKXBar *> out;
+    for (TKXBar *b : VisibleBars())
+        if (!b->GetHideFromLegend())
+            out.append(b);
+    return out;
+}
+
+void TKXBarChart::Clear()
+{
+    TKXCustomGraph::Clear();
+    QList<TKXBar *> bars = Bars();
+    while (!bars.isEmpty())
+        delete bars.takeLast();
+}
+
+QString TKXBarChart::Letter(int k)
+{
+    // A..Z, then AA, AB, ... as spreadsheet columns are named.
+    QString out;
+    for (int n = std::max(1, k); n > 0; n = (n - 1) / 26)
+        out.prepend(QChar(u'A' + (n - 1) % 26));
+    return out;
+}
+
+// ---- category axis ----
+
+void TKXBarChart::setupCategoryAxis()
+{
+    TKXGraphAxis *category = CategoryAxis();
+    TKXGraphAxis *value = Axis();
+    const int n = int(VisibleBars().size());
+    category->SetRange(0.5, std::max(1, n) + 0.5);
+    category->SetTickSpacing(1);
+    category->SetLabelSpacing(1);
+    category->SetLocation(aoMinimum);
+    category->SetShowMaxArrow(false);
+    category->SetShowGrid(false);
+    category->SetTitleFont(value->GetTitleFont());
+    category->SetLabelFont(value->GetLabelFont());
+    category->OnBuildTickList = [this](TKXGraphAxis *sender, TKXGraphTickList &ticks, bool &processDefault) {
+        buildCategoryTicks(sender, ticks, processDefault);
+    };
+    value->SetShowGrid(true);
+    value->SetGridMajor(true);
+    value->OnBuildTickList = nullptr;
+}
+
+void TKXBarChart::buildCategoryTicks(TKXGraphAxis *, TKXGraphTickList &ticks, bool &processDefault)
+{
+    processDefault = false;
+    // The legend names the bars.
+    if (!m_useLetters && m_legend.Visible)
+        return;
+    int k = 0;
+    for (TKXBar *bar : VisibleBars()) {
+        ++k;
+        ticks.AddLabelTick(k, m_useLetters ? Letter(k) : bar->GetText(), 2);
+    }
+}
+
+// ---- layout ----
+
+void TKXBarChart::measureLegend(const graph::TextMeasure &measure)
+{
+    const QList<TKXBar *> entries = LegendBars();
+    int widest = 0, tallest = 0;
+    for (TKXBar *bar : entries) {
+        const QString text = bar->GetText().isEmpty() ? QStringLiteral(" ") : bar->GetText();
+        const QSize size = measure.Extent(m_legend.LabelFont, text, 2);
+        widest = std::max(widest, size.width());
+        tallest = std::max(tallest, size.height());
+    }
+    m_swatch = graph::SwatchSize(measure, m_legend.LabelFont);
+    const int ls = m_legend.LabelSpacing, n = int(entries.size());
+    m_lineHeight = tallest < m_swatch + ls ? m_swatch : tallest;
+    m_legendWidth = m_swatch + 5 + widest + 2 * ls;
+    m_legendHeight = std::max(0, (n - 1) * ls) + n * m_lineHeight + 2 * ls;
+}
+
+void TKXBarChart::AdjustPlotRect(const graph::TextMeasure &measure, TKXRect &rect)
+{
+    if (!m_legend.Visible)
+        return;
+    measureLegend(measure);
+    rect.Bottom -= m_legendHeight;
+}
+
+QRect TKXBarChart::LegendBox() const
+{
+    if (!m_legend.Visible)
+        return {};
+    const TKXRect &plot = GetPlotRect();
+    const int bottom = CurrentLayout().Size.height() - 1;
+    return QRect(QPoint(plot.Left, bottom + 1 - m_legendHeight), QPoint(plot.Right, bottom));
+}
+
+QSize TKXBarChart::PreferredSize()
+{
+    const QSize current = size();
+    graph::GraphModel *m = Model();
+    const graph::GraphLayout &L = m->Layout(QSize(kMeasureSide, kMeasureSide));
+    const int spaceW = kMeasureSide - L.PlotArea.Width();
+    const int spaceH = kMeasureSide - L.PlotArea.Height();
+    const int n = int(VisibleBars().size());
+    const int categoryExtent = n * m_barSize + int(std::lround(n * m_barGap * m_barSize));
+    const int valueExtent = int(std::lround(m_barSize * m_barAspect));
+    const bool vertical = m_orientation == barVertical;
+    int w = spaceW + (vertical ? categoryExtent : valueExtent);
+    if (m_legend.Visible)
+        w = std::max(w, m_legendWidth + spaceW);
+    const int h = spaceH + (vertical ? valueExtent : categoryExtent);
+    if (!current.isEmpty())
+        m->Layout(current);
+    return QSize(w, h);
+}
+
+void TKXBarChart::AdjustSize()
+{
+    const bool was = m_adjusting;
+    m_adjusting = true;
+    const QSize wanted = PreferredSize();
+    if (wanted != size())
+        resize(wanted);
+    m_adjusting = was;
+}
+
+// ---- drawing ----
+
+QRect TKXBarChart::BarRect(const TKXBar &bar) const
+{
+    const int index = VisibleBars().indexOf(const_cast<TKXBar *>(&bar));
+    if (index < 0)
+        return {};
+    TKXGraphAxis *category = CategoryAxis();
+    TKXGraphAxis *value = Axis();
+    // Half the bar's thickness in category units, less half the gap; taken
+    // in whole pixels on both sides of the category's centre so every bar
+    // is equally thick whichever way the pixels round.
+    const double pixelsPerCategory = std::fabs(category->GetScale());
+    const int gapPixels = int(std::lround(m_barSize * m_barGap));
+    const double gap = pixelsPerCategory > 0 ? gapPixels / pixelsPerCategory : 0;
+    const double h = std::max(0.0, 0.5 - gap / 2);
+    const int centre = category->ValueToPixel(index + 1);
+    const int half = int(std::lround(h * pixelsPerCategory));
+    const int base = value->ValueToPixel(m_zeroBar ? 0 : value->GetMinimum());
+    const int end = value->ValueToPixel(bar.GetBarValue());
+    QRect r;
+    if (m_orientation == barVertical)
+        r.setCoords(centre - half, std::min(base, end), centre + half, std::max(base, end));
+    else
+        r.setCoords(std::min(base, end), centre - half, std::max(base, end), centre + half);
+    return r;
+}
+
+void TKXBarChart::DrawChart(Bitmap32 &bmp)
+{
+    const TKXRect &plot = GetPlotRect();
+    const QRect plotBox(QPoint(plot.Left, plot.Top), QPoint(plot.Right, plot.Bottom));
+    const TColor32 baseColor = Color32FromColor(CategoryAxis()->GetColor());
+    for (TKXBar *bar : VisibleBars()) {
+        const QRect r = BarRect(*bar) & plotBox;
+        if (r.isEmpty())
+            continue;
+        graph::FillFramedBox(bmp, r, bar->GetColor(), bar->GetOutlineColor());
+        if (m_orientation == barVertical)
+            HorzLinePx(bmp, r.left(), r.right(), r.bottom(), baseColor);
+        else
+            VertLinePx(bmp, r.left(), r.top(), r.bottom(), baseColor);
+    }
+    drawLegend(bmp);
+}
+
+void TKXBarChart::drawLegend(Bitmap32 &bmp)
+{
+    const QRect box = LegendBox();
+    if (box.isEmpty())
+        return;
+    graph::FillFramedBox(bmp, box, GetPlotColor(), Axis()->GetColor());
+    const QList<TKXBar *> visible = VisibleBars();
+    const int ls = m_legend.LabelSpacing;
+    const int x0 = GetPlotRect().Left + ls + 2;
+    const TColor32 textColor = Color32FromColor(m_legend.LabelFont.color);
+    bmp.setFont(m_legend.LabelFont);
+    int j = 0;
+    for (TKXBar *bar : LegendBars()) {
+        const int top = box.top() + ls + j * (m_lineHeight + ls);
+        ++j;
+        if (m_useLetters) {
+            QRect r(x0, top, box.width(), m_lineHeight);
+            DrawTextAA(bmp, Letter(int(visible.indexOf(bar)) + 1) + QLatin1Char(':'), 2, textColor, r, 0);
+        } else {
+            graph::FillFramedBox(bmp, QRect(x0, top + 2, m_swatch, m_swatch), bar->GetColor(),
+                                 bar->GetOutlineColor());
+        }
+        QRect r(x0 + m_swatch + 5, top, box.width(), m_lineHeight);
+        DrawTextAA(bmp, bar->GetText(), 2, textColor, r, 0);
+    }
+}

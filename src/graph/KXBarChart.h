@@ -1,0 +1,107 @@
+// The graph set up as a bar chart: one axis carries the values, the other
+// one category per visible bar. Each TKXBar is a filled rectangle from the
+// base line to its value; bars stand upright or lie along a horizontal
+// value axis. Categories are named on their axis by the bars' texts, by
+// letters A, B, C..., or by a legend below the chart. The chart sizes
+// itself from the bar thickness, the gap between bars and the bars' aspect.
+// Bars and legend are drawn through the graph's one renderer (its chart
+// step), so screen, bitmap and printer show the same chart.
+#pragma once
+
+#include "graph/KXCustomGraph.h"
+#include "graph/KXChartItem.h"
+
+enum TKXBarOrientation { barVertical, barHorizontal };
+
+// One bar; the chart draws all bars.
+class TKXBar : public TKXChartItem
+{
+public:
+    using TKXChartItem::TKXChartItem;
+
+    double GetBarValue() const { return m_value; }
+    void SetBarValue(double value) { SetAndChange(*this, m_value, value); }
+    bool GetHideFromLegend() const { return m_hideFromLegend; }
+    void SetHideFromLegend(bool value) { SetAndChange(*this, m_hideFromLegend, value); }
+
+private:
+    double m_value = 0;
+    bool m_hideFromLegend = false;
+};
+
+struct TKXBarLegend
+{
+    bool Visible = true;
+    FontValue LabelFont;
+    int LabelSpacing = 2; // inner padding and gap between lines
+    bool operator==(const TKXBarLegend &) const = default;
+};
+
+class TKXBarChart : public TKXCustomGraph
+{
+    Q_OBJECT
+public:
+    explicit TKXBarChart(QWidget *parent = nullptr);
+
+    // ---- settings ----
+    // The value axis: Y for vertical bars, X for horizontal ones.
+    TKXGraphAxis *Axis() const { return m_orientation == barVertical ? AxisY() : AxisX(); }
+    TKXGraphAxis *CategoryAxis() const { return m_orientation == barVertical ? AxisX() : AxisY(); }
+    TKXBarOrientation GetOrientation() const { return m_orientation; }
+    // The axes exchange objects, so each keeps its settings and its role.
+    void SetOrientation(TKXBarOrientation value);
+    const TKXBarLegend &Legend() const { return m_legend; }
+    void SetLegend(const TKXBarLegend &legend);
+    double GetBarGap() const { return m_barGap; }
+    void SetBarGap(double value);
+    bool GetUseLetters() const { return m_useLetters; }
+    void SetUseLetters(bool value);
+    int GetBarSize() const { return m_barSize; }
+    void SetBarSize(int value);
+    double GetBarAspect() const { return m_barAspect; }
+    void SetBarAspect(double value);
+    bool GetZeroBar() const { return m_zeroBar; }
+    void SetZeroBar(bool value);
+    bool GetAutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool value);
+
+    // ---- bars (the chart's direct child parts, in the order made) ----
+    QList<TKXBar *> Bars() const;
+    QList<TKXBar *> VisibleBars() const;
+    // Visible bars not hidden from the legend.
+    QList<TKXBar *> LegendBars() const;
+    void Clear() override;
+    // The letter of the k-th category (1: "A").
+    static QString Letter(int k);
+    // The pixels a visible bar covers in the last layout (empty for a bar
+    // not shown).
+    QRect BarRect(const TKXBar &bar) const;
+
+    QSize LegendSize() const { return QSize(m_legendWidth, m_legendHeight); }
+    QRect LegendBox() const;
+
+    QSize PreferredSize();
+    void AdjustSize();
+
+    // ---- graph hooks ----
+    void AdjustPlotRect(const graph::TextMeasure &measure, TKXRect &rect) override;
+    void DrawChart(Bitmap32 &bmp) override;
+
+private:
+    void setupCategoryAxis();
+    void buildCategoryTicks(TKXGraphAxis *sender, TKXGraphTickList &ticks, bool &processDefault);
+    void measureLegend(const graph::TextMeasure &measure);
+    void drawLegend(Bitmap32 &bmp);
+    void modelChanged();
+
+    TKXBarOrientation m_orientation = barVertical;
+    TKXBarLegend m_legend;
+    double m_barGap = 0.5;
+    bool m_useLetters = false;
+    int m_barSize = 20;
+    double m_barAspect = 4;
+    bool m_zeroBar = false;
+    bool m_autoSize = true;
+    bool m_adjusting = false;
+    int m_legendWidth = 0, m_legendHeight = 0, m_lineHeight = 0, m_swatch = 0;
+};

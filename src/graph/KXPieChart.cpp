@@ -1,0 +1,308 @@
+#include "graph/KXPieChart.h"
+
+#include "graph/KXChartLegend.h"
+#include "graph/KXGRUtils.h"
+#include "graph/KXVectorDraw.h"
+#include "utils/KXMath.h"
+#include "utils/KXStrUtils.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The room asked for when the chart measures how much space lies around
+// its plot.
+constexpr int kMeasureSide = 5000;
+
+} // namespace
+
+TKXPieChart::TKXPieChart(QWidget *parent) : TKXCustomGraph(parent)
+{
+    graph::GraphModel *m = Model();
+    m->SetAlignPlotTop(true);
+    m->SetMargins(5, 5, 5, 5);
+    for (TKXGraphAxis *axis : {m->AxisX(), m->AxisY()}) {
+        axis->SetLocation(aoZero);
+        axis->SetRange(-1, 1);
+        axis->SetTickSpacing(1);
+        axis->SetLabelSpacing(1);
+        axis->SetVisible(false);
+    }
+    m->SetClipFunctions(false);
+    m->SetIsotropic(true);
+    m->SetShowGrid(false);
+    m->SetTitlePosition(tpTop);
+    m->SetColor(Colors::clWindow);
+    m_legend.LabelFont = m->GetFont();
+    connect(m, &graph::GraphModel::changed, this, &TKXPieChart::modelChanged);
+}
+
+void TKXPieChart::SetLegend(const TKXPieLegend &legend)
+{
+    if (m_legend == legend)
+        return;
+    m_legend = legend;
+    Changed();
+}
+
+void TKXPieChart::SetPieSize(int value)
+{
+    if (m_pieSize == value)
+        return;
+    m_pieSize = value;
+    Changed();
+}
+
+void TKXPieChart::SetAutoSize(bool value)
+{
+    if (m_autoSize == value)
+        return;
+    m_autoSize = value;
+    Changed();
+}
+
+void TKXPieChart::modelChanged()
+{
+    if (m_autoSize && !m_adjusting)
+        AdjustSize();
+}
+
+QList<TKXPiePiece *> TKXPieChart::Pieces() const { return ChartItems<TKXPiePiece>(*this, false); }
+
+QList<TKXPiePiece *> TKXPieChart::VisiblePieces() const { return ChartItems<TKXPiePiece>(*this, true); }
+
+double TKXPieChart::GetTotal() const
+{
+    double total = 0;
+    for (TKXPiePiece *p : VisiblePieces())
+        total += p->GetPieValue();
+    return total;
+}
+
+void TKXPieChart::Clear()
+{
+    TKXCustomGraph::Clear();
+    QList<TKXPiePiece *> pieces = Pieces();
+    while (!pieces.isEmpty())
+        delete pieces.takeLast();
+}
+
+std::vector<TKXPieChart::Slice> TKXPieChart::Slices() const
+{
+    const double total = GetTotal();
+    if (!(total > 0))
+        return {Slice{nullptr, 0, 360}};
+    const QList<TKXPiePiece *> visible = VisiblePieces();
+    if (visible.size() == 1)
+        return {Slice{visible.front(), 0, 360}};
+    std::vector<Slice> out;
+    double from = 0;
+    for (TKXPiePiece *p : visible) {
+        const double to = from + p->GetPieValue() * 360 / total;
+        out.push_back(Slice{p, from, to});
+        from = to;
+    }
+    return out;
+}
+
+// ---- legend text ----
+
+QString TKXPieChart::LegendText(const TKXPiePiece &piece, double total) const
+{
+    return LegendText(piece.GetText(), piece.GetPieValue(), total, m_legend.LabelFormat, m_legend.ValueFormat,
+                      CurrencyType, Numbers);
+}
+
+QString TKXPieChart::LegendText(const QString &text, double value, double total, TKXPieLegendLabelFormat format,
+                                const QString &valueFormat, int currency, const TKXNumberStyle &numbers)
+{
+    if (format == lfLabelOnly)
+        return text;
+    const auto number = [&](double x) {
+        if (valueFormat.trimmed().isEmpty())
+            return QString::asprintf("%.3g", x);
+        TNumberMaskInfo info = ParseNumberMask(valueFormat);
+        info.Numbers = numbers;
+        return FormatNumberWithMaskInfo(info, TCurrencyType(std::clamp(currency, 0, 3)), x);
+    };
+    QString part;
+    try {
+        if (format != lfDataValues && total == 0)
+            throw std::domain_error("no total");
+        switch (format) {
+        case lfPercent:
+            part = number(value / total * 100) + QLatin1Char('%');
+            break;
+        case lfDecimal:
+            part = number(value / total);
+            break;
+        case lfFraction: {
+            double n = value, d = total;
+            ReduceFraction(n, d);
+            part = number(n) + QLatin1Char('/') + number(d);
+            break;
+        }
+        default:
+            part = number(value);
+            break;
+        }
+    } catch (const std::exception &) {
+        part = QStringLiteral("????");
+    }
+    return text.isEmpty() ? part : text + QLatin1Char(' ') + part;
+}
+
+// ---- layout ----
+
+void TKXPieChart::measureLegend(const graph::TextMeasure &measure)
+{
+    const QList<TKXPiePiece *> visible = VisiblePieces();
+    const double total = GetTotal();
+    int widest = 0;
+    m_tallest = 0;
+    for (TKXPiePiece *p : visible) {
+        QString text = LegendText(*p, total);
+        if (text.isEmpty())
+            text = QStringLiteral(" ");
+        const QSize size = measure.Extent(m_legend.LabelFont, text, 2);
+        widest = std::max(widest, size.width());
+        m_tallest = std::max(m_tallest, size.height());
+    }
+    m_swatch = graph::SwatchSize(measure, m_legend.LabelFont);
+    const int n = int(visible.size()), ls = m_legend.LabelSpacing;
+    m_legendWidth = m_swatch + widest + 8 + 2 * ls;
+    m_legendHeight = std::max(0, (n + 1) * ls) + n * m_tallest + ls;
+}
+
+void TKXPieChart::AdjustPlotRect(const graph::TextMeasure &measure, TKXRect &rect)
+{
+    m_legendBox = QRect();
+    if (!m_legend.Visible)
+        return;
+    measureLegend(measure);
+    const TKXRect margins = GetMargins();
+    const int gap = m_legend.LegendSpacing;
+    switch (m_legend.LegendAlign) {
+    case lpLeft:
+        rect.Left += m_legendWidth + gap + margins.Left;
+        break;
+    case lpRight:
+        rect.Right -= m_legendWidth + gap + margins.Right;
+        break;
+    case lpTop:
+        rect.Top += m_legendHeight + gap + margins.Top;
+        break;
+    case lpBottom:
+        rect.Bottom -= m_legendHeight + gap + margins.Bottom;
+        break;
+    }
+}
+
+void TKXPieChart::LayoutChart(const graph::TextMeasure &, graph::GraphLayout &layout)
+{
+    if (!m_legend.Visible)
+        return;
+    const TKXRect &p = layout.PlotRect;
+    const int gap = m_legend.LegendSpacing;
+    const bool titleBelow = GetTitlePosition() == tpBottom;
+    int x = 0, y = p.Top;
+    switch (m_legend.LegendAlign) {
+    case lpLeft:
+        x = p.Left - gap - m_legendWidth;
+        break;
+    case lpRight:
+        x = p.Right + gap;
+        break;
+    case lpTop:
+        x = (p.Left + p.Right - m_legendWidth) / 2;
+        y = p.Top - m_legendHeight - gap;
+        if (!titleBelow)
+            layout.TrackTitleY(false, y);
+        break;
+    case lpBottom:
+        x = (p.Left + p.Right - m_legendWidth) / 2;
+        y = p.Bottom + gap;
+        if (titleBelow)
+            layout.TrackTitleY(true, y + m_legendHeight);
+        break;
+    }
+    m_legendBox = QRect(x, y, m_legendWidth, m_legendHeight);
+}
+
+QSize TKXPieChart::PreferredSize()
+{
+    const QSize current = size();
+    graph::GraphModel *m = Model();
+    const graph::GraphLayout &L = m->Layout(QSize(kMeasureSide, kMeasureSide));
+    const int spaceW = kMeasureSide - L.PlotArea.Width();
+    const int spaceH = kMeasureSide - L.PlotArea.Height();
+    int w = spaceW + m_pieSize;
+    int h = spaceH + m_pieSize;
+    if (m_legend.Visible) {
+        if (m_legend.LegendAlign == lpLeft || m_legend.LegendAlign == lpRight)
+            h = std::max(h, m_legendHeight + spaceH);
+        else
+            w = std::max(w, m_legendWidth + spaceW);
+    }
+    if (!GetTitle().isEmpty()) {
+        const int titleWidth = graph::DefaultTextMeasure().Extent(GetTitleFont(), GetTitle(), 2).width();
+        w = std::max(w, titleWidth + GetMargins().Left + GetMargins().Right);
+    }
+    // Hit tests and the picture read the layout of the control's own size.
+    if (!current.isEmpty())
+        m->Layout(current);
+    return QSize(w, h);
+}
+
+void TKXPieChart::AdjustSize()
+{
+    if (m_adjusting)
+        return;
+    m_adjusting = true;
+    const QSize wanted = PreferredSize();
+    if (wanted != size())
+        resize(wanted);
+    m_adjusting = false;
+}
+
+// ---- drawing ----
+
+void TKXPieChart::DrawChart(Bitmap32 &bmp)
+{
+    TKXGraphAxis *x = AxisX();
+    TKXGraphAxis *y = AxisY();
+    const TFixed radius = x->ValueToFixed(1) - x->ValueToFixed(0);
+    const TFixedPoint centre{x->ValueToFixed(0), y->ValueToFixed(0)};
+    for (const Slice &slice : Slices()) {
+        const TColor fill = slice.Piece ? slice.Piece->GetColor() : Colors::clWhite;
+        const TColor edge = slice.Piece ? slice.Piece->GetOutlineColor() : TColor(0);
+        if (slice.From == 0 && slice.To == 360) {
+            DrawRotatedEllipse(bmp, centre, 2 * radius, 2 * radius, 0, Color32FromColor(fill),
+                               DrawFlags::FillWithEdge);
+            DrawRotatedEllipse(bmp, centre, 2 * radius, 2 * radius, 0, Color32FromColor(edge), DrawFlags::Outline);
+        } else {
+            const double a = slice.From * std::numbers::pi / 180, b = slice.To * std::numbers::pi / 180;
+            DrawPie(bmp, centre, radius, a, b, Color32FromColor(fill), DrawFlags::FillWithEdge);
+            DrawPie(bmp, centre, radius, a, b, Color32FromColor(edge), DrawFlags::Outline);
+        }
+    }
+    drawLegend(bmp);
+}
+
+void TKXPieChart::drawLegend(Bitmap32 &bmp)
+{
+    if (!m_legend.Visible || m_legendBox.isEmpty())
+        return;
+    graph::FillFramedBox(bmp, m_legendBox, GetPlotColor(), AxisX()->GetColor());
+    const double total = GetTotal();
+    const int x0 = m_legendBox.left() + m_legend.LabelSpacing + 2;
+    int top = m_legendBox.top() + m_legend.LabelSpacing;
+    bmp.setFont(m_legend.LabelFont);
+    for (TKXPiePiece *p : VisiblePieces()) {
+        graph::FillFramedBox(bmp, QRect(x0, top + 2, m_swatch, m_swatch), p->GetColor(), p->GetOutlineColor());
+        QRect r(x0 + m_swatch + 5, top, m_legendBox.width(), m_tallest);
+        DrawTextAA(bmp, LegendText(*p, total), 2, Color32FromColor(m_legend.LabelFont.color), r, 0);
+        top += m_tallest + m_legend.LabelSpacing;
+    }
+}

@@ -1,0 +1,141 @@
+// The pie chart view: the angles of its slices, the blank disc of an empty
+// pie, the legend's texts and place, and the size it asks for.
+#include "graph/GraphPixels.h"
+#include "graph/GraphRenderer.h"
+#include "graph/KXPieChart.h"
+
+#include <gtest/gtest.h>
+
+using namespace graphtest;
+
+namespace {
+
+TKXPiePiece *addPiece(TKXPieChart &chart, double value, const QString &text = {}, TColor color = Colors::clRed)
+{
+    auto *p = new TKXPiePiece(&chart);
+    p->SetPieValue(value);
+    p->SetText(text);
+    p->SetColor(color);
+    return p;
+}
+
+} // namespace
+
+TEST(PieChart, SlicesTurnCounterClockwiseFromTheRightInListOrder)
+{
+    TKXPieChart chart;
+    TKXPiePiece *hidden = addPiece(chart, 5);
+    hidden->SetVisible(false);
+    TKXPiePiece *a = addPiece(chart, 1), *b = addPiece(chart, 1), *c = addPiece(chart, 2);
+    EXPECT_DOUBLE_EQ(chart.GetTotal(), 4) << "hidden pieces are not counted";
+    const auto slices = chart.Slices();
+    ASSERT_EQ(slices.size(), 3u);
+    const struct {
+        TKXPiePiece *piece;
+        double from, to;
+    } expected[] = {{a, 0, 90}, {b, 90, 180}, {c, 180, 360}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(slices[i].Piece, expected[i].piece);
+        EXPECT_DOUBLE_EQ(slices[i].From, expected[i].from);
+        EXPECT_DOUBLE_EQ(slices[i].To, expected[i].to);
+    }
+
+    // Drawn: the first slice (0..90) fills the upper right quarter, the
+    // third (180..360) the lower half.
+    TKXPieLegend legend = chart.Legend();
+    legend.Visible = false;
+    chart.SetLegend(legend);
+    a->SetColor(Colors::clBlue);
+    c->SetColor(Colors::clLime);
+    chart.resize(120, 120);
+    const QImage picture = chart.Picture();
+    const int cx = chart.AxisX()->ValueToPixel(0), cy = chart.AxisY()->ValueToPixel(0);
+    const int r = chart.AxisX()->ValueToPixel(1) - cx;
+    ASSERT_GT(r, 20);
+    EXPECT_EQ(QColor(picture.pixel(cx + r / 2, cy - r / 2)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(picture.pixel(cx, cy + r / 2)), QColor(Qt::green));
+    EXPECT_EQ(QColor(picture.pixel(cx - r / 2, cy - r / 2)), QColor(Qt::red)) << "the second slice";
+}
+
+TEST(PieChart, ZeroTotalDrawsOneWhiteDiscWithABlackOutline)
+{
+    TKXPieChart chart;
+    addPiece(chart, 0);
+    addPiece(chart, 0);
+    const auto slices = chart.Slices();
+    ASSERT_EQ(slices.size(), 1u);
+    EXPECT_EQ(slices[0].Piece, nullptr);
+    chart.SetColor(Colors::clSilver);
+    chart.resize(200, 120);
+    const QImage picture = chart.Picture();
+    const int cx = chart.AxisX()->ValueToPixel(0), cy = chart.AxisY()->ValueToPixel(0);
+    const int r = chart.AxisX()->ValueToPixel(1) - cx;
+    EXPECT_EQ(QColor(picture.pixel(cx, cy)), QColor(Qt::white));
+    EXPECT_EQ(QColor(picture.pixel(cx + r / 2, cy + r / 3)), QColor(Qt::white));
+    EXPECT_LT(QColor(picture.pixel(cx + r, cy)).lightness(), 128) << "the outline";
+}
+
+TEST(PieChart, LegendTextsInEachFormat)
+{
+    const struct {
+        const char *text;
+        double value, total;
+        TKXPieLegendLabelFormat format;
+        const char *mask;
+        const char *expected;
+    } cases[] = {
+        {"Rent", 25, 100, lfPercent, "", "Rent 25%"},
+        {"Rent", 25, 100, lfDecimal, "", "Rent 0.25"},
+        {"Rent", 25, 100, lfFraction, "", "Rent 1/4"},
+        {"Rent", 25, 100, lfDataValues, "", "Rent 25"},
+        {"Rent", 25, 100, lfLabelOnly, "", "Rent"},
+        {"", 25, 100, lfPercent, "", "25%"},
+        {"Rent", 25, 0, lfPercent, "", "Rent ????"},
+        {"Rent", 25, 0, lfDecimal, "", "Rent ????"},
+        {"Rent", 25, 0, lfFraction, "", "Rent ????"},
+        {"Rent", 25, 0, lfDataValues, "", "Rent 25"},
+        {"Big", 1234567, 0, lfDataValues, "", "Big 1.23e+06"},
+        {"Rent", 1250, 5000, lfDataValues, "$#,###.##", "Rent $1,250.00"},
+        {"Food", 1, 3, lfPercent, "", "Food 33.3%"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TKXPieChart::LegendText(QString::fromUtf8(c.text), c.value, c.total, c.format,
+                                          QString::fromUtf8(c.mask), 0, TKXNumberStyle{}),
+                  QString::fromUtf8(c.expected))
+            << c.text << " " << c.value << "/" << c.total << " format " << c.format;
+}
+
+TEST(PieChart, LegendTakesRoomBesideThePieAndPushesTheTitle)
+{
+    TKXPieChart chart;
+    addPiece(chart, 1, QStringLiteral("Rent"));
+    addPiece(chart, 3, QStringLiteral("Food"));
+    chart.SetTitle(QStringLiteral("Budget"));
+    chart.resize(300, 300);
+    for (TKXPieLegendAlign align : {lpLeft, lpRight, lpTop, lpBottom}) {
+        TKXPieLegend legend = chart.Legend();
+        legend.LegendAlign = align;
+        chart.SetLegend(legend);
+        chart.Render();
+        const QRect box = chart.LegendBox();
+        const QRect plot = chart.GetPlotRect().ToQRect();
+        ASSERT_FALSE(box.isEmpty()) << align;
+        EXPECT_FALSE(box.intersects(plot)) << "align " << align;
+        EXPECT_TRUE(QRect(0, 0, 300, 300).contains(box)) << "align " << align;
+        if (align == lpTop)
+            EXPECT_LE(chart.CurrentLayout().TitleBox.bottom(), box.top()) << "the title goes above the legend";
+    }
+}
+
+TEST(PieChart, AutoSizeGivesThePieItsSize)
+{
+    TKXPieChart chart;
+    addPiece(chart, 1, QStringLiteral("Rent"));
+    addPiece(chart, 3, QStringLiteral("Food and other things"));
+    chart.SetPieSize(120);
+    chart.SetAutoSize(true);
+    chart.Render();
+    EXPECT_EQ(chart.GetPlotRect().Width(), 120);
+    EXPECT_EQ(chart.GetPlotRect().Height(), 120);
+    EXPECT_GE(chart.width(), 120 + chart.LegendSize().width()) << "the legend fits beside the pie";
+}

@@ -1,0 +1,168 @@
+// The "piechart" and "BarChart" objects: their elements read and written
+// back, and the views they fill from the problem's values.
+#include "graph/KXBarChart.h"
+#include "graph/KXPieChart.h"
+#include "graphing/QMXBarChart.h"
+#include "graphing/QMXPieChart.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+template <class Object, class View> struct ChartSetup {
+    std::unique_ptr<QWidget> view; // outlives the problem, as its host does
+    TQMXProblem problem;
+    QPointer<Object> chart;
+
+    ChartSetup(TQMXObjectKind kind, const QByteArray &xml)
+    {
+        chart = qobject_cast<Object *>(problem.ObjectManager()->AddObject(kind, QStringLiteral("C1")));
+        EXPECT_TRUE(chart) << "the tag makes the chart, not a placeholder";
+        if (chart)
+            chart->LoadFromBytes(xml);
+    }
+    View *Place()
+    {
+        view.reset(chart->CreateControl(nullptr, {}, {}));
+        int shift = 0;
+        chart->PrepareControl(nullptr, view.get(), shift);
+        auto *v = qobject_cast<View *>(view.get());
+        if (v)
+            v->Render();
+        return v;
+    }
+    QString Written() const { return QString::fromUtf8(chart->SaveToBytes()); }
+};
+
+using PieSetup = ChartSetup<TQMXPieChart, TKXPieChart>;
+using BarSetup = ChartSetup<TQMXBarChart, TKXBarChart>;
+
+QStringList legendTexts(TKXPieChart &view)
+{
+    QStringList out;
+    for (TKXPiePiece *p : view.VisiblePieces())
+        out << view.LegendText(*p, view.GetTotal());
+    return out;
+}
+
+} // namespace
+
+TEST(PieChartContent, FillsTheViewFromTheSlices)
+{
+    PieSetup s(TQMXObjectKind::PieChart, R"(<piechart name="C1" size="medium" title="Monthly budget">
+        <legend labelformat="decimal" align="right"/>
+        <data desc="Rent" color="clBlue" value="2*50"/>
+        <data desc="Food" value="300"/>
+        <data desc="Broken" color="clGreen" value="1/+"/>
+    </piechart>)");
+    TKXPieChart *view = s.Place();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetPieSize(), 120);
+    EXPECT_EQ(view->GetTitle(), "Monthly budget");
+    EXPECT_FALSE(view->isEnabled());
+    ASSERT_EQ(view->GetPieceCount(), 3);
+    EXPECT_EQ(view->GetPiece(0)->GetColor(), Colors::clBlue);
+    EXPECT_EQ(view->GetPiece(1)->GetColor(), Colors::clRed) << "a slice without colour is red";
+    EXPECT_EQ(view->Legend().LabelFormat, lfFraction) << "the word \"decimal\" shows fractions";
+    EXPECT_EQ(legendTexts(*view), QStringList({"Rent 1/4", "Food 3/4", "Broken 0/400"}))
+        << "a slice that fails is worth 0";
+    EXPECT_EQ(view->GetPlotRect().Width(), 120) << "the view took its size";
+
+    const QString written = s.Written();
+    for (const char *part : {R"(size="medium")", R"(labelformat="decimal")", R"(desc="Food" color="clRed" value="300")"})
+        EXPECT_TRUE(written.contains(QString::fromUtf8(part))) << part << "\n" << written.toStdString();
+    EXPECT_FALSE(written.contains("align")) << "right is the default";
+    TQMXPieChart again;
+    again.LoadFromBytes(written.toUtf8());
+    EXPECT_EQ(QString::fromUtf8(again.SaveToBytes()), written);
+}
+
+TEST(PieChartContent, LegendFormatWordsAndDefaults)
+{
+    const struct {
+        const char *legend;
+        TKXPieLegendLabelFormat format;
+        const char *written;
+    } cases[] = {
+        {"", lfPercent, R"(labelformat="percent")"},
+        {"<legend/>", lfDecimal, R"(labelformat="fraction")"},
+        {R"(<legend labelformat="fraction"/>)", lfDecimal, R"(labelformat="fraction")"},
+        {R"(<legend labelformat="datavalues"/>)", lfDataValues, R"(labelformat="datavalues")"},
+        {R"(<legend labelformat="lableonly" align="top" visible="false"/>)", lfLabelOnly, R"(align="top" labelformat="lableonly")"},
+    };
+    for (const auto &c : cases) {
+        PieSetup s(TQMXObjectKind::PieChart,
+                   QByteArray("<piechart name=\"C1\">") + c.legend + "<data desc=\"A\" value=\"1\"/></piechart>");
+        EXPECT_EQ(s.chart->Legend.LabelFormat, c.format) << c.legend;
+        EXPECT_TRUE(s.Written().contains(QString::fromUtf8(c.written))) << c.legend << "\n" << s.Written().toStdString();
+    }
+}
+
+TEST(PieChartContent, AnEmptyChartShowsAWhiteDisc)
+{
+    PieSetup s(TQMXObjectKind::PieChart, R"(<piechart name="C1"/>)");
+    TKXPieChart *view = s.Place();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetPieSize(), 60);
+    ASSERT_EQ(view->Slices().size(), 1u);
+    EXPECT_EQ(view->Slices()[0].Piece, nullptr);
+    EXPECT_FALSE(s.Written().contains("size="));
+}
+
+TEST(BarChartContent, FillsTheViewAndLeavesOutABarThatFails)
+{
+    BarSetup s(TQMXObjectKind::BarChart, R"(<BarChart name="C1" grid="1" legend="1" title="Spending" barwidth="30" bargap="50">
+        <axis title="Dollars" min="0" max="2000" tickspacing="250" labelspacing="2"/>
+        <bar color="clRed" value="1200" text="Rent"/>
+        <bar color="clBlue" value="1/+" text="Broken"/>
+        <bar color="clGreen" value="300*2" text="Food"/>
+        <bar value="5" text="Hidden" hide="1"/>
+    </BarChart>)");
+    TKXBarChart *view = s.Place();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->Bars().size(), 2);
+    EXPECT_EQ(view->Bars()[1]->GetText(), "Food");
+    EXPECT_EQ(view->Bars()[1]->GetBarValue(), 600);
+    EXPECT_EQ(view->GetBarSize(), 30);
+    EXPECT_DOUBLE_EQ(view->GetBarGap(), 0.5);
+    EXPECT_EQ(view->Axis()->GetMaximum(), 2000);
+    EXPECT_EQ(view->Axis()->GetTitle(), "Dollars");
+    EXPECT_EQ(view->GetPlotRect().Width(), 2 * 30 + 30) << "two bars of 30 with 15-pixel gaps";
+    EXPECT_TRUE(s.problem.Log().join("\n").contains("Error creating bar <Broken> for graph C1."))
+        << s.problem.Log().join("\n").toStdString();
+
+    const QString written = s.Written();
+    EXPECT_TRUE(written.contains(R"(hide="1")")) << written.toStdString();
+    TQMXBarChart again;
+    again.LoadFromBytes(written.toUtf8());
+    EXPECT_EQ(QString::fromUtf8(again.SaveToBytes()), written);
+}
+
+TEST(BarChartContent, DefaultsOrientationAndAxisErrors)
+{
+    BarSetup bare(TQMXObjectKind::BarChart, R"(<BarChart name="C1"><bar value="10"/></BarChart>)");
+    EXPECT_FALSE(bare.chart->Grid) << "absent flags are off";
+    EXPECT_FALSE(bare.chart->Legend);
+    TKXBarChart *view = bare.Place();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->Axis()->GetMinimum(), 0);
+    EXPECT_EQ(view->Axis()->GetMaximum(), 100);
+    EXPECT_EQ(view->Axis()->GetTickSpacing(), 5);
+    EXPECT_EQ(view->Axis()->GetLabelSpacing(), 2);
+
+    TQMXBarChart fresh;
+    EXPECT_TRUE(QString::fromUtf8(fresh.SaveToBytes()).contains(R"(grid="1" legend="1")"));
+
+    BarSetup lying(TQMXObjectKind::BarChart,
+                   R"(<BarChart name="C1" orientation="Horizontal"><axis min="0" max="1/+" tickspacing="5"/><bar value="10"/></BarChart>)");
+    TKXBarChart *h = lying.Place();
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->GetOrientation(), barHorizontal);
+    EXPECT_EQ(h->Axis(), h->AxisX());
+    EXPECT_TRUE(lying.Written().contains(R"(orientation="horizontal")"));
+    EXPECT_TRUE(lying.problem.Log().join("\n").contains("Error in object C1 setting axis max"));
+}

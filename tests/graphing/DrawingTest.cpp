@@ -1,0 +1,251 @@
+// Drawing on an XY graph control: the tools turn presses into objects, the
+// manager finds, selects, moves and clears them, the factory makes them,
+// and edit models and drawn objects convert into each other.
+#include "graph/GraphCursor.h"
+#include "graph/KXGraphAxis.h"
+#include "graphing/GraphManager.h"
+#include "graphing/GraphObjectFactory.h"
+#include "graphing/GraphShapes.h"
+#include "graphing/GraphTools.h"
+#include "graphing/GraphingKinds.h"
+#include "graphing/QMXXYGraphControl.h"
+#include "graphing/QMXXYGraphEditObject.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+// A 320 x 320 graph, both axes from -10 to 10, without snapping.
+struct Surface {
+    TQMXXYGraphControl control;
+    TGraphManager *manager = control.Manager();
+
+    Surface()
+    {
+        control.resize(320, 320);
+        control.AxisX()->SetRange(-10, 10);
+        control.AxisY()->SetRange(-10, 10);
+        control.Render();
+        manager->SnapMode = TGraphManager::smNone;
+    }
+    // A press of the drawing cursor at a graph position.
+    void Press(double x, double y)
+    {
+        manager->CursorMoved(x, y, gbMouseDown);
+    }
+    // The graph value `pixels` to the right of x.
+    double Right(double x, int pixels) const
+    {
+        return control.AxisX()->PixelToValue(control.AxisX()->ValueToPixel(x) + pixels);
+    }
+    IEditableGraphObject *Add(int kind, std::vector<TKXGraphPt> points, int tag = -1)
+    {
+        IEditableGraphObject *object = control.Factory()->CreateObject(&control, kind);
+        for (const TKXGraphPt &p : points)
+            object->AddPoint()->SetValue(p);
+        object->GetObject()->SetTag(tag);
+        return object;
+    }
+};
+
+} // namespace
+
+TEST(DrawingTools, TwoLineClicksGiveASelectedLine)
+{
+    Surface s;
+    s.manager->SelectTool(tkLine);
+    EXPECT_EQ(s.manager->GetPrompt(), TGraphObjectFactory::GetPrompt(101));
+    ASSERT_TRUE(s.manager->Cursor());
+    EXPECT_TRUE(s.manager->Cursor()->GetVisible());
+    s.Press(1, 2);
+    EXPECT_EQ(s.manager->GetPrompt(), TGraphObjectFactory::GetPrompt(102));
+    s.Press(1, 2); // the same place again adds nothing
+    EXPECT_EQ(s.manager->Tool()->ClickCount(), 1);
+    s.Press(3.25, -1.0 / 3);
+    EXPECT_EQ(s.manager->ToolKind(), tkSelect);
+    ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1);
+    IEditableGraphObject *line = s.manager->GetDrawnObject(0);
+    EXPECT_EQ(s.manager->GetSelectedObject(), line);
+    EXPECT_EQ(line->GetKind(), okLine);
+    EXPECT_EQ(line->GetObject()->GetTag(), -1);
+    EXPECT_EQ(line->GetColor(), GraphColors::Default);
+    EXPECT_FALSE(s.manager->Cursor()->GetVisible());
+    // The point keeps its full precision.
+    EXPECT_EQ(line->GetPoint(1)->YExpr, "-0.333333333333333");
+}
+
+TEST(DrawingTools, EachToolMakesItsKindWithItsClicks)
+{
+    struct Case {
+        int tool;
+        int clicks;
+        int kind;
+        TColor color;
+    };
+    const Case cases[] = {
+        {tkLine, 2, okLine, GraphColors::Default},          {tkCircle, 2, okCircle, GraphColors::Default},
+        {tkParabolaUpDown, 2, okParabolaUpDown, GraphColors::Default},
+        {tkParabolaLeftRight, 2, okParabolaLeftRight, GraphColors::Default},
+        {tkPoint, 1, okPoint, GraphColors::Point},          {tkTriangle, 3, okTriangle, GraphColors::Default},
+        {tkRectangle, 2, okRectangle, GraphColors::Rectangle}, {tkCurve3, 3, okCurve3, GraphColors::Default},
+        {tkCurve4, 4, okCurve4, GraphColors::Default},      {tkArrow, 2, okArrow, GraphColors::Arrow},
+        {tkDblArrow, 2, okDblArrow, GraphColors::DblArrow}, {tkRegion, 1, okRegion, GraphColors::Region},
+    };
+    for (const Case &c : cases) {
+        Surface s;
+        s.manager->SelectTool(c.tool);
+        for (int i = 0; i < c.clicks; ++i) {
+            EXPECT_EQ(s.manager->GetDrawnObjectCount(), 0) << "tool " << c.tool << " after " << i << " clicks";
+            s.Press(i - 2, i * i - 3);
+        }
+        ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1) << "tool " << c.tool;
+        IEditableGraphObject *object = s.manager->GetDrawnObject(0);
+        EXPECT_EQ(object->GetKind(), c.kind) << "tool " << c.tool;
+        EXPECT_EQ(object->GetPointCount(), c.clicks) << "tool " << c.tool;
+        EXPECT_EQ(object->GetColor(), c.color) << "tool " << c.tool;
+    }
+}
+
+TEST(DrawingTools, PolygonClosesNearItsFirstPointOrOnEsc)
+{
+    for (const int pixels : {7, 8}) {
+        Surface s;
+        s.manager->SelectTool(tkPolygon);
+        s.Press(0, 0);
+        s.Press(5, 0);
+        s.Press(5, 5);
+        EXPECT_EQ(s.manager->GetPrompt(), TGraphObjectFactory::GetPrompt(126));
+        s.Press(s.Right(0, pixels), 0);
+        if (pixels == 7) {
+            ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1);
+            EXPECT_EQ(s.manager->GetDrawnObject(0)->GetPointCount(), 3) << "the closing click is not a point";
+        } else {
+            EXPECT_EQ(s.manager->GetDrawnObjectCount(), 0);
+            EXPECT_EQ(s.manager->Tool()->ClickCount(), 4);
+        }
+    }
+    Surface s;
+    s.manager->SelectTool(tkPolygon);
+    s.Press(0, 0);
+    s.Press(5, 0);
+    EXPECT_FALSE(s.control.KeyDown(Qt::Key_Escape, {})) << "Esc is not used with two clicks";
+    EXPECT_EQ(s.manager->GetDrawnObjectCount(), 0) << "two clicks make no polygon";
+    s.Press(5, 5);
+    EXPECT_TRUE(s.control.KeyDown(Qt::Key_Escape, {}));
+    ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1);
+    EXPECT_EQ(s.manager->GetDrawnObject(0)->GetPointCount(), 3);
+    EXPECT_EQ(s.manager->ToolKind(), tkSelect);
+    EXPECT_EQ(s.manager->GetSelectedObject(), s.manager->GetDrawnObject(0));
+}
+
+TEST(DrawingTools, PressesOfTheControlReachTheToolWhereTheCursorIs)
+{
+    Surface s;
+    s.manager->SnapMode = TGraphManager::smGrid;
+    s.control.AxisX()->SetTickSpacing(1);
+    s.control.AxisY()->SetTickSpacing(1);
+    s.manager->SelectTool(tkPoint);
+    const int px = s.control.AxisX()->ValueToPixel(2.2), py = s.control.AxisY()->ValueToPixel(-3.9);
+    s.control.MouseMove(Qt::NoButton, {}, px, py);
+    s.control.MouseDown(Qt::LeftButton, {}, px, py);
+    s.control.MouseUp(Qt::LeftButton, {}, px, py);
+    ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1);
+    EXPECT_EQ(s.manager->GetDrawnObject(0)->GetPoint(0)->XExpr, "2") << "snapped to the grid";
+    EXPECT_EQ(s.manager->GetDrawnObject(0)->GetPoint(0)->YExpr, "-4");
+    EXPECT_EQ(s.manager->GetCursorText(), "");
+}
+
+TEST(GraphManager, FindsSelectsDragsAndClears)
+{
+    Surface s;
+    IEditableGraphObject *line = s.Add(okLine, {{-5, 0}, {5, 0}});
+    IEditableGraphObject *point = s.Add(okPoint, {{s.Right(0, 4), 0}});
+    IEditableGraphObject *given = s.Add(okCircle, {{0, 0}, {3, 0}}, 0);
+    EXPECT_EQ(s.manager->GetDrawnObjectCount(), 2) << "a given object is not the student's";
+    EXPECT_EQ(s.manager->FindObjectAt(0, 0), point) << "a point wins over a nearer line";
+    EXPECT_EQ(s.manager->FindObjectAt(-4, 0), line);
+    const double sixPixels = s.control.AxisY()->PixelToValue(s.control.AxisY()->ValueToPixel(0) - 6);
+    EXPECT_EQ(line->HitDistance(-4, sixPixels), 6);
+    EXPECT_EQ(s.manager->FindObjectAt(-4, sixPixels), nullptr);
+    EXPECT_EQ(s.manager->FindObjectAt(0, 3), nullptr) << "the given circle is never found";
+
+    s.manager->SelectDrawnObject(line);
+    EXPECT_EQ(s.manager->GetSelectedObject(), line);
+    // A drag far beyond the plot stops the line at the edge of the range.
+    s.manager->GraphClicked(-4, 0);
+    s.manager->GraphMouseMoved({}, 1e300, -1e300);
+    EXPECT_EQ(line->GetPoint(0)->XExpr, "0");
+    EXPECT_EQ(line->GetPoint(1)->XExpr, "10");
+    EXPECT_EQ(line->GetPoint(1)->YExpr, "-10");
+    s.manager->GraphMouseUp();
+
+    int key = Qt::Key_Delete;
+    s.manager->ToolKeyDown(key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(s.manager->GetDrawnObjectCount(), 1);
+    s.manager->ClearDrawnObjects();
+    EXPECT_EQ(s.manager->GetDrawnObjectCount(), 0);
+    EXPECT_EQ(s.control.GetPlotCount(), 1) << "the given circle stays";
+    EXPECT_EQ(dynamic_cast<IEditableGraphObject *>(s.control.GetPlot(0)), given);
+}
+
+TEST(DrawnShapes, HitTests)
+{
+    Surface s;
+    const double px = s.control.AxisX()->PixelSpanToValue(1);
+    IEditableGraphObject *circle = s.Add(okCircle, {{0, 0}, {4, 0}});
+    EXPECT_EQ(circle->HitDistance(0, 0), -1) << "its centre is not on it";
+    EXPECT_EQ(circle->HitDistance(0, 4 + 3 * px), 3);
+    IEditableGraphObject *vertical = s.Add(okLine, {{2, 2}, {2, 2}});
+    EXPECT_EQ(vertical->HitDistance(2, -8), 0) << "a line of one point is hit along its vertical";
+    IEditableGraphObject *triangle = s.Add(okTriangle, {{0, 0}, {4, 0}, {0, 4}});
+    EXPECT_EQ(triangle->HitDistance(1, 1), 0);
+    EXPECT_EQ(triangle->HitDistance(-px, 1), -1);
+    IEditableGraphObject *rectangle = s.Add(okRectangle, {{0, 0}, {4, 4}});
+    EXPECT_EQ(rectangle->HitDistance(2, 2), 0);
+    EXPECT_EQ(rectangle->HitDistance(-2 * px, 2), 2) << "a rectangle is hit from outside near its edge";
+    IEditableGraphObject *curve = s.Add(okCurve3, {{0, 0}, {1, 1}, {2, 0}});
+    EXPECT_EQ(curve->HitDistance(1, 1), 0);
+    EXPECT_EQ(s.Add(okLine, {{0, 0}})->HitDistance(0, 0), -1) << "a line needs two points";
+}
+
+TEST(GraphObjectFactory, KindsPromptsAndColours)
+{
+    TGraphObjectFactory factory;
+    QObject owner;
+    EXPECT_EQ(factory.CreateObject(&owner, 14), nullptr);
+    EXPECT_EQ(factory.CreateTool(16), nullptr);
+    EXPECT_EQ(factory.CreateTool(0), nullptr);
+    EXPECT_TRUE(TGraphObjectFactory::GetPrompt(99).isEmpty());
+    EXPECT_TRUE(TGraphObjectFactory::GetPrompt(127).isEmpty());
+    EXPECT_EQ(TGraphObjectFactory::GetPrompt(117), TGraphObjectFactory::GetPrompt(114));
+    EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkPoint), Color32(255, 0, 0, 150));
+    EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkLine), Color32(0, 0, 255, 150));
+    EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkRegion), Color32(64, 128, 255));
+}
+
+TEST(EditObjectsAndDrawnObjects, ConvertBothWaysForEveryKind)
+{
+    Surface s;
+    const char *types[] = {"line",    "circle", "parabola", "point",  "triangle", "rectangle",
+                           "polygon", "curve3", "curve4",   "arrow1", "arrow2",   "region"};
+    for (const char *type : types) {
+        std::unique_ptr<TQMXXYGraphEditObject> model = CreateEditObjectOfType(QLatin1String(type), nullptr);
+        ASSERT_TRUE(model) << type;
+        for (int i = 0; i < 3; ++i)
+            model->AddPoint()->SetValue({i + 0.123456789012345, -i / 3.0});
+        model->Dashed = 1;
+        IEditableGraphObject *drawn = model->CreateGraphObject(s.manager);
+        ASSERT_TRUE(drawn) << type;
+        EXPECT_EQ(drawn->GetObject()->GetTag(), -1) << type;
+        std::unique_ptr<TQMXXYGraphEditObject> back = TQMXXYGraphEditObject::FromDrawnObject(*drawn, nullptr);
+        ASSERT_TRUE(back) << type;
+        EXPECT_EQ(back->TypeName.toLower(), QString::fromLatin1(type)) << type;
+        EXPECT_EQ(back->GetPoint(2)->XExpr, model->GetPoint(2)->XExpr) << type;
+        EXPECT_EQ(back->GetPoint(2)->YExpr, "-0.666666666666667") << type;
+        const bool styled = drawn->GetLineStyle() != kNoLineStyle;
+        EXPECT_EQ(back->Dashed, styled ? 1 : 0) << type;
+    }
+    EXPECT_EQ(s.manager->GetDrawnObjectCount(), int(std::size(types)));
+}

@@ -1,0 +1,96 @@
+// The drawing grapher from the host program on the supply-shift example
+// (demand P = 180 - 2Q, supply P = 20 + 2Q, a tax of 40: the new supply is
+// P = 60 + 2Q). The graph control is 320 x 320: Q = 0 is pixel column 41,
+// Q = 40 column 172; P = 0 is row 290, P = 60 row 212, P = 140 row 107.
+// Two clicks of the line tool draw a line; Enter grades it; the review data
+// keeps it and brings it back on the next visit; the last try freezes it.
+#include "player/HostRunner.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostrunner::gets;
+
+// "x,y x,y" of the first line in the drawing's review element.
+QString drawnLine(const QString &xml)
+{
+    const QRegularExpression point(QStringLiteral("<point x=\"([^\"]*)\" y=\"([^\"]*)\"/>"));
+    const int at = int(xml.indexOf(QStringLiteral("name=\"G1\"")));
+    if (at < 0)
+        return QStringLiteral("<none>");
+    QStringList points;
+    for (auto it = point.globalMatch(xml.mid(at)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        points << m.captured(1) + u',' + m.captured(2);
+    }
+    return points.join(u' ');
+}
+
+// The result the control posted (its second argument; the first is the
+// time spent).
+QString posted(const QList<QJsonObject> &lines)
+{
+    const QJsonArray args = hostrunner::event(lines, "OnResultsPosted").value(QStringLiteral("args")).toArray();
+    return args.size() == 2 ? args[1].toString() : QStringLiteral("<none>");
+}
+
+QStringList drawLine(int x1, int y1, int x2, int y2)
+{
+    return {QStringLiteral("hover market %1,%2").arg(x1).arg(y1), QStringLiteral("click market %1,%2").arg(x1).arg(y1),
+            QStringLiteral("hover market %1,%2").arg(x2).arg(y2), QStringLiteral("click market %1,%2").arg(x2).arg(y2)};
+}
+
+class HostDrawing : public hostrunner::CoursePageTest
+{
+protected:
+    HostDrawing() : CoursePageTest(QStringLiteral(QB_EXAMPLES_DIR)) {}
+    QList<QJsonObject> play(const QStringList &script)
+    {
+        return playFrom(QStringLiteral("/files/problems/supply-shift.qmx"), script);
+    }
+};
+
+} // namespace
+
+TEST_F(HostDrawing, ARightLinePostsOneAndComesBackWithTheReviewData)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    QStringList script = drawLine(41, 212, 172, 107);
+    script << QStringLiteral("get ReviewData") << QStringLiteral("key Enter");
+    const QList<QJsonObject> first = play(script);
+    const QStringList saved = gets(first, "ReviewData");
+    ASSERT_EQ(saved.size(), 1) << hostrunner::dump(first).toStdString();
+    EXPECT_EQ(drawnLine(saved[0]), "0,60 40,140");
+    EXPECT_EQ(posted(first), "1");
+
+    // The next visit shows the saved line on the graph: grading it again
+    // reads it from the graph.
+    server.reset();
+    acceptSubmits();
+    serveSaved(saved[0]);
+    const QList<QJsonObject> second = play({QStringLiteral("get ReviewData")});
+    const QStringList back = gets(second, "ReviewData");
+    ASSERT_EQ(back.size(), 1) << hostrunner::dump(second).toStdString();
+    EXPECT_EQ(drawnLine(back[0]), "0,60 40,140");
+}
+
+TEST_F(HostDrawing, WrongSideTwiceFreezesTheDrawing)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    // P = 2Q lies right of the old supply curve.
+    QStringList script = drawLine(41, 290, 172, 185);
+    script << QStringLiteral("key Enter") << QStringLiteral("click btnDone") << QStringLiteral("focus market")
+           << QStringLiteral("key Enter");
+    // After the last try another line cannot be drawn.
+    script << drawLine(41, 212, 172, 107) << QStringLiteral("get ReviewData");
+    const QList<QJsonObject> lines = play(script);
+    EXPECT_EQ(posted(lines), "0");
+    const QStringList data = gets(lines, "ReviewData");
+    ASSERT_EQ(data.size(), 1) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(drawnLine(data[0]), "0,0 40,80");
+}
