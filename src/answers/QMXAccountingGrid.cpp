@@ -2,6 +2,7 @@
 
 #include "answers/KXGridGuard.h"
 #include "answers/PopupListbox.h"
+#include "answers/QMXAnswerLook.h"
 #include "answers/QMXAccountingInPlaceEdit.h"
 #include "answers/QMXAccountingTable.h"
 
@@ -220,8 +221,7 @@ void TQMXAccountingGrid::onFocusChanged(QWidget *old, QWidget *now)
 TKXInplaceEdit *TQMXAccountingGrid::CreateEditor()
 {
     auto *editor = new TQMXAccountingInPlaceEdit(this);
-    // The problem has no colour of its own for the active accounting cell.
-    editor->SetFrameColor(Qt::black);
+    editor->SetFrameColor(TQMXAnswerLook::AccountingEditorColor(m_table ? m_table->Problem() : nullptr));
     editor->OnGetPickListItems = [this](int col, int row, QStringList &items) { fillPickList(col, row, items); };
     editor->setFont(Font().toQFont());
     return editor;

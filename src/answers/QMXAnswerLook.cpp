@@ -20,6 +20,11 @@ QColor TQMXAnswerLook::AnsweredColor(const TQMXProblem *problem)
     return problem ? toColor(problem->DisplaySettings.LockedInputColor) : QColor(217, 226, 241);
 }
 
+QColor TQMXAnswerLook::AccountingEditorColor(const TQMXProblem *problem)
+{
+    return problem ? toColor(problem->DisplaySettings.ActiveAccountingColor) : QColor(Qt::black);
+}
+
 QColor TQMXAnswerLook::Background(const TQMXProblem *problem, bool locked)
 {
     return locked ? AnsweredColor(problem) : QColor(Qt::white);

@@ -27,6 +27,7 @@ public:
     // The problem's colours, or their defaults without a problem.
     static QColor ActiveBorderColor(const TQMXProblem *problem); // RGB(51, 102, 204)
     static QColor AnsweredColor(const TQMXProblem *problem);     // RGB(217, 226, 241)
+    static QColor AccountingEditorColor(const TQMXProblem *problem); // black
     // The corner mark of a locked wrong answer.
     static QColor MarkerColor() { return QColor(191, 35, 36); }
     // The caption of a correct choice shown after the last try.

@@ -68,8 +68,8 @@ void TQMXFormula::ApplySettings(TKXEqDocument &doc) const
     if (TQMXProblem *p = Problem()) {
         doc.EmptyBoxPen.color = TColor(p->DisplaySettings.InputBorderColor & 0xFFFFFF);
         doc.Numbers = p->Numbers;
+        doc.SetItalicizeVariables(p->DisplaySettings.ItalicVariables);
     }
-    doc.SetItalicizeVariables(false);
 }
 
 QWidget *TQMXFormula::CreateControl(QWidget *view, const QStringList &, const QString &)

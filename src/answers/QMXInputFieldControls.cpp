@@ -175,8 +175,10 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
         problem->AddPossiblePoints(GetMaxPoints());
     auto *editor = new TQMXEqEditorField(this);
     TKXEqDocument &doc = editor->EqDocument();
-    if (problem)
+    if (problem) {
         doc.EmptyBoxPen.color = toTColor(problem->DisplaySettings.InputBorderColor);
+        doc.SetItalicizeVariables(problem->DisplaySettings.ItalicVariables);
+    }
     doc.OnGetVarText = [field = QPointer<TQMXInputField>(this)](TKXEqDocument *, const QString &name, QString &value) {
         if (!field || !field->Problem())
             return;

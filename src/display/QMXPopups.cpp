@@ -149,9 +149,9 @@ TfrmPopupMsg *TfrmPopupMsg::CreateForText(QWidget *owner, TQMXProblem *problem, 
 
 bool TfrmPopupMsg::BannerShown() const { return !m_noBanner && m_bannerLabel->isVisibleTo(const_cast<TfrmPopupMsg *>(this)); }
 
-void TfrmPopupMsg::appendStep(const QString &xml)
+void TfrmPopupMsg::appendStep(const QString &xml, int lineMode)
 {
-    m_panel->AppendContent(xml, 1);
+    m_panel->AppendContent(xml, lineMode);
 }
 
 void TfrmPopupMsg::ShowNextStep()
@@ -159,18 +159,20 @@ void TfrmPopupMsg::ShowNextStep()
     if (!m_message) {
         if (StepIndex < 0) {
             StepIndex = 0;
-            appendStep(wrapBody(m_text));
+            appendStep(wrapBody(m_text), 1);
         }
     } else if (StepIndex + 1 < m_message->GetStepCount()) {
         ++StepIndex;
         const QString name = m_message->GetStep(StepIndex);
         auto *step = m_problem ? dynamic_cast<TQMXStep *>(m_problem->FindStep(name)) : nullptr;
         if (step) {
-            appendStep(step->Content);
+            // Each step joins the text before it as it asks: after a blank
+            // line, on the next line or on the same line.
+            appendStep(step->Content, int(step->NewLineMode));
         } else {
             if (m_problem)
                 m_problem->LogMessage(QStringLiteral("Step with the name ") + name + QStringLiteral(" can not be found."));
-            appendStep(tryAgainXml());
+            appendStep(tryAgainXml(), 1);
         }
     }
     FitSize();

@@ -67,7 +67,7 @@ protected:
 private:
     TfrmPopupMsg(QWidget *owner, TQMXProblem *problem, TQMXMessage *message, const QString &text, bool correct,
                  TQMXBanner banner, bool noBanner, bool hideNeedHelp);
-    void appendStep(const QString &xml);
+    void appendStep(const QString &xml, int lineMode);
     void needHelp();
 
     TQMXProblem *m_problem;

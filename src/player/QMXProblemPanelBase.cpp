@@ -95,6 +95,8 @@ void TQMXProblemPanelBase::setSetting(const QString &name, const QVariant &value
             m_problem->Modes.RandomInitialValues = value.toBool();
         else if (key == QLatin1String("aggressiverecording"))
             m_problem->Modes.AggressiveRecording = value.toBool();
+        else if (key == QLatin1String("recordhintplayback"))
+            m_problem->Modes.RecordHintPlayback = value.toBool();
         else if (key == QLatin1String("usesi"))
             m_problem->SICommaFormatting() = value.toBool();
         else if (key == QLatin1String("decimalcomma"))
@@ -131,6 +133,8 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
     p->Modes.PreviewTestItem = boolSetting("PreviewTestItem");
     p->Modes.RandomInitialValues = boolSetting("RandomInitialValues");
     p->Modes.AggressiveRecording = boolSetting("AggressiveRecording");
+    p->Modes.RecordHintPlayback = boolSetting("RecordHintPlayback");
+    p->DisplaySettings.PanelSeparatorWidth = std::clamp(setting(QStringLiteral("PanelSeparatorWidth"), 1).toInt(), 1, 5);
     p->SICommaFormatting() = boolSetting("useSI");
     p->Numbers.SICommaDecimal = boolSetting("DecimalComma");
     p->Host.HostControl = HostControl;

@@ -524,7 +524,11 @@ void TQMXProblemPanel::Preferences()
     auto *separator = new QSpinBox(&dialog);
     separator->setObjectName(QStringLiteral("spinSeparator"));
     separator->setRange(1, 5);
-    separator->setValue(setting(QStringLiteral("PanelSeparatorWidth"), 1).toInt());
+    // The width belongs to the problem shown; without one there is nothing to set.
+    TQMXProblem *shown = Problem() && !SourceFile.isEmpty() && !IsShowingLoadError() ? Problem() : nullptr;
+    separator->setValue(shown ? shown->DisplaySettings.PanelSeparatorWidth
+                              : setting(QStringLiteral("PanelSeparatorWidth"), 1).toInt());
+    separator->setEnabled(shown != nullptr);
     form->addRow(QStringLiteral("Panel Separator Width"), separator);
     auto *font = new QFontComboBox(&dialog);
     font->setObjectName(QStringLiteral("cboFont"));
@@ -558,13 +562,14 @@ void TQMXProblemPanel::Preferences()
     layout->addWidget(buttons);
     if (Ui::service().execModal(&dialog) != mrOk)
         return;
-    setSetting(QStringLiteral("PanelSeparatorWidth"), separator->value());
+    if (shown) {
+        setSetting(QStringLiteral("PanelSeparatorWidth"), separator->value());
+        shown->DisplaySettings.PanelSeparatorWidth = separator->value();
+    }
     if (size_t(normalNo) < styles.textStyles.size()) {
         styles.textStyles[size_t(normalNo)].fontName = font->currentFont().family();
         styles.textStyles[size_t(normalNo)].size = std::clamp(size->currentText().toInt(), 1, 1638);
     }
-    if (TQMXProblem *p = Problem())
-        p->DisplaySettings.PanelSeparatorWidth = separator->value();
     if (!SourceFile.isEmpty())
         Reload();
 }

@@ -3,6 +3,7 @@
 #include "player/QMXProblemPanel.h"
 #include "problem/QMXProblem.h"
 #include "player/QuillbrightTypes.h"
+#include "player/TempFile.h"
 #include "platform/ui/UiService.h"
 
 #include <QFile>
@@ -465,16 +466,14 @@ void TQuillbrightX::LoadHelpFileMember(const QString &url, const QString &title,
     if (url.isEmpty())
         return;
     TQMXProblemPanel *p = panel();
-    if (!HelpFile.isEmpty()) {
-        QFile::remove(HelpFile);
-        HelpFile.clear();
-    }
-    // Showing a guided solution or sample from a file comes with the guided
-    // help; the panel refuses it until then.
+    // The last guided solution or sample goes before the next one downloads,
+    // so a failed download leaves no stale file behind.
+    RemoveTempFile(HelpFile);
+    HelpFile = DownloadToTempFile(url);
     if (sample)
-        p->ShowSampleProblemFile(url, title);
+        p->ShowSampleProblemFile(HelpFile, title);
     else
-        p->ShowGuidedSolution(url);
+        p->ShowGuidedSolution(HelpFile);
 }
 
 int TQuillbrightX::ExerciseIdGet() const

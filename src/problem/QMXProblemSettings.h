@@ -70,6 +70,10 @@ struct TQMXDisplaySettings
     bool ShowFrameBorders = true;
     int PanelSeparatorWidth = 1;
     bool ArrowMarker = false;
+    // Variables in the equations of answer fields and formulas are drawn italic.
+    bool ItalicVariables = false;
+    // Frame of the accounting table's cell editor.
+    QMXColor ActiveAccountingColor = clBlack;
 };
 
 // What the host tells the problem about itself.

@@ -215,6 +215,10 @@ void TQMXProblem::ReplaySocraticRecord()
                                           "playback stops there and may not be representative of how the problem "
                                           "was left.")
                                .arg(entry));
+                Ui::service().messageDlg(
+                    QStringLiteral("The hint you previously selected which was stored for playback can not be found "
+                                   "anymore.  Your playback may not be representative of how you left the problem."),
+                    MsgKind::Warning, mbOK);
                 break;
             }
             if (Modes.RecordHintPlayback)

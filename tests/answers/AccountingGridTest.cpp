@@ -233,6 +233,19 @@ TEST_F(AccountingGridTest, TypedMinusShowsAsEnDashAndIsStoredAsHyphen)
     EXPECT_EQ(g.editor()->text(), "12x");
 }
 
+TEST_F(AccountingGridTest, EditorFrameTakesTheProblemsAccountingColour)
+{
+    GridSetup plain;
+    plain.show();
+    ASSERT_TRUE(plain.editor());
+    EXPECT_EQ(plain.editor()->FrameColor(), QColor(Qt::black));
+    GridSetup green;
+    green.s.problem.DisplaySettings.ActiveAccountingColor = RGBColor(0, 128, 0);
+    green.show();
+    ASSERT_TRUE(green.editor());
+    EXPECT_EQ(green.editor()->FrameColor(), QColor(0, 128, 0));
+}
+
 TEST_F(AccountingGridTest, PickListOffersABlankAndStoresTheItemIndex)
 {
     GridSetup g;

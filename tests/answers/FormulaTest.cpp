@@ -151,6 +151,11 @@ TEST(FormulaDisplay, LabelsInputBoxesOfOtherKindsAndErrors)
     auto *label = qobject_cast<TQMXEqLabel *>(make("a = ~inv"));
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->isEnabled());
+    EXPECT_FALSE(label->EqDocument().GetItalicizeVariables());
+    shown.problem->DisplaySettings.ItalicVariables = true;
+    EXPECT_TRUE(qobject_cast<TQMXEqLabel *>(make("a = x"))->EqDocument().GetItalicizeVariables());
+    EXPECT_TRUE(qobject_cast<TQMXFormulaEditor *>(make("b = @input{A1}"))->EqDocument().GetItalicizeVariables());
+    shown.problem->DisplaySettings.ItalicVariables = false;
     EXPECT_EQ(label->EqDocument().LastText(), "a = @CNUM{12000}");
     // A box written in lower case makes an editor too; a box naming an
     // object whose control is no equation editor stays empty, and the

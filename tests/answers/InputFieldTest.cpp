@@ -515,6 +515,25 @@ TEST(InputFieldDisplay, CommaAndCurrencySettingsOfTheEditor)
     }
 }
 
+// Variables are upright unless the problem asks for italic ones; the same
+// typing then draws other pixels.
+TEST(InputFieldDisplay, ItalicVariablesFollowTheProblem)
+{
+    QImage shots[2];
+    for (bool italic : {false, true}) {
+        FieldSetup s;
+        s.problem.DisplaySettings.ItalicVariables = italic;
+        std::unique_ptr<QWidget> control(s.field->CreateControl(nullptr, {}, QString()));
+        auto *editor = qobject_cast<TQMXEqEditorField *>(control.get());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->EqDocument().GetItalicizeVariables(), italic);
+        editor->SetText(QStringLiteral("xy+2"));
+        editor->resize(120, 30);
+        shots[italic] = editor->grab().toImage();
+    }
+    EXPECT_NE(shots[0], shots[1]);
+}
+
 TEST(InputFieldDisplay, ResponseLabelBeforeAndAfterLocking)
 {
     FieldSetup s;

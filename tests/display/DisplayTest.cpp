@@ -384,6 +384,29 @@ TEST(Popups, MessageStepsSizeAndMissingSteps)
     EXPECT_FALSE(one->NeedHelpButton()->isVisibleTo(one.get()));
 }
 
+// Each later step joins the steps before it as its line mode says: the
+// "info" step holds two paragraphs, "note" one.
+TEST(Popups, MessageStepsJoinByTheirLineMode)
+{
+    const struct {
+        TQMXStepLineMode mode;
+        int paragraphs;
+    } cases[] = {{slmAddBlank, 4}, {slmNextLine, 3}, {slmSameLine, 2}};
+    for (const auto &c : cases) {
+        Shown shown(qmxFull);
+        dynamic_cast<TQMXStep *>(shown.problem->FindStep(QStringLiteral("note")))->NewLineMode = c.mode;
+        TQMXMessage message(shown.problem.get());
+        message.Steps = {QStringLiteral("info"), QStringLiteral("note")};
+        std::unique_ptr<TfrmPopupMsg> popup(TfrmPopupMsg::CreateForMessage(shown.host.get(), &message, false, false, false, false));
+        popup->ContinueButton()->click();
+        const rv::RVData &data = popup->FramePanel()->View()->data();
+        int paragraphs = 0;
+        for (int i = 0; i < data.count(); ++i)
+            paragraphs += data.item(i)->startsParagraph();
+        EXPECT_EQ(paragraphs, c.paragraphs) << int(c.mode);
+    }
+}
+
 TEST(Popups, CorrectPopupAndHintConfirmation)
 {
     for (int i = 0; i < 30; ++i) {

@@ -198,4 +198,44 @@ TEST_F(LoadFlow, HostilePackageFromTheServerIsRefused)
     EXPECT_TRUE(panel()->LastLoadError.contains(QStringLiteral("../escape.qmx")));
 }
 
+// Guided solutions and samples named by the page come from the server into a
+// temporary file of the control's, which the next one replaces.
+TEST_F(LoadFlow, GuidedSolutionAndSampleDownloadIntoTheHelpFile)
+{
+    load({{QStringLiteral("Source"), url("/files/problem.qmx")}});
+    ASSERT_TRUE(panel()->hasProblem()) << qPrintable(panel()->LastLoadError);
+    auto call = [&](const char *name, QVariantList args, ExcepInfo *excep = nullptr) {
+        DispId id = 0;
+        m_control->GetIDsOfNames(QString::fromLatin1(name), &id);
+        return m_control->Invoke(id, InvokeMethod, args, nullptr, excep);
+    };
+    ASSERT_EQ(call("LoadGuidedSolution", {url("/files/answer.qmx")}), S_OK);
+    EXPECT_TRUE(panel()->GuidedSolutionActive());
+    EXPECT_EQ(panel()->Problem()->ProblemType, qmxGuidedSolution);
+    const QString guided = m_form->HelpFile;
+    EXPECT_TRUE(QFileInfo(guided).fileName().startsWith(QStringLiteral("qmx")));
+    EXPECT_TRUE(QFile::exists(guided));
+
+    ASSERT_EQ(call("LoadSampleProblem", {url("/files/problem.qmx"), QStringLiteral("Worked example")}), S_OK);
+    ASSERT_NE(panel()->SampleWindow(), nullptr);
+    EXPECT_TRUE(panel()->SampleWindow()->isVisible());
+    EXPECT_FALSE(QFile::exists(guided));
+    const QString sample = m_form->HelpFile;
+    EXPECT_TRUE(QFile::exists(sample));
+
+    // An address nobody answers names itself and the reason; the last file
+    // is gone and nothing stale is left as the help file.
+    ExcepInfo excep;
+    EXPECT_EQ(call("LoadGuidedSolution", {QStringLiteral("http://127.0.0.1:1/guided.qmx")}, &excep), DISP_E_EXCEPTION);
+    EXPECT_TRUE(excep.description.contains(QStringLiteral("Could not download http://127.0.0.1:1/guided.qmx")))
+        << qPrintable(excep.description);
+    EXPECT_FALSE(QFile::exists(sample));
+    EXPECT_TRUE(m_form->HelpFile.isEmpty());
+
+    ASSERT_EQ(call("LoadGuidedSolution", {url("/files/answer.qmx")}), S_OK);
+    const QString last = m_form->HelpFile;
+    m_control.reset();
+    EXPECT_FALSE(QFile::exists(last));
+}
+
 } // namespace

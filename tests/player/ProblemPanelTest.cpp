@@ -5,6 +5,7 @@
 #include "platform/ui/UiService.h"
 #include "player/QMXProblemPanel.h"
 #include "player/TempFile.h"
+#include "player/frmPointDetails.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QDialog>
+#include <QSpinBox>
 #include "platform/richview/RichView.h"
 
 #include <QLabel>
@@ -75,6 +78,11 @@ TEST_F(ProblemPanel, StartsWithAnEmptyProblemAndDefaultSettings)
     EXPECT_FALSE(m_panel->boolSetting("HideGuidedSolution"));
     m_panel->setSetting(QStringLiteral("PreviewTestItem"), true);
     EXPECT_TRUE(m_panel->Problem()->Modes.PreviewTestItem); // copied to the current problem
+    EXPECT_FALSE(m_panel->Problem()->Modes.RecordHintPlayback);
+    m_panel->setSetting(QStringLiteral("RecordHintPlayback"), true);
+    EXPECT_TRUE(m_panel->Problem()->Modes.RecordHintPlayback);
+    m_panel->LoadProblem(fixture("problem.qmx"), false, false);
+    EXPECT_TRUE(m_panel->Problem()->Modes.RecordHintPlayback); // and given to every problem it makes
 }
 
 TEST_F(ProblemPanel, PlainDocumentLoadsAndShows)
@@ -369,4 +377,50 @@ TEST_F(ProblemPanel, ProblemStylesApplyOnThePlayersDefaults)
     EXPECT_EQ(styleOf(QStringLiteral("Plain text")).fontName, QStringLiteral("Arial"));
     EXPECT_EQ(styleOf(QStringLiteral("Plain text")).size, 14);
     EXPECT_EQ(styleOf(QStringLiteral("Big")).fontName, QStringLiteral("Arial"));
+}
+// The separator width belongs to the problem shown: without one the spin box
+// is disabled and OK leaves the width alone.
+TEST_F(ProblemPanel, PreferencesSetTheShownProblemsSeparatorWidth)
+{
+    bool enabled = true;
+    auto setWidth = [&](int width) {
+        m_ui.queueModal([&enabled, width](QDialog *dialog) {
+            auto *spin = dialog->findChild<QSpinBox *>(QStringLiteral("spinSeparator"));
+            enabled = spin->isEnabled();
+            spin->setValue(width);
+            return int(mrOk);
+        });
+        m_panel->Preferences();
+    };
+    setWidth(4);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(m_panel->Problem()->DisplaySettings.PanelSeparatorWidth, 1);
+    EXPECT_EQ(m_panel->setting(QStringLiteral("PanelSeparatorWidth"), 1).toInt(), 1);
+
+    m_panel->LoadProblem(fixture("problem.qmx"), false, false);
+    ASSERT_TRUE(m_panel->hasProblem());
+    setWidth(3);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(m_panel->Problem()->DisplaySettings.PanelSeparatorWidth, 3); // kept through the reload
+}
+
+// Points possible, a row per hint taken with its cost, a separator and the
+// points remaining.
+TEST(PointDetails, RowsForEveryHintTaken)
+{
+    TQMXProblem problem;
+    problem.SolutionPoints = 50;
+    TfrmPointDetails details(nullptr);
+    details.SetProblem(&problem);
+    details.ShowAt(QPoint(0, 0));
+    EXPECT_EQ(details.TableText(), QStringLiteral("Points Possible\t50\n\nPoints Remaining\t50"));
+    const int shortHeight = details.height();
+    details.hide();
+    problem.RecordSocraticPoints(QStringLiteral("Hint: discount each payment by the rate for its year"), 20);
+    problem.RecordSocraticPoints(QStringLiteral("Answer shown"), 40);
+    details.MarkForRebuild();
+    details.ShowAt(QPoint(0, 0));
+    EXPECT_EQ(details.TableText(), QStringLiteral("Points Possible\t50\nHint: discount each payment by the rate for its "
+                                                  "year\t-20\nAnswer shown\t-40\n\nPoints Remaining\t0"));
+    EXPECT_GT(details.height(), shortHeight);
 }

@@ -274,7 +274,7 @@ TEST(SocraticRecord, ReviewDataReplaysTheHintsAndMoves)
     EXPECT_TRUE(back.ui.texts().isEmpty());
 }
 
-TEST(SocraticRecord, AHintNoLongerThereStopsTheReplayWithAWarningLine)
+TEST(SocraticRecord, AHintNoLongerThereStopsTheReplayWithAWarning)
 {
     Socratic s;
     buildChain(s);
@@ -286,7 +286,10 @@ TEST(SocraticRecord, AHintNoLongerThereStopsTheReplayWithAWarningLine)
     EXPECT_EQ(s.p.GetSocPointCount(), 0);
     const QStringList warnings = s.p.Log().filter(QStringLiteral("[Warning] The hint \"Gone\""));
     EXPECT_EQ(warnings.size(), 1) << s.p.Log().join('\n').toStdString();
-    EXPECT_TRUE(s.ui.texts().isEmpty()) << "no box interrupts the student's return";
+    // The student is told too, in a box a host can answer.
+    EXPECT_EQ(s.ui.texts(), QStringList{QStringLiteral(
+                                "The hint you previously selected which was stored for playback can not be found "
+                                "anymore.  Your playback may not be representative of how you left the problem.")});
 }
 
 } // namespace
