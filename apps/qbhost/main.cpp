@@ -495,6 +495,8 @@ struct Host {
                 text = label->text();
             else if (auto *button = qobject_cast<QAbstractButton *>(target); button && text.isEmpty())
                 text = button->text();
+            else if (const QVariant plain = target->property("plainText"); plain.isValid())
+                text = plain.toString(); // a feedback popup's message
             emitJson({{QStringLiteral("text"), w[1]}, {QStringLiteral("value"), text},
                       {QStringLiteral("visible"), target->isVisible()}});
         } else if (cmd == QLatin1String("focus") && (w.size() == 1 || w.size() == 2)) {
@@ -516,9 +518,41 @@ struct Host {
                 fail({{QStringLiteral("shot"), w[1]}}, QStringLiteral("cannot write"));
             else
                 emitJson({{QStringLiteral("shot"), w[1]}, {QStringLiteral("ok"), true}});
+        } else if (cmd == QLatin1String("emailgraph") && w.size() == 2) {
+            emailGraph(w[1]);
         } else {
             fail({{QStringLiteral("command"), trimmed}}, QStringLiteral("unknown command"));
         }
+    }
+
+    // Hands the picture of the graph TARGET to the control's graph upload,
+    // as the stand-alone grapher's e-mail command does. Both are reached
+    // through Qt's meta-object system: the host shares no class with the
+    // library.
+    void emailGraph(const QString &targetName)
+    {
+        const QJsonObject what{{QStringLiteral("emailgraph"), targetName}};
+        QWidget *target = hostpointer::findWidget(window, targetName);
+        if (!target)
+            return fail(what, QStringLiteral("no widget named %1").arg(targetName));
+        QImage picture;
+        if (target->metaObject()->indexOfMethod("Picture()") < 0 ||
+            !QMetaObject::invokeMethod(target, "Picture", Qt::DirectConnection, Q_RETURN_ARG(QImage, picture)))
+            return fail(what, QStringLiteral("%1 is not a graph").arg(targetName));
+        QWidget *control = nullptr;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->metaObject()->indexOfMethod("EmailGraphPicture(QImage)") >= 0) {
+                control = w;
+                break;
+            }
+        if (!control)
+            return fail(what, QStringLiteral("the control takes no graph pictures"));
+        bool stored = false;
+        QMetaObject::invokeMethod(control, "EmailGraphPicture", Qt::DirectConnection, Q_RETURN_ARG(bool, stored),
+                                  Q_ARG(QImage, picture));
+        QJsonObject result = what;
+        result[QStringLiteral("ok")] = stored;
+        emitJson(result);
     }
 };
 

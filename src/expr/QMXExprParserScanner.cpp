@@ -217,10 +217,20 @@ int TQMXExprParserScanner::scanAt(int start, int &kind) const
     int i = start + 1;
     while (at(i) == '@')
         ++i;
-    if (!isNameStart(at(i)))
-        return std::max(1, i - start);
-    while (isNameChar(at(i)))
-        ++i;
+    // A number after the at sign is a numbered reference ("@2.y": the
+    // second vertex of a graph shape); its resolver decides what it means.
+    const int name = i;
+    if (isDigit(at(i))) {
+        while (isDigit(at(i)))
+            ++i;
+        if (isNameStart(at(i))) // "@2x" is no reference
+            return std::max(1, name - start);
+    } else {
+        if (!isNameStart(at(i)))
+            return std::max(1, i - start);
+        while (isNameChar(at(i)))
+            ++i;
+    }
     if (at(i) == ':') {
         ++i;
         if (!isNameStart(at(i)))

@@ -224,7 +224,7 @@ public:
     Bitmap32 &Buffer() { return m_buffer; }
     BitmapLayers &Layers() { return m_model->Layers(); }
     // The picture with the layers composed over it (rendered first if stale).
-    QImage Picture();
+    Q_INVOKABLE QImage Picture();
 
     // ---- conversions ----
     int PercentToPixelX(double x) const { return m_model->PercentToPixelX(x); }

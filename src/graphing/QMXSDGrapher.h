@@ -32,6 +32,7 @@
 #include <vector>
 
 class TQMXExprObject;
+class TQMXExpression;
 class IQMXXYGraphLink;
 class TGraphManager;
 class TQMXXYGraph;
@@ -98,6 +99,9 @@ public:
     IQMXXYGraphLink *GetXYGraph();
     // The XY graph content object drawn on, or null.
     TQMXXYGraph *GetXYGraphObject();
+    // Binds the grapher to a graph object directly (the hidden grapher of
+    // a label or shape, which has no graph name).
+    void BindGraph(QObject *graph) { m_graph = graph; }
     // The XY graph's current control, or null.
     TQMXXYGraphControl *GetGraphControl();
     TQMXSDObject *FindRequiredObject(const QString &name) const;
@@ -113,6 +117,18 @@ public:
     void ReadAnswerObjects(const xml::XmlElement &element, TQMXEditObjectList &list);
     // Rebuilds the given curves from the XY graph's plots; none without one.
     void CollectGivenPlots();
+
+    // ---- the hidden grapher of graph components ----
+    // A grapher of no holder that resolves the references of a label's or
+    // shape's expressions on `graph`: its given curves, other graphers'
+    // objects ("G:A") and, through OuterResolver, numbered references.
+    static std::unique_ptr<TQMXSDGrapher> CreateHidden(QObject *graph, TQMXProblem *problem,
+                                                       const QString &graphName);
+    // Binds it again (the graph's problem or name may have changed).
+    void BindHidden(QObject *graph, TQMXProblem *problem, const QString &graphName);
+    // Puts both hooks of this grapher on the expression, or takes them off.
+    void InstallHooks(TQMXExpression &expression);
+    static void RemoveHooks(TQMXExpression &expression);
 
     // ---- the expression hooks ----
     // Parse-time check of a reference; raises when it names nothing.
@@ -196,6 +212,9 @@ public:
     void Clear() override;
     void Reset() override;
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    // Labels and shapes that name this grapher's objects follow the graded
+    // drawing (its objects carry the required names now).
+    void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
     void ClearInput(TQMXControlInfo *info) override;

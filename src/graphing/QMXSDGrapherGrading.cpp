@@ -14,6 +14,8 @@
 // The walk is capped; a capped search is logged and grades with the best
 // assignment it found.
 #include "graphing/QMXSDGrapher.h"
+#include "graphing/QMXXYGraph.h"
+#include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXStepContent.h"
 
@@ -312,8 +314,14 @@ TQMXGradeCode TQMXSDGrapher::Grade(TQMXControlInfo *info)
 
     const int n = GetRequiredObjectCount();
     const int d = GetDrawnObjectCount();
-    if (n >= 1 && d == 0)
+    if (n >= 1 && d == 0) {
+        // Still an empty answer (it counts as not answered), but the
+        // student is told what is missing rather than asked to fill in
+        // boxes.
+        if (info)
+            info->GradeMessage = kNotEnough;
         return gcEmpty;
+    }
     if (d != n) {
         if (info)
             info->GradeMessage = d < n ? kNotEnough : kTooMany;
@@ -349,4 +357,20 @@ TQMXGradeCode TQMXSDGrapher::Grade(TQMXControlInfo *info)
     if (!Correct)
         AssignRequiredNames(search.remembered, m_drawn);
     return code;
+}
+
+void TQMXSDGrapher::ShowGrade(TQMXControlInfo *info, TQMXGradeCode code)
+{
+    TQMXInputObject::ShowGrade(info, code);
+    TQMXProblem *problem = Problem();
+    if (!problem || Name().isEmpty())
+        return;
+    TQMXObjectManager *objects = problem->ObjectManager();
+    QList<QPointer<TQMXXYGraph>> graphs;
+    for (int i = 0; i < objects->GetObjectCount(); ++i)
+        if (auto *graph = qobject_cast<TQMXXYGraph *>(objects->GetObject(i)); graph && graph->RefersToGrapher(Name()))
+            graphs << graph;
+    for (const QPointer<TQMXXYGraph> &graph : graphs)
+        if (graph)
+            graph->RemakeLabelsAndShapes();
 }

@@ -94,6 +94,46 @@ TQMXSDRule::TQMXSDRule(TQMXSDGrapher *owner)
 {
 }
 
+// ---- the hidden grapher ----
+
+std::unique_ptr<TQMXSDGrapher> TQMXSDGrapher::CreateHidden(QObject *graph, TQMXProblem *problem,
+                                                           const QString &graphName)
+{
+    auto grapher = std::make_unique<TQMXSDGrapher>(nullptr);
+    grapher->BindHidden(graph, problem, graphName);
+    return grapher;
+}
+
+void TQMXSDGrapher::BindHidden(QObject *graph, TQMXProblem *problem, const QString &graphName)
+{
+    if (Problem() != problem)
+        SetProblem(problem);
+    // Named after its graph, so that an author's message says where the
+    // reference was made. Only once: a renaming would be announced to the
+    // problem as if a real object had changed its name.
+    if (Name().isEmpty() && !graphName.isEmpty() && TQMXNamedObject::IsValidName(graphName))
+        SetName(graphName);
+    BindGraph(graph);
+}
+
+void TQMXSDGrapher::InstallHooks(TQMXExpression &expression)
+{
+    expression.SetOnCheckObject(
+        [this](TQMXExprObject *node, const QString &name, int argCount, const QString &property) {
+            ResolveObjectReference(node, name, argCount, property);
+        });
+    expression.SetOnGetObjectValue([this](TQMXExprObject *node, const QString &name, const QString &property,
+                                          const Variant &args, Variant &result) {
+        ResolvePropertyReference(node, name, result, args, property);
+    });
+}
+
+void TQMXSDGrapher::RemoveHooks(TQMXExpression &expression)
+{
+    expression.SetOnCheckObject(nullptr);
+    expression.SetOnGetObjectValue(nullptr);
+}
+
 // ---- the hooks ----
 
 void TQMXSDGrapher::ResolveObjectReference(TQMXExprObject *node, const QString &name, int argCount,
@@ -138,10 +178,8 @@ void TQMXSDGrapher::ResolveObjectReference(TQMXExprObject *node, const QString &
 void TQMXSDGrapher::ResolvePropertyReference(TQMXExprObject *node, const QString &name, Variant &result,
                                              const Variant &args, const QString &property)
 {
-    if (property.isEmpty()) {
-        result = Variant(QLatin1Char('@') + name);
-        return;
-    }
+    // A numbered reference goes to the outer resolver first, also without
+    // a property: "@2" is then the second vertex itself, as a point.
     int index = 0;
     if (OuterResolver && asInteger(name, index)) {
         try {
@@ -149,6 +187,10 @@ void TQMXSDGrapher::ResolvePropertyReference(TQMXExprObject *node, const QString
                 return;
         } catch (const std::exception &) {
         }
+    }
+    if (property.isEmpty()) {
+        result = Variant(QLatin1Char('@') + name);
+        return;
     }
     TQMXXYGraphEditObject *object = nullptr;
     const qsizetype colon = name.indexOf(QLatin1Char(':'));

@@ -121,6 +121,13 @@ public:
     // The print control while printing, else the display control.
     TQMXXYGraphControl *GetGraphControl() const;
 
+    // Makes the parts of the labels and shapes again on every control:
+    // what their expressions name (a drawing grapher's objects) changed.
+    void RemakeLabelsAndShapes();
+    // Whether a label's or shape's expression names an object of the
+    // drawing grapher ("@G1:S2...").
+    bool RefersToGrapher(const QString &grapherName) const;
+
     // ---- drawing graphers that draw on this graph ----
     // Registers a grapher (once) in the order their controls are prepared;
     // null adds a separator: what came before is not shown with what

@@ -197,3 +197,17 @@ void ReadDataPoints(const xml::XmlElement &element, const std::function<TQMXXYPl
                 addPoint()->ReadXml(pt);
     }
 }
+
+void TQMXXYGraphComponent::RememberPart(QObject *part)
+{
+    std::erase_if(m_parts, [](const QPointer<QObject> &p) { return p.isNull(); });
+    m_parts.emplace_back(part);
+}
+
+void TQMXXYGraphComponent::DropParts()
+{
+    const std::vector<QPointer<QObject>> parts = std::move(m_parts);
+    m_parts.clear();
+    for (const QPointer<QObject> &part : parts)
+        delete part.data();
+}

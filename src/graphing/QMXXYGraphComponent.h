@@ -10,6 +10,7 @@
 #include "platform/xml/XmlDom.h"
 #include "utils/KXGraphPt.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ public:
     virtual void ReadXml(const xml::XmlElement &element);
     // Drops evaluated data kept since the last drawing.
     virtual void InvalidateData() {}
+    // Frees the view parts this component made (those still alive), so
+    // that they can be made again.
+    void DropParts();
 
     // A new expression bound to the graph's problem that expands references
     // (a blank text counts as 0).
@@ -71,9 +75,14 @@ public:
     // The most points one plot or shape evaluates its arrays into.
     static constexpr size_t kMaxExpandedPoints = 1000000;
 
+protected:
+    // Remembers a view part made on a control (owned by the control).
+    void RememberPart(QObject *part);
+
 private:
     TQMXXYGraphBase *m_graph;
     std::shared_ptr<int> m_token = std::make_shared<int>(0);
+    std::vector<QPointer<QObject>> m_parts;
 };
 
 // A "pt" child: two coordinate expressions.

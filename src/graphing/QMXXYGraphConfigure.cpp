@@ -274,3 +274,47 @@ void TQMXXYGraph::DrawGivenObjects(TGraphManager *manager)
     if (made > 0 && !(Problem() && Problem()->Modes.ReviewMode))
         manager->SelectTool(1);
 }
+
+bool TQMXXYGraph::RefersToGrapher(const QString &grapherName) const
+{
+    if (grapherName.isEmpty())
+        return false;
+    const QString reference = QLatin1Char('@') + grapherName + QLatin1Char(':');
+    const auto names = [&reference](const TQMXExpression &e) {
+        return e.Text().contains(reference, Qt::CaseInsensitive);
+    };
+    for (const auto &label : m_labels)
+        if (names(*label->X) || names(*label->Y))
+            return true;
+    for (const auto &shape : m_shapes) {
+        if (names(*shape->CondExpr))
+            return true;
+        for (const auto &pt : shape->Points)
+            if (names(*pt->X) || names(*pt->Y))
+                return true;
+    }
+    return false;
+}
+
+void TQMXXYGraph::RemakeLabelsAndShapes()
+{
+    for (const auto &label : m_labels)
+        label->DropParts();
+    for (const auto &shape : m_shapes) {
+        shape->DropParts();
+        shape->InvalidateData();
+    }
+    for (int i = 0; i < GetControlCount(); ++i) {
+        QPointer<TQMXXYGraphControl> control = GetControl(i);
+        if (!control)
+            continue;
+        for (const auto &label : m_labels)
+            if (label->Visible)
+                label->CreateGraphPart(control);
+        for (const auto &shape : m_shapes)
+            if (shape->Visible && control)
+                shape->CreateGraphPart(control);
+        if (control)
+            control->Changed();
+    }
+}

@@ -1,6 +1,7 @@
 #include "graphing/QMXXYLabel.h"
 
 #include "graph/KXGraphLabel.h"
+#include "graphing/QMXSDGrapher.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
 #include "graphing/QMXXYGraphEditObject.h"
@@ -21,6 +22,19 @@ template <size_t N> QString word(const std::array<const char *, N> &table, int i
 
 TQMXXYLabel::TQMXXYLabel(TQMXXYGraphBase *graph) : TQMXXYGraphComponent(graph), X(NewExpression()), Y(NewExpression())
 {
+    if (auto *xy = qobject_cast<TQMXXYGraph *>(graph)) {
+        m_hidden = TQMXSDGrapher::CreateHidden(xy, xy->Problem(), xy->Name());
+        m_hidden->InstallHooks(*X);
+        m_hidden->InstallHooks(*Y);
+    }
+}
+
+TQMXXYLabel::~TQMXXYLabel()
+{
+    // The expressions go first: their hooks point at the grapher.
+    X.reset();
+    Y.reset();
+    m_hidden.reset();
 }
 
 void TQMXXYLabel::WriteXml(xml::XmlElement &element) const
@@ -108,6 +122,11 @@ void TQMXXYLabel::CreateGraphPartOn(TKXCustomGraph *graph)
 void TQMXXYLabel::MakePart(TKXCustomGraph *control)
 {
     TQMXXYGraphBase *graph = GetGraph();
+    if (m_hidden && graph) {
+        // The references see the curves as they are now.
+        m_hidden->BindHidden(graph, graph->Problem(), graph->Name());
+        m_hidden->CollectGivenPlots();
+    }
     double x = 0, y = 0;
     int extraMargin = 0;
     auto valueX = [](TQMXExpression &e) { return TQMXXYGraphEditObject::PointValueX(e.Evaluate()); };
@@ -141,6 +160,7 @@ void TQMXXYLabel::MakePart(TKXCustomGraph *control)
         return;
     const int flags = Formula ? erSymbolicEq : 0;
     auto *label = new TKXGraphLabel(control);
+    RememberPart(label);
     label->SetText(graph ? graph->Expand(Text, flags) : Text);
     label->SetFont(FontValue(QStringLiteral("Arial"), 10, fsNone, MapColor(LabelColor)));
     label->SetLocationX(x);

@@ -1,13 +1,15 @@
 // A text or point marker placed on an XY graph ("label"): anchored in plot
 // units, in percent of the graph, at the crossing of two data plots, or on
 // one of the axes (a tick label); with an optional symbol, guides to the
-// axes and value labels on them.
+// axes and value labels on them. On an XY graph the anchor's expressions
+// may name the graph's curves and the objects of drawing graphers.
 #pragma once
 
 #include "graph/KXGRUtils.h"
 #include "graphing/QMXXYGraphComponent.h"
 
 class TKXCustomGraph;
+class TQMXSDGrapher;
 
 enum TQMXLabelUnits { luPlot, luGraph, luIntersect, luXTick, luYTick };
 
@@ -15,6 +17,7 @@ class TQMXXYLabel : public TQMXXYGraphComponent
 {
 public:
     explicit TQMXXYLabel(TQMXXYGraphBase *graph);
+    ~TQMXXYLabel() override;
 
     TColor LabelColor = 0;
     QString Text;
@@ -51,6 +54,12 @@ public:
     // The same on any graph control (a number line).
     void CreateGraphPartOn(TKXCustomGraph *graph);
 
+    // The grapher that resolves the references of X and Y ("@D.Vertex",
+    // "@G1:S2.MidPt"); only on an XY graph, null on a number line.
+    TQMXSDGrapher *HiddenGrapher() const { return m_hidden.get(); }
+
 private:
     void MakePart(TKXCustomGraph *graph);
+
+    std::unique_ptr<TQMXSDGrapher> m_hidden;
 };

@@ -3,6 +3,7 @@
 #include "expr/QMXVar.h"
 #include "graph/Color32.h"
 #include "graph/KXGraphShape.h"
+#include "graphing/QMXSDGrapher.h"
 #include "graphing/QMXXYGraphBase.h"
 #include "graphing/QMXXYGraphControl.h"
 #include "problem/AttrParsers.h"
@@ -51,17 +52,71 @@ void TQMXXYShape::ReadXml(const xml::XmlElement &element)
     m_vertices.reset();
 }
 
+std::unique_ptr<TQMXSDGrapher> TQMXXYShape::MakeHiddenGrapher()
+{
+    TQMXXYGraphBase *graph = GetGraph();
+    auto grapher = TQMXSDGrapher::CreateHidden(graph, graph ? graph->Problem() : nullptr,
+                                               graph ? graph->Name() : QString());
+    grapher->CollectGivenPlots();
+    grapher->OuterResolver = [this](TQMXExprObject *node, int index, Variant &value, const QString &property) {
+        return ResolveVertex(node, index, value, property);
+    };
+    return grapher;
+}
+
+bool TQMXXYShape::ResolveVertex(TQMXExprObject *, int index, Variant &value, const QString &property)
+{
+    const std::vector<TKXGraphPt> *vertices = m_evaluating ? m_evaluating : m_vertices.get();
+    if (!vertices)
+        vertices = (EvaluateVertices(), m_vertices.get());
+    if (index < 1 || size_t(index) > vertices->size())
+        return false;
+    const TKXGraphPt &v = (*vertices)[size_t(index - 1)];
+    if (property.isEmpty())
+        value = VarOrderedPairCreate(Variant(v.X), Variant(v.Y));
+    else if (property.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0)
+        value = Variant(v.X);
+    else if (property.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0)
+        value = Variant(v.Y);
+    else
+        return false;
+    return true;
+}
+
 void TQMXXYShape::EvaluateVertices()
 {
+    std::unique_ptr<TQMXSDGrapher> grapher = MakeHiddenGrapher();
     auto vertices = std::make_unique<std::vector<TKXGraphPt>>();
-    for (const auto &pt : Points) {
-        Variant x = pt->X->Evaluate();
+    // What the references see: the vertices so far, then (0, 0) for every
+    // point still to come.
+    std::vector<TKXGraphPt> seen;
+    struct Scope {
+        TQMXXYShape *shape;
+        ~Scope() { shape->m_evaluating = nullptr; }
+    } scope{this};
+    m_evaluating = &seen;
+    const auto evaluate = [&grapher](TQMXExpression &expression) {
+        grapher->InstallHooks(expression);
+        try {
+            Variant value = expression.Evaluate();
+            TQMXSDGrapher::RemoveHooks(expression);
+            return value;
+        } catch (...) {
+            TQMXSDGrapher::RemoveHooks(expression);
+            throw;
+        }
+    };
+    for (size_t i = 0; i < Points.size(); ++i) {
+        const auto &pt = Points[i];
+        seen = *vertices;
+        seen.resize(vertices->size() + (Points.size() - i), TKXGraphPt{0, 0});
+        Variant x = evaluate(*pt->X);
         Variant y;
         if (VarIsOrderedPair(x)) {
-            y = pt->Y->Text().trimmed().isEmpty() ? VarOrderedPairItem2(x) : pt->Y->Evaluate();
+            y = pt->Y->Text().trimmed().isEmpty() ? VarOrderedPairItem2(x) : evaluate(*pt->Y);
             x = VarOrderedPairItem1(x);
         } else {
-            y = pt->Y->Evaluate();
+            y = evaluate(*pt->Y);
         }
         if (VarIsOrderedPair(y))
             y = VarOrderedPairItem2(y);
@@ -105,17 +160,11 @@ void TQMXXYShape::MakePart(TQMXXYGraphControl *control)
         if (std::isnan(v.X) || std::isnan(v.Y))
             return;
     }
-    bool condition = false;
-    if (!CondExpr->Text().trimmed().isEmpty()) {
-        try {
-            condition = CondExpr->Evaluate().toBool();
-        } catch (const std::exception &) {
-            condition = false;
-        }
-    }
+    const bool condition = EvaluateCondition();
     const TColor line = condition ? CondLineColor : LineColor;
     const TColor fill = condition ? CondFillColor : FillColor;
     auto *shape = new TKXGraphShape(control);
+    RememberPart(shape);
     shape->SetOutlined(line != Colors::clNone);
     shape->SetLineColor(Color32FromColor(line));
     shape->SetFilled(fill != Colors::clNone);
@@ -124,4 +173,20 @@ void TQMXXYShape::MakePart(TQMXXYGraphControl *control)
     for (int i = 0; i < n; ++i)
         shape->AddPoint(GetVertex(i));
     shape->Hint = ExpandedTitle();
+}
+
+bool TQMXXYShape::EvaluateCondition()
+{
+    if (CondExpr->Text().trimmed().isEmpty())
+        return false;
+    std::unique_ptr<TQMXSDGrapher> grapher = MakeHiddenGrapher();
+    grapher->InstallHooks(*CondExpr);
+    bool condition = false;
+    try {
+        condition = CondExpr->Evaluate().toBool();
+    } catch (const std::exception &) {
+        condition = false;
+    }
+    TQMXSDGrapher::RemoveHooks(*CondExpr);
+    return condition;
 }

@@ -12,6 +12,7 @@
 #include "platform/com/ComBase.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,6 +32,9 @@ class TPlayerActiveForm : public QWidget
 public:
     static const char *const kPanelNotCreated;
     static const char *const kNoPanel;
+    static const char *const kConnectionRetry;
+    static const char *const kConnectionFailed;
+    static const char *const kGraphPostError;
 
     explicit TPlayerActiveForm(QWidget *parent = nullptr);
     ~TPlayerActiveForm() override;
@@ -131,6 +135,32 @@ public:
     // GetPrintQuestionHeaderURL: rich-text XML, or empty (no address, or a
     // reply that is not rich-text XML). A failed download raises.
     QString ProvideQuestionHeader(int position);
+
+    // ---- graph upload (PlayerActiveFormGraph.cpp) ----
+    // The upload hook the stand-alone grapher's e-mail command calls with
+    // a picture of its graph; empty (no upload) when EmailGraphURL is.
+    std::function<void(QObject *grapher, const QImage &picture)> GraphEmailHook();
+    // Uploads the picture; on success raises OnEmailGraph with the name the
+    // server gave it, otherwise shows "Error posting graph image to server"
+    // with the reason. Answers whether it was stored.
+    bool EmailGraph(QObject *grapher, const QImage &picture);
+    // The same for callers that have no grapher (a host driving the
+    // control through Qt's meta-object system).
+    Q_INVOKABLE bool EmailGraphPicture(const QImage &picture);
+    // Posts the picture as a GIF file to EmailGraphURL (at most ServerTries
+    // tries, the student asked before each further one); the name the
+    // server stored it under, or empty with the reason in GraphUploadError.
+    QString UploadGraph(const QImage &picture);
+    // The upload request: POST, "Content-Type: application/x-binary" and
+    // the GIF file as the body.
+    void PrepareGraphRequest(QString &verb, QString &headers, QByteArray &body) const;
+    // Empty when the address can take an upload, else why not: only http
+    // and https addresses of a host are used.
+    static QString CheckGraphUploadAddress(const QString &address);
+    // The GIF file being uploaded (empty when no upload runs).
+    QByteArray GraphImage;
+    // Why the last upload gave no name (empty after a success).
+    QString GraphUploadError;
 
 protected:
     virtual void DoResultsLoaded() {}

@@ -18,14 +18,6 @@
 
 namespace {
 
-const char *const kConnectionRetry =
-    "Trouble with your connection is preventing communication with the server at this time. Please check your "
-    "Internet connection, and then click Retry to try again.";
-const char *const kConnectionFailed =
-    "Trouble with your connection is preventing communication with the server at this time, so your answer to this "
-    "exercise and its values have not been saved.   Please report this error to your instructor and complete this "
-    "assignment at a later time.";
-
 QB_DECLARE_EXCEPTION(EDownloadError, QbException);
 
 // A source given as a plain path (no scheme, or a single-letter drive) is a
@@ -61,6 +53,14 @@ QString errorText(quint32 code)
 }
 
 } // namespace
+
+const char *const TPlayerActiveForm::kConnectionRetry =
+    "Trouble with your connection is preventing communication with the server at this time. Please check your "
+    "Internet connection, and then click Retry to try again.";
+const char *const TPlayerActiveForm::kConnectionFailed =
+    "Trouble with your connection is preventing communication with the server at this time, so your answer to this "
+    "exercise and its values have not been saved.   Please report this error to your instructor and complete this "
+    "assignment at a later time.";
 
 // ---------------------------------------------------------------- downloads
 

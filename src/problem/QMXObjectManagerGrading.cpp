@@ -168,6 +168,13 @@ bool TQMXObjectManager::ShowVerdict(const TQMXVerdict &verdict)
             finish();
             return result;
         }
+        // An empty answer that says what is missing (a drawing with too
+        // few objects) shows that; others ask for the boxes to be filled.
+        if (code == gcEmpty && !verdict.Message.isEmpty()) {
+            modalResult = problem->ShowPopupMessage(wrapText(verdict.Message), 0, lastTry);
+            finish();
+            return result;
+        }
         modalResult = problem->ShowPopupMessage(kNotComplete, 0, lastTry);
         finish();
         return result;

@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"@x.y.z", {{Object, "@x.y.z"}}},
         ScanCase{"@@a:b.c", {{Object, "@@a:b.c"}}},
         ScanCase{"@x.", {{NoSym, "@x."}}},
-        ScanCase{"@1", {{NoSym, "@"}, {Integer, "1"}}},
+        // a number names a numbered reference (a shape's vertex)
+        ScanCase{"@1", {{Object, "@1"}}},
+        ScanCase{"@12.y", {{Object, "@12.y"}}},
+        ScanCase{"@ 1", {{NoSym, "@"}, {Integer, "1"}}},
         // dollar and currency
         ScanCase{"$NPV", {{Model, "$NPV"}}},
         ScanCase{"$5", {{Dollar, "$"}, {Integer, "5"}}},

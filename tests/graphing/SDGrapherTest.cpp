@@ -166,7 +166,8 @@ TEST(SDGrapherGrading, Scenarios)
         {"kinds decide", R"(<sdgrapher><reqobject name="A" type="line"/><reqobject name="B" type="circle"/></sdgrapher>)",
          {{"circle", {{5, 5}, {6, 5}}}, {"line", left}}, gcCorrect, "B,A", ""},
         {"no kind fits", R"(<sdgrapher><reqobject name="P" type="point"/></sdgrapher>)", {{"line", left}}, gcIncorrect, "P", ""},
-        {"nothing drawn", kTwoLines, {}, gcEmpty, "", ""},
+        // still empty (not answered), but it says what is missing
+        {"nothing drawn", kTwoLines, {}, gcEmpty, "", "Not enough objects have been drawn."},
         {"too few", R"(<sdgrapher><reqobject name="A"/><reqobject name="B"/><reqobject name="C"/></sdgrapher>)",
          {{"line", left}, {"line", right}}, gcWrongObjectCount, ",", "Not enough objects have been drawn."},
         {"none required, two drawn", "<sdgrapher/>", {{"line", left}, {"line", right}}, gcWrongObjectCount, ",",
@@ -202,9 +203,7 @@ TEST(SDGrapherGrading, Scenarios)
         s.info.GradeMessage = QStringLiteral("old");
         EXPECT_EQ(s.Grade(), c.code);
         EXPECT_EQ(s.Names(), QLatin1String(c.names));
-        if (c.code == gcEmpty) {
-            EXPECT_EQ(s.info.GradeMessage, "old");
-        } else if (QLatin1String(c.message) == QLatin1String("*")) {
+        if (QLatin1String(c.message) == QLatin1String("*")) {
             EXPECT_TRUE(s.info.GradeMessage.contains("Invalid floating point operation") ||
                         s.info.GradeMessage.contains("division by zero"))
                 << s.info.GradeMessage.toStdString();

@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,4 +94,95 @@ TEST_F(HostDrawing, WrongSideTwiceFreezesTheDrawing)
     const QStringList data = gets(lines, "ReviewData");
     ASSERT_EQ(data.size(), 1) << hostrunner::dump(lines).toStdString();
     EXPECT_EQ(drawnLine(data[0]), "0,0 40,80");
+}
+
+// Check with nothing drawn tells the student what is missing (not to fill
+// in blue boxes, which a drawing has none of).
+TEST_F(HostDrawing, CheckOnAnEmptyDrawingSaysNotEnoughObjects)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    const QList<QJsonObject> lines = play({QStringLiteral("click btnCheckAnswer"), QStringLiteral("text frmPopupMsg")});
+    const QStringList told = hostrunner::values(lines, "text", "frmPopupMsg");
+    ASSERT_EQ(told.size(), 1) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(told[0].trimmed(), "Not enough objects have been drawn.");
+}
+
+// The graph's picture goes to the course server as a GIF file: once before
+// and once after a line is drawn; the server names each, the page hears the
+// names, and the second picture differs from the first along the line.
+TEST_F(HostDrawing, GraphPictureIsUploadedAndNamed)
+{
+    serveSaved(QString());
+    extraParams << QStringLiteral("EmailGraphURL=") + server.url(QStringLiteral("/graphs/upload"))
+                << QStringLiteral("Cookies=sid=42");
+    QStringList script{QStringLiteral("emailgraph market")};
+    script << drawLine(41, 212, 172, 107) << QStringLiteral("emailgraph market");
+    const QList<QJsonObject> lines = play(script);
+    QStringList names;
+    for (const QJsonObject &e : hostrunner::events(lines, "OnEmailGraph"))
+        names << e.value(QStringLiteral("args")).toArray().at(0).toString();
+    ASSERT_EQ(names, (QStringList{"graph1.gif", "graph2.gif"})) << hostrunner::dump(lines).toStdString();
+
+    QList<QImage> pictures;
+    for (const auto &v : server.log()) {
+        const QJsonObject request = v.toObject();
+        if (request[QStringLiteral("path")].toString() != QLatin1String("/graphs/upload"))
+            continue;
+        EXPECT_EQ(request[QStringLiteral("method")].toString(), "POST");
+        EXPECT_EQ(testsupport::StandInServer::header(request, QStringLiteral("Content-Type")), "application/x-binary");
+        EXPECT_TRUE(request[QStringLiteral("cookies")].toArray().contains(QStringLiteral("sid=42")));
+        pictures << QImage::fromData(testsupport::StandInServer::body(request), "GIF");
+    }
+    ASSERT_EQ(pictures.size(), 2);
+    ASSERT_FALSE(pictures[0].isNull());
+    EXPECT_EQ(pictures[0].size(), pictures[1].size());
+    // Along the drawn line (t from 0.2 to 0.8) the second picture has new
+    // pixels near every point; away from it the two agree.
+    for (double t : {0.2, 0.4, 0.6, 0.8}) {
+        const QPoint at(int(std::lround(41 + t * (172 - 41))), int(std::lround(212 + t * (107 - 212))));
+        bool changed = false;
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                changed = changed || pictures[0].pixel(at + QPoint(dx, dy)) != pictures[1].pixel(at + QPoint(dx, dy));
+        EXPECT_TRUE(changed) << "no line near " << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(pictures[0].pixel(280, 60), pictures[1].pixel(280, 60));
+}
+
+// Addresses that are no course server are refused before anything is sent,
+// and a server that takes the picture without naming it is a failure: the
+// student is told, and the page hears of no picture.
+TEST_F(HostDrawing, GraphUploadFailuresAreToldAndRaiseNoEvent)
+{
+    struct Case {
+        QString address;
+        const char *told;
+        int requests;
+    };
+    server.script(QStringLiteral("/graphs/nameless"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    const Case cases[] = {
+        {QStringLiteral("file:///tmp/graph.gif"), "only sent to an http or https address, not to \"file:///tmp/graph.gif\"",
+         0},
+        {QStringLiteral("ftp://127.0.0.1/graph.gif"), "only sent to an http or https address", 0},
+        {server.url(QStringLiteral("/graphs/nameless")), "did not answer the name it was stored under", 1},
+    };
+    for (const Case &c : cases) {
+        serveSaved(QString());
+        extraParams = QStringList{QStringLiteral("EmailGraphURL=") + c.address};
+        const QList<QJsonObject> lines = play({QStringLiteral("emailgraph market")});
+        QString box;
+        for (const QJsonObject &o : lines)
+            if (o.contains(QStringLiteral("messageBox")))
+                box = o[QStringLiteral("messageBox")].toString();
+        EXPECT_TRUE(box.startsWith("Error posting graph image to server")) << box.toStdString();
+        EXPECT_TRUE(box.contains(QLatin1String(c.told))) << box.toStdString();
+        EXPECT_TRUE(hostrunner::events(lines, "OnEmailGraph").isEmpty());
+        int requests = 0;
+        for (const auto &v : server.log())
+            requests += v.toObject()[QStringLiteral("path")].toString().startsWith(QLatin1String("/graphs/"));
+        EXPECT_EQ(requests, c.requests) << c.address.toStdString();
+        server.reset();
+        server.script(QStringLiteral("/graphs/nameless"), {{QStringLiteral("body"), QStringLiteral("OK")}});
+    }
 }

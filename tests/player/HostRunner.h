@@ -138,6 +138,8 @@ protected:
                          QStringLiteral("--param"), QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results")),
                          QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
                          QStringLiteral("--param"), QStringLiteral("ServerParams=user=7")};
+        for (const QString &param : extraParams)
+            args << QStringLiteral("--param") << param;
         for (const QString &line : script)
             args << QStringLiteral("--do") << line;
         args << QStringLiteral("--screenshot") << dir.filePath(QStringLiteral("shot.png"));
@@ -148,6 +150,8 @@ protected:
 
     testsupport::StandInServer server;
     QTemporaryDir dir;
+    // Further PARAM values ("Name=value"), set after the ones above.
+    QStringList extraParams;
 };
 
 } // namespace hostrunner

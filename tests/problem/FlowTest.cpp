@@ -111,12 +111,20 @@ TEST(GradingTest, FinalMessageMarkup)
 
 TEST(GradingTest, LimitOfOneGivesModalPerCodeFeedbackAndLocks)
 {
-    GradingSetup s(1);
-    s.answers[0]->MaxTries = 1;
-    s.answers[0]->Code = gcEmpty;
-    EXPECT_TRUE(s.problem.CheckAnswer());
-    EXPECT_EQ(s.ui.texts(), QStringList({"Your expression is not complete.  Make sure that all blue boxes are filled in."}));
-    EXPECT_TRUE(s.answers[0]->Locked);
+    // An empty answer that says what is missing shows its own words.
+    const std::pair<const char *, const char *> cases[] = {
+        {"", "Your expression is not complete.  Make sure that all blue boxes are filled in."},
+        {"Not enough objects have been drawn.", "Not enough objects have been drawn."},
+    };
+    for (const auto &[message, shown] : cases) {
+        GradingSetup s(1);
+        s.answers[0]->MaxTries = 1;
+        s.answers[0]->Code = gcEmpty;
+        s.answers[0]->Message = QLatin1String(message);
+        EXPECT_TRUE(s.problem.CheckAnswer());
+        EXPECT_EQ(s.ui.texts(), QStringList({QLatin1String(shown)}));
+        EXPECT_TRUE(s.answers[0]->Locked);
+    }
 }
 
 TEST(GradingTest, HoldStepNeverLocksNorShowsFinal)

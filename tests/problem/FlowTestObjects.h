@@ -18,6 +18,8 @@ public:
             SetProblem(holder->Problem());
     }
     TQMXGradeCode Code = gcCorrect;
+    // Left for the feedback when not empty.
+    QString Message;
     QString Response = QStringLiteral("7");
     QString Answer = QStringLiteral("5");
 
@@ -27,6 +29,8 @@ public:
     {
         TQMXInputObject::Grade(info);
         Correct = Code == gcCorrect;
+        if (info && !Message.isEmpty())
+            info->GradeMessage = Message;
         return Code;
     }
     xml::XmlElement SaveState(xml::XmlElement &parent) override
