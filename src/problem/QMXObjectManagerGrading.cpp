@@ -345,8 +345,12 @@ void TQMXObjectManager::ShowGradedReview()
 
 bool TQMXObjectManager::AllAnswered()
 {
+    // A drawing may be checked while empty: its grading tells the student
+    // how many objects are missing. It still counts as not answered
+    // (AnyAnswered), so an untouched drawing is no attempt.
     for (TQMXControlInfo *info : snapshot(m_controls))
-        if (IsGradedControl(info) && info->NamedObject->IsEmpty(info))
+        if (IsGradedControl(info) && info->NamedObject->IsEmpty(info) &&
+            traits(info).Role != TQMXAnswerRole::Drawing)
             return false;
     return true;
 }
