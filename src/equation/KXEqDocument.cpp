@@ -176,25 +176,3 @@ void TKXEqDocument::RemoveInputNode(TKXEqNode *node)
 {
     m_inputNodes.removeAll(node);
 }
-
-void TKXEqDocument::NoteRemovedArea(const QRect &r)
-{
-    // A long edit no editor paints in between is painted whole at the end
-    // rather than kept as a list without bound.
-    constexpr int kMaxAreas = 512;
-    if (m_removedOverflow)
-        return;
-    if (m_removedAreas.size() >= kMaxAreas) {
-        m_removedAreas.clear();
-        m_removedOverflow = true;
-        return;
-    }
-    m_removedAreas.append(r);
-}
-
-QVector<QRect> TKXEqDocument::TakeRemovedAreas(bool &overflow)
-{
-    overflow = m_removedOverflow;
-    m_removedOverflow = false;
-    return std::exchange(m_removedAreas, {});
-}

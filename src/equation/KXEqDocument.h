@@ -9,7 +9,6 @@
 #include "equation/KXEqTextParser.h"
 
 #include <QPointer>
-#include <QVector>
 #include <QWidget>
 #include <functional>
 
@@ -83,12 +82,6 @@ public:
     void RemoveInputNode(TKXEqNode *node);
     const TKXEqNodeList &InputNodes() const { return m_inputNodes; }
 
-    // Where painted nodes left the tree since the editor's picture was last
-    // painted (document coordinates), so that it paints those places anew.
-    // Past a bound the list gives way to `overflow`: paint everything.
-    void NoteRemovedArea(const QRect &r);
-    QVector<QRect> TakeRemovedAreas(bool &overflow);
-
     TextMetric GetFontMetrics() const { return GetTextMetrics(GetFont()); }
 
     static Pen DefaultEmptyBoxPen() { return Pen{Colors::clBlack, 1, PenStyle::Solid}; }
@@ -102,6 +95,4 @@ private:
     QString m_lastText;
     bool m_haveLastText = false;
     TKXEqNodeList m_inputNodes;
-    QVector<QRect> m_removedAreas;
-    bool m_removedOverflow = false;
 };

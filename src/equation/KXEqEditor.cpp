@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QRegion>
 
 #include <algorithm>
 
@@ -283,25 +282,7 @@ void TKXEqEditor::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect r = rect();
-    const QColor base =
-        isEnabled() && !m_readOnly ? palette().color(QPalette::Base) : palette().color(QPalette::Window);
-    const QRect client = r.adjusted(m_bevelWidth, m_bevelWidth, -m_bevelWidth, -m_bevelWidth);
-    TKXEqDocument &doc = EqDocument();
-    QRect docRect;
-    try {
-        doc.UpdateLayout();
-        docRect = QRect(docOrigin(), QSize(doc.GetWidth(), doc.GetHeight())) & client;
-    } catch (...) {
-        docRect = QRect();
-    }
-    // The equation's own area comes from its picture, which fills its
-    // background; only the rest is filled here.
-    if (docRect.isEmpty()) {
-        painter.fillRect(r, base);
-    } else {
-        for (const QRect &part : QRegion(r).subtracted(docRect))
-            painter.fillRect(part, base);
-    }
+    painter.fillRect(r, isEnabled() && !m_readOnly ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
     // The sunken bevel: dark above and left, light below and right.
     for (int i = 0; i < m_bevelWidth; ++i) {
         const QRect b = r.adjusted(i, i, -i - 1, -i - 1);
@@ -312,9 +293,15 @@ void TKXEqEditor::paintEvent(QPaintEvent *)
         painter.drawLine(b.bottomLeft(), b.bottomRight());
         painter.drawLine(b.topRight(), b.bottomRight());
     }
-    painter.setClipRect(client);
+    painter.setClipRect(r.adjusted(m_bevelWidth, m_bevelWidth, -m_bevelWidth, -m_bevelWidth));
     try {
-        m_picture.Paint(painter, doc, docOrigin(), base, m_font);
+        TKXEqDocument &doc = EqDocument();
+        PainterCanvas canvas(painter);
+        canvas.setFont(m_font);
+        canvas.setOrigin(docOrigin());
+        canvas.setBrush(Brush{Colors::clWhite, BrushStyle::Clear});
+        canvas.pen().color = m_font.color;
+        doc.Paint(canvas);
         const bool active = hasFocus() && isEnabled() && !m_readOnly;
         if (active && m_model.HasSelection()) {
             const QRect sel = m_model.SelectionRect().translated(docOrigin()).adjusted(0, 0, 1, 1);
@@ -331,8 +318,6 @@ void TKXEqEditor::paintEvent(QPaintEvent *)
             painter.fillRect(QRect(x, std::max(0, caret.top()), 1, caret.height()), Colors::toQColor(m_font.color));
         }
     } catch (...) {
-        // Painting never throws out of the event handler; the next paint
-        // draws the whole equation.
-        m_picture.Invalidate();
+        // Painting never throws out of the event handler.
     }
 }

@@ -12,7 +12,6 @@
 
 #include "equation/KXEqEditModel.h"
 #include "equation/KXEqNumberSettings.h"
-#include "equation/KXEqPaintCache.h"
 
 #include <QColor>
 #include <QTimer>
@@ -47,8 +46,6 @@ public:
     int BevelWidth() const { return m_bevelWidth; }
     void SetBevelWidth(int w);
     const FontValue &EqFont() const { return m_font; }
-    // The picture the editor paints the equation from.
-    const TKXEqPaintCache &Picture() const { return m_picture; }
     void SetEqFont(const FontValue &font);
 
     // The document's descent plus the bevel width: how far the control
@@ -95,7 +92,6 @@ private:
     QPoint docOrigin() const { return QPoint(m_bevelWidth, m_bevelWidth); }
 
     TKXEqEditModel m_model;
-    TKXEqPaintCache m_picture;
     FontValue m_font;
     QColor m_highlight;
     bool m_readOnly = false;

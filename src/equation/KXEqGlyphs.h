@@ -72,7 +72,6 @@ public:
     void SetStretchDescent(int v);
     TKXEqParen *Partner() const { return m_partner; }
     void SetPartner(TKXEqParen *p) { m_partner = p; }
-    bool LooksAtSiblings() const override { return true; }
     int GlyphWidth() const { return m_glyphWidth; }
     int NaturalHeight() const { return m_naturalHeight; }
     // True when the stretch is large enough that the bracket is drawn with

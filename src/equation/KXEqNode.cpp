@@ -1,7 +1,6 @@
 #include "equation/KXEqNode.h"
 
 #include "equation/KXEqDocument.h"
-#include "equation/KXEqPaintCache.h"
 #include "equation/KXEqRow.h"
 
 #include <algorithm>
@@ -65,25 +64,6 @@ struct PaintScope
     PaintScope(const PaintScope &) = delete;
     PaintScope &operator=(const PaintScope &) = delete;
 };
-
-// Counts measurings: a node's stamp tells an editor's picture whether the
-// node was measured anew since the picture was painted.
-quint64 g_measureClock = 0;
-
-// While an editor's picture repaints part of itself, the subtrees whose ink
-// meets none of the damaged rectangles are not painted.
-const TKXEqDamage *g_paintCull = nullptr;
-
-// The root document hears of the place a painted node leaves, so that its
-// editor's picture paints that place anew.
-void noteRemoved(TKXEqDocument *doc, const TKXEqPaintRecord &rec)
-{
-    if (!rec.valid || !doc)
-        return;
-    while (doc->Parent() && doc->Parent()->GetDocument())
-        doc = doc->Parent()->GetDocument();
-    doc->NoteRemovedArea(rec.ink.translated(rec.at));
-}
 } // namespace
 
 int EqRound(double v)
@@ -134,28 +114,12 @@ const TKXEqMetrics *TKXEqNode::GetMetrics(const FontValue &style)
     try {
         MeasureChildren();
         m_metrics = Measure();
-        m_measureStamp = ++g_measureClock;
     } catch (...) {
         m_measuring = false;
         throw;
     }
     m_measuring = false;
     return &*m_metrics;
-}
-
-quint64 TKXEqNode::MeasureClock()
-{
-    return g_measureClock;
-}
-
-TKXEqNode::PaintCullScope::PaintCullScope(const TKXEqDamage *cull) : m_saved(g_paintCull)
-{
-    g_paintCull = cull;
-}
-
-TKXEqNode::PaintCullScope::~PaintCullScope()
-{
-    g_paintCull = m_saved;
 }
 
 FontValue TKXEqNode::StyleFromParent() const
@@ -407,12 +371,6 @@ void TKXEqList::PaintLaidOut(Canvas &canvas)
 void TKXEqList::PaintChildren(Canvas &canvas)
 {
     for (TKXEqNode *child : m_children) {
-        if (g_paintCull && child->m_paintRecord.valid) {
-            const QRect ink = child->m_paintRecord.ink.translated(canvas.origin()
-                                                                  + QPoint(child->GetLeft(), child->GetTop()));
-            if (!g_paintCull->Intersects(ink))
-                continue;
-        }
         const QPoint saved = canvas.origin();
         canvas.translate(child->GetLeft(), child->GetTop());
         try {
@@ -564,7 +522,6 @@ TKXEqNode *TKXEqList::RemoveAt(int index)
         return nullptr;
     TKXEqNode *node = m_children.at(index);
     forgetInputNodes(GetDocument(), node);
-    noteRemoved(GetDocument(), node->m_paintRecord);
     node->m_parent = nullptr;
     SetSubtreeDocument(node, nullptr);
     m_children.removeAt(index);
@@ -587,10 +544,6 @@ void TKXEqList::FreeChildren()
     if (doc && !doc->InputNodes().isEmpty()) {
         for (TKXEqNode *child : m_children)
             forgetInputNodes(doc, child);
-    }
-    if (TKXEqDocument *owner = m_freedByParent ? nullptr : GetDocument()) {
-        for (TKXEqNode *child : m_children)
-            noteRemoved(owner, child->m_paintRecord);
     }
     const TKXEqNodeList children = std::move(m_children);
     m_children.clear();

@@ -34,7 +34,6 @@
 #include <optional>
 
 class QWidget;
-class TKXEqDamage;
 class TKXEqList;
 class TKXEqRow;
 class TKXEqDocument;
@@ -54,17 +53,6 @@ struct TKXEqMetrics
     int width = 0;
     int emSize = 0;
     bool operator==(const TKXEqMetrics &) const = default;
-};
-
-// What an editor's picture last drew of a node (see TKXEqPaintCache): the
-// node's top-left in the document, and around that point the bounds of the
-// ink of its subtree and of its own marks. Clones do not copy it.
-struct TKXEqPaintRecord
-{
-    QPoint at;
-    QRect ink;
-    QRect marks;
-    bool valid = false;
 };
 
 // The kinds of caret request a row answers (see KXEqRowEdit.h).
@@ -151,10 +139,6 @@ public:
     // A plain fraction answers its numerator and denominator rows, so a row
     // can write an integer followed by it as a mixed number.
     virtual bool GetFractionParts(const TKXEqNode *&numerator, const TKXEqNode *&denominator) const { return false; }
-    // A node whose look depends on its siblings (a bracket drawn red until
-    // it finds its partner) answers true: an editor's picture draws it anew
-    // whenever its row is measured anew.
-    virtual bool LooksAtSiblings() const { return false; }
     // Embedded @INPUT fields answer true; the document keeps a list of them.
     virtual bool IsInputNode() const { return false; }
     // The control of an @INPUT field, made on demand.
@@ -216,26 +200,6 @@ public:
     TKXEqRow *GetParentRow() const;
     bool IsLaidOut() const { return m_laidOut; }
 
-    // ---- the editor's picture (see TKXEqPaintCache) ----
-    TKXEqPaintRecord &PaintRecord() { return m_paintRecord; }
-    // When the node was last measured, on the clock of MeasureClock.
-    quint64 MeasureStamp() const { return m_measureStamp; }
-    // Counts every measuring of every node.
-    static quint64 MeasureClock();
-    // While it lives, painting skips the children whose recorded ink meets
-    // none of the rectangles of `cull` (device coordinates of the canvas).
-    class PaintCullScope
-    {
-    public:
-        explicit PaintCullScope(const TKXEqDamage *cull);
-        ~PaintCullScope();
-        PaintCullScope(const PaintCullScope &) = delete;
-        PaintCullScope &operator=(const PaintCullScope &) = delete;
-
-    private:
-        const TKXEqDamage *m_saved;
-    };
-
     // "Times New Roman" at 20 points: the font of a node without an own font
     // and without a parent.
     static const FontValue &DefaultEquationFont();
@@ -288,8 +252,6 @@ private:
     // The node and its whole subtree are measured and placed; whatever
     // drops a node's layout drops this of every ancestor as well.
     bool m_treeLaidOut = false;
-    quint64 m_measureStamp = 0;
-    TKXEqPaintRecord m_paintRecord;
 };
 
 // A node that owns an ordered list of children.

@@ -3,14 +3,11 @@
 #include "equation/KXEqEditor.h"
 #include "equation/KXEqLabel.h"
 #include "equation/frmResponseHint.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextMetrics.h"
 #include "platform/ui/UiService.h"
 
-#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -243,107 +240,4 @@ TEST(EqResponseHint, ParsesEachResponseOnceAndReportsErrorsOnce)
     EXPECT_EQ(ui.requests()[0].kind, MsgKind::Error);
     EXPECT_FALSE(hint.ResponseLabel()->EqError());
     EXPECT_EQ(hint.ResponseLabel()->GetText(), QStringLiteral("!ERROR"));
-}
-
-namespace {
-
-// The row nested deepest (the last of equals).
-TKXEqRow *deepestRow(TKXEqNode *node, int depth, int &bestDepth)
-{
-    TKXEqRow *best = nullptr;
-    if (node->IsRow() && depth >= bestDepth) {
-        bestDepth = depth;
-        best = static_cast<TKXEqRow *>(node);
-    }
-    if (node->IsList()) {
-        for (TKXEqNode *c : static_cast<TKXEqList *>(node)->GetChildren())
-            if (TKXEqRow *r = deepestRow(c, depth + 1, bestDepth))
-                best = r;
-    }
-    return best;
-}
-
-// The equation as a fresh paint draws it: the whole document on its
-// background, in the editor's font.
-QImage freshPaint(TKXEqEditor &ed)
-{
-    TKXEqDocument &doc = ed.EqDocument();
-    doc.UpdateLayout();
-    QImage img(QSize(doc.GetWidth(), doc.GetHeight()), QImage::Format_ARGB32_Premultiplied);
-    img.fill(ed.palette().color(QPalette::Base));
-    QPainter p(&img);
-    PainterCanvas canvas(p);
-    canvas.setFont(ed.EqFont());
-    canvas.setBrush(Brush{Colors::clWhite, BrushStyle::Clear});
-    canvas.pen().color = ed.EqFont().color;
-    doc.Paint(canvas);
-    return img;
-}
-
-// The document's area of the editor as it shows it.
-QImage shown(TKXEqEditor &ed)
-{
-    QImage img(ed.size(), QImage::Format_ARGB32_Premultiplied);
-    ed.render(&img);
-    const TKXEqDocument &doc = ed.EqDocument();
-    return img.copy(QRect(QPoint(ed.BevelWidth(), ed.BevelWidth()),
-                          QSize(const_cast<TKXEqDocument &>(doc).GetWidth(),
-                                const_cast<TKXEqDocument &>(doc).GetHeight())));
-}
-
-} // namespace
-
-// After each key the editor repaints only what the key changed; what it
-// shows must be what a paint of the whole equation shows.
-TEST(EqEditorWidget, RepaintingThePartsAfterEachKeyShowsWhatAFreshPaintShows)
-{
-    using Step = std::function<void(TKXEqEditModel &)>;
-    const auto type = [](QChar c) { return Step([c](TKXEqEditModel &m) { m.KeyPress(c); }); };
-    const auto key = [](int k) { return Step([k](TKXEqEditModel &m) { m.KeyDown(k, Qt::NoModifier); }); };
-    const Step undo = [](TKXEqEditModel &m) { m.Undo(); };
-    struct Case
-    {
-        const char *name;
-        QString text;
-        std::function<void(TKXEqEditModel &)> place;
-        QList<Step> steps;
-        bool somePartial; // some key repaints only a part of the picture
-    };
-    const auto innermost = [](TKXEqEditModel &m) {
-        int depth = -1;
-        TKXEqRow *row = deepestRow(&m.Document(), 0, depth);
-        m.SetCaret(row, row->GetCaretLength());
-    };
-    const auto atEnd = [](TKXEqEditModel &m) { m.SetCaret(&m.Document(), m.Document().GetCaretLength()); };
-    const QString nested = QStringLiteral("a+@DIV{a+@DIV{a+@DIV{a+@DIV{x;b+1};b+1};b+1};b+1}");
-    const QList<Case> cases = {
-        {"typing and erasing in the innermost fraction", nested, innermost,
-         {type(u'7'), type(u'7'), key(Qt::Key_Backspace), type(u'+'), key(Qt::Key_Backspace), undo, undo}, true},
-        {"typing at the start moves everything", nested, [](TKXEqEditModel &m) { m.SetCaret(&m.Document(), 0); },
-         {type(u'y'), type(u'('), key(Qt::Key_Delete), undo, undo}, false},
-        {"a fraction deleted whole and brought back", QStringLiteral("1+@DIV{2;3}+@RT{4;5}"),
-         [](TKXEqEditModel &m) { m.SetCaret(&m.Document(), 3); },
-         {key(Qt::Key_Backspace), key(Qt::Key_Backspace), key(Qt::Key_Backspace), undo, undo}, true},
-        {"a bracket that finds its partner", QStringLiteral("(a+@DIV{1;2}"), atEnd,
-         {type(u')'), key(Qt::Key_Backspace), type(u')')}, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TKXEqEditor ed;
-        ed.SetAutoSize(true);
-        ed.EqDocument().SetInterpretFunctions(true);
-        ed.SetText(c.text);
-        c.place(ed.Model());
-        ASSERT_EQ(shown(ed), freshPaint(ed));
-        bool partly = false;
-        for (int i = 0; i < c.steps.size(); ++i) {
-            c.steps[i](ed.Model());
-            const QImage fresh = freshPaint(ed);
-            ASSERT_EQ(shown(ed), fresh) << "after step " << i << ": " << ed.GetText().toStdString();
-            partly = partly || !ed.Picture().LastWasFull();
-        }
-        if (c.somePartial) {
-            EXPECT_TRUE(partly) << "some key repaints only a part";
-        }
-    }
 }
