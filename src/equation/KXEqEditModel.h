@@ -6,9 +6,9 @@
 // events.
 //
 // Undo keeps, for each step, a copy of the part of the document the step
-// could change (the subtree around the caret; the whole document when the
-// caret is in its top row), at most kMaxUndoDepth steps (the oldest are
-// dropped). A run of typed text characters is one undo
+// could change (the row holding the structure around the caret; the whole
+// document when the caret is in its top row or in a structure standing
+// there), at most kMaxUndoDepth steps (the oldest are dropped). A run of typed text characters is one undo
 // step; every other key is a step of its own. A
 // restored snapshot replaces the content of the same document object, so
 // its settings (number options, currency, SI commas, function words) and
