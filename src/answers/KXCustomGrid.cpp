@@ -51,6 +51,10 @@ TKXCustomGrid::TKXCustomGrid(QWidget *parent) : QWidget(parent)
             ScrollBarsChanged();
         });
     }
+    // The horizontal bar keeps its own direction: with right-to-left reading
+    // the grid sets positions that run from the right (127 - value).
+    m_hbar->setLayoutDirection(Qt::LeftToRight);
+    SetRightToLeft(layoutDirection() == Qt::RightToLeft);
     SetScrollBarExtent(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     resize(ColCount() * DefaultColWidth(), RowCount() * DefaultRowHeight());
     layoutMargins();
@@ -80,7 +84,9 @@ int TKXCustomGrid::borderWidth() const
 QRect TKXCustomGrid::ClientRect() const
 {
     const int inset = borderWidth() + NonClientFrameWidth();
-    return QRect(inset, inset, ClientWidth(), ClientHeight());
+    // With right-to-left reading the vertical bar stands at the left.
+    const int bar = UseRightToLeftAlignment() && VertScrollBar().Shown() ? ScrollBarExtent() : 0;
+    return QRect(inset + bar, inset, ClientWidth(), ClientHeight());
 }
 
 QSize TKXCustomGrid::AreaSize() const
@@ -132,8 +138,9 @@ void TKXCustomGrid::ScrollBarsChanged()
     const TGridScrollBarState &hs = HorzScrollBar();
     const TGridScrollBarState &vs = VertScrollBar();
     const int innerW = width() - 2 * b, innerH = height() - 2 * b;
-    m_hbar->setGeometry(b, height() - b - ext, innerW - (vs.Shown() ? ext : 0), ext);
-    m_vbar->setGeometry(width() - b - ext, b, ext, innerH - (hs.Shown() ? ext : 0));
+    const bool rtl = UseRightToLeftAlignment();
+    m_hbar->setGeometry(b + (rtl && vs.Shown() ? ext : 0), height() - b - ext, innerW - (vs.Shown() ? ext : 0), ext);
+    m_vbar->setGeometry(rtl ? b : width() - b - ext, b, ext, innerH - (hs.Shown() ? ext : 0));
     for (auto [bar, state] : {std::pair{m_hbar, hs}, std::pair{m_vbar, vs}}) {
         const QSignalBlocker blocker(bar);
         bar->setRange(state.Min, state.Max);
@@ -257,6 +264,20 @@ void TKXCustomGrid::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     KXGridGuarded("resize", [&] { layoutMargins(); });
+    // Every mirrored position depends on the width.
+    if (UseRightToLeftAlignment())
+        InvalidateGrid();
+}
+
+void TKXCustomGrid::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LayoutDirectionChange)
+        KXGridGuarded("direction", [&] {
+            SetRightToLeft(layoutDirection() == Qt::RightToLeft);
+            layoutMargins();
+            UpdateEdit();
+        });
 }
 
 void TKXCustomGrid::showEvent(QShowEvent *e)

@@ -113,6 +113,7 @@ protected:
     bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -136,6 +137,9 @@ private:
     void endDrag(QPoint clientPos);
     void moveAndScroll(QPoint clientPos, int cell);
     void updateCursor(QPoint clientPos);
+    // A client point in reading order (mirrored with right-to-left
+    // reading); its own inverse.
+    QPoint readingPoint(QPoint clientPos) const;
     void setDragLine(bool shown);
     void repaintSelection();
     void loadEditor();
@@ -151,7 +155,7 @@ private:
     int m_sizingOfs = 0;
     int m_moveIndex = -1;
     int m_movePos = -1;
-    QPoint m_lastMouse; // client coordinates of the last mouse event
+    QPoint m_lastMouse; // the last mouse position, client coordinates in reading order
     QRect m_dragLine;   // the line now drawn, client coordinates
     QPointer<TKXInplaceEdit> m_inplaceEdit;
     bool m_canEditModify = true;

@@ -3,6 +3,8 @@
 // extents or counts cannot overflow.
 #include "answers/KXGridModel.h"
 
+#include "platform/graphics/Canvas.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -132,7 +134,29 @@ int TKXGridModel::SpanAnchor(int ACol, int ARow)
     return ACol;
 }
 
+void TKXGridModel::SetRightToLeft(bool value)
+{
+    if (value == m_rightToLeft)
+        return;
+    m_rightToLeft = value;
+    UpdateScrollPos();
+    InvalidateGrid();
+}
+
+QRect TKXGridModel::MirrorRect(const QRect &r) const
+{
+    if (r.isEmpty())
+        return r;
+    return QRect(QPoint(MirrorX(r.right()), r.top()), QPoint(MirrorX(r.left()), r.bottom()));
+}
+
 TCellCoord TKXGridModel::CalcCoordFromPoint(int X, int Y, const TGridDrawInfo &info)
+{
+    // Hit positions are taken from the right edge with right-to-left reading.
+    return CalcCoordFromLogicalPoint(m_rightToLeft ? MirrorX(X) : X, Y, info);
+}
+
+TCellCoord TKXGridModel::CalcCoordFromLogicalPoint(int X, int Y, const TGridDrawInfo &info)
 {
     TCellCoord cell{CalcAxisCell(info.Horz, X), CalcAxisCell(info.Vert, Y)};
     if (cell.X < 0 || cell.Y < 0)
@@ -195,6 +219,13 @@ bool calcBoxAxis(const TKXGridModel &grid, const TGridAxisDrawInfo &axis, int fi
 } // namespace
 
 QRect TKXGridModel::ScreenRect(const TCellRange &range, bool includeLine) const
+{
+    const QRect r = LogicalRect(range, includeLine);
+    const bool canvasMirrored = m_canvas && m_canvas->mirrorWidth() > 0;
+    return m_rightToLeft && !canvasMirrored ? MirrorRect(r) : r;
+}
+
+QRect TKXGridModel::LogicalRect(const TCellRange &range, bool includeLine) const
 {
     const TGridDrawInfo info = CalcDrawInfo();
     int left = 0, right = 0, top = 0, bottom = 0;

@@ -71,6 +71,19 @@ public:
     const FontValue &Font() const { return m_font; }
     virtual void SetFont(const FontValue &font) { m_font = font; }
 
+    // ---- reading direction ----
+    // Right-to-left reading mirrors the horizontal axis everywhere: the
+    // canvas while painting, hit positions (taken from the right edge),
+    // rectangles for invalidation and the editor, the horizontal keys and
+    // scroll codes, and the sizing and moving markers. The layout itself
+    // (LinePos, CalcAxisCell, the draw info) stays in reading order.
+    bool UseRightToLeftAlignment() const { return m_rightToLeft; }
+    void SetRightToLeft(bool value);
+    // A client x in the other direction: pixel columns x and
+    // ClientWidth() - 1 - x change places (its own inverse).
+    int MirrorX(int x) const { return ClientWidth() - 1 - x; }
+    QRect MirrorRect(const QRect &r) const;
+
     // ---- spans, borders and layout ----
     // Columns the cell covers (itself and those to its right); below 1 = 1.
     virtual int GetCellSpan(int ACol, int ARow) { return 1; }
@@ -89,8 +102,13 @@ public:
     int LinePos(const TGridAxisDrawInfo &axis, int line) const;
     // The cell under a position on one axis, -1 past the last.
     int CalcAxisCell(const TGridAxisDrawInfo &axis, int pos) const;
+    // The cell under a client point (screen orientation), resolved to its span's anchor.
     TCellCoord CalcCoordFromPoint(int X, int Y, const TGridDrawInfo &info);
+    // The same for a point already in reading order.
+    TCellCoord CalcCoordFromLogicalPoint(int X, int Y, const TGridDrawInfo &info);
     QRect BoxRect(int ALeft, int ATop, int ARight, int ABottom) const;
+    // A range's pixels in reading order, never mirrored.
+    QRect LogicalRect(const TCellRange &range, bool includeLine) const;
     QRect CellRect(int ACol, int ARow);
     TCellCoord MouseCoord(int X, int Y);
     void MouseToCell(int X, int Y, int &ACol, int &ARow);
@@ -156,6 +174,8 @@ public:
     // The sizing band under a client point: the state it starts (Normal when
     // none), the line before the border, the border position and the offset
     // from the point to it. `FixedInfo` receives the layout used.
+    // X is a client x in screen orientation; the border position and the
+    // offset come back in reading order.
     virtual void CalcSizingState(int X, int Y, TGridMouseState &State, int &Index, int &SizingPos, int &SizingOfs,
                                  TGridDrawInfo &FixedInfo);
     // The leading edge of a scrollable line shown from the first shown one.
@@ -219,6 +239,8 @@ protected:
     void ScrollData(int AmountX, int AmountY);
     void TopLeftMoved(const TCellCoord &OldTopLeft);
     void SelectionMoved(const TCellRange &OldSel);
+    // The pixels of a range in screen orientation (mirrored with
+    // right-to-left reading, unless the grid's canvas is mirrored itself).
     QRect ScreenRect(const TCellRange &range, bool includeLine) const;
     void ChangeSize(int NewColCount, int NewRowCount);
     void ResetCells();
@@ -263,4 +285,5 @@ private:
     bool m_editorMode = false;
     TCellCoord m_editorCell{-1, -1};
     Canvas *m_canvas = nullptr;
+    bool m_rightToLeft = false;
 };

@@ -1,7 +1,9 @@
 // The grid's mouse: selecting by click and drag (scrolling on a timer while
 // the pointer is beyond the shown cells), sizing lines by their borders in
 // the header, moving lines by their header cells, the cursor over sizing
-// bands, and cancelling a drag. Positions are client coordinates.
+// bands, and cancelling a drag. Positions are client coordinates; past the
+// event handlers they are in reading order (mirrored with right-to-left
+// reading), and the drag hooks get them back in screen orientation.
 #include "answers/KXCustomGrid.h"
 
 #include "answers/KXGridGuard.h"
@@ -44,7 +46,7 @@ void TKXCustomGrid::mousePressEvent(QMouseEvent *e)
         if (dbl)
             DblClick();
         else
-            leftPress(e->position().toPoint() - ClientRect().topLeft(), e->modifiers());
+            leftPress(readingPoint(e->position().toPoint() - ClientRect().topLeft()), e->modifiers());
     });
 }
 
@@ -53,13 +55,19 @@ void TKXCustomGrid::mouseDoubleClickEvent(QMouseEvent *e)
     mousePressEvent(e);
 }
 
+QPoint TKXCustomGrid::readingPoint(QPoint clientPos) const
+{
+    return UseRightToLeftAlignment() ? QPoint(MirrorX(clientPos.x()), clientPos.y()) : clientPos;
+}
+
 void TKXCustomGrid::leftPress(QPoint p, Qt::KeyboardModifiers modifiers)
 {
     m_lastMouse = p;
     TGridDrawInfo info;
     TGridMouseState state = TGridMouseState::Normal;
     int index = -1, pos = 0, ofs = 0;
-    CalcSizingState(p.x(), p.y(), state, index, pos, ofs, info);
+    const QPoint screen = readingPoint(p);
+    CalcSizingState(screen.x(), screen.y(), state, index, pos, ofs, info);
     if (isSizing(state)) {
         m_mouseState = state;
         m_sizingIndex = index;
@@ -69,7 +77,7 @@ void TKXCustomGrid::leftPress(QPoint p, Qt::KeyboardModifiers modifiers)
         return;
     }
     info = CalcDrawInfo();
-    const TCellCoord cell = CalcCoordFromPoint(p.x(), p.y(), info);
+    const TCellCoord cell = CalcCoordFromLogicalPoint(p.x(), p.y(), info);
     if (cell.X < 0 || cell.Y < 0)
         return;
     if (cell.X < FixedCols() || cell.Y < FixedRows()) {
@@ -84,11 +92,11 @@ bool TKXCustomGrid::startMove(const TCellCoord &cell, QPoint p)
     TGridMouseState state = TGridMouseState::Normal;
     if (Options().contains(goRowMoving) && cell.X < FixedCols() && cell.Y >= FixedRows()) {
         m_moveIndex = m_movePos = cell.Y;
-        if (BeginRowDrag(m_moveIndex, m_movePos, p))
+        if (BeginRowDrag(m_moveIndex, m_movePos, readingPoint(p)))
             state = TGridMouseState::RowMoving;
     } else if (Options().contains(goColMoving) && cell.Y < FixedRows() && cell.X >= FixedCols()) {
         m_moveIndex = m_movePos = cell.X;
-        if (BeginColumnDrag(m_moveIndex, m_movePos, p))
+        if (BeginColumnDrag(m_moveIndex, m_movePos, readingPoint(p)))
             state = TGridMouseState::ColMoving;
     }
     if (state == TGridMouseState::Normal)
@@ -123,7 +131,7 @@ void TKXCustomGrid::selectAt(const TCellCoord &cell, Qt::KeyboardModifiers modif
 
 void TKXCustomGrid::mouseMoveEvent(QMouseEvent *e)
 {
-    KXGridGuarded("mouse", [&] { dragTo(e->position().toPoint() - ClientRect().topLeft()); });
+    KXGridGuarded("mouse", [&] { dragTo(readingPoint(e->position().toPoint() - ClientRect().topLeft())); });
 }
 
 void TKXCustomGrid::dragTo(QPoint p)
@@ -132,7 +140,7 @@ void TKXCustomGrid::dragTo(QPoint p)
     switch (m_mouseState) {
     case TGridMouseState::Selecting: {
         const TGridDrawInfo info = CalcDrawInfo();
-        const TCellCoord cell = CalcCoordFromPoint(p.x(), p.y(), info);
+        const TCellCoord cell = CalcCoordFromLogicalPoint(p.x(), p.y(), info);
         if (cell.X >= FixedCols() && cell.Y >= FixedRows() && cell.X <= info.Horz.LastFullVisibleCell + 1 &&
             cell.Y <= info.Vert.LastFullVisibleCell + 1 && !(cell == Anchor()))
             MoveAnchor(cell);
@@ -185,14 +193,14 @@ void TKXCustomGrid::moveAndScroll(QPoint p, int cell)
     } else if (cell < 0) {
         cell = m_movePos;
     }
-    if (cols ? CheckColumnDrag(m_moveIndex, cell, p) : CheckRowDrag(m_moveIndex, cell, p))
+    if (cols ? CheckColumnDrag(m_moveIndex, cell, readingPoint(p)) : CheckRowDrag(m_moveIndex, cell, readingPoint(p)))
         m_movePos = cell;
     setDragLine(true);
 }
 
 void TKXCustomGrid::mouseReleaseEvent(QMouseEvent *e)
 {
-    KXGridGuarded("mouse", [&] { endDrag(e->position().toPoint() - ClientRect().topLeft()); });
+    KXGridGuarded("mouse", [&] { endDrag(readingPoint(e->position().toPoint() - ClientRect().topLeft())); });
     m_mouseState = TGridMouseState::Normal;
 }
 
@@ -221,7 +229,8 @@ void TKXCustomGrid::endDrag(QPoint p)
     } else if (isMoving(state)) {
         int from = m_moveIndex, to = m_movePos;
         const bool cols = state == TGridMouseState::ColMoving;
-        if ((cols ? EndColumnDrag(from, to, p) : EndRowDrag(from, to, p)) && to != from) {
+        const QPoint screen = readingPoint(p);
+        if ((cols ? EndColumnDrag(from, to, screen) : EndRowDrag(from, to, screen)) && to != from) {
             if (cols)
                 MoveColumn(from, to);
             else
@@ -289,7 +298,7 @@ void TKXCustomGrid::setDragLine(bool shown)
         case TGridMouseState::ColSizing: line = QRect(m_sizingPos, 0, 1, info.Vert.GridBoundary); break;
         case TGridMouseState::RowSizing: line = QRect(0, m_sizingPos, info.Horz.GridBoundary, 1); break;
         case TGridMouseState::RowMoving: {
-            const QRect r = CellRect(0, m_movePos);
+            const QRect r = LogicalRect({0, m_movePos, SpanAt(0, m_movePos) - 1, m_movePos}, false);
             if (!r.isEmpty()) {
                 const int y = m_movePos > m_moveIndex ? r.bottom() + 1 : r.top();
                 line = QRect(0, y - kMarkerHalf, ClientWidth(), 2 * kMarkerHalf + 1);
@@ -297,7 +306,7 @@ void TKXCustomGrid::setDragLine(bool shown)
             break;
         }
         case TGridMouseState::ColMoving: {
-            const QRect r = CellRect(m_movePos, 0);
+            const QRect r = LogicalRect({m_movePos, 0, m_movePos + SpanAt(m_movePos, 0) - 1, 0}, false);
             if (!r.isEmpty()) {
                 const int x = m_movePos > m_moveIndex ? r.right() + 1 : r.left();
                 line = QRect(x - kMarkerHalf, 0, 2 * kMarkerHalf + 1, ClientHeight());
@@ -306,6 +315,10 @@ void TKXCustomGrid::setDragLine(bool shown)
         }
         default: break;
         }
+        // The line was placed in reading order; it shows mirrored with
+        // right-to-left reading (the far edge of a column is then its left).
+        if (UseRightToLeftAlignment())
+            line = MirrorRect(line);
     }
     if (line == m_dragLine)
         return;
@@ -322,7 +335,8 @@ void TKXCustomGrid::updateCursor(QPoint p)
     if (state == TGridMouseState::Normal && QRect(QPoint(0, 0), QSize(ClientWidth(), ClientHeight())).contains(p)) {
         TGridDrawInfo info;
         int index = -1, pos = 0, ofs = 0;
-        CalcSizingState(p.x(), p.y(), state, index, pos, ofs, info);
+        const QPoint screen = readingPoint(p);
+        CalcSizingState(screen.x(), screen.y(), state, index, pos, ofs, info);
     }
     if (state == TGridMouseState::ColSizing)
         setCursor(Qt::SplitHCursor);

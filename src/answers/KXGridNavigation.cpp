@@ -178,6 +178,10 @@ bool TKXGridModel::KeyDown(int key, Qt::KeyboardModifiers shift)
 {
     if (!CanGridAcceptKey(key, shift))
         return false;
+    // With right-to-left reading Left goes forward and Right back: the two
+    // keys change places (a forward step still skips a whole span).
+    if (m_rightToLeft && (key == Qt::Key_Left || key == Qt::Key_Right))
+        key = key == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
     const bool rowSelect = m_options.contains(goRowSelect);
     const TGridDrawInfo info = CalcDrawInfo();
     TCellCoord cell = m_current;
@@ -264,6 +268,9 @@ bool TKXGridModel::KeyDown(int key, Qt::KeyboardModifiers shift)
         if (EditorOnCurrentCell())
             EditCellEntered();
     }
+    // A jump to a corner repaints everything with right-to-left reading.
+    if (m_rightToLeft && (shift & Qt::ControlModifier) && (key == Qt::Key_Home || key == Qt::Key_End))
+        InvalidateGrid();
     return true;
 }
 

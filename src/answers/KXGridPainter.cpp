@@ -12,6 +12,15 @@ TKXGridPainter::TKXGridPainter(TKXGridModel &grid, Canvas &canvas, const QRegion
 void TKXGridPainter::Paint()
 {
     CanvasStateSaver saver(m_canvas);
+    // Right-to-left reading paints in reading order on a mirrored canvas;
+    // the clip arrives in screen orientation and is mirrored to match.
+    if (m_grid.UseRightToLeftAlignment()) {
+        m_canvas.setMirrorWidth(m_grid.ClientWidth());
+        QRegion mirrored;
+        for (const QRect &r : m_clip)
+            mirrored += m_grid.MirrorRect(r);
+        m_clip = mirrored;
+    }
     m_info = m_grid.CalcDrawInfo();
     m_options = m_grid.Options();
     m_selection = m_grid.Selection();
@@ -43,7 +52,7 @@ void TKXGridPainter::Paint()
     drawCells(body, m_grid.Color(), {});
 
     if (m_options.contains(goRowSelect) && m_grid.DefaultDrawing() && m_focused) {
-        const QRect r = m_grid.BoxRect(m_selection.Left, m_selection.Top, m_selection.Right, m_selection.Bottom);
+        const QRect r = m_grid.LogicalRect(m_selection, false);
         if (!r.isEmpty())
             drawFocusRect(r);
     }
@@ -164,7 +173,20 @@ void TKXGridPainter::drawCell(int col, int row, const QRect &rect, TColor color,
         }
         m_canvas.fillRect(rect);
     }
-    m_grid.DrawCell(col, row, rect, state);
+    if (const int mirror = m_canvas.mirrorWidth(); mirror > 0) {
+        // The cell's own drawing gets its rectangle in screen orientation on
+        // a canvas that is not mirrored, so its text reads as usual.
+        m_canvas.setMirrorWidth(0);
+        try {
+            m_grid.DrawCell(col, row, m_grid.MirrorRect(rect), state);
+        } catch (...) {
+            m_canvas.setMirrorWidth(mirror);
+            throw;
+        }
+        m_canvas.setMirrorWidth(mirror);
+    } else {
+        m_grid.DrawCell(col, row, rect, state);
+    }
     if (!defaultDrawing)
         return;
     const bool fixedVert = m_options.contains(goFixedVertLine);

@@ -61,14 +61,21 @@ void TKXGridModel::ScrollData(int AmountX, int AmountY)
     const TGridDrawInfo info = CalcDrawInfo();
     const int fx = info.Horz.FixedBoundary, fy = info.Vert.FixedBoundary;
     const int w = info.Horz.GridExtent, h = info.Vert.GridExtent;
+    // With right-to-left reading the areas are mirrored and move the other way.
+    const auto scroll = [this](int dx, int dy, const QRect &area) {
+        if (m_rightToLeft)
+            ScrollRect(-dx, dy, MirrorRect(area));
+        else
+            ScrollRect(dx, dy, area);
+    };
     if (AmountY != 0 && AmountX != 0) {
-        ScrollRect(AmountX, 0, QRect(fx, 0, w - fx, fy));
-        ScrollRect(0, AmountY, QRect(0, fy, fx, h - fy));
-        ScrollRect(AmountX, AmountY, QRect(fx, fy, w - fx, h - fy));
+        scroll(AmountX, 0, QRect(fx, 0, w - fx, fy));
+        scroll(0, AmountY, QRect(0, fy, fx, h - fy));
+        scroll(AmountX, AmountY, QRect(fx, fy, w - fx, h - fy));
     } else if (AmountY != 0) {
-        ScrollRect(0, AmountY, QRect(0, fy, w, h - fy));
+        scroll(0, AmountY, QRect(0, fy, w, h - fy));
     } else if (AmountX != 0) {
-        ScrollRect(AmountX, 0, QRect(fx, 0, w - fx, h));
+        scroll(AmountX, 0, QRect(fx, 0, w - fx, h));
     }
     if (m_options.contains(goRowSelect))
         InvalidateRange(Selection());
@@ -142,6 +149,9 @@ void TKXGridModel::UpdateScrollPos()
         } else {
             m_horzBar.Pos = thumbPos(m_topLeft.X, m_fixedCols, maxTopLeft.X);
         }
+        // The bar runs from the right with right-to-left reading.
+        if (m_rightToLeft)
+            m_horzBar.Pos = (m_colCount == 1 ? m_horzBar.Max : kThumbRange) - m_horzBar.Pos;
     }
     if (hasVert(m_scrollBars))
         m_vertBar.Pos = thumbPos(m_topLeft.Y, m_fixedRows, maxTopLeft.Y);
@@ -163,11 +173,14 @@ void TKXGridModel::scrollPixels(TGridScrollCode code, int pos)
     const int space = ClientWidth() - info.Horz.FixedBoundary;
     const int maxOffset = std::max(0, ColWidths(0) - space);
     int offset = m_colOffset;
+    const int factor = m_rightToLeft ? -1 : 1;
+    if (m_rightToLeft)
+        pos = maxOffset - pos;
     switch (code) {
-    case TGridScrollCode::LineUp: offset -= ZeroCharWidth(); break;
-    case TGridScrollCode::LineDown: offset += ZeroCharWidth(); break;
-    case TGridScrollCode::PageUp: offset -= space; break;
-    case TGridScrollCode::PageDown: offset += space; break;
+    case TGridScrollCode::LineUp: offset -= ZeroCharWidth() * factor; break;
+    case TGridScrollCode::LineDown: offset += ZeroCharWidth() * factor; break;
+    case TGridScrollCode::PageUp: offset -= space * factor; break;
+    case TGridScrollCode::PageDown: offset += space * factor; break;
     case TGridScrollCode::ThumbTrack:
         if (m_options.contains(goThumbTracking))
             offset = pos;
@@ -200,18 +213,23 @@ void TKXGridModel::ModifyScrollBar(Qt::Orientation bar, TGridScrollCode code, in
     const TCellCoord pageStart = CalcMaxTopLeft(firstCell, info);
     const int pageUp = std::max(1, first - (horz ? pageStart.X : pageStart.Y));
     const int pageDown = std::max(1, axis.LastFullVisibleCell - first);
+    // The horizontal bar runs from the right with right-to-left reading.
+    const bool mirrored = horz && m_rightToLeft;
+    const int factor = mirrored ? -1 : 1;
     const auto step = [&](int value) {
         switch (code) {
-        case TGridScrollCode::LineUp: return value - 1;
-        case TGridScrollCode::LineDown: return value + 1;
-        case TGridScrollCode::PageUp: return value - pageUp;
-        case TGridScrollCode::PageDown: return value + pageDown;
+        case TGridScrollCode::LineUp: return value - factor;
+        case TGridScrollCode::LineDown: return value + factor;
+        case TGridScrollCode::PageUp: return value - pageUp * factor;
+        case TGridScrollCode::PageDown: return value + pageDown * factor;
         case TGridScrollCode::ThumbTrack:
             if (!m_options.contains(goThumbTracking))
                 return value;
             [[fallthrough]];
-        case TGridScrollCode::ThumbPosition:
-            return int(minFirst + static_cast<long long>(pos) * (maxFirst - minFirst) / kThumbRange);
+        case TGridScrollCode::ThumbPosition: {
+            const int distance = int(static_cast<long long>(pos) * (maxFirst - minFirst) / kThumbRange);
+            return mirrored ? maxFirst - distance : minFirst + distance;
+        }
         case TGridScrollCode::Top: return minFirst;
         case TGridScrollCode::Bottom: return maxFirst;
         case TGridScrollCode::EndScroll: break;

@@ -76,6 +76,10 @@ void TKXGridModel::CalcSizingState(int X, int Y, TGridMouseState &State, int &In
     if (!m_options.contains(goRowSizing) && !m_options.contains(goColSizing))
         return;
     FixedInfo = CalcDrawInfo();
+    // Borders are found in reading order: from the right edge with
+    // right-to-left reading.
+    if (m_rightToLeft)
+        X = MirrorX(X);
     const TGridAxisDrawInfo &h = FixedInfo.Horz;
     const TGridAxisDrawInfo &v = FixedInfo.Vert;
     if (m_options.contains(goColSizing) && Y >= 0 && Y < v.FixedBoundary) {

@@ -73,16 +73,23 @@ TPopupListbox *TKXInplaceEditList::PickList()
     return m_pickList;
 }
 
+// With right-to-left reading of the grid the button stands at the left.
+bool TKXInplaceEditList::buttonAtLeft() const
+{
+    const TKXCustomGrid *grid = Grid();
+    return grid && grid->UseRightToLeftAlignment();
+}
+
 QRect TKXInplaceEditList::ButtonRect() const
 {
-    return QRect(width() - m_buttonWidth, 0, m_buttonWidth, height());
+    return QRect(buttonAtLeft() ? 0 : width() - m_buttonWidth, 0, m_buttonWidth, height());
 }
 
 void TKXInplaceEditList::BoundsChanged()
 {
     TKXInplaceEdit::BoundsChanged();
     if (m_editStyle != TCellEditStyle::cesPlain)
-        setTextMargins(0, 0, m_buttonWidth, 0);
+        setTextMargins(buttonAtLeft() ? m_buttonWidth : 0, 0, buttonAtLeft() ? 0 : m_buttonWidth, 0);
 }
 
 void TKXInplaceEditList::UpdateContents()

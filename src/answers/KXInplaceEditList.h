@@ -62,6 +62,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
+    bool buttonAtLeft() const;
     void TrackButton(const QPoint &p);
     void StopTracking();
     void acceptItem(const QString &item);

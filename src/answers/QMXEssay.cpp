@@ -84,13 +84,16 @@ int TQMXEssay::PlaceControlItem(QWidget *view, QWidget *control)
         item->percentWidth = 100;
     TQMXProblem *problem = Problem();
     if (essay->IsOutput()) {
-        // The sample answer's steps alone: no empty paragraph before them.
+        // The sample answer's steps alone: no empty paragraph before the
+        // first; each later step joins the text before it as its line mode
+        // asks (after a blank line, on the next line or on the same line).
         rv::RichViewEdit *editor = essay->Editor();
         editor->clear();
         if (m_sample && problem)
             for (const QString &name : m_sample->Steps)
                 if (auto *step = dynamic_cast<TQMXStep *>(problem->FindStep(name)))
-                    TQMXStepContent::AppendStepContent(*problem, editor, step->Content, false, 1);
+                    TQMXStepContent::AppendStepContent(*problem, editor, step->Content, false,
+                                                       int(step->NewLineMode));
         editor->editModel().ensureItem();
         editor->editModel().setCaret(0);
         editor->format();

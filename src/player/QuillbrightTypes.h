@@ -100,13 +100,7 @@ inline DispId eventId(const QString &name)
 
 } // namespace Quillbright
 
-// The control's automation interface: every property and method is reached
-// by name through dispatch (GetIDsOfNames / Invoke).
-class IQuillbright : public IQbDispatch
-{
-public:
-    static Guid iid() { return Quillbright::iidIQuillbright(); }
-};
+#include "player/IQuillbright.h"
 
 // Extra entry points of the library for host programs: the host installs
 // its own dialog service so it can answer the control's message boxes.

@@ -27,9 +27,9 @@ struct Shown {
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     QPointer<TQMXProblemView> view;
 
-    explicit Shown(const QByteArray &review = {})
+    explicit Shown(const QByteArray &review = {}, const QString &fixture = QStringLiteral("answers/essay.qmx"))
     {
-        problem->LoadFromFile(testsupport::fixturePath(QStringLiteral("answers/essay.qmx")));
+        problem->LoadFromFile(testsupport::fixturePath(fixture));
         if (!review.isEmpty()) {
             problem->Modes.ReviewMode = true;
             problem->LoadReviewDataFromBytes(review);
@@ -202,6 +202,17 @@ TEST(Essay, SampleAnswerCopyIsReadOnlyAndNeverGraded)
     s.problem->ObjectManager()->GetResult();
     EXPECT_FALSE(s.essay()->Response.contains(QLatin1String("machine B")));
     EXPECT_TRUE(s.essay()->Response.contains(QLatin1String("mine")));
+}
+
+// The sample answer's later steps join the text before them by their line
+// mode; the first step never starts with a blank line.
+TEST(Essay, SampleAnswerStepsJoinByTheirLineMode)
+{
+    Shown s(QByteArray(), QStringLiteral("answers/essay-sample-steps.qmx"));
+    TQMXEssayControl *sample = s.control(QStringLiteral("output"));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->Editor()->editModel().plainText(),
+              QStringLiteral("Buy machine B. Its NPV is higher.\n\nWhy it matters:\nThe IRR agrees."));
 }
 
 TEST(Essay, GradesFromWhatTheEditorPushedOnceTheDisplayIsGone)

@@ -10,12 +10,27 @@
 #include <cmath>
 #include <cstdlib>
 
+QPoint Canvas::toDevice(QPoint p) const
+{
+    if (m_mirrorWidth > 0)
+        p.setX(m_mirrorWidth - 1 - p.x());
+    return p + m_origin;
+}
+
+QRect Canvas::toDevice(const QRect &r) const
+{
+    if (m_mirrorWidth == 0)
+        return r.translated(m_origin);
+    return QRect(QPoint(m_mirrorWidth - 1 - r.right(), r.top()), QPoint(m_mirrorWidth - 1 - r.left(), r.bottom()))
+        .translated(m_origin);
+}
+
 void Canvas::lineTo(int x, int y)
 {
-    const QPoint from = m_penPos + m_origin;
+    const QPoint from = toDevice(m_penPos);
     m_penPos = QPoint(x, y);
     if (m_pen.style != PenStyle::Clear)
-        doLine(from, m_penPos + m_origin);
+        doLine(from, toDevice(m_penPos));
 }
 
 void Canvas::polyline(const QVector<QPoint> &points)
@@ -29,38 +44,44 @@ void Canvas::polyline(const QVector<QPoint> &points)
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
-    const QRect r = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1))
-                        .translated(m_origin);
+    const QRect r(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
     if (r.isValid())
-        doRectangle(r);
+        doRectangle(toDevice(r));
 }
 
 void Canvas::fillRect(const QRect &r)
 {
     if (r.isValid() && m_brush.style != BrushStyle::Clear)
-        doFillRect(r.translated(m_origin));
+        doFillRect(toDevice(r));
 }
 
 void Canvas::ellipse(int x1, int y1, int x2, int y2)
 {
-    const QRect r = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1))
-                        .translated(m_origin);
+    const QRect r(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
     if (r.isValid())
-        doEllipse(r);
+        doEllipse(toDevice(r));
 }
 
 void Canvas::arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
-    const QRect r = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1))
-                        .translated(m_origin);
-    if (r.isValid() && m_pen.style != PenStyle::Clear)
-        doArc(r, QPoint(x3, y3) + m_origin, QPoint(x4, y4) + m_origin);
+    const QRect r(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+    if (!r.isValid() || m_pen.style == PenStyle::Clear)
+        return;
+    // A mirror turns counter-clockwise into clockwise: the same pixels run
+    // counter-clockwise from the mirrored end to the mirrored start.
+    if (m_mirrorWidth > 0)
+        doArc(toDevice(r), toDevice(QPoint(x4, y4)), toDevice(QPoint(x3, y3)));
+    else
+        doArc(toDevice(r), toDevice(QPoint(x3, y3)), toDevice(QPoint(x4, y4)));
 }
 
 void Canvas::textOut(int x, int y, const QString &text)
 {
-    if (!text.isEmpty())
-        doText(QPoint(x, y) + m_origin, text);
+    if (text.isEmpty())
+        return;
+    if (m_mirrorWidth > 0)
+        x += textWidth(text) - 1; // the text's box is mirrored, not its glyphs
+    doText(toDevice(QPoint(x, y)), text);
 }
 
 int Canvas::textWidth(const QString &text) const
@@ -75,7 +96,9 @@ int Canvas::textHeight(const QString &text) const
 
 void Canvas::drawImage(int x, int y, const QImage &image)
 {
-    doImage(QPoint(x, y) + m_origin, image);
+    if (m_mirrorWidth > 0)
+        x += image.width() - 1;
+    doImage(toDevice(QPoint(x, y)), image);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/graphics/FontValue.h"
 
 #include <QImage>
+#include <algorithm>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -62,6 +63,14 @@ public:
     void setOrigin(QPoint p) { m_origin = p; }
     void translate(int dx, int dy) { m_origin += QPoint(dx, dy); }
 
+    // The mirrored mapping of right-to-left reading: logical pixel column x
+    // lands on column width - 1 - x (before the origin applies), so shapes
+    // are the exact mirror of their left-to-right selves; 0 switches it off.
+    // Text and images keep their reading direction: their box is mirrored,
+    // not their pixels.
+    int mirrorWidth() const { return m_mirrorWidth; }
+    void setMirrorWidth(int width) { m_mirrorWidth = std::max(0, width); }
+
     QPoint penPos() const { return m_penPos; }
     void moveTo(int x, int y) { m_penPos = QPoint(x, y); }
     // A line from the current position to (x, y), without its end pixel.
@@ -95,11 +104,15 @@ protected:
     virtual void doImage(QPoint topLeft, const QImage &image) = 0;
 
 private:
+    QPoint toDevice(QPoint p) const;
+    QRect toDevice(const QRect &r) const;
+
     Pen m_pen;
     Brush m_brush;
     FontValue m_font;
     QPoint m_origin;
     QPoint m_penPos;
+    int m_mirrorWidth = 0;
 };
 
 // Saves pen, brush, font and origin and puts them back at the end of the
@@ -108,7 +121,8 @@ class CanvasStateSaver
 {
 public:
     explicit CanvasStateSaver(Canvas &c)
-        : m_canvas(c), m_pen(c.pen()), m_brush(c.brush()), m_font(c.font()), m_origin(c.origin())
+        : m_canvas(c), m_pen(c.pen()), m_brush(c.brush()), m_font(c.font()), m_origin(c.origin()),
+          m_mirrorWidth(c.mirrorWidth())
     {
     }
     ~CanvasStateSaver()
@@ -117,6 +131,7 @@ public:
         m_canvas.setBrush(m_brush);
         m_canvas.setFont(m_font);
         m_canvas.setOrigin(m_origin);
+        m_canvas.setMirrorWidth(m_mirrorWidth);
     }
     CanvasStateSaver(const CanvasStateSaver &) = delete;
     CanvasStateSaver &operator=(const CanvasStateSaver &) = delete;
@@ -127,6 +142,7 @@ private:
     Brush m_brush;
     FontValue m_font;
     QPoint m_origin;
+    int m_mirrorWidth;
 };
 
 // Draws through QPainter. Antialiasing is off so that pixels land where the
