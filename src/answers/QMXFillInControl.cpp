@@ -1,6 +1,6 @@
 #include "answers/QMXFillInControl.h"
 
-#include "answers/QMXAnswerLook.h"
+#include "problem/QMXAnswerLook.h"
 #include "answers/QMXFillIn.h"
 #include "answers/QMXFillInListBox.h"
 #include "answers/QMXInputFieldControls.h"
