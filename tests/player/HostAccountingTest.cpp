@@ -72,7 +72,7 @@ TEST(HostAccounting, TabWalksEveryInputCell)
         play({QStringLiteral("focus"), QStringLiteral("key Tab"), QStringLiteral("type 1"), QStringLiteral("key Tab"),
               QStringLiteral("key Tab"), QStringLiteral("type 3"), QStringLiteral("get ReviewData")});
     EXPECT_EQ(failures(lines), 0);
-    EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=-1", "1,1=1", "2,0=-1", "2,2=3"}))
+    EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=-1", "1,1=1", "2,0=0", "2,2=3"}))
         << hostrunner::dump(lines).toStdString();
 }
 

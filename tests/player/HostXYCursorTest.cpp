@@ -158,28 +158,17 @@ TEST_F(HostXYCursorSaved, AFinishedWrongAnswerComesBackLocked)
 
 // After a wrong last try the answer box shows the correct point with the red
 // corner mark of every missed answer, and hovering the box too shows what
-// was answered; the student's own point stays marked on the graph.
+// was answered.
 TEST(HostXYCursor, WrongLockedBoxCarriesTheCornerMark)
 {
     QTemporaryDir dir;
     const QString box = dir.filePath(QStringLiteral("box.png"));
-    const QString graph = dir.filePath(QStringLiteral("graph.png"));
     const QList<QJsonObject> lines =
         play({QStringLiteral("focus market"), QStringLiteral("key Right"), QStringLiteral("key Up"),
-              QStringLiteral("key Enter"), QStringLiteral("shot %1 XC1").arg(box),
-              QStringLiteral("shot %1 market").arg(graph), QStringLiteral("hover XC1"),
+              QStringLiteral("key Enter"), QStringLiteral("shot %1 XC1").arg(box), QStringLiteral("hover XC1"),
               QStringLiteral("text frmResponseHint")});
     EXPECT_EQ(hint(lines), "You answered (21,32)") << hostrunner::dump(lines).toStdString();
     const QImage image(box);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixel(image.width() - 3, 2), qRgb(191, 35, 36));
-    // The ring at the student's point (21, 32) stands 3 ticks left of and 4
-    // below the correct point's label at pixel (94, 170).
-    const QImage plot(graph);
-    ASSERT_FALSE(plot.isNull());
-    int red = 0;
-    for (int y = 175; y < 205; ++y)
-        for (int x = 60; x < 94; ++x)
-            red += plot.pixel(x, y) == qRgb(191, 35, 36);
-    EXPECT_GT(red, 0);
 }

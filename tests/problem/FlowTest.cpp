@@ -290,44 +290,58 @@ TEST(DetourTest, StartedDetourRunsBeforeNextAction)
     EXPECT_EQ(p.CurrentStep->Name(), "B");
 }
 
-// Need Help after a wrong answer: the abandoned step's field leaves the
+// Need Help after two wrong answers: the abandoned step's field leaves the
 // grading with its text, and the detour's field starts with its own tries.
-TEST(DetourTest, AbandonedStepIsNotGradedAndDetourHasItsOwnTries)
-{
+namespace {
+
+struct DetourSetup {
     ScriptedUiService ui;
-    ScopedUiService scope(&ui);
+    ScopedUiService scope{&ui};
     TQMXProblem p;
-    p.ProblemType = qmxGuidedSolution;
-    auto *asked = new ScriptedAnswer(p.ObjectManager()->Holder());
-    asked->SetName(QStringLiteral("asked"));
-    auto *helped = new ScriptedAnswer(p.ObjectManager()->Holder());
-    helped->SetName(QStringLiteral("helped"));
-    TQMXWindow *w = p.GetWindowManager()->AddWindow();
-    w->AddStep("A")->Content = "<rvxml><p><control data=\"name='asked'\"/></p></rvxml>";
-    w->AddStep("D1")->Content = "<rvxml><p><control data=\"name='helped'\"/></p></rvxml>";
-    w->GetStep(0)->GetDetour()->AddStep("D1");
-    p.GetController()->AddDisplayAction("A");
-    p.Display();
-    asked->Code = gcIncorrect;
-    EXPECT_FALSE(p.CheckAnswer());
-    EXPECT_FALSE(p.CheckAnswer());
-    p.StartDetour("A");
-    ASSERT_EQ(p.CurrentStep->Name(), "D1");
-    ASSERT_EQ(p.ObjectManager()->GetControlCount(), 1);
-    EXPECT_EQ(p.ObjectManager()->GetControlInfo(0)->NamedObject, helped);
-    ui.clear();
+    ScriptedAnswer *asked = new ScriptedAnswer(p.ObjectManager()->Holder());
+    ScriptedAnswer *helped = new ScriptedAnswer(p.ObjectManager()->Holder());
+
+    // Three tries each; "asked" is wrong twice, then Need Help.
+    DetourSetup()
+    {
+        p.ProblemType = qmxGuidedSolution;
+        asked->SetName(QStringLiteral("asked"));
+        helped->SetName(QStringLiteral("helped"));
+        asked->MaxTries = helped->MaxTries = 3;
+        TQMXWindow *w = p.GetWindowManager()->AddWindow();
+        w->AddStep("A")->Content = "<rvxml><p><control data=\"name='asked'\"/></p></rvxml>";
+        w->AddStep("D1")->Content = "<rvxml><p><control data=\"name='helped'\"/></p></rvxml>";
+        w->GetStep(0)->GetDetour()->AddStep("D1");
+        p.GetController()->AddDisplayAction("A");
+        p.Display();
+        asked->Code = gcIncorrect;
+        EXPECT_FALSE(p.CheckAnswer());
+        EXPECT_FALSE(p.CheckAnswer());
+        p.StartDetour("A");
+        ui.clear();
+    }
+};
+
+} // namespace
+
+TEST(DetourTest, OnlyTheDetourAnswerIsGraded)
+{
+    DetourSetup s;
+    ASSERT_EQ(s.p.CurrentStep->Name(), "D1");
+    ASSERT_EQ(s.p.ObjectManager()->GetControlCount(), 1);
+    EXPECT_EQ(s.p.ObjectManager()->GetControlInfo(0)->NamedObject, s.helped);
     // The abandoned answer stays wrong; the detour's right answer finishes.
-    EXPECT_TRUE(p.CheckAnswer());
-    EXPECT_EQ(ui.texts(), QStringList({"Correct!"}));
-    // A wrong detour answer is a first try, not the third.
-    p.Display();
-    p.CheckAnswer();
-    p.CheckAnswer();
-    p.StartDetour("A");
-    helped->Code = gcIncorrect;
-    ui.clear();
-    EXPECT_FALSE(p.CheckAnswer());
-    EXPECT_EQ(ui.texts(), QStringList({"Please try again."}));
+    EXPECT_TRUE(s.p.CheckAnswer());
+    EXPECT_EQ(s.ui.texts(), QStringList({"Correct!"}));
+}
+
+TEST(DetourTest, DetourAnswerHasItsOwnTries)
+{
+    DetourSetup s;
+    s.helped->Code = gcIncorrect;
+    // A first wrong detour answer, not the third of the step.
+    EXPECT_FALSE(s.p.CheckAnswer());
+    EXPECT_EQ(s.ui.texts(), QStringList({"Please try again."}));
 }
 
 TEST(ReviewDataTest, SaveLoadAndReplay)
