@@ -34,7 +34,10 @@ private:
 
 TPopupListbox::TPopupListbox(QWidget *owner) : QListWidget(owner), Clock(monotonicMs)
 {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    // A tool-tip window: no platform activates it on show (some do activate
+    // a plain tool window however it asks), so the editor's window stays
+    // active, the editor keeps the focus and Tab goes on from its cell.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -1,5 +1,5 @@
 // The pick list that an in-place list editor drops below itself: a bordered
-// top-level tool window that never takes the focus (the editor keeps it and
+// top-level tool-tip window that never takes the focus (the editor keeps it and
 // passes keys on), with type-ahead: characters typed within two seconds of
 // each other build a prefix, and the first item that begins with it is
 // selected. The clock is injectable, so that the pause can be tested.

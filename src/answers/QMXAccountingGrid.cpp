@@ -2,7 +2,7 @@
 
 #include "answers/KXGridGuard.h"
 #include "answers/PopupListbox.h"
-#include "answers/QMXAnswerLook.h"
+#include "problem/QMXAnswerLook.h"
 #include "answers/QMXAccountingInPlaceEdit.h"
 #include "answers/QMXAccountingTable.h"
 

@@ -5,7 +5,7 @@
 #include "answers/QMXAccountingGrid.h"
 
 #include "answers/QMXAccountingTable.h"
-#include "answers/QMXAnswerLook.h"
+#include "problem/QMXAnswerLook.h"
 #include "platform/graphics/Canvas.h"
 #include "problem/QMXProblem.h"
 

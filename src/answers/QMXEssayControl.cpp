@@ -1,6 +1,6 @@
 #include "answers/QMXEssayControl.h"
 
-#include "answers/QMXAnswerLook.h"
+#include "problem/QMXAnswerLook.h"
 #include "answers/QMXEssay.h"
 #include "platform/richview/RichViewEdit.h"
 #include "problem/QMXEquationControls.h"

@@ -1,6 +1,6 @@
 #include "answers/QMXFillInControl.h"
 
-#include "answers/QMXAnswerLook.h"
+#include "problem/QMXAnswerLook.h"
 #include "answers/QMXFillIn.h"
 #include "answers/QMXFillInListBox.h"
 #include "answers/QMXInputFieldControls.h"
@@ -172,7 +172,9 @@ void TQMXFillInControl::placeList()
             h = roomBelow;
         }
     }
-    m_list->setGeometry(QRect(at, QSize(width(), std::max(h, 4))));
+    // As wide as the box, or wider when a row needs it (a box the author
+    // sized narrower than its widest equation).
+    m_list->setGeometry(QRect(at, QSize(std::max(width(), m_list->PreferredWidth()), std::max(h, 4))));
 }
 
 void TQMXFillInControl::DropDown()

@@ -3,7 +3,7 @@
 // and change handlers, and the locked and cleared states it shows.
 #include "answers/QMXFillIn.h"
 
-#include "answers/QMXAnswerLook.h"
+#include "problem/QMXAnswerLook.h"
 #include "answers/QMXFillInControl.h"
 #include "answers/QMXInputFieldControls.h"
 #include "equation/frmResponseHint.h"

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 struct TQMXFillInListBox::TItem {
     QString Text;
     int Choice = -1;
@@ -143,6 +145,14 @@ int TQMXFillInListBox::ContentHeight() const
     for (const auto &item : m_items)
         h += item->Size.height();
     return h;
+}
+
+int TQMXFillInListBox::PreferredWidth() const
+{
+    int w = 0;
+    for (const auto &item : m_items)
+        w = std::max(w, item->Size.width());
+    return w + 2 * std::max(0, m_look.TextOffset) + 2 * frameWidth();
 }
 
 void TQMXFillInListBox::SetHighlighted(int row)

@@ -52,6 +52,9 @@ public:
     bool ItemError(int row) const;
     // The sum of the row heights.
     int ContentHeight() const;
+    // The width that shows the widest row whole, with its offset on both
+    // sides and the frame.
+    int PreferredWidth() const;
 
     // The highlighted row, -1 when none.
     int Highlighted() const { return currentRow(); }

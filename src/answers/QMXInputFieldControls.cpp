@@ -3,7 +3,7 @@
 // the "You answered" popup with its corner marker.
 #include "answers/QMXInputFieldControls.h"
 
-#include "answers/QMXAnswerLook.h"
+#include "problem/QMXAnswerLook.h"
 #include "answers/QMXInputField.h"
 #include "equation/frmResponseHint.h"
 #include "platform/richview/RichView.h"
@@ -32,6 +32,8 @@ TQMXEqEditorField::TQMXEqEditorField(TQMXInputField *field, QWidget *parent) : T
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover, true);
+    // An empty answer box a few characters wide, not a sliver beside the text.
+    SetMinimumEms(kEmptyBoxEms);
 }
 
 void TQMXEqEditorField::SetLook(const QColor &background, const QColor &shadow, const QColor &light)

@@ -17,6 +17,8 @@ class TQMXEqEditorField : public TQMXEqEditor
     Q_OBJECT
 public:
     explicit TQMXEqEditorField(TQMXInputField *field, QWidget *parent = nullptr);
+    // The narrowest answer box, in ems of its font.
+    static constexpr double kEmptyBoxEms = 3;
 
     QPointer<TQMXInputField> FInputField;
     // The background the current look paints.

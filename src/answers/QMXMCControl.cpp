@@ -1,6 +1,6 @@
 #include "answers/QMXMCControl.h"
 
-#include "answers/QMXAnswerLook.h"
+#include "problem/QMXAnswerLook.h"
 #include "answers/QMXMCAnswerPanel.h"
 #include "answers/QMXMultChoice.h"
 #include "answers/frmMultChoiceHint.h"

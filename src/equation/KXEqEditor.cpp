@@ -10,6 +10,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cmath>
 
 TKXEqEditor::TKXEqEditor(QWidget *parent)
     : QWidget(parent), m_font(TKXEqNode::DefaultEquationFont()), m_highlight(QApplication::palette().color(QPalette::Highlight))
@@ -101,6 +102,13 @@ void TKXEqEditor::SetBevelWidth(int w)
     update();
 }
 
+void TKXEqEditor::SetMinimumEms(double ems)
+{
+    m_minimumEms = std::max(0.0, ems);
+    AdjustSize();
+    update();
+}
+
 void TKXEqEditor::SetEqFont(const FontValue &font)
 {
     m_font = font;
@@ -122,7 +130,8 @@ int TKXEqEditor::Descent()
 QSize TKXEqEditor::sizeHint() const
 {
     auto &doc = const_cast<TKXEqEditor *>(this)->EqDocument();
-    return QSize(doc.GetWidth(), doc.GetHeight()) + QSize(2 * m_bevelWidth, 2 * m_bevelWidth);
+    const int minimum = m_minimumEms > 0 ? int(std::lround(m_minimumEms * std::abs(m_font.pixelSize()))) : 0;
+    return QSize(std::max(doc.GetWidth(), minimum), doc.GetHeight()) + QSize(2 * m_bevelWidth, 2 * m_bevelWidth);
 }
 
 QVariant TKXEqEditor::inputMethodQuery(Qt::InputMethodQuery query) const

@@ -47,6 +47,10 @@ public:
     void SetBevelWidth(int w);
     const FontValue &EqFont() const { return m_font; }
     void SetEqFont(const FontValue &font);
+    // The narrowest the auto-sized content gets, in ems of the font: an
+    // empty answer box stays wide enough to see and to click.
+    double MinimumEms() const { return m_minimumEms; }
+    void SetMinimumEms(double ems);
 
     // The document's descent plus the bevel width: how far the control
     // reaches below the baseline of its equation.
@@ -97,6 +101,7 @@ private:
     bool m_readOnly = false;
     bool m_autoSize = false;
     int m_bevelWidth = 2;
+    double m_minimumEms = 0;
     bool m_caretOn = true;
     QTimer m_blink;
     TKXEqEditor *m_parentEditor = nullptr;

@@ -5,6 +5,7 @@
 #include "graph/KXStoreChange.h"
 #include "utils/KXMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 using graphstore::store;
@@ -261,6 +262,18 @@ void TKXGraphAxis::BuildTickList()
         if (!processDefault)
             return;
     }
+    // The owner's ticks come first; a standard tick where one of them
+    // already writes a label keeps its mark but not its own label, so the
+    // two never print on top of each other.
+    std::vector<int> labelledPixels;
+    for (const TKXGraphTick &tick : list)
+        if (!tick.LabelText.isEmpty())
+            labelledPixels.push_back(ValueToPixel(tick.Value));
+    const auto labelFor = [&](double v) {
+        const int p = ValueToPixel(v);
+        return std::find(labelledPixels.begin(), labelledPixels.end(), p) == labelledPixels.end() ? FormatValue(v)
+                                                                                               : QString();
+    };
     const TKXRect &plot = m_graph->GetPlotRect();
     bool fallback = m_labelSpacing < 0;
     double origin = 0;
@@ -291,17 +304,17 @@ void TKXGraphAxis::BuildTickList()
                 if (skip && ValueToPixel(v) == skipPixel)
                     continue;
                 if (m_labelSpacing > 0 && std::fmod(k, double(m_labelSpacing)) == 0)
-                    list.AddMajorTick(v, FormatValue(v), 2);
+                    list.AddMajorTick(v, labelFor(v), 2);
                 else
                     list.AddMinorTick(v);
             }
         }
     }
     if (fallback) {
-        list.AddMajorTick(m_minimum, FormatValue(m_minimum), 2);
-        list.AddMajorTick(m_maximum, FormatValue(m_maximum), 2);
+        list.AddMajorTick(m_minimum, labelFor(m_minimum), 2);
+        list.AddMajorTick(m_maximum, labelFor(m_maximum), 2);
         if (m_labelSpacing == -2)
-            list.AddMajorTick(origin, FormatValue(origin), 2);
+            list.AddMajorTick(origin, labelFor(origin), 2);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kFormColor(255, 248, 217);
@@ -65,7 +67,7 @@ TFrmXYGrapher::TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph) : QDialog(p
 
     m_pnlStatus = panel(pnlGraph, Qt::white);
     m_pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
-    m_pnlStatus->setFixedHeight(14);
+    m_pnlStatus->setMinimumHeight(14);
     auto *statusLayout = new QHBoxLayout(m_pnlStatus);
     statusLayout->setContentsMargins(0, 0, 2, 0);
     m_lblPrompt = new QLabel(QStringLiteral(" This is a prompt"), m_pnlStatus);
@@ -80,6 +82,7 @@ TFrmXYGrapher::TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph) : QDialog(p
     m_lblPos->SetAutoSize(true);
     m_lblPos->SetText(QStringLiteral("(0,0)"));
     statusLayout->addWidget(m_lblPos, 0, Qt::AlignRight | Qt::AlignVCenter);
+    fitStatus();
     graphLayout->addWidget(m_pnlStatus);
     outer->addWidget(pnlGraph, 1);
 
@@ -215,9 +218,17 @@ void TFrmXYGrapher::MarkerMoved(double x, double y)
     try {
         m_lblPos->SetText(QLatin1Char('(') + FormatCoordinate(x) + QLatin1Char(',') + FormatCoordinate(y) +
                           QStringLiteral(") "));
+        fitStatus();
     } catch (const std::exception &) {
         // A position the label cannot read leaves the last one shown.
     }
+}
+
+void TFrmXYGrapher::fitStatus()
+{
+    // The status line is as tall as the position read-out, whose equation
+    // (parentheses, digits below the baseline) is taller than the prompt.
+    m_pnlStatus->setFixedHeight(std::max(14, m_lblPos->sizeHint().height()));
 }
 
 void TFrmXYGrapher::UpdatePrompt()

@@ -61,6 +61,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void fitStatus();
     QPointer<TKXCustomGraph> m_graph;
     QPointer<TQMXXYPointCursor> m_marker;
     QWidget *m_pnlStatus = nullptr;

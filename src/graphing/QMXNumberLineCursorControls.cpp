@@ -209,11 +209,15 @@ void TQMXNumberLineCursor::ShowCorrectAnswer(TQMXControlInfo *info)
     auto *box = info ? info->ControlAs<TQMXNumberLineEdit>() : nullptr;
     if (box && !m_points.IsEmpty())
         box->ShowValue(firstPointX());
+    if (box && box->IsAnswerBox())
+        box->SetMissedResponse(FormatValue(Response));
 }
 
 void TQMXNumberLineCursor::ClearInput(TQMXControlInfo *info)
 {
     TQMXInputObject::ClearInput(info);
+    if (auto *box = info ? info->ControlAs<TQMXNumberLineEdit>() : nullptr)
+        box->SetMissedResponse(QString());
     if (TQMXXYPointCursor *marker = GetMarker())
         marker->MoveTo(gbMouseTrack, EvaluateStart(), 0);
 }

@@ -1,7 +1,11 @@
 #include "graphing/QMXPointAnswerBox.h"
 
+#include "equation/frmResponseHint.h"
 #include "graph/KXCustomGraph.h"
+#include "platform/ui/PopupPlacement.h"
+#include "problem/QMXAnswerLook.h"
 
+#include <QPainter>
 #include <QPalette>
 
 TQMXPointAnswerBox::TQMXPointAnswerBox(const QString &propPath) : m_propPath(propPath)
@@ -9,6 +13,8 @@ TQMXPointAnswerBox::TQMXPointAnswerBox(const QString &propPath) : m_propPath(pro
     SetReadOnly(true);
     SetBevelWidth(2);
 }
+
+TQMXPointAnswerBox::~TQMXPointAnswerBox() { closeHint(); }
 
 TKXCustomGraph *TQMXPointAnswerBox::Graph() const { return m_graph.data(); }
 
@@ -69,4 +75,57 @@ void TQMXPointAnswerBox::resizeEvent(QResizeEvent *e)
     } catch (...) {
     }
     m_resizing = false;
+}
+
+void TQMXPointAnswerBox::SetMissedResponse(const QString &response)
+{
+    if (m_missedResponse == response)
+        return;
+    m_missedResponse = response;
+    if (response.isEmpty())
+        closeHint();
+    update();
+}
+
+TfrmResponseHint *TQMXPointAnswerBox::ResponseHint() const { return m_hint.data(); }
+
+void TQMXPointAnswerBox::paintEvent(QPaintEvent *e)
+{
+    TQMXEqEditor::paintEvent(e);
+    if (!IsMissed())
+        return;
+    QPainter painter(this);
+    TQMXAnswerLook::PaintCornerMark(painter, width());
+}
+
+void TQMXPointAnswerBox::enterEvent(QEnterEvent *e)
+{
+    TQMXEqEditor::enterEvent(e);
+    if (!IsMissed())
+        return;
+    closeHint();
+    auto *popup = new TfrmResponseHint(nullptr);
+    popup->setObjectName(QStringLiteral("frmResponseHint"));
+    popup->setWindowTitle(QStringLiteral("You answered..."));
+    popup->SetInterpretFunctions(false);
+    popup->SetResponse(m_missedResponse);
+    m_hint = popup;
+    Ui::placePopup(popup, this, Ui::PopupPlace::Below);
+    popup->show();
+}
+
+void TQMXPointAnswerBox::leaveEvent(QEvent *e)
+{
+    TQMXEqEditor::leaveEvent(e);
+    closeHint();
+}
+
+void TQMXPointAnswerBox::closeHint()
+{
+    // The popup may be in the middle of an event of its own.
+    if (m_hint) {
+        m_hint->hide();
+        m_hint->deleteLater();
+    }
+    m_hint.clear();
 }

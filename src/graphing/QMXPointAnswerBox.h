@@ -11,12 +11,14 @@
 #include <QPointer>
 
 class TKXCustomGraph;
+class TfrmResponseHint;
 
 class TQMXPointAnswerBox : public TQMXEqEditor
 {
     Q_OBJECT
 public:
     explicit TQMXPointAnswerBox(const QString &propPath);
+    ~TQMXPointAnswerBox() override;
 
     // "output" or "response" for a box that only shows that value; empty for
     // the answer box.
@@ -29,6 +31,13 @@ public:
     void SetBoxColor(const QColor &color);
     QColor BoxColor() const { return m_color; }
 
+    // Marks the box as showing the correct answer in place of the student's
+    // wrong one (the response text); an empty text takes the mark away.
+    void SetMissedResponse(const QString &response);
+    bool IsMissed() const { return !m_missedResponse.isEmpty(); }
+    // The "You answered..." popup while the pointer is over a marked box.
+    TfrmResponseHint *ResponseHint() const;
+
 protected:
     // Shows equation text; text the equation reader does not take is shown
     // quoted rather than lost.
@@ -39,12 +48,18 @@ protected:
     void focusInEvent(QFocusEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
 
 private:
     void focusGraph();
+    void closeHint();
 
     QPointer<TKXCustomGraph> m_graph;
     QString m_propPath;
     QColor m_color = Qt::white;
     bool m_resizing = false;
+    QString m_missedResponse;
+    QPointer<TfrmResponseHint> m_hint;
 };

@@ -23,6 +23,17 @@ TKXGraphLabel *NewPointAnswerLabel(TKXCustomGraph *graph, bool correct)
     return label;
 }
 
+TKXGraphLabel *NewResponseLabel(TKXCustomGraph *graph)
+{
+    auto *label = new TKXGraphLabel(graph);
+    label->SetTag(-1);
+    label->SetSymbolSize(4);
+    label->SetSymbol(grCircle);
+    label->SetFillSymbol(false);
+    label->SetSymbolColor(kWrongLabelColor);
+    return label;
+}
+
 void ClearPointAnswerLabels(TKXCustomGraph *graph)
 {
     if (!graph)

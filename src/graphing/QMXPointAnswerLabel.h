@@ -14,6 +14,9 @@ class TKXGraphLabel;
 // A new answer label on the graph: tagged -1, a filled circle of size 4,
 // black when correct, dark red otherwise, on a light blue background.
 TKXGraphLabel *NewPointAnswerLabel(TKXCustomGraph *graph, bool correct);
+// The ring that marks a wrong answer's own point: tagged -1 like the answer
+// label, an open dark red circle of size 4.
+TKXGraphLabel *NewResponseLabel(TKXCustomGraph *graph);
 // Frees every label of the graph tagged -1 (earlier answer labels).
 void ClearPointAnswerLabels(TKXCustomGraph *graph);
 // Opens the popup beside the label with the response text; the caller

@@ -193,6 +193,8 @@ void TQMXXYCursor::Reset()
     m_graphObject.clear();
     m_answerLabel.clear();
     m_printAnswerLabel.clear();
+    m_responseLabel.clear();
+    m_printResponseLabel.clear();
     m_marker.clear();
     m_printMarker.clear();
     Placed = false;

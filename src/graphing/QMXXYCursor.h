@@ -142,6 +142,9 @@ private:
     QPointer<TKXGraphLabel> m_answerLabel;
     QPointer<TQMXXYPointCursor> m_marker;
     QPointer<TKXGraphLabel> m_printAnswerLabel;
+    // A wrong answer also leaves a ring where the student put the point.
+    QPointer<TKXGraphLabel> m_responseLabel;
+    QPointer<TKXGraphLabel> m_printResponseLabel;
     QPointer<TQMXXYPointCursor> m_printMarker;
     QPointer<TfrmResponseHint> m_hint;
 };

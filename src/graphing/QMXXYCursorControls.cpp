@@ -195,13 +195,18 @@ void TQMXXYCursor::ShowCorrectAnswer(TQMXControlInfo *info)
     TQMXInputObject::ShowCorrectAnswer(info);
     if (Problem())
         Problem()->AnswersShown = true;
-    if (auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr)
+    if (auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr) {
         ShowCorrectAnswerText(box);
+        if (box->IsAnswerBox())
+            box->SetMissedResponse(ResponseText());
+    }
 }
 
 void TQMXXYCursor::ClearInput(TQMXControlInfo *info)
 {
     TQMXInputObject::ClearInput(info);
+    if (auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr)
+        box->SetMissedResponse(QString());
     if (TQMXXYPointCursor *marker = GetMarker()) {
         double x = 0, y = 0;
         EvaluateStart(x, y);
@@ -267,6 +272,14 @@ void TQMXXYCursor::ShowAnswerLabel(TQMXXYEdit *box)
         }
     }
     label->SetVisible(true);
+    if (!Correct) {
+        QPointer<TKXGraphLabel> &ring = printing() ? m_printResponseLabel : m_responseLabel;
+        if (!ring)
+            ring = NewResponseLabel(graph);
+        ring->SetLocationX(ResponseX);
+        ring->SetLocationY(ResponseY);
+        ring->SetVisible(true);
+    }
 }
 
 void TQMXXYCursor::ClearAnswerLabels(TKXCustomGraph *graph) { ClearPointAnswerLabels(graph); }

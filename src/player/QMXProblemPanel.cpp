@@ -145,12 +145,14 @@ void TQMXProblemPanel::BuildTopPanel()
     m_points[3] = label(m_topPanel, "lblRemaining", 519, 12);
     for (QLabel *l : m_points)
         l->adjustSize();
-    m_points[1]->resize(40, 16);
-    m_points[3]->resize(40, 16);
     // The values stand after their captions, however wide the captions'
-    // font draws them.
-    m_points[1]->move(std::max(370, m_points[0]->geometry().right() + 5), 12);
-    m_points[3]->move(std::max(519, m_points[2]->geometry().right() + 5), 12);
+    // font draws them, on the same line: same top, same height, so their
+    // text shares the captions' baseline.
+    for (int i : {1, 3}) {
+        const QRect caption = m_points[i - 1]->geometry();
+        m_points[i]->setGeometry(std::max(i == 1 ? 370 : 519, caption.right() + 5), caption.top(), 40,
+                                 caption.height());
+    }
     m_mouseOver = new QWidget(m_topPanel);
     m_mouseOver->setObjectName(QStringLiteral("lblMouseOver"));
     m_mouseOver->setGeometry(264, 8, 297, 25);

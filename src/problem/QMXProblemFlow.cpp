@@ -342,6 +342,12 @@ bool TQMXProblem::StartDetour(const QString &stepName)
     if (step && step->HasDetour()) {
         step->DetourTaken = true;
         FrameSink().RemoveLastContent(step->GetWindow());
+        // The abandoned text's answers go with it: only the detour's answers
+        // are graded from here, and they start with their own tries. (Its
+        // controls are freed later, so their records are dropped now.)
+        m_objectManager->ClearControls();
+        Tries = 0;
+        StepChecked = false;
         m_controller->PushDetour(step);
         TQMXDetour *detour = step->Detour();
         bool waited = false;

@@ -1,4 +1,4 @@
-#include "answers/QMXAnswerLook.h"
+#include "problem/QMXAnswerLook.h"
 #include "answers/QMXAnsweredPopup.h"
 
 #include <QCoreApplication>

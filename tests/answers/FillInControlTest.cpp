@@ -6,6 +6,7 @@
 #include "answers/QMXFillIn.h"
 #include "answers/QMXFillInControl.h"
 #include "answers/QMXFillInListBox.h"
+#include "equation/KXEqNode.h"
 #include "equation/frmResponseHint.h"
 #include "platform/graphics/TextMetrics.h"
 #include "platform/ui/UiService.h"
@@ -288,4 +289,33 @@ TEST(FillInBox, TheBoxTextSitsOnTheSentenceBaseline)
     const int boxBottom = lowestInk(image, box.adjusted(4, 4, -4, -4));
     ASSERT_GE(textBottom, 0);
     EXPECT_EQ(boxBottom, textBottom);
+}
+
+// A list of equations: every row is as high as its equation, the rows follow
+// one another without overlapping, and the list is wide enough for the
+// widest of them.
+TEST(FillInList, EquationRowsKeepTheirOwnHeights)
+{
+    TQMXFillInListBox list;
+    TQMXFillInListBox::TItemLook look;
+    look.Font = TKXEqNode::DefaultEquationFont();
+    look.UseFormulas = true;
+    list.SetItemLook(look);
+    const QStringList choices{QString(), QStringLiteral("(1+r)^{n}"), QStringLiteral("@DIV{1;(1+r)^{n}}"),
+                              QStringLiteral("@DIV{(1+r)^{n}-1;r}"), QStringLiteral("@DIV{r;1-(1+r)^{-n}}")};
+    for (int i = 0; i < choices.size(); ++i)
+        list.AddItem(choices[i], i - 1);
+    EXPECT_GT(list.ItemSize(3).height(), 2 * list.ItemSize(1).height() - 4) << "a fraction is two lines high";
+    list.setGeometry(0, 0, list.PreferredWidth(), list.ContentHeight() + 2);
+    list.show();
+    QApplication::processEvents();
+    ASSERT_EQ(list.count(), choices.size());
+    int top = list.visualItemRect(list.item(0)).top();
+    for (int row = 0; row < list.count(); ++row) {
+        const QRect r = list.visualItemRect(list.item(row));
+        EXPECT_EQ(r.top(), top) << row;
+        EXPECT_EQ(r.height(), list.ItemSize(row).height()) << row;
+        EXPECT_GE(list.viewport()->width(), list.ItemSize(row).width() + look.TextOffset) << row;
+        top = r.bottom() + 1;
+    }
 }

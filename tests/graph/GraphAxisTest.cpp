@@ -91,6 +91,26 @@ TEST(GraphAxis, HandlerTicksOnly)
     EXPECT_EQ(describe(g.AxisX()->GetTickList()).left(12), QStringLiteral("1.5:a -10m -"));
 }
 
+// A standard tick where the owner's tick already writes a label keeps its
+// mark but not its label: "20" is not printed twice, one over the other.
+TEST(GraphAxis, LabelledHandlerTickTakesTheStandardLabel)
+{
+    TKXXYGraph g;
+    g.resize(300, 300);
+    TKXGraphAxis *x = g.AxisX();
+    x->SetRange(0, 40);
+    x->SetTickSpacing(10);
+    x->SetLabelSpacing(2);
+    g.AxisY()->SetVisible(false);
+    x->OnBuildTickList = [](TKXGraphAxis *, TKXGraphTickList &list, bool &processDefault) {
+        list.AddTick(20, QStringLiteral("20"), 2, false, 2);
+        list.AddTick(30, QString(), 2, false, 2);
+        processDefault = true;
+    };
+    graphtest::render(g);
+    EXPECT_EQ(describe(x->GetTickList()), QStringLiteral("20:20 30 0:0 10m 20 30m 40:40"));
+}
+
 TEST(GraphAxis, Conversions)
 {
     TKXXYGraph g;

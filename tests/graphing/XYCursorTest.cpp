@@ -303,6 +303,19 @@ TEST(XYCursorMarker, WrongAnswerFocusesTheMarkerAndLockShowsTheLabel)
     EXPECT_EQ(label->GetSymbolColor(), RGBColor(191, 35, 36));
     EXPECT_EQ(label->GetLocationX(), 3); // the first accepted point
     EXPECT_EQ(label->GetLocationY(), 4);
+    // A dark red ring stays where the student put the point.
+    int rings = 0;
+    for (int i = 0; i < s.graph->Control.GetLabelCount(); ++i) {
+        TKXGraphLabel *ring = s.graph->Control.GetLabel(i);
+        if (ring == label || ring->GetTag() != -1)
+            continue;
+        ++rings;
+        EXPECT_FALSE(ring->GetFillSymbol());
+        EXPECT_EQ(ring->GetSymbolColor(), RGBColor(191, 35, 36));
+        EXPECT_EQ(ring->GetLocationX(), -5);
+        EXPECT_EQ(ring->GetLocationY(), 2);
+    }
+    EXPECT_EQ(rings, 1);
     EXPECT_EQ(s.Key(Qt::Key_Return), false); // the keys are the graph's again
     EXPECT_EQ(s.submits, 0);
 }
@@ -363,7 +376,10 @@ TEST(XYCursorMarker, ShowCorrectAnswerAndClearInput)
     s.cursor->ShowCorrectAnswer(&s.info);
     EXPECT_TRUE(s.problem.AnswersShown);
     EXPECT_EQ(s.box->GetText(), "(3,4)");
+    // The box carries the missed answer's corner mark until the input clears.
+    EXPECT_TRUE(s.box->IsMissed());
     s.cursor->ClearInput(&s.info);
+    EXPECT_FALSE(s.box->IsMissed());
     EXPECT_EQ(s.Marker()->GetLocationX(), 2);
     EXPECT_EQ(s.cursor->ResponseY, 10);
 

@@ -6,6 +6,7 @@
 #include "equation/KXEqLabel.h"
 #include "graph/KXCustomGraph.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -89,4 +90,21 @@ TEST_F(Grapher, HiddenPositionIsNotUpdated)
     form.Marker()->MoveTo(gbKeyMove, 1.25, 2);
     EXPECT_EQ(form.PositionLabel()->GetText(), "(0,0)");
     EXPECT_EQ(form.FormatCoordinate(1.25), "1.3");
+}
+
+// The read-out is an equation taller than the prompt: the status line grows
+// to hold it whole instead of cutting it at the bottom.
+TEST_F(Grapher, PositionReadoutIsNotCut)
+{
+    form.SetHasMarker(true);
+    form.SetShowPosition(true);
+    form.Marker()->MoveTo(gbKeyMove, 4, 10);
+    form.show();
+    form.Marker()->MoveTo(gbKeyMove, 4, 10);
+    QApplication::processEvents();
+    const QWidget *label = form.PositionLabel();
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_GE(label->height(), label->sizeHint().height());
+    EXPECT_GE(label->y(), 0);
+    EXPECT_LE(label->geometry().bottom(), form.StatusPanel()->height() - 1);
 }

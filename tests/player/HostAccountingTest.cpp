@@ -64,6 +64,18 @@ TEST(HostAccounting, AMinusShowsAsADashAndIsSavedAsAHyphen)
     EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=-1", "1,1=-5", "2,0=-1"}));
 }
 
+// Tab walks every input cell as a keyboard does: A2, B2, then on into row
+// 3 (A3, C3) though A3's list drops open on the way.
+TEST(HostAccounting, TabWalksEveryInputCell)
+{
+    const QList<QJsonObject> lines =
+        play({QStringLiteral("focus"), QStringLiteral("key Tab"), QStringLiteral("type 1"), QStringLiteral("key Tab"),
+              QStringLiteral("key Tab"), QStringLiteral("type 3"), QStringLiteral("get ReviewData")});
+    EXPECT_EQ(failures(lines), 0);
+    EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=-1", "1,1=1", "2,0=0", "2,2=3"}))
+        << hostrunner::dump(lines).toStdString();
+}
+
 TEST(HostAccounting, NonNumberBringsTheEditorBackToItsCell)
 {
     // A2 takes "Cash", B2 "12x"; the student goes back to A2 and checks.
@@ -75,10 +87,11 @@ TEST(HostAccounting, NonNumberBringsTheEditorBackToItsCell)
     EXPECT_EQ(failures(lines), 0);
     // The check brings the editor back on B2 holding "12x", all of it
     // selected as an editor loaded onto a cell always is; the wrong-answer
-    // popup does not take the focus, so Enter reaches the editor, where it
-    // turns the whole selection into a caret at the end, and the "0"
-    // typed then is added to what was there.
-    EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=1", "1,1=12x0", "2,0=-1"}));
+    // popup holds the focus as it does for a keyboard, so Enter presses its
+    // Done button, the focus goes back to the editor, and the "0" typed
+    // then takes the place of the selected text.
+    EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=1", "1,1=0", "2,0=-1"}))
+        << hostrunner::dump(lines).toStdString();
 }
 
 TEST(HostAccounting, SaveTableFromTheMenuWritesCsv)

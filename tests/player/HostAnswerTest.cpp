@@ -150,3 +150,53 @@ TEST(HostCutStep, NeverGradesAsAnswered)
 }
 
 } // namespace
+
+namespace {
+
+// Need Help after a wrong answer starts the detour: the detour's field has
+// tries of its own, so its first wrong answer asks for another try instead
+// of revealing the answer, and the abandoned field is graded no more.
+TEST(HostDetour, DetourAnswerHasItsOwnTries)
+{
+    const auto lines = runHost({QStringLiteral("--do"), QStringLiteral("focus"), QStringLiteral("--do"),
+                                QStringLiteral("type 1"), QStringLiteral("--do"), QStringLiteral("key Enter"),
+                                QStringLiteral("--do"), QStringLiteral("click btnNeedHelp"), QStringLiteral("--do"),
+                                QStringLiteral("focus"), QStringLiteral("--do"), QStringLiteral("type 4"),
+                                QStringLiteral("--do"), QStringLiteral("key Enter"), QStringLiteral("--do"),
+                                QStringLiteral("get ProblemState"),
+                                testsupport::fixturePath(QStringLiteral("player/detour.qmx"))});
+    QStringList focused, shown;
+    for (const QJsonObject &o : lines) {
+        if (o.contains(QStringLiteral("focus")))
+            focused << o.value(QStringLiteral("name")).toString();
+        if (o.contains(QStringLiteral("modalForm")) || o.contains(QStringLiteral("popup")))
+            shown << o.value(QStringLiteral("text")).toString();
+    }
+    EXPECT_EQ(focused, QStringList({QStringLiteral("total"), QStringLiteral("part")})) << dump(lines).toStdString();
+    for (const QString &text : shown)
+        EXPECT_FALSE(text.contains(QStringLiteral("Correct answer"))) << dump(lines).toStdString();
+    EXPECT_EQ(hostrunner::gets(lines, "ProblemState"), QStringList({QStringLiteral("waitinginput")}))
+        << dump(lines).toStdString();
+    // Only the detour's answer is checked after Need Help.
+    int checkedTotal = 0;
+    for (const QJsonObject &o : lines)
+        checkedTotal += o.value(QStringLiteral("problemLog")).toString().contains(QStringLiteral("Correct  Expr: 12"));
+    EXPECT_EQ(checkedTotal, 1) << dump(lines).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// An empty answer field is a box a few characters wide beside its text, not
+// a sliver: a click at its centre lands well inside it.
+TEST(HostEmptyField, IsWideEnoughToSee)
+{
+    const auto lines = runHost({QStringLiteral("--do"), QStringLiteral("click S1"),
+                                testsupport::fixturePath(QStringLiteral("player/answer.qmx"))});
+    const QJsonObject click = hostrunner::answers(lines, "click").value(0);
+    // The centre is half the width: at least 3 ems of a 16-pixel font.
+    EXPECT_GE(click.value(QStringLiteral("x")).toInt(), 24) << dump(lines).toStdString();
+}
+
+} // namespace

@@ -155,3 +155,20 @@ TEST_F(HostXYCursorSaved, AFinishedWrongAnswerComesBackLocked)
     ASSERT_EQ(data.size(), 1);
     EXPECT_EQ(point(data[0]), "22,33");
 }
+
+// After a wrong last try the answer box shows the correct point with the red
+// corner mark of every missed answer, and hovering the box too shows what
+// was answered.
+TEST(HostXYCursor, WrongLockedBoxCarriesTheCornerMark)
+{
+    QTemporaryDir dir;
+    const QString box = dir.filePath(QStringLiteral("box.png"));
+    const QList<QJsonObject> lines =
+        play({QStringLiteral("focus market"), QStringLiteral("key Right"), QStringLiteral("key Up"),
+              QStringLiteral("key Enter"), QStringLiteral("shot %1 XC1").arg(box), QStringLiteral("hover XC1"),
+              QStringLiteral("text frmResponseHint")});
+    EXPECT_EQ(hint(lines), "You answered (21,32)") << hostrunner::dump(lines).toStdString();
+    const QImage image(box);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(image.width() - 3, 2), qRgb(191, 35, 36));
+}

@@ -327,6 +327,20 @@ TEST_F(ProblemPanel, QuestionWorthStaysClearOfSubmitHomework)
     EXPECT_GE(stats->width(), stats->fontMetrics().horizontalAdvance(stats->text()));
 }
 
+// The points banner: each number stands on its caption's line, same top and
+// height, so the two texts share a baseline.
+TEST_F(ProblemPanel, PointsSitOnTheirCaptionsLine)
+{
+    for (const char *pair : {"lblPossible", "lblRemaining"}) {
+        auto *value = m_panel->findChild<QLabel *>(QLatin1String(pair));
+        auto *caption = m_panel->findChild<QLabel *>(QLatin1String(pair) + QStringLiteral("Caption"));
+        ASSERT_TRUE(value && caption) << pair;
+        EXPECT_EQ(value->y(), caption->y()) << pair;
+        EXPECT_EQ(value->height(), caption->height()) << pair;
+        EXPECT_GT(value->x(), caption->geometry().right()) << pair;
+    }
+}
+
 } // namespace
 
 // The player's default styles come first, then the problem's own: text that

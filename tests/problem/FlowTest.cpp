@@ -298,6 +298,60 @@ TEST(DetourTest, StartedDetourRunsBeforeNextAction)
     EXPECT_EQ(p.CurrentStep->Name(), "B");
 }
 
+// Need Help after two wrong answers: the abandoned step's field leaves the
+// grading with its text, and the detour's field starts with its own tries.
+namespace {
+
+struct DetourSetup {
+    ScriptedUiService ui;
+    ScopedUiService scope{&ui};
+    TQMXProblem p;
+    ScriptedAnswer *asked = new ScriptedAnswer(p.ObjectManager()->Holder());
+    ScriptedAnswer *helped = new ScriptedAnswer(p.ObjectManager()->Holder());
+
+    // Three tries each; "asked" is wrong twice, then Need Help.
+    DetourSetup()
+    {
+        p.ProblemType = qmxGuidedSolution;
+        asked->SetName(QStringLiteral("asked"));
+        helped->SetName(QStringLiteral("helped"));
+        asked->MaxTries = helped->MaxTries = 3;
+        TQMXWindow *w = p.GetWindowManager()->AddWindow();
+        w->AddStep("A")->Content = "<rvxml><p><control data=\"name='asked'\"/></p></rvxml>";
+        w->AddStep("D1")->Content = "<rvxml><p><control data=\"name='helped'\"/></p></rvxml>";
+        w->GetStep(0)->GetDetour()->AddStep("D1");
+        p.GetController()->AddDisplayAction("A");
+        p.Display();
+        asked->Code = gcIncorrect;
+        EXPECT_FALSE(p.CheckAnswer());
+        EXPECT_FALSE(p.CheckAnswer());
+        p.StartDetour("A");
+        ui.clear();
+    }
+};
+
+} // namespace
+
+TEST(DetourTest, OnlyTheDetourAnswerIsGraded)
+{
+    DetourSetup s;
+    ASSERT_EQ(s.p.CurrentStep->Name(), "D1");
+    ASSERT_EQ(s.p.ObjectManager()->GetControlCount(), 1);
+    EXPECT_EQ(s.p.ObjectManager()->GetControlInfo(0)->NamedObject, s.helped);
+    // The abandoned answer stays wrong; the detour's right answer finishes.
+    EXPECT_TRUE(s.p.CheckAnswer());
+    EXPECT_EQ(s.ui.texts(), QStringList({"Correct!"}));
+}
+
+TEST(DetourTest, DetourAnswerHasItsOwnTries)
+{
+    DetourSetup s;
+    s.helped->Code = gcIncorrect;
+    // A first wrong detour answer, not the third of the step.
+    EXPECT_FALSE(s.p.CheckAnswer());
+    EXPECT_EQ(s.ui.texts(), QStringList({"Please try again."}));
+}
+
 TEST(ReviewDataTest, SaveLoadAndReplay)
 {
     ScriptedUiService ui;

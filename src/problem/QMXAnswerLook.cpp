@@ -1,4 +1,4 @@
-#include "answers/QMXAnswerLook.h"
+#include "problem/QMXAnswerLook.h"
 
 #include "problem/QMXProblem.h"
 
