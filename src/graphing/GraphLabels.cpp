@@ -108,50 +108,46 @@ QString TGraphTextObject::GetDisplayText() const
     return m_text.trimmed().isEmpty() ? QStringLiteral("???") : m_text;
 }
 
+namespace {
+
+// One direction of the text layout: the text and its frame from the anchor
+// coordinate, the text's extent and the margin. The text starts past the
+// anchor (kind 0), ends before it (1) or is centred on it (2); the frame
+// reaches from the anchor to a margin beyond the text, or a margin around
+// a centred text.
+void placeSpan(int at, int extent, int margin, int kind, int &textLo, int &textHi, int &frameLo, int &frameHi)
+{
+    switch (kind) {
+    case 0:
+        textLo = at + margin;
+        textHi = textLo + extent;
+        frameLo = at;
+        frameHi = textHi + margin;
+        break;
+    case 1:
+        textLo = at - margin - extent;
+        textHi = at - margin;
+        frameLo = textLo - margin;
+        frameHi = at;
+        break;
+    default:
+        textLo = at - extent / 2;
+        textHi = textLo + extent;
+        frameLo = textLo - margin;
+        frameHi = textHi + margin;
+        break;
+    }
+}
+
+} // namespace
+
 TKXRect TGraphTextObject::CalcTextRect(QPoint anchor, QSize size)
 {
-    const int x = anchor.x(), y = anchor.y(), w = size.width(), h = size.height(), m = Margin;
     TKXRect text, frame;
-    switch (HAlignment) {
-    case taLeftJustify:
-        text.Left = x + m;
-        text.Right = text.Left + w;
-        frame.Left = x;
-        frame.Right = text.Right + m;
-        break;
-    case taRightJustify:
-        text.Left = x - m - w;
-        text.Right = x - m;
-        frame.Left = text.Left - m;
-        frame.Right = x;
-        break;
-    case taCenter:
-        text.Left = x - w / 2;
-        text.Right = text.Left + w;
-        frame.Left = text.Left - m;
-        frame.Right = text.Right + m;
-        break;
-    }
-    switch (VAlignment) {
-    case taTop:
-        text.Top = y + m;
-        text.Bottom = text.Top + h;
-        frame.Top = y;
-        frame.Bottom = text.Bottom + m;
-        break;
-    case taBottom:
-        text.Top = y - m - h;
-        text.Bottom = y - m;
-        frame.Top = text.Top - m;
-        frame.Bottom = y;
-        break;
-    case taMiddle:
-        text.Top = y - h / 2;
-        text.Bottom = text.Top + h;
-        frame.Top = text.Top - m;
-        frame.Bottom = text.Bottom + m;
-        break;
-    }
+    const int h = HAlignment == taLeftJustify ? 0 : HAlignment == taRightJustify ? 1 : 2;
+    const int v = VAlignment == taTop ? 0 : VAlignment == taBottom ? 1 : 2;
+    placeSpan(anchor.x(), size.width(), Margin, h, text.Left, text.Right, frame.Left, frame.Right);
+    placeSpan(anchor.y(), size.height(), Margin, v, text.Top, text.Bottom, frame.Top, frame.Bottom);
     m_frameRect = frame;
     return text;
 }

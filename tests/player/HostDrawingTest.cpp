@@ -53,6 +53,17 @@ protected:
     {
         return playFrom(QStringLiteral("/files/problems/supply-shift.qmx"), script);
     }
+    // A new visit with the saved review data: the review data it gives.
+    QString revisit(const QString &saved)
+    {
+        server.reset();
+        acceptSubmits();
+        serveSaved(saved);
+        const QList<QJsonObject> lines = play({QStringLiteral("get ReviewData")});
+        const QStringList back = hostrunner::gets(lines, "ReviewData");
+        EXPECT_EQ(back.size(), 1) << hostrunner::dump(lines).toStdString();
+        return back.value(0);
+    }
 };
 
 } // namespace
@@ -72,13 +83,7 @@ TEST_F(HostDrawing, ARightLinePostsOneAndComesBackWithTheReviewData)
 
     // The next visit shows the saved line on the graph: grading it again
     // reads it from the graph.
-    server.reset();
-    acceptSubmits();
-    serveSaved(saved[0]);
-    const QList<QJsonObject> second = play({QStringLiteral("get ReviewData")});
-    const QStringList back = gets(second, "ReviewData");
-    ASSERT_EQ(back.size(), 1) << hostrunner::dump(second).toStdString();
-    EXPECT_EQ(drawnLine(back[0]), "0,60 40,140");
+    EXPECT_EQ(drawnLine(revisit(saved[0])), "0,60 40,140");
 }
 
 TEST_F(HostDrawing, WrongSideTwiceFreezesTheDrawing)
@@ -115,11 +120,6 @@ TEST_F(HostDrawing, ArrowStepsAndALabelTypedInPlaceAreGradedAndComeBack)
     EXPECT_TRUE(saved[0].contains(QStringLiteral("labelrefpoint=\"1\""))) << saved[0].toStdString();
     EXPECT_EQ(posted(first), "1") << "labels are compared without case";
 
-    server.reset();
-    acceptSubmits();
-    serveSaved(saved[0]);
-    const QList<QJsonObject> second = play({QStringLiteral("get ReviewData")});
-    const QStringList back = gets(second, "ReviewData");
-    ASSERT_EQ(back.size(), 1) << hostrunner::dump(second).toStdString();
-    EXPECT_TRUE(back[0].contains(QStringLiteral("label=\"s2\""))) << back[0].toStdString();
+    const QString back = revisit(saved[0]);
+    EXPECT_TRUE(back.contains(QStringLiteral("label=\"s2\""))) << back.toStdString();
 }
