@@ -10,6 +10,8 @@
 #include "equation/KXEqText.h"
 #include "equation/KXEqUtils.h"
 
+#include <algorithm>
+
 using K = TKXEqCaretKind;
 
 namespace {
@@ -145,7 +147,7 @@ bool TKXEqEditModel::KeyDown(int key, Qt::KeyboardModifiers modifiers)
     switch (key) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        SaveUndo();
+        pushUndo(false);
         DeleteKey(key == Qt::Key_Backspace);
         return true;
     case Qt::Key_Tab:
@@ -207,7 +209,7 @@ bool TKXEqEditModel::withinLimit(const std::function<bool()> &edit)
     constexpr int kMargin = 1024;
     if (m_doc->GetText().size() + kMargin <= kMaxTextLength)
         return edit();
-    Snapshot before = snapshot(false);
+    Snapshot before = snapshot(false, true);
     const size_t undoDepth = m_undo.size();
     const bool taken = edit();
     if (m_doc->GetText().size() <= kMaxTextLength)
@@ -243,7 +245,7 @@ bool TKXEqEditModel::keyPress(QChar c)
     if (IsEqTextChar(c))
         SaveTypingUndo();
     else
-        SaveUndo();
+        pushUndo(false);
     if (HasSelection())
         DeleteKey(false);
     TKXEqCharEvent event;
@@ -351,7 +353,7 @@ void TKXEqEditModel::insertNodes(const TKXEqNodeList &nodes, int focus)
         return;
     }
     settle();
-    SaveUndo();
+    pushUndo(false);
     if (KXEqEdit::IsBoxRow(m_caretRow)) {
         if (auto *outer = dynamic_cast<TKXEqRow *>(m_caretRow->Parent())) {
             TKXEqRow *box = m_caretRow;
@@ -472,10 +474,36 @@ TKXEqRow *TKXEqEditModel::rowAt(const QList<int> &path) const
     return n->IsRow() ? static_cast<TKXEqRow *>(n) : m_doc.get();
 }
 
-TKXEqEditModel::Snapshot TKXEqEditModel::snapshot(bool typing) const
+TKXEqRow *TKXEqEditModel::editReach() const
+{
+    // A step at the caret changes the caret row and what it holds; a box
+    // row it stands in directly takes part (typing into an empty box
+    // dissolves it into its row). The composite around them and the row
+    // that holds it are kept as a margin, so the record never falls short
+    // of what the step and the measuring after it touch.
+    TKXEqNode *n = m_caretRow;
+    while (n->Parent() && n->Parent()->IsRow())
+        n = n->Parent();
+    TKXEqList *p = n->Parent();
+    while (p && !p->IsRow())
+        p = p->Parent();
+    while (p && p->Parent() && p->Parent()->IsRow())
+        p = p->Parent();
+    if (!p || p == m_doc.get())
+        return nullptr;
+    return static_cast<TKXEqRow *>(p);
+}
+
+TKXEqEditModel::Snapshot TKXEqEditModel::snapshot(bool typing, bool whole) const
 {
     Snapshot s;
-    s.doc = m_doc->CloneDocument();
+    TKXEqRow *reach = whole ? nullptr : editReach();
+    if (reach) {
+        s.content = reach->Clone();
+        s.path = pathOf(reach);
+    } else {
+        s.content = m_doc->CloneDocument();
+    }
     s.pos = m_pos;
     s.anchor = m_anchor;
     s.rowPath = pathOf(m_caretRow);
@@ -483,11 +511,22 @@ TKXEqEditModel::Snapshot TKXEqEditModel::snapshot(bool typing) const
     return s;
 }
 
-void TKXEqEditModel::pushUndo(bool typing)
+bool TKXEqEditModel::covers(const Snapshot &s) const
 {
-    m_undo.push_back(snapshot(typing));
-    // Each step holds a whole copy of the document: the oldest steps go
-    // once the stack is full, so memory stays bounded however long the edit.
+    if (!s.content || s.path.isEmpty())
+        return true;
+    TKXEqRow *reach = editReach();
+    if (!reach)
+        return false;
+    const QList<int> path = pathOf(reach);
+    return path.size() >= s.path.size() && std::equal(s.path.begin(), s.path.end(), path.begin());
+}
+
+void TKXEqEditModel::pushUndo(bool typing, bool whole)
+{
+    m_undo.push_back(snapshot(typing, whole));
+    // The oldest steps go once the stack is full, so memory stays bounded
+    // however long the edit.
     while (m_undo.size() > size_t(kMaxUndoDepth))
         m_undo.pop_front();
     if (OnUndoChanged)
@@ -496,7 +535,9 @@ void TKXEqEditModel::pushUndo(bool typing)
 
 void TKXEqEditModel::SaveTypingUndo()
 {
-    if (!m_undo.empty() && m_undo.back().typing)
+    // A run goes on in one record while the caret stays inside the part
+    // of the equation the record keeps.
+    if (!m_undo.empty() && m_undo.back().typing && covers(m_undo.back()))
         return;
     pushUndo(true);
 }
@@ -522,13 +563,29 @@ void TKXEqEditModel::Undo()
 
 void TKXEqEditModel::restore(Snapshot &&s)
 {
-    // The snapshot's content moves into the live document, which keeps the
-    // settings and hooks its owner gave it.
     m_caretRow = m_doc.get();
-    m_doc->FreeChildren();
-    while (s.doc->GetCount() > 0)
-        m_doc->Add(s.doc->RemoveAt(0));
-    m_doc->Invalidate();
+    if (s.path.isEmpty()) {
+        // A whole copy: its content moves into the live document, which
+        // keeps the settings and hooks its owner gave it.
+        auto &copy = static_cast<TKXEqList &>(*s.content);
+        m_doc->FreeChildren();
+        while (copy.GetCount() > 0)
+            m_doc->Add(copy.RemoveAt(0));
+        m_doc->Invalidate();
+    } else {
+        // The part the step changed goes back in its place; the steps after
+        // it were undone first, so the path leads where it led then.
+        TKXEqNode *n = m_doc.get();
+        for (int i : s.path) {
+            n = n && n->IsList() ? static_cast<TKXEqList *>(n)->GetChild(i) : nullptr;
+        }
+        if (n && n->Parent()) {
+            TKXEqList *parent = n->Parent();
+            const int index = s.path.last();
+            delete parent->RemoveAt(index);
+            parent->Insert(s.content.release(), index);
+        }
+    }
     m_doc->ContentEdited();
     m_caretRow = rowAt(s.rowPath);
     m_pos = s.pos;

@@ -5,8 +5,10 @@
 // the editor widget (TKXEqEditor) only paints this model and forwards
 // events.
 //
-// Undo keeps snapshots of the whole document, at most kMaxUndoDepth of them
-// (the oldest are dropped). A run of typed text characters is one undo
+// Undo keeps, for each step, a copy of the part of the document the step
+// could change (the row holding the structure around the caret; the whole
+// document when the caret is in its top row or in a structure standing
+// there), at most kMaxUndoDepth steps (the oldest are dropped). A run of typed text characters is one undo
 // step; every other key is a step of its own. A
 // restored snapshot replaces the content of the same document object, so
 // its settings (number options, currency, SI commas, function words) and
@@ -100,7 +102,9 @@ public:
     void TypeKey(QChar c) { KeyPress(c); }
 
     // ---- undo ----
-    void SaveUndo() { pushUndo(false); }
+    // A step of its own, recording the whole document: the caller may
+    // change any part of it.
+    void SaveUndo() { pushUndo(false, true); }
     void SaveTypingUndo();
     void EndTypingRun();
     // Undo steps kept; older ones are forgotten.
@@ -112,21 +116,29 @@ public:
 private:
     struct Snapshot
     {
-        std::unique_ptr<TKXEqDocument> doc;
+        // The content before the step: a copy of the document (path empty)
+        // or of the subtree at `path` (child indices from the document).
+        std::unique_ptr<TKXEqNode> content;
+        QList<int> path;
         int pos = 0;
         int anchor = 0;
         QList<int> rowPath; // child indices from the document down to the caret row
         bool typing = false;
     };
 
-    Snapshot snapshot(bool typing) const;
+    // The row above the caret that holds all a step at the caret can
+    // change; null for the whole document.
+    TKXEqRow *editReach() const;
+    Snapshot snapshot(bool typing, bool whole = false) const;
+    // The step's record holds what a step at the caret now could change.
+    bool covers(const Snapshot &s) const;
     void restore(Snapshot &&s);
     // Runs the input `edit` under kMaxTextLength; false when it was refused
     // (or did not take).
     bool withinLimit(const std::function<bool()> &edit);
     bool keyPress(QChar c);
     void insertNodes(const TKXEqNodeList &nodes, int focus);
-    void pushUndo(bool typing);
+    void pushUndo(bool typing, bool whole = false);
     void changed();
     void caretMoved();
     void caretToStart();

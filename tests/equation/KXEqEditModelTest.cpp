@@ -7,7 +7,10 @@
 #include "equation/KXEqGlyphs.h"
 #include "equation/KXEqScripts.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <random>
 
 namespace {
 
@@ -36,6 +39,33 @@ struct Editor
 TKXEqDivide *fractionOf(TKXEqNode *n)
 {
     return dynamic_cast<TKXEqDivide *>(n);
+}
+
+// The content and the caret: its row as child indices from the document,
+// its place and the selection's anchor.
+struct EditState
+{
+    QString text;
+    QList<int> row;
+    int pos = 0;
+    int anchor = 0;
+    bool operator==(const EditState &) const = default;
+};
+
+EditState stateOf(TKXEqEditModel &m)
+{
+    EditState s{m.GetText(), {}, m.CaretPos(), m.Anchor()};
+    for (TKXEqNode *n = m.CaretRow(); n && n->Parent(); n = n->Parent())
+        s.row.prepend(n->Parent()->IndexOf(n));
+    return s;
+}
+
+std::ostream &operator<<(std::ostream &os, const EditState &s)
+{
+    os << '"' << s.text.toStdString() << "\" row";
+    for (int i : s.row)
+        os << ' ' << i;
+    return os << " pos " << s.pos << " anchor " << s.anchor;
 }
 
 } // namespace
@@ -432,4 +462,73 @@ TEST(EqEditModel, InputPastTheLongestTextIsRefusedAndLeavesNoTrace)
     EXPECT_TRUE(e.m.KeyPress(u'+'));
     EXPECT_EQ(e.text().size(), limit);
     EXPECT_TRUE(e.text().endsWith(u'+'));
+}
+
+TEST(EqEditModel, UndoAfterTypingInANestedFractionRestoresTheTextAndTheCaret)
+{
+    Editor e;
+    e.m.SetText(QStringLiteral("a+@DIV{b+@DIV{x;2};c}"));
+    TKXEqDivide *outer = fractionOf(e.child(2));
+    ASSERT_TRUE(outer);
+    TKXEqDivide *inner = fractionOf(outer->GetArg(0)->GetChild(2));
+    ASSERT_TRUE(inner);
+    e.m.SetCaret(inner->GetArg(0), 1);
+    const EditState before = stateOf(e.m);
+    e.type(QStringLiteral("7y"));
+    e.keys({Qt::Key_Backspace});
+    EXPECT_EQ(e.text(), QStringLiteral("a+@DIV{b+@DIV{x7;2};c}"));
+    e.m.Undo();
+    EXPECT_EQ(e.text(), QStringLiteral("a+@DIV{b+@DIV{x7y;2};c}"));
+    e.m.Undo();
+    EXPECT_EQ(stateOf(e.m), before);
+    EXPECT_FALSE(e.m.CanUndo());
+}
+
+// A long walk of keys and commands through nested structures: undoing each
+// step gives back the content and the caret as they were before it, however
+// far the step reached (boxes dissolving into their rows, structures
+// deleted whole, the top row).
+TEST(EqEditModel, UndoingEachStepOfALongEditGivesBackTheStateBeforeIt)
+{
+    const QList<std::function<void(Editor &)>> actions = {
+        [](Editor &e) { e.type(QStringLiteral("a")); },
+        [](Editor &e) { e.type(QStringLiteral("2")); },
+        [](Editor &e) { e.type(QStringLiteral("+")); },
+        [](Editor &e) { e.type(QStringLiteral("(")); },
+        [](Editor &e) { e.type(QStringLiteral(")")); },
+        [](Editor &e) { e.keys({Qt::Key_Backspace}); },
+        [](Editor &e) { e.keys({Qt::Key_Backspace}); },
+        [](Editor &e) { e.keys({Qt::Key_Delete}); },
+        [](Editor &e) { e.keys({Qt::Key_Left}); },
+        [](Editor &e) { e.keys({Qt::Key_Right}); },
+        [](Editor &e) { e.keys({Qt::Key_Up}); },
+        [](Editor &e) { e.keys({Qt::Key_Down}); },
+        [](Editor &e) { e.keys({Qt::Key_Tab}); },
+        [](Editor &e) { e.shift(Qt::Key_Left); },
+        [](Editor &e) { e.m.InsertFraction(); },
+        [](Editor &e) { e.m.InsertSqrt(); },
+        [](Editor &e) { e.m.InsertSuperscript(); },
+        [](Editor &e) { e.m.InsertPair(); },
+        [](Editor &e) { e.m.InsertMixedNumber(); },
+    };
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        Editor e;
+        e.m.SetText(QStringLiteral("1+@DIV{a+@DIV{x;y+1};@RT{z;3}}-b@Sup{2}"));
+        std::mt19937 rng(seed);
+        QList<EditState> before;
+        // Fewer steps than the stack keeps, so every one can be undone.
+        for (int i = 0; i < 90; ++i) {
+            const EditState s = stateOf(e.m);
+            const int depth = e.m.UndoDepth();
+            actions[int(rng() % actions.size())](e);
+            if (e.m.UndoDepth() > depth)
+                before.append(s);
+        }
+        ASSERT_EQ(e.m.UndoDepth(), before.size());
+        while (e.m.CanUndo()) {
+            e.m.Undo();
+            ASSERT_EQ(stateOf(e.m), before.takeLast()) << "undo step " << before.size();
+        }
+    }
 }
