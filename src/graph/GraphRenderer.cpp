@@ -3,6 +3,7 @@
 
 #include "graph/GraphModel.h"
 #include "graph/KXGRUtils.h"
+#include "graph/KXGraphBlob.h"
 #include "graph/KXGraphCustomPlot.h"
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphRegion.h"
@@ -155,7 +156,8 @@ void rebuildBlobLayers(GraphModel &model, QSize size)
     for (TKXGraphPart *blob : blobs)
         blob->SetLayer(nullptr);
     for (TKXGraphPart *blob : blobs) {
-        if (!blob->GetVisible())
+        // A point owned by another point is drawn on its owner's layer.
+        if (!blob->GetVisible() || dynamic_cast<TKXGraphBlob *>(blob->parent()))
             continue;
         BitmapLayer &layer = layers.add(QRect(QPoint(0, 0), size));
         layer.owner = blob;

@@ -36,10 +36,14 @@ TKXCustomGraph::~TKXCustomGraph()
     m_destroying = true;
     disconnect(m_model, nullptr, this, nullptr);
     delete m_hintWindow.data();
-    const QList<QObject *> owned = children();
-    for (QObject *child : owned)
-        if (qobject_cast<TKXGraphPart *>(child))
-            delete child;
+    // A part may free other parts (a drawn object its label): each is held
+    // by a guarded pointer.
+    QList<QPointer<QObject>> owned;
+    for (QObject *child : children())
+        owned << child;
+    for (const QPointer<QObject> &child : owned)
+        if (child && qobject_cast<TKXGraphPart *>(child.data()))
+            delete child.data();
     delete m_model;
 }
 

@@ -3,7 +3,7 @@
 #include "graph/GraphCursor.h"
 #include "graph/KXCustomGraph.h"
 #include "graph/KXGraphAxis.h"
-#include "graph/KXGraphBlob.h"
+#include "graphing/GraphLabels.h"
 #include "graphing/GraphObjectFactory.h"
 #include "graphing/GraphShapes.h"
 #include "graphing/GraphTools.h"
@@ -12,31 +12,6 @@
 #include "utils/KXStrUtils.h"
 
 #include <cmath>
-
-namespace {
-
-
-// The outline and vertex marks of the selected object, on a layer of their
-// own: a blob that cannot be hit or moved.
-class TGraphSelectionLayer : public TKXGraphBlob
-{
-public:
-    TGraphSelectionLayer(QObject *owner, TGraphManager *manager) : TKXGraphBlob(owner), m_manager(manager)
-    {
-        CanMove = false;
-    }
-    TKXGraphBlob *HitTest(double, double) override { return nullptr; }
-    void Draw(Bitmap32 &bmp, bool, TColor32) override
-    {
-        if (auto *tool = dynamic_cast<TSelectionTool *>(m_manager->Tool()))
-            tool->DrawSelection(bmp);
-    }
-
-private:
-    TGraphManager *m_manager;
-};
-
-} // namespace
 
 TGraphManager::TGraphManager(TKXCustomGraph *control, TGraphObjectFactory *factory)
     : m_control(control), m_factory(factory)
@@ -52,6 +27,7 @@ TGraphCursor *TGraphManager::Cursor() const { return m_cursor.data(); }
 void TGraphManager::SelectTool(int kind)
 {
     IgnoreNextPress = false;
+    EndTextEdit();
     std::unique_ptr<TAbstractGraphTool> tool = m_factory ? m_factory->CreateTool(kind) : nullptr;
     if (m_tool)
         m_retired.push_back(std::move(m_tool));
@@ -81,11 +57,12 @@ void TGraphManager::SelectTool(int kind)
             m_cursor->SetFocused(true);
         }
     }
-    updateSelectionLayer();
+    if (m_control)
+        m_control->update();
     if (OnToolChanged)
         OnToolChanged(this);
     SetCursorText(NAN, NAN);
-    doChange();
+    DoChange();
 }
 
 void TGraphManager::ApplySnapMode()
@@ -164,11 +141,15 @@ int TGraphManager::IndexOfDrawnObject(const IEditableGraphObject *object) const
 
 void TGraphManager::ClearDrawnObjects()
 {
+    EndTextEdit();
     SelectTool(tkNone);
-    const QList<IEditableGraphObject *> objects = drawnObjects();
-    for (IEditableGraphObject *object : objects)
-        delete object->GetObject();
-    doObjectsChanged();
+    // A label goes with its object: every part is held by a guarded pointer.
+    QList<QPointer<TKXGraphPart>> parts;
+    for (IEditableGraphObject *object : drawnObjects())
+        parts << object->GetObject();
+    for (const QPointer<TKXGraphPart> &part : parts)
+        delete part.data();
+    DoObjectsChanged();
 }
 
 IEditableGraphObject *TGraphManager::FindObjectAt(double x, double y) const
@@ -176,8 +157,6 @@ IEditableGraphObject *TGraphManager::FindObjectAt(double x, double y) const
     IEditableGraphObject *found = nullptr;
     int best = 30000;
     for (IEditableGraphObject *object : drawnObjects()) {
-        if (!object->CanSelect())
-            continue;
         const int d = object->HitDistance(x, y);
         if (d < 0 || d > PickRadius)
             continue;
@@ -202,19 +181,59 @@ void TGraphManager::SelectDrawnObject(IEditableGraphObject *object)
     SelectTool(tkSelect);
     if (m_tool)
         m_tool->SelectObject(object);
-    doChange();
+    DoChange();
 }
 
 void TGraphManager::DeleteSelected()
 {
+    EndTextEdit();
     if (m_tool)
         m_tool->DeleteSelected();
 }
 
 void TGraphManager::CreateObjectLabel(IEditableGraphObject *object)
 {
-    if (object && object->GetLabelText().isEmpty() && !LabelChoices.isEmpty())
-        object->SetLabelText(LabelChoices.first());
+    if (object)
+        object->CreateLabel(this);
+}
+
+void TGraphManager::BeginTextEdit(IEditableGraphObject *object)
+{
+    if (!object)
+        return;
+    EndTextEdit();
+    QPointer<TKXGraphPart> part = object->GetObject();
+    if (object->CanSelect() && GetSelectedObject() != object)
+        SelectDrawnObject(object);
+    if (!part)
+        return;
+    auto *label = dynamic_cast<TGraphObjectLabel *>(object);
+    if (label ? label->BeginTyping(this) : object->BeginTextEdit(this))
+        m_editing = part;
+}
+
+void TGraphManager::EndTextEdit()
+{
+    QPointer<TKXGraphPart> part = m_editing;
+    m_editing = nullptr;
+    auto *object = dynamic_cast<IEditableGraphObject *>(part.data());
+    if (!object)
+        return;
+    try {
+        object->EndTextEdit();
+    } catch (const std::exception &) {
+        // The editing is over even when the text could not be kept.
+    }
+    if (dynamic_cast<TGraphObjectLabel *>(object))
+        LabelChanged();
+    else
+        DoObjectsChanged();
+}
+
+void TGraphManager::LabelChanged()
+{
+    DoChange();
+    DoObjectsChanged();
 }
 
 void TGraphManager::FinishObject()
@@ -232,27 +251,10 @@ void TGraphManager::FinishObject()
     if (kind < LabelKinds.size() && LabelKinds.test(kind))
         CreateObjectLabel(object);
     SelectDrawnObject(object);
-    doObjectsChanged();
-}
-
-void TGraphManager::SelectionChanged()
-{
-    updateSelectionLayer();
-    doObjectsChanged();
-}
-
-void TGraphManager::updateSelectionLayer()
-{
-    if (!m_control)
-        return;
-    const bool show = m_toolKind == tkSelect && GetSelectedObject();
-    if (show && !m_selectionLayer)
-        m_selectionLayer = new TGraphSelectionLayer(m_control, this);
-    if (m_selectionLayer) {
-        m_selectionLayer->SetVisible(show);
-        m_selectionLayer->RedrawLayer();
-    }
-    m_control->update();
+    DoObjectsChanged();
+    // A new text is typed at once.
+    if (kind == okText)
+        BeginTextEdit(object);
 }
 
 // ---- what the tools use ----
@@ -309,7 +311,7 @@ void TGraphManager::CursorMoved(double &x, double &y, int state)
                 m_tool->AddClickPoint(complete, x, y);
                 if (complete)
                     FinishObject();
-                doChange();
+                DoChange();
             }
         }
     }
@@ -324,10 +326,11 @@ void TGraphManager::GraphClicked(double x, double y)
     m_clickY = y;
     if (m_control)
         m_lastPixel = QPoint(m_control->AxisX()->ValueToPixel(x), m_control->AxisY()->ValueToPixel(y));
+    EndTextEdit();
     if (m_toolKind == tkSelect && m_tool) {
         bool complete = false;
         m_tool->AddClickPoint(complete, x, y);
-        doChange();
+        DoChange();
     }
     IEditableGraphObject *grabbed = GetSelectedObject();
     m_grabbed = grabbed ? grabbed->GetObject() : nullptr;
@@ -335,7 +338,7 @@ void TGraphManager::GraphClicked(double x, double y)
 
 void TGraphManager::GraphMouseMoved(Qt::KeyboardModifiers, double x, double y)
 {
-    if (!m_tool || !m_control || !m_grabbed)
+    if (!m_tool || !m_control || !m_grabbed || TextEditing())
         return;
     IEditableGraphObject *selected = GetSelectedObject();
     if (!selected || selected->GetObject() != m_grabbed.data() || !selected->GetEditable())
@@ -353,8 +356,7 @@ void TGraphManager::GraphMouseUp()
     m_grabbed = nullptr;
     if (m_tool && m_dragging) {
         m_tool->EndMove();
-        if (OnObjectMoved)
-            OnObjectMoved(this);
+        DoObjectMoved();
     }
     m_dragging = false;
 }
@@ -366,14 +368,20 @@ void TGraphManager::ToolKeyDown(int &key)
         m_tool->KeyDown(key);
 }
 
-void TGraphManager::doChange()
+void TGraphManager::DoChange()
 {
     if (OnChange)
         OnChange(this);
 }
 
-void TGraphManager::doObjectsChanged()
+void TGraphManager::DoObjectsChanged()
 {
     if (OnObjectsChanged)
         OnObjectsChanged(this);
+}
+
+void TGraphManager::DoObjectMoved()
+{
+    if (OnObjectMoved)
+        OnObjectMoved(this);
 }

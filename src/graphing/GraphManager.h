@@ -85,9 +85,18 @@ public:
     // The selection tool with the object selected.
     void SelectDrawnObject(IEditableGraphObject *object);
     void DeleteSelected();
-    // Gives the object the label of the manager's settings when its kind
-    // gets one (the first choice, if any).
+    // Gives the object its label (empty until the student picks a text).
     void CreateObjectLabel(IEditableGraphObject *object);
+
+    // ---- in-place text editing ----
+    // Selects the object when it can be selected and starts editing its
+    // text in place (a text object, or a label being typed).
+    void BeginTextEdit(IEditableGraphObject *object);
+    // Ends the editing, keeping the typed text; nothing without one.
+    void EndTextEdit();
+    bool TextEditing() const { return m_editing != nullptr; }
+    // A label's text was chosen or typed.
+    void LabelChanged();
 
     // ---- what the tools use ----
     TColor32 GetPreviewColor() const;
@@ -98,8 +107,9 @@ public:
     static double EvaluatePoint(const QString &text);
     // Makes the current tool's object, sets it up and selects it.
     void FinishObject();
-    // The selection changed or a selected object moved: repaint its outline.
-    void SelectionChanged();
+    void DoChange();
+    void DoObjectsChanged();
+    void DoObjectMoved();
 
     // ---- input of the control and the cursor ----
     void CursorMoved(double &x, double &y, int state);
@@ -115,9 +125,6 @@ public:
     std::function<void(TGraphManager *)> OnObjectMoved;
 
 private:
-    void doChange();
-    void doObjectsChanged();
-    void updateSelectionLayer();
     QList<IEditableGraphObject *> drawnObjects() const;
 
     TKXCustomGraph *m_control;
@@ -127,7 +134,7 @@ private:
     std::vector<std::unique_ptr<TAbstractGraphTool>> m_retired;
     int m_toolKind = 0;
     QPointer<TGraphCursor> m_cursor;
-    QPointer<TKXGraphBlob> m_selectionLayer;
+    QPointer<TKXGraphPart> m_editing;
     QString m_cursorText;
     double m_clickX = 0, m_clickY = 0;
     QPoint m_lastPixel;

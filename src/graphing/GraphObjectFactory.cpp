@@ -2,6 +2,8 @@
 
 #include "graph/GraphCursor.h"
 #include "graph/GraphHandle.h"
+#include "graphing/GraphLabels.h"
+#include "graphing/GraphSelectionTool.h"
 #include "graphing/GraphShapes.h"
 #include "graphing/GraphTools.h"
 
@@ -67,9 +69,10 @@ std::unique_ptr<TAbstractGraphTool> TGraphObjectFactory::CreateTool(int kind) co
     case tkCurve4: return std::make_unique<TCurve4GraphTool>();
     case tkArrow: return std::make_unique<TLineGraphTool>(false, true);
     case tkDblArrow: return std::make_unique<TLineGraphTool>(true, true);
+    case tkText: return std::make_unique<TTextGraphTool>();
     case tkRegion: return std::make_unique<TRegionGraphTool>();
     case tkPolygon: return std::make_unique<TPolygonGraphTool>();
-    default: return nullptr; // text objects come with the text tool
+    default: return nullptr;
     }
 }
 
@@ -104,6 +107,7 @@ IEditableGraphObject *TGraphObjectFactory::CreateObject(QObject *owner, int kind
     case okCurve4: object = new TGraphCurveXObject(owner); break;
     case okArrow: object = new TGraphArrowLineObject(owner); break;
     case okDblArrow: object = new TGraphDblArrowLineObject(owner); break;
+    case okText: object = new TGraphTextObject(owner); break;
     case okRegion: object = new TGraphRegionObject(owner); break;
     case okPolygon: object = new TGraphPolygonObject(owner); break;
     default: return nullptr;
@@ -118,6 +122,11 @@ TGraphHandle *TGraphObjectFactory::CreateHandle(QObject *owner, int kind) const
     handle->SetRoundHandle(kind == okPoint);
     handle->SetHideHandle(kind == okRegion);
     return handle;
+}
+
+TGraphLabelBlob *TGraphObjectFactory::CreateLabelBlob(QObject *group, TGraphTextObject *label) const
+{
+    return new TGraphLabelBlob(group, label);
 }
 
 QString TGraphObjectFactory::GetPrompt(int id)

@@ -16,6 +16,8 @@
 class TAbstractGraphTool;
 class TGraphCursor;
 class TGraphHandle;
+class TGraphLabelBlob;
+class TGraphTextObject;
 
 // Tool kinds, as the palette and the manager select them.
 enum TGraphToolKind : std::uint8_t {
@@ -69,12 +71,13 @@ public:
     // The drawing cursor, owned by the graph control.
     TGraphCursor *CreateCursor(QObject *owner) const;
     // A new drawn object of the kind, owned by `owner` (the graph control),
-    // tagged -1 and without points; null for other kinds (text objects
-    // have their own tool).
+    // tagged -1 and without points; null for other kinds.
     virtual IEditableGraphObject *CreateObject(QObject *owner, int kind) const;
     // A vertex handle for an object of the kind: round for a point, hidden
     // for a region (its marker shows where it is).
     TGraphHandle *CreateHandle(QObject *owner, int kind) const;
+    // The frame handle of a label, in the selection's handle group.
+    TGraphLabelBlob *CreateLabelBlob(QObject *group, TGraphTextObject *label) const;
     // The prompt texts 100 to 126; empty for other numbers.
     static QString GetPrompt(int id);
     // The colour of a new object, by its kind.

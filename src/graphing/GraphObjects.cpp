@@ -3,6 +3,8 @@
 #include "graph/GraphHandle.h"
 #include "graph/KXGRUtils.h"
 #include "graph/KXGraphAxis.h"
+#include "graphing/GraphLabels.h"
+#include "graphing/GraphManager.h"
 
 #include <cmath>
 
@@ -68,6 +70,7 @@ void IEditableGraphObject::SetPoint(int index, double x, double y)
     if (index < 0 || index >= GetPointCount())
         return;
     m_points[size_t(index)]->SetValue({x, y});
+    PlaceLabel();
     changed();
 }
 
@@ -97,12 +100,76 @@ TKXGraphPtArray IEditableGraphObject::GetPointValues() const
     return values;
 }
 
-void IEditableGraphObject::SetLabelText(const QString &text)
+TGraphObjectLabel *IEditableGraphObject::GetLabel() const { return static_cast<TGraphObjectLabel *>(m_label.data()); }
+
+QString IEditableGraphObject::GetLabelText() const { return m_label ? GetLabel()->GetText() : QString(); }
+
+void IEditableGraphObject::CreateLabel(TGraphManager *manager)
 {
-    if (text == m_labelText)
+    TKXGraphPart *part = GetObject();
+    if (m_label || !part)
         return;
-    m_labelText = text;
-    changed();
+    // The label is a part of the object's graph, listed after the object.
+    auto *label = new TGraphObjectLabel(part->parent());
+    label->Formula = manager && manager->FormulaLabels;
+    if (LabelHasOwner())
+        label->OwnerObject = part;
+    label->SetTag(-1);
+    label->AddPoint();
+    m_label = label;
+    PlaceLabel();
+}
+
+void IEditableGraphObject::SetLabelText(TGraphManager *manager, const QString &text)
+{
+    CreateLabel(manager);
+    if (!m_label)
+        return;
+    GetLabel()->SetText(text);
+    PlaceLabel();
+}
+
+void IEditableGraphObject::PlaceLabel()
+{
+    TGraphObjectLabel *label = GetLabel();
+    if (!label)
+        return;
+    const TKXGraphPtArray points = GetPointValues();
+    // The first placement is automatic; a placed label stays where it is.
+    if (points.empty() || label->PositionSet)
+        return;
+    size_t ref = 0;
+    double minY = points[0].Y, maxY = points[0].Y;
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (points[i].X >= points[ref].X)
+            ref = i;
+        minY = std::min(minY, points[i].Y);
+        maxY = std::max(maxY, points[i].Y);
+    }
+    label->SetPoint(0, points[ref].X, points[ref].Y);
+    label->RefPoint = int(ref);
+    label->OffsetX = 0;
+    label->OffsetY = 0;
+    // Right of the point and centred on it; hanging below a point at the
+    // top of the object, standing above one at its bottom.
+    label->HAlignment = taLeftJustify;
+    label->VAlignment = taMiddle;
+    if (!SameGraphValue(minY, maxY) && std::isfinite(maxY - minY)) {
+        const double d = (points[ref].Y - minY) / (maxY - minY);
+        if (d > 0.9)
+            label->VAlignment = taTop;
+        else if (d < 0.1)
+            label->VAlignment = taBottom;
+    }
+    label->PositionSet = true;
+}
+
+void IEditableGraphObject::freeLabel()
+{
+    if (TKXGraphPart *label = m_label.data()) {
+        m_label = nullptr;
+        delete label;
+    }
 }
 
 void IEditableGraphObject::SetShowPoints(bool value)
@@ -113,29 +180,11 @@ void IEditableGraphObject::SetShowPoints(bool value)
     changed();
 }
 
-void IEditableGraphObject::drawLabel(Bitmap32 &bmp)
-{
-    const QString text = m_labelText.trimmed();
-    TKXGraphPart *part = GetObject();
-    if (text.isEmpty() || !part || !part->GetGraph())
-        return;
-    const TKXGraphPtArray points = GetPointValues();
-    if (points.empty())
-        return;
-    size_t ref = 0;
-    for (size_t i = 1; i < points.size(); ++i)
-        if (points[i].X >= points[ref].X)
-            ref = i;
-    const QPoint at = pixelOf(*part, points[ref]);
-    bmp.setFont(part->GetXAxis()->GetLabelFont());
-    const QSize size = TextExtentAA(bmp, text, 2);
-    QRect r(at.x() + 5, at.y() - size.height() / 2, size.width(), size.height());
-    DrawTextAA(bmp, text, 2, Color32FromColor(GetColor()), r, TextFlags::DT_SINGLELINE | TextFlags::DT_NOPREFIX);
-}
-
 // ---- TAbstractGraphObject ----
 
 TAbstractGraphObject::TAbstractGraphObject(QObject *owner) : TKXGraphCustomPlot(owner) {}
+
+TAbstractGraphObject::~TAbstractGraphObject() { freeLabel(); }
 
 std::uint8_t TAbstractGraphObject::GetLineStyle() const
 {
@@ -177,7 +226,6 @@ void TAbstractGraphObject::Draw(Bitmap32 &bmp, bool maskOnly, TColor32 maskColor
     if (m_showPoints)
         for (const TFixedPoint &p : ToFixed(points))
             DrawSymbol(bmp, grCircle, p.X, p.Y, color, color, true, kPointMarkSize);
-    drawLabel(bmp);
 }
 
 void TAbstractGraphObject::DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color)
@@ -199,13 +247,29 @@ std::unique_ptr<TKXGraphPart> TAbstractGraphObject::Clone() const
     for (const auto &p : m_points)
         copy->AddPoint()->Assign(*p);
     copy->m_showPoints = m_showPoints;
-    copy->m_labelText = m_labelText;
     return copy;
 }
 
 // ---- TGraphRegionObject ----
 
 TGraphRegionObject::TGraphRegionObject(QObject *owner) : TKXGraphRegion(owner) { DrawMarker = true; }
+
+TGraphRegionObject::~TGraphRegionObject() { freeLabel(); }
+
+void TGraphRegionObject::PlaceLabel()
+{
+    TGraphObjectLabel *label = GetLabel();
+    const TKXGraphPtArray points = GetPointValues();
+    if (!label || points.empty())
+        return;
+    size_t ref = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        if (points[i].X >= points[ref].X)
+            ref = i;
+    label->SetPoint(0, points[ref].X, points[ref].Y);
+    label->HAlignment = taLeftJustify;
+    label->VAlignment = taMiddle;
+}
 
 int TGraphRegionObject::HitDistance(double x, double y)
 {
@@ -240,7 +304,6 @@ void TGraphRegionObject::PaintMarker(Bitmap32 &bmp)
         return;
     StoreLocation(points[0].X, points[0].Y);
     TKXGraphRegion::PaintMarker(bmp);
-    drawLabel(bmp);
 }
 
 std::unique_ptr<TKXGraphPart> TGraphRegionObject::Clone() const
@@ -250,6 +313,5 @@ std::unique_ptr<TKXGraphPart> TGraphRegionObject::Clone() const
     copy->TKXGraphRegion::SetColor(TKXGraphRegion::GetColor());
     for (const auto &p : m_points)
         copy->AddPoint()->Assign(*p);
-    copy->m_labelText = m_labelText;
     return copy;
 }

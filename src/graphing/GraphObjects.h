@@ -20,12 +20,14 @@
 #include "graphing/EditGeometry.h"
 #include "graphing/KXGraphExprPt.h"
 
+#include <QPointer>
 #include <QString>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 class TGraphManager;
+class TGraphObjectLabel;
 
 // The object kinds; the factory, the tools and the label and show-points
 // kind sets number them so.
@@ -91,25 +93,44 @@ public:
     virtual std::uint8_t GetLineStyle() const { return kNoLineStyle; }
     virtual void SetLineStyle(std::uint8_t) {}
     virtual std::uint8_t GetKind() const = 0;
-    // The object's label: a text written beside its rightmost point.
-    QString GetLabelText() const { return m_labelText; }
-    void SetLabelText(const QString &text);
+    // ---- the label: a part of its own (TGraphObjectLabel), made on demand,
+    // freed with the object ----
+    TGraphObjectLabel *GetLabel() const;
+    // The label's text, empty without a label.
+    virtual QString GetLabelText() const;
+    // Makes the label when there is none (placed at once).
+    void CreateLabel(TGraphManager *manager);
+    // Makes the label when needed, sets its text and places it.
+    void SetLabelText(TGraphManager *manager, const QString &text);
+    // Re-places the label after the points changed: the first placement is
+    // automatic (beside the rightmost point) and then stays.
+    virtual void PlaceLabel();
     virtual bool CanSelect() const { return true; }
     // The point that moves the whole object when dragged, or -1.
     virtual int GetAnchorPointIndex() const { return -1; }
+    // A vertex is being moved to (x, y); a kind may change the place.
+    virtual void PointMoving(int, double &, double &) {}
+    // A click on the object with the selection tool (a label shows its
+    // choice menu).
+    virtual void HandleClick(TGraphManager *, double, double) {}
+    // In-place text editing; kinds without text refuse.
+    virtual bool BeginTextEdit(TGraphManager *) { return false; }
+    virtual bool EndTextEdit() { return false; }
     bool GetShowPoints() const { return m_showPoints; }
     void SetShowPoints(bool value);
 
 protected:
     // The owner part's repaint.
     void changed();
-    // The label beside the rightmost point (the later one of equals).
-    void drawLabel(Bitmap32 &bmp);
+    // Frees the label; the kinds' destructors call it while they are whole.
+    void freeLabel();
+    // Whether the label leads to this object (a region's does not).
+    virtual bool LabelHasOwner() const { return true; }
 
     std::vector<std::unique_ptr<TKXGraphExprPt>> m_points;
     bool m_editable = true;
     bool m_showPoints = false;
-    QString m_labelText;
+    QPointer<TKXGraphPart> m_label; // a TGraphObjectLabel
 };
 
 // Distance in whole pixels between two graph positions, or -1 without a
@@ -129,6 +150,7 @@ class TAbstractGraphObject : public TKXGraphCustomPlot, public IEditableGraphObj
 {
 public:
     explicit TAbstractGraphObject(QObject *owner);
+    ~TAbstractGraphObject() override;
 
     TKXGraphPart *GetObject() override { return this; }
     void SetColor(TColor color) override { TKXGraphCustomPlot::SetColor(color); }
@@ -164,6 +186,9 @@ class TGraphRegionObject : public TKXGraphRegion, public IEditableGraphObject
 {
 public:
     explicit TGraphRegionObject(QObject *owner);
+    ~TGraphRegionObject() override;
+    // The label beside the rightmost point, every time.
+    void PlaceLabel() override;
 
     int HitDistance(double x, double y) override;
     void DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color) override;
@@ -174,4 +199,7 @@ public:
     void Draw(Bitmap32 &bmp, bool maskOnly, TColor32 maskColor) override;
     void PaintMarker(Bitmap32 &bmp) override;
     std::unique_ptr<TKXGraphPart> Clone() const override;
+
+protected:
+    bool LabelHasOwner() const override { return false; }
 };

@@ -5,8 +5,7 @@
 // says enough points were clicked. A tool also gives the prompt the host
 // shows in its status line.
 //
-// The selection tool edits instead of drawing: it holds the selected object,
-// outlines it, deletes it, and moves it as a whole when dragged.
+// The selection tool (GraphSelectionTool.h) edits instead of drawing.
 #pragma once
 
 #include "graph/Bitmap32.h"
@@ -165,26 +164,4 @@ public:
     QString GetPrompt() const override;
     void DrawPreview(Bitmap32 &bmp, double x, double y) override;
     void KeyDown(int &key) override;
-};
-
-// Selects an object by a click, outlines it in the preview colour, deletes
-// it, and drags it as a whole, keeping every point inside the axis ranges.
-class TSelectionTool : public TAbstractGraphTool
-{
-public:
-    void AddClickPoint(bool &complete, double x, double y) override;
-    void SelectObject(IEditableGraphObject *object) override;
-    IEditableGraphObject *GetSelectedObject() const override;
-    QString GetPrompt() const override;
-    void MoveBy(double offsetX, double offsetY) override;
-    void EndMove() override;
-    void DeleteSelected() override;
-    void KeyDown(int &key) override;
-    // The outline of the selected object, on the graph's blob layer.
-    void DrawSelection(Bitmap32 &bmp);
-
-private:
-    QPointer<TKXGraphPart> m_selected;
-    // The points of the selected object when the drag began.
-    TKXGraphPtArray m_moveStart;
 };

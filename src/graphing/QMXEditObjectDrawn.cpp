@@ -2,21 +2,24 @@
 // makes the drawn object that shows it (given objects, sample answers and
 // restored answers), and a drawn object gives the model that grading reads.
 #include "graph/KXCustomGraph.h"
+#include "graphing/GraphLabels.h"
 #include "graphing/GraphManager.h"
 #include "graphing/GraphObjectFactory.h"
 #include "graphing/GraphShapes.h"
 #include "graphing/GraphingKinds.h"
 #include "graphing/QMXXYGraphEditObject.h"
 #include "graphing/QMXXYGraphEditParabola.h"
+#include "graphing/QMXXYGraphEditText.h"
 
 #include <QPointer>
+#include <cmath>
 
 namespace {
 
 // The type words of the drawn kinds, by kind number ("" for none).
 const char *const kTypeWords[okKindCount] = {"line",   "circle",   "parabola", "parabola", "point",
                                              "triangle", "rectangle", "curve3",   "curve4",   "arrow1",
-                                             "arrow2", "",         "region",   "polygon"};
+                                             "arrow2", "text",     "region",   "polygon"};
 
 bool inSet(const TGraphManager::TKindSet &set, int kind) { return kind >= 0 && kind < int(set.size()) && set.test(size_t(kind)); }
 
@@ -59,8 +62,22 @@ IEditableGraphObject *TQMXXYGraphEditObject::CreateGraphObject(TGraphManager *ma
         return nullptr;
     AssignToDrawnObject(manager, drawn);
     const int kind = drawn->GetKind();
-    if (inSet(manager->LabelKinds, kind))
-        drawn->SetLabelText(Label.trimmed());
+    if (inSet(manager->LabelKinds, kind)) {
+        drawn->SetLabelText(manager, Label.trimmed());
+        // A label the student placed comes back where it was, beside the
+        // same point.
+        TGraphObjectLabel *label = drawn->GetLabel();
+        const TKXGraphPtArray points = drawn->GetPointValues();
+        if (label && LabelPositionSet && LabelRefPoint >= 0 && LabelRefPoint < int(points.size()) &&
+            std::isfinite(LabelOffsetX) && std::isfinite(LabelOffsetY)) {
+            label->PositionSet = true;
+            label->RefPoint = LabelRefPoint;
+            label->OffsetX = LabelOffsetX;
+            label->OffsetY = LabelOffsetY;
+            const TKXGraphPt &ref = points[size_t(LabelRefPoint)];
+            label->SetPoint(0, ref.X + LabelOffsetX, ref.Y + LabelOffsetY);
+        }
+    }
     if (inSet(manager->ShowPointsKinds, kind))
         drawn->SetShowPoints(true);
     if (auto *point = dynamic_cast<TGraphPointObject *>(drawn); point && manager->HidePointValues)
@@ -72,7 +89,8 @@ std::unique_ptr<TQMXXYGraphEditObject> TQMXXYGraphEditObject::FromDrawnObject(IE
                                                                                IQMXEditObjectOwner *owner)
 {
     const int kind = drawn.GetKind();
-    if (kind < 0 || kind >= okKindCount || !*kTypeWords[kind])
+    // A label is part of the object it labels, never an object of its own.
+    if (kind < 0 || kind >= okKindCount || !*kTypeWords[kind] || dynamic_cast<TGraphObjectLabel *>(&drawn))
         return nullptr;
     std::unique_ptr<TQMXXYGraphEditObject> model = CreateEditObjectOfType(QLatin1String(kTypeWords[kind]), owner);
     if (!model)
@@ -88,5 +106,14 @@ std::unique_ptr<TQMXXYGraphEditObject> TQMXXYGraphEditObject::FromDrawnObject(IE
     model->ShowPoints = drawn.GetShowPoints();
     model->Label = drawn.GetLabelText();
     model->LabelPositionSet = false;
+    if (const TGraphObjectLabel *label = drawn.GetLabel(); label && kind != okRegion) {
+        model->LabelPositionSet = label->PositionSet;
+        model->LabelOffsetX = label->OffsetX;
+        model->LabelOffsetY = label->OffsetY;
+        model->LabelRefPoint = label->RefPoint;
+    }
+    if (auto *text = dynamic_cast<TQMXXYGraphEditText *>(model.get()))
+        if (auto *drawnText = dynamic_cast<TGraphTextObject *>(&drawn))
+            text->Text = drawnText->GetText();
     return model;
 }

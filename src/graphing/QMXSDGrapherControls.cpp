@@ -273,12 +273,14 @@ void TQMXSDGrapher::RemoveDrawnParts(TQMXXYGraphControl *control)
 {
     if (!control)
         return;
-    QList<TKXGraphPart *> doomed;
+    // A label goes with its object: the parts are held by guarded pointers.
+    QList<QPointer<TKXGraphPart>> doomed;
     for (int i = 0; i < control->GetPartCount(); ++i)
         if (TKXGraphPart *part = control->GetPart(i);
             part && (part->GetTag() == -1 || part->GetTag() == 1) && dynamic_cast<IEditableGraphObject *>(part))
             doomed << part;
-    qDeleteAll(doomed);
+    for (const QPointer<TKXGraphPart> &part : doomed)
+        delete part.data();
 }
 
 // ---- the control in the text ----

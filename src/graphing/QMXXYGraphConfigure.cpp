@@ -1,6 +1,7 @@
 // Filling a graph control from the description: style and size, axes,
 // custom ticks, the parts of the components and the given objects.
 #include "graph/KXGraphTickList.h"
+#include "graphing/GraphLabels.h"
 #include "graphing/GraphManager.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
@@ -263,6 +264,8 @@ void TQMXXYGraph::DrawGivenObjects(TGraphManager *manager)
             if (IEditableGraphObject *drawn = GetDrawObject(i)->CreateGraphObject(manager)) {
                 // Given: shown, never listed with the student's objects.
                 drawn->GetObject()->SetTag(0);
+                if (TKXGraphPart *label = drawn->GetLabel())
+                    label->SetTag(0);
                 ++made;
             }
         } catch (const std::exception &e) {

@@ -1,5 +1,6 @@
 #include "graphing/QMXXYGraphEditText.h"
 
+#include "graphing/GraphLabels.h"
 #include "platform/xml/XmlDom.h"
 
 TQMXXYGraphEditText::TQMXXYGraphEditText(IQMXEditObjectOwner *owner) : TQMXXYGraphEditObject(owner)
@@ -24,4 +25,11 @@ void TQMXXYGraphEditText::ReadXml(const xml::XmlElement &element)
 {
     TQMXXYGraphEditObject::ReadXml(element);
     Text = element.attribute("text");
+}
+
+void TQMXXYGraphEditText::AssignToDrawnObject(TGraphManager *manager, IEditableGraphObject *drawn)
+{
+    TQMXXYGraphEditObject::AssignToDrawnObject(manager, drawn);
+    if (auto *text = dynamic_cast<TGraphTextObject *>(drawn))
+        text->SetText(Text);
 }

@@ -12,6 +12,10 @@ public:
 
     QString Text;
 
+    int DrawnObjectKind() const override { return okText; }
+    // The base, then the drawn text object takes the text.
+    void AssignToDrawnObject(TGraphManager *manager, IEditableGraphObject *drawn) override;
+
     void EvaluateProperty(const QString &name, const Variant &args, Variant &result) override;
     // Always writes "text", also when it is empty.
     void WriteXml(xml::XmlElement &element) const override;

@@ -10,46 +10,12 @@
 #include "graphing/GraphingKinds.h"
 #include "graphing/QMXXYGraphControl.h"
 #include "graphing/QMXXYGraphEditObject.h"
+#include "DrawingSurface.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
 
-namespace {
-
-// A 320 x 320 graph, both axes from -10 to 10, without snapping.
-struct Surface {
-    TQMXXYGraphControl control;
-    TGraphManager *manager = control.Manager();
-
-    Surface()
-    {
-        control.resize(320, 320);
-        control.AxisX()->SetRange(-10, 10);
-        control.AxisY()->SetRange(-10, 10);
-        control.Render();
-        manager->SnapMode = TGraphManager::smNone;
-    }
-    // A press of the drawing cursor at a graph position.
-    void Press(double x, double y)
-    {
-        manager->CursorMoved(x, y, gbMouseDown);
-    }
-    // The graph value `pixels` to the right of x.
-    double Right(double x, int pixels) const
-    {
-        return control.AxisX()->PixelToValue(control.AxisX()->ValueToPixel(x) + pixels);
-    }
-    IEditableGraphObject *Add(int kind, std::vector<TKXGraphPt> points, int tag = -1)
-    {
-        IEditableGraphObject *object = control.Factory()->CreateObject(&control, kind);
-        for (const TKXGraphPt &p : points)
-            object->AddPoint()->SetValue(p);
-        object->GetObject()->SetTag(tag);
-        return object;
-    }
-};
-
-} // namespace
+using drawingtest::Surface;
 
 TEST(DrawingTools, TwoLineClicksGiveASelectedLine)
 {
@@ -153,7 +119,7 @@ TEST(DrawingTools, PressesOfTheControlReachTheToolWhereTheCursorIs)
     ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1);
     EXPECT_EQ(s.manager->GetDrawnObject(0)->GetPoint(0)->XExpr, "2") << "snapped to the grid";
     EXPECT_EQ(s.manager->GetDrawnObject(0)->GetPoint(0)->YExpr, "-4");
-    EXPECT_EQ(s.manager->GetCursorText(), "");
+    EXPECT_EQ(s.manager->GetCursorText(), "(2,-4)") << "the selected point's handle has the focus";
 }
 
 TEST(GraphManager, FindsSelectsDragsAndClears)
@@ -175,10 +141,11 @@ TEST(GraphManager, FindsSelectsDragsAndClears)
     // A drag far beyond the plot stops the line at the edge of the range.
     s.manager->GraphClicked(-4, 0);
     s.manager->GraphMouseMoved({}, 1e300, -1e300);
+    EXPECT_EQ(line->GetPoint(0)->XExpr, "-5") << "the points change at the release";
+    s.manager->GraphMouseUp();
     EXPECT_EQ(line->GetPoint(0)->XExpr, "0");
     EXPECT_EQ(line->GetPoint(1)->XExpr, "10");
     EXPECT_EQ(line->GetPoint(1)->YExpr, "-10");
-    s.manager->GraphMouseUp();
 
     int key = Qt::Key_Delete;
     s.manager->ToolKeyDown(key);

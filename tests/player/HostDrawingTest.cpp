@@ -2,8 +2,10 @@
 // (demand P = 180 - 2Q, supply P = 20 + 2Q, a tax of 40: the new supply is
 // P = 60 + 2Q). The graph control is 320 x 320: Q = 0 is pixel column 41,
 // Q = 40 column 172; P = 0 is row 290, P = 60 row 212, P = 140 row 107.
-// Two clicks of the line tool draw a line; Enter grades it; the review data
-// keeps it and brings it back on the next visit; the last try freezes it.
+// Two clicks of the line tool draw a line, whose label "???" hangs below its
+// upper end (the text from about column 177, row 112); a click on it offers
+// the labels. Enter grades it; the review data keeps it and brings it back
+// on the next visit; the last try freezes it.
 #include "player/HostRunner.h"
 
 #include <QJsonArray>
@@ -52,6 +54,17 @@ protected:
     {
         return playFrom(QStringLiteral("/files/problems/supply-shift.qmx"), script);
     }
+    // A new visit with the saved review data: the review data it gives.
+    QString revisit(const QString &saved)
+    {
+        server.reset();
+        acceptSubmits();
+        serveSaved(saved);
+        const QList<QJsonObject> lines = play({QStringLiteral("get ReviewData")});
+        const QStringList back = hostrunner::gets(lines, "ReviewData");
+        EXPECT_EQ(back.size(), 1) << hostrunner::dump(lines).toStdString();
+        return back.value(0);
+    }
 };
 
 } // namespace
@@ -61,7 +74,8 @@ TEST_F(HostDrawing, ARightLinePostsOneAndComesBackWithTheReviewData)
     acceptSubmits();
     serveSaved(QString());
     QStringList script = drawLine(41, 212, 172, 107);
-    script << QStringLiteral("get ReviewData") << QStringLiteral("key Enter");
+    script << QStringLiteral("click market 182,118") << QStringLiteral("choose S2") << QStringLiteral("focus market")
+           << QStringLiteral("get ReviewData") << QStringLiteral("key Enter");
     const QList<QJsonObject> first = play(script);
     const QStringList saved = gets(first, "ReviewData");
     ASSERT_EQ(saved.size(), 1) << hostrunner::dump(first).toStdString();
@@ -70,13 +84,7 @@ TEST_F(HostDrawing, ARightLinePostsOneAndComesBackWithTheReviewData)
 
     // The next visit shows the saved line on the graph: grading it again
     // reads it from the graph.
-    server.reset();
-    acceptSubmits();
-    serveSaved(saved[0]);
-    const QList<QJsonObject> second = play({QStringLiteral("get ReviewData")});
-    const QStringList back = gets(second, "ReviewData");
-    ASSERT_EQ(back.size(), 1) << hostrunner::dump(second).toStdString();
-    EXPECT_EQ(drawnLine(back[0]), "0,60 40,140");
+    EXPECT_EQ(drawnLine(revisit(saved[0])), "0,60 40,140");
 }
 
 TEST_F(HostDrawing, WrongSideTwiceFreezesTheDrawing)
@@ -185,4 +193,25 @@ TEST_F(HostDrawing, GraphUploadFailuresAreToldAndRaiseNoEvent)
         server.reset();
         server.script(QStringLiteral("/graphs/nameless"), {{QStringLiteral("body"), QStringLiteral("OK")}});
     }
+}
+
+TEST_F(HostDrawing, ArrowStepsAndALabelTypedInPlaceAreGradedAndComeBack)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    // P = 40 + 2Q, two snap steps of 10 below the right line.
+    QStringList script = drawLine(41, 238, 172, 134);
+    script << QStringLiteral("key Up") << QStringLiteral("key Up") << QStringLiteral("click market 182,118")
+           << QStringLiteral("choose Type a Label...") << QStringLiteral("type s2") << QStringLiteral("key Enter")
+           << QStringLiteral("get ReviewData") << QStringLiteral("key Enter");
+    const QList<QJsonObject> first = play(script);
+    const QStringList saved = gets(first, "ReviewData");
+    ASSERT_EQ(saved.size(), 1) << hostrunner::dump(first).toStdString();
+    EXPECT_EQ(drawnLine(saved[0]), "0,60 40,140") << "each arrow key steps by the snap";
+    EXPECT_TRUE(saved[0].contains(QStringLiteral("label=\"s2\""))) << saved[0].toStdString();
+    EXPECT_TRUE(saved[0].contains(QStringLiteral("labelrefpoint=\"1\""))) << saved[0].toStdString();
+    EXPECT_EQ(posted(first), "1") << "labels are compared without case";
+
+    const QString back = revisit(saved[0]);
+    EXPECT_TRUE(back.contains(QStringLiteral("label=\"s2\""))) << back.toStdString();
 }
