@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +109,10 @@ TGrapherFrame BuildGrapherFrame(QWidget *form, int statusHeight)
     f.Position->SetAutoSize(true);
     f.Position->SetText(QStringLiteral("(0,0)"));
     statusLayout->addWidget(f.Position, 0, Qt::AlignRight | Qt::AlignVCenter);
+    // Never lower than the position read-out and a prompt line: nothing is
+    // cut off.
+    f.Status->setFixedHeight(std::max({statusHeight, f.Position->sizeHint().height() + 2,
+                                       f.Prompt->fontMetrics().height() + 2}));
     graphLayout->addWidget(f.Status);
     middle->addWidget(pnlGraph, 1);
 
