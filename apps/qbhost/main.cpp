@@ -136,8 +136,12 @@ public:
                   {QStringLiteral("answer"), r}});
         return r;
     }
+    // Runs the script's commands for the next modal form, when it has any.
+    std::function<bool(QDialog *, int &)> modalRunner;
     int execModal(QDialog *dialog) override
     {
+        if (int r = 0; modalRunner && modalRunner(dialog, r))
+            return r;
         if (interactive && fallback && answers.empty())
             return fallback->execModal(dialog);
         int r = mrCancel;
@@ -258,6 +262,8 @@ struct Host {
     HostUiService *ui = nullptr;
     QWidget *window = nullptr;
     int failures = 0;
+    // Commands for the next modal form (the script's "modal" lines).
+    QStringList modalScript;
     // Events before this index of the sink's log were waited for already.
     qsizetype waitedUpTo = 0;
     hostpointer::Pointer pointer{};
@@ -446,6 +452,47 @@ struct Host {
         return true;
     }
 
+    // Shows the modal form (without a loop of its own) and runs the queued
+    // "modal" commands against it: pointer and key commands find its
+    // widgets first. A form that a command closed answers as closed; one
+    // still open after the commands answers with a queued answer, else
+    // Cancel.
+    bool runModal(QDialog *dialog, int &result)
+    {
+        if (modalScript.isEmpty())
+            return false;
+        QStringList script;
+        script.swap(modalScript);
+        QPointer<QDialog> form(dialog);
+        QWidget *saved = window;
+        window = dialog;
+        dialog->setResult(-1);
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QCoreApplication::processEvents();
+        const QString cls = QString::fromLatin1(dialog->metaObject()->className());
+        emitJson({{QStringLiteral("modalForm"), cls}, {QStringLiteral("shown"), true}});
+        for (const QString &line : script) {
+            if (!form || !form->isVisible())
+                break;
+            run(line);
+        }
+        window = saved;
+        if (form && form->isVisible()) {
+            result = mrCancel;
+            if (!ui->answers.empty()) {
+                result = ui->answers.front();
+                ui->answers.pop_front();
+            }
+            form->hide();
+        } else {
+            const int r = form ? form->result() : mrCancel;
+            result = r == QDialog::Accepted ? mrOk : r <= 0 ? mrCancel : r;
+        }
+        emitJson({{QStringLiteral("modalForm"), cls}, {QStringLiteral("answer"), result}});
+        return true;
+    }
+
     void run(const QString &line)
     {
         const QString trimmed = line.trimmed();
@@ -470,6 +517,8 @@ struct Host {
             if (!ok)
                 return fail({{QStringLiteral("answer"), w[1]}}, QStringLiteral("not an answer"));
             ui->answers.push_back(code);
+        } else if (cmd == QLatin1String("modal") && w.size() >= 2) {
+            modalScript << trimmed.mid(w[0].size()).trimmed();
         } else if (cmd == QLatin1String("savefile") && w.size() == 2) {
             ui->fileNames.push_back(w[1]);
         } else if (cmd == QLatin1String("sleep") && w.size() == 2) {
@@ -726,6 +775,7 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     Host host{control.get(), &sink, &ui, &window};
+    ui.modalRunner = [&host](QDialog *dialog, int &result) { return host.runModal(dialog, result); };
     if (!scriptFile.isEmpty()) {
         QFile f(scriptFile);
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {

@@ -2,6 +2,7 @@
 
 #include "equation/KXEqLabel.h"
 #include "graph/KXXYGraph.h"
+#include "graphing/GrapherFrame.h"
 #include "utils/KXStrUtils.h"
 
 #include <QFrame>
@@ -16,7 +17,6 @@ namespace {
 
 const QColor kFormColor(255, 248, 217);
 const QColor kButtonColor(255, 255, 217);
-const QColor kFrameColor(95, 95, 95);
 
 QWidget *panel(QWidget *parent, const QColor &color)
 {
@@ -44,18 +44,8 @@ TFrmXYGrapher::TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph) : QDialog(p
     outer->setSpacing(0);
 
     // The white graph panel with its grey frame: the graph over the status strip.
-    auto *pnlGraph = new QFrame(this);
-    pnlGraph->setObjectName(QStringLiteral("pnlGraph"));
-    pnlGraph->setFrameShape(QFrame::Box);
-    pnlGraph->setLineWidth(1);
-    pnlGraph->setAutoFillBackground(true);
-    QPalette gpal = pnlGraph->palette();
-    gpal.setColor(QPalette::Window, Qt::white);
-    gpal.setColor(QPalette::WindowText, kFrameColor);
-    pnlGraph->setPalette(gpal);
-    auto *graphLayout = new QVBoxLayout(pnlGraph);
-    graphLayout->setContentsMargins(1, 1, 1, 1);
-    graphLayout->setSpacing(0);
+    QFrame *pnlGraph = MakeGraphPanel(this);
+    auto *graphLayout = static_cast<QVBoxLayout *>(pnlGraph->layout());
     if (!graph)
         graph = new TKXXYGraph();
     m_graph = graph;

@@ -194,9 +194,10 @@ public:
     void HandleEnter(TQMXXYGraphControl *control);
     void ObjectsChanged();
     void PromptChanged();
-    // The graph window in which the student draws on a large graph; a
-    // placeholder until the window exists (the student draws in the text).
-    void OpenGraphWindow() {}
+    // Shows the graph window, in which the student draws on a large graph,
+    // modally; OK takes its drawing back, Cancel leaves the drawing as it
+    // was (QMXSDGrapherWindow.cpp).
+    void OpenGraphWindow();
     bool GetStatusPrompt(TQMXControlInfo *info, QString &text) override;
 
     // ---- the protocol ----

@@ -6,55 +6,15 @@
 #include "graphing/GraphManager.h"
 #include "graphing/GraphObjectFactory.h"
 #include "graphing/QMXSDGrapher.h"
+#include "graphing/QMXSDGrapherButton.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
-#include "platform/hosted/HostedControl.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXResources.h"
 #include "problem/ViewTextFont.h"
 
-#include <QPainter>
 #include <algorithm>
 
 namespace {
-
-// The grapher's own control: nothing while the answer is open (the student
-// draws on the graph itself), a right or wrong mark once it is locked.
-class TQMXSDGrapherButton : public QWidget, public hosted::HostedControl
-{
-public:
-    explicit TQMXSDGrapherButton(QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("SDGrapherButton"));
-        resize(0, 0);
-    }
-    void ShowMark(bool correct)
-    {
-        m_picture = TQMXResources::Instance().ChoicePicture(correct ? TQMXResources::cpChosenRight
-                                                                    : TQMXResources::cpChosenWrong);
-        setToolTip(correct ? QStringLiteral("Correct") : QStringLiteral("Incorrect"));
-        resize(m_picture.size());
-        show();
-        update();
-    }
-    bool baselineDescent(int &descent) const override
-    {
-        descent = height() / 4;
-        return true;
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_picture.isNull())
-            return;
-        QPainter painter(this);
-        painter.drawImage(0, 0, m_picture);
-    }
-
-private:
-    QImage m_picture;
-};
 
 // The object kinds (bits) of a required kind.
 TGraphManager::TKindSet kindsOf(TQMXSDKind kind)
@@ -295,7 +255,7 @@ QWidget *TQMXSDGrapher::CreateControl(QWidget *view, const QStringList &, const 
     }
     if (Problem())
         Problem()->AddPossiblePoints(GetMaxPoints());
-    auto *button = new TQMXSDGrapherButton(view);
+    auto *button = new TQMXSDGrapherButton(view, this);
     m_button = button;
     return button;
 }
@@ -377,8 +337,8 @@ void TQMXSDGrapher::PrepareControl(QWidget *, QWidget *control, int &)
         else if (!Locked)
             PutObjects(c->Manager(), Refs(m_drawn));
     } else if (c && !Locked && !printing && !c->DrawingTools.isEmpty() && c->Manager()->GetDrawnObjectCount() == 0) {
-        // No palette is shown beside the graph: the tool of the first
-        // required kind is ready, so the student can draw at once.
+        // The tool of the first required kind is ready, so the student can
+        // draw at once; the palette shows it pressed.
         c->Manager()->SelectTool(c->DrawingTools.first());
     }
     if (!printing)

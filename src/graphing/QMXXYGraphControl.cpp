@@ -1,5 +1,6 @@
 #include "graphing/QMXXYGraphControl.h"
 
+#include "graphing/FormGraphPalette.h"
 #include "graphing/GraphManager.h"
 #include "graphing/GraphObjectFactory.h"
 #include "platform/ui/UiService.h"
@@ -36,8 +37,8 @@ void TQMXXYGraphControl::SetEditMode(bool value)
 
 void TQMXXYGraphControl::ObjectsChanged(TGraphManager *manager)
 {
-    if (Palette && Palette->isVisible())
-        Palette->update();
+    if (auto *palette = qobject_cast<TfrmGraphPalette *>(Palette.data()); palette && palette->isVisible())
+        palette->UpdateButtons();
     if (OnObjectsChanged)
         OnObjectsChanged(this, manager);
 }

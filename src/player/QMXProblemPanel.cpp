@@ -4,6 +4,7 @@
 #include "player/QMXProblemPanel.h"
 
 #include "equation/frmToolPalette.h"
+#include "graphing/FormGraphPalette.h"
 #include "problem/QMXProblem.h"
 
 #include <QAction>
@@ -340,8 +341,13 @@ void TQMXProblemPanel::LayoutForm()
     m_status->resize(std::max(0, innerW - 12), 14);
     m_bottom->setGeometry(formLeft, bottomTop, formWidth, bottomHeight);
     m_bottomBorder->setGeometry(formLeft, bottomTop + bottomHeight, formWidth, borderHeight);
+    // The palettes stand beside the problem frame's top: the drawing tools
+    // first, the symbols under them when both show.
+    TfrmGraphPalette *tools = GraphPalette();
+    if (tools)
+        tools->move(0, y + 10);
     if (TfrmToolPalette *palette = ToolPalette())
-        palette->move(0, y + 10); // beside the problem frame's top
+        palette->move(0, tools && tools->isVisible() ? tools->y() + tools->height() : y + 10);
     PlaceActionButtons();
     PlaceArrowStrip();
     PlaceTestNavigator();
@@ -386,6 +392,14 @@ TfrmToolPalette *TQMXProblemPanel::CreateToolPalette()
 {
     auto *palette = new TfrmToolPalette(m_right);
     palette->move(0, (m_mainFrame ? m_mainFrame->y() : 0) + 10);
+    return palette;
+}
+
+TfrmGraphPalette *TQMXProblemPanel::CreateGraphPalette()
+{
+    auto *palette = new TfrmGraphPalette(m_right);
+    palette->move(0, (m_mainFrame ? m_mainFrame->y() : 0) + 10);
+    palette->hide();
     return palette;
 }
 

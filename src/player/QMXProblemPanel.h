@@ -87,6 +87,9 @@ protected:
     TQMXProblem *CreateProblem() override;
     // The symbol palette at the top of the right-hand column.
     TfrmToolPalette *CreateToolPalette() override;
+    // The drawing-tool palette, at the same place (hidden until a graph
+    // takes drawing).
+    TfrmGraphPalette *CreateGraphPalette() override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;

@@ -29,6 +29,8 @@ class TQMXPrinter;
 class TQMXProblem;
 class TfrmTestSummary;
 class TfrmToolPalette;
+class TfrmGraphPalette;
+class TQMXXYGraphControl;
 class TfrmHintMenu;
 class TfrmPointDetails;
 class TQMXSocraticHint;
@@ -317,10 +319,26 @@ public:
     // Whether the palette's Help button may be enabled.
     bool PaletteHelpFlag = true;
 
+    // ---- the drawing-tool palette (QMXProblemPanelBaseGraphPalette.cpp) ----
+    TfrmGraphPalette *GraphPalette() const;
+    // Points the drawing palette at the tracked graph (else the problem's
+    // first graph in drawing mode) and shows it, or hides it without one.
+    void UpdateGraphPalette();
+    // Follows a graph control in drawing mode (none: stops following).
+    void TrackGraphControl(TQMXXYGraphControl *control);
+    TQMXXYGraphControl *TrackedGraphControl() const;
+    // The graph in drawing mode that the palette serves when no graph has
+    // had the focus: the first drawing answer's graph.
+    TQMXXYGraphControl *ActiveGraphControl() const;
+    // The drawing palette's Help button: raises OnGraphHelp.
+    void GraphHelp();
+
 protected:
     virtual TQMXProblem *CreateProblem();
     // The symbol palette, owned by the panel; the base makes none.
     virtual TfrmToolPalette *CreateToolPalette() { return nullptr; }
+    // The drawing-tool palette, owned by the panel; the base makes none.
+    virtual TfrmGraphPalette *CreateGraphPalette() { return nullptr; }
     bool event(QEvent *e) override;
     void ActiveControlChanged();
     virtual void SetProblem(TQMXProblem *problem);
@@ -337,10 +355,13 @@ protected:
 
 private:
     void InitToolPalette();
+    void InitGraphPalette();
 
     std::shared_ptr<rv::StyleSheet> m_textStyle;
     TQMXPrinter *m_printer = nullptr; // child object
     QPointer<TfrmToolPalette> m_toolPalette;
+    QPointer<TfrmGraphPalette> m_graphPalette;
+    QPointer<TQMXXYGraphControl> m_trackedGraph;
     // Passes the load diagnostics of the current problem to the host.
     void warnOfAnEmptyPage();
     void reportLoad(const QString &fileName);

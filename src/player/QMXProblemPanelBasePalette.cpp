@@ -7,6 +7,8 @@
 #include "equation/KXEqEditor.h"
 #include "equation/KXEqEditorProvider.h"
 #include "equation/frmToolPalette.h"
+#include "graphing/FormGraphPalette.h"
+#include "graphing/QMXXYGraphControl.h"
 #include "player/ActiveControlManager.h"
 #include "problem/QMXProblem.h"
 
@@ -32,11 +34,21 @@ bool TQMXProblemPanelBase::event(QEvent *e)
 
 void TQMXProblemPanelBase::ActiveControlChanged()
 {
+    // A graph of this panel taking the focus: the drawing palette follows
+    // it while it is in drawing mode.
+    QWidget *active = TActiveControlManager::ActiveControl();
+    if (auto *graph = qobject_cast<TQMXXYGraphControl *>(active); graph && isAncestorOf(graph)) {
+        if (graph->GetEditMode())
+            TrackGraphControl(graph);
+        else if (graph == m_trackedGraph)
+            TrackGraphControl(nullptr);
+    }
     UpdatePaletteEditor();
 }
 
 void TQMXProblemPanelBase::UpdateToolPalette()
 {
+    UpdateGraphPalette();
     TfrmToolPalette *palette = m_toolPalette;
     if (!palette || Printing)
         return;
@@ -94,7 +106,10 @@ void TQMXProblemPanelBase::UpdatePaletteEditor()
         palette->SetEditorOnDemand(false);
         palette->SetOnNeedEditor({});
     }
-    palette->SetHelpEnabled(PaletteHelpFlag && m_problem);
+    palette->SetHelpEnabled(PaletteHelpFlag && m_problem && !ActiveGraphControl());
+    // Both palettes shown: the symbols go under the drawing tools.
+    if (m_graphPalette && m_graphPalette->isVisible())
+        palette->move(palette->x(), m_graphPalette->y() + m_graphPalette->height());
 }
 
 void TQMXProblemPanelBase::SetMoreButtons(const QString &commaText)
@@ -119,6 +134,7 @@ void TQMXProblemPanelBase::PaletteHelp()
 void TQMXProblemPanelBase::InitToolPalette()
 {
     TActiveControlManager::Instance().Register(this);
+    InitGraphPalette();
     m_toolPalette = CreateToolPalette();
     if (!m_toolPalette)
         return;

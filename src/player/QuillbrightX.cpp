@@ -1,5 +1,7 @@
 #include "player/QuillbrightX.h"
 
+#include "graphing/FormSAGrapher.h"
+
 #include "player/QMXProblemPanel.h"
 #include "problem/QMXProblem.h"
 #include "player/QuillbrightTypes.h"
@@ -413,13 +415,17 @@ void TQuillbrightX::StartStandAloneGrapher()
     if (Grapher)
         return;
     dropPanel();
-    // The grapher form comes with the graphing content; this frame holds
-    // its place with the same caption and placement.
-    auto *g = new QWidget(this);
-    g->setObjectName(QStringLiteral("PlaceholderStandAloneGrapher"));
-    g->setWindowTitle(QStringLiteral("Grapher"));
-    auto *layout = new QVBoxLayout(g);
-    layout->addWidget(new QLabel(QStringLiteral("Grapher (not available in this build)"), g), 0, Qt::AlignCenter);
+    // The grapher is the control's whole content: no frame, no Close.
+    auto *g = new TfrmSAGrapher(this);
+    g->setWindowFlags(Qt::Widget);
+    g->HideCloseCommands();
+    QPointer<TQuillbrightX> self(this);
+    g->OnHelp = [self](TfrmSAGrapher *) {
+        if (self)
+            self->fireEvent(OnGraphHelp);
+    };
+    // Sending the picture away waits for the graph upload; until then the
+    // grapher says the feature is not available.
     g->setGeometry(rect());
     g->show();
     Grapher = g;

@@ -1,0 +1,331 @@
+// The drawing windows: the tool palette over a graph's manager, the graph
+// window's Enter, the comparison popup's placement, and the stand-alone
+// grapher with its settings dialog and its printed page.
+#include "graph/KXGraphAxis.h"
+#include "graph/KXGraphBlob.h"
+#include "graphing/DialogSAGrapher.h"
+#include "graphing/FormGraphPalette.h"
+#include "graphing/FormSAGrapher.h"
+#include "graphing/FormSDGrapher.h"
+#include "graphing/GraphManager.h"
+#include "graphing/GraphObjectFactory.h"
+#include "graphing/QMXSDGrapherButton.h"
+#include "graphing/QMXXYGraphControl.h"
+#include "platform/settings/RegistryStore.h"
+#include "platform/ui/QMXImageButton.h"
+#include "platform/ui/UiService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A graph with a palette attached, both axes -10 to 10, no snapping.
+struct PaletteSurface {
+    ScriptedUiService ui;
+    ScopedUiService scope{&ui};
+    TQMXXYGraphControl control;
+    TGraphManager *manager = control.Manager();
+    TfrmGraphPalette palette;
+
+    explicit PaletteSurface(QList<int> tools = {})
+    {
+        control.DrawingTools = tools;
+        control.resize(320, 320);
+        control.AxisX()->SetRange(-10, 10);
+        control.AxisY()->SetRange(-10, 10);
+        control.Render();
+        control.SetEditMode(true);
+        manager->SnapMode = TGraphManager::smNone;
+        control.Palette = &palette;
+        palette.SetManager(manager);
+        palette.show();
+    }
+    void Line(double x1, double y1, double x2, double y2);
+    bool Pressed(int kind) const { return palette.ToolButton(kind)->Pressed(); }
+};
+
+// Two clicks of the line tool, in graph units.
+void drawLine(TGraphManager *m, double x1, double y1, double x2, double y2)
+{
+    m->SelectTool(tkLine);
+    m->CursorMoved(x1, y1, gbMouseDown);
+    m->CursorMoved(x2, y2, gbMouseDown);
+}
+
+void PaletteSurface::Line(double x1, double y1, double x2, double y2) { drawLine(manager, x1, y1, x2, y2); }
+
+void pressEnter(QWidget *w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+TEST(GraphPalette, OffersTheToolsTheGraphAllows)
+{
+    struct Case {
+        const char *what;
+        QList<int> allowed;
+        bool extra;
+        QList<int> shown;
+    } cases[] = {
+        {"standard set", {}, false,
+         {tkSelect, tkLine, tkPoint, tkCurve3, tkCurve4, tkArrow, tkDblArrow, tkRectangle, tkTriangle}},
+        // Text shows once the factory makes a text tool.
+        {"with the extra tools", {}, true,
+         {tkSelect, tkLine, tkPoint, tkCurve3, tkCurve4, tkArrow, tkDblArrow, tkRectangle, tkTriangle, tkPolygon}},
+        {"a line answer", {tkLine}, false, {tkSelect, tkLine}},
+        {"a circle answer gets a circle button", {tkCircle, tkPoint}, false, {tkSelect, tkPoint, tkCircle}},
+    };
+    for (const Case &c : cases) {
+        PaletteSurface s(c.allowed);
+        s.palette.SetShowExtraTools(c.extra);
+        EXPECT_EQ(s.palette.ShownTools(), c.shown) << c.what;
+        // The help, colour and delete column and Clear All lie inside.
+        const QRect inside = s.palette.rect();
+        for (const char *name : {"btnHelp", "btnColor", "btnDelete", "btnClearAll"})
+            EXPECT_TRUE(inside.contains(s.palette.findChild<QWidget *>(QLatin1String(name))->geometry())) << c.what;
+    }
+}
+
+TEST(GraphPalette, ButtonsFollowTheToolAndDriveTheManager)
+{
+    PaletteSurface s;
+    s.palette.Press(QStringLiteral("btnLine"));
+    EXPECT_EQ(s.manager->ToolKind(), tkLine);
+    EXPECT_TRUE(s.Pressed(tkLine));
+    s.manager->SelectTool(tkPoint);
+    EXPECT_TRUE(s.Pressed(tkPoint));
+    EXPECT_FALSE(s.Pressed(tkLine));
+    // A tool without a button leaves the pressed one as it was.
+    s.manager->SelectTool(tkCircle);
+    EXPECT_TRUE(s.Pressed(tkPoint));
+    s.manager->SelectTool(tkNone);
+    EXPECT_FALSE(s.Pressed(tkPoint));
+
+    // Delete and Color need a selected object, Clear All a drawing.
+    EXPECT_FALSE(s.palette.findChild<QWidget *>(QStringLiteral("btnClearAll"))->isEnabled());
+    s.Line(0, 0, 5, 5);
+    EXPECT_EQ(s.manager->ToolKind(), tkSelect);
+    EXPECT_TRUE(s.Pressed(tkSelect));
+    EXPECT_TRUE(s.palette.findChild<QWidget *>(QStringLiteral("btnDelete"))->isEnabled());
+    EXPECT_TRUE(s.palette.findChild<QWidget *>(QStringLiteral("btnClearAll"))->isEnabled());
+    s.palette.Press(QStringLiteral("delete"));
+    EXPECT_EQ(s.manager->GetDrawnObjectCount(), 0);
+    EXPECT_FALSE(s.palette.findChild<QWidget *>(QStringLiteral("btnClearAll"))->isEnabled());
+}
+
+TEST(GraphPalette, ClearAllAsksFirst)
+{
+    PaletteSurface s;
+    s.Line(0, 0, 5, 5);
+    s.Line(1, 0, 6, 5);
+    s.ui.queueAnswer(mrNo);
+    s.palette.Press(QStringLiteral("clearall"));
+    ASSERT_EQ(s.ui.requests().size(), 1);
+    EXPECT_EQ(s.ui.requests()[0].text, TfrmGraphPalette::ClearAllQuestion());
+    EXPECT_EQ(s.ui.requests()[0].buttons, MsgButtons(mbYes | mbNo));
+    EXPECT_EQ(s.manager->GetDrawnObjectCount(), 2);
+    s.ui.queueAnswer(mrYes);
+    s.palette.Press(QStringLiteral("clearall"));
+    EXPECT_EQ(s.manager->GetDrawnObjectCount(), 0);
+}
+
+TEST(GraphPalette, MovingToAnotherGraphTakesTheToolAlong)
+{
+    PaletteSurface s;
+    TQMXXYGraphControl other;
+    s.palette.Press(QStringLiteral("btnPoint"));
+    s.palette.SetManager(other.Manager());
+    EXPECT_EQ(s.manager->ToolKind(), tkNone);
+    EXPECT_EQ(other.Manager()->ToolKind(), tkPoint);
+    EXPECT_TRUE(s.Pressed(tkPoint));
+    // The palette outlives a graph it served.
+    {
+        TQMXXYGraphControl gone;
+        s.palette.SetManager(gone.Manager());
+    }
+    s.palette.Press(QStringLiteral("btnLine"));
+    s.palette.SetManager(nullptr);
+    EXPECT_FALSE(s.Pressed(tkPoint));
+}
+
+TEST(GraphWindow, EnterClosesWithOkOnlyWhenNothingIsSelected)
+{
+    TfrmSDGrapher window;
+    window.ShowButtons();
+    window.show();
+    TGraphManager *m = window.Manager();
+    m->SnapMode = TGraphManager::smNone;
+    drawLine(m, 1, 1, 4, 3);
+    ASSERT_TRUE(m->GetSelectedObject());
+    pressEnter(window.Graph());
+    EXPECT_TRUE(window.isVisible()) << "an object is selected: Enter stays with it";
+    m->SelectTool(tkSelect);
+    ASSERT_FALSE(m->GetSelectedObject());
+    pressEnter(window.Graph());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    // OK right of Cancel, 10 pixels apart.
+    EXPECT_EQ(window.OkButton()->x(), window.CancelButton()->x() + window.CancelButton()->width() + 10);
+}
+
+TEST(GrapherButton, PopupPlaceKeepsThePopupOnTheScreen)
+{
+    const QRect screen(0, 0, 1024, 768);
+    const QSize popup(300, 200);
+    struct Case {
+        const char *what;
+        QRect button;
+        QPoint expected;
+    } cases[] = {
+        {"room below and right", QRect(100, 100, 20, 20), QPoint(105, 125)},
+        {"near the bottom right corner", QRect(1000, 740, 20, 20), QPoint(1024 - 300, 765 - 200 - 20 - 5)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TQMXSDGrapherButton::PopupPlace(c.button, popup, screen), c.expected) << c.what;
+}
+
+TEST(StandAloneGrapher, StartsEmptyWithItsAxesAndTools)
+{
+    TfrmSAGrapher g;
+    TQMXXYGraphControl *graph = g.Graph();
+    for (TKXGraphAxis *axis : {graph->AxisX(), graph->AxisY()}) {
+        EXPECT_EQ(axis->GetMinimum(), 0);
+        EXPECT_EQ(axis->GetMaximum(), 10);
+        EXPECT_EQ(axis->GetTickSpacing(), 1);
+        EXPECT_EQ(axis->GetLabelSpacing(), 2);
+    }
+    EXPECT_FALSE(graph->GetShowGrid());
+    EXPECT_TRUE(graph->AxisX()->GetAltTitlePos());
+    EXPECT_TRUE(graph->GetEditMode());
+    EXPECT_TRUE(g.Palette()->ShownTools().contains(tkPolygon));
+    EXPECT_EQ(g.PromptLabel()->text(), TGraphObjectFactory::GetPrompt(100));
+
+    // As the control's whole content it has no Close.
+    g.HideCloseCommands();
+    EXPECT_TRUE(g.CloseButton()->isHidden());
+    QStringList fileItems;
+    for (QAction *a : g.MenuBar()->actions().first()->menu()->actions())
+        if (a->isVisible())
+            fileItems << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(fileItems, (QStringList{"Print", "E-mail"}));
+}
+
+TEST(StandAloneGrapher, EnterUnderTheSelectionToolStaysOutOfTheGraph)
+{
+    TfrmSAGrapher g;
+    int enters = 0;
+    g.Graph()->OnEnterKey = [&enters](TQMXXYGraphControl *) { ++enters; };
+    g.GetManager()->SelectTool(tkSelect);
+    pressEnter(g.Graph());
+    EXPECT_EQ(enters, 0);
+    g.GetManager()->SelectTool(tkNone);
+    pressEnter(g.Graph());
+    EXPECT_EQ(enters, 1);
+}
+
+TEST(StandAloneGrapher, EmailWithoutAHandlerIsNotAvailable)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    TfrmSAGrapher g;
+    g.show();
+    g.EmailGraph();
+    EXPECT_EQ(ui.texts(), QStringList{TfrmSAGrapher::NotAvailableMessage()});
+    QImage sent;
+    g.OnEmail = [&sent](TfrmSAGrapher *, const QImage &picture) { sent = picture; };
+    g.EmailGraph();
+    EXPECT_EQ(sent.size(), g.Graph()->size());
+}
+
+TEST(StandAloneGrapher, SettingsDialogReadsAndWritesTheGraph)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    TfrmSAGrapher g;
+    g.Graph()->AxisY()->SetLabelSpacing(-1);
+    int page = -1;
+    ui.queueModal([&page](QDialog *d) {
+        auto *dialog = qobject_cast<TdlgSAGrapher *>(d);
+        page = dialog->Page();
+        EXPECT_TRUE(dialog->YPage().LabelEnds->isChecked());
+        EXPECT_EQ(dialog->XPage().Min->text(), "0");
+        dialog->GraphTitle()->setText(QStringLiteral("Budget line"));
+        dialog->TitleBelow()->setChecked(true);
+        dialog->ShowGrid()->setChecked(true);
+        dialog->YPage().Max->setText(QStringLiteral("25"));
+        dialog->YPage().LabelEvery->setChecked(true);
+        dialog->YPage().LabelSpacing->setValue(3);
+        dialog->XPage().Max->setText(QStringLiteral("not a number"));
+        return int(mrOk);
+    });
+    g.EditSettings(2);
+    EXPECT_EQ(page, 2);
+    TQMXXYGraphControl *graph = g.Graph();
+    EXPECT_EQ(graph->GetTitle(), "Budget line");
+    EXPECT_EQ(graph->GetTitlePosition(), tpBottom);
+    EXPECT_TRUE(graph->GetShowGrid());
+    EXPECT_EQ(graph->AxisY()->GetMaximum(), 25);
+    EXPECT_EQ(graph->AxisY()->GetLabelSpacing(), 3);
+    EXPECT_EQ(graph->AxisX()->GetMaximum(), 10) << "a value that is no number leaves the axis alone";
+
+    // Cancel changes nothing.
+    ui.queueModal([](QDialog *d) {
+        qobject_cast<TdlgSAGrapher *>(d)->GraphTitle()->setText(QStringLiteral("gone"));
+        return int(mrCancel);
+    });
+    g.EditSettings(0);
+    EXPECT_EQ(graph->GetTitle(), "Budget line");
+}
+
+TEST(StandAloneGrapher, PrintsThePictureOneInchIn)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("graph.pdf"));
+    RegistryStore::setRootFolder(dir.filePath(QStringLiteral("settings")));
+    RegistryStore().writeString(QStringLiteral("Software\\Norvanta\\kestrin\\players"), QStringLiteral("PrintFile"), pdf);
+    {
+        TfrmSAGrapher g;
+        g.resize(515, 455);
+        g.show();
+        QCoreApplication::processEvents();
+        TGraphManager *m = g.GetManager();
+        drawLine(m, 1, 1, 9, 8);
+        g.PrintGraph();
+    }
+    RegistryStore::setRootFolder({});
+    ASSERT_TRUE(QFile::exists(pdf));
+    // At 72 dots per inch the picture's top-left dark pixel lies at or just
+    // beyond (72, 72): the white border of the picture is inside.
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                          QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    QImage page(dir.filePath(QStringLiteral("page.pgm")));
+    ASSERT_FALSE(page.isNull());
+    int left = page.width(), top = page.height();
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    EXPECT_GE(left, 72);
+    EXPECT_LT(left, 72 + 60);
+    EXPECT_GE(top, 72);
+    EXPECT_LT(top, 72 + 60);
+}
