@@ -9,6 +9,7 @@
 #include "graphing/QMXXYGraphControl.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -60,7 +61,9 @@ TfrmSDGrapher::TfrmSDGrapher(QWidget *parent) : QDialog(parent)
         if (m_palette && m_palette->isVisible())
             m_palette->UpdateButtons();
     };
-    m_graph->OnEnterKey = [this](TQMXXYGraphControl *) { enterPressed(); };
+    // Enter is judged before the graph's tool sees it: the selection tool
+    // drops its selection on Enter, which must not turn into "done".
+    m_graph->installEventFilter(this);
 
     m_palette = new TfrmGraphPalette(frame.Right);
     m_palette->move(0, 0);
@@ -93,13 +96,25 @@ void TfrmSDGrapher::UpdatePosition()
     m_lblPos->repaint();
 }
 
-void TfrmSDGrapher::enterPressed()
+bool TfrmSDGrapher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_graph && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterPressed())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmSDGrapher::enterPressed()
 {
     // Enter with nothing selected under the selection tool means "done";
     // with an object selected it stays with the object.
     TGraphManager *m = Manager();
-    if (m->ToolKind() == tkSelect && !m->GetSelectedObject())
-        accept();
+    if (m->ToolKind() != tkSelect || m->GetSelectedObject())
+        return false;
+    accept();
+    return true;
 }
 
 void TfrmSDGrapher::layoutButtons()

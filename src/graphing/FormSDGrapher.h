@@ -45,7 +45,8 @@ protected:
 
 private:
     void layoutButtons();
-    void enterPressed();
+    bool enterPressed();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     TQMXXYGraphControl *m_graph = nullptr;
     TfrmGraphPalette *m_palette = nullptr;

@@ -84,9 +84,8 @@ TEST(GraphPalette, OffersTheToolsTheGraphAllows)
     } cases[] = {
         {"standard set", {}, false,
          {tkSelect, tkLine, tkPoint, tkCurve3, tkCurve4, tkArrow, tkDblArrow, tkRectangle, tkTriangle}},
-        // Text shows once the factory makes a text tool.
         {"with the extra tools", {}, true,
-         {tkSelect, tkLine, tkPoint, tkCurve3, tkCurve4, tkArrow, tkDblArrow, tkRectangle, tkTriangle, tkPolygon}},
+         {tkSelect, tkLine, tkPoint, tkCurve3, tkCurve4, tkArrow, tkDblArrow, tkRectangle, tkTriangle, tkPolygon, tkText}},
         {"a line answer", {tkLine}, false, {tkSelect, tkLine}},
         {"a circle answer gets a circle button", {tkCircle, tkPoint}, false, {tkSelect, tkPoint, tkCircle}},
     };

@@ -6,6 +6,7 @@
 #include "graph/KXGraphBlob.h"
 #include "graphing/FormGraphPalette.h"
 #include "graphing/FormSDGrapher.h"
+#include "graphing/GraphLabels.h"
 #include "graphing/GraphManager.h"
 #include "graphing/GraphObjectFactory.h"
 #include "graphing/QMXSDGrapher.h"
@@ -57,6 +58,15 @@ protected:
         return g ? g->GetGraphControl() : nullptr;
     }
     // Two clicks of the line tool on a manager, in graph units.
+    // Drawn shapes, not counting the labels the example's lines carry.
+    static int shapes(TGraphManager *m)
+    {
+        int n = 0;
+        for (int i = 0; i < m->GetDrawnObjectCount(); ++i)
+            n += dynamic_cast<TGraphObjectLabel *>(m->GetDrawnObject(i)) == nullptr;
+        return n;
+    }
+
     static void line(TGraphManager *m, double x1, double y1, double x2, double y2)
     {
         m->SelectTool(tkLine);
@@ -111,7 +121,7 @@ TEST_F(GraphPalettePanel, GraphWindowOkCommitsAndCancelLeavesTheDrawing)
     TQMXXYGraphControl *inText = graph("G1");
     ASSERT_TRUE(g && inText);
     line(inText->Manager(), 0, 40, 30, 100);
-    ASSERT_EQ(inText->Manager()->GetDrawnObjectCount(), 1);
+    ASSERT_EQ(shapes(inText->Manager()), 1);
 
     // Cancel: a second line drawn in the window is not kept.
     bool open = false;
@@ -120,7 +130,7 @@ TEST_F(GraphPalettePanel, GraphWindowOkCommitsAndCancelLeavesTheDrawing)
         EXPECT_TRUE(w);
         open = g->WindowOpen;
         // The window shows the drawing from the text, selected-tool ready.
-        EXPECT_EQ(w->Manager()->GetDrawnObjectCount(), 1);
+        EXPECT_EQ(shapes(w->Manager()), 1);
         EXPECT_EQ(w->Manager()->ToolKind(), tkSelect);
         EXPECT_EQ(w->Graph()->AxisY()->GetMaximum(), 200);
         EXPECT_EQ(w->Palette()->ShownTools(), (QList<int>{tkSelect, tkLine}));
@@ -131,7 +141,7 @@ TEST_F(GraphPalettePanel, GraphWindowOkCommitsAndCancelLeavesTheDrawing)
     EXPECT_TRUE(open);
     EXPECT_FALSE(g->WindowOpen);
     EXPECT_EQ(g->GetDrawnObjectCount(), 1);
-    EXPECT_EQ(inText->Manager()->GetDrawnObjectCount(), 1);
+    EXPECT_EQ(shapes(inText->Manager()), 1);
 
     // OK: the window's drawing replaces the old one, in the answer and on
     // the graph in the text.
@@ -144,7 +154,7 @@ TEST_F(GraphPalettePanel, GraphWindowOkCommitsAndCancelLeavesTheDrawing)
     });
     g->OpenGraphWindow();
     EXPECT_EQ(g->GetDrawnObjectCount(), 2);
-    EXPECT_EQ(inText->Manager()->GetDrawnObjectCount(), 2);
+    EXPECT_EQ(shapes(inText->Manager()), 2);
     EXPECT_EQ(g->GetDrawnObject(0)->GetPoint(1)->YExpr, "140");
 }
 
