@@ -2,6 +2,7 @@
 // custom ticks, the parts of the components and the given objects.
 #include "graph/KXGraphTickList.h"
 #include "graphing/GraphManager.h"
+#include "graphing/QMXDataGraph.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
 #include "graphing/QMXXYGraphEditObject.h"
@@ -246,11 +247,19 @@ void TQMXXYGraph::ConfigureControl(TQMXXYGraphControl *control, bool withZoomBut
         control->OnDblClick = nullptr;
         control->SetTitleMargins(0, 0);
     }
-    // The content click opens the data-plot or interaction dialogs, which
-    // this graph does not offer.
+    // A click in a graph with data sets or interactions opens their dialog.
     control->OnContentClick = nullptr;
+    if (HasDataGraph() || HasInteractions()) {
+        QPointer<TQMXXYGraph> self(this);
+        control->OnContentClick = [self](TQMXXYGraphControl *sender, double x, double y) {
+            if (self)
+                self->ContentClick(sender, x, y);
+        };
+    }
     if (GetDrawObjectCount() > 0)
         DrawGivenObjects(control->Manager());
+    if (HasDataGraph())
+        m_dataGraph->ConfigureControl(control);
     control->Changed();
 }
 

@@ -14,6 +14,7 @@
 #include "problem/QMXStep.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,6 +155,7 @@ TQMXProblem::TQMXProblem() : TQMXElement(nullptr)
 
 TQMXProblem::~TQMXProblem()
 {
+    CloseToolWindow();
     delete m_messages;
     m_messages = nullptr;
     // The managers go first (the object manager frees every named object),
@@ -462,6 +464,7 @@ TQMXElement *TQMXProblem::Controller() const { return m_controller.get(); }
 
 void TQMXProblem::Clear()
 {
+    CloseToolWindow();
     m_windowManager->Clear();
     m_controller->Clear();
     m_objectManager->Clear();
@@ -667,4 +670,49 @@ TQMXProblemContext *TQMXProblem::ExprContext()
     if (!m_exprContext)
         m_exprContext = std::make_unique<TQMXProblemContext>(this);
     return m_exprContext.get();
+}
+
+// ---- tool windows ----
+
+namespace {
+QHash<QString, TQMXProblem::ToolWindowBinder> &toolWindowKinds()
+{
+    static QHash<QString, TQMXProblem::ToolWindowBinder> kinds;
+    return kinds;
+}
+} // namespace
+
+void TQMXProblem::RegisterToolWindow(const QString &kind, ToolWindowBinder binder)
+{
+    toolWindowKinds().insert(kind, std::move(binder));
+}
+
+QWidget *TQMXProblem::ShowToolWindow(const QString &kind, TQMXNamedObject *content, QWidget *control, double x,
+                                     double y)
+{
+    const auto binder = toolWindowKinds().constFind(kind);
+    if (binder == toolWindowKinds().cend())
+        return nullptr;
+    if (m_toolWindow && m_toolWindowKind != kind)
+        CloseToolWindow();
+    QWidget *window = (*binder)(m_toolWindow.data(), content, control, x, y);
+    if (window != m_toolWindow.data()) {
+        CloseToolWindow();
+        m_toolWindow = window;
+    }
+    m_toolWindowKind = kind;
+    if (window) {
+        window->show();
+        window->raise();
+    }
+    return window;
+}
+
+void TQMXProblem::CloseToolWindow()
+{
+    // The window's buttons change graphs, never the problem itself, so no
+    // handler of the window runs while it is freed here.
+    delete m_toolWindow.data();
+    m_toolWindow = nullptr;
+    m_toolWindowKind.clear();
 }
