@@ -339,7 +339,7 @@ void TfrmInteractions::FillAxisValues(QComboBox *box, bool xAxis)
         const double v = xAxis ? pt.X : pt.Y;
         if (!std::isfinite(v))
             continue;
-        const QString text = axis->FormatValue(v);
+        const QString text = axis->FormatValue(v).trimmed();
         if (!text.isEmpty())
             byText.emplace(text, v);
     }
@@ -557,6 +557,7 @@ void TfrmInteractions::AnimateChange()
         param->NewValue = Variant(ValueAt(min, max, row.slider->value(), row.maxPosition));
     }
     m_frame = 0;
+    m_framesRun = 0;
     StepAnimation();
     if (IsAnimating())
         m_timer.start();
@@ -572,6 +573,7 @@ void TfrmInteractions::StepAnimation()
     }
     const int frame = m_frame;
     RunFrame(frame);
+    ++m_framesRun;
     if (frame + 1 < kFrames) {
         m_frame = frame + 1;
         return;

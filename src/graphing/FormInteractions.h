@@ -30,6 +30,7 @@ class TfrmInteractions : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(bool animating READ IsAnimating)
+    Q_PROPERTY(int framesRun READ FramesRun)
 public:
     explicit TfrmInteractions(QWidget *parent = nullptr);
     ~TfrmInteractions() override;
@@ -79,6 +80,8 @@ public:
     bool IsAnimating() const { return m_frame >= 0; }
     // The frame the timer runs next (0 to 10), or -1.
     int NextFrame() const { return m_frame; }
+    // The frames the latest animation has drawn.
+    int FramesRun() const { return m_framesRun; }
     // Runs the next frame now (the timer's work).
     void StepAnimation();
     // The value of a slider's parameter at a position: the minimum plus the
@@ -134,6 +137,7 @@ private:
     std::vector<Row> m_rows;
     bool m_building = false;
     int m_frame = -1;
+    int m_framesRun = 0;
     bool m_waitCursor = false;
     QTimer m_timer;
 

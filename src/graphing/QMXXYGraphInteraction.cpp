@@ -35,7 +35,8 @@ bool TQMXXYGraph::ParsePlotLink(const QString &text, TQMXPlotLinkInfo &info) con
     for (int k = 0; k < 4; ++k)
         if (kind.compare(QLatin1String(kinds[k]), Qt::CaseInsensitive) == 0)
             info.LinkKind = k;
-    info.Plot = info.Graph ? info.Graph->GetPlotByLabel(info.PlotName) : nullptr;
+    // An empty name names no plot, not the first plot without a label.
+    info.Plot = info.Graph && !info.PlotName.trimmed().isEmpty() ? info.Graph->GetPlotByLabel(info.PlotName) : nullptr;
     return info.Plot != nullptr;
 }
 

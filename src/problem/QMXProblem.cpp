@@ -695,8 +695,8 @@ QWidget *TQMXProblem::ShowToolWindow(const QString &kind, TQMXNamedObject *conte
         return nullptr;
     if (m_toolWindow && m_toolWindowKind != kind)
         CloseToolWindow();
-    QWidget *window = (*binder)(m_toolWindow.data(), content, control, x, y);
-    if (window != m_toolWindow.data()) {
+    QWidget *window = (*binder)(ToolWindow(), content, control, x, y);
+    if (window != ToolWindow()) {
         CloseToolWindow();
         m_toolWindow = window;
     }
@@ -707,6 +707,8 @@ QWidget *TQMXProblem::ShowToolWindow(const QString &kind, TQMXNamedObject *conte
     }
     return window;
 }
+
+QWidget *TQMXProblem::ToolWindow() const { return qobject_cast<QWidget *>(m_toolWindow.data()); }
 
 void TQMXProblem::CloseToolWindow()
 {

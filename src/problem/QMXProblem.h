@@ -219,7 +219,7 @@ public:
         return ShowToolWindow(QStringLiteral("datagrapher"), graph, control, x, y);
     }
     // The tool window now kept, or null.
-    QWidget *ToolWindow() const { return m_toolWindow.data(); }
+    QWidget *ToolWindow() const;
     // Frees the tool window (the problem is cleared or freed).
     void CloseToolWindow();
 
@@ -433,6 +433,6 @@ private:
     std::unique_ptr<TQMXProblemContext> m_exprContext;
     std::vector<TQMXSocPointInfo> m_socPoints;
     QHash<QString, int> m_socValues; // case-folded name -> value
-    QPointer<QWidget> m_toolWindow;
+    QPointer<QObject> m_toolWindow; // a QWidget
     QString m_toolWindowKind;
 };

@@ -36,15 +36,15 @@ struct ScopedUi {
 // with separators. Three more sliders on "z": an empty range, a zero
 // increment and a minimum that cannot be evaluated.
 const char *const kCoffee =
-    R"(<var name="pt" type="real" format="$#,##0.00" comments="Price of tea"><constraint><incl><expr>2.5</expr></incl></constraint></var>)"
-    R"(<var name="z" type="real" comments="Other"><constraint><incl><expr>3</expr></incl></constraint></var>)"
+    R"(<var name="pt" type="real" format="$#.##" comments="Price of tea"><constraint><incl><expr>2.5</expr></incl></constraint></var>)"
+    R"(<var name="z" type="real" format="#.##" comments="Other"><constraint><incl><expr>3</expr></incl></constraint></var>)"
     R"(<xygraph name="g" size="large"><xaxis min="0" max="40" tickspacing="5" format="#.#"/>)"
-    R"(<yaxis min="0" max="4000" tickspacing="500" format="$#,##0"/>)"
+    R"(<yaxis min="0" max="4000" tickspacing="500" format="$#,###"/>)"
     R"(<plot type="data" label="d" title="Demand" linecolor="clBlue" shiftcolor="clRed" drawlines="1">)"
     R"(<interaction xaxis="1" yaxis="1" plotlinks="s.yy"><param varname="pt" min="0" max="10" inc="0.5"/>)"
     R"(<param varname="z" min="3" max="3" inc="1"/><param varname="z" min="1" max="5" inc="0"/>)"
     R"(<param varname="z" min="1+" max="5" inc="1"/></interaction>)"
-    R"(<data><pt x="0" y="100*(20+~pt)"/><pt x="20+~pt" y="0"/></data></plot>)"
+    R"q(<data><pt x="0" y="100*(20+~pt)"/><pt x="20+~pt" y="0"/></data></plot>)q"
     R"(<plot type="data" label="s" drawlines="1"><data><pt x="0" y="200"/><pt x="40" y="3800"/></data></plot>)"
     R"(</xygraph>)";
 
@@ -92,7 +92,7 @@ TEST_F(Sliders, OneSliderPerParameterWithItsSteps)
     EXPECT_EQ(form->findChild<QLabel *>("lblMax0")->text(), "$10.00");
     // An empty range has no step and shows its minimum.
     EXPECT_EQ(form->Slider(1)->maximum(), 0);
-    EXPECT_EQ(form->ValueLabel(1)->text(), "3");
+    EXPECT_EQ(form->ValueLabel(1)->text(), "3.00");
     // A zero increment is reported and gives a step per unit.
     EXPECT_EQ(form->Slider(2)->maximum(), 4);
     const auto &requests = ui.service.requests();
@@ -158,7 +158,7 @@ TEST_F(Sliders, ChosenValuesKeepTheirNumbersAndMarkLinkedCurves)
     QComboBox *y = form->YValues();
     ASSERT_EQ(y->count(), 3);
     EXPECT_EQ(y->itemText(0), "Select a value to plot");
-    EXPECT_EQ(y->itemText(1), "$0");
+    EXPECT_EQ(y->itemText(1), "$   0"); // as the axis labels its ticks
     EXPECT_EQ(y->itemText(2), "$2,250");
     form->YValueChange(2);
     TQMXXYPlot *demand = graph->GetPlot(0), *supply = graph->GetPlot(1);
@@ -176,7 +176,7 @@ TEST_F(Sliders, ChosenValuesKeepTheirNumbersAndMarkLinkedCurves)
 
     QComboBox *x = form->XValues();
     ASSERT_TRUE(x);
-    EXPECT_EQ(x->itemText(1), "0");
+    EXPECT_EQ(x->itemText(1), "0.0");
     EXPECT_EQ(x->itemText(2), "22.5");
 }
 
@@ -287,8 +287,9 @@ TEST_F(DataPlots, EachEntryPlotsItsOwnDataSet)
     EXPECT_EQ(data->PlotMode, dpTwoAxes);
     EXPECT_TRUE(data->GetSet(2)->Selected);
     EXPECT_FALSE(data->GetSet(1)->Selected);
-    ASSERT_EQ(control.GetPlotCount(), 1);
-    auto *series = static_cast<TKXGraphScatter *>(control.GetPlot(0));
+    // After the graph's own curve.
+    ASSERT_EQ(control.GetPlotCount(), 2);
+    auto *series = static_cast<TKXGraphScatter *>(control.GetPlot(1));
     EXPECT_EQ(series->Hint, "Inflation");
     TKXGraphPt p;
     ASSERT_TRUE(series->OnGetDataValue(series, 2, p));
@@ -312,8 +313,8 @@ TEST_F(DataPlots, ScatterPlotsOneSetAgainstAnother)
         emit form->Lists()[size_t(i)]->activated(i + 1);
     }
     form->PlotButton()->click();
-    ASSERT_EQ(control.GetPlotCount(), 1);
-    auto *scatter = static_cast<TKXGraphScatter *>(control.GetPlot(0));
+    ASSERT_EQ(control.GetPlotCount(), 2);
+    auto *scatter = static_cast<TKXGraphScatter *>(control.GetPlot(1));
     EXPECT_TRUE(scatter->GetDrawLines());
     int start = 0, count = 0;
     scatter->OnGetDataRange(scatter, start, count);

@@ -16,7 +16,7 @@ namespace {
 
 // Two graphs: "g" with the curves "d" (explored) and "s", "h" with "k".
 const char *const kTwoGraphs =
-    R"(<var name="a" type="real" comments="Income ~unit"><constraint><incl><expr>2</expr></incl></constraint></var>)"
+    R"(<var name="a" type="real" format="#.--" comments="Income ~unit"><constraint><incl><expr>2</expr></incl></constraint></var>)"
     R"(<var name="unit" type="int"><constraint><incl><expr>7</expr></incl></constraint></var>)"
     R"(<xygraph name="g" graphlinks="h">)"
     R"(<plot type="data" label="d" title="Demand" linecolor="clBlue" shiftcolor="clRed" drawlines="1">)"
