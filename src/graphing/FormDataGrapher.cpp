@@ -1,6 +1,7 @@
 #include "graphing/FormDataGrapher.h"
 
 #include "graphing/QMXDataGraph.h"
+#include "graphing/GraphToolWindow.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
 #include "problem/QMXArray.h"
@@ -14,29 +15,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
-
-namespace {
-const QColor kFormColor(223, 224, 255);
-} // namespace
 
 TfrmDataGrapher::TfrmDataGrapher(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
-    setObjectName(QStringLiteral("frmDataGrapher"));
-    setWindowTitle(QStringLiteral("Data Grapher"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFormColor);
-    setPalette(pal);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    setFont(font);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    QVBoxLayout *outer = graphtool::SetupWindow(this, QStringLiteral("frmDataGrapher"), QStringLiteral("Data Grapher"));
 
     auto *pnlTop = new QWidget(this);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
@@ -109,22 +92,12 @@ int TfrmDataGrapher::ChosenSet(const QComboBox *list)
 
 void TfrmDataGrapher::SetGraph(TQMXXYGraph *graph, TQMXXYGraphControl *control)
 {
-    if (m_graph)
-        disconnect(m_graph, nullptr, this, nullptr);
-    if (m_control)
-        disconnect(m_control, nullptr, this, nullptr);
-    m_graph = graph;
-    m_control = control;
     // The lists point at the graph's data sets: they go with the graph.
-    auto gone = [this] {
+    graphtool::Bind(this, m_graph, m_control, graph, control, [this] {
         ClearBuilt();
         m_entries.clear();
         hide();
-    };
-    if (graph)
-        connect(graph, &QObject::destroyed, this, gone);
-    if (control)
-        connect(control, &QObject::destroyed, this, gone);
+    });
 
     m_scatterX = m_scatterY = -1;
     m_entries.clear();
@@ -148,28 +121,14 @@ void TfrmDataGrapher::SetGraph(TQMXXYGraph *graph, TQMXXYGraphControl *control)
     PlaceBelowGraph();
 }
 
-void TfrmDataGrapher::PlaceBelowGraph()
-{
-    if (!m_control)
-        return;
-    adjustSize();
-    QPoint at = m_control->mapToGlobal(QPoint(0, m_control->height())) + QPoint(0, 20);
-    if (QScreen *screen = m_control->screen()) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-    }
-    move(at);
-}
+void TfrmDataGrapher::PlaceBelowGraph() { graphtool::PlaceBelow(this, m_control); }
 
 // ---- building ----
 
 void TfrmDataGrapher::ClearBuilt()
 {
     m_lists.clear();
-    delete m_pnlMain->layout();
-    for (QWidget *child : m_pnlMain->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        delete child;
+    graphtool::ClearPanel(m_pnlMain);
     new QGridLayout(m_pnlMain);
 }
 
@@ -311,15 +270,4 @@ void TfrmDataGrapher::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void TfrmDataGrapher::RegisterToolWindow()
-{
-    TQMXProblem::RegisterToolWindow(
-        QStringLiteral("datagrapher"),
-        [](QWidget *reuse, TQMXNamedObject *content, QWidget *control, double, double) -> QWidget * {
-            auto *window = qobject_cast<TfrmDataGrapher *>(reuse);
-            if (!window)
-                window = new TfrmDataGrapher();
-            window->SetGraph(qobject_cast<TQMXXYGraph *>(content), qobject_cast<TQMXXYGraphControl *>(control));
-            return window;
-        });
-}
+void TfrmDataGrapher::RegisterToolWindow() { graphtool::RegisterWindow<TfrmDataGrapher>(QStringLiteral("datagrapher")); }

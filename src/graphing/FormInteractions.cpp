@@ -2,6 +2,7 @@
 
 #include "graph/KXGraphPart.h"
 
+#include "graphing/GraphToolWindow.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
 #include "graphing/QMXXYInteraction.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <cmath>
@@ -29,7 +29,6 @@
 
 namespace {
 
-const QColor kFormColor(223, 224, 255);
 const QColor kValueColor(40, 40, 240);
 constexpr int kMargin = 10;
 constexpr int kSliderWidth = 187;
@@ -77,20 +76,7 @@ std::vector<TQMXXYGraph *> linkedGraphs(TQMXXYGraph *graph)
 
 TfrmInteractions::TfrmInteractions(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
-    setObjectName(QStringLiteral("frmInteractions"));
-    setWindowTitle(QStringLiteral("Graph Interactions"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFormColor);
-    setPalette(pal);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    setFont(font);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    QVBoxLayout *outer = graphtool::SetupWindow(this, QStringLiteral("frmInteractions"), QStringLiteral("Graph Interactions"));
 
     m_pnlTop = new QWidget(this);
     m_pnlTop->setObjectName(QStringLiteral("pnlTop"));
@@ -186,16 +172,7 @@ QString TfrmInteractions::VariableCaption(TQMXXYParam *param) const
 void TfrmInteractions::SetGraph(TQMXXYGraph *graph, TQMXXYGraphControl *control)
 {
     StopAnimation();
-    if (m_graph)
-        disconnect(m_graph, nullptr, this, nullptr);
-    if (m_control)
-        disconnect(m_control, nullptr, this, nullptr);
-    m_graph = graph;
-    m_control = control;
-    if (graph)
-        connect(graph, &QObject::destroyed, this, [this] { GraphGone(); });
-    if (control)
-        connect(control, &QObject::destroyed, this, [this] { GraphGone(); });
+    graphtool::Bind(this, m_graph, m_control, graph, control, [this] { GraphGone(); });
 
     m_building = true;
     m_plots.clear();
@@ -236,19 +213,7 @@ TQMXXYPlot *TfrmInteractions::SelectedPlot() const
     return row >= 0 && size_t(row) < m_plots.size() ? m_plots[size_t(row)] : nullptr;
 }
 
-void TfrmInteractions::PlaceBelowGraph()
-{
-    if (!m_control)
-        return;
-    adjustSize();
-    QPoint at = m_control->mapToGlobal(QPoint(0, m_control->height())) + QPoint(0, 20);
-    if (QScreen *screen = m_control->screen()) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-    }
-    move(at);
-}
+void TfrmInteractions::PlaceBelowGraph() { graphtool::PlaceBelow(this, m_control); }
 
 // ---- building ----
 
@@ -256,9 +221,7 @@ void TfrmInteractions::ClearBuilt()
 {
     m_rows.clear();
     m_cbxX = m_cbxY = nullptr;
-    delete m_pnlMain->layout();
-    for (QWidget *child : m_pnlMain->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        delete child;
+    graphtool::ClearPanel(m_pnlMain);
 }
 
 void TfrmInteractions::BuildControls()
@@ -732,15 +695,4 @@ void TfrmInteractions::ResetGraph()
 
 // ---- registration ----
 
-void TfrmInteractions::RegisterToolWindow()
-{
-    TQMXProblem::RegisterToolWindow(
-        QStringLiteral("interactions"),
-        [](QWidget *reuse, TQMXNamedObject *content, QWidget *control, double, double) -> QWidget * {
-            auto *window = qobject_cast<TfrmInteractions *>(reuse);
-            if (!window)
-                window = new TfrmInteractions();
-            window->SetGraph(qobject_cast<TQMXXYGraph *>(content), qobject_cast<TQMXXYGraphControl *>(control));
-            return window;
-        });
-}
+void TfrmInteractions::RegisterToolWindow() { graphtool::RegisterWindow<TfrmInteractions>(QStringLiteral("interactions")); }

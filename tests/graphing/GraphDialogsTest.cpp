@@ -27,9 +27,7 @@ namespace {
 
 struct ScopedUi {
     ScriptedUiService service;
-    UiService *previous;
-    ScopedUi() : previous(Ui::setService(&service)) {}
-    ~ScopedUi() { Ui::setService(previous); }
+    ScopedUiService installed{&service};
 };
 
 // Coffee demand shifted by the price of tea; the Y axis shows currency
