@@ -47,8 +47,8 @@ void Bind(QWidget *window, QPointer<TQMXXYGraph> &graphRef, QPointer<TQMXXYGraph
 // the control clicked (`Window::SetGraph`).
 template <class Window> void RegisterWindow(const QString &kind)
 {
-    TQMXProblem::RegisterToolWindow(kind, [](QWidget *reuse, TQMXNamedObject *content, QWidget *control, double,
-                                             double) -> QWidget * {
+    TQMXProblem::RegisterToolWindow(kind, [](QObject *reuse, TQMXNamedObject *content, QObject *control, double,
+                                             double) -> QObject * {
         auto *window = qobject_cast<Window *>(reuse);
         if (!window)
             window = new Window();

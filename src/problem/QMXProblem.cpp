@@ -14,7 +14,6 @@
 #include "problem/QMXStep.h"
 
 #include <QCoreApplication>
-#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -687,7 +686,7 @@ void TQMXProblem::RegisterToolWindow(const QString &kind, ToolWindowBinder binde
     toolWindowKinds().insert(kind, std::move(binder));
 }
 
-QWidget *TQMXProblem::ShowToolWindow(const QString &kind, TQMXNamedObject *content, QWidget *control, double x,
+QObject *TQMXProblem::ShowToolWindow(const QString &kind, TQMXNamedObject *content, QObject *control, double x,
                                      double y)
 {
     const auto binder = toolWindowKinds().constFind(kind);
@@ -695,20 +694,20 @@ QWidget *TQMXProblem::ShowToolWindow(const QString &kind, TQMXNamedObject *conte
         return nullptr;
     if (m_toolWindow && m_toolWindowKind != kind)
         CloseToolWindow();
-    QWidget *window = (*binder)(ToolWindow(), content, control, x, y);
+    QObject *window = (*binder)(ToolWindow(), content, control, x, y);
     if (window != ToolWindow()) {
         CloseToolWindow();
         m_toolWindow = window;
     }
     m_toolWindowKind = kind;
+    // The window is a widget of the folder that registered the kind: shown
+    // through its slots, so the model needs no widget header.
     if (window) {
-        window->show();
-        window->raise();
+        QMetaObject::invokeMethod(window, "show", Qt::DirectConnection);
+        QMetaObject::invokeMethod(window, "raise", Qt::DirectConnection);
     }
     return window;
 }
-
-QWidget *TQMXProblem::ToolWindow() const { return qobject_cast<QWidget *>(m_toolWindow.data()); }
 
 void TQMXProblem::CloseToolWindow()
 {

@@ -36,7 +36,6 @@ class TQMXWindowManager;
 class TQMXController;
 class TQMXStep;
 class TQMXNamedObject;
-class QWidget;
 class IQMXFeedback;
 class IQMXFrameSink;
 class IQMXConditionEvaluator;
@@ -203,23 +202,23 @@ public:
     // kind, or null) to a content object and the control clicked at (x, y)
     // in graph units, and answers it. The folder of the window registers
     // the kind at start-up.
-    using ToolWindowBinder = std::function<QWidget *(QWidget *reuse, TQMXNamedObject *content, QWidget *control,
+    using ToolWindowBinder = std::function<QObject *(QObject *reuse, TQMXNamedObject *content, QObject *control,
                                                       double x, double y)>;
     static void RegisterToolWindow(const QString &kind, ToolWindowBinder binder);
     // Keeps one modeless tool window per problem: a window of another kind
     // is freed first, one of the same kind is bound again; then it is shown.
     // Answers the window, or null for a kind nobody registered.
-    QWidget *ShowToolWindow(const QString &kind, TQMXNamedObject *content, QWidget *control, double x, double y);
-    QWidget *ShowInteractions(TQMXNamedObject *graph, QWidget *control, double x, double y)
+    QObject *ShowToolWindow(const QString &kind, TQMXNamedObject *content, QObject *control, double x, double y);
+    QObject *ShowInteractions(TQMXNamedObject *graph, QObject *control, double x, double y)
     {
         return ShowToolWindow(QStringLiteral("interactions"), graph, control, x, y);
     }
-    QWidget *ShowDataGrapher(TQMXNamedObject *graph, QWidget *control, double x, double y)
+    QObject *ShowDataGrapher(TQMXNamedObject *graph, QObject *control, double x, double y)
     {
         return ShowToolWindow(QStringLiteral("datagrapher"), graph, control, x, y);
     }
-    // The tool window now kept, or null.
-    QWidget *ToolWindow() const;
+    // The tool window now kept (a widget), or null.
+    QObject *ToolWindow() const { return m_toolWindow.data(); }
     // Frees the tool window (the problem is cleared or freed).
     void CloseToolWindow();
 
@@ -433,6 +432,6 @@ private:
     std::unique_ptr<TQMXProblemContext> m_exprContext;
     std::vector<TQMXSocPointInfo> m_socPoints;
     QHash<QString, int> m_socValues; // case-folded name -> value
-    QPointer<QObject> m_toolWindow; // a QWidget
+    QPointer<QObject> m_toolWindow;
     QString m_toolWindowKind;
 };

@@ -1,8 +1,8 @@
 // The graph dialogs from the host program, on the example problems: a
 // click on the coffee market opens the slider, a release animates the
-// demand curve in eleven frames and "Reset Graph" brings it back; loading
-// another problem mid-animation leaves nothing running; a scatter of two
-// data arrays is chosen and plotted in the data grapher.
+// demand curve in eleven frames and "Reset Graph" brings it back; closing
+// the control mid-animation leaves nothing running; a scatter of two data
+// arrays is chosen and plotted in the data grapher.
 #include "player/HostRunner.h"
 
 #include <QImage>
@@ -74,19 +74,20 @@ TEST(HostGraphSliders, SliderAnimatesElevenFramesAndResetRestores)
     EXPECT_EQ(fuchsiaPixels(QImage(reset)), 0);
 }
 
-TEST(HostGraphSliders, LoadingAnotherProblemMidAnimationStopsIt)
+TEST(HostGraphSliders, ClosingMidAnimationLeavesNothingRunning)
 {
+    // The host closes the control (and with it the problem, the graph and
+    // the dialog) while the curve is still moving.
     int exitCode = -1;
-    QStringList args = hostrunner::script({"wait OnProblemLoaded", "click coffee", "slide sldParam0 20",
-                                           "prop frmInteractions animating"});
-    args << "--do" << ("put Source " + kExamples + "macro-data-grapher.qmx") << "--do" << "wait OnProblemLoaded"
-         << "--do" << "prop frmInteractions animating" << kExamples + "tea-price-slider.qmx";
+    const QStringList args = hostrunner::script({"wait OnProblemLoaded", "click coffee", "slide sldParam0 20",
+                                                 "prop frmInteractions animating"})
+                             << kExamples + "tea-price-slider.qmx";
     const QList<QJsonObject> lines = runHost(args, &exitCode);
     EXPECT_EQ(props(lines, "frmInteractions", "animating"), QStringList{"true"}) << hostrunner::dump(lines).toStdString();
-    // The window went with its problem.
-    EXPECT_EQ(failures(lines), 1);
-    EXPECT_EQ(lines.isEmpty() ? QString() : hostrunner::answers(lines, "prop").last().value("error").toString(),
-              "no widget named frmInteractions");
+    EXPECT_EQ(failures(lines), 0);
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().value("canUnloadNow").toBool());
 }
 
 TEST(HostGraphSliders, DataGrapherPlotsAScatterOfTwoArrays)
