@@ -6,6 +6,7 @@
 #include "qbhost/HostOptions.h"
 #include "qbhost/HostPage.h"
 #include "qbhost/HostPointer.h"
+#include "qbhost/HostWidgets.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/ui/UiService.h"
@@ -355,6 +356,64 @@ struct Host {
         return false;
     }
 
+    // slide, select, prop and until; false when the words are none of these.
+    bool runForm(const QString &cmd, const QStringList &w)
+    {
+        const bool known = (cmd == QLatin1String("slide") && w.size() == 3) ||
+                           (cmd == QLatin1String("select") && w.size() >= 3) ||
+                           (cmd == QLatin1String("prop") && w.size() == 3) ||
+                           (cmd == QLatin1String("until") && (w.size() == 4 || w.size() == 5));
+        if (!known)
+            return false;
+        QWidget *target = hostpointer::findWidget(window, w[1]);
+        if (!target) {
+            fail({{cmd, w[1]}}, QStringLiteral("no widget named %1").arg(w[1]));
+            return true;
+        }
+        QString error;
+        if (cmd == QLatin1String("slide")) {
+            bool ok = false;
+            const int position = w[2].toInt(&ok);
+            if (!ok)
+                fail({{cmd, w[1]}}, QStringLiteral("not a position: %1").arg(w[2]));
+            else if (!hostwidgets::slide(target, position, error))
+                fail({{cmd, w[1]}}, error);
+            else
+                emitJson({{cmd, w[1]}, {QStringLiteral("position"), position}, {QStringLiteral("ok"), true}});
+        } else if (cmd == QLatin1String("select")) {
+            const QString item = w.mid(2).join(QLatin1Char(' '));
+            if (!hostwidgets::select(target, item, error))
+                fail({{cmd, w[1]}}, error);
+            else
+                emitJson({{cmd, w[1]}, {QStringLiteral("item"), item}, {QStringLiteral("ok"), true}});
+        } else if (cmd == QLatin1String("prop")) {
+            QString value;
+            if (!hostwidgets::property(target, w[2], value))
+                fail({{cmd, w[1]}, {QStringLiteral("name"), w[2]}}, QStringLiteral("no property %1").arg(w[2]));
+            else
+                emitJson({{cmd, w[1]}, {QStringLiteral("name"), w[2]}, {QStringLiteral("value"), value}});
+        } else {
+            // Runs events until the property reads the value; past the
+            // safety limit the command fails rather than hang.
+            const QPointer<QWidget> guard(target);
+            QString value;
+            bool expired = false;
+            QTimer safety;
+            safety.setSingleShot(true);
+            QObject::connect(&safety, &QTimer::timeout, [&expired] { expired = true; });
+            safety.start(w.size() == 5 ? w[4].toInt() : kWaitLimitMs);
+            while (guard && !(hostwidgets::property(guard, w[2], value) && value == w[3]) && !expired)
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            if (guard && value == w[3])
+                emitJson({{cmd, w[1]}, {QStringLiteral("name"), w[2]}, {QStringLiteral("value"), value},
+                          {QStringLiteral("ok"), true}});
+            else
+                fail({{cmd, w[1]}, {QStringLiteral("name"), w[2]}, {QStringLiteral("value"), value}},
+                     guard ? QStringLiteral("timed out") : QStringLiteral("%1 went away").arg(w[1]));
+        }
+        return true;
+    }
+
     void typeText(const QString &text)
     {
         for (const QChar ch : text) {
@@ -546,8 +605,11 @@ struct Host {
                 text = button->text();
             else if (const QVariant plain = target->property("plainText"); plain.isValid())
                 text = plain.toString(); // a feedback popup's message
-            emitJson({{QStringLiteral("text"), w[1]}, {QStringLiteral("value"), text},
-                      {QStringLiteral("visible"), target->isVisible()}});
+            QJsonObject o{{QStringLiteral("text"), w[1]}, {QStringLiteral("value"), text},
+                          {QStringLiteral("visible"), target->isVisible()}};
+            hostwidgets::addItems(target, o);
+            emitJson(o);
+        } else if (runForm(cmd, w)) {
         } else if (cmd == QLatin1String("focus") && (w.size() == 1 || w.size() == 2)) {
             if (w.size() == 2) {
                 QWidget *target = hostpointer::findWidget(window, w[1]);

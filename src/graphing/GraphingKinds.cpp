@@ -1,5 +1,8 @@
 #include "graphing/GraphingKinds.h"
 
+#include "graphing/FormDataGrapher.h"
+#include "graphing/FormInteractions.h"
+
 #include "graphing/QMXBarChart.h"
 #include "graphing/QMXNumberLine.h"
 #include "graphing/QMXNumberLineCursor.h"
@@ -63,4 +66,6 @@ void InitGraphingKinds()
     RegisterObjectKind<TQMXNumberLineCursor>(TQMXObjectKind::NLCursor);
     RegisterObjectKind<TQMXPieChart>(TQMXObjectKind::PieChart);
     RegisterObjectKind<TQMXBarChart>(TQMXObjectKind::BarChart);
+    TfrmInteractions::RegisterToolWindow();
+    TfrmDataGrapher::RegisterToolWindow();
 }

@@ -15,6 +15,7 @@ std::unique_ptr<TQMXXYGraphEditObject> CreateEditObjectOfType(const QString &typ
 // Start-up of the graphing folder, run once by the library's start-up (and by
 // the folder's tests) after the problem folder's: registers the drawing
 // grapher ("sdgrapher") and the XY graph ("xygraph") with the object
-// factory. The edit kinds are fixed in the table behind
+// factory, and the graph's tool windows ("interactions", "datagrapher")
+// with the problem. The edit kinds are fixed in the table behind
 // `CreateEditObjectOfType`. Safe to call more than once.
 void InitGraphingKinds();

@@ -1,6 +1,7 @@
 #include "graphing/QMXXYGraph.h"
 
 #include "graphing/GraphingKinds.h"
+#include "graphing/QMXDataGraph.h"
 #include "graphing/QMXXYGraphControl.h"
 #include "graphing/QMXXYGraphEditObject.h"
 #include "graphing/QMXXYLabel.h"
@@ -147,6 +148,8 @@ void TQMXXYGraph::Clear()
     m_yTicks.clear();
     m_drawObjects.clear();
     m_dataGraph.reset();
+    m_interactionStarted = false;
+    m_savedValues.reset();
     GraphLinks.clear();
 }
 

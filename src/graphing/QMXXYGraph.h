@@ -14,6 +14,8 @@
 #include "graphing/QMXXYGraphBase.h"
 #include "graphing/QMXXYGraphTick.h"
 #include "graphing/QMXXYGraphControl.h"
+#include "graphing/QMXXYInteraction.h"
+#include "platform/variant/Variant.h"
 #include "utils/KXGraphPt.h"
 
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -33,6 +36,7 @@ class TQMXXYShape;
 class TQMXXYGraphEditObject;
 class TKXGraphTickList;
 class TGraphManager;
+class TQMXDataGraph;
 
 enum TQMXXYGraphSize { gsSmall, gsMedium, gsLarge, gsXLarge, gsCustom };
 enum TQMXXYGraphStyle { gsNormal, gsTI82 };
@@ -152,6 +156,40 @@ public:
     // The given objects made on the control's manager (tag 0).
     void DrawGivenObjects(TGraphManager *manager);
 
+    // ---- interactions and the data graph (QMXXYGraphInteraction.cpp) ----
+    // Takes "graph:plot.kind" apart (graph and kind may be left out; an
+    // unknown kind is "XX"); true when it names a plot.
+    bool ParsePlotLink(const QString &text, TQMXPlotLinkInfo &info) const;
+    // Some plot has an interaction that is not empty.
+    bool HasInteractions() const;
+    // The data graph exists and is not empty.
+    bool HasDataGraph() const;
+    // The data graph, made on first use.
+    TQMXDataGraph *DataGraph();
+    int GetGraphLinkCount() const { return int(GraphLinks.size()); }
+    // The problem's XY graph that graph link `index` names, or null.
+    TQMXXYGraph *GetLinkedGraph(int index) const;
+    // An exploration keeps every plot's curve as it was when it starts.
+    bool InteractionStarted() const { return m_interactionStarted; }
+    void StartInteraction();
+    void EndInteraction() { m_interactionStarted = false; }
+    // Remembers the problem's value of the variable unless one is
+    // remembered for that name (any case) already: the first wins.
+    void SaveVariableValue(const QString &name);
+    // The remembered value, or an unassigned value.
+    Variant GetSavedValue(const QString &name) const;
+    bool HasSavedValues() const { return m_savedValues.has_value(); }
+    // Gives every remembered variable its value back, resets the problem's
+    // arrays and this graph's computed values, and forgets the values.
+    void RestoreVariableValues();
+    // The interactions' texts of the parameters whose values changed since
+    // they were remembered.
+    void UpdateInteractionTexts();
+    void ClearInteractionTexts();
+    // The content click: the data-plot dialog for a data graph, else the
+    // slider dialog for interactions.
+    void ContentClick(TQMXXYGraphControl *control, double x, double y);
+
     // ---- zoom, enlarged view, menu ----
     void AddZoomButton(TQMXXYGraphControl *control);
     void OpenEnlargedView();
@@ -219,8 +257,9 @@ private:
     std::vector<std::unique_ptr<TQMXXYGraphTick>> m_xTicks, m_yTicks;
     // Each given object: made, or its element kept for a kind not made here.
     std::vector<std::variant<std::unique_ptr<TQMXXYGraphEditObject>, std::unique_ptr<xml::XmlDocument>>> m_drawObjects;
-    // The data graph element, kept as read and written back.
-    std::unique_ptr<xml::XmlDocument> m_dataGraph;
+    std::unique_ptr<TQMXDataGraph> m_dataGraph;
+    bool m_interactionStarted = false;
+    std::optional<std::vector<std::pair<QString, Variant>>> m_savedValues;
     QPointer<TQMXXYGraphControl> m_displayControl;
     QPointer<TQMXXYGraphControl> m_printControl;
     QList<QPointer<TQMXXYGraphControl>> m_controls;

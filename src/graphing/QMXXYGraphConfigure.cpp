@@ -3,6 +3,7 @@
 #include "graph/KXGraphTickList.h"
 #include "graphing/GraphLabels.h"
 #include "graphing/GraphManager.h"
+#include "graphing/QMXDataGraph.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
 #include "graphing/QMXXYGraphEditObject.h"
@@ -247,11 +248,19 @@ void TQMXXYGraph::ConfigureControl(TQMXXYGraphControl *control, bool withZoomBut
         control->OnDblClick = nullptr;
         control->SetTitleMargins(0, 0);
     }
-    // The content click opens the data-plot or interaction dialogs, which
-    // this graph does not offer.
+    // A click in a graph with data sets or interactions opens their dialog.
     control->OnContentClick = nullptr;
+    if (HasDataGraph() || HasInteractions()) {
+        QPointer<TQMXXYGraph> self(this);
+        control->OnContentClick = [self](TQMXXYGraphControl *sender, double x, double y) {
+            if (self)
+                self->ContentClick(sender, x, y);
+        };
+    }
     if (GetDrawObjectCount() > 0)
         DrawGivenObjects(control->Manager());
+    if (HasDataGraph())
+        m_dataGraph->ConfigureControl(control);
     control->Changed();
 }
 

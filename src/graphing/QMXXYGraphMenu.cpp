@@ -87,7 +87,8 @@ void TQMXXYGraph::AddZoomButton(TQMXXYGraphControl *control)
 
 void TQMXXYGraph::GraphDblClick(TQMXXYGraphControl *control)
 {
-    if (!InputAttached)
+    // A graph explored through its dialogs opens them with a click instead.
+    if (!InputAttached && !HasDataGraph() && !HasInteractions())
         ShowEnlargedView(control);
 }
 

@@ -1,5 +1,6 @@
 // Reading and writing the "xygraph" element.
 #include "graphing/GraphingKinds.h"
+#include "graphing/QMXDataGraph.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphEditObject.h"
 #include "graphing/QMXXYLabel.h"
@@ -221,8 +222,7 @@ void TQMXXYGraph::ReadXml(const xml::XmlElement &element)
         } else if (isTag(child, "ytick")) {
             AddYTick()->ReadXml(child);
         } else if (isTag(child, "datagraph")) {
-            m_dataGraph = std::make_unique<xml::XmlDocument>();
-            m_dataGraph->setRootCopy(child);
+            DataGraph()->ReadXml(child);
         } else if (isTag(child, "drawobjects")) {
             ReadDrawObjects(child);
         } else {
@@ -275,8 +275,10 @@ void TQMXXYGraph::WriteXml(xml::XmlElement &element)
     writeAll(m_labels, QStringLiteral("label"));
     writeAll(m_regions, QStringLiteral("region"));
     writeAll(m_shapes, QStringLiteral("shape"));
-    if (m_dataGraph && m_dataGraph->documentElement().firstChild())
-        element.appendCopy(m_dataGraph->documentElement());
+    if (HasDataGraph()) {
+        xml::XmlElement child = element.appendElement(QStringLiteral("datagraph"));
+        m_dataGraph->WriteXml(child);
+    }
     writeAll(m_xTicks, QStringLiteral("xtick"));
     writeAll(m_yTicks, QStringLiteral("ytick"));
     if (!m_drawObjects.empty()) {

@@ -8,6 +8,7 @@
 #include "graphing/QMXXYPlotNormal.h"
 #include "graphing/QMXXYPlotParam.h"
 #include "graphing/QMXXYGraphBase.h"
+#include "graphing/QMXXYInteraction.h"
 #include "platform/core/Exception.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
@@ -34,8 +35,10 @@ void TQMXXYPlot::WriteXml(xml::XmlElement &element) const
         element.setAttribute("arrowbegin", QStringLiteral("1"));
     if (ArrowEnd)
         element.setAttribute("arrowend", QStringLiteral("1"));
-    if (m_interaction)
-        element.appendCopy(m_interaction->documentElement());
+    if (m_interaction && !m_interaction->IsEmpty()) {
+        xml::XmlElement child = element.appendElement(QStringLiteral("Interaction"));
+        m_interaction->WriteXml(child);
+    }
 }
 
 void TQMXXYPlot::ReadXml(const xml::XmlElement &element)
@@ -50,16 +53,17 @@ void TQMXXYPlot::ReadXml(const xml::XmlElement &element)
     m_interaction.reset();
     for (const xml::XmlElement &child : element.childElements()) {
         if (child.tagName().compare(QLatin1String("interaction"), Qt::CaseInsensitive) == 0) {
-            m_interaction = std::make_unique<xml::XmlDocument>();
-            m_interaction->setRootCopy(child);
+            EnsureInteraction()->ReadXml(child);
             break;
         }
     }
 }
 
-xml::XmlElement TQMXXYPlot::Interaction() const
+TQMXXYInteraction *TQMXXYPlot::EnsureInteraction()
 {
-    return m_interaction ? m_interaction->documentElement() : xml::XmlElement();
+    if (!m_interaction)
+        m_interaction = std::make_unique<TQMXXYInteraction>(this);
+    return m_interaction.get();
 }
 
 bool TQMXXYPlot::SameValue(double a, double b) { return std::fabs(a - b) <= std::min(std::fabs(a), std::fabs(b)) * 1e-12; }

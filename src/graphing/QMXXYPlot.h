@@ -14,6 +14,7 @@
 
 class TQMXXYPlot;
 class TKXGraphCustomPlot;
+class TQMXXYInteraction;
 
 // A highlighted value of a plot: a vertical line at X = Value (axis 0) or a
 // horizontal line at Y = Value (axis 1), optionally carried over from
@@ -45,9 +46,10 @@ public:
     void WriteXml(xml::XmlElement &element) const override;
     void ReadXml(const xml::XmlElement &element) override;
 
-    // The interaction element the plot was read with, kept as it was so it
-    // is written back; null without one.
-    xml::XmlElement Interaction() const;
+    // What the student may explore on the curve; null without one.
+    TQMXXYInteraction *Interaction() const { return m_interaction.get(); }
+    // Makes the interaction when there is none.
+    TQMXXYInteraction *EnsureInteraction();
 
     virtual void SaveInitialCurve() {}
     // The points of the plot on the vertical line at x (horizontal at y);
@@ -75,7 +77,7 @@ protected:
     void LogIfUnreadable(TQMXExpression &expression) const;
 
 private:
-    std::unique_ptr<xml::XmlDocument> m_interaction;
+    std::unique_ptr<TQMXXYInteraction> m_interaction;
     std::vector<std::unique_ptr<TQMXPlotMarker>> m_markers;
 };
 

@@ -3,7 +3,9 @@
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphScatter.h"
 #include "graphing/QMXXYGraphBase.h"
+#include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
+#include "graphing/QMXXYInteraction.h"
 #include "problem/AttrParsers.h"
 
 #include <cmath>
@@ -220,15 +222,49 @@ void TQMXXYPlotData::MarkPoints(TQMXXYGraphControl *control, const std::vector<T
     }
 }
 
+namespace {
+// The hint with a text appended on a line of its own.
+void appendHint(QString &hint, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (!hint.isEmpty())
+        hint += QStringLiteral("\r\n");
+    hint += text;
+}
+} // namespace
+
 void TQMXXYPlotData::CreateGraphPart(TQMXXYGraphControl *control)
 {
     EvaluatePoints();
-    MakeScatter(control, false);
+    auto *graph = qobject_cast<TQMXXYGraph *>(GetGraph());
+    // While an exploration runs, the curve as it is now is drawn in the
+    // shift colour over the curve as it was, each hint telling its values.
+    const bool shifted = graph && graph->InteractionStarted() && !m_initial.empty();
+    TQMXXYInteraction *interaction = Interaction();
+    if (shifted) {
+        TKXGraphScatter *current = MakeScatter(control, false);
+        const TColor color = MapColor(ShiftColor);
+        current->SetColor(color);
+        current->SetSymbolColor(color);
+        current->SetSymbolBackground(color);
+        TKXGraphScatter *initial = MakeScatter(control, true);
+        if (interaction) {
+            appendHint(current->Hint, interaction->CurrentText);
+            appendHint(initial->Hint, interaction->InitialText);
+        }
+    } else {
+        MakeScatter(control, false);
+    }
     for (int i = 0; i < GetMarkerCount(); ++i) {
         const TQMXPlotMarker &marker = GetMarker(i);
         TQMXXYPlot *source = marker.SourcePlot ? marker.SourcePlot : this;
-        const std::vector<TKXGraphPt> q =
-            marker.Axis == 0 ? source->GetPointsAtX(false, marker.Value) : source->GetPointsAtY(false, marker.Value);
-        MarkPoints(control, q, marker, false);
+        for (bool useInitial : {false, true}) {
+            if (useInitial && !shifted)
+                break;
+            const std::vector<TKXGraphPt> q = marker.Axis == 0 ? source->GetPointsAtX(useInitial, marker.Value)
+                                                               : source->GetPointsAtY(useInitial, marker.Value);
+            MarkPoints(control, q, marker, useInitial);
+        }
     }
 }

@@ -154,6 +154,7 @@ TQMXProblem::TQMXProblem() : TQMXElement(nullptr)
 
 TQMXProblem::~TQMXProblem()
 {
+    CloseToolWindow();
     delete m_messages;
     m_messages = nullptr;
     // The managers go first (the object manager frees every named object),
@@ -462,6 +463,7 @@ TQMXElement *TQMXProblem::Controller() const { return m_controller.get(); }
 
 void TQMXProblem::Clear()
 {
+    CloseToolWindow();
     m_windowManager->Clear();
     m_controller->Clear();
     m_objectManager->Clear();
@@ -667,4 +669,51 @@ TQMXProblemContext *TQMXProblem::ExprContext()
     if (!m_exprContext)
         m_exprContext = std::make_unique<TQMXProblemContext>(this);
     return m_exprContext.get();
+}
+
+// ---- tool windows ----
+
+namespace {
+QHash<QString, TQMXProblem::ToolWindowBinder> &toolWindowKinds()
+{
+    static QHash<QString, TQMXProblem::ToolWindowBinder> kinds;
+    return kinds;
+}
+} // namespace
+
+void TQMXProblem::RegisterToolWindow(const QString &kind, ToolWindowBinder binder)
+{
+    toolWindowKinds().insert(kind, std::move(binder));
+}
+
+QObject *TQMXProblem::ShowToolWindow(const QString &kind, TQMXNamedObject *content, QObject *control, double x,
+                                     double y)
+{
+    const auto binder = toolWindowKinds().constFind(kind);
+    if (binder == toolWindowKinds().cend())
+        return nullptr;
+    if (m_toolWindow && m_toolWindowKind != kind)
+        CloseToolWindow();
+    QObject *window = (*binder)(ToolWindow(), content, control, x, y);
+    if (window != ToolWindow()) {
+        CloseToolWindow();
+        m_toolWindow = window;
+    }
+    m_toolWindowKind = kind;
+    // The window is a widget of the folder that registered the kind: shown
+    // through its slots, so the model needs no widget header.
+    if (window) {
+        QMetaObject::invokeMethod(window, "show", Qt::DirectConnection);
+        QMetaObject::invokeMethod(window, "raise", Qt::DirectConnection);
+    }
+    return window;
+}
+
+void TQMXProblem::CloseToolWindow()
+{
+    // The window's buttons change graphs, never the problem itself, so no
+    // handler of the window runs while it is freed here.
+    delete m_toolWindow.data();
+    m_toolWindow = nullptr;
+    m_toolWindowKind.clear();
 }

@@ -35,6 +35,7 @@ class TQMXSocraticStep;
 class TQMXWindowManager;
 class TQMXController;
 class TQMXStep;
+class TQMXNamedObject;
 class IQMXFeedback;
 class IQMXFrameSink;
 class IQMXConditionEvaluator;
@@ -195,6 +196,31 @@ public:
     // The problem as the expression engine sees it (lookup, references,
     // models); made on first use, lives as long as the problem.
     TQMXProblemContext *ExprContext();
+
+    // ---- tool windows of content (the slider and data-plot dialogs) ----
+    // A tool window kind binds a new or reused window (`reuse`, of its own
+    // kind, or null) to a content object and the control clicked at (x, y)
+    // in graph units, and answers it. The folder of the window registers
+    // the kind at start-up.
+    using ToolWindowBinder = std::function<QObject *(QObject *reuse, TQMXNamedObject *content, QObject *control,
+                                                      double x, double y)>;
+    static void RegisterToolWindow(const QString &kind, ToolWindowBinder binder);
+    // Keeps one modeless tool window per problem: a window of another kind
+    // is freed first, one of the same kind is bound again; then it is shown.
+    // Answers the window, or null for a kind nobody registered.
+    QObject *ShowToolWindow(const QString &kind, TQMXNamedObject *content, QObject *control, double x, double y);
+    QObject *ShowInteractions(TQMXNamedObject *graph, QObject *control, double x, double y)
+    {
+        return ShowToolWindow(QStringLiteral("interactions"), graph, control, x, y);
+    }
+    QObject *ShowDataGrapher(TQMXNamedObject *graph, QObject *control, double x, double y)
+    {
+        return ShowToolWindow(QStringLiteral("datagrapher"), graph, control, x, y);
+    }
+    // The tool window now kept (a widget), or null.
+    QObject *ToolWindow() const { return m_toolWindow.data(); }
+    // Frees the tool window (the problem is cleared or freed).
+    void CloseToolWindow();
 
     // ---- Socratic progress and points (QMXProblemSocratic.cpp) ----
     struct TQMXSocPointInfo {
@@ -406,4 +432,6 @@ private:
     std::unique_ptr<TQMXProblemContext> m_exprContext;
     std::vector<TQMXSocPointInfo> m_socPoints;
     QHash<QString, int> m_socValues; // case-folded name -> value
+    QPointer<QObject> m_toolWindow;
+    QString m_toolWindowKind;
 };
