@@ -424,8 +424,10 @@ void TQuillbrightX::StartStandAloneGrapher()
         if (self)
             self->fireEvent(OnGraphHelp);
     };
-    // Sending the picture away waits for the graph upload; until then the
+    // E-mail posts the picture to EmailGraphURL; with no address set the
     // grapher says the feature is not available.
+    if (auto hook = GraphEmailHook())
+        g->OnEmail = [hook](TfrmSAGrapher *sender, const QImage &picture) { hook(sender, picture); };
     g->setGeometry(rect());
     g->show();
     Grapher = g;
