@@ -195,6 +195,30 @@ TEST_F(HostDrawing, GraphUploadFailuresAreToldAndRaiseNoEvent)
     }
 }
 
+// The stand-alone grapher's E-mail command posts its drawing the same way.
+TEST_F(HostDrawing, StandAloneGrapherEmailsItsDrawing)
+{
+    serveSaved(QString());
+    extraParams << QStringLiteral("StandAloneGrapher=true")
+                << QStringLiteral("EmailGraphURL=") + server.url(QStringLiteral("/graphs/upload"));
+    const QList<QJsonObject> lines =
+        play({QStringLiteral("click btnLine"), QStringLiteral("hover graph 80,300"), QStringLiteral("click graph 80,300"),
+              QStringLiteral("hover graph 300,100"), QStringLiteral("click graph 300,100"),
+              QStringLiteral("click MainMenu1 15,10"), QStringLiteral("choose E-mail")});
+    const QList<QJsonObject> named = hostrunner::events(lines, "OnEmailGraph");
+    ASSERT_EQ(named.size(), 1) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(named[0].value(QStringLiteral("args")).toArray().at(0).toString(), "graph1.gif");
+    int pictures = 0;
+    for (const auto &v : server.log()) {
+        const QJsonObject request = v.toObject();
+        if (request[QStringLiteral("path")].toString() == QLatin1String("/graphs/upload")) {
+            ++pictures;
+            EXPECT_FALSE(QImage::fromData(testsupport::StandInServer::body(request), "GIF").isNull());
+        }
+    }
+    EXPECT_EQ(pictures, 1);
+}
+
 TEST_F(HostDrawing, ArrowStepsAndALabelTypedInPlaceAreGradedAndComeBack)
 {
     acceptSubmits();
