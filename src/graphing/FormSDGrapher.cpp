@@ -64,6 +64,9 @@ TfrmSDGrapher::TfrmSDGrapher(QWidget *parent) : QDialog(parent)
     // Enter is judged before the graph's tool sees it: the selection tool
     // drops its selection on Enter, which must not turn into "done".
     m_graph->installEventFilter(this);
+    // An Enter the graph did not use goes no further (not to the dialog's
+    // default button).
+    m_graph->OnEnterKey = [](TQMXXYGraphControl *) {};
 
     m_palette = new TfrmGraphPalette(frame.Right);
     m_palette->move(0, 0);
