@@ -13,13 +13,25 @@
 // same edit but renders the whole control each time, as a window showing all
 // of it does; its peer is BM_ParseMeasurePaintNested in bench_eq_layout, a
 // fresh reading, layout and paint of the same equation.
+//
+// BM_KeystrokeNestedVsFresh runs the two side by side in one timed loop, so
+// that machine noise falls on both alike: a keystroke with a render of the
+// whole control, then a fresh reading, layout and paint of the equation as
+// it now stands into the same image (cleared first through the painter, as
+// the editor clears its area), then a bare clear of that image: the floor
+// that every render of the whole area pays. Its counters are microseconds per keystroke ("us_keystroke"),
+// per fresh render ("us_fresh") and per clear ("us_clear"), and "ratio" =
+// us_keystroke / us_fresh.
 #include "bench/EqBenchSample.h"
 #include "equation/KXEqEditor.h"
 #include "equation/KXEqRow.h"
+#include "platform/graphics/Canvas.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -115,5 +127,65 @@ void BM_KeystrokeNestedWhole(benchmark::State &state)
     keystrokeNested(state, false);
 }
 BENCHMARK(BM_KeystrokeNestedWhole)->Arg(7)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+void BM_KeystrokeNestedVsFresh(benchmark::State &state)
+{
+    app();
+    TKXEqEditor editor;
+    editor.SetAutoSize(true);
+    const QString plain = eqbench::nestedEquationText(int(state.range(0)));
+    editor.SetText(plain);
+    int depth = -1;
+    auto *row = const_cast<TKXEqRow *>(
+        static_cast<const TKXEqRow *>(eqbench::deepestRow(&editor.EqDocument(), 0, depth)));
+    editor.Model().SetCaret(row, row->GetCaretLength());
+    // The text after the key, read once beforehand: the fresh render reads
+    // the equation the keystroke left.
+    editor.Model().KeyPress(u'7');
+    const QString typedText = editor.GetText();
+    const QSize typedSize = editor.size();
+    editor.Model().KeyDown(Qt::Key_Backspace, Qt::NoModifier);
+    QImage image(typedSize.expandedTo(editor.size()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+
+    using Clock = std::chrono::steady_clock;
+    double keystrokeUs = 0, freshUs = 0, clearUs = 0;
+    bool typed = false;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (typed)
+            editor.Model().KeyDown(Qt::Key_Backspace, Qt::NoModifier);
+        else
+            editor.Model().KeyPress(u'7');
+        typed = !typed;
+        editor.render(&image);
+        const auto t1 = Clock::now();
+        {
+            TKXEqDocument doc;
+            doc.Editable = true;
+            doc.SetColorize(true);
+            doc.SetText(typed ? typedText : plain);
+            doc.UpdateLayout();
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), Qt::white);
+            PainterCanvas canvas(painter);
+            canvas.setOrigin(QPoint(editor.BevelWidth(), editor.BevelWidth()));
+            doc.Paint(canvas);
+        }
+        const auto t2 = Clock::now();
+        QPainter(&image).fillRect(image.rect(), Qt::white);
+        const auto t3 = Clock::now();
+        keystrokeUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        freshUs += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        clearUs += std::chrono::duration<double, std::micro>(t3 - t2).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["us_keystroke"] = keystrokeUs / n;
+    state.counters["us_fresh"] = freshUs / n;
+    state.counters["us_clear"] = clearUs / n;
+    state.counters["ratio"] = keystrokeUs / freshUs;
+    state.counters["nodes"] = countNodes(&editor.EqDocument());
+}
+BENCHMARK(BM_KeystrokeNestedVsFresh)->Arg(7)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 
@@ -287,22 +288,25 @@ void TKXEqEditor::resizeEvent(QResizeEvent *e)
     }
 }
 
-void TKXEqEditor::paintEvent(QPaintEvent *)
+void TKXEqEditor::paintEvent(QPaintEvent *e)
 {
     QPainter painter(this);
     const QRect r = rect();
     painter.fillRect(r, isEnabled() && !m_readOnly ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
-    // The sunken bevel: dark above and left, light below and right.
+    // The sunken bevel: dark above and left, light below and right. Its
+    // lines are filled as one-pixel rectangles, which the clip cuts to the
+    // part being painted before any pixel is visited.
     for (int i = 0; i < m_bevelWidth; ++i) {
         const QRect b = r.adjusted(i, i, -i - 1, -i - 1);
-        painter.setPen(palette().color(i == 0 ? QPalette::Mid : QPalette::Dark));
-        painter.drawLine(b.topLeft(), b.topRight());
-        painter.drawLine(b.topLeft(), b.bottomLeft());
-        painter.setPen(palette().color(i == 0 ? QPalette::Light : QPalette::Midlight));
-        painter.drawLine(b.bottomLeft(), b.bottomRight());
-        painter.drawLine(b.topRight(), b.bottomRight());
+        const QColor dark = palette().color(i == 0 ? QPalette::Mid : QPalette::Dark);
+        const QColor light = palette().color(i == 0 ? QPalette::Light : QPalette::Midlight);
+        painter.fillRect(QRect(b.topLeft(), b.topRight()), dark);
+        painter.fillRect(QRect(b.topLeft(), b.bottomLeft()), dark);
+        painter.fillRect(QRect(b.bottomLeft(), b.bottomRight()), light);
+        painter.fillRect(QRect(b.topRight(), b.bottomRight()), light);
     }
-    painter.setClipRect(r.adjusted(m_bevelWidth, m_bevelWidth, -m_bevelWidth, -m_bevelWidth));
+    const QRect inner = r.adjusted(m_bevelWidth, m_bevelWidth, -m_bevelWidth, -m_bevelWidth);
+    painter.setClipRect(inner);
     try {
         TKXEqDocument &doc = EqDocument();
         PainterCanvas canvas(painter);
@@ -310,6 +314,9 @@ void TKXEqEditor::paintEvent(QPaintEvent *)
         canvas.setOrigin(docOrigin());
         canvas.setBrush(Brush{Colors::clWhite, BrushStyle::Clear});
         canvas.pen().color = m_font.color;
+        // Only the nodes that reach into the part being painted are drawn:
+        // a scrolled view of a large equation costs what it shows.
+        canvas.setVisibleRect(e->rect() & inner);
         doc.Paint(canvas);
         const bool active = hasFocus() && isEnabled() && !m_readOnly;
         if (active && m_model.HasSelection()) {

@@ -370,7 +370,15 @@ void TKXEqList::PaintLaidOut(Canvas &canvas)
 
 void TKXEqList::PaintChildren(Canvas &canvas)
 {
+    // Children wholly outside the shown part of the canvas are skipped, so
+    // painting a window onto a large equation costs what the window shows.
+    // Marks may stand a little outside their node's box (italic overhangs,
+    // the hooks of brackets): the box is widened by the font's size first.
+    const int margin = std::max(8, canvas.font().pixelSize());
     for (TKXEqNode *child : m_children) {
+        if (!canvas.isVisible(QRect(child->GetLeft(), child->GetTop(), child->GetWidth(), child->GetHeight())
+                                  .adjusted(-margin, -margin, margin, margin)))
+            continue;
         const QPoint saved = canvas.origin();
         canvas.translate(child->GetLeft(), child->GetTop());
         try {
