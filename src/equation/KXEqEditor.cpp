@@ -305,8 +305,11 @@ void TKXEqEditor::paintEvent(QPaintEvent *e)
         painter.fillRect(QRect(b.bottomLeft(), b.bottomRight()), light);
         painter.fillRect(QRect(b.topRight(), b.bottomRight()), light);
     }
+    // The equation is clipped to the inside of the bevel and to the part
+    // being painted: only the nodes that reach into it are drawn, so a
+    // scrolled view of a large equation costs what it shows.
     const QRect inner = r.adjusted(m_bevelWidth, m_bevelWidth, -m_bevelWidth, -m_bevelWidth);
-    painter.setClipRect(inner);
+    painter.setClipRect(inner & e->rect());
     try {
         TKXEqDocument &doc = EqDocument();
         PainterCanvas canvas(painter);
@@ -314,9 +317,6 @@ void TKXEqEditor::paintEvent(QPaintEvent *e)
         canvas.setOrigin(docOrigin());
         canvas.setBrush(Brush{Colors::clWhite, BrushStyle::Clear});
         canvas.pen().color = m_font.color;
-        // Only the nodes that reach into the part being painted are drawn:
-        // a scrolled view of a large equation costs what it shows.
-        canvas.setVisibleRect(e->rect() & inner);
         doc.Paint(canvas);
         const bool active = hasFocus() && isEnabled() && !m_readOnly;
         if (active && m_model.HasSelection()) {

@@ -3,6 +3,8 @@
 #include "equation/KXEqDocument.h"
 #include "equation/KXEqRow.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -64,6 +66,41 @@ struct PaintScope
     PaintScope(const PaintScope &) = delete;
     PaintScope &operator=(const PaintScope &) = delete;
 };
+
+// The part of the device a paint can change, in the coordinates the canvas
+// draws in (its origin applied): the bounds of the painter's clip. Unset
+// when the canvas draws through no painter or the painter is not clipped.
+std::optional<QRect> g_paintShown;
+
+// Sets the shown part for one paint and puts the outer one back after it.
+struct ShownScope
+{
+    explicit ShownScope(Canvas &canvas) : m_saved(g_paintShown)
+    {
+        g_paintShown.reset();
+        if (auto *painterCanvas = dynamic_cast<PainterCanvas *>(&canvas)) {
+            QPainter &painter = painterCanvas->painter();
+            if (painter.hasClipping())
+                g_paintShown = painter.clipBoundingRect().toAlignedRect();
+        }
+    }
+    ~ShownScope() { g_paintShown = m_saved; }
+    ShownScope(const ShownScope &) = delete;
+    ShownScope &operator=(const ShownScope &) = delete;
+    std::optional<QRect> m_saved;
+};
+
+// False when the box (in the canvas's logical coordinates), widened by
+// `margin`, lies wholly outside the shown part of the device.
+bool mayShow(const Canvas &canvas, QRect box, int margin)
+{
+    if (!g_paintShown)
+        return true;
+    box.adjust(-margin, -margin, margin, margin);
+    if (const int mirror = canvas.mirrorWidth(); mirror > 0)
+        box = QRect(QPoint(mirror - 1 - box.right(), box.top()), QPoint(mirror - 1 - box.left(), box.bottom()));
+    return box.translated(canvas.origin()).intersects(*g_paintShown);
+}
 } // namespace
 
 int EqRound(double v)
@@ -275,6 +312,7 @@ void TKXEqNode::Paint(Canvas &canvas)
 {
     UpdateLayout();
     const PaintScope painting;
+    const ShownScope shown(canvas);
     PaintLaidOut(canvas);
 }
 
@@ -370,14 +408,14 @@ void TKXEqList::PaintLaidOut(Canvas &canvas)
 
 void TKXEqList::PaintChildren(Canvas &canvas)
 {
-    // Children wholly outside the shown part of the canvas are skipped, so
-    // painting a window onto a large equation costs what the window shows.
-    // Marks may stand a little outside their node's box (italic overhangs,
-    // the hooks of brackets): the box is widened by the font's size first.
+    // Children wholly outside the part of the device the painter may change
+    // are skipped, so painting a window onto a large equation costs what
+    // the window shows. Marks may stand a little outside their node's box
+    // (italic overhangs, the hooks of brackets): the box is widened by the
+    // font's size first.
     const int margin = std::max(8, canvas.font().pixelSize());
     for (TKXEqNode *child : m_children) {
-        if (!canvas.isVisible(QRect(child->GetLeft(), child->GetTop(), child->GetWidth(), child->GetHeight())
-                                  .adjusted(-margin, -margin, margin, margin)))
+        if (!mayShow(canvas, QRect(child->GetLeft(), child->GetTop(), child->GetWidth(), child->GetHeight()), margin))
             continue;
         const QPoint saved = canvas.origin();
         canvas.translate(child->GetLeft(), child->GetTop());

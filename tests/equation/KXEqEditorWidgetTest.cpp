@@ -6,6 +6,7 @@
 #include "platform/graphics/TextMetrics.h"
 #include "platform/ui/UiService.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -240,4 +241,79 @@ TEST(EqResponseHint, ParsesEachResponseOnceAndReportsErrorsOnce)
     EXPECT_EQ(ui.requests()[0].kind, MsgKind::Error);
     EXPECT_FALSE(hint.ResponseLabel()->EqError());
     EXPECT_EQ(hint.ResponseLabel()->GetText(), QStringLiteral("!ERROR"));
+}
+
+namespace {
+
+// Scripts, fractions nested a few deep, a root, brackets, bold, entities
+// and italic letters: marks of every kind, some standing a little outside
+// their boxes.
+QString paintSampleText()
+{
+    QString nested = QStringLiteral("x");
+    for (int i = 0; i < 5; ++i)
+        nested = QStringLiteral("a+@DIV{") + nested + QStringLiteral(";b+1}");
+    return QStringLiteral("f@Sup{2}+(@DIV{a+1;b@Sub{i}})-@RT{y;3}&times;@b{z}&alpha;@SupSub{k;n;0}=") + nested;
+}
+
+// The tiles of `area`, at sizes that do not divide it evenly.
+QList<QRect> tilesOf(const QRect &area, const QSize &tile)
+{
+    QList<QRect> out;
+    for (int y = area.top(); y <= area.bottom(); y += tile.height())
+        for (int x = area.left(); x <= area.right(); x += tile.width())
+            out << (QRect(QPoint(x, y), tile) & area);
+    return out;
+}
+
+} // namespace
+
+// Painting skips the nodes wholly outside the painter's clip: each clipped
+// part must still come out exactly as the whole picture shows it, also in
+// the mirrored mapping of right-to-left grids.
+TEST(EqPaintPart, EveryClippedPartMatchesTheWholePicture)
+{
+    TKXEqDocument doc;
+    doc.SetText(paintSampleText());
+    doc.UpdateLayout();
+    const QSize size(doc.GetWidth() + 20, doc.GetHeight() + 20);
+    for (int mirror : {0, size.width()}) {
+        const auto paint = [&](QImage &image, const QRect *clip) {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            if (clip)
+                painter.setClipRect(*clip);
+            PainterCanvas canvas(painter);
+            canvas.setMirrorWidth(mirror);
+            canvas.setOrigin(QPoint(mirror ? 0 : 10, 10));
+            doc.Paint(canvas);
+        };
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        paint(whole, nullptr);
+        QImage part(size, QImage::Format_ARGB32_Premultiplied);
+        for (const QRect &tile : tilesOf(QRect(QPoint(), size), QSize(53, 29))) {
+            paint(part, &tile);
+            ASSERT_EQ(part.copy(tile), whole.copy(tile)) << "mirror " << mirror << " tile " << tile.x() << "," << tile.y();
+        }
+    }
+}
+
+// A window onto the editor (as a scrolled page shows it) is painted as the
+// same part of the whole control; typing keeps it so.
+TEST(EqEditorWidget, AWindowOntoTheControlShowsWhatTheWholeControlShows)
+{
+    TKXEqEditor editor;
+    editor.SetAutoSize(true);
+    editor.SetText(paintSampleText());
+    for (int step = 0; step < 2; ++step) {
+        QImage whole(editor.size(), QImage::Format_ARGB32_Premultiplied);
+        editor.render(&whole);
+        for (const QRect &window : tilesOf(editor.rect(), QSize(97, 41))) {
+            QImage shown(window.size(), QImage::Format_ARGB32_Premultiplied);
+            shown.fill(Qt::red);
+            editor.render(&shown, QPoint(), QRegion(window));
+            ASSERT_EQ(shown, whole.copy(window)) << "step " << step << " window " << window.x() << "," << window.y();
+        }
+        editor.Model().KeyPress(u'7');
+    }
 }

@@ -183,17 +183,6 @@ void PainterCanvas::doLine(QPoint from, QPoint to)
     }
     const double t = double(steps - 1) / steps;
     const QPoint last(from.x() + int(std::lround(dx * t)), from.y() + int(std::lround(dy * t)));
-    // On a raster device a solid level or upright line is the row or column
-    // of pixels it covers: filled as a rectangle, it is clipped before any
-    // pixel is visited, where the line drawer would walk all of it.
-    if ((dx == 0 || dy == 0) && pen().style == PenStyle::Solid) {
-        const QPaintEngine *engine = painter().paintEngine();
-        if (engine && engine->type() == QPaintEngine::Raster && painter().transform().type() <= QTransform::TxTranslate
-            && !painter().testRenderHint(QPainter::Antialiasing)) {
-            painter().fillRect(QRect(from, last).normalized(), Colors::toQColor(pen().color));
-            return;
-        }
-    }
     painter().drawLine(from, last);
 }
 

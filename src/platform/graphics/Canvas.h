@@ -21,7 +21,6 @@
 #include <QString>
 #include <QVector>
 #include <memory>
-#include <optional>
 
 class QPainter;
 class QPaintDevice;
@@ -72,15 +71,6 @@ public:
     int mirrorWidth() const { return m_mirrorWidth; }
     void setMirrorWidth(int width) { m_mirrorWidth = std::max(0, width); }
 
-    // The part of the device that is shown, in device pixels: drawing
-    // routines may skip what lies wholly outside it, as a scrolled view or a
-    // band of a large picture shows only part of a drawing. Unset (the
-    // default), all of the device is shown.
-    void setVisibleRect(const QRect &device) { m_visible = device; }
-    void clearVisibleRect() { m_visible.reset(); }
-    // False when the logical rectangle lies wholly outside the visible part.
-    bool isVisible(const QRect &logical) const { return !m_visible || toDevice(logical).intersects(*m_visible); }
-
     QPoint penPos() const { return m_penPos; }
     void moveTo(int x, int y) { m_penPos = QPoint(x, y); }
     // A line from the current position to (x, y), without its end pixel.
@@ -123,7 +113,6 @@ private:
     QPoint m_origin;
     QPoint m_penPos;
     int m_mirrorWidth = 0;
-    std::optional<QRect> m_visible;
 };
 
 // Saves pen, brush, font and origin and puts them back at the end of the
