@@ -10,18 +10,8 @@
 namespace {
 
 using hostrunner::dump;
+using hostrunner::props;
 using hostrunner::runHost;
-
-// The values printed by "prop TARGET NAME", in order.
-QStringList props(const QList<QJsonObject> &lines, const char *target, const char *name)
-{
-    QStringList found;
-    for (const QJsonObject &o : lines)
-        if (o.value(QStringLiteral("prop")).toString() == QLatin1String(target) &&
-            o.value(QStringLiteral("name")).toString() == QLatin1String(name))
-            found << o.value(QStringLiteral("value")).toString();
-    return found;
-}
 
 // Each step of the fixtures is an opening line, two charts and an answer:
 // at 640x480 the answer lies below the view, at 1024x768 in it.
@@ -59,19 +49,20 @@ TEST(HostOpeningLines, FirstLinesStayInSightAndTypingBringsTheAnswerIn)
         const QStringList scrollTop = props(lines, "FramePanel_main", "scrollTop");
         const QString readingTop = props(lines, "FramePanel_main", "readingTop").value(0);
         ASSERT_EQ(scrollTop.size(), 2) << log;
-        EXPECT_EQ(scrollTop[0], QStringLiteral("0")) << "the question's first line is hidden at load\n" << log;
+        EXPECT_EQ(scrollTop[0].toInt(), 0) << "the question's first line is hidden at load\n" << log;
 
         const QString shareWhole = QStringLiteral("0,0,") + props(lines, "share", "size").value(0);
         const QStringList shareShown = props(lines, "share", "shownRect");
         ASSERT_EQ(shareShown.size(), 2) << log;
         EXPECT_EQ(shareShown[0] == shareWhole, c.answerInSightAtLoad) << log;
-        EXPECT_EQ(shareShown[1], shareWhole) << "typed into an answer out of sight\n" << log;
+        EXPECT_EQ(shareShown[1].toStdString(), shareWhole.toStdString()) << "typed into an answer out of sight\n" << log;
 
         // The next step opens at its own first line, which an automatic
         // scroll to its answer does not push out of the view.
         EXPECT_GT(readingTop.toInt(), 0) << log;
         EXPECT_LE(scrollTop[1].toInt(), readingTop.toInt()) << "the step's opening line is hidden\n" << log;
-        EXPECT_EQ(props(lines, "cut", "shownRect").value(0), QStringLiteral("0,0,") + props(lines, "cut", "size").value(0))
+        EXPECT_EQ(props(lines, "cut", "shownRect").value(0).toStdString(),
+                  (QStringLiteral("0,0,") + props(lines, "cut", "size").value(0)).toStdString())
             << log;
     }
 }
