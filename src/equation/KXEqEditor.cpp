@@ -293,17 +293,15 @@ void TKXEqEditor::paintEvent(QPaintEvent *e)
     QPainter painter(this);
     const QRect r = rect();
     painter.fillRect(r, isEnabled() && !m_readOnly ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
-    // The sunken bevel: dark above and left, light below and right. Its
-    // lines are filled as one-pixel rectangles, which the clip cuts to the
-    // part being painted before any pixel is visited.
+    // The sunken bevel: dark above and left, light below and right.
     for (int i = 0; i < m_bevelWidth; ++i) {
         const QRect b = r.adjusted(i, i, -i - 1, -i - 1);
-        const QColor dark = palette().color(i == 0 ? QPalette::Mid : QPalette::Dark);
-        const QColor light = palette().color(i == 0 ? QPalette::Light : QPalette::Midlight);
-        painter.fillRect(QRect(b.topLeft(), b.topRight()), dark);
-        painter.fillRect(QRect(b.topLeft(), b.bottomLeft()), dark);
-        painter.fillRect(QRect(b.bottomLeft(), b.bottomRight()), light);
-        painter.fillRect(QRect(b.topRight(), b.bottomRight()), light);
+        painter.setPen(palette().color(i == 0 ? QPalette::Mid : QPalette::Dark));
+        painter.drawLine(b.topLeft(), b.topRight());
+        painter.drawLine(b.topLeft(), b.bottomLeft());
+        painter.setPen(palette().color(i == 0 ? QPalette::Light : QPalette::Midlight));
+        painter.drawLine(b.bottomLeft(), b.bottomRight());
+        painter.drawLine(b.topRight(), b.bottomRight());
     }
     // The equation is clipped to the inside of the bevel and to the part
     // being painted: only the nodes that reach into it are drawn, so a
