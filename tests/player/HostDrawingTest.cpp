@@ -46,6 +46,16 @@ QStringList drawLine(int x1, int y1, int x2, int y2)
             QStringLiteral("hover market %1,%2").arg(x2).arg(y2), QStringLiteral("click market %1,%2").arg(x2).arg(y2)};
 }
 
+// The line P = 2Q, right of the old supply curve, checked on both tries:
+// the second locks it.
+QStringList wrongLineTwice()
+{
+    QStringList script = drawLine(41, 290, 172, 185);
+    script << QStringLiteral("key Enter") << QStringLiteral("click btnDone") << QStringLiteral("focus market")
+           << QStringLiteral("key Enter");
+    return script;
+}
+
 class HostDrawing : public hostrunner::CoursePageTest
 {
 protected:
@@ -91,10 +101,7 @@ TEST_F(HostDrawing, WrongSideTwiceFreezesTheDrawing)
 {
     acceptSubmits();
     serveSaved(QString());
-    // P = 2Q lies right of the old supply curve.
-    QStringList script = drawLine(41, 290, 172, 185);
-    script << QStringLiteral("key Enter") << QStringLiteral("click btnDone") << QStringLiteral("focus market")
-           << QStringLiteral("key Enter");
+    QStringList script = wrongLineTwice();
     // After the last try another line cannot be drawn.
     script << drawLine(41, 212, 172, 107) << QStringLiteral("get ReviewData");
     const QList<QJsonObject> lines = play(script);
@@ -248,10 +255,8 @@ TEST_F(HostDrawing, LockedAnswerShowsTheCorrectGraphBesideTheStudentsOnHover)
 {
     acceptSubmits();
     serveSaved(QString());
-    QStringList script = drawLine(41, 290, 172, 185);
-    script << QStringLiteral("key Enter") << QStringLiteral("click btnDone") << QStringLiteral("focus market")
-           << QStringLiteral("key Enter") << QStringLiteral("hover market") << QStringLiteral("prop frmGraphPalette visible")
-           << QStringLiteral("hover G1") << QStringLiteral("prop frmSDGrapherHint visible")
+    QStringList script = wrongLineTwice();
+    script << QStringLiteral("hover market") << QStringLiteral("prop frmGraphPalette visible") << QStringLiteral("hover G1") << QStringLiteral("prop frmSDGrapherHint visible")
            << QStringLiteral("prop HintCorrectGraph drawing") << QStringLiteral("prop HintStudentGraph drawing")
            << QStringLiteral("text lblStatic1") << QStringLiteral("text lblStatic2")
            << QStringLiteral("prop lblStatic1 font") << QStringLiteral("hover market")
