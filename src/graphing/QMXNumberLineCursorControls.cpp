@@ -10,7 +10,6 @@
 #include "graphing/QMXPointAnswerLabel.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
-#include "problem/ViewTextFont.h"
 
 #include <QLayout>
 #include <cmath>

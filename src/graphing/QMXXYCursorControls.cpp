@@ -11,9 +11,7 @@
 #include "graphing/QMXPointAnswerLabel.h"
 #include "graphing/QMXPointAnswerGraph.h"
 #include "graphing/QMXXYEdit.h"
-#include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
-#include "problem/ViewTextFont.h"
 
 // ---- the answer box ----
 
