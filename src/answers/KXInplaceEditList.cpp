@@ -58,6 +58,11 @@ TPopupListbox *TKXInplaceEditList::PickList()
         m_pickList = new TPopupListbox(this);
         m_pickList->SetItemHeight(kMinItemHeight);
         m_pickList->OnTabKey = [this](int key, Qt::KeyboardModifiers modifiers) {
+            // Tab keeps the item the student picked in the list (by typing or
+            // the arrows) before the grid moves on: leaving the cell would
+            // otherwise close the list refusing it, and the choice on screen
+            // would be lost without a word.
+            KXGridGuarded("pick list key", [&] { CloseList(true); });
             if (TKXCustomGrid *grid = Grid())
                 KXGridGuarded("pick list key", [&] { grid->KeyDown(key, modifiers); });
         };
@@ -134,6 +139,7 @@ void TKXInplaceEditList::DropList()
     int listHeight = list->height();
     if (list == m_pickList) {
         LoadPickList();
+        list->ClearSearch();
         list->setFont(font());
         QPalette pal = list->palette();
         pal.setColor(QPalette::Base, palette().color(QPalette::Base));

@@ -19,6 +19,8 @@ public:
     int ItemHeight() const { return m_itemHeight; }
     void SetItemHeight(int value);
     const QString &SearchText() const { return m_searchText; }
+    // A list dropped anew starts a new search, however soon it is typed into.
+    void ClearSearch() { m_searchText.clear(); }
     // Milliseconds from an arbitrary start; a monotonic clock by default.
     std::function<qint64()> Clock;
 

@@ -1,4 +1,5 @@
-// The journal-entry example played from the host program: a typed minus is
+// The journal-entry example played from the host program: accounts typed
+// into the dropped list and kept by Tab, a typed minus is
 // kept as a hyphen in the saved work, a
 // non-number brings the editor back to its cell, and "Save Table..." from
 // the grid's menu writes the table as comma-separated values.
@@ -73,6 +74,20 @@ TEST(HostAccounting, TabWalksEveryInputCell)
               QStringLiteral("key Tab"), QStringLiteral("type 3"), QStringLiteral("get ReviewData")});
     EXPECT_EQ(failures(lines), 0);
     EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=-1", "1,1=1", "2,0=0", "2,2=3"}))
+        << hostrunner::dump(lines).toStdString();
+}
+
+// A keyboard student picks both accounts by typing into the dropped list and
+// goes on with Tab: each choice is kept, and the second list searches afresh
+// though it is typed into at once (the first search does not run on into it).
+TEST(HostAccounting, AccountsTypedIntoTheListAreKeptByTab)
+{
+    const QList<QJsonObject> lines = play({QStringLiteral("focus"), QStringLiteral("key Down"), QStringLiteral("type Cash"),
+                                           QStringLiteral("key Tab"), QStringLiteral("type 7"), QStringLiteral("key Tab"),
+                                           QStringLiteral("type Sales"), QStringLiteral("key Tab"), QStringLiteral("type 7"),
+                                           QStringLiteral("get ReviewData")});
+    EXPECT_EQ(failures(lines), 0);
+    EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=1", "1,1=7", "2,0=2", "2,2=7"}))
         << hostrunner::dump(lines).toStdString();
 }
 
