@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QListWidget>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
 #include <QVariant>
 
 namespace hostwidgets {
@@ -65,12 +68,32 @@ bool select(QWidget *target, const QString &item, QString &error)
     return false;
 }
 
+namespace {
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
 bool property(QWidget *target, const QString &name, QString &value)
 {
+    // What a student sees of the widget: the part its parents do not clip
+    // (a control scrolled out of its view shows nothing).
+    if (name == QLatin1String("shownRect")) {
+        value = rectText(target->isVisible() ? target->visibleRegion().boundingRect() : QRect());
+        return true;
+    }
     const QVariant v = target->property(name.toLatin1().constData());
     if (!v.isValid())
         return false;
-    value = v.toString();
+    switch (v.typeId()) {
+    case QMetaType::QRect: value = rectText(v.toRect()); break;
+    case QMetaType::QPoint: value = QStringLiteral("%1,%2").arg(v.toPoint().x()).arg(v.toPoint().y()); break;
+    case QMetaType::QSize: value = QStringLiteral("%1,%2").arg(v.toSize().width()).arg(v.toSize().height()); break;
+    default: value = v.toString();
+    }
     return true;
 }
 

@@ -18,7 +18,6 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 namespace {
 
@@ -117,15 +116,16 @@ void TQMXEqEditorField::resizeEvent(QResizeEvent *e)
 void TQMXEqEditorField::focusInEvent(QFocusEvent *e)
 {
     TQMXEqEditor::focusInEvent(e);
-    // Keep the focused answer in sight inside a scrolled frame.
+    // Keep the focused answer in sight inside a scrolled frame. When the
+    // player moved the focus by itself (a problem or step shown, a popup
+    // closed) the opening lines of what was shown stay in view; the student's
+    // Tab, Enter or click brings the field in whole.
+    const Qt::FocusReason r = e->reason();
+    const bool student = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+                         r == Qt::ShortcutFocusReason;
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
         if (auto *view = qobject_cast<rv::RichView *>(w)) {
-            const QPoint at = mapTo(view->viewport(), QPoint(0, 0));
-            QScrollBar *bar = view->verticalScrollBar();
-            if (at.y() < 0)
-                bar->setValue(bar->value() + at.y());
-            else if (at.y() + height() > view->viewport()->height())
-                bar->setValue(bar->value() + at.y() + height() - view->viewport()->height());
+            view->revealControl(this, !student);
             break;
         }
 }

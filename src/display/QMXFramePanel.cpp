@@ -46,7 +46,10 @@ int TQMXFramePanel::AppendContent(const QString &richTextXml, int lineMode)
         return m_view->itemCount();
     const int start = TQMXStepContent::AppendStepContent(*m_problem, m_view, richTextXml, true, lineMode);
     LastContentStart = start;
+    // While a problem is displayed whole the reading start stays at the top
+    // of the frame; a step shown later is what the student reads next.
     if (!m_problem->Displaying) {
+        m_view->setReadingStart(start);
         emit contentResized();
         if (!m_problem->Modes.TestItem)
             m_view->scrollToItem(start);
@@ -95,6 +98,15 @@ void TQMXFramePanel::HideScrollBar()
 {
     m_view->document().options.vScrollVisible = false;
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+int TQMXFramePanel::ScrollTop() const { return m_view->verticalScrollBar()->value(); }
+
+int TQMXFramePanel::ReadingTop() const
+{
+    if (m_view->isStale())
+        return -1;
+    return int(rv::itemTop(m_view->formatted(), m_view->readingStart()));
 }
 
 void TQMXFramePanel::SetBorderColor(const QColor &color)

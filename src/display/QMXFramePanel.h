@@ -14,6 +14,10 @@ class RichView;
 class TQMXFramePanel : public QFrame
 {
     Q_OBJECT
+    // How far the view is scrolled down, and the scroll position that puts
+    // the line opening the newest content at the top (-1 before a format).
+    Q_PROPERTY(int scrollTop READ ScrollTop)
+    Q_PROPERTY(int readingTop READ ReadingTop)
 public:
     explicit TQMXFramePanel(QWidget *owner);
     ~TQMXFramePanel() override;
@@ -39,6 +43,8 @@ public:
     // overflows, hides it otherwise (1-pixel step).
     void UpdateScrollBar(bool reformat);
     void HideScrollBar();
+    int ScrollTop() const;
+    int ReadingTop() const;
 
     QColor BorderColor = QColor(192, 192, 192);
     int BorderWidth = 1;

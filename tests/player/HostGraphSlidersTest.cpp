@@ -9,22 +9,12 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+using hostrunner::props;
 using hostrunner::runHost;
 
 namespace {
 
 const QString kExamples = QStringLiteral(QB_SOURCE_DIR "/../examples/problems/");
-
-// The value of every "prop TARGET NAME" line, in order.
-QStringList props(const QList<QJsonObject> &lines, const char *target, const char *name)
-{
-    QStringList found;
-    for (const QJsonObject &o : lines)
-        if (o.value(QStringLiteral("prop")).toString() == QLatin1String(target) &&
-            o.value(QStringLiteral("name")).toString() == QLatin1String(name))
-            found << o.value(QStringLiteral("value")).toString();
-    return found;
-}
 
 int failures(const QList<QJsonObject> &lines)
 {

@@ -83,6 +83,17 @@ inline QStringList values(const QList<QJsonObject> &lines, const char *verb, con
     return found;
 }
 
+// The value of every "prop TARGET NAME" line, in order.
+inline QStringList props(const QList<QJsonObject> &lines, const char *target, const char *name)
+{
+    QStringList found;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("prop")).toString() == QLatin1String(target) &&
+            o.value(QStringLiteral("name")).toString() == QLatin1String(name))
+            found << o.value(QStringLiteral("value")).toString();
+    return found;
+}
+
 // The value of every "get NAME" line, in order.
 inline QStringList gets(const QList<QJsonObject> &lines, const char *name) { return values(lines, "get", name); }
 

@@ -250,3 +250,89 @@ TEST(View, OtherDocumentsChangesLeaveAViewFormatted)
     problem.data().remove(1);
     EXPECT_TRUE(problem.isStale()) << "removing the table is a change too";
 }
+
+namespace {
+// Sixty one-line paragraphs with a line edit in its own paragraph before
+// paragraph `at`, shown 300 x 200.
+QLineEdit *longDocumentWithField(RichView &view, int at)
+{
+    QLineEdit *edit = nullptr;
+    for (int i = 0; i < 60; ++i) {
+        if (i == at) {
+            edit = new QLineEdit;
+            edit->resize(80, 24);
+            rvtest::addControl(view.data(), edit, true);
+        }
+        rvtest::addText(view.data(), QStringLiteral("Paragraph %1").arg(i));
+    }
+    showView(view, 300, 200);
+    return edit;
+}
+
+bool wholeInView(const RichView &view, const QWidget *w)
+{
+    return view.viewport()->rect().contains(QRect(w->mapTo(view.viewport(), QPoint(0, 0)), w->size()));
+}
+
+} // namespace
+
+// Revealing a control scrolls the least that shows it whole. A reveal that
+// keeps the reading start stops where the start's line reaches the top,
+// even when the control then stays below the view.
+TEST(View, RevealControlScrollsTheLeastAndKeepsTheReadingStart)
+{
+    enum Ends { Still, AtBottomEdge, AtTopEdge, AtReadingStart };
+    struct Case {
+        const char *name;
+        int fieldAt, readingStart, scrolledTo;
+        bool keepStart;
+        Ends ends;
+    };
+    // Paragraphs before fieldAt keep their item number.
+    const Case cases[] = {
+        {"fits with the start", 14, 6, 0, true, AtBottomEdge},
+        {"too far below the start", 45, 6, 0, true, AtReadingStart},
+        {"the student's own move", 45, 6, 0, false, AtBottomEdge},
+        {"above the view", 10, 0, 9999, true, AtTopEdge},
+        {"already in view", 3, 0, 0, true, Still},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RichView view;
+        QLineEdit *edit = longDocumentWithField(view, c.fieldAt);
+        view.setReadingStart(c.readingStart);
+        QScrollBar *bar = view.verticalScrollBar();
+        bar->setValue(c.scrolledTo);
+        const int before = bar->value();
+        view.revealControl(edit, c.keepStart);
+        const int top = edit->mapTo(view.viewport(), QPoint(0, 0)).y();
+        switch (c.ends) {
+        case Still: EXPECT_EQ(bar->value(), before); break;
+        case AtBottomEdge: EXPECT_EQ(top + edit->height(), view.viewport()->height()); break;
+        case AtTopEdge: EXPECT_EQ(top, 0); break;
+        case AtReadingStart:
+            EXPECT_EQ(bar->value(), int(itemTop(view.formatted(), c.readingStart)));
+            EXPECT_FALSE(wholeInView(view, edit));
+            break;
+        }
+        if (c.ends != AtReadingStart) {
+            EXPECT_TRUE(wholeInView(view, edit));
+        }
+        // Never further down than the reading start, unless the view was there already.
+        if (c.keepStart) {
+            EXPECT_LE(bar->value(), std::max(before, int(itemTop(view.formatted(), c.readingStart))));
+        }
+    }
+}
+
+// A key typed into a hosted control that is out of sight brings it in.
+TEST(View, TypingIntoAControlOutOfSightRevealsIt)
+{
+    RichView view;
+    QLineEdit *edit = longDocumentWithField(view, 45);
+    edit->setFocus();
+    ASSERT_FALSE(wholeInView(view, edit));
+    QTest::keyClick(edit, Qt::Key_4);
+    EXPECT_TRUE(wholeInView(view, edit));
+    EXPECT_EQ(edit->text(), QStringLiteral("4"));
+}

@@ -73,6 +73,7 @@ void RichView::deleteItemsFrom(int index)
         }
     }
     doc_.data().remove(index);
+    readingStart_ = std::min(readingStart_, index);
     viewport()->update();
 }
 
@@ -188,6 +189,28 @@ void RichView::scrollToItem(int itemNo)
     if (top < 0)
         return;
     verticalScrollBar()->setValue(int(top));
+}
+
+void RichView::revealControl(QWidget *control, bool keepReadingStart)
+{
+    if (!control || !viewport()->isAncestorOf(control))
+        return;
+    if (isStale())
+        format();
+    QScrollBar *bar = verticalScrollBar();
+    const int top = control->mapTo(viewport(), QPoint(0, 0)).y();
+    const int overhang = top + control->height() - viewport()->height();
+    int value = bar->value();
+    if (top < 0)
+        value += top;
+    else if (overhang > 0)
+        value += std::min(top, overhang);
+    if (keepReadingStart && value > bar->value()) {
+        const qreal start = itemTop(fd_, readingStart_);
+        if (start >= 0)
+            value = std::max(bar->value(), std::min(value, int(start)));
+    }
+    bar->setValue(value);
 }
 
 int RichView::verticalStep() const
@@ -381,6 +404,13 @@ bool RichView::eventFilter(QObject *watched, QEvent *e)
                 formatLater();
             break;
         }
+    }
+    // Typing into a control that the player focused out of sight (below the
+    // opening lines it keeps in view) brings the control into view first.
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()))
+            revealControl(w, false);
     }
     if (e->type() == QEvent::KeyRelease)
         revealFocusCaret();

@@ -8,6 +8,8 @@
 
 #include <QAbstractScrollArea>
 
+#include <algorithm>
+
 namespace rv {
 
 class RichView : public QAbstractScrollArea {
@@ -45,6 +47,16 @@ public:
     qreal textWidth() const;
 
     void scrollToItem(int itemNo);
+    // The item that opens what the reader should read first (the newest
+    // content). A reveal that keeps the reading start never scrolls it out
+    // at the top.
+    void setReadingStart(int itemNo) { readingStart_ = std::max(0, itemNo); }
+    int readingStart() const { return readingStart_; }
+    // Scrolls the least that shows `control` (a hosted control or a widget
+    // inside one) whole, or its top when it is taller than the viewport.
+    // With keepReadingStart the view scrolls down no further than the top of
+    // the reading start's line, even when the control then stays out of sight.
+    void revealControl(QWidget *control, bool keepReadingStart);
     int verticalStep() const;
     void setVerticalStep(int pixels);
 
@@ -93,6 +105,7 @@ private:
     const Item *hover_ = nullptr;
     const Item *pressed_ = nullptr;
     int vStep_ = 10;
+    int readingStart_ = 0;
     std::uint64_t formattedAt_ = ~std::uint64_t(0);
 };
 
