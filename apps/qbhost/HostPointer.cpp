@@ -28,20 +28,10 @@ void sendMouse(QWidget *w, QEvent::Type type, QPoint local, Qt::MouseButton butt
     QApplication::sendEvent(w, &e);
 }
 
-} // namespace
-
-QWidget *findWidget(QWidget *window, const QString &name)
+// The first shown widget of that name, else the first hidden one; an exact
+// match before one without regard to case.
+QWidget *named(const QList<QWidget *> &all, const QString &name)
 {
-    if (name.isEmpty())
-        return nullptr;
-    QList<QWidget *> all;
-    if (window)
-        all << window << window->findChildren<QWidget *>();
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != window) {
-            all << top;
-            all << top->findChildren<QWidget *>();
-        }
     for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
         QWidget *hidden = nullptr;
         for (QWidget *w : all)
@@ -55,6 +45,32 @@ QWidget *findWidget(QWidget *window, const QString &name)
             return hidden;
     }
     return nullptr;
+}
+
+} // namespace
+
+QWidget *findWidget(QWidget *window, const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    QList<QWidget *> all;
+    // "OUTER/NAME": the widget NAME inside the widget OUTER (two palettes
+    // both have a Help button).
+    if (const qsizetype slash = name.lastIndexOf(QLatin1Char('/')); slash > 0) {
+        QWidget *outer = findWidget(window, name.left(slash));
+        if (!outer)
+            return nullptr;
+        all = outer->findChildren<QWidget *>();
+        return named(all, name.mid(slash + 1));
+    }
+    if (window)
+        all << window << window->findChildren<QWidget *>();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window) {
+            all << top;
+            all << top->findChildren<QWidget *>();
+        }
+    return named(all, name);
 }
 
 bool chooseMenuItem(const QString &text)

@@ -299,14 +299,16 @@ void TfrmGraphPalette::SetManager(TGraphManager *manager)
 {
     if (manager == m_manager)
         return;
-    bool hadManager = false;
-    if (TGraphManager *old = m_manager) {
-        hadManager = true;
+    // Attached first: whatever the old manager's change sets off (the
+    // problem hears of it) finds the palette on the new one already.
+    TGraphManager *old = m_manager;
+    m_manager = manager;
+    const bool hadManager = old != nullptr;
+    if (old) {
         old->OnToolChanged = nullptr;
         m_rememberedTool = old->ToolKind();
         old->SelectTool(tkNone);
     }
-    m_manager = manager;
     layoutButtons();
     if (manager) {
         QPointer<TfrmGraphPalette> self(this);

@@ -56,6 +56,9 @@ TfrmSDGrapherHint::TfrmSDGrapherHint(QWidget *owner, TQMXSDGrapher *grapher) : Q
     m_lblStatic2 = new QLabel(QStringLiteral("Your answer:"), this);
     m_lblStatic2->setObjectName(QStringLiteral("lblStatic2"));
     for (QLabel *l : {m_lblStatic1, m_lblStatic2}) {
+        // Set on each label: a label's own class font would win over the
+        // font it inherits from the popup.
+        l->setFont(f);
         l->setAttribute(Qt::WA_TranslucentBackground);
         l->adjustSize();
     }
@@ -72,6 +75,8 @@ void TfrmSDGrapherHint::layoutParts()
     m_right->move(m_left->x() + m_left->width() + 5, top);
     m_lblStatic1->move(m_left->x() + 10, 8);
     m_lblStatic2->move(m_right->x() + 10, 8);
+    // 10 pixels below the graphs keep their opaque corners off the rounded
+    // black border.
     resize(m_left->width() + m_right->width() + 15, top + m_left->height() + 10);
     // The window's shape: the client area with rounded corners.
     QPainterPath path;

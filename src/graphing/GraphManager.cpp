@@ -29,8 +29,10 @@ void TGraphManager::SelectTool(int kind)
     IgnoreNextPress = false;
     EndTextEdit();
     std::unique_ptr<TAbstractGraphTool> tool = m_factory ? m_factory->CreateTool(kind) : nullptr;
-    if (m_tool)
+    if (m_tool) {
+        m_tool->Retire();
         m_retired.push_back(std::move(m_tool));
+    }
     m_tool = std::move(tool);
     m_toolKind = m_tool ? kind : 0;
     if (m_tool)

@@ -21,7 +21,16 @@ QPoint pixelOf(const TKXGraphPart &part, const TKXGraphPt &p)
     return QPoint(part.GetXAxis()->ValueToPixel(p.X), part.GetYAxis()->ValueToPixel(p.Y));
 }
 
+const char *const kKindWords[okKindCount] = {"line",      "circle", "parabola", "parabola", "point",
+                                             "triangle",  "rectangle", "curve3", "curve4",   "arrow1",
+                                             "arrow2",    "text",   "region",   "polygon"};
+
 } // namespace
+
+QString GraphObjectKindWord(int kind)
+{
+    return kind >= 0 && kind < okKindCount ? QLatin1String(kKindWords[kind]) : QString();
+}
 
 // ---- geometry in pixels ----
 

@@ -49,6 +49,10 @@ enum TGraphObjectKind : std::uint8_t {
     okKindCount = 14
 };
 
+// The type word of a drawn kind, as an "object" element writes it ("line",
+// "arrow1", both parabolas "parabola"); empty for a number of no kind.
+QString GraphObjectKindWord(int kind);
+
 // Line-style values shared with the edit objects: 0 solid, 1 dashed, 2 a
 // kind without a line style of its own.
 inline constexpr std::uint8_t kLineStyleSolid = 0;

@@ -32,6 +32,12 @@ TSelectionTool::~TSelectionTool()
     freeHandles();
 }
 
+void TSelectionTool::Retire()
+{
+    m_selected = nullptr;
+    freeHandles();
+}
+
 TKXBlobGroup *TSelectionTool::Handles() const { return m_handles.data(); }
 
 TKXGraphBlob *TSelectionTool::Handle(int tag) const

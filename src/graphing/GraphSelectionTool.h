@@ -32,6 +32,8 @@ public:
     // the last one); with nothing left, the manager drops this tool.
     void DeleteSelected() override;
     void KeyDown(int &key) override;
+    // The handles leave the graph with the tool.
+    void Retire() override;
     // One arrow-key step of the whole object (snap intervals, or pixels).
     void KeyMove(int stepX, int stepY);
 

@@ -40,6 +40,10 @@ public:
     virtual void DeleteSelected() {}
     // May set key to 0 when it used the key.
     virtual void KeyDown(int &key) {}
+    // The manager replaced the tool: what it shows on the graph goes now,
+    // though the tool itself is freed only after the input it may still be
+    // handling.
+    virtual void Retire() {}
 
     void AddClick(const TKXGraphPt &p) { Clicks.push_back(p); }
     int ClickCount() const { return int(Clicks.size()); }

@@ -16,11 +16,6 @@
 
 namespace {
 
-// The type words of the drawn kinds, by kind number ("" for none).
-const char *const kTypeWords[okKindCount] = {"line",   "circle",   "parabola", "parabola", "point",
-                                             "triangle", "rectangle", "curve3",   "curve4",   "arrow1",
-                                             "arrow2", "text",     "region",   "polygon"};
-
 bool inSet(const TGraphManager::TKindSet &set, int kind) { return kind >= 0 && kind < int(set.size()) && set.test(size_t(kind)); }
 
 } // namespace
@@ -90,9 +85,10 @@ std::unique_ptr<TQMXXYGraphEditObject> TQMXXYGraphEditObject::FromDrawnObject(IE
 {
     const int kind = drawn.GetKind();
     // A label is part of the object it labels, never an object of its own.
-    if (kind < 0 || kind >= okKindCount || !*kTypeWords[kind] || dynamic_cast<TGraphObjectLabel *>(&drawn))
+    const QString word = GraphObjectKindWord(kind);
+    if (word.isEmpty() || dynamic_cast<TGraphObjectLabel *>(&drawn))
         return nullptr;
-    std::unique_ptr<TQMXXYGraphEditObject> model = CreateEditObjectOfType(QLatin1String(kTypeWords[kind]), owner);
+    std::unique_ptr<TQMXXYGraphEditObject> model = CreateEditObjectOfType(word, owner);
     if (!model)
         return nullptr;
     if (auto *parabola = dynamic_cast<TQMXXYGraphEditParabola *>(model.get()))

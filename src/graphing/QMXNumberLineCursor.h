@@ -14,17 +14,11 @@
 // "NC1.response" show the correct value and the student's.
 #pragma once
 
-#include "equation/frmResponseHint.h"
 #include "graph/KXGraphBlob.h"
-#include "graph/KXGraphLabel.h"
+#include "graphing/QMXPointAnswer.h"
 #include "graphing/QMXPointAnswerBox.h"
-#include "graphing/QMXPointList.h"
-#include "graphing/QMXXYPointCursor.h"
-#include "problem/QMXInputObject.h"
-#include "problem/QMXObjectContracts.h"
 
 #include <QPointer>
-#include <memory>
 
 class TFrmNumberLineGrapher;
 class TKXNumberLine;
@@ -53,48 +47,35 @@ private:
     QPointer<TQMXNumberLineCursor> m_owner;
 };
 
-class TQMXNumberLineCursor : public TQMXInputObject, public IQMXStatusPrompt
+class TQMXNumberLineCursor : public TQMXPointAnswer
 {
     Q_OBJECT
 public:
     explicit TQMXNumberLineCursor(TQMXObjectHolder *holder);
-    ~TQMXNumberLineCursor() override;
 
     // ---- settings ----
-    QString GraphName;         // "graph"
-    QString Format;            // "format"; empty means "#"
-    bool Show = true;          // "show"; false when read without it
-    bool ClearLabels = false;  // "clear"
     TQMXExpression &Start() { return *m_start; }         // "start"
     TQMXExpression &Increment() { return *m_increment; } // "increment"
     TQMXExpression &Tolerance() { return *m_tolerance; } // "tolerance"
-    TQMXPointList &Points() { return m_points; }
 
     // ---- state ----
     // The student's value; may be plus or minus infinity.
     double Response = 0;
     // Where the on-screen marker stands (an infinity past an end), as it
-    // pushed it on each move; Placed is false without a marker.
+    // pushed it on each move (see Placed).
     double PlacedValue = 0;
-    bool Placed = false;
 
-    // ---- number line, marker and label ----
+    // ---- number line ----
     // The "NumberLine" object named GraphName, looked up on first use.
     TQMXNumberLine *GetNumberLine();
     // The number line's current view, or null.
     TKXNumberLine *GetView();
-    // The print pair while a printout is built, else the on-screen pair.
-    TQMXXYPointCursor *GetMarker() const;
-    TKXGraphLabel *GetAnswerLabel() const;
-    TQMXXYPointCursor *ScreenMarker() const { return m_marker.data(); }
-    TKXGraphLabel *ScreenAnswerLabel() const { return m_answerLabel.data(); }
-    TfrmResponseHint *ResponseHint() const { return m_hint.data(); }
 
     // ---- values ----
-    QString GetFormat() const { return Format.trimmed(); }
     // "&inf;", "-&inf;", or the number by the problem's formatting with the
     // format (or "#").
-    QString FormatValue(double value);
+    QString FormatValue(double value) override;
+    QString ResponseText() override { return FormatValue(Response); }
     double EvaluateStart();
     // The marker's step: "increment" when given, else the line's tick spacing.
     double GetIncrement();
@@ -105,61 +86,41 @@ public:
     bool IsCorrectValue();
     // A value on the view's axis, or the infinity of the end it passed.
     static double ValueOnAxis(const TKXGraphAxis &axis, double x);
-    // "(x,y)" of accepted point i, from the raw texts or evaluated.
-    QString GetPointText(int index);
-    QString GetPointValueText(int index);
 
     // ---- what the box, the view and the dialog call ----
     void ShowAnswerLabel();
     void GraphKeyDown(int &key);
-    void MarkerFocusChanged(TKXGraphBlob *sender);
-    void AnswerLabelEnter(TKXCustomGraph *graph, TKXGraphLabel *label);
-    void AnswerLabelLeave();
-    void ControlResized(TQMXNumberLineEdit *box);
     // Opens the enlarged number line with the marker; OK copies it back.
     void ShowEnlargedView();
 
-    // ---- IQMXStatusPrompt ----
-    bool GetStatusPrompt(TQMXControlInfo *info, QString &text) override;
-
     // ---- the protocol ----
     QString GetValueText() override { return QStringLiteral("?"); }
-    void SetProblem(TQMXProblem *problem) override;
     void ReadXml(const xml::XmlElement &element) override;
-    void WriteXml(xml::XmlElement &element) override;
-    void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     void Calculate() override;
-    void Clear() override;
-    void Reset() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
-    TQMXGradeCode Grade(TQMXControlInfo *info) override;
-    void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) override;
     void SaveResponse(TQMXControlInfo *info) override;
-    void ShowCorrectAnswer(TQMXControlInfo *info) override;
-    void ClearInput(TQMXControlInfo *info) override;
-    void LockInput(TQMXControlInfo *info) override;
     xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
     void LoadState(const xml::XmlElement &element) override;
-    QWidget *GetFocusControl(TQMXControlInfo *info) override;
     TQMXValue GetResponse() override;
     TQMXValue GetOutput() override;
-    void GetSolutionsText(QString &text) override;
-    void GetSolutionValuesText(QString &text) override;
+
+protected:
+    bool IsCorrectResponse() override { return IsCorrectValue(); }
+    void EvaluateStartPoint(double &x, double &y) override;
+    QString MoveAdvice() const override;
+    void WriteStartSettings(xml::XmlElement &element) override;
+    void PrepareBox(TQMXPointAnswerBox *box) override;
+    void ShowCorrectValue(TQMXPointAnswerBox *box) override;
+    void ShowLockedAnswer(TQMXPointAnswerBox *) override { ShowAnswerLabel(); }
+    void ForgetGraph() override { m_numberLine.clear(); }
 
 private:
     double firstPointX();
     void makeMarker(TKXNumberLine *view, TQMXNumberLineEdit *box);
     void copyMarker(const TQMXXYPointCursor &from, TQMXXYPointCursor &to) const;
-    bool printing() const;
 
-    std::unique_ptr<TQMXExpression> m_start;
-    std::unique_ptr<TQMXExpression> m_increment;
-    std::unique_ptr<TQMXExpression> m_tolerance;
-    TQMXPointList m_points;
+    TQMXExpression *m_start;
+    TQMXExpression *m_increment;
+    TQMXExpression *m_tolerance;
     QPointer<TQMXNumberLine> m_numberLine;
-    QPointer<TKXGraphLabel> m_answerLabel;
-    QPointer<TQMXXYPointCursor> m_marker;
-    QPointer<TKXGraphLabel> m_printAnswerLabel;
-    QPointer<TQMXXYPointCursor> m_printMarker;
-    QPointer<TfrmResponseHint> m_hint;
 };

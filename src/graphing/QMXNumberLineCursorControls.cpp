@@ -10,17 +10,9 @@
 #include "graphing/QMXPointAnswerLabel.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
-#include "problem/ViewTextFont.h"
 
 #include <QLayout>
 #include <cmath>
-
-namespace {
-
-QColor toQColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
-
-} // namespace
 
 // ---- the answer box ----
 
@@ -59,26 +51,10 @@ void TQMXNumberLineEdit::BoxResized()
 
 QWidget *TQMXNumberLineCursor::CreateControl(QWidget *view, const QStringList &, const QString &propPath)
 {
-    TQMXProblem *problem = Problem();
-    const bool editMode = problem && problem->Modes.EditMode;
     auto *box = new TQMXNumberLineEdit(this, propPath);
-    box->SetBoxColor(editMode ? toQColor(problem->DisplaySettings.EditOutputColor) : QColor(Qt::white));
-    box->setEnabled(!editMode);
-    FontValue font;
-    if (ViewTextFont(view, font)) {
-        if (!propPath.isEmpty())
-            font.color = RGBColor(165, 165, 165);
-        box->SetEqFont(font);
-    }
-    box->SetAutoSize(false);
-    if (Show || editMode || !propPath.isEmpty())
-        box->resize(1, 1);
-    else
-        box->resize(0, 0);
-    if (propPath.isEmpty() && !printing() && problem)
-        problem->AddPossiblePoints(GetMaxPoints());
+    SetUpBox(view, box, propPath);
     try {
-        if (editMode)
+        if (Problem() && Problem()->Modes.EditMode)
             box->ShowValue(EvaluateStart());
         else if (propPath.compare(QLatin1String("output"), Qt::CaseInsensitive) == 0)
             box->ShowValue(firstPointX());
@@ -87,73 +63,55 @@ QWidget *TQMXNumberLineCursor::CreateControl(QWidget *view, const QStringList &,
     } catch (const std::exception &) {
         box->ShowValue(0);
     }
-    if (propPath.isEmpty() && GetNumberLine() && m_marker && !printing())
-        Ui::service().messageDlg(QStringLiteral("Attempt to create two NumberLine-Cursors at the same time."),
-                                 MsgKind::Error, mbOK);
+    WarnSecondMarker(GetNumberLine() != nullptr, propPath,
+                     QStringLiteral("Attempt to create two NumberLine-Cursors at the same time."));
     return box;
 }
 
-void TQMXNumberLineCursor::PrepareControl(QWidget *, QWidget *control, int &verticalShift)
+void TQMXNumberLineCursor::PrepareBox(TQMXPointAnswerBox *answerBox)
 {
-    auto *box = qobject_cast<TQMXNumberLineEdit *>(control);
+    auto *box = qobject_cast<TQMXNumberLineEdit *>(answerBox);
     if (!box)
         return;
-    TQMXProblem *problem = Problem();
-    const bool editMode = problem && problem->Modes.EditMode;
-    if (editMode) {
-        if (box->IsAnswerBox()) {
-            FontValue font = box->EqFont();
-            font.style = Show ? (font.style & ~unsigned(fsItalic)) : (font.style | fsItalic);
-            box->SetEqFont(font);
+    TKXNumberLine *view = GetView();
+    box->SetGraph(view);
+    if (view) {
+        view->setEnabled(true);
+        QPointer<TQMXNumberLineCursor> self(this);
+        view->OnDblClick = [self](TKXNumberLine *) {
+            if (self)
+                self->ShowEnlargedView();
+        };
+    }
+    if (box->IsAnswerBox() && Locked && printing()) {
+        ShowAnswerLabel();
+        ShowLockedColor(box);
+        try {
+            box->ShowValue(Correct ? Response : firstPointX());
+        } catch (const std::exception &) {
+            box->ShowValue(0);
         }
-    } else {
-        TKXNumberLine *view = GetView();
-        box->SetGraph(view);
-        if (view) {
-            view->setEnabled(true);
+    } else if (box->IsAnswerBox() && !Locked && view) {
+        if (ClearLabels)
+            ClearPointAnswerLabels(view);
+        if (!GetMarker())
+            makeMarker(view, box);
+        if (TQMXXYPointCursor *marker = GetMarker()) {
+            view->SetFocusedBlob(marker);
             QPointer<TQMXNumberLineCursor> self(this);
-            view->OnDblClick = [self](TKXNumberLine *) {
+            view->OnKeyDown = [self](TKXCustomGraph *, int &key, Qt::KeyboardModifiers) {
                 if (self)
-                    self->ShowEnlargedView();
+                    self->GraphKeyDown(key);
             };
         }
-        if (box->IsAnswerBox() && Locked && printing()) {
-            ShowAnswerLabel();
-            box->SetBoxColor(toQColor(problem->DisplaySettings.LockedInputColor));
-            try {
-                box->ShowValue(Correct ? Response : firstPointX());
-            } catch (const std::exception &) {
-                box->ShowValue(0);
-            }
-        } else if (box->IsAnswerBox() && !Locked && view) {
-            if (ClearLabels)
-                ClearPointAnswerLabels(view);
-            if (!GetMarker())
-                makeMarker(view, box);
-            if (TQMXXYPointCursor *marker = GetMarker()) {
-                view->SetFocusedBlob(marker);
-                QPointer<TQMXNumberLineCursor> self(this);
-                view->OnKeyDown = [self](TKXCustomGraph *, int &key, Qt::KeyboardModifiers) {
-                    if (self)
-                        self->GraphKeyDown(key);
-                };
-            }
-            if (!printing())
-                SetEmpty(false);
-        }
-    }
-    if ((box->IsAnswerBox() && Show) || editMode || !box->IsAnswerBox()) {
-        box->SetAutoSize(true);
-        verticalShift = 1 - box->BevelWidth();
+        if (!printing())
+            SetEmpty(false);
     }
 }
 
 void TQMXNumberLineCursor::makeMarker(TKXNumberLine *view, TQMXNumberLineEdit *box)
 {
-    auto *marker = new TQMXXYPointCursor(view);
-    (printing() ? m_printMarker : m_marker) = marker;
-    marker->NumberLineMode = true;
-    marker->SetStyle(pcPlotted);
+    TQMXXYPointCursor *marker = NewMarker(view, true);
     QPointer<TQMXNumberLineEdit> boxRef(box);
     QPointer<TQMXNumberLineCursor> self(this);
     const bool onScreen = !printing();
@@ -169,11 +127,6 @@ void TQMXNumberLineCursor::makeMarker(TKXNumberLine *view, TQMXNumberLineEdit *b
             self->Placed = true;
         }
     };
-    marker->OnFocusGained = marker->OnFocusLost = [self](TKXGraphBlob *sender) {
-        if (self)
-            self->MarkerFocusChanged(sender);
-    };
-    marker->SetVisible(true);
     marker->SetSnapIntervalX(GetIncrement());
     marker->SetSnapIntervalY(100000);
     // The start value (or the restored one) passes the marker's snap, and
@@ -182,60 +135,17 @@ void TQMXNumberLineCursor::makeMarker(TKXNumberLine *view, TQMXNumberLineEdit *b
     marker->MoveTo(gbMouseTrack, Response, 0);
 }
 
-void TQMXNumberLineCursor::ControlResized(TQMXNumberLineEdit *box) { UpdateControlSize(box); }
-
-QWidget *TQMXNumberLineCursor::GetFocusControl(TQMXControlInfo *)
-{
-    return m_marker ? TKXCustomGraph::ViewOf(m_marker->GetGraph()) : nullptr;
-}
-
 // ---- keys and focus ----
 
 void TQMXNumberLineCursor::GraphKeyDown(int &key) { PointAnswerKeyDown(m_marker.data(), *this, key); }
 
-void TQMXNumberLineCursor::MarkerFocusChanged(TKXGraphBlob *sender)
-{
-    if (sender == m_marker.data() && Problem())
-        Problem()->DoChange();
-}
-
 // ---- grading side ----
 
-void TQMXNumberLineCursor::ShowCorrectAnswer(TQMXControlInfo *info)
+void TQMXNumberLineCursor::ShowCorrectValue(TQMXPointAnswerBox *box)
 {
-    TQMXInputObject::ShowCorrectAnswer(info);
-    if (Problem())
-        Problem()->AnswersShown = true;
-    auto *box = info ? info->ControlAs<TQMXNumberLineEdit>() : nullptr;
-    if (box && !m_points.IsEmpty())
-        box->ShowValue(firstPointX());
-    if (box && box->IsAnswerBox())
-        box->SetMissedResponse(FormatValue(Response));
-}
-
-void TQMXNumberLineCursor::ClearInput(TQMXControlInfo *info)
-{
-    TQMXInputObject::ClearInput(info);
-    if (auto *box = info ? info->ControlAs<TQMXNumberLineEdit>() : nullptr)
-        box->SetMissedResponse(QString());
-    if (TQMXXYPointCursor *marker = GetMarker())
-        marker->MoveTo(gbMouseTrack, EvaluateStart(), 0);
-}
-
-void TQMXNumberLineCursor::LockInput(TQMXControlInfo *info)
-{
-    TQMXInputObject::LockInput(info);
-    ShowAnswerLabel();
-    Placed = false;
-    if (m_marker) {
-        TKXCustomGraph *view = TKXCustomGraph::ViewOf(m_marker->GetGraph());
-        delete m_marker.data();
-        if (view)
-            view->OnKeyDown = nullptr;
-    }
-    auto *box = info ? info->ControlAs<TQMXNumberLineEdit>() : nullptr;
-    if (box && Problem())
-        box->SetBoxColor(toQColor(Problem()->DisplaySettings.LockedInputColor));
+    auto *lineBox = qobject_cast<TQMXNumberLineEdit *>(box);
+    if (lineBox && !m_points.IsEmpty())
+        lineBox->ShowValue(firstPointX());
 }
 
 // ---- the answer label and its popup ----
@@ -245,20 +155,7 @@ void TQMXNumberLineCursor::ShowAnswerLabel()
     TKXNumberLine *view = GetView();
     if (!view)
         return;
-    TKXGraphLabel *label = GetAnswerLabel();
-    if (!label) {
-        label = NewPointAnswerLabel(view, Correct);
-        (printing() ? m_printAnswerLabel : m_answerLabel) = label;
-        QPointer<TQMXNumberLineCursor> self(this);
-        label->OnEnter = [self](TKXCustomGraph *sender, TKXGraphLabel *hovered, bool &) {
-            if (self)
-                self->AnswerLabelEnter(sender, hovered);
-        };
-        label->OnLeave = [self](TKXCustomGraph *, TKXGraphLabel *, bool &) {
-            if (self)
-                self->AnswerLabelLeave();
-        };
-    }
+    TKXGraphLabel *label = AnswerLabelOn(view);
     double x = 0;
     try {
         x = Correct ? Response : firstPointX();
@@ -275,16 +172,6 @@ void TQMXNumberLineCursor::ShowAnswerLabel()
     label->SetLocationY(0);
     label->SetVisible(true);
 }
-
-void TQMXNumberLineCursor::AnswerLabelEnter(TKXCustomGraph *graph, TKXGraphLabel *label)
-{
-    AnswerLabelLeave();
-    if (!Locked || Correct || !label || label != m_answerLabel.data() || !graph)
-        return;
-    OpenResponseHint(m_hint, graph, label, FormatValue(Response));
-}
-
-void TQMXNumberLineCursor::AnswerLabelLeave() { CloseResponseHint(m_hint); }
 
 // ---- the enlarged number line ----
 

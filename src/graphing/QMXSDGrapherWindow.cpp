@@ -97,6 +97,13 @@ void TQMXSDGrapher::OpenGraphWindow()
     big->SetEditMode(true);
     PutObjects(window->Manager(), Refs(m_drawn));
     window->Palette()->RefreshTools();
+    // The palette's Help asks the problem for graph help, as every graph
+    // control inside a problem does.
+    window->Palette()->OnHelp = [self](TfrmGraphPalette *) {
+        if (TQMXProblem *problem = self ? self->Problem() : nullptr)
+            problem->DoGraphHelp();
+    };
+    window->Palette()->UpdateButtons();
     window->ShowButtons();
     if (!m_drawn.empty())
         window->Manager()->SelectTool(tkSelect);

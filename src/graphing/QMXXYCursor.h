@@ -14,15 +14,9 @@
 // and the student's point.
 #pragma once
 
-#include "equation/frmResponseHint.h"
-#include "graph/KXGraphLabel.h"
-#include "graphing/QMXPointList.h"
-#include "graphing/QMXXYPointCursor.h"
-#include "problem/QMXInputObject.h"
-#include "problem/QMXObjectContracts.h"
+#include "graphing/QMXPointAnswer.h"
 
 #include <QPointer>
-#include <memory>
 
 class IQMXPointAnswerGraph;
 class QWidget;
@@ -31,59 +25,40 @@ class TKXCustomGraph;
 class TQMXExpression;
 class TQMXXYEdit;
 
-class TQMXXYCursor : public TQMXInputObject, public IQMXStatusPrompt
+class TQMXXYCursor : public TQMXPointAnswer
 {
     Q_OBJECT
 public:
     explicit TQMXXYCursor(TQMXObjectHolder *holder);
-    ~TQMXXYCursor() override;
 
     // ---- settings ----
-    QString GraphName;               // "graph"
-    QString Format;                  // "format"; empty means "#"
-    bool Show = true;                // "show"; false when read without it
-    bool ClearLabels = false;        // "clear"
     bool CustomCorrectAnswer = false; // "customcorrectanswer"
-    QString CustomAnswerX;           // "customanswerx"
-    QString CustomAnswerY;           // "customanswery"
+    QString CustomAnswerX;            // "customanswerx"
+    QString CustomAnswerY;            // "customanswery"
     TQMXExpression &StartX() { return *m_startX; }
     TQMXExpression &StartY() { return *m_startY; }
-    TQMXPointList &Points() { return m_points; }
 
     // ---- state ----
     double ResponseX = 0;
     double ResponseY = 0;
-    // Where the on-screen marker stands, as it pushed it on each move;
-    // Placed is false without a marker. Saving the response takes it.
+    // Where the on-screen marker stands, as it pushed it on each move
+    // (see Placed).
     double PlacedX = 0;
     double PlacedY = 0;
-    bool Placed = false;
 
-    // ---- graph, marker and label ----
+    // ---- graph ----
     // The graph content named GraphName, looked up on first use; null when
     // there is none or it cannot carry a point answer.
     IQMXPointAnswerGraph *GetGraphObject();
-    // The print pair while a printout is built, else the on-screen pair.
-    TQMXXYPointCursor *GetMarker() const;
-    TKXGraphLabel *GetAnswerLabel() const;
-    TQMXXYPointCursor *ScreenMarker() const { return m_marker.data(); }
-    TKXGraphLabel *ScreenAnswerLabel() const { return m_answerLabel.data(); }
-    // The open "You answered..." popup, or null.
-    TfrmResponseHint *ResponseHint() const { return m_hint.data(); }
 
     // ---- texts ----
-    QString GetFormat() const { return Format.trimmed(); }
-    QString FormatValue(double value);
     // The point evaluated from the start expressions (errors propagate).
     void EvaluateStart(double &x, double &y);
     // Whether the response equals an accepted point in both coordinates
     // (relative tolerance 1e-8); evaluation errors propagate.
     bool IsCorrectPoint();
-    // "(x,y)" of accepted point i, from the raw texts or evaluated and formatted.
-    QString GetPointText(int index);
-    QString GetPointValueText(int index);
     // "(" x "," y ")" of the response, formatted.
-    QString ResponseText();
+    QString ResponseText() override;
 
     // ---- what the box, the graph and the dialog call ----
     void ShowAnswerLabel(TQMXXYEdit *box);
@@ -95,56 +70,39 @@ public:
     // The graph control's key handler: Enter plots or submits, Delete is
     // swallowed; both are consumed.
     void GraphKeyDown(TKXCustomGraph *graph, int &key);
-    void MarkerFocusChanged(TKXGraphBlob *sender);
-    void AnswerLabelEnter(TKXCustomGraph *graph, TKXGraphLabel *label);
-    void AnswerLabelLeave();
-    void ControlResized(TQMXXYEdit *box);
-
-    // ---- IQMXStatusPrompt ----
-    bool GetStatusPrompt(TQMXControlInfo *info, QString &text) override;
 
     // ---- the protocol ----
     QString GetValueText() override { return QStringLiteral("(?,?)"); }
-    void SetProblem(TQMXProblem *problem) override;
     void ReadXml(const xml::XmlElement &element) override;
     void CheckReferences() override;
-    void WriteXml(xml::XmlElement &element) override;
-    void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     void Calculate() override;
-    void Clear() override;
-    void Reset() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
-    TQMXGradeCode Grade(TQMXControlInfo *info) override;
-    // A wrong point is selected, so the arrow keys move it at once.
-    void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) override;
     void SaveResponse(TQMXControlInfo *info) override;
-    void ShowCorrectAnswer(TQMXControlInfo *info) override;
-    void ClearInput(TQMXControlInfo *info) override;
-    void LockInput(TQMXControlInfo *info) override;
     xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
     void LoadState(const xml::XmlElement &element) override;
-    QWidget *GetFocusControl(TQMXControlInfo *info) override;
     TQMXValue GetResponse() override;
     TQMXValue GetOutput() override;
-    void GetSolutionsText(QString &text) override;
-    void GetSolutionValuesText(QString &text) override;
+
+protected:
+    bool IsCorrectResponse() override { return IsCorrectPoint(); }
+    void EvaluateStartPoint(double &x, double &y) override { EvaluateStart(x, y); }
+    QString MoveAdvice() const override;
+    void WriteStartSettings(xml::XmlElement &element) override;
+    void WriteAnswerSettings(xml::XmlElement &element) override;
+    void PrepareBox(TQMXPointAnswerBox *box) override;
+    void ShowCorrectValue(TQMXPointAnswerBox *box) override;
+    void ShowLockedAnswer(TQMXPointAnswerBox *box) override;
+    void ReleaseGraph() override;
+    void ForgetGraph() override;
 
 private:
     TQMXValue pairValue(double x, double y);
     void makeMarker(TKXCustomGraph *graph, TQMXXYEdit *box);
-    void detachFromGraph();
-    bool printing() const;
 
-    std::unique_ptr<TQMXExpression> m_startX;
-    std::unique_ptr<TQMXExpression> m_startY;
-    TQMXPointList m_points;
+    TQMXExpression *m_startX;
+    TQMXExpression *m_startY;
     QPointer<QObject> m_graphObject;
-    QPointer<TKXGraphLabel> m_answerLabel;
-    QPointer<TQMXXYPointCursor> m_marker;
-    QPointer<TKXGraphLabel> m_printAnswerLabel;
     // A wrong answer also leaves a ring where the student put the point.
     QPointer<TKXGraphLabel> m_responseLabel;
     QPointer<TKXGraphLabel> m_printResponseLabel;
-    QPointer<TQMXXYPointCursor> m_printMarker;
-    QPointer<TfrmResponseHint> m_hint;
 };

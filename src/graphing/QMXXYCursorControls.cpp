@@ -11,41 +11,15 @@
 #include "graphing/QMXPointAnswerLabel.h"
 #include "graphing/QMXPointAnswerGraph.h"
 #include "graphing/QMXXYEdit.h"
-#include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
-#include "problem/ViewTextFont.h"
-
-namespace {
-
-QColor toQColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
-const QColor kPropertyFontColor(165, 165, 165);
-
-} // namespace
 
 // ---- the answer box ----
 
 QWidget *TQMXXYCursor::CreateControl(QWidget *view, const QStringList &, const QString &propPath)
 {
-    TQMXProblem *problem = Problem();
-    const bool editMode = problem && problem->Modes.EditMode;
     auto *box = new TQMXXYEdit(this, propPath);
-    box->SetBoxColor(editMode ? toQColor(problem->DisplaySettings.EditOutputColor) : QColor(Qt::white));
-    box->setEnabled(!editMode);
-    FontValue font;
-    if (ViewTextFont(view, font)) {
-        if (!propPath.isEmpty())
-            font.color = RGBColor(165, 165, 165);
-        box->SetEqFont(font);
-    }
-    box->SetAutoSize(false);
-    if (Show || editMode || !propPath.isEmpty())
-        box->resize(1, 1);
-    else
-        box->resize(0, 0);
-    if (propPath.isEmpty() && !printing() && problem)
-        problem->AddPossiblePoints(GetMaxPoints());
-    if (editMode) {
+    SetUpBox(view, box, propPath);
+    if (Problem() && Problem()->Modes.EditMode) {
         try {
             double x = 0, y = 0;
             EvaluateStart(x, y);
@@ -58,9 +32,8 @@ QWidget *TQMXXYCursor::CreateControl(QWidget *view, const QStringList &, const Q
     } else if (propPath.compare(QLatin1String("response"), Qt::CaseInsensitive) == 0) {
         box->ShowPoint(ResponseX, ResponseY);
     }
-    if (propPath.isEmpty() && GetGraphObject() && m_marker && !printing())
-        Ui::service().messageDlg(QStringLiteral("Attempt to create to XY-Cursors at the same time."), MsgKind::Error,
-                                 mbOK);
+    WarnSecondMarker(GetGraphObject() != nullptr, propPath,
+                     QStringLiteral("Attempt to create to XY-Cursors at the same time."));
     return box;
 }
 
@@ -76,25 +49,17 @@ void TQMXXYCursor::ShowCorrectAnswerText(TQMXXYEdit *box)
     }
 }
 
-void TQMXXYCursor::PrepareControl(QWidget *, QWidget *control, int &verticalShift)
+void TQMXXYCursor::PrepareBox(TQMXPointAnswerBox *answerBox)
 {
-    auto *box = qobject_cast<TQMXXYEdit *>(control);
+    auto *box = qobject_cast<TQMXXYEdit *>(answerBox);
     if (!box)
         return;
-    TQMXProblem *problem = Problem();
-    const bool editMode = problem && problem->Modes.EditMode;
-    if (editMode) {
-        if (box->IsAnswerBox()) {
-            FontValue font = box->EqFont();
-            font.style = Show ? (font.style & ~unsigned(fsItalic)) : (font.style | fsItalic);
-            box->SetEqFont(font);
-        }
-    } else if (box->IsAnswerBox() && Locked && printing()) {
+    if (box->IsAnswerBox() && Locked && printing()) {
         IQMXPointAnswerGraph *graph = GetGraphObject();
         if (!box->Graph() && graph)
             box->SetGraph(graph->GetPointGraphControl());
         ShowAnswerLabel(box);
-        box->SetBoxColor(toQColor(problem->DisplaySettings.LockedInputColor));
+        ShowLockedColor(box);
         if (Correct)
             box->ShowPoint(ResponseX, ResponseY);
         else
@@ -122,17 +87,11 @@ void TQMXXYCursor::PrepareControl(QWidget *, QWidget *control, int &verticalShif
             }
         }
     }
-    if ((box->IsAnswerBox() && Show) || editMode || !box->IsAnswerBox()) {
-        box->SetAutoSize(true);
-        verticalShift = 1 - box->BevelWidth();
-    }
 }
 
 void TQMXXYCursor::makeMarker(TKXCustomGraph *graph, TQMXXYEdit *box)
 {
-    auto *marker = new TQMXXYPointCursor(graph);
-    (printing() ? m_printMarker : m_marker) = marker;
-    marker->SetStyle(pcPlotted);
+    TQMXXYPointCursor *marker = NewMarker(graph, false);
     QPointer<TQMXXYEdit> boxRef(box);
     QPointer<TQMXXYCursor> self(this);
     // The marker's move hook pushes where it stands to the object.
@@ -146,11 +105,6 @@ void TQMXXYCursor::makeMarker(TKXCustomGraph *graph, TQMXXYEdit *box)
         if (boxRef)
             boxRef->MarkerMoved(sender, x, y, state);
     };
-    marker->OnFocusGained = marker->OnFocusLost = [self](TKXGraphBlob *sender) {
-        if (self)
-            self->MarkerFocusChanged(sender);
-    };
-    marker->SetVisible(true);
     IQMXPointAnswerGraph *content = GetGraphObject();
     double snapX = 1, snapY = 1;
     if (!content || !content->GetTickSpacingX(snapX))
@@ -171,71 +125,28 @@ void TQMXXYCursor::makeMarker(TKXCustomGraph *graph, TQMXXYEdit *box)
         SetEmpty(false);
 }
 
-void TQMXXYCursor::ControlResized(TQMXXYEdit *box) { UpdateControlSize(box); }
-
-QWidget *TQMXXYCursor::GetFocusControl(TQMXControlInfo *)
-{
-    return m_marker ? TKXCustomGraph::ViewOf(m_marker->GetGraph()) : nullptr;
-}
-
 // ---- keys and focus ----
 
 void TQMXXYCursor::GraphKeyDown(TKXCustomGraph *, int &key) { PointAnswerKeyDown(m_marker.data(), *this, key); }
 
-void TQMXXYCursor::MarkerFocusChanged(TKXGraphBlob *sender)
-{
-    if (sender == m_marker.data() && Problem())
-        Problem()->DoChange();
-}
-
 // ---- grading side ----
 
-void TQMXXYCursor::ShowCorrectAnswer(TQMXControlInfo *info)
+void TQMXXYCursor::ShowCorrectValue(TQMXPointAnswerBox *box)
 {
-    TQMXInputObject::ShowCorrectAnswer(info);
-    if (Problem())
-        Problem()->AnswersShown = true;
-    if (auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr) {
-        ShowCorrectAnswerText(box);
-        if (box->IsAnswerBox())
-            box->SetMissedResponse(ResponseText());
-    }
+    if (auto *xyBox = qobject_cast<TQMXXYEdit *>(box))
+        ShowCorrectAnswerText(xyBox);
 }
 
-void TQMXXYCursor::ClearInput(TQMXControlInfo *info)
+void TQMXXYCursor::ShowLockedAnswer(TQMXPointAnswerBox *box)
 {
-    TQMXInputObject::ClearInput(info);
-    if (auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr)
-        box->SetMissedResponse(QString());
-    if (TQMXXYPointCursor *marker = GetMarker()) {
-        double x = 0, y = 0;
-        EvaluateStart(x, y);
-        marker->MoveTo(gbMouseTrack, x, y);
-    }
+    if (auto *xyBox = qobject_cast<TQMXXYEdit *>(box))
+        ShowAnswerLabel(xyBox);
 }
 
-void TQMXXYCursor::detachFromGraph()
+void TQMXXYCursor::ReleaseGraph()
 {
     if (IQMXPointAnswerGraph *graph = GetGraphObject())
         graph->DetachPointAnswer();
-}
-
-void TQMXXYCursor::LockInput(TQMXControlInfo *info)
-{
-    TQMXInputObject::LockInput(info);
-    auto *box = info ? info->ControlAs<TQMXXYEdit>() : nullptr;
-    if (box)
-        ShowAnswerLabel(box);
-    Placed = false;
-    if (m_marker) {
-        TKXCustomGraph *graph = TKXCustomGraph::ViewOf(m_marker->GetGraph());
-        delete m_marker.data();
-        if (graph)
-            graph->OnKeyDown = nullptr;
-    }
-    detachFromGraph();
-    if (box && Problem())
-        box->SetBoxColor(toQColor(Problem()->DisplaySettings.LockedInputColor));
 }
 
 // ---- the answer label and its popup ----
@@ -245,20 +156,7 @@ void TQMXXYCursor::ShowAnswerLabel(TQMXXYEdit *box)
     TKXCustomGraph *graph = box ? box->Graph() : nullptr;
     if (!graph)
         return;
-    TKXGraphLabel *label = GetAnswerLabel();
-    if (!label) {
-        label = NewPointAnswerLabel(graph, Correct);
-        (printing() ? m_printAnswerLabel : m_answerLabel) = label;
-        QPointer<TQMXXYCursor> self(this);
-        label->OnEnter = [self](TKXCustomGraph *sender, TKXGraphLabel *hovered, bool &) {
-            if (self)
-                self->AnswerLabelEnter(sender, hovered);
-        };
-        label->OnLeave = [self](TKXCustomGraph *, TKXGraphLabel *, bool &) {
-            if (self)
-                self->AnswerLabelLeave();
-        };
-    }
+    TKXGraphLabel *label = AnswerLabelOn(graph);
     if (Correct) {
         label->SetLocationX(ResponseX);
         label->SetLocationY(ResponseY);
@@ -283,16 +181,6 @@ void TQMXXYCursor::ShowAnswerLabel(TQMXXYEdit *box)
 }
 
 void TQMXXYCursor::ClearAnswerLabels(TKXCustomGraph *graph) { ClearPointAnswerLabels(graph); }
-
-void TQMXXYCursor::AnswerLabelEnter(TKXCustomGraph *graph, TKXGraphLabel *label)
-{
-    AnswerLabelLeave();
-    if (!Locked || Correct || !label || label != m_answerLabel.data() || !graph)
-        return;
-    OpenResponseHint(m_hint, graph, label, ResponseText());
-}
-
-void TQMXXYCursor::AnswerLabelLeave() { CloseResponseHint(m_hint); }
 
 // ---- the enlarged view ----
 

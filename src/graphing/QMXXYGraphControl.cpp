@@ -1,6 +1,7 @@
 #include "graphing/QMXXYGraphControl.h"
 
 #include "graphing/FormGraphPalette.h"
+#include "graphing/GraphLabels.h"
 #include "graphing/GraphManager.h"
 #include "graphing/GraphObjectFactory.h"
 #include "platform/ui/UiService.h"
@@ -41,6 +42,23 @@ void TQMXXYGraphControl::ObjectsChanged(TGraphManager *manager)
         palette->UpdateButtons();
     if (OnObjectsChanged)
         OnObjectsChanged(this, manager);
+}
+
+QString TQMXXYGraphControl::DrawingText() const
+{
+    QStringList objects;
+    for (int i = 0; i < m_manager->GetDrawnObjectCount(); ++i) {
+        IEditableGraphObject *object = m_manager->GetDrawnObject(i);
+        if (dynamic_cast<TGraphObjectLabel *>(object))
+            continue; // told with the object it labels
+        QStringList words{GraphObjectKindWord(object->GetKind())};
+        for (const EditGeometry::TKXGraphPt &p : object->GetPointValues())
+            words << QString::number(p.X, 'g', 6) + u',' + QString::number(p.Y, 'g', 6);
+        if (const QString label = object->GetLabelText(); !label.isEmpty())
+            words << label;
+        objects << words.join(u' ');
+    }
+    return objects.join(QStringLiteral("; "));
 }
 
 void TQMXXYGraphControl::GraphMouseDown(double x, double y)

@@ -18,6 +18,9 @@ class TGraphObjectFactory;
 class TQMXXYGraphControl : public TKXXYGraph
 {
     Q_OBJECT
+    // What the student's objects on the graph are, for a host that reads
+    // it by name: DrawingText.
+    Q_PROPERTY(QString drawing READ DrawingText)
 public:
     explicit TQMXXYGraphControl(QWidget *parent = nullptr);
     ~TQMXXYGraphControl() override;
@@ -54,6 +57,11 @@ public:
     // for them.
     void SetLabelList(const QString &) {}
     void SetObjectColor(TColor) {}
+
+    // The drawn objects of the manager, in order, separated by "; ": each
+    // its kind word, its points as x,y and its label's text when it has
+    // one ("line 0,60 30,120 S2").
+    QString DrawingText() const;
 
     // Relays a change reported by the manager.
     void ObjectsChanged(TGraphManager *manager);

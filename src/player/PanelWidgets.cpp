@@ -109,6 +109,10 @@ void TAideButton::paintEvent(QPaintEvent *)
         p.drawLine(QPointF(s.left(), c.y()), QPointF(s.right(), c.y()));
         p.drawLine(QPointF(c.x() - 3, s.top()), QPointF(c.x() - 3, s.bottom()));
         p.drawLine(QPointF(c.x() + 3, s.top()), QPointF(c.x() + 3, s.bottom()));
+    } else if (m_command == QLatin1String("sagrapher")) { // axes with a rising line
+        p.drawPolyline(QPolygonF({QPointF(c.x() - 8, c.y() - 7), QPointF(c.x() - 8, c.y() + 6),
+                                  QPointF(c.x() + 9, c.y() + 6)}));
+        p.drawLine(QPointF(c.x() - 5, c.y() + 3), QPointF(c.x() + 7, c.y() - 6));
     } else { // the guided solution and the example: a letter in a circle
         p.drawEllipse(c, 8, 8);
         p.setFont(captionFont(11, true));

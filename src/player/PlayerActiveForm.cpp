@@ -75,6 +75,9 @@ void TPlayerActiveForm::WireProblemPanel()
     m_panel->OnNextExercise = [this] { DoNextExercise(); };
     m_panel->OnPreviousExercise = [this] { DoPreviousExercise(); };
     m_panel->OnNavigate = [this](int position) { NavigateToItem(position); };
+    // The panel's grapher posts its pictures as the stand-alone grapher
+    // does, once EmailGraphURL is known.
+    m_panel->GraphEmailHook = [this] { return GraphEmailHook(); };
     // A test's submission carries no problem's work: it is posted whether
     // or not a question is on show.
     m_panel->OnSubmitResults = [this](int code) { RecordResult(nullptr, code); };

@@ -232,6 +232,7 @@ void TQMXProblemPanel::BuildBottomBar()
                                  {"btnLAMail", "Ask my instructor", "mail"},
                                  {"btnLAPrint", "Print", "print"},
                                  {"btnLASpreadSheet", "Spreadsheet", "spreadsheet"},
+                                 {"btnLAGrapher", "Grapher", "sagrapher"},
                                  {"btnLAGuidedSoln", "Help Me Solve This", "guidedsolution"},
                                  {"btnLASample", "View an Example", "sampleproblem"}};
     for (const Aide &a : aides) {

@@ -7,6 +7,7 @@
 // sample window's Done.
 #pragma once
 
+#include "graphing/FormSAGrapher.h"
 #include "player/PanelButtons.h"
 #include "player/PanelWidgets.h"
 #include "player/frmFinanceNav.h"
@@ -44,6 +45,15 @@ public:
     // inspector (refused during graded work); otherwise the about box.
     void About(Qt::KeyboardModifiers modifiers, bool rightShift);
     void Preferences();
+    // The "sagrapher" learning aide: the stand-alone grapher as a window of
+    // its own, one per panel; a second click brings the open one to the
+    // front. Its Help is the panel's graph help, its E-mail the control's
+    // graph upload (GraphEmailHook).
+    void OpenStandAloneGrapher();
+    TfrmSAGrapher *StandAloneGrapher() const { return m_saGrapher; }
+    // The control's graph upload for the grapher's E-mail, asked when the
+    // window opens; an empty answer leaves E-mail "not available".
+    std::function<std::function<void(QObject *grapher, const QImage &picture)>()> GraphEmailHook;
 
     // ---- parts of the form (tests and the control read them) ----
     TPictureButton *ActionButton(TPanelButton b) const { return m_buttons[size_t(b)]; }
@@ -162,6 +172,7 @@ private:
     QLabel *m_clock = nullptr;
     QWidget *m_clockIcon = nullptr;
     QPointer<TfrmFinanceNav> m_nav;
+    QPointer<TfrmSAGrapher> m_saGrapher; // frees itself when closed
 
     QMenu *m_menu = nullptr;
     QAction *m_prefsAction = nullptr;

@@ -141,6 +141,8 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
     // Review data goes out pretty-printed (ReviewData::FormatReviewData).
     p->Modes.IndentReviewData = true;
     p->OnChange = [this](TQMXProblem *) { ChangeHandler(); };
+    // Graph controls inside the problem ask for help through it.
+    p->OnGraphHelp = [this](TQMXProblem *) { GraphHelp(); };
     p->OnLinkClicked = [this](TQMXProblem *, const QString &name, const QString &text) { LinkHandler(name, text); };
     // A detour link: the detour starts after the click has been handled,
     // since it replaces the step text that holds the link.
@@ -235,6 +237,10 @@ void TQMXProblemPanelBase::ChangeHandler()
     if (m_problem && m_display && m_problemDisplay)
         m_problemDisplay->ProblemChanged(*m_problem, m_display);
     UpdateButtons();
+    // An answer locked by the change takes its graph out of drawing mode:
+    // the drawing palette leaves it then, not on the next focus change, so
+    // no tool can draw on a locked answer.
+    UpdateGraphPalette();
     if (auto *inspector = qobject_cast<TFrmVarList *>(m_varList.data()); inspector && inspector->isVisible())
         inspector->UpdateAll();
 }
@@ -261,6 +267,7 @@ void TQMXProblemPanelBase::RunUpdate()
         if (m_problem && (m_problem->State == psPaused || m_problem->State == psComplete) &&
             focusPolicy() != Qt::NoFocus && isVisible())
             setFocus();
+        UpdateGraphPalette();
     } catch (const QbException &e) {
         Ui::service().messageDlg(QString::fromLatin1(kUpdateError) + e.message(), MsgKind::Error, mbOK, {}, this);
     }

@@ -362,6 +362,7 @@ private:
     QPointer<TfrmToolPalette> m_toolPalette;
     QPointer<TfrmGraphPalette> m_graphPalette;
     QPointer<TQMXXYGraphControl> m_trackedGraph;
+    bool m_updatingGraphPalette = false;
     // Passes the load diagnostics of the current problem to the host.
     void warnOfAnEmptyPage();
     void reportLoad(const QString &fileName);

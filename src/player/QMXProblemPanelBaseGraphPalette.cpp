@@ -11,6 +11,8 @@
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
+#include <QScopedValueRollback>
+
 TfrmGraphPalette *TQMXProblemPanelBase::GraphPalette() const { return m_graphPalette; }
 
 TQMXXYGraphControl *TQMXProblemPanelBase::TrackedGraphControl() const { return m_trackedGraph; }
@@ -51,8 +53,11 @@ void TQMXProblemPanelBase::TrackGraphControl(TQMXXYGraphControl *control)
 void TQMXProblemPanelBase::UpdateGraphPalette()
 {
     TfrmGraphPalette *palette = m_graphPalette;
-    if (!palette || Printing || (m_problem && m_problem->SocraticReplaying))
+    if (!palette || Printing || (m_problem && m_problem->SocraticReplaying) || m_updatingGraphPalette)
         return;
+    // Attaching and detaching change the managers' tools, which the
+    // problem hears of and reports back here.
+    const QScopedValueRollback<bool> guard(m_updatingGraphPalette, true);
     TQMXXYGraphControl *graph = nullptr;
     if (m_problem && !m_problem->Modes.ReviewMode) {
         graph = m_trackedGraph && m_trackedGraph->GetEditMode() && isAncestorOf(m_trackedGraph) ? m_trackedGraph.data()

@@ -139,6 +139,9 @@ void TQMXProblemPanel::UpdateAides()
     if ((boolSetting("ShowSpreadSheet") && GetMediaCount(QStringLiteral("spreadsheet")) > 0) ||
         boolSetting("AlwaysShowSpreadSheet"))
         m_aideRow << aide("spreadsheet");
+    // A drawing answer offers a grapher to sketch on before answering.
+    if (boolSetting("ShowGrapher") && p->ObjectManager() && p->ObjectManager()->HasSDGrapher())
+        m_aideRow << aide("sagrapher");
     if (HasGuidedSolution() && !boolSetting("HideGuidedSolution")) {
         TAideButton *b = aide("guidedsolution");
         b->setEnabled(p->ProblemType == qmxExercise);
@@ -198,6 +201,8 @@ void TQMXProblemPanel::AideClicked(const QString &command)
             OpenGuidedSolution(true);
         else if (command == QLatin1String("sampleproblem"))
             OpenSampleProblem(QString());
+        else if (command == QLatin1String("sagrapher"))
+            OpenStandAloneGrapher();
         else if (command == QLatin1String("print") && (QGuiApplication::keyboardModifiers() & Qt::ControlModifier))
             LearningAide(QStringLiteral("print_preview"));
         else

@@ -185,6 +185,9 @@ public:
     std::function<int(TQMXProblem *, int code)> OnQueryCompletion;
     std::function<void(TQMXProblem *, const QString &linkName, const QString &linkText)> OnLinkClicked;
     std::function<void(TQMXProblem *, const QString &stepName)> OnDetour;
+    // A graph control of the problem asks for help with graphing (the Help
+    // button of a graph window's palette); the shell shows or requests it.
+    std::function<void(TQMXProblem *)> OnGraphHelp;
 
     // The number of value passes the last ComputeValues ran.
     int ValuePassCount = 0;
@@ -311,6 +314,8 @@ public:
     // OnLinkClicked, unless the target names a scheme other than http and
     // https, which is refused and logged.
     void DoLinkClicked(const QString &linkName, const QString &linkText);
+    // Raises OnGraphHelp when it is set.
+    void DoGraphHelp();
     int QueryResult(bool forced);
     int QueryCompletion(bool flag);
     int CheckComplete();

@@ -379,6 +379,12 @@ void TQMXProblem::DoLinkClicked(const QString &linkName, const QString &linkText
         OnLinkClicked(this, linkName, linkText);
 }
 
+void TQMXProblem::DoGraphHelp()
+{
+    if (OnGraphHelp)
+        OnGraphHelp(this);
+}
+
 void TQMXProblem::ClearInputs()
 {
     Tries = 0;

@@ -192,3 +192,19 @@ TEST(SelectionTool, ASecondClickOnASelectedTextEditsItInPlace)
     EXPECT_EQ(s.manager->GetSelectedObject(), line);
     EXPECT_FALSE(s.manager->TextEditing());
 }
+
+// A tool replaced while it may still be handling input (grading on Enter
+// locks the answer and drops the tool) is freed later, but its handles
+// leave the graph at once: a locked drawing shows no vertex handles.
+TEST(SelectionTool, HandlesLeaveTheGraphWhenTheToolIsReplaced)
+{
+    Surface s;
+    IEditableGraphObject *line = s.Add(okLine, {{0, 0}, {4, 4}});
+    s.manager->SelectDrawnObject(line);
+    TSelectionTool *tool = selectionTool(s);
+    ASSERT_TRUE(tool && tool->Handles());
+    QPointer<TKXBlobGroup> handles = tool->Handles();
+    ASSERT_TRUE(handles->GetVisible());
+    s.manager->SelectTool(tkNone);
+    EXPECT_TRUE(!handles || !handles->GetVisible());
+}

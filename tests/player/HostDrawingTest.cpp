@@ -46,6 +46,16 @@ QStringList drawLine(int x1, int y1, int x2, int y2)
             QStringLiteral("hover market %1,%2").arg(x2).arg(y2), QStringLiteral("click market %1,%2").arg(x2).arg(y2)};
 }
 
+// The line P = 2Q, right of the old supply curve, checked on both tries:
+// the second locks it.
+QStringList wrongLineTwice()
+{
+    QStringList script = drawLine(41, 290, 172, 185);
+    script << QStringLiteral("key Enter") << QStringLiteral("click btnDone") << QStringLiteral("focus market")
+           << QStringLiteral("key Enter");
+    return script;
+}
+
 class HostDrawing : public hostrunner::CoursePageTest
 {
 protected:
@@ -91,10 +101,7 @@ TEST_F(HostDrawing, WrongSideTwiceFreezesTheDrawing)
 {
     acceptSubmits();
     serveSaved(QString());
-    // P = 2Q lies right of the old supply curve.
-    QStringList script = drawLine(41, 290, 172, 185);
-    script << QStringLiteral("key Enter") << QStringLiteral("click btnDone") << QStringLiteral("focus market")
-           << QStringLiteral("key Enter");
+    QStringList script = wrongLineTwice();
     // After the last try another line cannot be drawn.
     script << drawLine(41, 212, 172, 107) << QStringLiteral("get ReviewData");
     const QList<QJsonObject> lines = play(script);
@@ -238,4 +245,77 @@ TEST_F(HostDrawing, ArrowStepsAndALabelTypedInPlaceAreGradedAndComeBack)
 
     const QString back = revisit(saved[0]);
     EXPECT_TRUE(back.contains(QStringLiteral("label=\"s2\""))) << back.toStdString();
+}
+
+// Once the last try has locked a wrong line, the palette has left the graph
+// and resting the pointer on the grapher's mark shows the correct graph
+// (the sample line P = 60 + 2Q up to Q = 30, labelled S2) beside the
+// student's (P = 2Q); moving away hides it.
+TEST_F(HostDrawing, LockedAnswerShowsTheCorrectGraphBesideTheStudentsOnHover)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    QStringList script = wrongLineTwice();
+    script << QStringLiteral("hover market") << QStringLiteral("prop frmGraphPalette visible") << QStringLiteral("hover G1") << QStringLiteral("prop frmSDGrapherHint visible")
+           << QStringLiteral("prop HintCorrectGraph drawing") << QStringLiteral("prop HintStudentGraph drawing")
+           << QStringLiteral("text lblStatic1") << QStringLiteral("text lblStatic2")
+           << QStringLiteral("prop lblStatic1 font") << QStringLiteral("hover market")
+           << QStringLiteral("prop frmSDGrapherHint visible");
+    const QList<QJsonObject> lines = play(script);
+    const QString log = hostrunner::dump(lines);
+    EXPECT_EQ(hostrunner::values(lines, "prop", "frmGraphPalette"), QStringList{"false"}) << log.toStdString();
+    EXPECT_EQ(hostrunner::values(lines, "prop", "frmSDGrapherHint"), (QStringList{"true", "false"})) << log.toStdString();
+    EXPECT_EQ(hostrunner::values(lines, "prop", "HintCorrectGraph"), QStringList{"line 0,60 30,120 S2"});
+    EXPECT_EQ(hostrunner::values(lines, "prop", "HintStudentGraph"), QStringList{"line 0,0 40,80"});
+    EXPECT_EQ(hostrunner::values(lines, "text", "lblStatic1"), QStringList{"Correct answer:"});
+    EXPECT_EQ(hostrunner::values(lines, "text", "lblStatic2"), QStringList{"Your answer:"});
+    const QStringList font = hostrunner::values(lines, "prop", "lblStatic1");
+    ASSERT_EQ(font.size(), 1) << log.toStdString();
+    EXPECT_TRUE(font[0].startsWith(QLatin1String("Times New Roman,"))) << font[0].toStdString();
+}
+
+// The Help of the graph window, opened from the graph inside the problem,
+// reaches the page as OnGraphHelp through the problem.
+TEST_F(HostDrawing, GraphWindowHelpRaisesOnGraphHelp)
+{
+    serveSaved(QString());
+    const QList<QJsonObject> lines = play({QStringLiteral("modal click btnHelp"), QStringLiteral("click zoom")});
+    bool windowShown = false;
+    for (const QJsonObject &o : lines)
+        windowShown = windowShown || (o.value(QStringLiteral("modalForm")).toString() == QLatin1String("TfrmSDGrapher") &&
+                                      o.value(QStringLiteral("shown")).toBool());
+    EXPECT_TRUE(windowShown) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(hostrunner::events(lines, "OnGraphHelp").size(), 1) << hostrunner::dump(lines).toStdString();
+}
+
+// The grapher learning aide opens one stand-alone grapher per panel: a
+// second click brings back the same window with its drawing; its Help and
+// E-mail reach the page; once closed, the aide opens a new, empty one. With
+// ShowGrapher off the aide is not offered.
+TEST_F(HostDrawing, GrapherAideOpensOneWindowWithHelpAndEmail)
+{
+    serveSaved(QString());
+    extraParams << QStringLiteral("EmailGraphURL=") + server.url(QStringLiteral("/graphs/upload"));
+    const QList<QJsonObject> lines = play(
+        {QStringLiteral("click btnLAGrapher"), QStringLiteral("click frmSAGrapher/btnLine"),
+         QStringLiteral("hover frmSAGrapher/graph 80,300"), QStringLiteral("click frmSAGrapher/graph 80,300"),
+         QStringLiteral("hover frmSAGrapher/graph 300,100"), QStringLiteral("click frmSAGrapher/graph 300,100"),
+         QStringLiteral("click btnLAGrapher"), QStringLiteral("prop frmSAGrapher/graph drawing"),
+         QStringLiteral("click frmSAGrapher/btnHelp"), QStringLiteral("click frmSAGrapher/MainMenu1 15,10"),
+         QStringLiteral("choose E-mail"), QStringLiteral("click frmSAGrapher/btnClose"),
+         QStringLiteral("click btnLAGrapher"), QStringLiteral("prop frmSAGrapher/graph drawing")});
+    const QString log = hostrunner::dump(lines);
+    const QStringList drawing = hostrunner::values(lines, "prop", "frmSAGrapher/graph");
+    ASSERT_EQ(drawing.size(), 2) << log.toStdString();
+    EXPECT_TRUE(drawing[0].startsWith(QLatin1String("line "))) << drawing[0].toStdString();
+    EXPECT_EQ(drawing[1], "");
+    EXPECT_EQ(hostrunner::events(lines, "OnGraphHelp").size(), 1) << log.toStdString();
+    const QList<QJsonObject> named = hostrunner::events(lines, "OnEmailGraph");
+    ASSERT_EQ(named.size(), 1) << log.toStdString();
+    EXPECT_EQ(named[0].value(QStringLiteral("args")).toArray().at(0).toString(), "graph1.gif");
+
+    extraParams = QStringList{QStringLiteral("ShowGrapher=false")};
+    const QList<QJsonObject> hidden = play({QStringLiteral("text btnLAGrapher")});
+    ASSERT_EQ(hostrunner::answers(hidden, "text").size(), 1) << hostrunner::dump(hidden).toStdString();
+    EXPECT_FALSE(hostrunner::answers(hidden, "text")[0].value(QStringLiteral("visible")).toBool());
 }

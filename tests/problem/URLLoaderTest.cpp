@@ -346,25 +346,54 @@ protected:
     }
 };
 
+// A large body reaches the stream block by block, whatever serves it.
 TEST_F(URLLoaderTest, LargeDownloadStreamsInBoundedBlocks)
 {
     const qint64 size = 5 * 1024 * 1024;
     server->script("/big", QJsonObject{{"size", double(size)}});
-    server->script("/small", QJsonObject{{"size", 100000}});
+    CountingDevice sink;
+    sink.open(QIODevice::WriteOnly);
+    TURL_Loader loader;
+    loader.SetURL(server->url("/big"));
+    EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &sink, 30, false), 0u);
+    EXPECT_EQ(sink.total, size);
+    EXPECT_LE(sink.largestWrite, net::kReadBlockSize);
+}
+
+// What the loader itself holds while a large body goes through: one block.
+// Read from a local file, so nothing but the loader sits between the body
+// and the stream; over HTTP the network thread's read-ahead before the
+// transport takes the bounded read buffer depends on how threads are
+// scheduled, and would be measured with it.
+TEST_F(URLLoaderTest, LargeDownloadHoldsOneBlockNotTheBody)
+{
+    const qint64 size = 5 * 1024 * 1024;
+    QFile big(settingsDir.filePath("big.bin"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    const QByteArray chunk(1024 * 1024, 'x');
+    for (qint64 left = size; left > 0; left -= chunk.size())
+        big.write(chunk);
+    big.close();
+    QFile small(settingsDir.filePath("small.bin"));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write(QByteArray(100000, 'y'));
+    small.close();
+
     CountingDevice sink;
     sink.open(QIODevice::WriteOnly);
     TURL_Loader loader;
     // A first exchange sets up the network machinery; measure after it.
-    loader.SetURL(server->url("/small"));
+    loader.SetURL(QUrl::fromLocalFile(small.fileName()).toString());
     EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &sink, 30, false), 0u);
     sink.total = 0;
-    loader.SetURL(server->url("/big"));
+    sink.largestWrite = 0;
+    loader.SetURL(QUrl::fromLocalFile(big.fileName()).toString());
     const long before = heldKiB();
+    sink.peakHeld = before;
     EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &sink, 30, false), 0u);
-    const long after = sink.peakHeld;
     EXPECT_EQ(sink.total, size);
     EXPECT_LE(sink.largestWrite, net::kReadBlockSize);
-    EXPECT_LT(after - before, 3072) << "held " << before << " KiB before; well below the 5 MB that went through";
+    EXPECT_LT(sink.peakHeld - before, 3072) << "held " << before << " KiB before; well below the 5 MB that went through";
 }
 
 } // namespace
