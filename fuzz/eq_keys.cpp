@@ -130,9 +130,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         doc.UpdateLayout();
         RecordingCanvas canvas;
         doc.Paint(canvas);
+        // Read back under the same options, the written text must give the
+        // same content again: a saved answer reopens as the student left it.
+        const QString written = model.GetText();
         TKXEqDocument again;
-        again.SetText(model.GetText());
+        again.AllowDollarNumbers = doc.AllowDollarNumbers;
+        again.AllowNegParens = doc.AllowNegParens;
+        again.Numbers = doc.Numbers;
+        again.SetInterpretFunctions(doc.GetInterpretFunctions());
+        again.SetText(written);
         again.UpdateLayout();
+        const QString rewritten = again.GetText();
+        if (rewritten != written) {
+            std::fprintf(stderr, "text <%s> reads back as <%s>\n", qPrintable(written), qPrintable(rewritten));
+            __builtin_trap();
+        }
     } catch (const EKXEqError &e) {
         // A text the editor wrote that it cannot read back is a finding.
         std::fprintf(stderr, "unreadable text <%s>: %s\n", qPrintable(model.GetText()), e.what());

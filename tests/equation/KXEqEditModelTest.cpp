@@ -464,6 +464,28 @@ TEST(EqEditModel, InputPastTheLongestTextIsRefusedAndLeavesNoTrace)
     EXPECT_TRUE(e.text().endsWith(u'+'));
 }
 
+// The limit holds however the text comes in: a text set by the host (an
+// essay's saved equation, a page) is refused whole and leaves the content
+// alone, and a long typed run (a paste) stops at the limit instead of
+// trying each remaining character.
+TEST(EqEditModel, TextPastTheLongestIsRefusedHoweverItComesIn)
+{
+    Editor e;
+    const int limit = TKXEqEditModel::kMaxTextLength;
+    e.m.SetText(QStringLiteral("a+b"));
+    EXPECT_THROW(e.m.SetText(QString(limit + 1, u'x')), EKXEqError);
+    EXPECT_EQ(e.text(), QStringLiteral("a+b"));
+    EXPECT_NO_THROW(e.m.SetText(QString(limit, u'x')));
+
+    e.m.SetText(QString(limit - 3, u'x'));
+    e.keys({Qt::Key_End});
+    int changes = 0;
+    e.m.OnChanged = [&changes] { ++changes; };
+    e.type(QString(4 * limit, u'y'));
+    EXPECT_EQ(e.text(), QString(limit - 3, u'x') + QStringLiteral("yyy"));
+    EXPECT_LT(changes, 20) << "the run stops at the first character refused for the limit";
+}
+
 TEST(EqEditModel, UndoAfterTypingInANestedFractionRestoresTheTextAndTheCaret)
 {
     Editor e;
