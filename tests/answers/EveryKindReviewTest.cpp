@@ -38,8 +38,8 @@ TEST(EveryKindReview, EachAnswersStateIsReadAndWrittenAgain)
     EXPECT_EQ(before.value(QStringLiteral("SDG1")).count(QLatin1String("<object")), 2);
 
     TQMXProblem problem;
-    problem.Modes.ReviewMode = true;
     problem.LoadFromFile(testsupport::fixturePath(QStringLiteral("fuzz/every_kind.qmx")));
+    problem.Modes.ReviewMode = true;
     problem.LoadReviewDataFromBytes(saved);
     ASSERT_TRUE(problem.ReviewDataLoaded);
     const QMap<QString, QString> after = statesOf(problem.SaveReviewDataToBytes());
