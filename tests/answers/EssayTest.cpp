@@ -242,6 +242,6 @@ TEST(Essay, AnswerLongerThanTheXmlValueLimitIsSavedAgain)
     s.essay()->Response.replace(QLatin1String("marker"), longText);
     const QString saved = s.problem->SaveReviewDataToString();
     EXPECT_TRUE(saved.contains(longText));
-    EXPECT_FALSE(s.problem->Messages().join(u'\n').contains(QLatin1String("ES1")))
-        << s.problem->Messages().join(u'\n').left(300).toStdString();
+    const QString log = s.problem->Log().join(u'\n');
+    EXPECT_FALSE(log.contains(QLatin1String("ES1"))) << log.left(300).toStdString();
 }
