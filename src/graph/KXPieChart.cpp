@@ -260,7 +260,9 @@ void TKXPieChart::AdjustSize()
     if (m_adjusting)
         return;
     m_adjusting = true;
-    const QSize wanted = PreferredSize();
+    // A legend too long for any picture the graph may allocate is cut at
+    // the bottom of the largest one.
+    const QSize wanted = Bitmap32::CappedSize(PreferredSize());
     if (wanted != size())
         resize(wanted);
     m_adjusting = false;
@@ -300,6 +302,9 @@ void TKXPieChart::drawLegend(Bitmap32 &bmp)
     int top = m_legendBox.top() + m_legend.LabelSpacing;
     bmp.setFont(m_legend.LabelFont);
     for (TKXPiePiece *p : VisiblePieces()) {
+        // Lines below the picture are not drawn.
+        if (top >= bmp.height())
+            break;
         graph::FillFramedBox(bmp, QRect(x0, top + 2, m_swatch, m_swatch), p->GetColor(), p->GetOutlineColor());
         QRect r(x0 + m_swatch + 5, top, m_legendBox.width(), m_tallest);
         DrawTextAA(bmp, LegendText(*p, total), 2, Color32FromColor(m_legend.LabelFont.color), r, 0);

@@ -6,6 +6,8 @@
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 constexpr int kTitleFontSize = 10;
@@ -197,6 +199,9 @@ void TQMXBarChart::SetupChart(TKXBarChart *view)
 {
     if (!view)
         return;
+    // The chart is laid out once, when all of it is read (and sized then).
+    view->BeginUpdate();
+    const auto laidOut = qScopeGuard([view] { view->EndUpdate(); });
     view->Clear();
     FontValue titleFont = view->GetTitleFont();
     titleFont.name = ChartFontName(Problem());
@@ -258,5 +263,4 @@ void TQMXBarChart::SetupChart(TKXBarChart *view)
         if (label->Visible)
             label->CreateGraphPartOn(view);
     view->SetUseLetters(UseLetters);
-    view->AdjustSize();
 }
