@@ -199,9 +199,9 @@ void TQMXBarChart::SetupChart(TKXBarChart *view)
 {
     if (!view)
         return;
-    // The chart is laid out once, when all of it is read (and sized then).
+    // The chart is laid out once, when all of it is read.
     view->BeginUpdate();
-    const auto laidOut = qScopeGuard([view] { view->EndUpdate(); });
+    auto laidOut = qScopeGuard([view] { view->EndUpdate(); });
     view->Clear();
     FontValue titleFont = view->GetTitleFont();
     titleFont.name = ChartFontName(Problem());
@@ -263,4 +263,7 @@ void TQMXBarChart::SetupChart(TKXBarChart *view)
         if (label->Visible)
             label->CreateGraphPartOn(view);
     view->SetUseLetters(UseLetters);
+    laidOut.dismiss();
+    view->EndUpdate();
+    view->AdjustSize();
 }
