@@ -3,8 +3,8 @@
 // drawing grapher's objects, and the same drawing told as text (the
 // control's "drawing" property). Per gathering, at 2,500 to 20,000 points;
 // the time per point stays flat when the cost grows with the drawing.
+#include "bench/BenchApp.h"
 #include "graph/KXGraphAxis.h"
-#include "graphing/GraphingKinds.h"
 #include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
@@ -13,24 +13,9 @@
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench_drawing_review";
-    static char *argv[] = {name, nullptr};
-    static QApplication *a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto *made = new QApplication(argc, argv);
-        InitGraphingKinds();
-        return made;
-    }();
-    return *a;
-}
 
 struct Drawing {
     TQMXProblem problem;
@@ -54,7 +39,7 @@ struct Drawing {
 
 void BM_GatherDrawing(benchmark::State &state)
 {
-    app();
+    benchapp::withObjectKinds();
     Drawing d(int(state.range(0)));
     for (auto _ : state) {
         TQMXEditObjectList list;
@@ -67,7 +52,7 @@ BENCHMARK(BM_GatherDrawing)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(
 
 void BM_DrawingText(benchmark::State &state)
 {
-    app();
+    benchapp::withObjectKinds();
     Drawing d(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(d.control.DrawingText());
