@@ -34,6 +34,16 @@ bool isCurrencyChar(QChar c)
 // Commands that make no node kind of their own; the reader handles them.
 const char *const kBuiltinCommands[] = {"NUM", "CNUM", "CURR", "NEGP", "MNUM", "MIX"};
 
+// Brackets of a negative in parentheses: text characters in a document that
+// reads negative parentheses as part of a number, so the number reads back
+// as one token; bracket nodes otherwise.
+TKXEqNode *negParen(const TKXEqDocument &doc, QChar c)
+{
+    if (doc.AllowNegParens)
+        return new TKXEqText(QString(c));
+    return new TKXEqParen(c);
+}
+
 } // namespace
 
 QString EqTokExpectedMessage(TKXEqTok kind)
@@ -389,9 +399,13 @@ void TKXEqParser::ReadNode(TKXEqRow &target)
         target.Add(new TKXEqText(Get()));
         return;
     case TKXEqTok::Paren:
+        target.Add(new TKXEqParen(Get().at(0)));
+        return;
     case TKXEqTok::LParen:
     case TKXEqTok::RParen:
-        target.Add(new TKXEqParen(Get().at(0)));
+        // As the editor makes them: text where parentheses may mark a
+        // negative number, so what was typed reads back as it was typed.
+        target.Add(negParen(m_doc, Get().at(0)));
         return;
     case TKXEqTok::LBrace:
         Get();
@@ -507,15 +521,6 @@ bool convertNumber(const QString &text, double &value)
     return res.ec == std::errc() && res.ptr == end;
 }
 
-// Brackets of a negative in parentheses: text characters in a document that
-// reads negative parentheses as part of a number, so the number reads back
-// as one token; bracket nodes otherwise.
-TKXEqNode *negParen(const TKXEqDocument &doc, QChar c)
-{
-    if (doc.AllowNegParens)
-        return new TKXEqText(QString(c));
-    return new TKXEqParen(c);
-}
 
 TKXEqTextKind numberKind(const QString &text)
 {

@@ -2,6 +2,7 @@
 
 #include "equation/KXEqDocument.h"
 #include "equation/KXEqParser.h"
+#include "equation/KXEqRow.h"
 #include "equation/KXEqTextParser.h"
 #include "equation/KXEqUtils.h"
 
@@ -254,35 +255,52 @@ QString TKXEqText::GetText() const
     // the NUM( number command; an empty group keeps the letters text.
     if (m_text.compare(u"NUM", Qt::CaseInsensitive) == 0)
         return m_text.left(1) + QStringLiteral("{}") + m_text.mid(1);
-    if (!IsNumber())
-        return EscapeEqText(m_text);
     const TKXEqDocument *doc = GetDocument();
     if (!doc)
         return EscapeEqText(m_text);
-    const QChar currency = KXCurrencyChar(doc->CurrencyType);
+    // The run is written token by token, as a fresh reading of the text will
+    // split it: an edit may leave a run that holds several numbers, or a
+    // number in a run not yet told apart from its text.
+    TKXEqTextParser tokenizer;
+    TKXEqRow::SetupTokenizer(tokenizer, const_cast<TKXEqDocument *>(doc));
+    tokenizer.SetText(m_text);
+    QString out;
+    while (tokenizer.HasMore()) {
+        const int kind = tokenizer.NextToken();
+        if (kind == eqtNone)
+            break;
+        out += kind == eqtInteger || kind == eqtFloat ? NumberText(*doc, tokenizer.Token())
+                                                      : EscapeEqText(tokenizer.Token());
+    }
+    return out;
+}
+
+QString TKXEqText::NumberText(const TKXEqDocument &doc, const QString &run)
+{
+    const QChar currency = KXCurrencyChar(doc.CurrencyType);
     NumberShape shape;
-    if (!numberShape(m_text, currency, shape))
-        return EscapeEqText(m_text);
+    if (!numberShape(run, currency, shape))
+        return EscapeEqText(run);
     // Arguments are written with "." for the decimal point.
-    const QChar decimal = doc->Numbers.DecimalSeparator();
+    const QChar decimal = doc.Numbers.DecimalSeparator();
     QString digits = shape.body;
     digits.replace(decimal, u'.');
     const QString open = shape.parens ? QStringLiteral("(") : QString();
     const QString close = shape.parens ? QStringLiteral(")") : QString();
     const QString sign = shape.currency ? QString(currency) : QString();
     // Where "," is the decimal comma it groups nothing: no thousands to drop.
-    const QChar comma = doc->CommaChar();
-    if (doc->AllowCommaNumbers && comma != decimal && shape.body.contains(comma)) {
+    const QChar comma = doc.CommaChar();
+    if (doc.AllowCommaNumbers && comma != decimal && shape.body.contains(comma)) {
         // The reader groups the digits anew; a number it would show otherwise
         // (a leading zero, more digits than a double holds) stays plain text.
         const QString number = QString(digits).remove(comma);
-        if (FormatEqCommaNumber(*doc, number) != shape.body)
-            return EscapeEqText(m_text);
+        if (FormatEqCommaNumber(doc, number) != shape.body)
+            return EscapeEqText(run);
         return QStringLiteral("@CNUM{") + sign + open + number + close + u'}';
     }
-    if (doc->AllowDollarNumbers && shape.currency)
+    if (doc.AllowDollarNumbers && shape.currency)
         return QStringLiteral("@CURR{") + open + digits + close + u'}';
-    if (doc->AllowNegParens && shape.parens && !shape.currency)
+    if (doc.AllowNegParens && shape.parens && !shape.currency)
         return QStringLiteral("@NEGP{") + digits + u'}';
-    return EscapeEqText(m_text);
+    return EscapeEqText(run);
 }
