@@ -38,7 +38,7 @@ struct NumberLineSetup {
         }
     }
 
-    TKXNumberLine *View() const { return qobject_cast<TKXNumberLine *>(view.get()); }
+    TKXCustomGraph *View() const { return qobject_cast<TKXCustomGraph *>(view.get()); }
 
     // The view made, filled and laid out at its width in the text.
     void PlaceLine()
