@@ -16,7 +16,6 @@ constexpr int kMeasureSide = 1000;
 
 TKXBarChart::TKXBarChart(graph::GraphModel *model) : TKXChart(model)
 {
-    m_autoSize = true;
     graph::GraphModel *m = model;
     const TKXRect margins = m->GetMargins();
     m->SetMargins(margins.Left, margins.Top, margins.Right, 0);
@@ -34,6 +33,8 @@ TKXBarChart::TKXBarChart(graph::GraphModel *model) : TKXChart(model)
     m_legend.LabelFont = m->GetFont();
     setupCategoryAxis();
     connect(m, &graph::GraphModel::changed, this, &TKXBarChart::modelChanged);
+    // Views follow its size from now on; not while it is being set up.
+    m_autoSize = true;
 }
 
 TKXBarChart *TKXBarChart::Of(const graph::GraphModel *model)

@@ -3,6 +3,7 @@
 // on it when the test gives one.
 #pragma once
 
+#include "graph/KXCustomGraph.h"
 #include "graph/KXNumberLine.h"
 #include "graphing/numberline/QMXNumberLine.h"
 #include "graphing/points/QMXNumberLineCursor.h"

@@ -54,11 +54,10 @@ public:
     // The same on any graph control (a number line).
     void CreateGraphPartOn(TKXCustomGraph *graph);
 
-    // The grapher that resolves the references of X and Y ("@D.Vertex",
-    // "@G1:S2.MidPt"); only on an XY graph, null on a number line.
-
 private:
     void MakePart(TKXCustomGraph *graph);
 
+    // What resolves the references of X and Y ("@D.Vertex", "@G1:S2.MidPt");
+    // only on an XY graph, null on a number line.
     std::unique_ptr<IQMXGraphReferences> m_hidden;
 };
