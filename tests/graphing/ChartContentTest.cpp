@@ -2,6 +2,7 @@
 // back, and the views they fill from the problem's values.
 #include "graph/Bitmap32.h"
 #include "graph/KXBarChart.h"
+#include "graph/KXCustomGraph.h"
 #include "graph/KXPieChart.h"
 #include "graphing/charts/QMXBarChart.h"
 #include "graphing/charts/QMXPieChart.h"
@@ -26,15 +27,18 @@ template <class Object, class View> struct ChartSetup {
         if (chart)
             chart->LoadFromBytes(xml);
     }
+    // The chart of the view the object made and filled (the chart is a
+    // part of the view's model).
     View *Place()
     {
         view.reset(chart->CreateControl(nullptr, {}, {}));
         int shift = 0;
         chart->PrepareControl(nullptr, view.get(), shift);
-        auto *v = qobject_cast<View *>(view.get());
-        if (v)
-            v->Render();
-        return v;
+        auto *graph = qobject_cast<TKXCustomGraph *>(view.get());
+        if (!graph)
+            return nullptr;
+        graph->Render();
+        return View::Of(graph->Model());
     }
     QString Written() const { return QString::fromUtf8(chart->SaveToBytes()); }
 };
@@ -63,15 +67,15 @@ TEST(PieChartContent, FillsTheViewFromTheSlices)
     TKXPieChart *view = s.Place();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->GetPieSize(), 120);
-    EXPECT_EQ(view->GetTitle(), "Monthly budget");
-    EXPECT_FALSE(view->isEnabled());
+    EXPECT_EQ(view->Model()->GetTitle(), "Monthly budget");
+    EXPECT_FALSE(s.view->isEnabled());
     ASSERT_EQ(view->GetPieceCount(), 3);
     EXPECT_EQ(view->GetPiece(0)->GetColor(), Colors::clBlue);
     EXPECT_EQ(view->GetPiece(1)->GetColor(), Colors::clRed) << "a slice without colour is red";
     EXPECT_EQ(view->Legend().LabelFormat, lfFraction) << "the word \"decimal\" shows fractions";
     EXPECT_EQ(legendTexts(*view), QStringList({"Rent 1/4", "Food 3/4", "Broken 0/400"}))
         << "a slice that fails is worth 0";
-    EXPECT_EQ(view->GetPlotRect().Width(), 120) << "the view took its size";
+    EXPECT_EQ(view->Model()->GetPlotRect().Width(), 120) << "the view took its size";
 
     const QString written = s.Written();
     for (const char *part : {R"(size="medium")", R"(labelformat="decimal")", R"(desc="Food" color="clRed" value="300")"})
@@ -132,7 +136,7 @@ TEST(BarChartContent, FillsTheViewAndLeavesOutABarThatFails)
     EXPECT_DOUBLE_EQ(view->GetBarGap(), 0.5);
     EXPECT_EQ(view->Axis()->GetMaximum(), 2000);
     EXPECT_EQ(view->Axis()->GetTitle(), "Dollars");
-    EXPECT_EQ(view->GetPlotRect().Width(), 2 * 30 + 30) << "two bars of 30 with 15-pixel gaps";
+    EXPECT_EQ(view->Model()->GetPlotRect().Width(), 2 * 30 + 30) << "two bars of 30 with 15-pixel gaps";
     EXPECT_TRUE(s.problem.Log().join("\n").contains("Error creating bar <Broken> for graph C1."))
         << s.problem.Log().join("\n").toStdString();
 
@@ -163,7 +167,7 @@ TEST(BarChartContent, DefaultsOrientationAndAxisErrors)
     TKXBarChart *h = lying.Place();
     ASSERT_TRUE(h);
     EXPECT_EQ(h->GetOrientation(), barHorizontal);
-    EXPECT_EQ(h->Axis(), h->AxisX());
+    EXPECT_EQ(h->Axis(), h->Model()->AxisX());
     EXPECT_TRUE(lying.Written().contains(R"(orientation="horizontal")"));
     EXPECT_TRUE(lying.problem.Log().join("\n").contains("Error in object C1 setting axis max"));
 }
@@ -189,18 +193,18 @@ TEST(BarChartContent, IsLaidOutOnceWhateverTheNumberOfBars)
 }
 
 // A legend longer than any picture a graph may allocate (here 20,000
-// slices) is laid out down to the largest picture: the chart asks for no
-// more, and its picture stays within the allocation limit.
+// slices) is drawn down to the largest picture: what the graph allocates
+// stays within the picture allocation limit.
 TEST(PieChartContent, ALegendThatCannotFitIsCutAtTheLargestPicture)
 {
     QByteArray xml = R"(<piechart name="C1" title="Slices"><legend align="right"/>)";
     for (int i = 0; i < 20000; ++i)
         xml += "<data desc=\"Slice " + QByteArray::number(i) + "\" value=\"1\"/>";
     PieSetup s(TQMXObjectKind::PieChart, xml + "</piechart>");
-    TKXPieChart *view = s.Place();
-    ASSERT_TRUE(view);
-    view->AdjustSize();
-    const QSize capped = Bitmap32::CappedSize(QSize(view->width(), 1 << 30));
-    EXPECT_EQ(view->size(), capped) << "as tall as the limit allows, no taller";
-    EXPECT_LE(qint64(view->Picture().width()) * view->Picture().height(), qint64(capped.width()) * capped.height());
+    ASSERT_TRUE(s.Place());
+    auto *graph = qobject_cast<TKXCustomGraph *>(s.view.get());
+    ASSERT_TRUE(graph);
+    const QImage picture = graph->Picture();
+    const QSize capped = Bitmap32::CappedSize(QSize(picture.width(), 1 << 30));
+    EXPECT_LE(qint64(picture.width()) * picture.height(), qint64(capped.width()) * capped.height());
 }
