@@ -1,9 +1,12 @@
 // Every example problem printed as a student prints it (qbhost, "call
 // PrintProblem 0", the PDF file of a machine without a printer), on Letter
-// and on A4 at 600 dots per inch: every word of the problem's text and every
-// value its controls show is text in the PDF, no word and no ink lies
-// outside the margins, and the time line of the NPV example leaves the lines
-// after it readable (a golden picture of its page).
+// and on A4 at 600 dots per inch: every word of the problem's text, every
+// value its controls show and every word its graphs, charts, number lines
+// and figures show is text in the PDF, no word and no ink lies outside the
+// margins, and the time line of the NPV example leaves the lines after it
+// readable (a golden picture of its page). Graphs print as drawings: the
+// supply-shift page at 300 dots per inch keeps sharp lines (a golden), and
+// its PDF holds no picture.
 #include "common/GoldenImage.h"
 #include "player/HostRunner.h"
 #include "platform/random/Random.h"
@@ -184,6 +187,23 @@ ShownText shownText(const QString &file)
     return out;
 }
 
+// The words the drawings of the examples show on screen: graph titles,
+// axis titles, tick numbers, legend entries and labels.
+struct DrawnWords {
+    const char *example;
+    const char *words;
+};
+const DrawnWords kDrawnWords[] = {
+    {"supply-shift.qmx", "Market for widgets Quantity (thousands) Price ($) 0 20 40 60 80 120 160 200 D S1"},
+};
+
+void addDrawnWords(QSet<QString> &words, const QString &example)
+{
+    for (const DrawnWords &d : kDrawnWords)
+        if (example == QLatin1String(d.example))
+            addWords(words, QString::fromUtf8(d.words));
+}
+
 class HostPrintExamples : public ::testing::Test
 {
 protected:
@@ -226,6 +246,7 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
             SCOPED_TRACE(QStringLiteral("%1 on %2").arg(example, QLatin1String(paper.name)).toStdString());
             const QString file = QStringLiteral(QB_EXAMPLES_DIR "/problems/") + example;
             ShownText shown = shownText(file);
+            addDrawnWords(shown.words, example);
             // The values the problem drew for its variables, as the review
             // data writes them (formatted as the screen shows them).
             QFile::remove(pdf());
@@ -305,7 +326,45 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
     }
 }
 
+TEST_F(HostPrintExamples, SupplyShiftGraphIsADrawingNotAPicture)
+{
+    setPaper({"Letter", 8.5, 11.0});
+    int rc = -1;
+    const QString file = QStringLiteral(QB_EXAMPLES_DIR "/problems/supply-shift.qmx");
+    const QList<QJsonObject> lines = runHost({QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"), file}, &rc);
+    ASSERT_EQ(rc, 0) << hostrunner::dump(lines).toStdString();
+    ASSERT_TRUE(QFile::exists(pdf()));
+    // pdfimages lists a two-line header, then one line a picture.
+    const QStringList list =
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf()}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(list.size(), 2) << list.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(list.size(), 2) << list.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
+
+// The supply-shift page at 300 dots per inch: the graph's lines, symbols
+// and words are drawn at the page's resolution, not a picture enlarged.
+TEST(PrintExamples, SupplyShiftGraphIsSharpAt300Dpi)
+{
+    Random seeded(7);
+    TQMXProblem problem;
+    problem.ExprContext()->RandomOverride = &seeded;
+    problem.LoadFromFile(QStringLiteral(QB_EXAMPLES_DIR "/problems/supply-shift.qmx"));
+    TQMXProblemPrintSource source(problem);
+    TQMXPrinter engine;
+    engine.SetProblem(&source);
+    TQMXPrintDevice letter;
+    letter.PixelsX = letter.PixelsY = 600;
+    letter.PhysicalWidth = 5100;
+    letter.PhysicalHeight = 6600;
+    engine.PreparePages(letter);
+    ASSERT_GE(engine.GetPageCount(), 1);
+    QImage page;
+    engine.RenderPage(page, 0, 300.0 / 96); // 300 pixels per inch
+    EXPECT_TRUE(testsupport::matchesGolden(page.convertToFormat(QImage::Format_Grayscale8), QStringLiteral("player"),
+                                           QStringLiteral("supply-shift-print-300dpi")));
+}
 
 // The NPV example's page, its values drawn from a fixed seed: the time line
 // stands in the flow with its axis, and the lines after it are not covered.
