@@ -15,6 +15,8 @@
 #include <initializer_list>
 
 class TFigureControl;
+class TGR32ShapePainter;
+class TViewPort;
 
 class TQMXFigure : public TQMXNamedObject, public TPartElement
 {

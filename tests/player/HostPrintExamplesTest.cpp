@@ -188,20 +188,45 @@ ShownText shownText(const QString &file)
 }
 
 // The words the drawings of the examples show on screen: graph titles,
-// axis titles, tick numbers, legend entries and labels.
+// axis titles, tick numbers, legend entries and labels; "~name" stands for
+// the value the problem drew for the variable.
 struct DrawnWords {
     const char *example;
     const char *words;
 };
 const DrawnWords kDrawnWords[] = {
+    {"bond-diagram.qmx", "0 1 2 3 4 5 $~coupon $~face P"},
+    {"elasticity-number-line.qmx", "-5 -4 -3 -2 -1 0"},
+    {"equilibrium-point.qmx", "Market for widgets Quantity (thousands) Price ($) 0 10 20 30 40 50 60 70 80 100 120 140 "
+                              "160 180 200 D S"},
+    {"household-budget-charts.qmx", "Where the monthly take-home pay goes Rent Food Transport Savings Other "
+                                    "Monthly spending by category Dollars a month 0 200 400 600 800 1000 1200 1400 "
+                                    "1600 1800"},
+    {"macro-data-grapher.qmx", "Macroeconomic data Year Percent 2010 2012 2014 2016 2018 2020 -4 -2 0 2 4 6 8 10"},
+    {"supply-demand.qmx", "Market for widgets Quantity (thousands) Price ($) 0 20 40 60 80 120 160 200 D S E CS PS Q* "
+                          "P*"},
     {"supply-shift.qmx", "Market for widgets Quantity (thousands) Price ($) 0 20 40 60 80 120 160 200 D S1"},
+    {"tea-price-slider.qmx", "Market for coffee Quantity (thousand cups) Price of coffee 0 4 8 12 16 20 24 28 32 $2 "
+                             "$4 $6 $8 $10 $12 $14 $16 E"},
 };
 
-void addDrawnWords(QSet<QString> &words, const QString &example)
+// Adds the drawn words of an example, its variables' values read from the
+// review data.
+void addDrawnWords(QSet<QString> &words, const QString &example, const QString &review)
 {
-    for (const DrawnWords &d : kDrawnWords)
-        if (example == QLatin1String(d.example))
-            addWords(words, QString::fromUtf8(d.words));
+    static const QRegularExpression variable(QStringLiteral("~(\\w+)"));
+    for (const DrawnWords &d : kDrawnWords) {
+        if (example != QLatin1String(d.example))
+            continue;
+        QString text = QString::fromUtf8(d.words);
+        for (auto m = variable.globalMatch(text); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            const QString value = hostrunner::attr(review, QStringLiteral("<data value=\"([^\"]+)\" name=\"%1\"").arg(name));
+            EXPECT_FALSE(value.isEmpty()) << name.toStdString();
+            text.replace(QLatin1Char('~') + name, value);
+        }
+        addWords(words, text);
+    }
 }
 
 class HostPrintExamples : public ::testing::Test
@@ -246,7 +271,6 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
             SCOPED_TRACE(QStringLiteral("%1 on %2").arg(example, QLatin1String(paper.name)).toStdString());
             const QString file = QStringLiteral(QB_EXAMPLES_DIR "/problems/") + example;
             ShownText shown = shownText(file);
-            addDrawnWords(shown.words, example);
             // The values the problem drew for its variables, as the review
             // data writes them (formatted as the screen shows them).
             QFile::remove(pdf());
@@ -257,6 +281,7 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
             ASSERT_EQ(rc, 0) << hostrunner::dump(lines).toStdString();
             const QStringList review = hostrunner::gets(lines, "ReviewData");
             ASSERT_EQ(review.size(), 1);
+            addDrawnWords(shown.words, example, review[0]);
             int values = 0;
             for (const QString &c : std::as_const(shown.controls)) {
                 const QString value =
