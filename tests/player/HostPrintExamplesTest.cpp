@@ -187,22 +187,24 @@ ShownText shownText(const QString &file)
     return out;
 }
 
-// The words the drawings of the examples show on screen: graph titles,
-// axis titles, tick numbers, legend entries and labels; "~name" stands for
-// the value the problem drew for the variable.
+// The words the drawings of the examples show on screen (graph titles,
+// axis titles, tick numbers, legend entries and labels), and the choices an
+// empty drop-down fill-in prints for the reader to circle; "~name" stands
+// for the value the problem drew for the variable.
 struct DrawnWords {
     const char *example;
     const char *words;
 };
 const DrawnWords kDrawnWords[] = {
-    {"bond-diagram.qmx", "0 1 2 3 4 5 $~coupon $~face P"},
-    {"elasticity-number-line.qmx", "-5 -4 -3 -2 -1 0"},
+    {"accounting-equation.qmx", "Non-current assets Expenses Revenue Liabilities Owner's equity"},
+    {"bond-diagram.qmx", "0 1 2 3 4 5 years $~coupon P"},
+    {"elasticity-number-line.qmx", "-5 -4 -3 -2 -1 0 -10 10"},
     {"equilibrium-point.qmx", "Market for widgets Quantity (thousands) Price ($) 0 10 20 30 40 50 60 70 80 100 120 140 "
                               "160 180 200 D S"},
     {"household-budget-charts.qmx", "Where the monthly take-home pay goes Rent Food Transport Savings Other "
                                     "Monthly spending by category Dollars a month 0 200 400 600 800 1000 1200 1400 "
                                     "1600 1800"},
-    {"macro-data-grapher.qmx", "Macroeconomic data Year Percent 2010 2012 2014 2016 2018 2020 -4 -2 0 2 4 6 8 10"},
+    {"macro-data-grapher.qmx", "Macroeconomic data Year Percent 2012 2014 2016 2018 2020 -4 -2 0 2 4 6 8 10"},
     {"supply-demand.qmx", "Market for widgets Quantity (thousands) Price ($) 0 20 40 60 80 120 160 200 D S E CS PS Q* "
                           "P*"},
     {"supply-shift.qmx", "Market for widgets Quantity (thousands) Price ($) 0 20 40 60 80 120 160 200 D S1"},
