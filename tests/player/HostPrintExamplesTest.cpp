@@ -370,47 +370,44 @@ TEST_F(HostPrintExamples, SupplyShiftGraphIsADrawingNotAPicture)
 
 } // namespace
 
+// The first page of an example laid out for Letter at 600 dots per inch,
+// its values drawn from a fixed seed, rendered at `scale` (pixels per inch
+// over 96); null when the example makes no page or more than `maxPages`.
+static QImage firstPrintedPage(const char *example, double scale, int maxPages)
+{
+    Random seeded(7);
+    TQMXProblem problem;
+    problem.ExprContext()->RandomOverride = &seeded;
+    problem.LoadFromFile(QStringLiteral(QB_EXAMPLES_DIR "/problems/") + QLatin1String(example));
+    TQMXProblemPrintSource source(problem);
+    TQMXPrinter engine;
+    engine.SetProblem(&source);
+    TQMXPrintDevice letter;
+    letter.PixelsX = letter.PixelsY = 600;
+    letter.PhysicalWidth = 5100;
+    letter.PhysicalHeight = 6600;
+    engine.PreparePages(letter);
+    QImage page;
+    if (engine.GetPageCount() >= 1 && engine.GetPageCount() <= maxPages)
+        engine.RenderPage(page, 0, scale);
+    return page;
+}
+
 // The supply-shift page at 300 dots per inch: the graph's lines, symbols
 // and words are drawn at the page's resolution, not a picture enlarged.
 TEST(PrintExamples, SupplyShiftGraphIsSharpAt300Dpi)
 {
-    Random seeded(7);
-    TQMXProblem problem;
-    problem.ExprContext()->RandomOverride = &seeded;
-    problem.LoadFromFile(QStringLiteral(QB_EXAMPLES_DIR "/problems/supply-shift.qmx"));
-    TQMXProblemPrintSource source(problem);
-    TQMXPrinter engine;
-    engine.SetProblem(&source);
-    TQMXPrintDevice letter;
-    letter.PixelsX = letter.PixelsY = 600;
-    letter.PhysicalWidth = 5100;
-    letter.PhysicalHeight = 6600;
-    engine.PreparePages(letter);
-    ASSERT_GE(engine.GetPageCount(), 1);
-    QImage page;
-    engine.RenderPage(page, 0, 300.0 / 96); // 300 pixels per inch
+    const QImage page = firstPrintedPage("supply-shift.qmx", 300.0 / 96, 1);
+    ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(testsupport::matchesGolden(page.convertToFormat(QImage::Format_Grayscale8), QStringLiteral("player"),
                                            QStringLiteral("supply-shift-print-300dpi")));
 }
 
-// The NPV example's page, its values drawn from a fixed seed: the time line
-// stands in the flow with its axis, and the lines after it are not covered.
+// The NPV example's page: the time line stands in the flow with its axis,
+// and the lines after it are not covered.
 TEST(PrintExamples, TimeLineKeepsItsPlaceInTheFlow)
 {
-    Random seeded(7);
-    TQMXProblem problem;
-    problem.ExprContext()->RandomOverride = &seeded;
-    problem.LoadFromFile(QStringLiteral(QB_EXAMPLES_DIR "/problems/npv.qmx"));
-    TQMXProblemPrintSource source(problem);
-    TQMXPrinter engine;
-    engine.SetProblem(&source);
-    TQMXPrintDevice letter;
-    letter.PixelsX = letter.PixelsY = 600;
-    letter.PhysicalWidth = 5100;
-    letter.PhysicalHeight = 6600;
-    engine.PreparePages(letter);
-    ASSERT_EQ(engine.GetPageCount(), 1);
-    QImage page;
-    engine.RenderPage(page, 0, 0.75); // 72 pixels per inch
+    const QImage page = firstPrintedPage("npv.qmx", 0.75, 1); // 72 pixels per inch
+    ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(testsupport::matchesGolden(page, QStringLiteral("player"), QStringLiteral("npv-print-letter")));
 }
