@@ -13,9 +13,22 @@ Bitmap32::Bitmap32(int width, int height, TColor32 fill)
     setSize(width, height, fill);
 }
 
+Bitmap32::Bitmap32(QPainter &target, QSize size)
+    : m_target(&target), m_size(size.expandedTo(QSize(0, 0)))
+{
+    m_target->save();
+    m_target->setRenderHint(QPainter::Antialiasing, true);
+    m_target->setRenderHint(QPainter::TextAntialiasing, true);
+    m_targetCanvas = std::make_unique<PainterCanvas>(*m_target);
+}
+
 Bitmap32::~Bitmap32()
 {
     endPaint();
+    if (m_target) {
+        m_targetCanvas.reset();
+        m_target->restore();
+    }
 }
 
 QSize Bitmap32::CappedSize(QSize wanted)
@@ -31,13 +44,23 @@ QSize Bitmap32::CappedSize(QSize wanted)
 void Bitmap32::setSize(int width, int height, TColor32 fill)
 {
     endPaint();
-    const QSize capped = CappedSize(QSize(width, height));
-    m_bitmap.setSize(capped.width(), capped.height());
+    if (m_target) {
+        m_size = QSize(std::max(0, width), std::max(0, height));
+    } else {
+        const QSize capped = CappedSize(QSize(width, height));
+        m_bitmap.setSize(capped.width(), capped.height());
+    }
     clear(fill);
 }
 
 void Bitmap32::clear(TColor32 fill)
 {
+    if (m_target) {
+        // Paper knows no replacing of what lies below: the fill is painted over.
+        if (AlphaComponent(fill) != 0)
+            m_target->fillRect(QRect(QPoint(0, 0), m_size), ToQColor(fill));
+        return;
+    }
     QImage &img = imageForUpdate();
     if (!img.isNull())
         img.fill(ToQColor(fill));
@@ -53,6 +76,11 @@ TColor32 Bitmap32::pixel(int x, int y)
 
 void Bitmap32::setPixel(int x, int y, TColor32 color)
 {
+    if (m_target) {
+        if (QRect(QPoint(0, 0), m_size).contains(x, y))
+            m_target->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+        return;
+    }
     QImage &img = imageForUpdate();
     if (img.valid(x, y))
         img.setPixelColor(x, y, ToQColor(color));
@@ -60,6 +88,8 @@ void Bitmap32::setPixel(int x, int y, TColor32 color)
 
 QPainter &Bitmap32::painter()
 {
+    if (m_target)
+        return *m_target;
     if (!m_painter) {
         QImage &img = m_bitmap.imageForUpdate(); // closes the canvas painter
         m_painter = std::make_unique<QPainter>(&img);
@@ -70,6 +100,8 @@ QPainter &Bitmap32::painter()
 
 Canvas &Bitmap32::canvas()
 {
+    if (m_target)
+        return *m_targetCanvas;
     if (m_painter) {
         m_painter->end();
         m_painter.reset();
@@ -88,25 +120,33 @@ void Bitmap32::endPaint()
 
 const QImage &Bitmap32::image()
 {
+    if (m_target)
+        return m_noPixels;
     endPaint();
     return m_bitmap.image();
 }
 
 QImage &Bitmap32::imageForUpdate()
 {
+    if (m_target) {
+        m_noPixels = QImage();
+        return m_noPixels;
+    }
     endPaint();
     return m_bitmap.imageForUpdate();
 }
 
 bool Bitmap32::savePng(const QString &path)
 {
+    if (m_target)
+        return false;
     endPaint();
     return m_bitmap.savePng(path);
 }
 
 void Bitmap32::drawTo(Bitmap32 &target, QPoint at, const QRect &source)
 {
-    if (&target == this || empty() || target.empty())
+    if (&target == this || m_target || empty() || target.empty())
         return;
     const QRect src = source.intersected(QRect(0, 0, width(), height()));
     if (src.isEmpty())
@@ -114,7 +154,7 @@ void Bitmap32::drawTo(Bitmap32 &target, QPoint at, const QRect &source)
     const QImage &mine = image();
     QPainter &p = target.painter();
     p.save();
-    if (m_drawMode == TDrawMode::dmOpaque) {
+    if (m_drawMode == TDrawMode::dmOpaque && !target.isVector()) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
     } else {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
