@@ -10,6 +10,8 @@
 //   placed in one step's text, showing it, calling Start Over, exiting.
 // - BM_PlacedControlsHostGrowth: the 4,000 and 16,000 control problems in
 //   turn; "growth" is the ratio of their median CPU times (4 is linear).
+#include "bench/PlacedControlsProblem.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -101,6 +103,25 @@ struct Series
 
 std::string qbhostPath() { return QB_QBHOST; }
 
+// Runs the two programs in turn once per iteration into their series; false
+// (and the benchmark marked failed) when either fails.
+bool alternate(benchmark::State &state, const std::vector<std::string> &first, const std::vector<std::string> &second,
+               Series &a, Series &b)
+{
+    for (auto _ : state) {
+        const Run x = runProcess(first);
+        const Run y = runProcess(second);
+        if (x.wallMs < 0 || y.wallMs < 0) {
+            state.SkipWithError("a program failed");
+            return false;
+        }
+        a.add(x);
+        b.add(y);
+        state.SetIterationTime((x.wallMs + y.wallMs) * 1e-3);
+    }
+    return true;
+}
+
 void BM_StartupAlternating(benchmark::State &state)
 {
     const QString folder = runFolder().path();
@@ -110,17 +131,8 @@ void BM_StartupAlternating(benchmark::State &state)
                                         "--screenshot", shotOurs};
     const std::vector<std::string> peer{QB_BARE_QT_WINDOW, shotPeer};
     Series o, p;
-    for (auto _ : state) {
-        const Run a = runProcess(ours);
-        const Run b = runProcess(peer);
-        if (a.wallMs < 0 || b.wallMs < 0) {
-            state.SkipWithError("a program failed");
-            return;
-        }
-        o.add(a);
-        p.add(b);
-        state.SetIterationTime((a.wallMs + b.wallMs) * 1e-3);
-    }
+    if (!alternate(state, ours, peer, o, p))
+        return;
     state.counters["ms_ours"] = median(o.wall);
     state.counters["ms_peer"] = median(p.wall);
     state.counters["cpu_ms_ours"] = median(o.cpu);
@@ -132,23 +144,6 @@ void BM_StartupAlternating(benchmark::State &state)
 }
 BENCHMARK(BM_StartupAlternating)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
-// One window, one step: `n` typed-answer fields and drop-down fill-ins in
-// alternation, each after a little text (as bench_placed_controls).
-QByteArray placedProblem(int n)
-{
-    QByteArray objects, text;
-    for (int i = 0; i < n; ++i) {
-        const QByteArray name = (i % 2 ? "B" : "F") + QByteArray::number(i);
-        objects += i % 2 ? "<fillin name='" + name + "' correct='0'><choice value='yes'/><choice value='no'/></fillin>"
-                         : "<field name='" + name + "' rule='numeric'><solution><expr>" + QByteArray::number(i) +
-                               "</expr></solution></field>";
-        text += "<text>Item " + QByteArray::number(i) + ": </text><control br='0' data=\"name='" + name + "'\"/>";
-    }
-    return "<qmx version='4.1'><objects>" + objects + "</objects><windows><window name='w'><step name='s'>"
-           "<rvxml><document>" + text + "</document></rvxml></step></window></windows>"
-           "<layout type='single'><frame window='w'/></layout><controller><display step='s'/></controller></qmx>";
-}
-
 // The qbhost command line that loads the problem of n controls and starts it over.
 std::vector<std::string> placedRun(int n)
 {
@@ -157,7 +152,7 @@ std::vector<std::string> placedRun(int n)
     if (file.empty()) {
         const QString path = runFolder().path() + QStringLiteral("/placed%1.qmx").arg(n);
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(placedProblem(n)) < 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(bench::placedControlsProblem(n)) < 0)
             return {};
         file = QFile::encodeName(path).toStdString();
     }
@@ -190,17 +185,8 @@ void BM_PlacedControlsHostGrowth(benchmark::State &state)
 {
     const std::vector<std::string> small = placedRun(4000), large = placedRun(16000);
     Series s, l;
-    for (auto _ : state) {
-        const Run a = runProcess(small);
-        const Run b = runProcess(large);
-        if (a.wallMs < 0 || b.wallMs < 0) {
-            state.SkipWithError("qbhost failed");
-            return;
-        }
-        s.add(a);
-        l.add(b);
-        state.SetIterationTime((a.wallMs + b.wallMs) * 1e-3);
-    }
+    if (!alternate(state, small, large, s, l))
+        return;
     state.counters["cpu_ms_4k"] = median(s.cpu);
     state.counters["cpu_ms_16k"] = median(l.cpu);
     state.counters["growth"] = median(l.cpu) / median(s.cpu);
