@@ -1,6 +1,9 @@
 #include "graph/Bitmap32.h"
 
+#include "platform/graphics/PictureDecoder.h"
+
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 Bitmap32::Bitmap32() = default;
@@ -15,10 +18,21 @@ Bitmap32::~Bitmap32()
     endPaint();
 }
 
+QSize Bitmap32::CappedSize(QSize wanted)
+{
+    constexpr qint64 kMaxPixels = qint64(graphics::kPictureAllocationLimitMb) * 1024 * 1024 / 4;
+    const qint64 w = std::max(0, wanted.width()), h = std::max(0, wanted.height());
+    if (w * h <= kMaxPixels)
+        return QSize(int(w), int(h));
+    const qint64 width = std::min(w, kMaxPixels);
+    return QSize(int(width), int(std::max<qint64>(1, kMaxPixels / std::max<qint64>(1, width))));
+}
+
 void Bitmap32::setSize(int width, int height, TColor32 fill)
 {
     endPaint();
-    m_bitmap.setSize(width, height);
+    const QSize capped = CappedSize(QSize(width, height));
+    m_bitmap.setSize(capped.width(), capped.height());
     clear(fill);
 }
 

@@ -34,10 +34,17 @@ public:
     Bitmap32(const Bitmap32 &) = delete;
     Bitmap32 &operator=(const Bitmap32 &) = delete;
 
+    // The largest part of a picture of `wanted` size that a graph may
+    // allocate: no more pixels than the picture allocation limit allows
+    // (four bytes each), the width kept and the height cut. A chart whose
+    // legend would make it taller is drawn down to that height.
+    static QSize CappedSize(QSize wanted);
+
     int width() const { return m_bitmap.width(); }
     int height() const { return m_bitmap.height(); }
     bool empty() const { return width() <= 0 || height() <= 0; }
-    // Resizing keeps nothing of the old picture; the new one is `fill`.
+    // Resizing keeps nothing of the old picture; the new one is `fill`. A
+    // size past the allocation limit gets the capped size.
     void setSize(int width, int height, TColor32 fill = clWhite32);
     void clear(TColor32 fill);
 
