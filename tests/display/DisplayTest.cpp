@@ -154,11 +154,13 @@ TEST(ProblemDisplay, SeparatedFramesPlaceBarsBetweenTheFrames)
         }
         QList<QRect> placed;
         for (const char *bar : {"Separator1", "Separator2"})
-            if (auto *w = shown.view->Page()->findChild<QWidget *>(QLatin1String(bar)); w && w->isVisible())
-                placed << w->geometry();
+            if (auto *shape = shown.view->Page()->findChild<QWidget *>(QLatin1String(bar)); shape && shape->isVisible())
+                placed << shape->geometry();
         EXPECT_EQ(placed, expected);
         for (int i = 0; i < 3; ++i) {
             TQMXFramePanel *panel = shown.panel(i);
+            if (!panel->isVisible())
+                continue; // the third frame of a two-frame layout
             EXPECT_EQ(panel->BorderWidth, 0);
             EXPECT_EQ(panel->View()->geometry(), panel->rect()) << "frame " << i;
             for (const QRect &bar : std::as_const(placed))

@@ -7,6 +7,7 @@
 #include "player/QuillbrightXControl.h"
 #include "platform/ui/UiService.h"
 
+#include <QAction>
 #include <gtest/gtest.h>
 #include <thread>
 
