@@ -42,41 +42,40 @@ struct Placed {
 
 } // namespace
 
-TEST(ChartGolden, BarChartWithGridTitlesAndLegend)
+TEST(ChartGolden, BarChartPieChartWithLegendAndNumberLine)
 {
-    Placed p;
-    const QImage picture = p.Picture(TQMXObjectKind::BarChart,
-                                     R"(<BarChart name="C1" grid="1" legend="1" title="Monthly spending" barwidth="30" bargap="50">
-        <axis title="Dollars" min="0" max="1500" tickspacing="250" labelspacing="2"/>
-        <bar color="clRed" value="1200" text="Rent"/>
-        <bar color="clBlue" value="450" text="Food"/>
-        <bar color="clGreen" value="300" text="Travel"/>
-    </BarChart>)");
-    EXPECT_TRUE(testsupport::matchesGolden(picture, QStringLiteral("graphing"), QStringLiteral("bar-chart")));
-}
-
-TEST(ChartGolden, PieChartWithItsLegend)
-{
-    Placed p;
-    const QImage picture = p.Picture(TQMXObjectKind::PieChart,
-                                     R"(<piechart name="C1" size="medium" title="Monthly budget">
-        <legend labelformat="percent" align="right"/>
-        <data desc="Rent" color="clBlue" value="1200"/>
-        <data desc="Food" color="clRed" value="450"/>
-        <data desc="Travel" color="clGreen" value="300"/>
-        <data desc="Savings" color="clYellow" value="50"/>
-    </piechart>)");
-    EXPECT_TRUE(testsupport::matchesGolden(picture, QStringLiteral("graphing"), QStringLiteral("pie-chart")));
-}
-
-TEST(ChartGolden, NumberLineWithIntervalsAndALabel)
-{
-    Placed p;
-    const QImage picture = p.Picture(TQMXObjectKind::NumberLine,
-                                     R"(<NumberLine><axis min="0" max="20" tickspacing="2" labelspacing="2"/>
-        <plot linecolor="clRed" min="3" max="12" mininclude="1" minshowlabel="1" maxshowlabel="1"/>
-        <plot linecolor="clBlue" min="15"/>
-        <label x="8" y="0.5">Here</label></NumberLine>)",
-                                     300);
-    EXPECT_TRUE(testsupport::matchesGolden(picture, QStringLiteral("graphing"), QStringLiteral("number-line")));
+    const struct {
+        TQMXObjectKind kind;
+        const char *golden;
+        const char *xml;
+        int width;
+    } cases[] = {
+        {TQMXObjectKind::BarChart, "bar-chart",
+         R"(<BarChart name="C1" grid="1" legend="1" title="Monthly spending" barwidth="30" bargap="50">
+            <axis title="Dollars" min="0" max="1500" tickspacing="250" labelspacing="2"/>
+            <bar color="clRed" value="1200" text="Rent"/>
+            <bar color="clBlue" value="450" text="Food"/>
+            <bar color="clGreen" value="300" text="Travel"/></BarChart>)",
+         0},
+        {TQMXObjectKind::PieChart, "pie-chart",
+         R"(<piechart name="C1" size="medium" title="Monthly budget">
+            <legend labelformat="percent" align="right"/>
+            <data desc="Rent" color="clBlue" value="1200"/>
+            <data desc="Food" color="clRed" value="450"/>
+            <data desc="Travel" color="clGreen" value="300"/>
+            <data desc="Savings" color="clYellow" value="50"/></piechart>)",
+         0},
+        {TQMXObjectKind::NumberLine, "number-line",
+         R"(<NumberLine><axis min="0" max="20" tickspacing="2" labelspacing="2"/>
+            <plot linecolor="clRed" min="3" max="12" mininclude="1" minshowlabel="1" maxshowlabel="1"/>
+            <plot linecolor="clBlue" min="15"/>
+            <label x="8" y="0.5">Here</label></NumberLine>)",
+         300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.golden);
+        Placed p;
+        const QImage picture = p.Picture(c.kind, c.xml, c.width);
+        EXPECT_TRUE(testsupport::matchesGolden(picture, QStringLiteral("graphing"), QLatin1String(c.golden)));
+    }
 }
