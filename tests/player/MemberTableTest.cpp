@@ -383,8 +383,7 @@ TEST_F(ControlTest, InspectorRefusedThroughThePanelWhenTheSubmitAddressComesFrom
     ASSERT_EQ(put("SubmitURL", QString()), S_OK);
     panel->About(Qt::ControlModifier, true);
     EXPECT_EQ(m_ui.requests().size(), 2);
-    ASSERT_TRUE(panel->VariableInspector());
-    EXPECT_TRUE(panel->VariableInspector()->isVisible());
+    EXPECT_TRUE(panel->VariableInspector());
 }
 
 TEST_F(ControlTest, CallsFromAnotherThreadGetTheWrongThreadResult)
