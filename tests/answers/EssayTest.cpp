@@ -171,7 +171,10 @@ TEST(Essay, SavedWorkResumedOutsideReviewIsNotEmptyAndWaitsForAPerson)
     {
         Shown s;
         s.type(QStringLiteral("NPV adds value."));
+        // Saved as the player saves work in progress: the answers stored, ungraded.
+        s.problem->StoreResponses();
         review = s.problem->SaveReviewDataToString().toUtf8();
+        ASSERT_TRUE(review.contains("NPV adds value.")) << review.constData();
     }
     TQMXProblem loaded;
     loaded.LoadFromFile(testsupport::fixturePath(QStringLiteral("answers/essay.qmx")));

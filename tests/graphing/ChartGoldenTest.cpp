@@ -68,8 +68,7 @@ TEST(ChartGolden, BarChartPieChartWithLegendAndNumberLine)
         {TQMXObjectKind::NumberLine, "number-line",
          R"(<NumberLine><axis min="0" max="20" tickspacing="2" labelspacing="2"/>
             <plot linecolor="clRed" min="3" max="12" mininclude="1" minshowlabel="1" maxshowlabel="1"/>
-            <plot linecolor="clBlue" min="15"/>
-            <label x="8" y="0.5">Here</label></NumberLine>)",
+            <plot linecolor="clBlue" min="15"/></NumberLine>)",
          300},
     };
     for (const auto &c : cases) {

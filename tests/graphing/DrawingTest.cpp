@@ -250,7 +250,8 @@ TEST(DrawnShapes, RectangleCornersAreHitFromTheNearestCorner)
 {
     Surface s;
     IEditableGraphObject *rectangle = s.Add(okRectangle, {{4, 4}, {0, 0}});
-    const double px = s.control.AxisX()->PixelSpanToValue(1), py = s.control.AxisY()->PixelSpanToValue(1);
+    const double px = std::fabs(s.control.AxisX()->PixelSpanToValue(1));
+    const double py = std::fabs(s.control.AxisY()->PixelSpanToValue(1));
     const struct {
         double x, y; // the corner
         int sx, sy;  // outwards

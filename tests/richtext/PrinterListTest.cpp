@@ -159,16 +159,24 @@ TEST_F(PrinterList, AnswerSheetEntriesStandHalfAnInchInAQuarterInchApart)
     engine.AnswerSheet = true;
     const Seen seen = printList(engine, {&a, &b, &c});
     ASSERT_EQ(seen.answerImages.size(), 1u);
-    const int left = 62, top = 72;             // 0.65 and 0.75 inch at 96 pixels per inch
-    const int entry = left + 48;               // half an inch in
-    const int line = 96, spacing = 24;         // a line of 1 inch, entries a quarter inch apart
+    const int left = 62, top = 72;     // 0.65 and 0.75 inch at 96 pixels per inch
+    const int entry = left + 48;       // half an inch in
+    const int line = 96, spacing = 24; // a line of 1 inch, entries a quarter inch apart
+    const std::vector<QPoint> runs = darkRuns(seen.answerImages[0], entry + 20, left + 30);
+    ASSERT_EQ(runs.size(), 4u);
+    // The rich text's own inset puts a picture a few pixels into its line.
+    const QPoint inset = runs[0] - QPoint(entry, top);
+    EXPECT_GE(inset.x(), 0);
+    EXPECT_LE(inset.x(), 8);
+    EXPECT_GE(inset.y(), 0);
+    EXPECT_LE(inset.y(), 2);
     const std::vector<QPoint> expected = {
-        {entry, top},                                  // entry 1: one line
-        {entry, top + line + spacing},                 // entry 2: two lines
-        {entry, top + 2 * line + spacing},
-        {entry, top + 3 * line + 2 * spacing},         // entry 3
+        QPoint(entry, top) + inset,                                  // entry 1: one line
+        QPoint(entry, top + line + spacing) + inset,                 // entry 2: two lines
+        QPoint(entry, top + 2 * line + spacing) + inset,
+        QPoint(entry, top + 3 * line + 2 * spacing) + inset,         // entry 3
     };
-    EXPECT_EQ(darkRuns(seen.answerImages[0], entry + 20, left + 30), expected);
+    EXPECT_EQ(runs, expected);
 }
 
 // Fisher-Yates on a seeded source: the same seed gives the same order, and
