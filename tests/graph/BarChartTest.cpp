@@ -138,14 +138,15 @@ TEST(BarChart, LegendLiesBelowThePlotAndDrawsEachBar)
 // fill lies inside a one-pixel frame).
 TEST(BarChart, EachBarStartsAtItsOwnCategorysLeftEdge)
 {
-    TKXBarChart chart;
+    BarView v;
+    TKXBarChart &chart = v.chart;
     hideLegend(chart);
     const TColor colors[] = {Colors::clRed, Colors::clLime, Colors::clBlue, Colors::clYellow};
     for (TColor c : colors)
         addBar(chart, 5, {}, c);
-    const QImage picture = chart.Picture();
-    const int left = chart.GetPlotRect().Left;
-    const int row = chart.AxisY()->ValueToPixel(2);
+    const QImage picture = v.view.Picture();
+    const int left = chart.Model()->GetPlotRect().Left;
+    const int row = chart.Model()->AxisY()->ValueToPixel(2);
     for (int k = 0; k < 4; ++k) {
         const QColor wanted = ToQColor(Color32FromColor(colors[k]));
         int first = -1, last = -1;

@@ -155,7 +155,8 @@ TEST(PieChart, AutoSizeGivesThePieItsSize)
 // one before it ends, and the last closes the circle.
 TEST(PieChart, SevenSlicesStartAtSeventhsOfTheCircle)
 {
-    TKXPieChart chart;
+    PieView v;
+    TKXPieChart &chart = v.chart;
     for (int i = 0; i < 7; ++i)
         addPiece(chart, 1);
     const auto slices = chart.Slices();
@@ -170,16 +171,16 @@ TEST(PieChart, SevenSlicesStartAtSeventhsOfTheCircle)
 // exactly as if the slice were not there.
 TEST(PieChart, HiddenSlicesAreLeftOutOfTheLegend)
 {
-    TKXPieChart withHidden, without;
-    for (TKXPieChart *chart : {&withHidden, &without}) {
-        chart->resize(320, 200);
-        addPiece(*chart, 1, QStringLiteral("Rent"), Colors::clBlue);
-        if (chart == &withHidden)
-            addPiece(*chart, 5, QStringLiteral("Hidden"), Colors::clLime)->SetVisible(false);
-        addPiece(*chart, 3, QStringLiteral("Food"), Colors::clRed);
+    PieView withHidden, without;
+    for (PieView *v : {&withHidden, &without}) {
+        v->view.resize(320, 200);
+        addPiece(v->chart, 1, QStringLiteral("Rent"), Colors::clBlue);
+        if (v == &withHidden)
+            addPiece(v->chart, 5, QStringLiteral("Hidden"), Colors::clLime)->SetVisible(false);
+        addPiece(v->chart, 3, QStringLiteral("Food"), Colors::clRed);
     }
-    const QImage hidden = withHidden.Picture(), absent = without.Picture();
-    EXPECT_GT(without.LegendSize().height(), 0);
-    EXPECT_EQ(withHidden.LegendSize(), without.LegendSize());
+    const QImage hidden = withHidden.view.Picture(), absent = without.view.Picture();
+    EXPECT_GT(without.chart.LegendSize().height(), 0);
+    EXPECT_EQ(withHidden.chart.LegendSize(), without.chart.LegendSize());
     EXPECT_TRUE(hidden == absent) << "the legend or the pie shows the hidden slice";
 }
