@@ -388,6 +388,51 @@ TEST(Evaluator, ToleranceAndMaskRounding)
     }
 }
 
+// Every rule from "reducednum" to "nodecimalequiv" takes the author's
+// tolerance, its bound included (the solution plus 0.01), in place of the
+// relative comparison; each response below has the form its rule asks for.
+TEST(Evaluator, ToleranceHoldsForEveryToleranceRule)
+{
+    struct T
+    {
+        TQMXAnswerRule rule;
+        const char *solution, *inside, *atBound, *outside;
+    };
+    const T cases[] = {
+        {arReducedNum, "3.14159", "3.14", "3.15159", "3.16"},
+        {arNumeric, "3.14159", "3.14", "3.15159", "3.16"},
+        {arNumericFrac, "22/7", "157/50", "2207/700", "79/25"},
+        {arNumericMult, "3.14159", "2*1.57", "3.15159", "2*1.58"},
+        {arNoEvalFrac, "3.14159", "3.14", "3.15159", "3.16"},
+        {arNoReduceFrac, "3.14159", "3.14", "3.15159", "3.16"},
+        {arNoDecimalEquiv, "22/7", "157/50", "2207/700", "79/25"},
+    };
+    const double tolerance = 0.01;
+    for (const T &c : cases) {
+        SCOPED_TRACE(AnswerRuleKeyword(c.rule).toStdString());
+        const struct {
+            const char *response;
+            double tol;
+            TQMXCheckResult expected;
+        } checks[] = {
+            {c.inside, tolerance, crCorrect},
+            {c.atBound, tolerance, crCorrect},
+            {c.outside, tolerance, crIncorrect},
+            {c.inside, 0, crIncorrect}, // no tolerance: the relative comparison
+        };
+        for (const auto &k : checks) {
+            CheckerContext ctx;
+            TQMXEvaluator ev(&ctx);
+            ev.Rule = c.rule;
+            ev.Tolerance = k.tol;
+            ev.Response = QString::fromUtf8(k.response);
+            ev.AddSolution(QString::fromUtf8(c.solution));
+            EXPECT_EQ(ev.Check(), k.expected) << c.solution << " / " << k.response << " tolerance " << k.tol << ": "
+                                              << ev.Message.toStdString();
+        }
+    }
+}
+
 // Where doubles run out: values past 1e308 or below 1e-308, factorials past
 // 65, cancellation, and tolerances far from 1. Each verdict is the one exact
 // arithmetic gives, on every seed.
