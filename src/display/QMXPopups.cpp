@@ -137,10 +137,10 @@ TfrmPopupMsg *TfrmPopupMsg::CreateForMessage(QWidget *owner, TQMXMessage *messag
 }
 
 TfrmPopupMsg *TfrmPopupMsg::CreateForText(QWidget *owner, TQMXProblem *problem, const QString &richTextBody,
-                                          bool correct, int widthChars)
+                                          bool correct, int widthChars, bool essayBanner)
 {
-    auto *popup = new TfrmPopupMsg(owner, problem, nullptr, richTextBody, correct,
-                                   correct ? TQMXBanner::Right : TQMXBanner::Wrong, false, false);
+    const TQMXBanner banner = essayBanner ? TQMXBanner::Essay : correct ? TQMXBanner::Right : TQMXBanner::Wrong;
+    auto *popup = new TfrmPopupMsg(owner, problem, nullptr, richTextBody, correct, banner, false, false);
     popup->WidthChars = widthChars <= 0 ? 70 : widthChars;
     popup->FitSize();
     popup->PlaceOverOwner();

@@ -210,6 +210,16 @@ void TKXEqEditor::keyPressEvent(QKeyEvent *e)
             e->accept();
             return;
         }
+        if ((key == Qt::Key_Left || key == Qt::Key_Right) &&
+            !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            TKXEqRow *row = m_model.CaretRow();
+            const int pos = m_model.CaretPos();
+            m_model.KeyDown(key, e->modifiers());
+            if (row == m_model.CaretRow() && pos == m_model.CaretPos())
+                emit arrowOut(key == Qt::Key_Left);
+            e->accept();
+            return;
+        }
         if (m_model.KeyDown(key, e->modifiers())) {
             e->accept();
             return;

@@ -108,6 +108,19 @@ bool TQMXObjectManager::ShowVerdict(const TQMXVerdict &verdict)
     const int tryLimit = verdict.TryLimit;
     const TQMXGradeCode code = verdict.Code;
     const int count = int(verdict.Controls.size());
+    // Work a person grades is handed in, not wrong: what the popups say of
+    // it carries no verdict. The feedback is asked afresh on the way out,
+    // as a display may have gone while a popup was open.
+    struct HandedIn {
+        TQMXProblem *problem;
+        ~HandedIn()
+        {
+            if (problem)
+                problem->Feedback().SetHandedIn(false);
+        }
+    } handedIn{code == gcManualGrade ? problem : nullptr};
+    if (handedIn.problem)
+        problem->Feedback().SetHandedIn(true);
     for (const TQMXVerdict::Graded &graded : verdict.Controls)
         if (graded.Info->NamedObject)
             graded.Info->NamedObject->ShowGrade(graded.Info, graded.Code);
