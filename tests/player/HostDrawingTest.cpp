@@ -274,6 +274,29 @@ TEST_F(HostDrawing, LockedAnswerShowsTheCorrectGraphBesideTheStudentsOnHover)
     EXPECT_TRUE(font[0].startsWith(QLatin1String("Times New Roman,"))) << font[0].toStdString();
 }
 
+// The popup of the last try shows the correct graph and the student's whole:
+// the part of each left in sight is all of it.
+TEST_F(HostDrawing, TheLastTryPopupShowsBothGraphsWhole)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    QStringList script = drawLine(41, 290, 172, 185);
+    script << QStringLiteral("key Enter") << QStringLiteral("click btnDone") << QStringLiteral("focus market");
+    for (const char *graph : {"G1.output", "G1.response"})
+        script << QStringLiteral("modal prop %1 size").arg(QLatin1String(graph))
+               << QStringLiteral("modal prop %1 shownRect").arg(QLatin1String(graph));
+    script << QStringLiteral("modal shot %1 frmPopupMsg").arg(dir.filePath(QStringLiteral("final.png")))
+           << QStringLiteral("modal click btnDone") << QStringLiteral("key Enter");
+    const QList<QJsonObject> lines = play(script);
+    const QString log = hostrunner::dump(lines);
+    for (const char *graph : {"G1.output", "G1.response"}) {
+        const QStringList shown = hostrunner::values(lines, "prop", graph);
+        ASSERT_EQ(shown.size(), 2) << graph << log.toStdString();
+        EXPECT_NE(shown[0], "1,1") << graph;
+        EXPECT_EQ(QStringLiteral("0,0,") + shown[0], shown[1]) << graph << log.toStdString();
+    }
+}
+
 // The Help of the graph window, opened from the graph inside the problem,
 // reaches the page as OnGraphHelp through the problem.
 TEST_F(HostDrawing, GraphWindowHelpRaisesOnGraphHelp)
