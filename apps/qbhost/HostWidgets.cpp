@@ -85,6 +85,12 @@ bool property(QWidget *target, const QString &name, QString &value)
         value = rectText(target->isVisible() ? target->visibleRegion().boundingRect() : QRect());
         return true;
     }
+    // Where the widget is on the screen, to compare windows with the
+    // controls of the page they may cover.
+    if (name == QLatin1String("globalRect")) {
+        value = rectText(QRect(target->mapToGlobal(QPoint(0, 0)), target->size()));
+        return true;
+    }
     const QVariant v = target->property(name.toLatin1().constData());
     if (!v.isValid())
         return false;
