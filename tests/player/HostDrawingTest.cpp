@@ -97,6 +97,19 @@ TEST_F(HostDrawing, ARightLinePostsOneAndComesBackWithTheReviewData)
     EXPECT_EQ(drawnLine(revisit(saved[0])), "0,60 40,140");
 }
 
+// Clicks with no move before them (a tap) draw at their own points, not
+// where the pointer last moved.
+TEST_F(HostDrawing, ClicksWithoutMovesDrawAtTheirPoints)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    const QList<QJsonObject> lines = play({QStringLiteral("click market 41,212"), QStringLiteral("click market 172,107"),
+                                           QStringLiteral("get ReviewData")});
+    const QStringList saved = gets(lines, "ReviewData");
+    ASSERT_EQ(saved.size(), 1) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(drawnLine(saved[0]), "0,60 40,140");
+}
+
 TEST_F(HostDrawing, WrongSideTwiceFreezesTheDrawing)
 {
     acceptSubmits();
