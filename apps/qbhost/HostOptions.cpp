@@ -72,7 +72,7 @@ void printUsage(QTextStream &out)
            "  wheel TARGET DELTA [X,Y]  turn the wheel by DELTA (120 a notch; positive away from you)\n"
            "  text TARGET          print what TARGET shows (a label's or button's text, a feedback\n"
            "                       popup's message (frmPopupMsg), else its accessible name: a\n"
-           "                       hint menu row such as HintRow0; the entries of a list)\n"
+           "                       hint menu row such as HintRow0; the entries of a list or menu)\n"
            "  slide TARGET POS     drag the slider TARGET's thumb to position POS and let it go\n"
            "  select TARGET ITEM   choose the entry ITEM (its text, else its number from 0) of a\n"
            "                       drop-down list or list box\n"

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QListWidget>
+#include <QMenu>
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
@@ -115,6 +116,10 @@ void addItems(QWidget *target, QJsonObject &o)
             items.append(list->item(i)->text());
         if (list->currentItem())
             o.insert(QStringLiteral("value"), list->currentItem()->text());
+    } else if (auto *menu = qobject_cast<QMenu *>(target)) {
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator())
+                items.append(action->text());
     } else {
         return;
     }

@@ -310,6 +310,24 @@ TEST_F(HostDrawing, TheLastTryPopupShowsBothGraphsWhole)
     }
 }
 
+// A label that two required objects share, and that the label list names
+// too, is offered once in the menu of a drawn object's label.
+TEST(HostDrawingLabels, ASharedLabelIsOfferedOnce)
+{
+    QStringList args;
+    for (const QString &c : drawLine(41, 212, 172, 107) + QStringList{QStringLiteral("click market 182,118"),
+                                                                       QStringLiteral("text LabelChoices")})
+        args << QStringLiteral("--do") << c;
+    args << QStringLiteral(QB_FIXTURES_DIR "/player/shared-labels.qmx");
+    const QList<QJsonObject> lines = hostrunner::runHost(args);
+    QStringList offered;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("text")).toString() == QLatin1String("LabelChoices"))
+            for (const QJsonValue &item : o.value(QStringLiteral("items")).toArray())
+                offered << item.toString();
+    EXPECT_EQ(offered, QStringList({"D", "S", "Type a Label..."})) << hostrunner::dump(lines).toStdString();
+}
+
 // The Help of the graph window, opened from the graph inside the problem,
 // reaches the page as OnGraphHelp through the problem.
 TEST_F(HostDrawing, GraphWindowHelpRaisesOnGraphHelp)
