@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QRect>
 #include <QTemporaryDir>
 
 using hostrunner::props;
