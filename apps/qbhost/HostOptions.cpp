@@ -65,6 +65,7 @@ void printUsage(QTextStream &out)
            "  click TARGET [X,Y]   click TARGET (a control's reference such as S1, M1 or S1.output,\n"
            "                       or a widget name; OUTER/NAME: the widget NAME inside OUTER)\n"
            "                       at X,Y in its own pixels, its centre by default\n"
+           "  dblclick TARGET [X,Y]  double-click TARGET, at X,Y or its centre\n"
            "  hover TARGET [X,Y]   move the mouse onto TARGET (leaving what it was over)\n"
            "  menu TARGET [X,Y]    right-click TARGET: its context menu opens\n"
            "  choose ITEM          trigger the item of that text in the menu now shown\n"
