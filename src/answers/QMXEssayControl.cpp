@@ -204,6 +204,7 @@ void TQMXEssayControl::SetEquationLook(TQMXEqEditor *eq, bool focused)
 TQMXEqEditor *TQMXEssayControl::NewEquationEditor()
 {
     auto *eq = new TQMXEqEditor();
+    eq->setObjectName(QStringLiteral("EssayEquation"));
     eq->SetAutoSize(true);
     TKXEqDocument &doc = eq->EqDocument();
     doc.SetUseSymbolFont(false);
