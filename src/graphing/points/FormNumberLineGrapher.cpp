@@ -5,6 +5,8 @@
 #include "graphing/points/QMXNumberLineCursor.h"
 #include "utils/KXStrUtils.h"
 
+#include <algorithm>
+
 namespace {
 const QColor kFormColor(120, 147, 195);
 } // namespace
