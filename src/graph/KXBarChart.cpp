@@ -14,10 +14,11 @@ constexpr int kMeasureSide = 1000;
 
 } // namespace
 
-TKXBarChart::TKXBarChart(QWidget *parent) : TKXCustomGraph(parent)
+TKXBarChart::TKXBarChart(graph::GraphModel *model) : TKXChart(model)
 {
-    graph::GraphModel *m = Model();
-    SetMarginBottom(0);
+    graph::GraphModel *m = model;
+    const TKXRect margins = m->GetMargins();
+    m->SetMargins(margins.Left, margins.Top, margins.Right, 0);
     TKXGraphAxis *value = Axis();
     value->SetLocation(aoMinimum);
     value->SetRange(0, 10);
@@ -32,6 +33,13 @@ TKXBarChart::TKXBarChart(QWidget *parent) : TKXCustomGraph(parent)
     m_legend.LabelFont = m->GetFont();
     setupCategoryAxis();
     connect(m, &graph::GraphModel::changed, this, &TKXBarChart::modelChanged);
+    // Views follow its size from now on; not while it is being set up.
+    m_autoSize = true;
+}
+
+TKXBarChart *TKXBarChart::Of(const graph::GraphModel *model)
+{
+    return model ? dynamic_cast<TKXBarChart *>(model->Chart()) : nullptr;
 }
 
 // ---- settings ----
@@ -41,7 +49,7 @@ void TKXBarChart::SetOrientation(TKXBarOrientation value)
     if (m_orientation == value)
         return;
     m_orientation = value;
-    SwapAxes();
+    Model()->SwapAxes();
     setupCategoryAxis();
     Changed();
 }
@@ -65,7 +73,6 @@ void TKXBarChart::SetLegend(const TKXBarLegend &legend)
 QB_BAR_SETTER(BarGap, m_barGap, double)
 QB_BAR_SETTER(UseLetters, m_useLetters, bool)
 QB_BAR_SETTER(ZeroBar, m_zeroBar, bool)
-QB_BAR_SETTER(AutoSize, m_autoSize, bool)
 #undef QB_BAR_SETTER
 
 void TKXBarChart::SetBarSize(int value)
@@ -88,14 +95,24 @@ void TKXBarChart::SetBarAspect(double value)
 
 void TKXBarChart::modelChanged()
 {
+    if (m_updating > 0) {
+        m_changedWhileUpdating = true;
+        return;
+    }
     if (m_adjusting)
         return;
     m_adjusting = true;
     // The categories follow the bars; setting the same range again is no change.
     setupCategoryAxis();
     m_adjusting = false;
-    if (m_autoSize)
-        AdjustSize();
+}
+
+void TKXBarChart::EndUpdate()
+{
+    if (m_updating == 0 || --m_updating > 0 || !m_changedWhileUpdating)
+        return;
+    m_changedWhileUpdating = false;
+    modelChanged();
 }
 
 // ---- bars ----
@@ -113,9 +130,8 @@ QList<TKXBar *> TKXBarChart::LegendBars() const
     return out;
 }
 
-void TKXBarChart::Clear()
+void TKXBarChart::ClearItems()
 {
-    TKXCustomGraph::Clear();
     QList<TKXBar *> bars = Bars();
     while (!bars.isEmpty())
         delete bars.takeLast();
@@ -170,6 +186,7 @@ void TKXBarChart::buildCategoryTicks(TKXGraphAxis *, TKXGraphTickList &ticks, bo
 
 void TKXBarChart::measureLegend(const graph::TextMeasure &measure)
 {
+    ++m_legendMeasures;
     const QList<TKXBar *> entries = LegendBars();
     int widest = 0, tallest = 0;
     for (TKXBar *bar : entries) {
@@ -197,15 +214,16 @@ QRect TKXBarChart::LegendBox() const
 {
     if (!m_legend.Visible)
         return {};
-    const TKXRect &plot = GetPlotRect();
-    const int bottom = CurrentLayout().Size.height() - 1;
+    const TKXRect &plot = Model()->GetPlotRect();
+    const int bottom = Model()->CurrentLayout().Size.height() - 1;
     return QRect(QPoint(plot.Left, bottom + 1 - m_legendHeight), QPoint(plot.Right, bottom));
 }
 
 QSize TKXBarChart::PreferredSize()
 {
-    const QSize current = size();
     graph::GraphModel *m = Model();
+    // The layout of the views' size comes back after the measuring one.
+    const QSize current = m->LayoutSize();
     const graph::GraphLayout &L = m->Layout(QSize(kMeasureSide, kMeasureSide));
     const int spaceW = kMeasureSide - L.PlotArea.Width();
     const int spaceH = kMeasureSide - L.PlotArea.Height();
@@ -222,23 +240,16 @@ QSize TKXBarChart::PreferredSize()
     return QSize(w, h);
 }
 
-void TKXBarChart::AdjustSize()
-{
-    const bool was = m_adjusting;
-    m_adjusting = true;
-    const QSize wanted = PreferredSize();
-    if (wanted != size())
-        resize(wanted);
-    m_adjusting = was;
-}
-
 // ---- drawing ----
 
 QRect TKXBarChart::BarRect(const TKXBar &bar) const
 {
-    const int index = VisibleBars().indexOf(const_cast<TKXBar *>(&bar));
-    if (index < 0)
-        return {};
+    const int index = int(VisibleBars().indexOf(const_cast<TKXBar *>(&bar)));
+    return index < 0 ? QRect() : barRect(index, bar);
+}
+
+QRect TKXBarChart::barRect(int index, const TKXBar &bar) const
+{
     TKXGraphAxis *category = CategoryAxis();
     TKXGraphAxis *value = Axis();
     // Half the bar's thickness in category units, less half the gap; taken
@@ -262,11 +273,13 @@ QRect TKXBarChart::BarRect(const TKXBar &bar) const
 
 void TKXBarChart::DrawChart(Bitmap32 &bmp)
 {
-    const TKXRect &plot = GetPlotRect();
+    const TKXRect &plot = Model()->GetPlotRect();
     const QRect plotBox(QPoint(plot.Left, plot.Top), QPoint(plot.Right, plot.Bottom));
     const TColor32 baseColor = Color32FromColor(CategoryAxis()->GetColor());
-    for (TKXBar *bar : VisibleBars()) {
-        const QRect r = BarRect(*bar) & plotBox;
+    const QList<TKXBar *> visible = VisibleBars();
+    for (int i = 0; i < visible.size(); ++i) {
+        TKXBar *bar = visible[i];
+        const QRect r = barRect(i, *bar) & plotBox;
         if (r.isEmpty())
             continue;
         graph::FillFramedBox(bmp, r, bar->GetColor(), bar->GetOutlineColor());
@@ -283,19 +296,25 @@ void TKXBarChart::drawLegend(Bitmap32 &bmp)
     const QRect box = LegendBox();
     if (box.isEmpty())
         return;
-    graph::FillFramedBox(bmp, box, GetPlotColor(), Axis()->GetColor());
+    graph::FillFramedBox(bmp, box, Model()->GetPlotColor(), Axis()->GetColor());
     const QList<TKXBar *> visible = VisibleBars();
     const int ls = m_legend.LabelSpacing;
-    const int x0 = GetPlotRect().Left + ls + 2;
+    const int x0 = Model()->GetPlotRect().Left + ls + 2;
     const TColor32 textColor = Color32FromColor(m_legend.LabelFont.color);
     bmp.setFont(m_legend.LabelFont);
     int j = 0;
-    for (TKXBar *bar : LegendBars()) {
+    for (int k = 0; k < visible.size(); ++k) {
+        TKXBar *bar = visible[k];
+        if (bar->GetHideFromLegend())
+            continue;
         const int top = box.top() + ls + j * (m_lineHeight + ls);
         ++j;
+        // Lines below the picture are not drawn.
+        if (top >= bmp.height())
+            break;
         if (m_useLetters) {
             QRect r(x0, top, box.width(), m_lineHeight);
-            DrawTextAA(bmp, Letter(int(visible.indexOf(bar)) + 1) + QLatin1Char(':'), 2, textColor, r, 0);
+            DrawTextAA(bmp, Letter(k + 1) + QLatin1Char(':'), 2, textColor, r, 0);
         } else {
             graph::FillFramedBox(bmp, QRect(x0, top + 2, m_swatch, m_swatch), bar->GetColor(),
                                  bar->GetOutlineColor());

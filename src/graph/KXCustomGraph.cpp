@@ -3,6 +3,7 @@
 #include "graph/KXCustomGraph.h"
 
 #include "graph/GraphRenderer.h"
+#include "graph/KXChart.h"
 #include "graph/KXGraphBlob.h"
 #include "graph/KXGraphHintWindow.h"
 #include "graph/KXGraphPart.h"
@@ -77,6 +78,13 @@ void TKXCustomGraph::ClearParts(int keepTag)
     });
 }
 
+void TKXCustomGraph::Clear()
+{
+    ClearParts(0);
+    if (TKXChart *chart = m_model->Chart())
+        chart->ClearItems();
+}
+
 TKXGraphHintWindow *TKXCustomGraph::HintWindow() const
 {
     return m_hintWindow.data();
@@ -107,8 +115,29 @@ void TKXCustomGraph::modelChanged()
     m_dirty = true;
     if (m_destroying)
         return;
+    FollowChartSize();
     scheduleRender();
     update();
+}
+
+void TKXCustomGraph::FitChart()
+{
+    TKXChart *chart = m_model->Chart();
+    if (!chart || m_followingChart)
+        return;
+    // Resizing changes the model's layout size: the nested change must not
+    // ask again.
+    m_followingChart = true;
+    const QSize wanted = chart->PreferredSize();
+    if (wanted != size())
+        resize(wanted);
+    m_followingChart = false;
+}
+
+void TKXCustomGraph::FollowChartSize()
+{
+    if (TKXChart *chart = m_model->Chart(); chart && chart->GetAutoSize())
+        FitChart();
 }
 
 void TKXCustomGraph::scheduleRender()
@@ -147,6 +176,23 @@ QImage TKXCustomGraph::Picture()
 {
     Render();
     return m_model->Layers().compose(m_buffer);
+}
+
+void TKXCustomGraph::printSelf(const hosted::PrintSelfParams &params)
+{
+    if (!params.canvas || width() <= 0 || height() <= 0 || params.itemRect.isEmpty())
+        return;
+    QPainter &p = *params.canvas;
+    const QRectF box(params.itemRect);
+    graph::Render(*m_model, p, box, size());
+    const double sx = box.width() / width(), sy = box.height() / height();
+    for (QWidget *child : std::as_const(m_controls)) {
+        if (!child || child->isHidden())
+            continue;
+        const QRectF r(box.left() + child->x() * sx, box.top() + child->y() * sy, child->width() * sx,
+                       child->height() * sy);
+        hosted::printControl(p, child, r, params);
+    }
 }
 
 void TKXCustomGraph::paintEvent(QPaintEvent *)

@@ -1,5 +1,7 @@
 // The control on which every two-dimensional graph is shown: XY graphs of
-// content, the drawing grapher, number lines, pie and bar charts. It is a
+// content, the drawing grapher, number lines, pie and bar charts (a chart is
+// a part of the model; a view of a chart that sizes itself follows the
+// chart's preferred size). It is a
 // thin view over a graph::GraphModel it hosts (axes, parts, layout): it
 // turns Qt input into the model's hit tests and moves of draggable points,
 // fires the control's events, shows hints and the pointer shape, and keeps
@@ -9,6 +11,10 @@
 // Rendering is lazy: every change of the model marks the picture stale; it
 // is rendered once, before the next paint (or on Render()). Moving a
 // draggable point repaints only its layer.
+//
+// On paper the control prints itself: the renderer draws the model, laid
+// out for the control's size as on screen, as a drawing scaled into the
+// item's box, and the controls on the graph (answer boxes) print over it.
 #pragma once
 
 #include "graph/BitmapLayers.h"
@@ -18,6 +24,7 @@
 #include "graph/KXGraphEvents.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXRect.h"
+#include "platform/hosted/HostedControl.h"
 
 #include <QList>
 #include <QPointer>
@@ -30,7 +37,7 @@ class TKXGraphPart;
 class TKXGraphBlob;
 class TKXGraphHintWindow;
 
-class TKXCustomGraph : public QWidget, public graph::GraphModelHost
+class TKXCustomGraph : public QWidget, public graph::GraphModelHost, public hosted::HostedControl
 {
     Q_OBJECT
     // The hosted model comes first: the reference members below point into it.
@@ -132,7 +139,8 @@ public:
     // those tagged keepTag when it is not 0 (a control's tag is its "Tag"
     // property). Draggable points stay.
     void ClearParts(int keepTag);
-    virtual void Clear() { ClearParts(0); }
+    // ClearParts(0), and the items of the model's chart.
+    virtual void Clear();
     // Copies into this graph the parts of `source` (its direct children in
     // order) tagged with one of `tags`; parts that cannot copy themselves
     // are skipped.
@@ -168,6 +176,8 @@ public:
     TKXGraphMouseEvent OnMouseMove;
     TKXGraphMouseEvent OnMouseUp;
     TKXGraphKeyEvent OnKeyDown;
+    // A double click with the left button.
+    std::function<void(TKXCustomGraph *sender)> OnDblClick;
 
     // ---- input (pixels of the control) ----
     // The first visible blob other than the mouse blob hit at the pixel,
@@ -209,10 +219,12 @@ public:
     void DrawBackground(Bitmap32 &bmp) { graph::DrawBackground(*m_model, bmp); }
     void DrawTitle(Bitmap32 &bmp) { graph::DrawTitle(*m_model, bmp); }
     void DrawPlots(Bitmap32 &bmp) { graph::DrawPlots(*m_model, bmp); }
-    // Hooks of views with a chart of their own (empty here): the room kept
-    // beside the plot in the layout pass, and the chart drawn after the plots.
-    void AdjustPlotRect(const graph::TextMeasure &, TKXRect &) override {}
-    void DrawChart(Bitmap32 &) override {}
+    // Takes the preferred size of the model's chart; nothing for a graph
+    // without one.
+    void FitChart();
+    // FitChart while the chart sizes its views (AutoSize); every change of
+    // the model calls it.
+    void FollowChartSize();
     // Results of the last layout pass: the row next to which the graph
     // title sits, the lowest row and the leftmost column the axis
     // decorations reach.
@@ -225,6 +237,9 @@ public:
     BitmapLayers &Layers() { return m_model->Layers(); }
     // The picture with the layers composed over it (rendered first if stale).
     Q_INVOKABLE QImage Picture();
+    // Printing: the graph and its controls as a drawing in the item's box.
+    bool canPrintSelf() const override { return true; }
+    void printSelf(const hosted::PrintSelfParams &params) override;
 
     // ---- conversions ----
     int PercentToPixelX(double x) const { return m_model->PercentToPixelX(x); }
@@ -279,4 +294,5 @@ private:
     int m_renderCount = 0;
     bool m_renderScheduled = false;
     bool m_destroying = false;
+    bool m_followingChart = false;
 };

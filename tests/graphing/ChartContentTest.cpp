@@ -1,6 +1,8 @@
 // The "piechart" and "BarChart" objects: their elements read and written
 // back, and the views they fill from the problem's values.
+#include "graph/Bitmap32.h"
 #include "graph/KXBarChart.h"
+#include "graph/KXCustomGraph.h"
 #include "graph/KXPieChart.h"
 #include "graphing/charts/QMXBarChart.h"
 #include "graphing/charts/QMXPieChart.h"
@@ -25,15 +27,18 @@ template <class Object, class View> struct ChartSetup {
         if (chart)
             chart->LoadFromBytes(xml);
     }
+    // The chart of the view the object made and filled (the chart is a
+    // part of the view's model).
     View *Place()
     {
         view.reset(chart->CreateControl(nullptr, {}, {}));
         int shift = 0;
         chart->PrepareControl(nullptr, view.get(), shift);
-        auto *v = qobject_cast<View *>(view.get());
-        if (v)
-            v->Render();
-        return v;
+        auto *graph = qobject_cast<TKXCustomGraph *>(view.get());
+        if (!graph)
+            return nullptr;
+        graph->Render();
+        return View::Of(graph->Model());
     }
     QString Written() const { return QString::fromUtf8(chart->SaveToBytes()); }
 };
@@ -62,15 +67,15 @@ TEST(PieChartContent, FillsTheViewFromTheSlices)
     TKXPieChart *view = s.Place();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->GetPieSize(), 120);
-    EXPECT_EQ(view->GetTitle(), "Monthly budget");
-    EXPECT_FALSE(view->isEnabled());
+    EXPECT_EQ(view->Model()->GetTitle(), "Monthly budget");
+    EXPECT_FALSE(s.view->isEnabled());
     ASSERT_EQ(view->GetPieceCount(), 3);
     EXPECT_EQ(view->GetPiece(0)->GetColor(), Colors::clBlue);
     EXPECT_EQ(view->GetPiece(1)->GetColor(), Colors::clRed) << "a slice without colour is red";
     EXPECT_EQ(view->Legend().LabelFormat, lfFraction) << "the word \"decimal\" shows fractions";
     EXPECT_EQ(legendTexts(*view), QStringList({"Rent 1/4", "Food 3/4", "Broken 0/400"}))
         << "a slice that fails is worth 0";
-    EXPECT_EQ(view->GetPlotRect().Width(), 120) << "the view took its size";
+    EXPECT_EQ(view->Model()->GetPlotRect().Width(), 120) << "the view took its size";
 
     const QString written = s.Written();
     for (const char *part : {R"(size="medium")", R"(labelformat="decimal")", R"(desc="Food" color="clRed" value="300")"})
@@ -131,7 +136,7 @@ TEST(BarChartContent, FillsTheViewAndLeavesOutABarThatFails)
     EXPECT_DOUBLE_EQ(view->GetBarGap(), 0.5);
     EXPECT_EQ(view->Axis()->GetMaximum(), 2000);
     EXPECT_EQ(view->Axis()->GetTitle(), "Dollars");
-    EXPECT_EQ(view->GetPlotRect().Width(), 2 * 30 + 30) << "two bars of 30 with 15-pixel gaps";
+    EXPECT_EQ(view->Model()->GetPlotRect().Width(), 2 * 30 + 30) << "two bars of 30 with 15-pixel gaps";
     EXPECT_TRUE(s.problem.Log().join("\n").contains("Error creating bar <Broken> for graph C1."))
         << s.problem.Log().join("\n").toStdString();
 
@@ -162,7 +167,44 @@ TEST(BarChartContent, DefaultsOrientationAndAxisErrors)
     TKXBarChart *h = lying.Place();
     ASSERT_TRUE(h);
     EXPECT_EQ(h->GetOrientation(), barHorizontal);
-    EXPECT_EQ(h->Axis(), h->AxisX());
+    EXPECT_EQ(h->Axis(), h->Model()->AxisX());
     EXPECT_TRUE(lying.Written().contains(R"(orientation="horizontal")"));
     EXPECT_TRUE(lying.problem.Log().join("\n").contains("Error in object C1 setting axis max"));
+}
+
+// A chart is laid out once when its content fills it, not after every bar:
+// the legend is measured as often for 80 bars as for 20 (a measure per bar
+// added made 2,000 bars take half a minute).
+TEST(BarChartContent, IsLaidOutOnceWhateverTheNumberOfBars)
+{
+    QList<int> measures;
+    for (int n : {20, 80}) {
+        QByteArray xml = R"(<barchart name="C1" legend="1" title="Bars"><axis min="0" max="20" tickspacing="5"/>)";
+        for (int i = 0; i < n; ++i)
+            xml += "<bar value=\"" + QByteArray::number(i % 17 + 1) + "\" text=\"Bar " + QByteArray::number(i) + "\"/>";
+        BarSetup s(TQMXObjectKind::BarChart, xml + "</barchart>");
+        TKXBarChart *view = s.Place();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->VisibleBars().size(), n);
+        EXPECT_GE(view->LegendSize().height(), n) << "the legend holds a line per bar";
+        measures << view->LegendMeasures();
+    }
+    EXPECT_EQ(measures[0], measures[1]);
+}
+
+// A legend longer than any picture a graph may allocate (here 20,000
+// slices) is drawn down to the largest picture: what the graph allocates
+// stays within the picture allocation limit.
+TEST(PieChartContent, ALegendThatCannotFitIsCutAtTheLargestPicture)
+{
+    QByteArray xml = R"(<piechart name="C1" title="Slices"><legend align="right"/>)";
+    for (int i = 0; i < 20000; ++i)
+        xml += "<data desc=\"Slice " + QByteArray::number(i) + "\" value=\"1\"/>";
+    PieSetup s(TQMXObjectKind::PieChart, xml + "</piechart>");
+    ASSERT_TRUE(s.Place());
+    auto *graph = qobject_cast<TKXCustomGraph *>(s.view.get());
+    ASSERT_TRUE(graph);
+    const QImage picture = graph->Picture();
+    const QSize capped = Bitmap32::CappedSize(QSize(picture.width(), 1 << 30));
+    EXPECT_LE(qint64(picture.width()) * picture.height(), qint64(capped.width()) * capped.height());
 }
