@@ -77,6 +77,10 @@ signals:
     void returnPressed();
     // Tab or Shift+Tab found no further field in the equation.
     void tabOut(bool backward);
+    // Left or Right (without Shift) found the caret at that end of the
+    // equation: a host that flows the equation in its own text takes the
+    // caret on from there.
+    void arrowOut(bool backward);
 
 protected:
     bool event(QEvent *e) override;

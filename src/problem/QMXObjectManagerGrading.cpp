@@ -226,6 +226,19 @@ bool TQMXObjectManager::ShowVerdict(const TQMXVerdict &verdict)
         return showCorrect(verdict);
     TQMXProblem *problem = GetProblem();
     const bool socratic = problem->ProblemType == qmxSocraticEx;
+    // Work a person grades is handed in, not wrong: what the popups say of
+    // it carries no verdict. The feedback is asked afresh on the way out,
+    // as a display may have gone while a popup was open.
+    struct HandedIn {
+        TQMXProblem *problem;
+        ~HandedIn()
+        {
+            if (problem)
+                problem->Feedback().SetHandedIn(false);
+        }
+    } handedIn{verdict.Code == gcManualGrade ? problem : nullptr};
+    if (handedIn.problem)
+        problem->Feedback().SetHandedIn(true);
     if (verdict.TriesUsedUp) {
         if (socratic) {
             problem->ShowPopupMessage(kSocraticSelectHint, 0, true);

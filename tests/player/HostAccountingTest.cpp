@@ -91,6 +91,18 @@ TEST(HostAccounting, AccountsTypedIntoTheListAreKeptByTab)
         << hostrunner::dump(lines).toStdString();
 }
 
+// A letter typed on the first cell, whose list has not dropped (the grid was
+// entered, not the cell), picks its account as it does on the next row.
+TEST(HostAccounting, ALetterTypedOnTheFirstListPicksItsAccount)
+{
+    const QList<QJsonObject> lines = play({QStringLiteral("focus"), QStringLiteral("type C"), QStringLiteral("key Tab"),
+                                           QStringLiteral("type 7"), QStringLiteral("key Tab"), QStringLiteral("type S"),
+                                           QStringLiteral("key Tab"), QStringLiteral("get ReviewData")});
+    EXPECT_EQ(failures(lines), 0);
+    EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=1", "1,1=7", "2,0=2"}))
+        << hostrunner::dump(lines).toStdString();
+}
+
 TEST(HostAccounting, NonNumberBringsTheEditorBackToItsCell)
 {
     // A2 takes "Cash", B2 "12x"; the student goes back to A2 and checks.

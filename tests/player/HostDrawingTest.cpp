@@ -97,6 +97,19 @@ TEST_F(HostDrawing, ARightLinePostsOneAndComesBackWithTheReviewData)
     EXPECT_EQ(drawnLine(revisit(saved[0])), "0,60 40,140");
 }
 
+// Clicks with no move before them (a tap) draw at their own points, not
+// where the pointer last moved.
+TEST_F(HostDrawing, ClicksWithoutMovesDrawAtTheirPoints)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    const QList<QJsonObject> lines = play({QStringLiteral("click market 41,212"), QStringLiteral("click market 172,107"),
+                                           QStringLiteral("get ReviewData")});
+    const QStringList saved = gets(lines, "ReviewData");
+    ASSERT_EQ(saved.size(), 1) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(drawnLine(saved[0]), "0,60 40,140");
+}
+
 TEST_F(HostDrawing, WrongSideTwiceFreezesTheDrawing)
 {
     acceptSubmits();
@@ -272,6 +285,47 @@ TEST_F(HostDrawing, LockedAnswerShowsTheCorrectGraphBesideTheStudentsOnHover)
     const QStringList font = hostrunner::values(lines, "prop", "lblStatic1");
     ASSERT_EQ(font.size(), 1) << log.toStdString();
     EXPECT_TRUE(font[0].startsWith(QLatin1String("Times New Roman,"))) << font[0].toStdString();
+}
+
+// The popup of the last try shows the correct graph and the student's whole:
+// the part of each left in sight is all of it.
+TEST_F(HostDrawing, TheLastTryPopupShowsBothGraphsWhole)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    QStringList script = drawLine(41, 290, 172, 185);
+    script << QStringLiteral("key Enter") << QStringLiteral("click btnDone") << QStringLiteral("focus market");
+    for (const char *graph : {"G1.output", "G1.response"})
+        script << QStringLiteral("modal prop %1 size").arg(QLatin1String(graph))
+               << QStringLiteral("modal prop %1 shownRect").arg(QLatin1String(graph));
+    script << QStringLiteral("modal shot %1 frmPopupMsg").arg(dir.filePath(QStringLiteral("final.png")))
+           << QStringLiteral("modal click btnDone") << QStringLiteral("key Enter");
+    const QList<QJsonObject> lines = play(script);
+    const QString log = hostrunner::dump(lines);
+    for (const char *graph : {"G1.output", "G1.response"}) {
+        const QStringList shown = hostrunner::values(lines, "prop", graph);
+        ASSERT_EQ(shown.size(), 2) << graph << log.toStdString();
+        EXPECT_NE(shown[0], "1,1") << graph;
+        EXPECT_EQ(QStringLiteral("0,0,") + shown[0], shown[1]) << graph << log.toStdString();
+    }
+}
+
+// A label that two required objects share, and that the label list names
+// too, is offered once in the menu of a drawn object's label.
+TEST(HostDrawingLabels, ASharedLabelIsOfferedOnce)
+{
+    QStringList args;
+    for (const QString &c : drawLine(41, 212, 172, 107) + QStringList{QStringLiteral("click market 182,118"),
+                                                                       QStringLiteral("text LabelChoices")})
+        args << QStringLiteral("--do") << c;
+    args << QStringLiteral(QB_FIXTURES_DIR "/player/shared-labels.qmx");
+    const QList<QJsonObject> lines = hostrunner::runHost(args);
+    QStringList offered;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("text")).toString() == QLatin1String("LabelChoices"))
+            for (const QJsonValue &item : o.value(QStringLiteral("items")).toArray())
+                offered << item.toString();
+    EXPECT_EQ(offered, QStringList({"D", "S", "Type a Label..."})) << hostrunner::dump(lines).toStdString();
 }
 
 // The Help of the graph window, opened from the graph inside the problem,

@@ -181,6 +181,9 @@ void TQMXSDGrapher::ConfigureLabels(TGraphManager *manager)
             choices << required->Label.trimmed();
     }
     choices.sort();
+    // A label two required objects share (or the label list names too) is
+    // one choice.
+    choices.removeDuplicates();
     manager->SetLabelChoices(choices);
     manager->LabelKinds = kinds;
     manager->FormulaLabels = FormulaLabels;

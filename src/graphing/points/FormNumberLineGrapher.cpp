@@ -6,6 +6,8 @@
 #include "graphing/points/QMXNumberLineCursor.h"
 #include "utils/KXStrUtils.h"
 
+#include <algorithm>
+
 namespace {
 const QColor kFormColor(120, 147, 195);
 } // namespace
@@ -54,6 +56,9 @@ void TFrmNumberLineGrapher::MarkerMoved(double x, double)
     const double value = View() ? TQMXNumberLineCursor::ValueOnAxis(*View()->AxisX(), x) : x;
     try {
         PositionLabel()->SetText(QLatin1Char('(') + FormatValue(value) + QStringLiteral(") "));
+        // The status line grows to the read-out's height, or the equation
+        // (parentheses, digits below the baseline) is cut away.
+        StatusPanel()->setFixedHeight(std::max(14, PositionLabel()->sizeHint().height()));
     } catch (const std::exception &) {
         // A position the label cannot read leaves the last one shown.
     }
