@@ -5,18 +5,9 @@
 #include "graphing/QMXNumberLineCursor.h"
 #include "utils/KXStrUtils.h"
 
-namespace {
-const QColor kFormColor(120, 147, 195);
-} // namespace
-
-TFrmNumberLineGrapher::TFrmNumberLineGrapher(QWidget *parent) : TFrmXYGrapher(parent, new TKXNumberLine())
+TFrmNumberLineGrapher::TFrmNumberLineGrapher(QWidget *parent)
+    : TFrmXYGrapher(parent, new TKXNumberLine(), TLook::NumberLine)
 {
-    setObjectName(QStringLiteral("NumberLineGrapher"));
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFormColor);
-    setPalette(pal);
-    Graph()->setMinimumSize(316, 136);
     SetHasMarker(true);
     if (TQMXXYPointCursor *marker = Marker()) {
         marker->NumberLineMode = true;

@@ -9,6 +9,7 @@
 #include "graphing/QMXSDGrapherButton.h"
 #include "graphing/QMXXYGraph.h"
 #include "graphing/QMXXYGraphControl.h"
+#include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/ViewTextFont.h"
 
@@ -380,7 +381,9 @@ void TQMXSDGrapher::HandleEnter(TQMXXYGraphControl *)
     TQMXProblem *problem = Problem();
     if (!problem || problem->Checking)
         return;
-    if (problem->AllAnswered()) {
+    // Enter submits only when every answer, drawings included, is given: on
+    // an empty drawing it opens the graph window to draw in.
+    if (problem->ObjectManager()->AllAnswered(true)) {
         if (problem->OnSubmit)
             problem->OnSubmit(problem);
     } else {
@@ -396,12 +399,16 @@ void TQMXSDGrapher::ObjectsChanged()
     TQMXXYGraphControl *control = GetGraphControl();
     if (control && !(Problem() && Problem()->Modes.Printing))
         SetEmpty(control->Manager()->GetDrawnObjectCount() == 0);
+    if (Problem())
+        Problem()->DoGraphNotify(TQMXProblem::gnDrawingChanged);
 }
 
 void TQMXSDGrapher::PromptChanged()
 {
-    if (Problem())
+    if (Problem()) {
         Problem()->AnswerChanged();
+        Problem()->DoGraphNotify(TQMXProblem::gnPromptChanged);
+    }
 }
 
 bool TQMXSDGrapher::GetStatusPrompt(TQMXControlInfo *, QString &text)
