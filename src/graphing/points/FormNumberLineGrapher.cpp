@@ -44,6 +44,7 @@ void TFrmNumberLineGrapher::MarkerMoved(double x, double)
     const double value = View() ? TQMXNumberLineCursor::ValueOnAxis(*View()->Axis(), x) : x;
     try {
         PositionLabel()->SetText(QLatin1Char('(') + FormatValue(value) + QStringLiteral(") "));
+        fitStatus();
     } catch (const std::exception &) {
         // A position the label cannot read leaves the last one shown.
     }

@@ -299,8 +299,9 @@ void TFrmXYGrapher::fitStatus()
     // into the width the read-out leaves.
     const QSize pos = m_lblPos->sizeHint();
     m_lblPos->setFixedSize(pos);
-    const int promptWidth = m_pnlStatus->width() - pos.width() - m_pnlStatus->layout()->contentsMargins().right() -
-                            m_pnlStatus->layout()->spacing();
+    const QLayout *status = m_pnlStatus->layout();
+    const int promptWidth =
+        m_pnlStatus->width() - pos.width() - status->contentsMargins().right() - std::max(0, status->spacing());
     const int promptHeight = promptWidth > 0 ? m_lblPrompt->heightForWidth(promptWidth) : 0;
     m_pnlStatus->setFixedHeight(std::max({14, pos.height(), promptHeight}));
 }
