@@ -159,15 +159,15 @@ TEST(SDGrapherRules, ARuleThatNamesNothingIsReportedAtLoad)
         <reqobject name="A"/><reqobject name="B"/>
         <rule><expr>@@B.IsRightOf(@@A)</expr></rule>
         <rule><expr>@d.PassesThrough(1, 1) and @@$d.PassesThrough(1, 1)</expr></rule>
-        <rule><expr>@@D.IsRightOf(@@A)</expr></rule>
+        <rule><expr>@@C.IsRightOf(@@A)</expr></rule>
         <rule><expr>@A.Wobbles</expr></rule>
       </sdgrapher>
       <xygraph name="xy"><plot type="data" label="d"><data><pt x="1" y="1"/><pt x="2" y="2"/></data></plot></xygraph>
     </objects></qmx>)");
     const QStringList warnings = problem.Messages().filter(QStringLiteral("[Warning] Drawing grapher <G1>"));
     ASSERT_EQ(warnings.size(), 2) << problem.Messages().join('\n').toStdString();
-    EXPECT_TRUE(warnings[0].contains("@@D.IsRightOf(@@A)")) << warnings[0].toStdString();
-    EXPECT_TRUE(warnings[0].contains("Object <D> not found in list of available objects.")) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains("@@C.IsRightOf(@@A)")) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains("Object <C> not found in list of available objects.")) << warnings[0].toStdString();
     EXPECT_TRUE(warnings[1].contains("@A.Wobbles is not a valid property")) << warnings[1].toStdString();
 }
 
