@@ -459,9 +459,9 @@ TEST(MessageTest, XmlDefaultsAndRename)
 
 TEST(FlowTest, AdvanceFreesTheToolWindowOfTheStepLeft)
 {
-    QPointer<QWidget> made;
-    TQMXProblem::RegisterToolWindow(QStringLiteral("flowtest"), [&](QObject *reuse, TQMXNamedObject *, QObject *,
-                                                                   double, double) -> QObject * {
+    static QPointer<QWidget> made;
+    TQMXProblem::RegisterToolWindow(QStringLiteral("flowtest"), [](QObject *reuse, TQMXNamedObject *, QObject *,
+                                                                  double, double) -> QObject * {
         if (!reuse)
             made = new QWidget;
         return reuse ? reuse : made.data();
@@ -509,15 +509,15 @@ TEST(FlowTest, HasRandomValuesFollowsTheVariablesAndTheMode)
     const QByteArray fixed = "<qmx><objects><var name='a'><constraint><incl><expr>1</expr></incl></constraint></var>"
                              "</objects><windows/><layout/><controller/></qmx>";
     TQMXProblem p;
+    p.LoadFromBytes(fixed);
+    p.Display();
+    EXPECT_FALSE(p.HasRandomValues);
     p.LoadFromBytes(random);
     p.Display();
     EXPECT_TRUE(p.HasRandomValues);
     p.SetCustomInitialValue(0);
     p.Display();
     EXPECT_FALSE(p.HasRandomValues) << "the content's own set of values";
-    p.LoadFromBytes(fixed);
-    p.Display();
-    EXPECT_FALSE(p.HasRandomValues);
 }
 
 TEST(FlowTest, RelaysReachTheHost)
