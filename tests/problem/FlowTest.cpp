@@ -188,14 +188,28 @@ TEST(GradingTest, InstructionsForFieldAndChoice)
     EXPECT_EQ(s.problem.GetInstructions(), "Enter any number or expression in the edit field.");
 }
 
+namespace {
+
+// The three-step fixture (ask, done, then the end) with its answer a1.
+struct ThreeSteps {
+    ScriptedUiService ui;
+    ScopedUiService scope{&ui};
+    TQMXProblem p;
+    ScriptedAnswer *a1 = nullptr;
+    ThreeSteps()
+    {
+        p.LoadFromFile(testsupport::fixturePath("problem/flow/three_steps.qmx"));
+        a1 = new ScriptedAnswer(p.ObjectManager()->Holder());
+        a1->SetName("a1");
+    }
+};
+
+} // namespace
+
 TEST(FlowTest, ThreeStepsWalkThroughTheStates)
 {
-    ScriptedUiService ui;
-    ScopedUiService scope(&ui);
-    TQMXProblem p;
-    p.LoadFromFile(testsupport::fixturePath("problem/flow/three_steps.qmx"));
-    auto *a1 = new ScriptedAnswer(p.ObjectManager()->Holder());
-    a1->SetName("a1");
+    ThreeSteps s;
+    TQMXProblem &p = s.p;
     int changes = 0;
     p.OnChange = [&](TQMXProblem *) { ++changes; };
     EXPECT_EQ(stateWord(p), "notstarted");
@@ -466,14 +480,10 @@ TEST(FlowTest, AdvanceFreesTheToolWindowOfTheStepLeft)
             made = new QWidget;
         return reuse ? reuse : made.data();
     });
-    ScriptedUiService ui;
-    ScopedUiService scope(&ui);
-    TQMXProblem p;
-    p.LoadFromFile(testsupport::fixturePath("problem/flow/three_steps.qmx"));
-    auto *a1 = new ScriptedAnswer(p.ObjectManager()->Holder());
-    a1->SetName("a1");
+    ThreeSteps s;
+    TQMXProblem &p = s.p;
     p.Display();
-    ASSERT_TRUE(p.ShowToolWindow(QStringLiteral("flowtest"), a1, nullptr, 0, 0));
+    ASSERT_TRUE(p.ShowToolWindow(QStringLiteral("flowtest"), s.a1, nullptr, 0, 0));
     ASSERT_TRUE(made);
     EXPECT_TRUE(p.CheckAnswer());
     p.Advance();
