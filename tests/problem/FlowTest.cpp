@@ -514,7 +514,7 @@ TEST(FlowTest, ChecksLeaveAnswerStatsUntilTheNextLoad)
 
 TEST(FlowTest, HasRandomValuesFollowsTheVariablesAndTheMode)
 {
-    const QByteArray random = "<qmx><objects><var name='a'><constraint><incl><expr>1</expr><expr>2</expr></incl>"
+    const QByteArray random = "<qmx><objects><var name='a'><constraint><incl><expr>1</expr></incl><incl><expr>2</expr></incl>"
                               "</constraint></var></objects><windows/><layout/><controller/></qmx>";
     const QByteArray fixed = "<qmx><objects><var name='a'><constraint><incl><expr>1</expr></incl></constraint></var>"
                              "</objects><windows/><layout/><controller/></qmx>";
