@@ -61,6 +61,7 @@ public:
     void AdjustSize();
 
     bool CanUndo() const { return m_model.CanUndo(); }
+    int UndoDepth() const { return m_model.UndoDepth(); }
     void Undo() { m_model.Undo(); }
 
     // Makes the editor of an embedded @INPUT field; none without a handler.

@@ -212,6 +212,11 @@ TQMXVerdict TQMXObjectManager::GradeStep()
         verdict.Message = kCutShort;
     }
     const int tries = problem->Tries;
+    const QString stepName = problem->CurrentStep ? problem->CurrentStep->Name() : QString();
+    for (const TQMXVerdict::Graded &graded : verdict.Controls)
+        if (graded.Info->NamedObject)
+            problem->AddAnswerStat({graded.Info->NamedObject->Name(), graded.Info->PropPath, stepName, tries,
+                                    int(graded.Code)});
     verdict.LastTry = (verdict.TryLimit <= 1 || tries >= verdict.TryLimit) && !problem->Modes.HoldStep;
     verdict.TriesUsedUp = tries >= verdict.TryLimit && verdict.TryLimit > 1;
     return verdict;
@@ -405,14 +410,14 @@ void TQMXObjectManager::ShowGradedReview()
     GradeAll();
 }
 
-bool TQMXObjectManager::AllAnswered()
+bool TQMXObjectManager::AllAnswered(bool drawingsToo)
 {
     // A drawing may be checked while empty: its grading tells the student
     // how many objects are missing. It still counts as not answered
     // (AnyAnswered), so an untouched drawing is no attempt.
     for (TQMXControlInfo *info : snapshot(m_controls))
         if (IsGradedControl(info) && info->NamedObject->IsEmpty(info) &&
-            traits(info).Role != TQMXAnswerRole::Drawing)
+            (drawingsToo || traits(info).Role != TQMXAnswerRole::Drawing))
             return false;
     return true;
 }

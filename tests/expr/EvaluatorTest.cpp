@@ -112,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"1/2", "0.5", arNoEvalFrac, crWrongForm, "your answer must be a fraction."},
         Case{"1/2", "0.5", arNoReduceFrac, crCorrect}, Case{"1/2", "0.5", arNoDecimalEquiv, crWrongForm},
         Case{"1/2", "0.6", arAnyForm, crIncorrect},
+        // A typed decimal keeps its text and compares within 1e-12 of the
+        // smaller magnitude; the same digits computed into a plain real
+        // compare within 1e-8.
+        Case{"1/3", "0.3333333333", arAnyForm, crIncorrect}, Case{"1/3", "0.333333333333333", arAnyForm, crCorrect},
+        Case{"1/3", "0.3333333333*1", arAnyForm, crCorrect},
         // reducednum
         Case{"3/4", "6/8", arReducedNum, crWrongForm, kReduced}, Case{"3/4", "3/4", arReducedNum, crCorrect},
         Case{"5", "5/1", arReducedNum, crWrongForm, kReduced}, Case{"7/4", "@MNUM{1;3;4}", arReducedNum, crCorrect},

@@ -6,6 +6,7 @@
 // upper end (the text from about column 177, row 112); a click on it offers
 // the labels. Enter grades it; the review data keeps it and brings it back
 // on the next visit; the last try freezes it.
+#include "common/TestSupport.h"
 #include "player/HostRunner.h"
 
 #include <QJsonArray>
@@ -372,4 +373,32 @@ TEST_F(HostDrawing, GrapherAideOpensOneWindowWithHelpAndEmail)
     const QList<QJsonObject> hidden = play({QStringLiteral("text btnLAGrapher")});
     ASSERT_EQ(hostrunner::answers(hidden, "text").size(), 1) << hostrunner::dump(hidden).toStdString();
     EXPECT_FALSE(hostrunner::answers(hidden, "text")[0].value(QStringLiteral("visible")).toBool());
+}
+
+// Enter on the graph while nothing is drawn opens the graph window to draw
+// in; Check on the same empty drawing says what is missing (above).
+TEST_F(HostDrawing, EnterOnAnEmptyDrawingOpensTheGraphWindow)
+{
+    serveSaved(QString());
+    const QList<QJsonObject> lines = play({QStringLiteral("focus market"), QStringLiteral("key Enter")});
+    QStringList forms;
+    for (const QJsonObject &o : lines)
+        if (o.contains(QStringLiteral("modalForm")))
+            forms << o.value(QStringLiteral("modalForm")).toString();
+    EXPECT_EQ(forms, QStringList{"TfrmSDGrapher"}) << hostrunner::dump(lines).toStdString();
+    EXPECT_TRUE(hostrunner::values(lines, "text", "frmPopupMsg").isEmpty());
+}
+
+// A problem that shows all its steps at once, asking for the drawing in a
+// step before the graph's: the graph still takes the drawing.
+TEST(HostUnrolledDrawing, TwoClicksDrawALineOnAGraphPlacedAfterItsGrapher)
+{
+    QStringList args{QStringLiteral("--size"), QStringLiteral("700x900")};
+    for (const QString &c : drawLine(41, 212, 172, 107) << QStringLiteral("get ReviewData"))
+        args << QStringLiteral("--do") << c;
+    args << testsupport::fixturePath(QStringLiteral("player/unrolled-drawing.qmx"));
+    const QList<QJsonObject> lines = hostrunner::runHost(args);
+    const QStringList saved = gets(lines, "ReviewData");
+    ASSERT_EQ(saved.size(), 1) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(drawnLine(saved[0]), "0,60 40,140") << saved[0].toStdString();
 }
