@@ -10,6 +10,7 @@
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
+#include "problem/QMXVariable.h"
 
 #include <QImage>
 #include <QPointer>
@@ -517,6 +518,9 @@ TEST(FlowTest, ChecksLeaveAnswerStatsUntilTheNextLoad)
 
 TEST(FlowTest, HasRandomValuesFollowsTheVariablesAndTheMode)
 {
+    // The variables must be real ones: other tests of this executable read
+    // them as kept XML.
+    RegisterVariableKind();
     const QByteArray random = "<qmx><objects><var name='a'><constraint><incl><expr>1</expr></incl><incl><expr>2</expr></incl>"
                               "</constraint></var></objects><windows/><layout/><controller/></qmx>";
     const QByteArray fixed = "<qmx><objects><var name='a'><constraint><incl><expr>1</expr></incl></constraint></var>"
