@@ -164,6 +164,13 @@ void TQMXFormula::PrepareControl(QWidget *view, QWidget *control, int &)
             editor->Clear();
         }
         control->setToolTip(messageOf(e));
+        // The student sees "!!ERROR"; the author reads why, once.
+        const QString failure = QStringLiteral("[Warning] Formula <%1>: the equation \"%2\" cannot be shown: %3")
+                                    .arg(Name(), Expr.trimmed(), messageOf(e));
+        if (Problem() && failure != m_loggedFailure) {
+            m_loggedFailure = failure;
+            Problem()->LogMessage(failure);
+        }
     }
     if (label) {
         label->SetAutoSize(true);

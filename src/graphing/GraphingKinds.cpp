@@ -66,6 +66,7 @@ void InitGraphingKinds()
     RegisterObjectKind<TQMXNumberLineCursor>(TQMXObjectKind::NLCursor);
     RegisterObjectKind<TQMXPieChart>(TQMXObjectKind::PieChart);
     RegisterObjectKind<TQMXBarChart>(TQMXObjectKind::BarChart);
+    RegisterGraphingFormats();
     TfrmInteractions::RegisterToolWindow();
     TfrmDataGrapher::RegisterToolWindow();
 }

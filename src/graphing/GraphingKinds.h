@@ -19,3 +19,7 @@ std::unique_ptr<TQMXXYGraphEditObject> CreateEditObjectOfType(const QString &typ
 // with the problem. The edit kinds are fixed in the table behind
 // `CreateEditObjectOfType`. Safe to call more than once.
 void InitGraphingKinds();
+
+// Registers the format tables of this folder's kinds (GraphingFormats.cpp).
+// Called by InitGraphingKinds.
+void RegisterGraphingFormats();
