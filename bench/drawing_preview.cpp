@@ -8,10 +8,10 @@
 // pointer alternates between two places so every move changes the preview.
 #include "graph/KXGraphAxis.h"
 #include "graph/KXGraphBlob.h"
-#include "graphing/GraphManager.h"
-#include "graphing/GraphObjectFactory.h"
-#include "graphing/GraphTools.h"
-#include "graphing/QMXXYGraphControl.h"
+#include "graphing/tools/GraphManager.h"
+#include "graphing/tools/GraphObjectFactory.h"
+#include "graphing/tools/GraphTools.h"
+#include "graphing/xy/QMXXYGraphControl.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -5,9 +5,9 @@
 // the control anew and rendering it); the frame figure is the time of one
 // re-plot of the three functions, which has a display frame (16 ms) to run.
 #include "bench/BenchApp.h"
-#include "graphing/FormInteractions.h"
-#include "graphing/QMXXYGraph.h"
-#include "graphing/QMXXYGraphControl.h"
+#include "graphing/xy/FormInteractions.h"
+#include "graphing/xy/QMXXYGraph.h"
+#include "graphing/xy/QMXXYGraphControl.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 

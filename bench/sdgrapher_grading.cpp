@@ -7,8 +7,8 @@
 //  - 12 drawn lines for 12 required lines (479001600 assignments), where
 //    the search stops at its cap of assignments.
 #include "graphing/GraphingKinds.h"
-#include "graphing/QMXSDGrapher.h"
-#include "graphing/QMXXYGraphEditLine.h"
+#include "graphing/grapher/QMXSDGrapher.h"
+#include "graphing/shapes/QMXXYGraphEditLine.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 

@@ -9,8 +9,8 @@
 #include "bench/BenchApp.h"
 #include "graph/KXGraphFunction.h"
 #include "graph/KXGraphScatter.h"
-#include "graphing/QMXXYGraph.h"
-#include "graphing/QMXXYGraphControl.h"
+#include "graphing/xy/QMXXYGraph.h"
+#include "graphing/xy/QMXXYGraphControl.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 

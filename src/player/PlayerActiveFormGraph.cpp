@@ -4,7 +4,7 @@
 // hears that name through OnEmailGraph.
 #include "player/PlayerActiveForm.h"
 
-#include "graphing/GraphGifWriter.h"
+#include "graphing/xy/GraphGifWriter.h"
 #include "player/PlayerStartup.h"
 #include "platform/net/NetErrors.h"
 #include "platform/ui/UiService.h"

@@ -4,7 +4,7 @@
 #include "player/QMXProblemPanel.h"
 
 #include "equation/frmToolPalette.h"
-#include "graphing/FormGraphPalette.h"
+#include "graphing/xy/FormGraphPalette.h"
 #include "problem/QMXProblem.h"
 
 #include <QAction>

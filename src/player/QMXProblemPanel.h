@@ -7,7 +7,7 @@
 // sample window's Done.
 #pragma once
 
-#include "graphing/FormSAGrapher.h"
+#include "graphing/grapher/FormSAGrapher.h"
 #include "player/PanelButtons.h"
 #include "player/PanelWidgets.h"
 #include "player/frmFinanceNav.h"

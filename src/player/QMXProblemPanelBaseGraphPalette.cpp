@@ -4,8 +4,8 @@
 // no graph of the problem takes drawing.
 #include "player/QMXProblemPanelBase.h"
 
-#include "graphing/FormGraphPalette.h"
-#include "graphing/QMXXYGraphControl.h"
+#include "graphing/xy/FormGraphPalette.h"
+#include "graphing/xy/QMXXYGraphControl.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectContracts.h"
 #include "problem/QMXObjectManager.h"

@@ -7,8 +7,8 @@
 #include "equation/KXEqEditor.h"
 #include "equation/KXEqEditorProvider.h"
 #include "equation/frmToolPalette.h"
-#include "graphing/FormGraphPalette.h"
-#include "graphing/QMXXYGraphControl.h"
+#include "graphing/xy/FormGraphPalette.h"
+#include "graphing/xy/QMXXYGraphControl.h"
 #include "player/ActiveControlManager.h"
 #include "problem/QMXProblem.h"
 

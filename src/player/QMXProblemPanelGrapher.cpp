@@ -4,7 +4,7 @@
 // a new, empty one.
 #include "player/QMXProblemPanel.h"
 
-#include "graphing/FormSAGrapher.h"
+#include "graphing/grapher/FormSAGrapher.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #include "player/QuillbrightX.h"
 
-#include "graphing/FormSAGrapher.h"
+#include "graphing/grapher/FormSAGrapher.h"
 
 #include "player/QMXProblemPanel.h"
 #include "problem/QMXProblem.h"

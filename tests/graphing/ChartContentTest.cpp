@@ -2,8 +2,8 @@
 // back, and the views they fill from the problem's values.
 #include "graph/KXBarChart.h"
 #include "graph/KXPieChart.h"
-#include "graphing/QMXBarChart.h"
-#include "graphing/QMXPieChart.h"
+#include "graphing/charts/QMXBarChart.h"
+#include "graphing/charts/QMXPieChart.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 

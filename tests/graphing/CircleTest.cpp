@@ -1,6 +1,6 @@
 #include "graphing/GraphingFixture.h"
 
-#include "graphing/QMXXYGraphEditCircle.h"
+#include "graphing/shapes/QMXXYGraphEditCircle.h"
 
 using namespace graphingtest;
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "graph/KXGraphAxis.h"
-#include "graphing/GraphManager.h"
-#include "graphing/GraphObjectFactory.h"
-#include "graphing/QMXXYGraphControl.h"
+#include "graphing/tools/GraphManager.h"
+#include "graphing/tools/GraphObjectFactory.h"
+#include "graphing/xy/QMXXYGraphControl.h"
 
 namespace drawingtest {
 

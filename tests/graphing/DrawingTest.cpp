@@ -3,13 +3,13 @@
 // and edit models and drawn objects convert into each other.
 #include "graph/GraphCursor.h"
 #include "graph/KXGraphAxis.h"
-#include "graphing/GraphManager.h"
-#include "graphing/GraphObjectFactory.h"
-#include "graphing/GraphShapes.h"
-#include "graphing/GraphTools.h"
-#include "graphing/GraphingKinds.h"
-#include "graphing/QMXXYGraphControl.h"
-#include "graphing/QMXXYGraphEditObject.h"
+#include "graphing/tools/GraphManager.h"
+#include "graphing/tools/GraphObjectFactory.h"
+#include "graphing/tools/GraphShapes.h"
+#include "graphing/tools/GraphTools.h"
+#include "graphing/shapes/EditObjectKinds.h"
+#include "graphing/xy/QMXXYGraphControl.h"
+#include "graphing/shapes/QMXXYGraphEditObject.h"
 #include "DrawingSurface.h"
 
 #include <gtest/gtest.h>

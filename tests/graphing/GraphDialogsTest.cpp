@@ -5,11 +5,11 @@
 #include "graphing/XYGraphFixture.h"
 
 #include "graph/KXGraphScatter.h"
-#include "graphing/FormDataGrapher.h"
-#include "graphing/FormInteractions.h"
-#include "graphing/QMXDataGraph.h"
-#include "graphing/QMXXYGraphControl.h"
-#include "graphing/QMXXYPlot.h"
+#include "graphing/xy/FormDataGrapher.h"
+#include "graphing/xy/FormInteractions.h"
+#include "graphing/xy/QMXDataGraph.h"
+#include "graphing/xy/QMXXYGraphControl.h"
+#include "graphing/xy/QMXXYPlot.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXVariable.h"
 

@@ -1,4 +1,4 @@
-#include "graphing/KXGraphExprPt.h"
+#include "graphing/tools/KXGraphExprPt.h"
 
 #include "platform/core/Exception.h"
 

@@ -3,9 +3,9 @@
 // cannot be read, the label menu, and both directions of the bridge to the
 // edit models (text objects and placed labels).
 #include "graph/KXGraphFormula.h"
-#include "graphing/GraphLabels.h"
-#include "graphing/GraphingKinds.h"
-#include "graphing/QMXXYGraphEditText.h"
+#include "graphing/tools/GraphLabels.h"
+#include "graphing/shapes/EditObjectKinds.h"
+#include "graphing/shapes/QMXXYGraphEditText.h"
 #include "problem/QMXGraphFormula.h"
 
 #include "DrawingSurface.h"

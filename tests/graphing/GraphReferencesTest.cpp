@@ -8,11 +8,11 @@
 #include "graph/Color32.h"
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphShape.h"
-#include "graphing/GraphManager.h"
-#include "graphing/GraphingKinds.h"
-#include "graphing/QMXSDGrapher.h"
-#include "graphing/QMXXYGraphControl.h"
-#include "graphing/QMXXYShape.h"
+#include "graphing/tools/GraphManager.h"
+#include "graphing/shapes/EditObjectKinds.h"
+#include "graphing/grapher/QMXSDGrapher.h"
+#include "graphing/xy/QMXXYGraphControl.h"
+#include "graphing/xy/QMXXYShape.h"
 #include "problem/QMXObjectManager.h"
 
 #include <cmath>

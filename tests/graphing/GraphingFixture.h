@@ -6,8 +6,8 @@
 
 #include "expr/QMXExpression.h"
 #include "expr/QMXVar.h"
-#include "graphing/GraphingKinds.h"
-#include "graphing/QMXXYGraphEditObject.h"
+#include "graphing/shapes/EditObjectKinds.h"
+#include "graphing/shapes/QMXXYGraphEditObject.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

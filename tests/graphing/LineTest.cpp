@@ -1,6 +1,6 @@
 #include "graphing/GraphingFixture.h"
 
-#include "graphing/QMXXYGraphEditLine.h"
+#include "graphing/shapes/QMXXYGraphEditLine.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "graphing/NumberLineFixture.h"
 
 #include "graph/KXGraphLabel.h"
-#include "graphing/FormNumberLineGrapher.h"
+#include "graphing/points/FormNumberLineGrapher.h"
 #include "platform/ui/UiService.h"
 #include "platform/xml/XmlDom.h"
 

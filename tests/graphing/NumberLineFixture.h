@@ -4,8 +4,8 @@
 #pragma once
 
 #include "graph/KXNumberLine.h"
-#include "graphing/QMXNumberLine.h"
-#include "graphing/QMXNumberLineCursor.h"
+#include "graphing/numberline/QMXNumberLine.h"
+#include "graphing/points/QMXNumberLineCursor.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 

@@ -1,8 +1,8 @@
 // The accepted points of the point answers and the point marker: reading
 // and writing "points", the marker's looks by style and focus, its drawing,
 // and number-line mode at the ends of the axis.
-#include "graphing/QMXPointList.h"
-#include "graphing/QMXXYPointCursor.h"
+#include "graphing/points/QMXPointList.h"
+#include "graphing/xy/QMXXYPointCursor.h"
 
 #include "expr/QMXExpression.h"
 #include "graph/KXXYGraph.h"

@@ -2,9 +2,9 @@
 // assignment of the required names, and its review state.
 #include "graphing/GraphingFixture.h"
 
-#include "graphing/QMXSDGrapher.h"
-#include "graphing/QMXXYGraphEditCurve4.h"
-#include "graphing/QMXXYGraphLink.h"
+#include "graphing/grapher/QMXSDGrapher.h"
+#include "graphing/shapes/QMXXYGraphEditCurve4.h"
+#include "graphing/xy/QMXXYGraphLink.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"

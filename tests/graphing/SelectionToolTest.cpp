@@ -3,8 +3,8 @@
 // deleting and what is selected next, Enter, label dragging, and the text
 // editor opened by a second click.
 #include "graph/KXBlobGroup.h"
-#include "graphing/GraphLabels.h"
-#include "graphing/GraphSelectionTool.h"
+#include "graphing/tools/GraphLabels.h"
+#include "graphing/tools/GraphSelectionTool.h"
 
 #include "DrawingSurface.h"
 

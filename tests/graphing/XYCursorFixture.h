@@ -4,9 +4,9 @@
 #pragma once
 
 #include "graph/KXXYGraph.h"
-#include "graphing/QMXPointAnswerGraph.h"
-#include "graphing/QMXXYCursor.h"
-#include "graphing/QMXXYEdit.h"
+#include "graphing/xy/QMXPointAnswerGraph.h"
+#include "graphing/points/QMXXYCursor.h"
+#include "graphing/points/QMXXYEdit.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"

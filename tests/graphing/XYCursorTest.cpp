@@ -5,8 +5,8 @@
 #include "graphing/XYCursorFixture.h"
 
 #include "expr/QMXVar.h"
-#include "graphing/FormXYGrapher.h"
-#include "graphing/QMXXYGraph.h"
+#include "graphing/xy/FormXYGrapher.h"
+#include "graphing/xy/QMXXYGraph.h"
 #include "platform/ui/UiService.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXVariable.h"

@@ -6,9 +6,9 @@
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphRegion.h"
 #include "graph/KXGraphShape.h"
-#include "graphing/GraphGifWriter.h"
-#include "graphing/GraphManager.h"
-#include "graphing/QMXXYGraphControl.h"
+#include "graphing/xy/GraphGifWriter.h"
+#include "graphing/tools/GraphManager.h"
+#include "graphing/xy/QMXXYGraphControl.h"
 #include "problem/QMXObjectManager.h"
 #include "platform/ui/UiService.h"
 

@@ -3,7 +3,7 @@
 // the graph read from an "xygraph" element alone.
 #pragma once
 
-#include "graphing/QMXXYGraph.h"
+#include "graphing/xy/QMXXYGraph.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"

@@ -1,10 +1,10 @@
 #include "graphing/XYGraphFixture.h"
 
 #include "common/TestSupport.h"
-#include "graphing/QMXXYLabel.h"
-#include "graphing/QMXXYPlot.h"
-#include "graphing/QMXXYRegion.h"
-#include "graphing/QMXXYShape.h"
+#include "graphing/xy/QMXXYLabel.h"
+#include "graphing/xy/QMXXYPlot.h"
+#include "graphing/xy/QMXXYRegion.h"
+#include "graphing/xy/QMXXYShape.h"
 
 #include <QFile>
 

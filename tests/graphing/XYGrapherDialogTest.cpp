@@ -1,7 +1,7 @@
 // The enlarged XY graph window: without a point answer it is a plain view
 // with OK; with a marker, clicks and Enter plot, Enter on a plotted point
 // closes with OK, Delete does nothing, and the prompt and position follow.
-#include "graphing/FormXYGrapher.h"
+#include "graphing/xy/FormXYGrapher.h"
 
 #include "equation/KXEqLabel.h"
 #include "graph/KXCustomGraph.h"

@@ -4,10 +4,10 @@
 #include "graphing/XYGraphFixture.h"
 
 #include "graph/KXGraphScatter.h"
-#include "graphing/QMXDataGraph.h"
-#include "graphing/QMXXYGraphControl.h"
-#include "graphing/QMXXYPlot.h"
-#include "graphing/QMXXYPlotData.h"
+#include "graphing/xy/QMXDataGraph.h"
+#include "graphing/xy/QMXXYGraphControl.h"
+#include "graphing/xy/QMXXYPlot.h"
+#include "graphing/xy/QMXXYPlotData.h"
 #include "problem/QMXVariable.h"
 
 using namespace xygraphtest;

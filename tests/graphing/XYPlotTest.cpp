@@ -1,12 +1,12 @@
 #include "graphing/XYGraphFixture.h"
 
-#include "graphing/QMXXYGraphControl.h"
-#include "graphing/QMXXYPlotData.h"
-#include "graphing/QMXXYPlotFunc.h"
-#include "graphing/QMXXYPlotHistogram.h"
-#include "graphing/QMXXYPlotLinear.h"
-#include "graphing/QMXXYPlotNormal.h"
-#include "graphing/QMXXYPlotParam.h"
+#include "graphing/xy/QMXXYGraphControl.h"
+#include "graphing/xy/QMXXYPlotData.h"
+#include "graphing/xy/QMXXYPlotFunc.h"
+#include "graphing/xy/QMXXYPlotHistogram.h"
+#include "graphing/xy/QMXXYPlotLinear.h"
+#include "graphing/xy/QMXXYPlotNormal.h"
+#include "graphing/xy/QMXXYPlotParam.h"
 
 #include <cmath>
 

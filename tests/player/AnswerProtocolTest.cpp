@@ -12,7 +12,7 @@
 #include "answers/QMXMCAnswerPanel.h"
 #include "answers/QMXMCControl.h"
 #include "answers/QMXMultChoice.h"
-#include "graphing/QMXXYGraphControl.h"
+#include "graphing/xy/QMXXYGraphControl.h"
 #include "platform/random/Random.h"
 #include "platform/ui/UiService.h"
 #include "platform/ui/QMXImageButton.h"

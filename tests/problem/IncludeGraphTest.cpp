@@ -3,8 +3,9 @@
 // player. A folder may include its own headers and those of the folders it
 // builds on, never a header of a folder above it or beside it. This scans
 // every source file's includes, so a new upward include fails here with its
-// file and line. The problem model shows nothing itself: its folder includes
-// no header of Qt's widgets module either.
+// file and line. The same holds one level down, between the sub-folders of
+// graphing. The problem model shows nothing itself: its folder includes no
+// header of Qt's widgets module either.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -41,6 +42,38 @@ const std::map<QString, std::set<QString>> &allowed()
         return t;
     }();
     return table;
+}
+
+// The sub-folders of graphing and what each may include besides itself and
+// the folders below graphing: the drawing tool core (tools), the drawn
+// shapes' objects (shapes), XY graphs and plots (xy), then the charts, the
+// number line and the drawing grapher, which draw on XY content, and the
+// point answers, which plot on XY graphs and number lines. The files at the
+// top of graphing register the folder's kinds and may include them all.
+const std::map<QString, std::set<QString>> &allowedInGraphing()
+{
+    static const std::map<QString, std::set<QString>> table = {
+        {"tools", {}},
+        {"shapes", {"tools"}},
+        {"xy", {"tools", "shapes"}},
+        {"charts", {"tools", "shapes", "xy"}},
+        {"numberline", {"tools", "shapes", "xy"}},
+        {"grapher", {"tools", "shapes", "xy"}},
+        {"points", {"tools", "shapes", "xy", "numberline"}},
+    };
+    return table;
+}
+
+// Includes that still run upward, each with its reason: the XY graph's
+// labels and shapes resolve references to drawn objects ("@G1:S2") through
+// a hidden drawing grapher.
+const std::set<std::pair<QString, QString>> &knownUpwardIncludes()
+{
+    static const std::set<std::pair<QString, QString>> known = {
+        {"xy/QMXXYLabel.cpp", "grapher"},
+        {"xy/QMXXYShape.cpp", "grapher"},
+    };
+    return known;
 }
 
 struct Violation {
@@ -125,4 +158,44 @@ TEST(IncludeGraph, TheProblemModelIncludesNoWidgetHeader)
         }
     }
     EXPECT_GT(files, 50);
+}
+
+TEST(IncludeGraph, GraphingSubFoldersIncludeOnlyThoseBelowThem)
+{
+    static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s*"graphing/(?:([a-z]+)/)?[^/"]+")"));
+    const QDir graphing(QStringLiteral(QB_SOURCE_DIR "/graphing"));
+    for (const QString &folder : graphing.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(allowedInGraphing().count(folder))
+            << "src/graphing/" << folder.toStdString() << " is not in the graphing order";
+    int files = 0;
+    QDirIterator it(graphing.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = graphing.relativeFilePath(path);
+        const QString folder = rel.contains(QLatin1Char('/')) ? rel.section(QLatin1Char('/'), 0, 0) : QString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+        ++files;
+        const auto rules = allowedInGraphing().find(folder);
+        QTextStream in(&f);
+        for (int lineNo = 1; !in.atEnd(); ++lineNo) {
+            const QString line = in.readLine();
+            const QRegularExpressionMatch m = includeLine.match(line);
+            if (!m.hasMatch() || folder.isEmpty())
+                continue; // the folder's registration sees every sub-folder
+            const QString target = m.captured(1);
+            if (target.isEmpty()) {
+                ADD_FAILURE() << "graphing/" << rel.toStdString() << ":" << lineNo
+                              << ": includes a header at the top of graphing: " << line.trimmed().toStdString();
+                continue;
+            }
+            if (target == folder || knownUpwardIncludes().count({rel, target}))
+                continue;
+            if (rules == allowedInGraphing().end() || !rules->second.count(target))
+                ADD_FAILURE() << "graphing/" << rel.toStdString() << ":" << lineNo << ": "
+                              << line.trimmed().toStdString();
+        }
+    }
+    EXPECT_GT(files, 100);
 }

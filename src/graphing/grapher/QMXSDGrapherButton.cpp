@@ -1,0 +1,80 @@
+#include "graphing/grapher/QMXSDGrapherButton.h"
+
+#include "graphing/grapher/FormSDGrapherHint.h"
+#include "graphing/grapher/QMXSDGrapher.h"
+#include "problem/QMXResources.h"
+
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <cmath>
+
+TQMXSDGrapherButton::TQMXSDGrapherButton(QWidget *parent, TQMXSDGrapher *grapher)
+    : QWidget(parent), m_grapher(grapher)
+{
+    setObjectName(QStringLiteral("SDGrapherButton"));
+    resize(0, 0);
+}
+
+TQMXSDGrapher *TQMXSDGrapherButton::Grapher() const { return m_grapher.data(); }
+
+// The popup is a window of its own: it goes with the button.
+TQMXSDGrapherButton::~TQMXSDGrapherButton() { delete m_popup.data(); }
+
+void TQMXSDGrapherButton::ShowMark(bool correct)
+{
+    m_picture = TQMXResources::Instance().ChoicePicture(correct ? TQMXResources::cpChosenRight
+                                                                : TQMXResources::cpChosenWrong);
+    setToolTip(correct ? QStringLiteral("Correct") : QStringLiteral("Incorrect"));
+    resize(m_picture.size());
+    show();
+    update();
+}
+
+bool TQMXSDGrapherButton::baselineDescent(int &descent) const
+{
+    descent = int(std::lround(height() / 4.0));
+    return true;
+}
+
+QPoint TQMXSDGrapherButton::PopupPlace(const QRect &buttonRect, QSize popup, const QRect &screen)
+{
+    QPoint at(buttonRect.left() + 5, buttonRect.bottom() + 1 + 5);
+    if (at.y() + popup.height() > screen.bottom() + 1)
+        at.ry() -= popup.height() + buttonRect.height() + 5;
+    if (at.x() + popup.width() > screen.right() + 1)
+        at.setX(screen.right() + 1 - popup.width());
+    return at;
+}
+
+void TQMXSDGrapherButton::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}
+
+void TQMXSDGrapherButton::enterEvent(QEnterEvent *e)
+{
+    QWidget::enterEvent(e);
+    // Only a locked answer has a correct answer to compare with.
+    TQMXSDGrapher *grapher = m_grapher;
+    if (!grapher || !grapher->Locked)
+        return;
+    if (!m_popup)
+        m_popup = new TfrmSDGrapherHint(this, grapher);
+    const QRect button(mapToGlobal(QPoint(0, 0)), size());
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    m_popup->move(PopupPlace(button, m_popup->size(), area));
+    m_popup->show();
+}
+
+void TQMXSDGrapherButton::leaveEvent(QEvent *e)
+{
+    QWidget::leaveEvent(e);
+    if (m_popup)
+        m_popup->hide();
+}

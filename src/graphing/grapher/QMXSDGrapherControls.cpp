@@ -1,0 +1,416 @@
+// The drawing grapher's controls: its own small control in the text (hidden
+// while the student draws, showing right or wrong once the answer is
+// locked), the wiring of the XY graph's control and graph manager, putting
+// edit objects on graph controls, the answers of several graphers on one
+// graph, freezing the drawing, and the status prompt.
+#include "graphing/tools/GraphManager.h"
+#include "graphing/tools/GraphObjectFactory.h"
+#include "graphing/grapher/QMXSDGrapher.h"
+#include "graphing/grapher/QMXSDGrapherButton.h"
+#include "graphing/xy/QMXXYGraph.h"
+#include "graphing/xy/QMXXYGraphControl.h"
+#include "problem/QMXProblem.h"
+#include "problem/ViewTextFont.h"
+
+#include <algorithm>
+
+namespace {
+
+// The object kinds (bits) of a required kind.
+TGraphManager::TKindSet kindsOf(TQMXSDKind kind)
+{
+    TGraphManager::TKindSet set;
+    switch (kind) {
+    case TQMXSDKind::Line: set.set(okLine); break;
+    case TQMXSDKind::Circle: set.set(okCircle); break;
+    case TQMXSDKind::Parabola: set.set(okParabolaUpDown).set(okParabolaLeftRight); break;
+    case TQMXSDKind::Point: set.set(okPoint); break;
+    case TQMXSDKind::Triangle: set.set(okTriangle); break;
+    case TQMXSDKind::Rectangle: set.set(okRectangle); break;
+    case TQMXSDKind::Polygon: set.set(okPolygon); break;
+    case TQMXSDKind::Curve3: set.set(okCurve3); break;
+    case TQMXSDKind::Curve4: set.set(okCurve4); break;
+    case TQMXSDKind::LineOrCurve: set.set(okLine).set(okCurve3).set(okCurve4); break;
+    case TQMXSDKind::Arrow1: set.set(okArrow); break;
+    case TQMXSDKind::Arrow2: set.set(okDblArrow); break;
+    case TQMXSDKind::Region: set.set(okRegion); break;
+    }
+    return set;
+}
+
+// The tools that draw a required kind, in palette order.
+QList<int> toolsOf(TQMXSDKind kind)
+{
+    switch (kind) {
+    case TQMXSDKind::Line: return {tkLine};
+    case TQMXSDKind::Circle: return {tkCircle};
+    case TQMXSDKind::Parabola: return {tkParabolaUpDown, tkParabolaLeftRight};
+    case TQMXSDKind::Point: return {tkPoint};
+    case TQMXSDKind::Triangle: return {tkTriangle};
+    case TQMXSDKind::Rectangle: return {tkRectangle};
+    case TQMXSDKind::Polygon: return {tkPolygon};
+    case TQMXSDKind::Curve3: return {tkCurve3};
+    case TQMXSDKind::Curve4: return {tkCurve4};
+    case TQMXSDKind::LineOrCurve: return {tkLine, tkCurve3, tkCurve4};
+    case TQMXSDKind::Arrow1: return {tkArrow};
+    case TQMXSDKind::Arrow2: return {tkDblArrow};
+    case TQMXSDKind::Region: return {tkRegion};
+    }
+    return {};
+}
+
+bool isPath(const QString &path, const char *word) { return path.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+// ---- lookup ----
+
+TQMXXYGraph *TQMXSDGrapher::GetXYGraphObject() { return dynamic_cast<TQMXXYGraph *>(GetXYGraph()); }
+
+TQMXXYGraphControl *TQMXSDGrapher::GetGraphControl()
+{
+    TQMXXYGraph *graph = GetXYGraphObject();
+    return graph ? graph->GetGraphControl() : nullptr;
+}
+
+bool TQMXSDGrapher::IsDrawingMode(TQMXControlInfo *) const
+{
+    auto *self = const_cast<TQMXSDGrapher *>(this);
+    TQMXXYGraphControl *control = self->GetGraphControl();
+    return control && control->GetEditMode();
+}
+
+// ---- edit objects and drawn objects ----
+
+TQMXEditObjectRefs TQMXSDGrapher::Refs(const TQMXEditObjectList &list)
+{
+    TQMXEditObjectRefs refs;
+    refs.reserve(list.size());
+    for (const auto &object : list)
+        refs.push_back(object.get());
+    return refs;
+}
+
+void TQMXSDGrapher::CollectDrawnObjects(TGraphManager *manager, TQMXEditObjectList &list)
+{
+    list.clear();
+    if (!manager)
+        return;
+    for (int i = 0; i < manager->GetDrawnObjectCount(); ++i)
+        if (auto model = TQMXXYGraphEditObject::FromDrawnObject(*manager->GetDrawnObject(i), this))
+            list.push_back(std::move(model));
+}
+
+void TQMXSDGrapher::CollectDrawnObjects()
+{
+    TQMXXYGraphControl *control = GetGraphControl();
+    if (!control || Locked)
+        return;
+    m_current = &m_drawn;
+    CollectDrawnObjects(control->Manager(), m_drawn);
+}
+
+void TQMXSDGrapher::ShowObjects(const TQMXEditObjectRefs &list)
+{
+    TQMXXYGraph *graph = GetXYGraphObject();
+    if (!graph)
+        return;
+    for (int i = 0; i < graph->GetControlCount(); ++i)
+        if (QPointer<TQMXXYGraphControl> control = graph->GetControl(i))
+            PutObjects(control->Manager(), list);
+}
+
+void TQMXSDGrapher::PutObjects(TGraphManager *manager, const TQMXEditObjectRefs &list)
+{
+    if (!manager)
+        return;
+    manager->ClearDrawnObjects();
+    manager->SnapMode = int(Snap);
+    manager->SnapX = SnapX;
+    manager->SnapY = SnapY;
+    manager->ApplySnapMode();
+    manager->HidePointValues = HidePointValues;
+    ConfigureLabels(manager);
+    ConfigureShowPoints(manager);
+    for (TQMXXYGraphEditObject *object : list) {
+        try {
+            object->CreateGraphObject(manager);
+        } catch (const std::exception &e) {
+            log(QStringLiteral("[Warning] An object of <%1> cannot be drawn: %2")
+                    .arg(Name(), QString::fromUtf8(e.what())));
+        }
+    }
+    if (!list.empty() && !(Problem() && Problem()->Modes.ReviewMode))
+        manager->SelectTool(tkSelect);
+}
+
+void TQMXSDGrapher::showAnswers(TQMXXYGraphControl *control, bool output)
+{
+    TQMXXYGraph *graph = GetXYGraphObject();
+    if (!graph || !control)
+        return;
+    graph->ConfigureControl(control, false);
+    TQMXEditObjectRefs list;
+    const auto add = [&list](const TQMXEditObjectList &from) {
+        for (const auto &object : from)
+            if (std::find(list.begin(), list.end(), object.get()) == list.end())
+                list.push_back(object.get());
+    };
+    for (int i = 0; i < graph->GetGrapherCount(); ++i) {
+        if (graph->IsGrapherSeparator(i)) {
+            list.clear();
+            continue;
+        }
+        auto *grapher = qobject_cast<TQMXSDGrapher *>(graph->GetGrapher(i));
+        if (!grapher)
+            continue;
+        if (!output && (grapher == this || grapher->Correct))
+            add(grapher->m_drawn);
+        else
+            add(grapher->m_samples);
+        if (grapher == this)
+            break;
+    }
+    PutObjects(control->Manager(), list);
+}
+
+void TQMXSDGrapher::ShowResponse(TQMXXYGraphControl *control) { showAnswers(control, false); }
+
+void TQMXSDGrapher::ShowOutput(TQMXXYGraphControl *control) { showAnswers(control, true); }
+
+void TQMXSDGrapher::ConfigureLabels(TGraphManager *manager)
+{
+    QStringList choices = Labels;
+    TGraphManager::TKindSet kinds;
+    for (const auto &required : m_required) {
+        if (!required->RequireLabel)
+            continue;
+        kinds |= kindsOf(required->Kind);
+        if (!required->Label.trimmed().isEmpty())
+            choices << required->Label.trimmed();
+    }
+    choices.sort();
+    manager->SetLabelChoices(choices);
+    manager->LabelKinds = kinds;
+    manager->FormulaLabels = FormulaLabels;
+}
+
+void TQMXSDGrapher::ConfigureShowPoints(TGraphManager *manager)
+{
+    TGraphManager::TKindSet kinds;
+    for (const auto &required : m_required)
+        if (required->ShowPoints)
+            kinds |= kindsOf(required->Kind);
+    manager->ShowPointsKinds = kinds;
+}
+
+QList<int> TQMXSDGrapher::DrawingTools() const
+{
+    QList<int> tools;
+    for (const auto &required : m_required)
+        for (int tool : toolsOf(required->Kind))
+            if (!tools.contains(tool))
+                tools << tool;
+    if (tools.isEmpty())
+        tools = {tkLine,  tkPoint,     tkCurve3, tkCurve4,  tkArrow,  tkDblArrow, tkRectangle,
+                 tkTriangle, tkPolygon, tkCircle, tkParabolaUpDown, tkRegion};
+    std::sort(tools.begin(), tools.end());
+    return tools;
+}
+
+void TQMXSDGrapher::FreezeDrawnObjects()
+{
+    TQMXXYGraphControl *control = GetGraphControl();
+    if (!control)
+        return;
+    for (int i = 0; i < control->GetPartCount(); ++i)
+        if (TKXGraphPart *part = control->GetPart(i); part && part->GetTag() == -1)
+            part->SetTag(1);
+    control->Changed();
+}
+
+void TQMXSDGrapher::RemoveDrawnParts(TQMXXYGraphControl *control)
+{
+    if (!control)
+        return;
+    // A label goes with its object: the parts are held by guarded pointers.
+    QList<QPointer<TKXGraphPart>> doomed;
+    for (int i = 0; i < control->GetPartCount(); ++i)
+        if (TKXGraphPart *part = control->GetPart(i);
+            part && (part->GetTag() == -1 || part->GetTag() == 1) && dynamic_cast<IEditableGraphObject *>(part))
+            doomed << part;
+    for (const QPointer<TKXGraphPart> &part : doomed)
+        delete part.data();
+}
+
+// ---- the control in the text ----
+
+QWidget *TQMXSDGrapher::CreateControl(QWidget *view, const QStringList &, const QString &propPath)
+{
+    if (!propPath.isEmpty()) {
+        auto *control = new TQMXXYGraphControl();
+        control->PropertyPath = propPath;
+        control->SetColor(Colors::clWhite);
+        return control;
+    }
+    if (Problem())
+        Problem()->AddPossiblePoints(GetMaxPoints());
+    auto *button = new TQMXSDGrapherButton(view, this);
+    m_button = button;
+    return button;
+}
+
+void TQMXSDGrapher::PrepareControl(QWidget *, QWidget *control, int &)
+{
+    TQMXProblem *problem = Problem();
+    const bool printing = problem && problem->Modes.Printing;
+    if (auto *graphControl = qobject_cast<TQMXXYGraphControl *>(control)) {
+        if (!GetXYGraphObject())
+            return;
+        if (isPath(graphControl->PropertyPath, "output"))
+            ShowOutput(graphControl);
+        else if (isPath(graphControl->PropertyPath, "response"))
+            ShowResponse(graphControl);
+        graphControl->Manager()->SelectTool(tkNone);
+        return;
+    }
+    if (control != m_button.data())
+        return;
+    TQMXXYGraph *graph = GetXYGraphObject();
+    TQMXXYGraphControl *c = graph ? graph->GetGraphControl() : nullptr;
+    if (printing && Locked && c) {
+        if (Correct)
+            ShowResponse(c);
+        else
+            ShowOutput(c);
+    }
+    if (!graph)
+        return;
+    if (!Locked) {
+        control->resize(0, 0);
+        control->hide();
+        if (c) {
+            c->setEnabled(true);
+            if (ClearGraph) {
+                RemoveDrawnParts(c);
+                graph->AddGrapher(nullptr);
+            }
+        }
+        if (!printing) {
+            graph->InputAttached = true;
+            QPointer<TQMXSDGrapher> self(this);
+            graph->OnOpenGrapher = [self](TQMXXYGraph *) {
+                if (self)
+                    self->OpenGraphWindow();
+            };
+        }
+        if (c) {
+            QPointer<TQMXSDGrapher> self(this);
+            TGraphManager *manager = c->Manager();
+            c->OnEnterKey = [self](TQMXXYGraphControl *sender) {
+                if (self)
+                    self->HandleEnter(sender);
+            };
+            manager->SnapMode = int(Snap);
+            manager->SnapX = SnapX;
+            manager->SnapY = SnapY;
+            manager->HidePointValues = HidePointValues;
+            c->DrawingTools = DrawingTools();
+            c->SetEditMode(true);
+            c->OnObjectsChanged = [self](TQMXXYGraphControl *, TGraphManager *) {
+                if (self)
+                    self->ObjectsChanged();
+            };
+            manager->HostHandlesEnter = true;
+            manager->OnChange = [self](TGraphManager *) {
+                if (self)
+                    self->PromptChanged();
+            };
+            ConfigureLabels(manager);
+            ConfigureShowPoints(manager);
+            graph->AddGrapher(this);
+        }
+    }
+    if (!m_drawn.empty()) {
+        if (!printing || !c)
+            ShowObjects(Refs(m_drawn));
+        else if (!Locked)
+            PutObjects(c->Manager(), Refs(m_drawn));
+    } else if (c && !Locked && !printing && !c->DrawingTools.isEmpty() && c->Manager()->GetDrawnObjectCount() == 0) {
+        // The tool of the first required kind is ready, so the student can
+        // draw at once; the palette shows it pressed.
+        c->Manager()->SelectTool(c->DrawingTools.first());
+    }
+    if (!printing)
+        SetEmpty(m_drawn.empty());
+    if (Locked)
+        LockInput(nullptr);
+}
+
+QWidget *TQMXSDGrapher::GetFocusControl(TQMXControlInfo *) { return GetGraphControl(); }
+
+void TQMXSDGrapher::LockInput(TQMXControlInfo *info)
+{
+    TQMXInputObject::LockInput(info);
+    if (Problem() && Problem()->Modes.ReviewMode && Correct)
+        ShowObjects(Refs(m_drawn));
+    if (TQMXXYGraph *graph = GetXYGraphObject()) {
+        graph->InputAttached = false;
+        graph->OnOpenGrapher = nullptr;
+        if (TQMXXYGraphControl *c = graph->GetGraphControl()) {
+            c->OnEnterKey = nullptr;
+            c->SetEditMode(false);
+            c->Manager()->SelectTool(tkNone);
+            c->Manager()->HostHandlesEnter = false;
+            c->Manager()->OnChange = nullptr;
+        }
+    }
+    if (auto *button = dynamic_cast<TQMXSDGrapherButton *>(m_button.data())) {
+        button->ShowMark(Correct);
+        UpdateControlSize(button);
+    }
+    FreezeDrawnObjects();
+}
+
+// ---- events of the graph ----
+
+void TQMXSDGrapher::HandleEnter(TQMXXYGraphControl *)
+{
+    QPointer<TQMXSDGrapher> self(this);
+    TQMXProblem *problem = Problem();
+    if (!problem || problem->Checking)
+        return;
+    if (problem->AllAnswered()) {
+        if (problem->OnSubmit)
+            problem->OnSubmit(problem);
+    } else {
+        OpenGraphWindow();
+    }
+    // Submitting may show messages and even reset the problem: nothing of
+    // this grapher or its graph is used after it.
+    Q_UNUSED(self);
+}
+
+void TQMXSDGrapher::ObjectsChanged()
+{
+    TQMXXYGraphControl *control = GetGraphControl();
+    if (control && !(Problem() && Problem()->Modes.Printing))
+        SetEmpty(control->Manager()->GetDrawnObjectCount() == 0);
+}
+
+void TQMXSDGrapher::PromptChanged()
+{
+    if (Problem())
+        Problem()->AnswerChanged();
+}
+
+bool TQMXSDGrapher::GetStatusPrompt(TQMXControlInfo *, QString &text)
+{
+    text.clear();
+    if (WindowOpen)
+        return false;
+    TQMXXYGraphControl *control = GetGraphControl();
+    text = control ? control->Manager()->GetPrompt()
+                   : QStringLiteral("Click the magnifying glass to graph your answer.");
+    return !text.isEmpty();
+}

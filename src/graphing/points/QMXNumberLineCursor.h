@@ -1,0 +1,126 @@
+// The number-line answer ("nlcursor"): the student plots one value on a
+// number line that the problem defines elsewhere ("NumberLine"). Like the
+// XY point answer it draws no graph of its own: its answer box puts a point
+// marker on the number line's view and follows it. The value may be minus
+// or plus infinity - the student drags the point past an end of the axis,
+// where it rests ten pixels beyond that end; the marker steps by the
+// answer's increment or the line's tick spacing; checking compares the
+// value with the x of every accepted point within a tolerance, given or
+// derived from the number format. A double click on the line opens the
+// enlarged number line; its OK copies the point back, Cancel does not.
+//
+// Placed controls: "NC1" is the answer box, showing the value when "show"
+// is set ("-&inf;" and "&inf;" for the infinities); "NC1.output" and
+// "NC1.response" show the correct value and the student's.
+#pragma once
+
+#include "graph/KXGraphBlob.h"
+#include "graphing/points/QMXPointAnswer.h"
+#include "graphing/points/QMXPointAnswerBox.h"
+
+#include <QPointer>
+
+class TFrmNumberLineGrapher;
+class TKXNumberLine;
+class TQMXExpression;
+class TQMXNumberLine;
+class TQMXNumberLineCursor;
+
+class TQMXNumberLineEdit : public TQMXPointAnswerBox
+{
+    Q_OBJECT
+public:
+    TQMXNumberLineEdit(TQMXNumberLineCursor *owner, const QString &propPath);
+
+    TQMXNumberLineCursor *Owner() const { return m_owner.data(); }
+    // "&inf;", "-&inf;" or the number in the owner's format.
+    void ShowValue(double value);
+    // The marker's move handler: a move past an end becomes that end's
+    // infinity; the value is the response while the problem accepts input
+    // and is always shown.
+    void MarkerMoved(TKXGraphBlob *sender, double &x, double &y, TKXGraphBlobState state);
+
+protected:
+    void BoxResized() override;
+
+private:
+    QPointer<TQMXNumberLineCursor> m_owner;
+};
+
+class TQMXNumberLineCursor : public TQMXPointAnswer
+{
+    Q_OBJECT
+public:
+    explicit TQMXNumberLineCursor(TQMXObjectHolder *holder);
+
+    // ---- settings ----
+    TQMXExpression &Start() { return *m_start; }         // "start"
+    TQMXExpression &Increment() { return *m_increment; } // "increment"
+    TQMXExpression &Tolerance() { return *m_tolerance; } // "tolerance"
+
+    // ---- state ----
+    // The student's value; may be plus or minus infinity.
+    double Response = 0;
+    // Where the on-screen marker stands (an infinity past an end), as it
+    // pushed it on each move (see Placed).
+    double PlacedValue = 0;
+
+    // ---- number line ----
+    // The "NumberLine" object named GraphName, looked up on first use.
+    TQMXNumberLine *GetNumberLine();
+    // The number line's current view, or null.
+    TKXNumberLine *GetView();
+
+    // ---- values ----
+    // "&inf;", "-&inf;", or the number by the problem's formatting with the
+    // format (or "#").
+    QString FormatValue(double value) override;
+    QString ResponseText() override { return FormatValue(Response); }
+    double EvaluateStart();
+    // The marker's step: "increment" when given, else the line's tick spacing.
+    double GetIncrement();
+    // "tolerance" when given, else 10^-d for a format of d > 0 decimal
+    // places, else 0 (the default relative tolerance).
+    double GetTolerance();
+    // The response equals the x of an accepted point within the tolerance.
+    bool IsCorrectValue();
+    // A value on the view's axis, or the infinity of the end it passed.
+    static double ValueOnAxis(const TKXGraphAxis &axis, double x);
+
+    // ---- what the box, the view and the dialog call ----
+    void ShowAnswerLabel();
+    void GraphKeyDown(int &key);
+    // Opens the enlarged number line with the marker; OK copies it back.
+    void ShowEnlargedView();
+
+    // ---- the protocol ----
+    QString GetValueText() override { return QStringLiteral("?"); }
+    void ReadXml(const xml::XmlElement &element) override;
+    void Calculate() override;
+    QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
+    void SaveResponse(TQMXControlInfo *info) override;
+    xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
+    void LoadState(const xml::XmlElement &element) override;
+    TQMXValue GetResponse() override;
+    TQMXValue GetOutput() override;
+
+protected:
+    bool IsCorrectResponse() override { return IsCorrectValue(); }
+    void EvaluateStartPoint(double &x, double &y) override;
+    QString MoveAdvice() const override;
+    void WriteStartSettings(xml::XmlElement &element) override;
+    void PrepareBox(TQMXPointAnswerBox *box) override;
+    void ShowCorrectValue(TQMXPointAnswerBox *box) override;
+    void ShowLockedAnswer(TQMXPointAnswerBox *) override { ShowAnswerLabel(); }
+    void ForgetGraph() override { m_numberLine.clear(); }
+
+private:
+    double firstPointX();
+    void makeMarker(TKXNumberLine *view, TQMXNumberLineEdit *box);
+    void copyMarker(const TQMXXYPointCursor &from, TQMXXYPointCursor &to) const;
+
+    TQMXExpression *m_start;
+    TQMXExpression *m_increment;
+    TQMXExpression *m_tolerance;
+    QPointer<TQMXNumberLine> m_numberLine;
+};

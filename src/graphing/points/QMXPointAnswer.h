@@ -1,0 +1,142 @@
+// What the point answers ("xycursor", "nlcursor") have in common: the
+// student plots one point on a graph that the problem defines elsewhere.
+// The answer owns the graph's name and number format, the accepted points,
+// the marker it puts on the graph (and its print copy), the answer label
+// shown once the input is locked, and the "You answered..." popup. Grading
+// compares the response with the accepted points; each answer says how.
+//
+// Each answer keeps what differs: how its graph is found, what its response
+// is (a point or one value), how the marker moves, and its enlarged view.
+#pragma once
+
+#include "equation/frmResponseHint.h"
+#include "graph/KXGraphLabel.h"
+#include "graphing/points/QMXPointList.h"
+#include "graphing/xy/QMXXYPointCursor.h"
+#include "problem/QMXInputObject.h"
+#include "problem/QMXObjectContracts.h"
+
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class TKXCustomGraph;
+class TQMXExpression;
+class TQMXPointAnswerBox;
+
+class TQMXPointAnswer : public TQMXInputObject, public IQMXStatusPrompt
+{
+    Q_OBJECT
+public:
+    explicit TQMXPointAnswer(TQMXObjectHolder *holder);
+    ~TQMXPointAnswer() override;
+
+    // ---- settings ----
+    QString GraphName;        // "graph"
+    QString Format;           // "format"; empty means "#"
+    bool Show = true;         // "show"; false when read without it
+    bool ClearLabels = false; // "clear"
+    TQMXPointList &Points() { return m_points; }
+
+    // Whether the on-screen marker has pushed where it stands since it was
+    // made; false without a marker. Saving the response takes its place.
+    bool Placed = false;
+
+    // ---- marker and label ----
+    // The print pair while a printout is built, else the on-screen pair.
+    TQMXXYPointCursor *GetMarker() const;
+    TKXGraphLabel *GetAnswerLabel() const;
+    TQMXXYPointCursor *ScreenMarker() const { return m_marker.data(); }
+    TKXGraphLabel *ScreenAnswerLabel() const { return m_answerLabel.data(); }
+    // The open "You answered..." popup, or null.
+    TfrmResponseHint *ResponseHint() const { return m_hint.data(); }
+
+    // ---- texts ----
+    QString GetFormat() const { return Format.trimmed(); }
+    // The number by the problem's formatting with the format (or "#").
+    virtual QString FormatValue(double value);
+    // The student's answer as the popup and a missed answer box show it.
+    virtual QString ResponseText() = 0;
+    // "(x,y)" of accepted point i, from the raw texts or evaluated and formatted.
+    QString GetPointText(int index);
+    QString GetPointValueText(int index);
+
+    // ---- what the box and the graph call ----
+    void MarkerFocusChanged(TKXGraphBlob *sender);
+    void AnswerLabelEnter(TKXCustomGraph *graph, TKXGraphLabel *label);
+    void AnswerLabelLeave();
+    void ControlResized(TQMXPointAnswerBox *box);
+
+    // ---- IQMXStatusPrompt ----
+    bool GetStatusPrompt(TQMXControlInfo *info, QString &text) override;
+
+    // ---- the protocol ----
+    void SetProblem(TQMXProblem *problem) override;
+    void ReadXml(const xml::XmlElement &element) override;
+    void WriteXml(xml::XmlElement &element) override;
+    void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
+    void Clear() override;
+    void Reset() override;
+    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    // A wrong point is selected, so the arrow keys move it at once.
+    void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) override;
+    void ShowCorrectAnswer(TQMXControlInfo *info) override;
+    void ClearInput(TQMXControlInfo *info) override;
+    void LockInput(TQMXControlInfo *info) override;
+    QWidget *GetFocusControl(TQMXControlInfo *info) override;
+    void GetSolutionsText(QString &text) override;
+    void GetSolutionValuesText(QString &text) override;
+
+protected:
+    // ---- what each answer adds ----
+    // Whether the response matches an accepted point (errors propagate).
+    virtual bool IsCorrectResponse() = 0;
+    // The start point the marker goes back to when the input is cleared.
+    virtual void EvaluateStartPoint(double &x, double &y) = 0;
+    // The status line's advice while the plotted marker has the focus.
+    virtual QString MoveAdvice() const = 0;
+    // The answer's own attributes, written after "graph" and "format"
+    // (`WriteStartSettings`) and after "clear" and "show" (`WriteAnswerSettings`).
+    virtual void WriteStartSettings(xml::XmlElement &element) = 0;
+    virtual void WriteAnswerSettings(xml::XmlElement &) {}
+    // PrepareControl outside edit mode, before the box is sized.
+    virtual void PrepareBox(TQMXPointAnswerBox *box) = 0;
+    // The correct answer in the box (ShowCorrectAnswer).
+    virtual void ShowCorrectValue(TQMXPointAnswerBox *box) = 0;
+    // What the graph shows once the input is locked, before the marker goes.
+    virtual void ShowLockedAnswer(TQMXPointAnswerBox *box) = 0;
+    // The marker is gone; hooks on the graph are let go.
+    virtual void ReleaseGraph() {}
+    // Forget what Reset clears besides the marker and the labels.
+    virtual void ForgetGraph() {}
+
+    // ---- shared steps ----
+    bool printing() const;
+    // A new expression setting of the answer, owned by it: no reference
+    // expansion, an empty text is 0; SetProblem binds it to the problem.
+    TQMXExpression *AddSetting();
+    // An attribute written only when its text is not blank.
+    static void WriteText(xml::XmlElement &element, const char *name, const QString &text);
+    // The answer box's colour, font, first size and the possible points;
+    // the caller then shows its value.
+    void SetUpBox(QWidget *view, TQMXPointAnswerBox *box, const QString &propPath);
+    // The message when a second answer box of this answer finds the marker
+    // already on its graph.
+    void WarnSecondMarker(bool hasGraph, const QString &propPath, const QString &message);
+    void ShowLockedColor(TQMXPointAnswerBox *box);
+    // A plotted marker on the graph, kept as the screen or the print marker;
+    // its focus changes reach MarkerFocusChanged. The caller sets its move
+    // hook, snap and place.
+    TQMXXYPointCursor *NewMarker(TKXCustomGraph *graph, bool numberLine);
+    // The answer label on the graph (made on first use, with its popup hooks).
+    TKXGraphLabel *AnswerLabelOn(TKXCustomGraph *graph);
+
+    TQMXPointList m_points;
+    std::vector<std::unique_ptr<TQMXExpression>> m_settings;
+    QPointer<TKXGraphLabel> m_answerLabel;
+    QPointer<TQMXXYPointCursor> m_marker;
+    QPointer<TKXGraphLabel> m_printAnswerLabel;
+    QPointer<TQMXXYPointCursor> m_printMarker;
+    QPointer<TfrmResponseHint> m_hint;
+};

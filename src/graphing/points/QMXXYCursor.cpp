@@ -1,0 +1,169 @@
+// The XY point answer's element, values and texts, grading, review state
+// and status prompt. Its controls, marker and labels: QMXXYCursorControls.cpp.
+#include "graphing/points/QMXXYCursor.h"
+
+#include "expr/QMXExpression.h"
+#include "expr/QMXVar.h"
+#include "graph/KXGraphLabel.h"
+#include "graphing/xy/QMXPointAnswerGraph.h"
+#include "platform/xml/XmlDom.h"
+#include "problem/AttrParsers.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemContext.h"
+#include "problem/QMXVariable.h"
+#include "utils/KXMath.h"
+#include "utils/KXStrUtils.h"
+
+TQMXXYCursor::TQMXXYCursor(TQMXObjectHolder *holder)
+    : TQMXPointAnswer(holder), m_startX(AddSetting()), m_startY(AddSetting())
+{
+    Tag = QStringLiteral("xycursor");
+}
+
+// ---- graph lookup ----
+
+IQMXPointAnswerGraph *TQMXXYCursor::GetGraphObject()
+{
+    if (!m_graphObject) {
+        TQMXObjectManager *manager = GetObjectManager();
+        if (!manager || GraphName.trimmed().isEmpty())
+            return nullptr;
+        TQMXNamedObject *object = manager->FindObject(GraphName.trimmed());
+        if (!dynamic_cast<IQMXPointAnswerGraph *>(object))
+            return nullptr;
+        m_graphObject = object;
+    }
+    return dynamic_cast<IQMXPointAnswerGraph *>(m_graphObject.data());
+}
+
+// ---- XML ----
+
+void TQMXXYCursor::CheckReferences()
+{
+    TQMXObjectManager *manager = GetObjectManager();
+    if (manager && !dynamic_cast<IQMXPointAnswerGraph *>(manager->FindObject(GraphName.trimmed())))
+        Warn(QStringLiteral("Point answer <%1>: graph=\"%2\" names no graph of the problem; the answer cannot be shown "
+                            "or given.")
+                 .arg(Name(), GraphName));
+}
+
+void TQMXXYCursor::ReadXml(const xml::XmlElement &element)
+{
+    TQMXPointAnswer::ReadXml(element);
+    m_startX->SetText(element.attribute("startx"));
+    m_startY->SetText(element.attribute("starty"));
+    CustomCorrectAnswer = AttrToBool(element.attribute("customcorrectanswer"), false);
+    CustomAnswerX.clear();
+    CustomAnswerY.clear();
+    if (CustomCorrectAnswer) {
+        CustomAnswerX = element.attribute("customanswerx");
+        CustomAnswerY = element.attribute("customanswery");
+    }
+}
+
+void TQMXXYCursor::WriteStartSettings(xml::XmlElement &element)
+{
+    WriteText(element, "startx", m_startX->Text());
+    WriteText(element, "starty", m_startY->Text());
+}
+
+void TQMXXYCursor::WriteAnswerSettings(xml::XmlElement &element)
+{
+    if (CustomCorrectAnswer) {
+        element.setAttribute("customcorrectanswer", QStringLiteral("1"));
+        element.setAttribute("customanswerx", CustomAnswerX);
+        element.setAttribute("customanswery", CustomAnswerY);
+    }
+}
+
+// ---- review state ----
+
+xml::XmlElement TQMXXYCursor::SaveState(xml::XmlElement &reviewParent)
+{
+    xml::XmlElement data = reviewParent.appendElement(QStringLiteral("data"));
+    data.setAttribute("valuex", qmxGeneralText(ResponseX));
+    data.setAttribute("valuey", qmxGeneralText(ResponseY));
+    return data;
+}
+
+void TQMXXYCursor::LoadState(const xml::XmlElement &element)
+{
+    // What does not convert is ignored; a good "valuex" is kept even when
+    // "valuey" then fails, but the point is not marked as restored.
+    double value = 0;
+    if (!TryStrToFloat(element.attribute("valuex").trimmed(), value))
+        return;
+    ResponseX = value;
+    if (!TryStrToFloat(element.attribute("valuey").trimmed(), value))
+        return;
+    ResponseY = value;
+    Graded = true;
+}
+
+// ---- values ----
+
+void TQMXXYCursor::EvaluateStart(double &x, double &y)
+{
+    x = m_startX->Evaluate().toDouble();
+    y = m_startY->Evaluate().toDouble();
+}
+
+void TQMXXYCursor::Calculate()
+{
+    TQMXInputObject::Calculate();
+    // A graded or restored point survives a new computation of values.
+    if (!Graded)
+        EvaluateStart(ResponseX, ResponseY);
+}
+
+void TQMXXYCursor::ForgetGraph()
+{
+    m_graphObject.clear();
+    m_responseLabel.clear();
+    m_printResponseLabel.clear();
+}
+
+QString TQMXXYCursor::ResponseText()
+{
+    return QLatin1Char('(') + FormatValue(ResponseX) + QLatin1Char(',') + FormatValue(ResponseY) + QLatin1Char(')');
+}
+
+TQMXValue TQMXXYCursor::pairValue(double x, double y)
+{
+    return qmxToQVariant(VarOrderedPairCreate(VarQMXDataCreate(FormatValue(x), x), VarQMXDataCreate(FormatValue(y), y)));
+}
+
+TQMXValue TQMXXYCursor::GetResponse() { return pairValue(ResponseX, ResponseY); }
+
+TQMXValue TQMXXYCursor::GetOutput()
+{
+    if (m_points.IsEmpty())
+        return pairValue(0, 0);
+    TQMXPoint *first = m_points.GetPoint(0);
+    return pairValue(first->EvaluateX(), first->EvaluateY());
+}
+
+// ---- grading ----
+
+bool TQMXXYCursor::IsCorrectPoint()
+{
+    for (int i = 0; i < m_points.Count(); ++i) {
+        TQMXPoint *point = m_points.GetPoint(i);
+        if (SameValueRel(point->EvaluateX(), ResponseX) && SameValueRel(point->EvaluateY(), ResponseY))
+            return true;
+    }
+    return false;
+}
+
+void TQMXXYCursor::SaveResponse(TQMXControlInfo *)
+{
+    if (Problem() && Problem()->AcceptsInput() && Placed) {
+        ResponseX = PlacedX;
+        ResponseY = PlacedY;
+    }
+}
+
+// ---- status prompt ----
+
+QString TQMXXYCursor::MoveAdvice() const { return QStringLiteral("Use the arrow keys to move the graph cursor"); }

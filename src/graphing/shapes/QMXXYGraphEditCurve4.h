@@ -1,0 +1,17 @@
+// The smooth curve through four points: a natural cubic spline of y over x
+// through the points sorted by x.
+#pragma once
+
+#include "graphing/shapes/QMXXYGraphEditCurve.h"
+
+class TQMXXYGraphEditCurve4 : public TQMXXYGraphEditCurve
+{
+public:
+    explicit TQMXXYGraphEditCurve4(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okCurve4; }
+
+    // 100 samples evenly spaced in x from the smallest x of the points to
+    // the largest; the stored points as they are when there are fewer than
+    // two.
+    TKXGraphPtArray GetDefiningPoints() override;
+};

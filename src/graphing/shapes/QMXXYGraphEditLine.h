@@ -1,0 +1,45 @@
+// The straight segment between two points, and the base of the two arrow
+// lines. Its own geometry replaces the general polyline treatment: exact
+// interpolation (widened by the tolerance at both ends), a 100-point sampled
+// form for side and containment tests, slope and intercept properties, and a
+// test against a given line equation.
+#pragma once
+
+#include "graphing/shapes/QMXXYGraphEditObject.h"
+
+class TQMXXYGraphEditLine : public TQMXXYGraphEditObject
+{
+public:
+    explicit TQMXXYGraphEditLine(IQMXEditObjectOwner *owner);
+    int DrawnObjectKind() const override { return okLine; }
+
+    void CheckProperty(const QString &name, int argCount) override;
+    void EvaluateProperty(const QString &name, const Variant &args, Variant &result) override;
+    // 100 points evenly spaced from the first point to the second.
+    TKXGraphPtArray GetDefiningPoints() override;
+    // The two end points.
+    TKXGraphPtArray GetShapePoints() override;
+    bool PassesThrough(double x, double y) override;
+    double GetXAtY(double y) override;
+    double GetYAtX(double x) override;
+    Variant GetMidPoint() override;
+
+    // (y1 - y0) / (x1 - x0); a vertical line raises the division error.
+    double Slope();
+
+    // The parallel test of the segment P0P1 against two point arguments or
+    // one object argument (whose stored points are compared side by side).
+    // Any other count raises the "needs at least 1 argument" error.
+    static bool IsParallelTo(const TQMXXYGraphEditObject &self, const TKXGraphPt &p0, const TKXGraphPt &p1,
+                             const QString &name, const TQMXEditArgs &args);
+    // Whether both points lie on y = m x + b: within 0.03 of the y range in
+    // y, and for a sloped line within 0.003 of the x range in x.
+    static bool IsLine(const TQMXXYGraphEditObject &self, const TKXGraphPt &p0, const TKXGraphPt &p1, double m, double b);
+
+protected:
+    // The two stored points evaluated; false when the line has fewer.
+    bool EndPoints(TKXGraphPt &p0, TKXGraphPt &p1) const;
+    // The line's own names after the base evaluation left the result empty;
+    // false when the name is none of them.
+    bool EvaluateLineName(const QString &name, const TQMXEditArgs &args, Variant &result);
+};

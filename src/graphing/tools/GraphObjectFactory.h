@@ -1,0 +1,87 @@
+// The source of everything the drawing layer makes and of every colour and
+// prompt it shows: drawn objects by object kind, tools by tool kind, the
+// drawing cursor, vertex handles, the prompts of the tools and the colours
+// of new objects and of previews. Every XY graph control owns one factory
+// and one graph manager that uses it.
+#pragma once
+
+#include "graph/Color32.h"
+#include "graphing/tools/GraphObjects.h"
+#include "problem/AttrParsers.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class TAbstractGraphTool;
+class TGraphCursor;
+class TGraphHandle;
+class TGraphLabelBlob;
+class TGraphTextObject;
+
+// Tool kinds, as the palette and the manager select them.
+enum TGraphToolKind : std::uint8_t {
+    tkNone = 0,
+    tkSelect = 1,
+    tkLine = 2,
+    tkCircle = 3,
+    tkParabolaUpDown = 4,
+    tkParabolaLeftRight = 5,
+    tkPoint = 6,
+    tkTriangle = 7,
+    tkRectangle = 8,
+    tkCurve3 = 9,
+    tkCurve4 = 10,
+    tkArrow = 11,
+    tkDblArrow = 12,
+    tkText = 13,
+    tkRegion = 14,
+    tkPolygon = 15
+};
+
+// The name of a tool kind in menus ("Line", "Point", ...); empty for none.
+QString DrawingToolName(int kind);
+
+// The colours of new objects and of previews.
+namespace GraphColors {
+inline constexpr TColor Default = RGBColor(60, 112, 224);
+inline constexpr TColor Point = RGBColor(255, 0, 0);
+inline constexpr TColor Arrow = RGBColor(255, 0, 0);
+inline constexpr TColor DblArrow = RGBColor(255, 0, 0);
+inline constexpr TColor Region = RGBColor(255, 255, 166);
+inline constexpr TColor Rectangle = RGBColor(60, 224, 112);
+inline constexpr TColor Polygon = RGBColor(60, 224, 112);
+inline constexpr TColor32 PointTool = Color32(255, 0, 0, 150);
+inline constexpr TColor32 ArrowTool = Color32(255, 0, 0, 150);
+inline constexpr TColor32 RegionTool = Color32(64, 128, 255);
+inline constexpr TColor32 OtherTool = Color32(0, 0, 255, 150);
+} // namespace GraphColors
+
+class TGraphObjectFactory : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TGraphObjectFactory(QObject *parent = nullptr) : QObject(parent) {}
+
+    TColor GetCursorColor() const { return RGBColor(64, 128, 255); }
+    // A new tool of the kind (without owner), or null for 0 and unknown kinds.
+    virtual std::unique_ptr<TAbstractGraphTool> CreateTool(int kind) const;
+    // Whether the kind names a tool this factory makes.
+    bool HasTool(int kind) const;
+    // The drawing cursor, owned by the graph control.
+    TGraphCursor *CreateCursor(QObject *owner) const;
+    // A new drawn object of the kind, owned by `owner` (the graph control),
+    // tagged -1 and without points; null for other kinds.
+    virtual IEditableGraphObject *CreateObject(QObject *owner, int kind) const;
+    // A vertex handle for an object of the kind: round for a point, hidden
+    // for a region (its marker shows where it is).
+    TGraphHandle *CreateHandle(QObject *owner, int kind) const;
+    // The frame handle of a label, in the selection's handle group.
+    TGraphLabelBlob *CreateLabelBlob(QObject *group, TGraphTextObject *label) const;
+    // The prompt texts 100 to 126; empty for other numbers.
+    static QString GetPrompt(int id);
+    // The colour of a new object, by its kind.
+    static TColor GetObjectColor(const IEditableGraphObject &object);
+    // The preview colour of a tool kind.
+    static TColor32 GetToolColor(int kind);
+};
