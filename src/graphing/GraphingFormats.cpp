@@ -5,8 +5,8 @@
 // problem/QMXKindFormat.h).
 #include "graphing/GraphingKinds.h"
 
-#include "graphing/QMXXYGraph.h"
-#include "graphing/QMXXYInteraction.h"
+#include "graphing/xy/QMXXYGraph.h"
+#include "graphing/xy/QMXXYInteraction.h"
 #include "problem/QMXKindFormat.h"
 
 namespace {

@@ -130,10 +130,8 @@ TEST(HostAuthorMistakes, EveryExampleLoadsClean)
     QStringList files;
     for (const QString &name : QDir(examples.filePath(QStringLiteral("problems"))).entryList({"*.qmx"}, QDir::Files))
         files << examples.filePath(QStringLiteral("problems/") + name);
-    for (const QString &package : QDir(examples.filePath(QStringLiteral("packages"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        for (const QString &name :
-             QDir(examples.filePath(QStringLiteral("packages/") + package)).entryList({"*.qmx"}, QDir::Files))
-            files << examples.filePath(QStringLiteral("packages/%1/%2").arg(package, name));
+    for (const QString &name : QDir(examples.filePath(QStringLiteral("packages"))).entryList({"*.zip"}, QDir::Files))
+        files << examples.filePath(QStringLiteral("packages/") + name);
     ASSERT_GT(files.size(), 10);
     std::vector<std::unique_ptr<QProcess>> hosts;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
