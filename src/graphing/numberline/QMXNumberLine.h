@@ -95,4 +95,7 @@ private:
     std::vector<std::unique_ptr<TQMXXYLabel>> m_labels;
     QPointer<TKXNumberLine> m_screenView;
     QPointer<TKXNumberLine> m_printView;
+    // The reversed range last named in the problem log, so each view set
+    // up does not repeat it.
+    QString m_rangeWarning;
 };
