@@ -7,8 +7,10 @@
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 // ---- the shared tables ----
 

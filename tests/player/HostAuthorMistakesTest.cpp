@@ -63,6 +63,8 @@ const Mistake kMistakes[] = {
     // Sliders and plot links of an XY graph.
     {"interaction-missing-plot", "[Warning] XY graph <coffee>: plotlinks=\"suply.YY\" of <interaction> in <plot> "
                                  "\"suply.YY\" names no plot; the link is left out."},
+    {"slider-reversed-range",
+     "[Warning] XY graph <coffee>: the slider of <pt> has min 10 above max 0; the ends are swapped.", "click coffee"},
     {"slider-missing-variable", "[Warning] XY graph <coffee>: varname=\"ptt\" of <param> in <interaction> in <plot> "
                                 "names no variable of the problem; the slider is left out."},
     // Number lines and their answers.
@@ -71,8 +73,14 @@ const Mistake kMistakes[] = {
     {"nlcursor-missing-increment-variable",
      "[Warning] Number-line answer <f>: increment=\"~stepp\" names <stepp>, which is not an object of the problem; "
      "the arrow keys take the default step."},
+    {"numberline-reversed", "[Warning] Number line <NL1>: min 0 is above max -5; the ends are swapped."},
     {"nlcursor-defmsg", "[Warning] Number-line answer <f>: the element <defmsg> is not read here and is ignored (did "
                         "you mean <defmsgwrong>?)."},
+    // Charts whose values cannot be computed.
+    {"pie-value-fails", "Error creating pie slice <Food> for graph PIE."},
+    {"bar-value-fails", "Error creating bar <Food> for graph BAR."},
+    // Equations.
+    {"equation-unknown-command", "[Warning] Formula <F1>: the equation \"PV = @FOO{1}\" cannot be shown: FIXME"},
     // Essays and popup steps.
     {"essay-maxtries-not-number", "[Warning] Essay <f>: maxtries=\"one\" is not a whole number; it is ignored."},
     {"essay-misspelt-attribute",
