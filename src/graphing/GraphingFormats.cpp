@@ -99,7 +99,7 @@ const TQMXElementFormat kOfferedLabel{"label", "a label the student may give a d
 
 const TQMXAttrFormat kSDGrapherAttributes[] = {
     {"graph", T::Name, "the XY graph the student draws on", "xygraph",
-     "nothing can be drawn and every check says \"Not enough objects have been drawn.\""},
+     "nothing can be drawn and the answer cannot be graded"},
     {"clear", T::Bool, "draws on the graph cleared of earlier graphers' objects"},
     {"sampleanswer", T::Bool, "the shown answer is one sample of several correct ones"},
     {"formulalabels", T::Bool, "labels are equations"},
@@ -150,13 +150,13 @@ const TQMXElementFormat kPoints{"points", "the accepted answers, as <pt> points 
                                 kPtChildren};
 const TQMXAttrFormat kNLCursorAttributes[] = {
     {"graph", T::Name, "the number line the point is plotted on", "numberline",
-     "the answer cannot be shown or given and is graded wrong"},
+     "the answer cannot be shown or given"},
     {"format", T::Text, "number mask of the shown value"},
     {"clear", T::Bool, "earlier answers' labels are cleared from the line"},
     {"show", T::Bool, "the value is shown beside the point"},
     {"start", T::Expr, "where the point starts"},
-    {"increment", T::Expr, "the step of the arrow keys (default: a tenth of the tick spacing)",
-     nullptr, "the arrow keys take the default step"},
+    {"increment", T::Expr, "the step of the arrow keys (default: the line's tick spacing)", nullptr,
+     "the arrow keys step by 1"},
     {"tolerance", T::Expr, "how far from an accepted point an answer may be"},
 };
 const TQMXElementFormat *const kPointAnswerChildren[] = {&kPoints};

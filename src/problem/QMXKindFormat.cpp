@@ -288,7 +288,7 @@ private:
             for (xml::XmlElement e = element.nextSiblingElement(); !e.isNull(); e = e.nextSiblingElement())
                 if (e.tagName() == element.tagName() &&
                     e.attribute(a->Name).trimmed().compare(value, Qt::CaseInsensitive) == 0) {
-                    warn(QStringLiteral("two %1 elements have %2=\"%3\"; only the first is used.")
+                    warn(QStringLiteral("two %1 elements have %2=\"%3\"; only the first can be referred to.")
                              .arg(path.section(QLatin1Char(' '), 0, 0), QString::fromLatin1(a->Name), value));
                     break;
                 }
