@@ -40,7 +40,9 @@ constexpr const TQMXElementFormat *kMessageChildren[] = {&kDisplayFormat, &kExpr
 constexpr TQMXAttrFormat kSolutionAttributes[] = {
     {"expr", T::Expr, "the correct answer, when no <expr> child gives it"},
 };
-constexpr const TQMXElementFormat *kSolutionChildren[] = {&kExprFormat};
+constexpr TQMXElementFormat kSolutionExprFormat{"expr", "the correct answer: an expression of the problem's values",
+                                                {}, {}, nullptr, true};
+constexpr const TQMXElementFormat *kSolutionChildren[] = {&kSolutionExprFormat};
 constexpr TQMXElementFormat kSolutionFormat{"solution", "a correct answer, in an <expr> child (or the attribute)",
                                             kSolutionAttributes, kSolutionChildren};
 

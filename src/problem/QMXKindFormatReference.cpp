@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -30,18 +31,30 @@ QString typeText(const TQMXAttrFormat &a)
                QString::fromLatin1(a.Words).section(u'|', 0, 0) + QStringLiteral("`)");
     }
     case TQMXAttrType::Name:
-        return a.Words ? QStringLiteral("name of a `<%1>`").arg(QString::fromLatin1(a.Words).replace(
-                                                               QLatin1String("|"), QLatin1String(">` or `<")))
+        return a.Words ? QStringLiteral("object name (`<%1>`)").arg(QString::fromLatin1(a.Words).replace(
+                                                                  QLatin1String("|"), QLatin1String(">` or `<")))
                        : QStringLiteral("object name");
     }
     return {};
 }
 
+// A meaning as Markdown: element names in it as code (a bare "<expr>"
+// would read as markup), "|" escaped for tables.
 QString cell(const char *text)
 {
+    static const QRegularExpression tag(QStringLiteral("<([a-zA-Z]+)>"));
     QString t = QString::fromUtf8(text);
+    t.replace(tag, QStringLiteral("`<\\1>`"));
     t.replace(QLatin1Char('|'), QLatin1String("\\|"));
     return t;
+}
+
+QString sentence(const char *text)
+{
+    QString t = cell(text);
+    if (!t.isEmpty())
+        t[0] = t[0].toUpper();
+    return t + QLatin1Char('.');
 }
 
 // Elements that read alike (the three feedback messages) are described
@@ -51,7 +64,7 @@ using Seen = QList<QPair<const void *, QString>>;
 void writeElement(QString &out, const TQMXElementFormat &format, const QString &heading, int level, Seen &seen)
 {
     out += QString(level, u'#') + QLatin1Char(' ') + heading + QStringLiteral("\n\n");
-    out += QString::fromUtf8(format.Meaning) + QStringLiteral(".\n\n");
+    out += sentence(format.Meaning) + QStringLiteral("\n\n");
     if (!format.Attributes.empty()) {
         out += QStringLiteral("| attribute | value | meaning |\n|---|---|---|\n");
         for (const TQMXAttrFormat &a : format.Attributes)
@@ -59,9 +72,7 @@ void writeElement(QString &out, const TQMXElementFormat &format, const QString &
         out += u'\n';
     }
     if (format.Base)
-        out += QStringLiteral("Also everything a%1 %2 reads (above).\n\n")
-                   .arg(QString::fromLatin1(format.Base->Tag).startsWith(u'a') ? QStringLiteral("n") : QString(),
-                        QString::fromLatin1(format.Base->Tag));
+        out += QStringLiteral("Also what \"Every %1\" lists.\n\n").arg(QString::fromLatin1(format.Base->Tag));
     if (!format.Children.empty()) {
         out += QStringLiteral("Child elements:\n\n");
         for (const TQMXElementFormat *child : format.Children)
@@ -94,7 +105,7 @@ QString KindFormatReference()
     QString out;
     Seen seen;
     out += QStringLiteral("### Shared by every object\n\n");
-    writeElement(out, kNamedObjectFormat, QStringLiteral("Every object"), 4, seen);
+    writeElement(out, kNamedObjectFormat, QStringLiteral("Every named object"), 4, seen);
     writeElement(out, kAnswerObjectFormat, QStringLiteral("Every answer object"), 4, seen);
     for (int k = 0; k < ObjectKindCount; ++k) {
         const TQMXKindFormat *format = KindFormat(TQMXObjectKind(k));
