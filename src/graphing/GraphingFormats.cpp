@@ -285,7 +285,16 @@ const TQMXElementFormat *const kInteractionChildren[] = {&kParam};
 const TQMXElementFormat kInteraction{"interaction",
                                      "a click on the graph opens \"Graph Interactions\": a slider per <param>",
                                      kInteractionAttributes, kInteractionChildren};
-const TQMXElementFormat kData{"data", "the plot's points", {}, kPtChildren};
+const TQMXAttrFormat kPlotPointAttributes[] = {
+    {"x", T::Expr, "x of the point (a histogram bar: its left end)"},
+    {"y", T::Expr, "y of the point (a histogram bar: its right end)"},
+    {"fillcolor", T::Color, "histogram bar: fill colour"},
+    {"linecolor", T::Color, "histogram bar: outline colour"},
+    {"datalabel", T::Text, "histogram bar: its label"},
+};
+const TQMXElementFormat kPlotPt{"pt", "one point, or one bar of a histogram", kPlotPointAttributes};
+const TQMXElementFormat *const kPlotPtChildren[] = {&kPlotPt};
+const TQMXElementFormat kData{"data", "the plot's points", {}, kPlotPtChildren};
 const TQMXAttrFormat kPlotAttributes[] = {
     {"type", T::Text, "function, parametric, linear, normal, histogram or data"},
     {"label", T::Text, "the plot's name, for labels, links and drawing rules"},

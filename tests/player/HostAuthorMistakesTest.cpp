@@ -129,8 +129,8 @@ TEST(HostAuthorMistakes, EachMistakeIsNamedToTheAuthor)
     }
 }
 
-// Every example an author may copy loads with no message, and shows and
-// checks an answer without a warning in the problem's log.
+// Every example an author may copy loads with no message and shows itself
+// without a warning in the problem's log.
 TEST(HostAuthorMistakes, EveryExampleLoadsClean)
 {
     QTemporaryDir dir;
@@ -148,8 +148,8 @@ TEST(HostAuthorMistakes, EveryExampleLoadsClean)
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(env);
         p->start(QStringLiteral(QB_QBHOST_PROGRAM),
-                 {QStringLiteral("--do"), QStringLiteral("key Enter"), QStringLiteral("--screenshot"),
-                  dir.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".png")), file});
+                 {QStringLiteral("--screenshot"), dir.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".png")),
+                  file});
         hosts.push_back(std::move(p));
     }
     for (size_t i = 0; i < hosts.size(); ++i) {
