@@ -57,7 +57,7 @@ const Mistake kMistakes[] = {
      "triangle, rectangle, polygon, curve3, curve4, lineorcurve, arrow1, arrow2, region (did you mean \"line\"?); "
      "\"line\" is used."},
     {"drawing-answer-type",
-     "[Warning] Drawing grapher <f>: type=\"lnie\" of <object> in <answer> is not one of circle, line, region, point, "
+     "[Warning] Drawing grapher <f>: type=\"lnie\" of <object> in <answer> is not one of line, circle, region, point, "
      "parabola, triangle, rectangle, polygon, curve3, curve4, arrow1, arrow2, text (did you mean \"line\"?); the "
      "object is skipped."},
     // Sliders and plot links of an XY graph.
@@ -80,7 +80,8 @@ const Mistake kMistakes[] = {
     {"pie-value-fails", "Error creating pie slice <Food> for graph PIE."},
     {"bar-value-fails", "Error creating bar <Food> for graph BAR."},
     // Equations.
-    {"equation-unknown-command", "[Warning] Formula <F1>: the equation \"PV = @FOO{1}\" cannot be shown: FIXME"},
+    {"equation-unknown-command", "[Warning] Formula <F1>: the equation \"PV = @FOO{1}\" cannot be shown: Error in expression: PV "
+                                 "= @FOO{1} Text after end of valid expression near column 6 (unknown command @FOO)"},
     // Essays and popup steps.
     {"essay-maxtries-not-number", "[Warning] Essay <f>: maxtries=\"one\" is not a whole number; it is ignored."},
     {"essay-misspelt-attribute",
