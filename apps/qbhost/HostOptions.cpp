@@ -41,6 +41,8 @@ void printUsage(QTextStream &out)
            "  --library PATH       the server library (default: the one built beside qbhost)\n"
            "  --register, --unregister  call DllRegisterServer / DllUnregisterServer and exit\n"
            "  --help               show this text\n"
+           "  --help-format        print the reference of the problem format's elements and\n"
+           "                       attributes, from the tables the load checks them with\n"
            "\n"
            "Without a display (no DISPLAY or WAYLAND_DISPLAY, no QT_QPA_PLATFORM) qbhost runs\n"
            "offscreen: it runs the calls and exits.\n"
@@ -115,6 +117,8 @@ bool parseHostOptions(const QStringList &args, HostOptions &o, QString &error)
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.help = true;
             return true;
+        } else if (a == QLatin1String("--help-format")) {
+            o.helpFormat = true;
         } else if (a == QLatin1String("--library"))
             o.libraryPath = next();
         else if (a == QLatin1String("--page"))

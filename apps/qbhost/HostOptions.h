@@ -20,6 +20,7 @@ struct HostOptions {
     QSize size{1024, 768};
     bool doRegister = false, doUnregister = false;
     bool help = false;
+    bool helpFormat = false; // print the element reference of the library's kinds
 };
 
 // Writes the usage text.

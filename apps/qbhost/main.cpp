@@ -749,6 +749,17 @@ int main(int argc, char **argv)
         err << "qbhost: " << libraryPath << " is not an in-process server\n";
         return 1;
     }
+    if (options.helpFormat) {
+        using FormatReferenceFn = const char *(*)();
+        auto reference = reinterpret_cast<FormatReferenceFn>(library.resolve("QbxFormatReference"));
+        if (!reference) {
+            err << "qbhost: " << libraryPath << " has no format reference\n";
+            return 1;
+        }
+        out() << QString::fromUtf8(reference());
+        out().flush();
+        return 0;
+    }
     if (doRegister || doUnregister) {
         const char *fn = doRegister ? "DllRegisterServer" : "DllUnregisterServer";
         auto f = reinterpret_cast<DllRegisterServerFn>(library.resolve(fn));

@@ -6,6 +6,7 @@
 #include "player/LoadReport.h"
 #include "player/PlayerStartup.h"
 #include "player/QuillbrightTypes.h"
+#include "problem/QMXKindFormat.h"
 #include "problem/QMXProblem.h"
 
 #include <QtGlobal>
@@ -68,5 +69,14 @@ Q_DECL_EXPORT QbxLoadReportFn QbxSetLoadReporter(QbxLoadReportFn reporter) { ret
 Q_DECL_EXPORT QbxLogReportFn QbxSetLogReporter(QbxLogReportFn reporter) { return TQMXProblem::SetLogListener(reporter); }
 
 Q_DECL_EXPORT const char *QbxLibraryVersion() { return Quillbright::kFileVersion; }
+
+// The authoring reference printed from the kinds' format tables: Markdown,
+// UTF-8, kept for the life of the library.
+Q_DECL_EXPORT const char *QbxFormatReference()
+{
+    PlayerLibraryStartup();
+    static const QByteArray text = KindFormatReference().toUtf8();
+    return text.constData();
+}
 
 } // extern "C"

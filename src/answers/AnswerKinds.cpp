@@ -1,5 +1,7 @@
 #include "answers/AnswerKinds.h"
 
+#include "answers/AnswerFormats.h"
+
 #include "answers/QMXAccountingTable.h"
 #include "answers/QMXCollection.h"
 #include "answers/QMXEssay.h"
@@ -21,4 +23,5 @@ void InitAnswerKinds()
     RegisterObjectKind<TQMXFormula>(TQMXObjectKind::Formula);
     RegisterObjectKind<TQMXTimeline>(TQMXObjectKind::Timeline);
     RegisterObjectKind<TQMXCollection>(TQMXObjectKind::Collection);
+    RegisterAnswerFormats();
 }

@@ -1,6 +1,8 @@
 #include "answers/QMXFormula.h"
 
 #include "answers/QMXFormulaEditor.h"
+#include "equation/KXEqParser.h"
+#include "equation/KXEqRegistry.h"
 #include "platform/hosted/HostedControl.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXObjectManager.h"
@@ -8,6 +10,9 @@
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 #include "problem/ViewTextFont.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -18,6 +23,20 @@ QString messageOf(const std::exception &e)
     if (auto *q = dynamic_cast<const QbException *>(&e))
         return q->message();
     return QString::fromUtf8(e.what());
+}
+
+// " (unknown command @FOO)" for each "@" and word of the text that is no
+// command of the equation language: what a failure at that place most
+// likely means.
+QString unknownCommands(const QString &text)
+{
+    static const QRegularExpression command(QStringLiteral("@([A-Za-z]+)"));
+    const QSet<QString> known = TKXEqParser::CommandSet(TKXEqRegistry::Instance());
+    QStringList unknown;
+    for (const QRegularExpressionMatch &m : command.globalMatch(text))
+        if (!known.contains(m.captured(1).toUpper()) && !unknown.contains(m.captured(0)))
+            unknown << m.captured(0);
+    return unknown.isEmpty() ? QString() : QStringLiteral(" (unknown command %1)").arg(unknown.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -164,6 +183,13 @@ void TQMXFormula::PrepareControl(QWidget *view, QWidget *control, int &)
             editor->Clear();
         }
         control->setToolTip(messageOf(e));
+        // The student sees "!!ERROR"; the author reads why, once.
+        const QString failure = QStringLiteral("[Warning] Formula <%1>: the equation \"%2\" cannot be shown: %3%4")
+                                    .arg(Name(), Expr.trimmed(), messageOf(e).simplified(), unknownCommands(Expr));
+        if (Problem() && failure != m_loggedFailure) {
+            m_loggedFailure = failure;
+            Problem()->LogMessage(failure);
+        }
     }
     if (label) {
         label->SetAutoSize(true);

@@ -40,4 +40,8 @@ private:
     QString ExpandedText();
     void ApplySettings(TKXEqDocument &doc) const;
     void PrepareEmbedded(QWidget *view, TKXEqEditor &editor);
+
+    // The failure last named in the problem log, so a relayout does not
+    // repeat it.
+    QString m_loggedFailure;
 };

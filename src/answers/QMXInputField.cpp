@@ -1,5 +1,6 @@
 #include "answers/QMXInputField.h"
 
+#include "answers/AnswerFormats.h"
 #include "answers/QMXInputFieldControls.h"
 #include "equation/KXEqDocument.h"
 #include "equation/KXEqEditModel.h"
@@ -21,25 +22,13 @@ namespace {
 
 const QStringList &ruleWords()
 {
-    static const QStringList words{"anyform",      "similarform", "exact",        "text",
-                                   "reducednum",   "numeric",     "numericfrac",  "numericmult",
-                                   "noevalfrac",   "noreducefrac", "nodecimalequiv"};
+    static const QStringList words = QString::fromLatin1(kFieldRuleWords).split(u'|');
     return words;
 }
 
 const QStringList &commaWords()
 {
-    static const QStringList words{"allowed", "notallowed", "required"};
-    return words;
-}
-
-// Every attribute a field reads; any other is most likely a misspelling.
-const QStringList &fieldAttributes()
-{
-    static const QStringList words{"name",        "comments",          "common",       "points",      "maxtries",
-                                   "format",      "tol",               "rule",         "commanumber", "allsolutions",
-                                   "enforceformatting", "orderedpairs", "nofunc",      "dispans",     "ignorespaces",
-                                   "ignorecase",  "width"};
+    static const QStringList words = QString::fromLatin1(kFieldCommaWords).split(u'|');
     return words;
 }
 
@@ -111,12 +100,8 @@ void TQMXInputField::ReadXml(const xml::XmlElement &element)
     Format = element.attribute("format");
     Tolerance = element.attribute("tol");
     Rule = TQMXAnswerRule(AttrToEnum(element.attribute("rule"), ruleWords(), arAnyForm));
-    const QString rule = element.attribute("rule").trimmed();
-    if (!rule.isEmpty() && !ruleWords().contains(rule, Qt::CaseInsensitive))
-        Warn(QStringLiteral("Field <%1>: unknown rule \"%2\"; the rule \"anyform\" is used.").arg(Name(), rule));
-    for (const xml::XmlAttribute &attribute : element.attributes())
-        if (!fieldAttributes().contains(attribute.name, Qt::CaseInsensitive))
-            Warn(QStringLiteral("Field <%1>: unknown attribute \"%2\" is ignored.").arg(Name(), attribute.name));
+    // An unknown rule or attribute is named to the author by the load's
+    // check of the field's format table (AnswerFormats.cpp).
     CommaNumber = TQMXCommaNumberPolicy(AttrToEnum(element.attribute("commanumber"), commaWords(), cnAllowed));
     AllSolutions = AttrToBool(element.attribute("allsolutions"), false);
     EnforceFormatting = AttrToBool(element.attribute("enforceformatting"), false);

@@ -8,4 +8,5 @@ void InitDisplayKinds()
 {
     RegisterObjectKind<TQMXPopupStep>(TQMXObjectKind::PopupStep);
     RegisterObjectKind<TQMXDetourLink>(TQMXObjectKind::DetourLink);
+    RegisterDisplayFormats();
 }

@@ -7,3 +7,7 @@
 // that already has a creator keeps it. Safe to call more than once; called
 // by the library's start-up and the test mains.
 void InitDisplayKinds();
+
+// Registers the format tables of this folder's kinds (DisplayFormats.cpp).
+// Called by InitDisplayKinds.
+void RegisterDisplayFormats();

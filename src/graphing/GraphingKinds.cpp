@@ -22,6 +22,7 @@ void InitGraphingKinds()
     RegisterObjectKind<TQMXNumberLineCursor>(TQMXObjectKind::NLCursor);
     RegisterObjectKind<TQMXPieChart>(TQMXObjectKind::PieChart);
     RegisterObjectKind<TQMXBarChart>(TQMXObjectKind::BarChart);
+    RegisterGraphingFormats();
     TfrmInteractions::RegisterToolWindow();
     TfrmDataGrapher::RegisterToolWindow();
 }

@@ -9,3 +9,7 @@
 // with the problem, and the drawing grapher as the resolver of the XY
 // graph's references to drawn objects. Safe to call more than once.
 void InitGraphingKinds();
+
+// Registers the format tables of this folder's kinds (GraphingFormats.cpp).
+// Called by InitGraphingKinds.
+void RegisterGraphingFormats();

@@ -1,4 +1,5 @@
 #include "problem/QMXObjectManager.h"
+#include "problem/QMXKindFormat.h"
 
 #include "platform/fp/Fp.h"
 #include "problem/QMXProblem.h"
@@ -41,6 +42,9 @@ void TQMXObjectManager::Clear()
 void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
 {
     TQMXProblem *problem = GetProblem();
+    // Each object read with its element, checked against its kind's format
+    // once every object is known.
+    QList<QPair<QPointer<TQMXNamedObject>, xml::XmlElement>> read;
     for (xml::XmlNode node = element.firstChild(); node; node = node.nextSibling()) {
         const xml::XmlElement child = node.toElement();
         if (child.isNull())
@@ -57,6 +61,7 @@ void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
                 object->SetProblem(problem);
             object->SetName(child.attribute("name"));
             object->ReadXml(child);
+            read.append({object, child});
         } catch (const std::exception &e) {
             AddWarning(exceptionText(e));
             delete object;
@@ -65,6 +70,14 @@ void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
     for (TQMXNamedObject *object : m_holder->Objects()) {
         try {
             object->CheckReferences();
+        } catch (const std::exception &e) {
+            AddWarning(exceptionText(e));
+        }
+    }
+    for (const auto &[object, child] : read) {
+        try {
+            if (object)
+                CheckKindFormat(*object, child);
         } catch (const std::exception &e) {
             AddWarning(exceptionText(e));
         }

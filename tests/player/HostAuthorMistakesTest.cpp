@@ -1,9 +1,14 @@
 // An author checking a problem through the host program: each common
 // mistake, one small document apiece, is named in the load messages or in
 // the problem's log the first time it matters, instead of reaching the
-// student as a silent wrong grade, "!ERROR" or an empty page.
+// student as a silent wrong grade, "!ERROR" or an empty page. The examples
+// an author copies load clean, and the format reference lists every
+// attribute the load checks.
 #include "HostRunner.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 
@@ -17,11 +22,17 @@ using namespace hostrunner;
 struct Mistake {
     const char *fixture; // under tests/fixtures/authoring
     const char *message; // one whole line of the load messages or the log
+    // The student's steps, "|" between commands; by default an answer is
+    // typed into <f> and checked.
+    const char *script = "focus f|type 1000|click btnCheckAnswer";
 };
 
 const Mistake kMistakes[] = {
-    {"unknown-rule", "[Warning] Field <f>: unknown rule \"numerik\"; the rule \"anyform\" is used."},
-    {"misspelt-attribute", "[Warning] Field <f>: unknown attribute \"rul\" is ignored."},
+    {"unknown-rule",
+     "[Warning] Field <f>: rule=\"numerik\" is not one of anyform, similarform, exact, text, reducednum, numeric, "
+     "numericfrac, numericmult, noevalfrac, noreducefrac, nodecimalequiv (did you mean \"numeric\"?); \"anyform\" is "
+     "used."},
+    {"misspelt-attribute", "[Warning] Field <f>: unknown attribute \"rul\" is ignored (did you mean \"rule\"?)."},
     {"tolerance-not-number",
      "[Warning] Field <f>: the tolerance \"one cent\" is not a number; no tolerance is used."},
     {"solution-missing-variable",
@@ -36,6 +47,47 @@ const Mistake kMistakes[] = {
     {"point-missing-graph", "[Warning] Point answer <f>: graph=\"market\" names no graph of the problem; the answer "
                             "cannot be shown or given."},
     {"collection-contains-itself", "[Warning] Collection <Hint1> contains itself; the student would see \"!ERROR\"."},
+    // Drawing graphers.
+    {"drawing-missing-graph", "[Warning] Drawing grapher <f>: graph=\"markt\" names no XY graph of the problem; "
+                              "nothing can be drawn and the answer cannot be graded."},
+    {"drawing-duplicate-required",
+     "[Warning] Drawing grapher <f>: two <reqobject> elements have name=\"S2\"; only the first can be referred to."},
+    {"drawing-required-type",
+     "[Warning] Drawing grapher <f>: type=\"lyne\" of <reqobject> is not one of line, circle, parabola, point, "
+     "triangle, rectangle, polygon, curve3, curve4, lineorcurve, arrow1, arrow2, region (did you mean \"line\"?); "
+     "\"line\" is used."},
+    {"drawing-answer-type",
+     "[Warning] Drawing grapher <f>: type=\"lnie\" of <object> in <answer> is not one of line, circle, region, point, "
+     "parabola, triangle, rectangle, polygon, curve3, curve4, arrow1, arrow2, text (did you mean \"line\"?); the "
+     "object is skipped."},
+    // Sliders and plot links of an XY graph.
+    {"interaction-missing-plot", "[Warning] XY graph <coffee>: plotlinks=\"suply.YY\" of <interaction> in <plot> "
+                                 "\"suply.YY\" names no plot; the link is left out."},
+    {"slider-reversed-range",
+     "[Warning] XY graph <coffee>: the slider of <pt> has min 10 above max 0; the ends are swapped.", "click coffee"},
+    {"slider-missing-variable", "[Warning] XY graph <coffee>: varname=\"ptt\" of <param> in <interaction> in <plot> "
+                                "names no variable of the problem; the slider is left out."},
+    // Number lines and their answers.
+    {"nlcursor-missing-line", "[Warning] Number-line answer <f>: graph=\"NL9\" names no number line of the problem; "
+                              "the answer cannot be shown or given."},
+    {"nlcursor-missing-increment-variable",
+     "[Warning] Number-line answer <f>: increment=\"~stepp\" names <stepp>, which is not an object of the problem; "
+     "the arrow keys step by 1."},
+    {"numberline-reversed", "[Warning] Number line <NL1>: min 0 is above max -5; the ends are swapped."},
+    {"nlcursor-defmsg", "[Warning] Number-line answer <f>: the element <defmsg> is not read here and is ignored (did "
+                        "you mean <defmsgwrong>?)."},
+    // Charts whose values cannot be computed.
+    {"pie-value-fails", "Error creating pie slice <Food> for graph PIE."},
+    {"bar-value-fails", "Error creating bar <Food> for graph BAR."},
+    // Equations.
+    {"equation-unknown-command", "[Warning] Formula <F1>: the equation \"PV = @FOO{1}\" cannot be shown: Error in expression: PV "
+                                 "= @FOO{1} Text after end of valid expression near column 6 (unknown command @FOO)"},
+    // Essays and popup steps.
+    {"essay-maxtries-not-number", "[Warning] Essay <f>: maxtries=\"one\" is not a whole number; it is ignored."},
+    {"essay-misspelt-attribute",
+     "[Warning] Essay <f>: unknown attribute \"pionts\" is ignored (did you mean \"points\"?)."},
+    {"popup-ishyperlink-not-boolean", "[Warning] Popup step <PS1>: ishyperlink=\"sure\" is not 1 or 0 (or yes/no, "
+                                      "true/false, on/off); it reads as 0."},
 };
 
 // Every line the author reads: the load messages and the problem's log.
@@ -62,11 +114,12 @@ TEST(HostAuthorMistakes, EachMistakeIsNamedToTheAuthor)
     for (const Mistake &m : kMistakes) {
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(env);
-        p->start(QStringLiteral(QB_QBHOST_PROGRAM),
-                 {QStringLiteral("--do"), QStringLiteral("focus f"), QStringLiteral("--do"), QStringLiteral("type 1000"),
-                  QStringLiteral("--do"), QStringLiteral("click btnCheckAnswer"), QStringLiteral("--screenshot"),
-                  dir.filePath(QLatin1String(m.fixture) + QStringLiteral(".png")),
-                  QStringLiteral(QB_FIXTURES_DIR "/authoring/") + QLatin1String(m.fixture) + QStringLiteral(".qmx")});
+        QStringList args;
+        for (const QString &command : QString::fromLatin1(m.script).split(u'|', Qt::SkipEmptyParts))
+            args << QStringLiteral("--do") << command;
+        args << QStringLiteral("--screenshot") << dir.filePath(QLatin1String(m.fixture) + QStringLiteral(".png"))
+             << QStringLiteral(QB_FIXTURES_DIR "/authoring/") + QLatin1String(m.fixture) + QStringLiteral(".qmx");
+        p->start(QStringLiteral(QB_QBHOST_PROGRAM), args);
         hosts.push_back(std::move(p));
     }
     for (size_t i = 0; i < hosts.size(); ++i) {
@@ -75,6 +128,73 @@ TEST(HostAuthorMistakes, EachMistakeIsNamedToTheAuthor)
         const QStringList lines = authorLines(hosts[i]->readAllStandardOutput());
         EXPECT_TRUE(lines.contains(QLatin1String(kMistakes[i].message))) << lines.join(u'\n').toStdString();
     }
+}
+
+// Every example an author may copy loads with no message and shows itself
+// without a warning in the problem's log.
+TEST(HostAuthorMistakes, EveryExampleLoadsClean)
+{
+    QTemporaryDir dir;
+    const QDir examples(QStringLiteral(QB_EXAMPLES_DIR));
+    QStringList files;
+    for (const QString &name : QDir(examples.filePath(QStringLiteral("problems"))).entryList({"*.qmx"}, QDir::Files))
+        files << examples.filePath(QStringLiteral("problems/") + name);
+    for (const QString &name : QDir(examples.filePath(QStringLiteral("packages"))).entryList({"*.zip"}, QDir::Files))
+        files << examples.filePath(QStringLiteral("packages/") + name);
+    ASSERT_GT(files.size(), 10);
+    std::vector<std::unique_ptr<QProcess>> hosts;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString &file : files) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(QB_QBHOST_PROGRAM),
+                 {QStringLiteral("--screenshot"), dir.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".png")),
+                  file});
+        hosts.push_back(std::move(p));
+    }
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        SCOPED_TRACE(files[int(i)].toStdString());
+        ASSERT_TRUE(hosts[i]->waitForFinished(180000));
+        const QByteArray output = hosts[i]->readAllStandardOutput();
+        bool reported = false;
+        for (const QByteArray &line : output.split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            if (o.contains(QStringLiteral("problemMessages"))) {
+                reported = true;
+                EXPECT_TRUE(o.value(QStringLiteral("problemMessages")).toArray().isEmpty()) << line.toStdString();
+            }
+            EXPECT_FALSE(o.value(QStringLiteral("problemLog")).toString().startsWith(QStringLiteral("[Warning]")))
+                << line.toStdString();
+        }
+        EXPECT_TRUE(reported) << output.toStdString();
+    }
+}
+
+// The generated part of docs/authoring.md is what the kinds' tables print:
+// a table that gains an attribute, an element or a meaning fails here until
+// scripts/update-authoring-reference is run.
+TEST(HostAuthorMistakes, ReferenceIsInStepWithTheKindsTables)
+{
+    QProcess p;
+    p.start(QStringLiteral(QB_QBHOST_PROGRAM), {QStringLiteral("--help-format")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString reference = QString::fromUtf8(p.readAllStandardOutput());
+    // The tables this kinds read are in it.
+    for (const char *part : {"`<sdgrapher>`", "`<numberline>`", "`<nlcursor>`", "`<piechart>`", "`<barchart>`",
+                             "`<essay>`", "`<popupstep>`", "`<detourlink>`", "`<interaction>`", "`<param>`"})
+        EXPECT_TRUE(reference.contains(QLatin1String(part))) << part;
+    QFile doc(QStringLiteral(QB_EXAMPLES_DIR "/../docs/authoring.md"));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(doc.readAll());
+    const QString begin = QStringLiteral("<!-- BEGIN qbhost --help-format -->\n");
+    const QString end = QStringLiteral("<!-- END qbhost --help-format -->");
+    const qsizetype from = text.indexOf(begin), to = text.indexOf(end);
+    ASSERT_TRUE(from >= 0 && to > from);
+    const QString written = text.mid(from + begin.size(), to - from - begin.size());
+    EXPECT_EQ(written.trimmed().toStdString(), reference.trimmed().toStdString())
+        << "docs/authoring.md is out of step with the kinds' tables: run scripts/update-authoring-reference";
 }
 
 } // namespace

@@ -177,8 +177,10 @@ void TQMXPieChart::SetupChart(TKXCustomGraph *control)
         slice->SetText(Expand(piece->Description));
         try {
             slice->SetPieValue(piece->Value->Evaluate().toDouble());
-        } catch (const std::exception &) {
-            // A slice whose value fails takes no part of the pie.
+        } catch (const std::exception &e) {
+            // A slice whose value fails takes no part of the pie; the author
+            // reads why (the legend would show it as 0).
+            LogError(QStringLiteral("Error creating pie slice <%1> for graph %2.").arg(piece->Description, Name()), e);
         }
     }
     control->FitChart();

@@ -15,6 +15,8 @@
 #include "problem/ViewTextFont.h"
 #include "utils/KXErrors.h"
 
+#include <utility>
+
 namespace {
 
 const TColor kAxisColor = RGBColor(102, 102, 102);
@@ -201,7 +203,21 @@ void TQMXNumberLine::SetupGraph(TKXCustomGraph *view)
     labelFont.name = QStringLiteral("Arial");
     axis->SetLabelFont(labelFont);
     axis->SetLabelSpacing(LabelSpacing);
-    axis->SetRange(EvaluateSetting(*Minimum, QStringLiteral("min")), EvaluateSetting(*Maximum, QStringLiteral("max")));
+    double minimum = EvaluateSetting(*Minimum, QStringLiteral("min"));
+    double maximum = EvaluateSetting(*Maximum, QStringLiteral("max"));
+    if (minimum > maximum) {
+        // Reversed ends: the line is drawn from the smaller to the larger,
+        // and the author reads why once.
+        const QString warning = QStringLiteral("[Warning] Number line <%1>: min %2 is above max %3; the ends are "
+                                               "swapped.")
+                                    .arg(Name(), QString::number(minimum), QString::number(maximum));
+        if (warning != m_rangeWarning) {
+            m_rangeWarning = warning;
+            Log(warning);
+        }
+        std::swap(minimum, maximum);
+    }
+    axis->SetRange(minimum, maximum);
     axis->SetTickSpacing(EvaluateSetting(*TickSpacing, QStringLiteral("tick spacing")));
     axis->SetColor(kAxisColor);
     axis->SetTickLabelMargin(0);

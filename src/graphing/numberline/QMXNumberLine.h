@@ -95,4 +95,7 @@ private:
     std::vector<std::unique_ptr<TQMXXYLabel>> m_labels;
     QPointer<TKXCustomGraph> m_screenView;
     QPointer<TKXCustomGraph> m_printView;
+    // The reversed range last named in the problem log, so each view set
+    // up does not repeat it.
+    QString m_rangeWarning;
 };

@@ -25,6 +25,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 #include <map>
 
 namespace {
@@ -336,6 +337,16 @@ bool TfrmInteractions::EvaluateLimits(TQMXXYParam *param, double &min, double &m
                                          MsgKind::Error, mbOK, {}, this);
         }
     }
+    if (min > max) {
+        // Reversed ends would leave a dead slider: it runs from the smaller
+        // end to the larger, and the author reads why.
+        if (report && m_graph)
+            m_graph->Log(QStringLiteral("[Warning] XY graph <%1>: the slider of <%2> has min %3 above max %4; the "
+                                        "ends are swapped.")
+                             .arg(m_graph->Name(), param->VarName, QString::number(min), QString::number(max)));
+        std::swap(min, max);
+    }
+    inc = std::fabs(inc);
     return ok;
 }
 

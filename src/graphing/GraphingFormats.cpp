@@ -1,0 +1,358 @@
+// The format tables of this folder's kinds that the load checks and the
+// authoring reference describes: the drawing grapher, the number line and
+// its point answer, the pie and bar charts, and the parts of an XY graph
+// that carry data plots and slider interactions (see
+// problem/QMXKindFormat.h).
+#include "graphing/GraphingKinds.h"
+
+#include "graphing/xy/QMXXYGraph.h"
+#include "graphing/xy/QMXXYInteraction.h"
+#include "problem/QMXKindFormat.h"
+
+namespace {
+
+using T = TQMXAttrType;
+using K = TQMXObjectKind;
+
+// ---- shared parts ----
+
+const TQMXAttrFormat kPointAttributes[] = {
+    {"x", T::Expr, "x of the point: a number or an expression"},
+    {"y", T::Expr, "y of the point"},
+};
+const TQMXElementFormat kPt{"pt", "one point", kPointAttributes};
+const TQMXElementFormat *const kPtChildren[] = {&kPt};
+
+const TQMXAttrFormat kLabelAttributes[] = {
+    {"hide", T::Bool, "not shown"},
+    {"text", T::Text, "the label's text (\"~name\" shows a value)"},
+    {"x", T::Expr, "where the label stands: x"},
+    {"y", T::Expr, "where the label stands: y"},
+    {"units", T::Word, "what x and y count in", "plot|graph|intersect|xtick|ytick"},
+    {"labelcolor", T::Color, "colour of the text"},
+    {"valign", T::Word, "vertical alignment at the point", "Top|Bottom|Middle"},
+    {"halign", T::Word, "horizontal alignment at the point", "Left|Right|Center"},
+    {"symbols", T::Word, "a marker drawn at the point", "None|Circle|Square|Diamond|Cross|Plus|Triangle"},
+    {"symbolcolor", T::Color, "marker outline colour"},
+    {"symbolbg", T::Color, "marker fill colour"},
+    {"fillsymbol", T::Bool, "the marker is filled"},
+    {"size", T::Int, "marker size (default 2)"},
+    {"formula", T::Bool, "the text is an equation"},
+    {"intfuncs", T::Bool, "functions in the text are evaluated"},
+    {"extendx", T::Bool, "a dashed line from the point down to the x axis"},
+    {"extendy", T::Bool, "a dashed line from the point across to the y axis"},
+    {"labelx", T::Bool, "the x value is written on the axis"},
+    {"labely", T::Bool, "the y value is written on the axis"},
+    {"labelxtext", T::Text, "text written on the x axis instead of the value"},
+    {"labelytext", T::Text, "text written on the y axis instead of the value"},
+    {"plotint1", T::Text, "first plot of an intersection (units=\"intersect\")"},
+    {"plotint2", T::Text, "second plot of an intersection"},
+    {"title", T::Text, "the label's title"},
+    {"label", T::Text, "the label's name"},
+};
+const TQMXElementFormat kLabel{"label", "a text or marker at a point", kLabelAttributes};
+
+// ---- drawing grapher ----
+
+const TQMXAttrFormat kReqObjectAttributes[] = {
+    {"name", T::Text, "the name the rules use for it (\"@@S2\")", nullptr, nullptr, true},
+    {"type", T::Word, "what the student must draw",
+     "line|circle|parabola|point|triangle|rectangle|polygon|curve3|curve4|lineorcurve|arrow1|arrow2|region"},
+    {"requirelabel", T::Bool, "the drawn object must carry the label"},
+    {"label", T::Text, "the label it must carry"},
+    {"dashed", T::Bool, "it must be dashed"},
+    {"showpoints", T::Bool, "its points are shown"},
+};
+const TQMXElementFormat kReqObject{"reqobject", "an object the answer must consist of", kReqObjectAttributes};
+
+const TQMXAttrFormat kPointXY[] = {
+    {"x", T::Expr, "x of the point"},
+    {"y", T::Expr, "y of the point"},
+};
+const TQMXElementFormat kEditPoint{"point", "one of the object's points, in order", kPointXY};
+const TQMXAttrFormat kEditObjectAttributes[] = {
+    {"type", T::Word, "the kind of object",
+     "line|circle|region|point|parabola|triangle|rectangle|polygon|curve3|curve4|arrow1|arrow2|text",
+     "the object is skipped"},
+    {"label", T::Text, "its label"},
+    {"color", T::Color, "its colour (points and arrows default to red)"},
+    {"dashed", T::Bool, "drawn dashed"},
+    {"showpoints", T::Bool, "its points are shown"},
+    {"useexpr", T::Bool, "its points are expressions, fixed (the student cannot move them)"},
+    {"labelpositionset", T::Bool, "the label stands where labeldx and labeldy put it"},
+    {"labeldx", T::Real, "label offset x"},
+    {"labeldy", T::Real, "label offset y"},
+    {"labelrefpoint", T::Int, "the point the label offset counts from"},
+    {"parabolatype", T::Word, "a parabola's opening", "updown|leftright"},
+    {"text", T::Text, "a text object's text"},
+};
+const TQMXElementFormat *const kEditObjectChildren[] = {&kEditPoint};
+const TQMXElementFormat kEditObject{"object", "a drawn object", kEditObjectAttributes, kEditObjectChildren};
+const TQMXElementFormat *const kAnswerChildren[] = {&kEditObject};
+const TQMXElementFormat kSampleAnswer{"answer", "the sample answer shown as the correct graph", {}, kAnswerChildren};
+const TQMXElementFormat kRule{"rule",
+                              "a grading rule: its <expr> condition about the drawn objects (see \"The drawing "
+                              "rule language\") must hold, else its steps are shown",
+                              kMessageFormat.Attributes, kMessageFormat.Children};
+const TQMXAttrFormat kValueAttribute[] = {{"value", T::Text, "the label text"}};
+const TQMXElementFormat kOfferedLabel{"label", "a label the student may give a drawn object", kValueAttribute};
+
+const TQMXAttrFormat kSDGrapherAttributes[] = {
+    {"graph", T::Name, "the XY graph the student draws on", "xygraph",
+     "nothing can be drawn and the answer cannot be graded"},
+    {"clear", T::Bool, "draws on the graph cleared of earlier graphers' objects"},
+    {"sampleanswer", T::Bool, "the shown answer is one sample of several correct ones"},
+    {"formulalabels", T::Bool, "labels are equations"},
+    {"hidepointvalues", T::Bool, "drawn points do not show their coordinates"},
+    {"snap", T::Word, "how the drawing cursor snaps", "grid|none|custom"},
+    {"snapx", T::Real, "snap interval in x (snap=\"custom\")"},
+    {"snapy", T::Real, "snap interval in y (snap=\"custom\")"},
+};
+const TQMXElementFormat *const kSDGrapherChildren[] = {&kReqObject, &kRule, &kSampleAnswer, &kOfferedLabel};
+const TQMXElementFormat kSDGrapherElement{"sdgrapher", "a drawing answer on an XY graph, graded by rules",
+                                          kSDGrapherAttributes, kSDGrapherChildren, &kAnswerObjectFormat};
+const TQMXKindFormat kSDGrapherFormat{K::SDGrapher, "Drawing grapher", &kSDGrapherElement};
+
+// ---- number line ----
+
+const TQMXAttrFormat kNLAxisAttributes[] = {
+    {"min", T::Expr, "left end (default 0)"},
+    {"max", T::Expr, "right end (default 10); must be above min"},
+    {"tickspacing", T::Expr, "distance between ticks"},
+    {"labelspacing", T::Int, "a number under every n-th tick"},
+};
+const TQMXElementFormat kNLAxis{"axis", "the line's range and ticks", kNLAxisAttributes};
+const TQMXAttrFormat kNLPlotAttributes[] = {
+    {"hide", T::Bool, "not shown"},
+    {"label", T::Text, "the interval's name"},
+    {"title", T::Text, "its title"},
+    {"linecolor", T::Color, "its colour"},
+    {"shiftcolor", T::Color, "its colour when moved"},
+    {"linestyle", T::Word, "its line", "Solid|Dashed|Dotted|Dashdot"},
+    {"noregion", T::Bool, "not shaded"},
+    {"arrowbegin", T::Bool, "an arrow at its start"},
+    {"arrowend", T::Bool, "an arrow at its end"},
+    {"min", T::Expr, "its left end (below the axis: open to the left)"},
+    {"max", T::Expr, "its right end"},
+    {"mininclude", T::Bool, "the left end belongs to it (a filled dot)"},
+    {"maxinclude", T::Bool, "the right end belongs to it"},
+    {"minshowlabel", T::Bool, "the left end's value is written"},
+    {"maxshowlabel", T::Bool, "the right end's value is written"},
+    {"intervalnotation", T::Bool, "brackets instead of dots at the ends"},
+};
+const TQMXElementFormat kNLPlot{"plot", "an interval drawn on the line", kNLPlotAttributes};
+const TQMXElementFormat *const kNumberLineChildren[] = {&kNLAxis, &kNLPlot, &kLabel};
+const TQMXElementFormat kNumberLineElement{"numberline", "a number line with intervals and labels", {},
+                                           kNumberLineChildren, &kNamedObjectFormat};
+const TQMXKindFormat kNumberLineFormat{K::NumberLine, "Number line", &kNumberLineElement};
+
+const TQMXElementFormat kPoints{"points", "the accepted answers, as <pt> points (on a number line y is 0)", {},
+                                kPtChildren};
+const TQMXAttrFormat kNLCursorAttributes[] = {
+    {"graph", T::Name, "the number line the point is plotted on", "numberline",
+     "the answer cannot be shown or given"},
+    {"format", T::Text, "number mask of the shown value"},
+    {"clear", T::Bool, "earlier answers' labels are cleared from the line"},
+    {"show", T::Bool, "the value is shown beside the point"},
+    {"start", T::Expr, "where the point starts"},
+    {"increment", T::Expr, "the step of the arrow keys (default: the line's tick spacing)", nullptr,
+     "the arrow keys step by 1"},
+    {"tolerance", T::Expr, "how far from an accepted point an answer may be"},
+};
+const TQMXElementFormat *const kPointAnswerChildren[] = {&kPoints};
+const TQMXElementFormat kNLCursorElement{"nlcursor", "a point the student plots on a number line",
+                                         kNLCursorAttributes, kPointAnswerChildren, &kAnswerObjectFormat};
+const TQMXKindFormat kNLCursorFormat{K::NLCursor, "Number-line answer", &kNLCursorElement};
+
+const TQMXAttrFormat kXYCursorAttributes[] = {
+    {"graph", T::Text, "the XY graph the point is plotted on"},
+    {"format", T::Text, "number mask of the shown coordinates"},
+    {"clear", T::Bool, "earlier answers' labels are cleared from the graph"},
+    {"show", T::Bool, "the coordinates are shown beside the point"},
+    {"startx", T::Expr, "where the point starts: x"},
+    {"starty", T::Expr, "where the point starts: y"},
+    {"customcorrectanswer", T::Bool, "the correct answer shown is customanswerx, customanswery"},
+    {"customanswerx", T::Expr, "x of the shown correct answer"},
+    {"customanswery", T::Expr, "y of the shown correct answer"},
+};
+const TQMXElementFormat kXYCursorElement{"xycursor",
+                                         "a point the student plots on an XY graph; it snaps to the graph's ticks",
+                                         kXYCursorAttributes, kPointAnswerChildren, &kAnswerObjectFormat};
+const TQMXKindFormat kXYCursorFormat{K::XYCursor, "Point answer", &kXYCursorElement};
+
+// ---- charts ----
+
+const TQMXAttrFormat kBarAxisAttributes[] = {
+    {"min", T::Expr, "lowest value"},
+    {"max", T::Expr, "highest value"},
+    {"tickspacing", T::Expr, "distance between ticks"},
+    {"labelspacing", T::Int, "a number at every n-th tick"},
+    {"title", T::Text, "axis title"},
+    {"titlevertical", T::Bool, "the title reads upwards"},
+};
+const TQMXElementFormat kBarAxis{"axis", "the value axis", kBarAxisAttributes};
+const TQMXAttrFormat kBarAttributes[] = {
+    {"value", T::Expr, "the bar's height", nullptr, "the bar shows 0"},
+    {"text", T::Text, "the bar's caption"},
+    {"color", T::Color, "fill colour"},
+    {"linecolor", T::Color, "outline colour"},
+    {"hide", T::Bool, "not shown"},
+    {"hidelegend", T::Bool, "left out of the legend"},
+};
+const TQMXElementFormat kBar{"bar", "one bar", kBarAttributes};
+const TQMXAttrFormat kBarChartAttributes[] = {
+    {"title", T::Text, "the chart's title"},
+    {"grid", T::Bool, "grid lines at the ticks"},
+    {"legend", T::Bool, "a legend of the bars"},
+    {"useletters", T::Bool, "bars are captioned A, B, C, ... and the legend names them"},
+    {"zerobar", T::Bool, "a bar of value 0 is drawn as a line"},
+    {"orientation", T::Word, "bars stand up or lie", "vertical|horizontal"},
+    {"barwidth", T::Int, "bar width in pixels (default 20)"},
+    {"barheight", T::Int, "length of the value axis in pixels (default 400)"},
+    {"bargap", T::Int, "gap between bars in pixels (default 25)"},
+};
+const TQMXElementFormat *const kBarChartChildren[] = {&kBarAxis, &kBar, &kLabel};
+const TQMXElementFormat kBarChartElement{"barchart", "a bar chart of the problem's values", kBarChartAttributes,
+                                         kBarChartChildren, &kNamedObjectFormat};
+const TQMXKindFormat kBarChartFormat{K::BarChart, "Bar chart", &kBarChartElement};
+
+const TQMXAttrFormat kLegendAttributes[] = {
+    {"visible", T::Bool, "the legend is shown (default 1)"},
+    {"align", T::Word, "where the legend stands", "right|left|top|bottom"},
+    {"labelformat", T::Word,
+     "what follows each name: fraction the share as a decimal, percent the share in percent, decimal the share as "
+     "a fraction, datavalues the value, lableonly nothing",
+     "fraction|percent|decimal|datavalues|lableonly"},
+    {"valueformat", T::Text, "number mask of the values"},
+    {"labelspacing", T::Int, "space between names in pixels (default 5)"},
+    {"spacing", T::Int, "space between the pie and the legend in pixels"},
+};
+const TQMXElementFormat kLegend{"legend", "the legend beside the pie", kLegendAttributes};
+const TQMXAttrFormat kSliceAttributes[] = {
+    {"value", T::Expr, "the slice's value", nullptr, "the slice shows 0"},
+    {"desc", T::Text, "its name in the legend"},
+    {"color", T::Color, "its colour"},
+};
+const TQMXElementFormat kSlice{"data", "one slice", kSliceAttributes};
+const TQMXAttrFormat kPieChartAttributes[] = {
+    {"title", T::Text, "the chart's title"},
+    {"size", T::Word, "radius of the pie", "small|medium|large"},
+    {"outlinecolor", T::Color, "colour of the slices' outlines"},
+};
+const TQMXElementFormat *const kPieChartChildren[] = {&kLegend, &kSlice};
+const TQMXElementFormat kPieChartElement{"piechart", "a pie chart of the problem's values", kPieChartAttributes,
+                                         kPieChartChildren, &kNamedObjectFormat};
+const TQMXKindFormat kPieChartFormat{K::PieChart, "Pie chart", &kPieChartElement};
+
+// ---- XY graph: data plots and interactions ----
+
+const TQMXAttrFormat kParamAttributes[] = {
+    {"varname", T::Name, "the variable the slider changes (without \"~\")", "var",
+     "the slider is left out"},
+    {"min", T::Expr, "the slider's lowest value"},
+    {"max", T::Expr, "the slider's highest value; must be above min"},
+    {"inc", T::Expr, "the slider's step"},
+};
+const TQMXElementFormat kParam{"param", "one slider", kParamAttributes};
+// Every link of a "plotlinks" list must name a plot ("graph:" before it
+// names another graph) and one of the four link kinds.
+QString checkPlotLinks(TQMXNamedObject &object, const QString &value)
+{
+    auto *graph = qobject_cast<TQMXXYGraph *>(&object);
+    if (!graph)
+        return {};
+    QStringList wrong;
+    for (const QString &entry : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        TQMXPlotLinkInfo info;
+        const QString kind = entry.section(QLatin1Char('.'), 1).trimmed();
+        if (!graph->ParsePlotLink(entry.trimmed(), info))
+            wrong << QStringLiteral("\"%1\" names no plot").arg(entry.trimmed());
+        else if (!QStringList{"XX", "YY", "XY", "YX"}.contains(kind, Qt::CaseInsensitive))
+            wrong << QStringLiteral("\"%1\" ends in none of .XX, .YY, .XY, .YX").arg(entry.trimmed());
+    }
+    return wrong.isEmpty() ? QString() : wrong.join(QStringLiteral(", ")) + QStringLiteral("; the link is left out.");
+}
+
+const TQMXAttrFormat kInteractionAttributes[] = {
+    {"xaxis", T::Bool, "the student may highlight the plot's x values"},
+    {"yaxis", T::Bool, "the student may highlight the plot's y values"},
+    {"plotlinks", T::Text,
+     "comma-separated links to other plots that highlight with this one: the plot's label, \".\" and XX, XY, YX or "
+     "YY (which value of this plot meets which of the other)",
+     nullptr, nullptr, false, &checkPlotLinks},
+};
+const TQMXElementFormat *const kInteractionChildren[] = {&kParam};
+const TQMXElementFormat kInteraction{"interaction",
+                                     "a click on the graph opens \"Graph Interactions\": a slider per <param>",
+                                     kInteractionAttributes, kInteractionChildren};
+const TQMXAttrFormat kPlotPointAttributes[] = {
+    {"x", T::Expr, "x of the point (a histogram bar: its left end)"},
+    {"y", T::Expr, "y of the point (a histogram bar: its right end)"},
+    {"fillcolor", T::Color, "histogram bar: fill colour"},
+    {"linecolor", T::Color, "histogram bar: outline colour"},
+    {"datalabel", T::Text, "histogram bar: its label"},
+};
+const TQMXElementFormat kPlotPt{"pt", "one point, or one bar of a histogram", kPlotPointAttributes};
+const TQMXElementFormat *const kPlotPtChildren[] = {&kPlotPt};
+const TQMXElementFormat kData{"data", "the plot's points", {}, kPlotPtChildren};
+const TQMXAttrFormat kPlotAttributes[] = {
+    {"type", T::Text, "function, parametric, linear, normal, histogram or data"},
+    {"label", T::Text, "the plot's name, for labels, links and drawing rules"},
+    {"title", T::Text, "its title"},
+    {"hide", T::Bool, "not shown"},
+    {"linecolor", T::Color, "its colour"},
+    {"shiftcolor", T::Color, "the colour of the moved curve while a slider moves it"},
+    {"linestyle", T::Word, "its line", "Solid|Dashed|Dotted|Dashdot"},
+    {"arrowbegin", T::Bool, "an arrow at its start"},
+    {"arrowend", T::Bool, "an arrow at its end"},
+    {"noregion", T::Bool, "not part of shaded regions"},
+    {"symbols", T::Word, "data plot: the marker at each point", "None|Circle|Square|Diamond|Cross|Plus|Triangle"},
+    {"symbolcolor", T::Color, "data plot: marker outline colour"},
+    {"symbolbg", T::Color, "data plot: marker fill colour"},
+    {"fillsymbol", T::Bool, "data plot: markers are filled"},
+    {"symbolsize", T::Int, "data plot: marker size (default 2)"},
+    {"drawlines", T::Bool, "data plot: the points are joined by lines"},
+};
+const TQMXElementFormat *const kPlotChildren[] = {&kInteraction, &kData};
+const TQMXElementFormat kPlot{.Tag = "plot",
+                              .Meaning = "a curve; a data plot (type=\"data\") joins its <data> points",
+                              .Attributes = kPlotAttributes,
+                              .Children = kPlotChildren,
+                              .Partial = true};
+const TQMXAttrFormat kSeriesAttributes[] = {
+    {"arrayname", T::Name, "the array of values", "array", "the data set is not offered"},
+    {"min", T::Real, "axis minimum when plotted"},
+    {"max", T::Real, "axis maximum when plotted"},
+    {"inc", T::Real, "tick spacing when plotted"},
+    {"format", T::Text, "number mask of the axis labels"},
+};
+const TQMXElementFormat kXSeries{"xseries", "the data set on the x axis of a time series", kSeriesAttributes};
+const TQMXElementFormat kYSeries{"yseries", "a data set the student may plot", kSeriesAttributes};
+const TQMXAttrFormat kDataGraphAttributes[] = {
+    {"numbersets", T::Int, "how many data sets may be plotted at once (default 5)"},
+};
+const TQMXElementFormat *const kDataGraphChildren[] = {&kXSeries, &kYSeries};
+const TQMXElementFormat kDataGraph{"datagraph",
+                                   "a click on the graph opens the \"Data Grapher\": time series or a scatter "
+                                   "diagram of the arrays",
+                                   kDataGraphAttributes, kDataGraphChildren};
+const TQMXElementFormat *const kXYGraphChildren[] = {&kPlot, &kDataGraph, &kLabel};
+const TQMXElementFormat kXYGraphElement{.Tag = "xygraph",
+                                        .Meaning = "a graph of the problem's variables",
+                                        .Children = kXYGraphChildren,
+                                        .Base = &kNamedObjectFormat,
+                                        .Partial = true};
+const TQMXKindFormat kXYGraphFormat{K::XYGraph, "XY graph", &kXYGraphElement};
+
+} // namespace
+
+void RegisterGraphingFormats()
+{
+    RegisterKindFormat(kXYGraphFormat);
+    RegisterKindFormat(kSDGrapherFormat);
+    RegisterKindFormat(kNumberLineFormat);
+    RegisterKindFormat(kBarChartFormat);
+    RegisterKindFormat(kPieChartFormat);
+    RegisterKindFormat(kNLCursorFormat);
+    RegisterKindFormat(kXYCursorFormat);
+}

@@ -1,0 +1,346 @@
+#include "problem/QMXKindFormat.h"
+
+#include "platform/xml/XmlDom.h"
+#include "problem/AttrParsers.h"
+#include "problem/QMXNamedObject.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemContext.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+// ---- the shared tables ----
+
+namespace {
+
+using T = TQMXAttrType;
+
+constexpr TQMXAttrFormat kNamedAttributes[] = {
+    {"name", T::Text, "the object's name: text reaches it as \"~name\", a control as `name='name'`"},
+    {"comments", T::Text, "a note for authors; not shown"},
+    {"common", T::Bool, "shared with the exercise problem of a guided or socratic package"},
+    {"points", T::Int, "points the answer is worth (default 1)"},
+};
+
+constexpr TQMXAttrFormat kMessageAttributes[] = {
+    {"cw", T::Int, "width of the feedback popup in characters (default 70)"},
+    {"ch", T::Int, "height of the feedback popup in lines (0: as tall as its text)"},
+};
+constexpr TQMXAttrFormat kDisplayAttributes[] = {
+    {"step", T::Text, "the name of a step of the problem's windows"},
+};
+constexpr TQMXElementFormat kDisplayFormat{"display", "shows one step of the problem's windows", kDisplayAttributes};
+constexpr TQMXElementFormat kExprFormat{"expr", "the condition: an expression that is true when the message applies",
+                                        {}, {}, nullptr, true};
+constexpr const TQMXElementFormat *kMessageChildren[] = {&kDisplayFormat, &kExprFormat};
+
+constexpr TQMXAttrFormat kSolutionAttributes[] = {
+    {"expr", T::Expr, "the correct answer, when no <expr> child gives it"},
+};
+constexpr TQMXElementFormat kSolutionExprFormat{"expr", "the correct answer: an expression of the problem's values",
+                                                {}, {}, nullptr, true};
+constexpr const TQMXElementFormat *kSolutionChildren[] = {&kSolutionExprFormat};
+constexpr TQMXElementFormat kSolutionFormat{"solution", "a correct answer, in an <expr> child (or the attribute)",
+                                            kSolutionAttributes, kSolutionChildren};
+
+} // namespace
+
+const TQMXElementFormat kNamedObjectFormat{"named object", "the attributes every object reads", kNamedAttributes};
+
+const TQMXElementFormat kMessageFormat{"message", "a feedback message: the steps it shows", kMessageAttributes,
+                                       kMessageChildren};
+
+namespace {
+
+constexpr TQMXAttrFormat kAnswerAttributes[] = {
+    {"maxtries", T::Int, "tries before the answer is shown and locked (0: the problem's own)"},
+};
+const TQMXElementFormat kMsgRightFormat{"msgright", "shown when the answer is right", kMessageAttributes,
+                                        kMessageChildren};
+const TQMXElementFormat kDefMsgWrongFormat{"defmsgwrong", "shown when the answer is wrong and no <msgwrong> applies",
+                                           kMessageAttributes, kMessageChildren};
+const TQMXElementFormat kMsgWrongFormat{"msgwrong", "shown when the answer is wrong and its <expr> condition holds",
+                                        kMessageAttributes, kMessageChildren};
+const TQMXElementFormat *const kAnswerChildren[] = {&kSolutionFormat, &kMsgRightFormat, &kDefMsgWrongFormat,
+                                                    &kMsgWrongFormat};
+
+} // namespace
+
+const TQMXElementFormat kAnswerObjectFormat{"answer object",
+                                            "what every answer object reads besides its own attributes",
+                                            kAnswerAttributes, kAnswerChildren, &kNamedObjectFormat};
+
+// ---- registry ----
+
+namespace {
+
+std::array<const TQMXKindFormat *, ObjectKindCount> &formats()
+{
+    static std::array<const TQMXKindFormat *, ObjectKindCount> table{};
+    return table;
+}
+
+// The attributes of a format with those of its bases.
+QList<const TQMXAttrFormat *> allAttributes(const TQMXElementFormat &format)
+{
+    QList<const TQMXAttrFormat *> list;
+    for (const TQMXElementFormat *f = &format; f; f = f->Base)
+        for (const TQMXAttrFormat &a : f->Attributes)
+            list << &a;
+    return list;
+}
+
+QList<const TQMXElementFormat *> allChildren(const TQMXElementFormat &format)
+{
+    QList<const TQMXElementFormat *> list;
+    for (const TQMXElementFormat *f = &format; f; f = f->Base)
+        for (const TQMXElementFormat *c : f->Children)
+            list << c;
+    return list;
+}
+
+QStringList wordsOf(const TQMXAttrFormat &a) { return QString::fromLatin1(a.Words ? a.Words : "").split(u'|', Qt::SkipEmptyParts); }
+
+bool isBoolText(const QString &text)
+{
+    static const QStringList words{"1", "0", "yes", "no", "true", "false", "on", "off"};
+    return words.contains(text.trimmed(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void RegisterKindFormat(const TQMXKindFormat &format) { formats()[int(format.Kind)] = &format; }
+
+const TQMXKindFormat *KindFormat(TQMXObjectKind kind) { return formats()[int(kind)]; }
+
+QString NearestName(const QString &name, const QStringList &names)
+{
+    // Optimal string alignment distance: a swap of two letters counts once.
+    const auto distance = [](const QString &a, const QString &b) {
+        const qsizetype n = a.size(), m = b.size();
+        std::vector<std::vector<int>> d(size_t(n + 1), std::vector<int>(size_t(m + 1)));
+        for (qsizetype i = 0; i <= n; ++i)
+            d[size_t(i)][0] = int(i);
+        for (qsizetype j = 0; j <= m; ++j)
+            d[0][size_t(j)] = int(j);
+        for (qsizetype i = 1; i <= n; ++i)
+            for (qsizetype j = 1; j <= m; ++j) {
+                const int cost = a[i - 1].toLower() == b[j - 1].toLower() ? 0 : 1;
+                int v = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
+                                  d[size_t(i - 1)][size_t(j - 1)] + cost});
+                if (i > 1 && j > 1 && a[i - 1].toLower() == b[j - 2].toLower() &&
+                    a[i - 2].toLower() == b[j - 1].toLower())
+                    v = std::min(v, d[size_t(i - 2)][size_t(j - 2)] + 1);
+                d[size_t(i)][size_t(j)] = v;
+            }
+        return d[size_t(n)][size_t(m)];
+    };
+    if (name.size() > 64)
+        return {};
+    QString best;
+    int bestDistance = 0;
+    for (const QString &candidate : names) {
+        const int dist = distance(name, candidate);
+        // A near name, or the listed name that begins with it ("defmsg" for
+        // "defmsgwrong").
+        const bool prefix = name.size() >= 3 && candidate.startsWith(name, Qt::CaseInsensitive);
+        const int score = prefix ? 1 : dist;
+        if ((prefix || dist <= std::max<qsizetype>(1, std::min<qsizetype>(2, name.size() / 3))) &&
+            (best.isEmpty() || score < bestDistance)) {
+            best = candidate;
+            bestDistance = score;
+        }
+    }
+    return best;
+}
+
+// ---- checking ----
+
+namespace {
+
+class FormatChecker
+{
+public:
+    FormatChecker(TQMXNamedObject &object, const QString &title) : m_object(object)
+    {
+        m_prefix = QStringLiteral("%1 <%2>: ").arg(title, object.Name());
+    }
+
+    void check(const TQMXElementFormat &format, const xml::XmlElement &element, const QString &path)
+    {
+        const QList<const TQMXAttrFormat *> attributes = allAttributes(format);
+        QStringList attributeNames;
+        for (const TQMXAttrFormat *a : attributes)
+            attributeNames << QString::fromLatin1(a->Name);
+        const QString of = path.isEmpty() ? QString() : QStringLiteral(" of ") + path;
+        for (const xml::XmlAttribute &attribute : element.attributes()) {
+            const qsizetype index = attributeNames.indexOf(attribute.name);
+            if (index < 0) {
+                if (!format.Partial)
+                    warn(QStringLiteral("unknown attribute \"%1\"%2 is ignored%3.")
+                         .arg(attribute.name, of, didYouMean(attribute.name, attributeNames, false)));
+                continue;
+            }
+            checkValue(*attributes[index], attribute.value, of);
+        }
+        checkUnique(attributes, element, path);
+        const QList<const TQMXElementFormat *> children = allChildren(format);
+        QStringList childNames;
+        for (const TQMXElementFormat *c : children)
+            childNames << QString::fromLatin1(c->Tag);
+        for (const xml::XmlElement &child : element.childElements()) {
+            qsizetype index = -1;
+            for (qsizetype i = 0; i < childNames.size() && index < 0; ++i)
+                if (child.hasTag(childNames[i]))
+                    index = i;
+            const QString tag = QLatin1Char('<') + child.tagName() + QLatin1Char('>');
+            if (index < 0) {
+                if (!format.Partial)
+                    warn(QStringLiteral("the element %1%2 is not read here and is ignored%3.")
+                         .arg(tag, path.isEmpty() ? QString() : QStringLiteral(" in ") + path,
+                              didYouMean(child.tagName(), childNames, true)));
+                continue;
+            }
+            if (!children[index]->Open)
+                check(*children[index], child, path.isEmpty() ? tag : tag + QStringLiteral(" in ") + path);
+        }
+    }
+
+private:
+    void warn(const QString &text) { m_object.Warn(m_prefix + text); }
+
+    static QString didYouMean(const QString &name, const QStringList &names, bool element)
+    {
+        const QString near = NearestName(name, names);
+        if (near.isEmpty())
+            return {};
+        return element ? QStringLiteral(" (did you mean <%1>?)").arg(near)
+                       : QStringLiteral(" (did you mean \"%1\"?)").arg(near);
+    }
+
+    void checkValue(const TQMXAttrFormat &a, const QString &value, const QString &of)
+    {
+        if (value.trimmed().isEmpty())
+            return; // an empty value reads as the default
+        const QString said = QStringLiteral("%1=\"%2\"%3").arg(QString::fromLatin1(a.Name), value, of);
+        const auto bad = [&](const QString &what, const QString &usual, const QString &hint = {}) {
+            warn(QStringLiteral("%1 is not %2%3; %4.")
+                     .arg(said, what, hint, a.Otherwise ? QString::fromUtf8(a.Otherwise) : usual));
+        };
+        switch (a.Type) {
+        case T::Text:
+            break;
+        case T::Bool:
+            if (!isBoolText(value))
+                bad(QStringLiteral("1 or 0 (or yes/no, true/false, on/off)"), QStringLiteral("it reads as 0"));
+            break;
+        case T::Int:
+            if (!ParseAttrInteger(value))
+                bad(QStringLiteral("a whole number"), QStringLiteral("it is ignored"));
+            break;
+        case T::Real:
+            if (!ParseAttrFloat(value))
+                bad(QStringLiteral("a number"), QStringLiteral("it is ignored"));
+            break;
+        case T::Color:
+            if (!ParseAttrColor(value))
+                bad(QStringLiteral("a colour (a name such as \"clRed\", or \"$00BBGGRR\")"),
+                    QStringLiteral("the default is used"));
+            break;
+        case T::Word: {
+            const QStringList words = wordsOf(a);
+            if (!words.contains(value.trimmed(), Qt::CaseInsensitive))
+                bad(QStringLiteral("one of ") + words.join(QStringLiteral(", ")),
+                    QStringLiteral("\"%1\" is used").arg(words.value(0)),
+                    didYouMean(value.trimmed(), words, false));
+            break;
+        }
+        case T::Expr:
+            if (TQMXProblem *problem = m_object.Problem())
+                for (const QString &name : problem->ExprContext()->UnknownReferences(value))
+                    warn(said + QStringLiteral(" names <%1>, which is not an object of the problem%2.")
+                                    .arg(name, a.Otherwise ? QStringLiteral("; ") + QString::fromUtf8(a.Otherwise)
+                                                           : QString()));
+            break;
+        case T::Name:
+            checkName(a, value.trimmed(), said);
+            break;
+        }
+        if (a.Check) {
+            const QString why = a.Check(m_object, value);
+            if (!why.isEmpty())
+                warn(said + QLatin1Char(' ') + why);
+        }
+    }
+
+    // Sibling elements of one tag whose unique attribute has one value: the
+    // first is checked when the element is; later ones are named.
+    void checkUnique(const QList<const TQMXAttrFormat *> &attributes, const xml::XmlElement &element,
+                     const QString &path)
+    {
+        for (const TQMXAttrFormat *a : attributes) {
+            if (!a->Unique)
+                continue;
+            const QString value = element.attribute(a->Name).trimmed();
+            if (value.isEmpty())
+                continue;
+            for (xml::XmlElement e = element.nextSiblingElement(); !e.isNull(); e = e.nextSiblingElement())
+                if (e.tagName() == element.tagName() &&
+                    e.attribute(a->Name).trimmed().compare(value, Qt::CaseInsensitive) == 0) {
+                    warn(QStringLiteral("two %1 elements have %2=\"%3\"; only the first can be referred to.")
+                             .arg(path.section(QLatin1Char(' '), 0, 0), QString::fromLatin1(a->Name), value));
+                    break;
+                }
+        }
+    }
+
+    // A name attribute must name an object of one of the listed kinds.
+    void checkName(const TQMXAttrFormat &a, const QString &name, const QString &said)
+    {
+        TQMXProblem *problem = m_object.Problem();
+        TQMXObjectManager *manager = problem ? problem->ObjectManager() : nullptr;
+        if (!manager)
+            return;
+        const TQMXNamedObject *target = manager->FindObject(name);
+        const QStringList tags = wordsOf(a);
+        bool fits = target != nullptr;
+        if (target && !tags.isEmpty()) {
+            const std::optional<TQMXObjectKind> kind = target->ObjectKind();
+            fits = kind && tags.contains(QLatin1String(ObjectKindInfo(*kind).ReadTag), Qt::CaseInsensitive);
+        }
+        if (fits)
+            return;
+        QStringList kinds;
+        for (const QString &tag : tags) {
+            const std::optional<TQMXObjectKind> kind = ObjectKindOfTag(tag);
+            const TQMXKindFormat *format = kind ? KindFormat(*kind) : nullptr;
+            QString title = format ? QString::fromLatin1(format->Title) : tag;
+            if (tag.compare(QLatin1String("var"), Qt::CaseInsensitive) == 0)
+                title = QStringLiteral("variable");
+            // "Number line" reads "number line" in the sentence, "XY graph" stays.
+            if (title.size() > 1 && title[1].isLower())
+                title[0] = title[0].toLower();
+            kinds << title;
+        }
+        const QString what = kinds.isEmpty() ? QStringLiteral("object") : kinds.join(QStringLiteral(" or "));
+        warn(said + QStringLiteral(" names no %1 of the problem%2.")
+                        .arg(what, a.Otherwise ? QStringLiteral("; ") + QString::fromUtf8(a.Otherwise) : QString()));
+    }
+
+    TQMXNamedObject &m_object;
+    QString m_prefix;
+};
+
+} // namespace
+
+void CheckKindFormat(TQMXNamedObject &object, const xml::XmlElement &element)
+{
+    const std::optional<TQMXObjectKind> kind = object.ObjectKind();
+    const TQMXKindFormat *format = kind ? KindFormat(*kind) : nullptr;
+    if (!format || element.isNull())
+        return;
+    FormatChecker(object, QString::fromLatin1(format->Title)).check(*format->Element, element, {});
+}
