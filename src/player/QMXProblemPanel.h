@@ -185,6 +185,3 @@ private:
 // Makes a panel and runs its second creation step.
 TQMXProblemPanel *MakeProblemPanel(QWidget *parent);
 
-// The name the control used while the panel was a stand-in; kept so that
-// code written against it still builds. New code names TQMXProblemPanel.
-using TPlaceholderProblemPanel = TQMXProblemPanel;

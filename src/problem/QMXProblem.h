@@ -22,7 +22,6 @@
 
 class QIODevice;
 class TQMXProblem;
-class TQMXSectionPlaceholder;
 class TQMXLayoutManager;
 class TQMXObjectManager;
 class TQMXProblemContext;
@@ -129,7 +128,7 @@ public:
     QStringList GetActionNames() const;
     QString GetThousandsSeparator() const;
 
-    // ---- managers (placeholders until their owners land) ----
+    // ---- section managers ----
     TQMXElement *WindowManager() const;
     TQMXWindowManager *GetWindowManager() const { return m_windowManager.get(); }
     TQMXController *GetController() const { return m_controller.get(); }

@@ -1,16 +1,15 @@
-// Stand-in owner of a problem section whose real reader is not built yet
-// ("windows", "layout", "controller", "styles"). It keeps the
-// section's XML exactly as read and writes it back unchanged, so a problem
-// document survives a load and save whole. Each real owner replaces its
-// placeholder in TQMXProblem::CreateManagers.
+// A problem section kept as read: it holds the section's XML exactly as
+// loaded and writes it back unchanged, so a problem document survives a load
+// and save whole. The style section builds on it to keep what it does not
+// interpret itself.
 #pragma once
 
 #include "problem/QMXElement.h"
 
-class TQMXSectionPlaceholder : public TQMXElement
+class TQMXKeptSection : public TQMXElement
 {
 public:
-    TQMXSectionPlaceholder(TQMXElement *owner, const QString &sectionTag);
+    TQMXKeptSection(TQMXElement *owner, const QString &sectionTag);
 
     const QString &SectionTag() const { return m_sectionTag; }
 
