@@ -3,6 +3,7 @@
 // percent of the picture.
 #include "graph/GraphModel.h"
 
+#include "graph/KXChart.h"
 #include "graph/KXGraphBlob.h"
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphPart.h"
@@ -55,28 +56,22 @@ GraphModel *GraphModel::Of(QObject *owner)
     return nullptr;
 }
 
-GraphModelHost *GraphModel::Host() const
-{
-    auto *host = dynamic_cast<GraphModelHost *>(parent());
-    return host && host->HostedModel() == this ? host : nullptr;
-}
-
 void GraphModel::AdjustPlotRect(const TextMeasure &measure, TKXRect &rect)
 {
-    if (GraphModelHost *host = Host())
-        host->AdjustPlotRect(measure, rect);
+    if (m_chart)
+        m_chart->AdjustPlotRect(measure, rect);
 }
 
 void GraphModel::DrawChart(Bitmap32 &bmp)
 {
-    if (GraphModelHost *host = Host())
-        host->DrawChart(bmp);
+    if (m_chart && m_chart->GetVisible())
+        m_chart->DrawChart(bmp);
 }
 
 void GraphModel::LayoutChart(const TextMeasure &measure, GraphLayout &layout)
 {
-    if (GraphModelHost *host = Host())
-        host->LayoutChart(measure, layout);
+    if (m_chart)
+        m_chart->LayoutChart(measure, layout);
 }
 
 // ---- settings ---------------------------------------------------------------
@@ -157,6 +152,7 @@ QList<TKXGraphPart *> *GraphModel::listOf(TKXGraphPartKind kind)
     case TKXGraphPartKind::Blob:
         return &m_blobs;
     case TKXGraphPartKind::Other:
+    case TKXGraphPartKind::Chart:
         break;
     }
     return nullptr;
@@ -164,6 +160,8 @@ QList<TKXGraphPart *> *GraphModel::listOf(TKXGraphPartKind kind)
 
 void GraphModel::InsertPart(TKXGraphPart *part)
 {
+    if (part->Kind() == TKXGraphPartKind::Chart)
+        m_chart = static_cast<TKXChart *>(part);
     QList<TKXGraphPart *> *list = listOf(part->Kind());
     if (list && !list->contains(part))
         list->append(part);
@@ -185,6 +183,8 @@ void GraphModel::RemovePart(TKXGraphPart *part)
         m_hoverLabel = nullptr;
     if (m_clickedPlot == part)
         m_clickedPlot = nullptr;
+    if (static_cast<TKXGraphPart *>(m_chart) == part)
+        m_chart = nullptr;
     m_layers.removeOwnedBy(part);
     if (!m_destroying) {
         emit partRemoved(part);

@@ -25,12 +25,13 @@
 class TKXGraphPart;
 class TKXGraphLabel;
 class TKXGraphBlob;
+class TKXChart;
 
 enum TKXGraphTitlePosition { tpTop, tpBottom };
 
 // The kinds by which the graph files its parts; a part tells its kind when
-// it is made and keeps it.
-enum class TKXGraphPartKind { Other, Plot, Region, Label, Shape, Blob };
+// it is made and keeps it. A graph holds at most one chart (KXChart.h).
+enum class TKXGraphPartKind { Other, Plot, Region, Label, Shape, Blob, Chart };
 
 namespace graph {
 
@@ -41,21 +42,13 @@ class TextMeasure;
 using FormatNumberEvent = std::function<QString(GraphModel *sender, double value, const QString &format)>;
 
 // Implemented by an object that hosts a model (the graph control), so parts
-// made with that object as their owner join the hosted model.
+// made with that object as their owner join the hosted model. The model
+// asks nothing of its host.
 class GraphModelHost
 {
 public:
     virtual ~GraphModelHost() = default;
     virtual GraphModel *HostedModel() const = 0;
-    // The hosted model asks its host, in its layout pass, for the room a
-    // view keeps beside the plot (legends) ...
-    virtual void AdjustPlotRect(const TextMeasure &, TKXRect &) {}
-    // ... and, in its render, for the view's own chart drawn between the
-    // plots and the labels.
-    virtual void DrawChart(Bitmap32 &) {}
-    // ... and, once the axes are placed, for the rows its chart takes on
-    // the title's side (a legend above or below the plot pushes the title).
-    virtual void LayoutChart(const TextMeasure &, GraphLayout &) {}
 };
 
 class GraphModel : public QObject
@@ -222,14 +215,15 @@ public:
     // A blob moved by the keys asks the views to bring the pointer along.
     void RequestPointer(QPoint pixel) { emit pointerRequested(pixel); }
 
-    // Hooks for kinds of graph that shape their plot area or draw a chart
-    // of their own between the plots and the labels; by default they ask
-    // the object hosting the model (a chart view).
-    virtual void AdjustPlotRect(const TextMeasure &measure, TKXRect &rect);
-    virtual void DrawChart(Bitmap32 &bmp);
-    virtual void LayoutChart(const TextMeasure &measure, GraphLayout &layout);
-    // The object hosting this model (its parent when that hosts it), or null.
-    GraphModelHost *Host() const;
+    // ---- the chart (a bar or pie chart), which takes part in layout ----
+    // The chart part of this graph, or null.
+    TKXChart *Chart() const { return m_chart; }
+    // The steps the chart takes part in: the room it keeps beside the plot,
+    // its place once the axes are placed, and its drawing between the plots
+    // and the labels. Nothing without a chart.
+    void AdjustPlotRect(const TextMeasure &measure, TKXRect &rect);
+    void LayoutChart(const TextMeasure &measure, GraphLayout &layout);
+    void DrawChart(Bitmap32 &bmp);
 
 signals:
     void changed();
@@ -281,6 +275,7 @@ private:
     TKXGraphPart *m_mouseBlob = nullptr;
     TKXGraphLabel *m_hoverLabel = nullptr;
     TKXGraphPart *m_clickedPlot = nullptr;
+    TKXChart *m_chart = nullptr;
 
     std::unique_ptr<TKXGraphAxis> m_axisX, m_axisY, m_altAxisY;
     GraphLayout m_layout;

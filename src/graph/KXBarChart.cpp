@@ -14,10 +14,11 @@ constexpr int kMeasureSide = 1000;
 
 } // namespace
 
-TKXBarChart::TKXBarChart(QWidget *parent) : TKXCustomGraph(parent)
+TKXBarChart::TKXBarChart(graph::GraphModel *model) : TKXChart(model)
 {
-    graph::GraphModel *m = Model();
-    SetMarginBottom(0);
+    graph::GraphModel *m = model;
+    const TKXRect margins = m->GetMargins();
+    m->SetMargins(margins.Left, margins.Top, margins.Right, 0);
     TKXGraphAxis *value = Axis();
     value->SetLocation(aoMinimum);
     value->SetRange(0, 10);
@@ -32,6 +33,13 @@ TKXBarChart::TKXBarChart(QWidget *parent) : TKXCustomGraph(parent)
     m_legend.LabelFont = m->GetFont();
     setupCategoryAxis();
     connect(m, &graph::GraphModel::changed, this, &TKXBarChart::modelChanged);
+    // Views follow its size from now on; not while it is being set up.
+    m_autoSize = true;
+}
+
+TKXBarChart *TKXBarChart::Of(const graph::GraphModel *model)
+{
+    return model ? dynamic_cast<TKXBarChart *>(model->Chart()) : nullptr;
 }
 
 // ---- settings ----
@@ -41,7 +49,7 @@ void TKXBarChart::SetOrientation(TKXBarOrientation value)
     if (m_orientation == value)
         return;
     m_orientation = value;
-    SwapAxes();
+    Model()->SwapAxes();
     setupCategoryAxis();
     Changed();
 }
@@ -65,7 +73,6 @@ void TKXBarChart::SetLegend(const TKXBarLegend &legend)
 QB_BAR_SETTER(BarGap, m_barGap, double)
 QB_BAR_SETTER(UseLetters, m_useLetters, bool)
 QB_BAR_SETTER(ZeroBar, m_zeroBar, bool)
-QB_BAR_SETTER(AutoSize, m_autoSize, bool)
 #undef QB_BAR_SETTER
 
 void TKXBarChart::SetBarSize(int value)
@@ -94,8 +101,6 @@ void TKXBarChart::modelChanged()
     // The categories follow the bars; setting the same range again is no change.
     setupCategoryAxis();
     m_adjusting = false;
-    if (m_autoSize)
-        AdjustSize();
 }
 
 // ---- bars ----
@@ -113,9 +118,8 @@ QList<TKXBar *> TKXBarChart::LegendBars() const
     return out;
 }
 
-void TKXBarChart::Clear()
+void TKXBarChart::ClearItems()
 {
-    TKXCustomGraph::Clear();
     QList<TKXBar *> bars = Bars();
     while (!bars.isEmpty())
         delete bars.takeLast();
@@ -197,15 +201,16 @@ QRect TKXBarChart::LegendBox() const
 {
     if (!m_legend.Visible)
         return {};
-    const TKXRect &plot = GetPlotRect();
-    const int bottom = CurrentLayout().Size.height() - 1;
+    const TKXRect &plot = Model()->GetPlotRect();
+    const int bottom = Model()->CurrentLayout().Size.height() - 1;
     return QRect(QPoint(plot.Left, bottom + 1 - m_legendHeight), QPoint(plot.Right, bottom));
 }
 
 QSize TKXBarChart::PreferredSize()
 {
-    const QSize current = size();
     graph::GraphModel *m = Model();
+    // The layout of the views' size comes back after the measuring one.
+    const QSize current = m->LayoutSize();
     const graph::GraphLayout &L = m->Layout(QSize(kMeasureSide, kMeasureSide));
     const int spaceW = kMeasureSide - L.PlotArea.Width();
     const int spaceH = kMeasureSide - L.PlotArea.Height();
@@ -220,16 +225,6 @@ QSize TKXBarChart::PreferredSize()
     if (!current.isEmpty())
         m->Layout(current);
     return QSize(w, h);
-}
-
-void TKXBarChart::AdjustSize()
-{
-    const bool was = m_adjusting;
-    m_adjusting = true;
-    const QSize wanted = PreferredSize();
-    if (wanted != size())
-        resize(wanted);
-    m_adjusting = was;
 }
 
 // ---- drawing ----
@@ -262,7 +257,7 @@ QRect TKXBarChart::BarRect(const TKXBar &bar) const
 
 void TKXBarChart::DrawChart(Bitmap32 &bmp)
 {
-    const TKXRect &plot = GetPlotRect();
+    const TKXRect &plot = Model()->GetPlotRect();
     const QRect plotBox(QPoint(plot.Left, plot.Top), QPoint(plot.Right, plot.Bottom));
     const TColor32 baseColor = Color32FromColor(CategoryAxis()->GetColor());
     for (TKXBar *bar : VisibleBars()) {
@@ -283,10 +278,10 @@ void TKXBarChart::drawLegend(Bitmap32 &bmp)
     const QRect box = LegendBox();
     if (box.isEmpty())
         return;
-    graph::FillFramedBox(bmp, box, GetPlotColor(), Axis()->GetColor());
+    graph::FillFramedBox(bmp, box, Model()->GetPlotColor(), Axis()->GetColor());
     const QList<TKXBar *> visible = VisibleBars();
     const int ls = m_legend.LabelSpacing;
-    const int x0 = GetPlotRect().Left + ls + 2;
+    const int x0 = Model()->GetPlotRect().Left + ls + 2;
     const TColor32 textColor = Color32FromColor(m_legend.LabelFont.color);
     bmp.setFont(m_legend.LabelFont);
     int j = 0;

@@ -1,19 +1,21 @@
-// The graph set up as a bar chart: one axis carries the values, the other
+// A bar chart on a graph model: one axis carries the values, the other
 // one category per visible bar. Each TKXBar is a filled rectangle from the
 // base line to its value; bars stand upright or lie along a horizontal
 // value axis. Categories are named on their axis by the bars' texts, by
 // letters A, B, C..., or by a legend below the chart. The chart sizes
 // itself from the bar thickness, the gap between bars and the bars' aspect.
-// Bars and legend are drawn through the graph's one renderer (its chart
-// step), so screen, bitmap and printer show the same chart.
+// The chart is a part of the model (KXChart.h): its legend takes part in
+// the model's layout, and bars and legend are drawn through the graph's one
+// renderer (its chart step), so screen, bitmap and printer show the same
+// chart.
 #pragma once
 
-#include "graph/KXCustomGraph.h"
+#include "graph/KXChart.h"
 #include "graph/KXChartItem.h"
 
 enum TKXBarOrientation { barVertical, barHorizontal };
 
-// One bar; the chart draws all bars.
+// One bar, a child of its chart; the chart draws all bars.
 class TKXBar : public TKXChartItem
 {
 public:
@@ -37,16 +39,18 @@ struct TKXBarLegend
     bool operator==(const TKXBarLegend &) const = default;
 };
 
-class TKXBarChart : public TKXCustomGraph
+class TKXBarChart : public TKXChart
 {
-    Q_OBJECT
 public:
-    explicit TKXBarChart(QWidget *parent = nullptr);
+    // Sets the model up for a bar chart and joins it.
+    explicit TKXBarChart(graph::GraphModel *model);
+    // The bar chart of a model, or null.
+    static TKXBarChart *Of(const graph::GraphModel *model);
 
     // ---- settings ----
     // The value axis: Y for vertical bars, X for horizontal ones.
-    TKXGraphAxis *Axis() const { return m_orientation == barVertical ? AxisY() : AxisX(); }
-    TKXGraphAxis *CategoryAxis() const { return m_orientation == barVertical ? AxisX() : AxisY(); }
+    TKXGraphAxis *Axis() const { return m_orientation == barVertical ? Model()->AxisY() : Model()->AxisX(); }
+    TKXGraphAxis *CategoryAxis() const { return m_orientation == barVertical ? Model()->AxisX() : Model()->AxisY(); }
     TKXBarOrientation GetOrientation() const { return m_orientation; }
     // The axes exchange objects, so each keeps its settings and its role.
     void SetOrientation(TKXBarOrientation value);
@@ -62,15 +66,13 @@ public:
     void SetBarAspect(double value);
     bool GetZeroBar() const { return m_zeroBar; }
     void SetZeroBar(bool value);
-    bool GetAutoSize() const { return m_autoSize; }
-    void SetAutoSize(bool value);
 
     // ---- bars (the chart's direct child parts, in the order made) ----
     QList<TKXBar *> Bars() const;
     QList<TKXBar *> VisibleBars() const;
     // Visible bars not hidden from the legend.
     QList<TKXBar *> LegendBars() const;
-    void Clear() override;
+    void ClearItems() override;
     // The letter of the k-th category (1: "A").
     static QString Letter(int k);
     // The pixels a visible bar covers in the last layout (empty for a bar
@@ -80,10 +82,11 @@ public:
     QSize LegendSize() const { return QSize(m_legendWidth, m_legendHeight); }
     QRect LegendBox() const;
 
-    QSize PreferredSize();
-    void AdjustSize();
+    // The room around the plot plus the bars' extent at BarSize and
+    // BarAspect, widened for the legend.
+    QSize PreferredSize() override;
 
-    // ---- graph hooks ----
+    // ---- the model's steps ----
     void AdjustPlotRect(const graph::TextMeasure &measure, TKXRect &rect) override;
     void DrawChart(Bitmap32 &bmp) override;
 
@@ -101,7 +104,6 @@ private:
     int m_barSize = 20;
     double m_barAspect = 4;
     bool m_zeroBar = false;
-    bool m_autoSize = true;
     bool m_adjusting = false;
     int m_legendWidth = 0, m_legendHeight = 0, m_lineHeight = 0, m_swatch = 0;
 };

@@ -3,6 +3,7 @@
 #include "graph/KXCustomGraph.h"
 
 #include "graph/GraphRenderer.h"
+#include "graph/KXChart.h"
 #include "graph/KXGraphBlob.h"
 #include "graph/KXGraphHintWindow.h"
 #include "graph/KXGraphPart.h"
@@ -77,6 +78,13 @@ void TKXCustomGraph::ClearParts(int keepTag)
     });
 }
 
+void TKXCustomGraph::Clear()
+{
+    ClearParts(0);
+    if (TKXChart *chart = m_model->Chart())
+        chart->ClearItems();
+}
+
 TKXGraphHintWindow *TKXCustomGraph::HintWindow() const
 {
     return m_hintWindow.data();
@@ -107,8 +115,29 @@ void TKXCustomGraph::modelChanged()
     m_dirty = true;
     if (m_destroying)
         return;
+    FollowChartSize();
     scheduleRender();
     update();
+}
+
+void TKXCustomGraph::FitChart()
+{
+    TKXChart *chart = m_model->Chart();
+    if (!chart || m_followingChart)
+        return;
+    // Resizing changes the model's layout size: the nested change must not
+    // ask again.
+    m_followingChart = true;
+    const QSize wanted = chart->PreferredSize();
+    if (wanted != size())
+        resize(wanted);
+    m_followingChart = false;
+}
+
+void TKXCustomGraph::FollowChartSize()
+{
+    if (TKXChart *chart = m_model->Chart(); chart && chart->GetAutoSize())
+        FitChart();
 }
 
 void TKXCustomGraph::scheduleRender()

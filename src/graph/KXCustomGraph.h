@@ -1,5 +1,7 @@
 // The control on which every two-dimensional graph is shown: XY graphs of
-// content, the drawing grapher, number lines, pie and bar charts. It is a
+// content, the drawing grapher, number lines, pie and bar charts (a chart is
+// a part of the model; a view of a chart that sizes itself follows the
+// chart's preferred size). It is a
 // thin view over a graph::GraphModel it hosts (axes, parts, layout): it
 // turns Qt input into the model's hit tests and moves of draggable points,
 // fires the control's events, shows hints and the pointer shape, and keeps
@@ -132,7 +134,8 @@ public:
     // those tagged keepTag when it is not 0 (a control's tag is its "Tag"
     // property). Draggable points stay.
     void ClearParts(int keepTag);
-    virtual void Clear() { ClearParts(0); }
+    // ClearParts(0), and the items of the model's chart.
+    virtual void Clear();
     // Copies into this graph the parts of `source` (its direct children in
     // order) tagged with one of `tags`; parts that cannot copy themselves
     // are skipped.
@@ -168,6 +171,8 @@ public:
     TKXGraphMouseEvent OnMouseMove;
     TKXGraphMouseEvent OnMouseUp;
     TKXGraphKeyEvent OnKeyDown;
+    // A double click with the left button.
+    std::function<void(TKXCustomGraph *sender)> OnDblClick;
 
     // ---- input (pixels of the control) ----
     // The first visible blob other than the mouse blob hit at the pixel,
@@ -209,10 +214,12 @@ public:
     void DrawBackground(Bitmap32 &bmp) { graph::DrawBackground(*m_model, bmp); }
     void DrawTitle(Bitmap32 &bmp) { graph::DrawTitle(*m_model, bmp); }
     void DrawPlots(Bitmap32 &bmp) { graph::DrawPlots(*m_model, bmp); }
-    // Hooks of views with a chart of their own (empty here): the room kept
-    // beside the plot in the layout pass, and the chart drawn after the plots.
-    void AdjustPlotRect(const graph::TextMeasure &, TKXRect &) override {}
-    void DrawChart(Bitmap32 &) override {}
+    // Takes the preferred size of the model's chart; nothing for a graph
+    // without one.
+    void FitChart();
+    // FitChart while the chart sizes its views (AutoSize); every change of
+    // the model calls it.
+    void FollowChartSize();
     // Results of the last layout pass: the row next to which the graph
     // title sits, the lowest row and the leftmost column the axis
     // decorations reach.
@@ -279,4 +286,5 @@ private:
     int m_renderCount = 0;
     bool m_renderScheduled = false;
     bool m_destroying = false;
+    bool m_followingChart = false;
 };

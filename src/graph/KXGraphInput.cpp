@@ -55,10 +55,12 @@ void TKXCustomGraph::mousePressEvent(QMouseEvent *event)
 
 void TKXCustomGraph::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // A double click takes the focus and nothing more: no drag, no press.
+    // A double click takes the focus and tells the owner; no drag, no press.
     if (focusPolicy() & Qt::ClickFocus)
         setFocus(Qt::MouseFocusReason);
     event->accept();
+    if (event->button() == Qt::LeftButton && OnDblClick)
+        guardedInput("double click", [&] { OnDblClick(this); });
 }
 
 void TKXCustomGraph::mouseMoveEvent(QMouseEvent *event)

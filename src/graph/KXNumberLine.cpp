@@ -1,6 +1,6 @@
 #include "graph/KXNumberLine.h"
 
-#include <QMouseEvent>
+#include "graph/KXCustomGraph.h"
 
 namespace graph {
 
@@ -25,23 +25,12 @@ void SetupNumberLine(GraphModel &model)
     model.SetColor(Colors::clWindow);
 }
 
+TKXCustomGraph *NewNumberLineView(QWidget *parent)
+{
+    auto *view = new TKXCustomGraph(parent);
+    SetupNumberLine(*view->Model());
+    view->resize(kNumberLineWidth, kNumberLineHeight);
+    return view;
+}
+
 } // namespace graph
-
-TKXNumberLine::TKXNumberLine(QWidget *parent) : TKXCustomGraph(parent)
-{
-    graph::SetupNumberLine(*Model());
-    resize(kDefaultWidth, kDefaultHeight);
-}
-
-void TKXNumberLine::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    TKXCustomGraph::mouseDoubleClickEvent(event);
-    if (event->button() != Qt::LeftButton || !OnDblClick)
-        return;
-    try {
-        OnDblClick(this);
-    } catch (const std::exception &e) {
-        // An exception must not leave a Qt event handler.
-        qWarning("Number line double click failed: %s", e.what());
-    }
-}

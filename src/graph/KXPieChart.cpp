@@ -17,9 +17,9 @@ constexpr int kMeasureSide = 5000;
 
 } // namespace
 
-TKXPieChart::TKXPieChart(QWidget *parent) : TKXCustomGraph(parent)
+TKXPieChart::TKXPieChart(graph::GraphModel *model) : TKXChart(model)
 {
-    graph::GraphModel *m = Model();
+    graph::GraphModel *m = model;
     m->SetAlignPlotTop(true);
     m->SetMargins(5, 5, 5, 5);
     for (TKXGraphAxis *axis : {m->AxisX(), m->AxisY()}) {
@@ -35,7 +35,11 @@ TKXPieChart::TKXPieChart(QWidget *parent) : TKXCustomGraph(parent)
     m->SetTitlePosition(tpTop);
     m->SetColor(Colors::clWindow);
     m_legend.LabelFont = m->GetFont();
-    connect(m, &graph::GraphModel::changed, this, &TKXPieChart::modelChanged);
+}
+
+TKXPieChart *TKXPieChart::Of(const graph::GraphModel *model)
+{
+    return model ? dynamic_cast<TKXPieChart *>(model->Chart()) : nullptr;
 }
 
 void TKXPieChart::SetLegend(const TKXPieLegend &legend)
@@ -54,20 +58,6 @@ void TKXPieChart::SetPieSize(int value)
     Changed();
 }
 
-void TKXPieChart::SetAutoSize(bool value)
-{
-    if (m_autoSize == value)
-        return;
-    m_autoSize = value;
-    Changed();
-}
-
-void TKXPieChart::modelChanged()
-{
-    if (m_autoSize && !m_adjusting)
-        AdjustSize();
-}
-
 QList<TKXPiePiece *> TKXPieChart::Pieces() const { return ChartItems<TKXPiePiece>(*this, false); }
 
 QList<TKXPiePiece *> TKXPieChart::VisiblePieces() const { return ChartItems<TKXPiePiece>(*this, true); }
@@ -80,9 +70,8 @@ double TKXPieChart::GetTotal() const
     return total;
 }
 
-void TKXPieChart::Clear()
+void TKXPieChart::ClearItems()
 {
-    TKXCustomGraph::Clear();
     QList<TKXPiePiece *> pieces = Pieces();
     while (!pieces.isEmpty())
         delete pieces.takeLast();
@@ -110,8 +99,9 @@ std::vector<TKXPieChart::Slice> TKXPieChart::Slices() const
 
 QString TKXPieChart::LegendText(const TKXPiePiece &piece, double total) const
 {
+    const graph::GraphModel *m = Model();
     return LegendText(piece.GetText(), piece.GetPieValue(), total, m_legend.LabelFormat, m_legend.ValueFormat,
-                      CurrencyType, Numbers);
+                      m ? m->CurrencyType : 0, m ? m->Numbers : TKXNumberStyle());
 }
 
 QString TKXPieChart::LegendText(const QString &text, double value, double total, TKXPieLegendLabelFormat format,
@@ -181,7 +171,7 @@ void TKXPieChart::AdjustPlotRect(const graph::TextMeasure &measure, TKXRect &rec
     if (!m_legend.Visible)
         return;
     measureLegend(measure);
-    const TKXRect margins = GetMargins();
+    const TKXRect margins = Model()->GetMargins();
     const int gap = m_legend.LegendSpacing;
     switch (m_legend.LegendAlign) {
     case lpLeft:
@@ -205,7 +195,7 @@ void TKXPieChart::LayoutChart(const graph::TextMeasure &, graph::GraphLayout &la
         return;
     const TKXRect &p = layout.PlotRect;
     const int gap = m_legend.LegendSpacing;
-    const bool titleBelow = GetTitlePosition() == tpBottom;
+    const bool titleBelow = Model()->GetTitlePosition() == tpBottom;
     int x = 0, y = p.Top;
     switch (m_legend.LegendAlign) {
     case lpLeft:
@@ -232,8 +222,9 @@ void TKXPieChart::LayoutChart(const graph::TextMeasure &, graph::GraphLayout &la
 
 QSize TKXPieChart::PreferredSize()
 {
-    const QSize current = size();
     graph::GraphModel *m = Model();
+    // The layout of the views' size comes back after the measuring one.
+    const QSize current = m->LayoutSize();
     const graph::GraphLayout &L = m->Layout(QSize(kMeasureSide, kMeasureSide));
     const int spaceW = kMeasureSide - L.PlotArea.Width();
     const int spaceH = kMeasureSide - L.PlotArea.Height();
@@ -245,9 +236,9 @@ QSize TKXPieChart::PreferredSize()
         else
             w = std::max(w, m_legendWidth + spaceW);
     }
-    if (!GetTitle().isEmpty()) {
-        const int titleWidth = graph::DefaultTextMeasure().Extent(GetTitleFont(), GetTitle(), 2).width();
-        w = std::max(w, titleWidth + GetMargins().Left + GetMargins().Right);
+    if (!m->GetTitle().isEmpty()) {
+        const int titleWidth = graph::DefaultTextMeasure().Extent(m->GetTitleFont(), m->GetTitle(), 2).width();
+        w = std::max(w, titleWidth + m->GetMargins().Left + m->GetMargins().Right);
     }
     // Hit tests and the picture read the layout of the control's own size.
     if (!current.isEmpty())
@@ -255,23 +246,12 @@ QSize TKXPieChart::PreferredSize()
     return QSize(w, h);
 }
 
-void TKXPieChart::AdjustSize()
-{
-    if (m_adjusting)
-        return;
-    m_adjusting = true;
-    const QSize wanted = PreferredSize();
-    if (wanted != size())
-        resize(wanted);
-    m_adjusting = false;
-}
-
 // ---- drawing ----
 
 void TKXPieChart::DrawChart(Bitmap32 &bmp)
 {
-    TKXGraphAxis *x = AxisX();
-    TKXGraphAxis *y = AxisY();
+    TKXGraphAxis *x = Model()->AxisX();
+    TKXGraphAxis *y = Model()->AxisY();
     const TFixed radius = x->ValueToFixed(1) - x->ValueToFixed(0);
     const TFixedPoint centre{x->ValueToFixed(0), y->ValueToFixed(0)};
     for (const Slice &slice : Slices()) {
@@ -294,7 +274,7 @@ void TKXPieChart::drawLegend(Bitmap32 &bmp)
 {
     if (!m_legend.Visible || m_legendBox.isEmpty())
         return;
-    graph::FillFramedBox(bmp, m_legendBox, GetPlotColor(), AxisX()->GetColor());
+    graph::FillFramedBox(bmp, m_legendBox, Model()->GetPlotColor(), Model()->AxisX()->GetColor());
     const double total = GetTotal();
     const int x0 = m_legendBox.left() + m_legend.LabelSpacing + 2;
     int top = m_legendBox.top() + m_legend.LabelSpacing;

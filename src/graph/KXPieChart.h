@@ -1,13 +1,14 @@
-// The graph set up as a pie chart: both axes hidden and spanning -1..1
+// A pie chart on a graph model: both axes hidden and spanning -1..1
 // isotropically, so the plot is a square whose inscribed circle is the pie.
 // Each TKXPiePiece is a slice, drawn counter-clockwise from the right in
 // list order; a legend beside, above or below the pie shows a swatch and a
-// line of text per visible slice. The chart draws through the graph's one
-// renderer (its slices and legend in the chart step), so the screen, a
-// saved bitmap and the printer show the same pie.
+// line of text per visible slice. The chart is a part of the model
+// (KXChart.h): its legend takes part in the model's layout, and it draws
+// through the graph's one renderer (its slices and legend in the chart
+// step), so the screen, a saved bitmap and the printer show the same pie.
 #pragma once
 
-#include "graph/KXCustomGraph.h"
+#include "graph/KXChart.h"
 #include "graph/KXChartItem.h"
 
 #include <vector>
@@ -40,19 +41,19 @@ struct TKXPieLegend
     bool operator==(const TKXPieLegend &) const = default;
 };
 
-class TKXPieChart : public TKXCustomGraph
+class TKXPieChart : public TKXChart
 {
-    Q_OBJECT
 public:
-    explicit TKXPieChart(QWidget *parent = nullptr);
+    // Sets the model up for a pie chart and joins it.
+    explicit TKXPieChart(graph::GraphModel *model);
+    // The pie chart of a model, or null.
+    static TKXPieChart *Of(const graph::GraphModel *model);
 
     // ---- settings ----
     const TKXPieLegend &Legend() const { return m_legend; }
     void SetLegend(const TKXPieLegend &legend);
     int GetPieSize() const { return m_pieSize; }
     void SetPieSize(int value);
-    bool GetAutoSize() const { return m_autoSize; }
-    void SetAutoSize(bool value);
 
     // ---- pieces (the chart's direct child parts, in the order made) ----
     QList<TKXPiePiece *> Pieces() const;
@@ -61,7 +62,7 @@ public:
     TKXPiePiece *GetPiece(int i) const { return Pieces().value(i); }
     // The sum of the visible pieces' values.
     double GetTotal() const;
-    void Clear() override;
+    void ClearItems() override;
 
     // One slice to draw, in degrees counter-clockwise from the right.
     struct Slice {
@@ -82,11 +83,9 @@ public:
 
     // The size the chart asks for: the room around the plot plus PieSize,
     // widened for the legend and the title.
-    QSize PreferredSize();
-    // Takes the preferred size.
-    void AdjustSize();
+    QSize PreferredSize() override;
 
-    // ---- graph hooks ----
+    // ---- the model's steps ----
     void AdjustPlotRect(const graph::TextMeasure &measure, TKXRect &rect) override;
     void LayoutChart(const graph::TextMeasure &measure, graph::GraphLayout &layout) override;
     void DrawChart(Bitmap32 &bmp) override;
@@ -94,12 +93,9 @@ public:
 private:
     void measureLegend(const graph::TextMeasure &measure);
     void drawLegend(Bitmap32 &bmp);
-    void modelChanged();
 
     TKXPieLegend m_legend;
     int m_pieSize = 100;
-    bool m_autoSize = false;
-    bool m_adjusting = false;
     int m_legendWidth = 0, m_legendHeight = 0, m_tallest = 0, m_swatch = 0;
     QRect m_legendBox;
 };

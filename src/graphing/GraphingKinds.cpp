@@ -15,6 +15,7 @@
 void InitGraphingKinds()
 {
     RegisterObjectKind<TQMXSDGrapher>(TQMXObjectKind::SDGrapher);
+    TQMXSDGrapher::RegisterGraphReferences();
     RegisterObjectKind<TQMXXYGraph>(TQMXObjectKind::XYGraph);
     RegisterObjectKind<TQMXXYCursor>(TQMXObjectKind::XYCursor);
     RegisterObjectKind<TQMXNumberLine>(TQMXObjectKind::NumberLine);

@@ -6,5 +6,6 @@
 // the folder's tests) after the problem folder's: registers the drawing
 // grapher ("sdgrapher") and the XY graph ("xygraph") with the object
 // factory, and the graph's tool windows ("interactions", "datagrapher")
-// with the problem. Safe to call more than once.
+// with the problem, and the drawing grapher as the resolver of the XY
+// graph's references to drawn objects. Safe to call more than once.
 void InitGraphingKinds();

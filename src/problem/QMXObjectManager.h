@@ -152,7 +152,8 @@ public:
     // A placed control that takes part in grading (an error label in place
     // of a control never does).
     static bool IsGradedControl(TQMXControlInfo *info);
-    // The combined grade code of every graded control.
+    // The combined grade code of every graded control. Grades only: shows
+    // nothing, so asking for the result leaves the display as it was.
     TQMXGradeCode GetResult();
     // Grades the current step, shows the feedback; true when the step is done.
     bool CheckAnswer() { return ShowVerdict(GradeStep()); }
@@ -184,6 +185,9 @@ public:
     TQMXProblem *ExerciseProblem = nullptr;
 
 private:
+    // The display of a correct verdict: the right message, then the
+    // controls lock (unless the step is held).
+    bool showCorrect(const TQMXVerdict &verdict);
     // The written tag of an object.
     static QString WrittenTag(const TQMXNamedObject *object);
     bool HasKind(TQMXObjectKind kind, bool skipRemoved) const;

@@ -11,6 +11,8 @@
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
 
+#include <optional>
+
 namespace {
 
 const QString kNotComplete =
@@ -40,6 +42,123 @@ QList<TQMXControlInfo *> snapshot(const TQMXControlList &controls)
     return list;
 }
 
+// ---- what a wrong answer shows ----
+//
+// Each view shows its message and answers the popup's result, or answers
+// nothing when the verdict is not its kind; the first that shows wins.
+
+bool isEmptyOrIncomplete(const TQMXVerdict &v) { return v.Code == gcEmpty || v.Code == gcIncomplete; }
+
+int popup(TQMXObjectManager &m, const QString &markup, bool modal)
+{
+    return m.GetProblem()->ShowPopupMessage(markup, 0, modal);
+}
+
+// Part of the step could not be shown.
+std::optional<int> showCutShort(TQMXObjectManager &m, const TQMXVerdict &v)
+{
+    if (!isEmptyOrIncomplete(v) || v.Message != kCutShort)
+        return std::nullopt;
+    return popup(m, wrapText(kCutShort), v.LastTry);
+}
+
+// An empty answer that says what is missing (a drawing with too few
+// objects).
+std::optional<int> showWhatIsMissing(TQMXObjectManager &m, const TQMXVerdict &v)
+{
+    if (v.Code != gcEmpty || v.Message.isEmpty())
+        return std::nullopt;
+    return popup(m, wrapText(v.Message), v.LastTry);
+}
+
+std::optional<int> showFillTheBoxes(TQMXObjectManager &m, const TQMXVerdict &v)
+{
+    if (!isEmptyOrIncomplete(v))
+        return std::nullopt;
+    return popup(m, kNotComplete, v.LastTry);
+}
+
+std::optional<int> showBadFormat(TQMXObjectManager &m, const TQMXVerdict &v)
+{
+    if (v.Code != gcBadFormat)
+        return std::nullopt;
+    return popup(m, kBadFormat, false);
+}
+
+// One graded control, not simplified or wrong with a message of its own:
+// the object's matching wrong message, else the step's, else the form or
+// the grading's message.
+std::optional<int> showFormOrMessage(TQMXObjectManager &m, const TQMXVerdict &v)
+{
+    if ((v.Code != gcNotSimplified && v.Code != gcIncorrectWithMessage) || v.Controls.size() != 1)
+        return std::nullopt;
+    int modalResult = 0;
+    auto *matching = dynamic_cast<IQMXMatchingWrongMessage *>(v.FailingObject.data());
+    if (matching && matching->ShowMatchingWrongMessage(v.Failing, v.LastTry, modalResult))
+        return modalResult;
+    if (m.ShowStepWrongMessage(v.LastTry, modalResult))
+        return modalResult;
+    if (v.Code == gcNotSimplified)
+        return popup(m, wrapText(kFormFirst + (v.Message.isEmpty() ? kFormDefaultEnd : v.Message)), v.LastTry);
+    return popup(m, wrapText(v.Message), v.LastTry);
+}
+
+// The failing object's own wrong message (its default one for a wrong
+// number of objects).
+std::optional<int> showObjectMessage(TQMXObjectManager &, const TQMXVerdict &v)
+{
+    TQMXNamedObject *object = v.FailingObject;
+    int modalResult = 0;
+    if (!object)
+        return std::nullopt;
+    const bool shown = v.Code == gcWrongObjectCount ? object->ShowDefaultWrongMessage(v.Failing, v.LastTry, modalResult)
+                                                    : object->ShowWrongMessage(v.Failing, v.LastTry, modalResult);
+    return shown ? std::optional<int>(modalResult) : std::nullopt;
+}
+
+std::optional<int> showStepMessage(TQMXObjectManager &m, const TQMXVerdict &v)
+{
+    int modalResult = 0;
+    return m.ShowStepWrongMessage(v.LastTry, modalResult) ? std::optional<int>(modalResult) : std::nullopt;
+}
+
+// A wrong number of drawn objects, told by the grading.
+std::optional<int> showCountMessage(TQMXObjectManager &m, const TQMXVerdict &v)
+{
+    if (v.Code != gcWrongObjectCount || v.Message.isEmpty())
+        return std::nullopt;
+    return popup(m, wrapText(v.Message), v.LastTry);
+}
+
+// Nothing more particular: try again (or pick a hint), or, with one try
+// only, the final message.
+std::optional<int> showTryAgain(TQMXObjectManager &m, const TQMXVerdict &v)
+{
+    TQMXProblem *problem = m.GetProblem();
+    if (problem->ProblemType == qmxSocraticEx)
+        return popup(m, v.TryLimit > 1 ? kSocraticTryAgain : kSocraticSelectHint, v.LastTry);
+    if (v.TryLimit > 1)
+        return problem->ShowTryAgain(v.LastTry);
+    return m.ShowFinalMessage();
+}
+
+// How a wrong answer's feedback ends on the last try: the answers are shown
+// and locked (Finish), or a Socratic problem goes on to its hints.
+enum class WrongAnswerEnding { Finish, Socratic };
+
+struct WrongAnswerView {
+    std::optional<int> (*show)(TQMXObjectManager &, const TQMXVerdict &);
+    WrongAnswerEnding ending;
+};
+
+constexpr WrongAnswerView kWrongAnswerViews[] = {
+    {showCutShort, WrongAnswerEnding::Finish},      {showWhatIsMissing, WrongAnswerEnding::Finish},
+    {showFillTheBoxes, WrongAnswerEnding::Finish},  {showBadFormat, WrongAnswerEnding::Finish},
+    {showFormOrMessage, WrongAnswerEnding::Finish}, {showObjectMessage, WrongAnswerEnding::Finish},
+    {showStepMessage, WrongAnswerEnding::Socratic}, {showCountMessage, WrongAnswerEnding::Finish},
+    {showTryAgain, WrongAnswerEnding::Socratic},
+};
+
 } // namespace
 
 bool TQMXObjectManager::IsGradedControl(TQMXControlInfo *info)
@@ -53,9 +172,7 @@ TQMXGradeCode TQMXObjectManager::GetResult()
     for (TQMXControlInfo *info : snapshot(m_controls)) {
         if (!IsGradedControl(info))
             continue;
-        TQMXGradeCode code = info->NamedObject->Grade(info);
-        if (info->NamedObject)
-            info->NamedObject->ShowGrade(info, code);
+        const TQMXGradeCode code = info->NamedObject->Grade(info);
         allCorrect = allCorrect && code == gcCorrect;
         allEmpty = allEmpty && code == gcEmpty;
         anyManual = anyManual || code == gcManualGrade;
@@ -102,133 +219,65 @@ TQMXVerdict TQMXObjectManager::GradeStep()
 
 bool TQMXObjectManager::ShowVerdict(const TQMXVerdict &verdict)
 {
-    TQMXProblem *problem = GetProblem();
-    const bool socratic = problem->ProblemType == qmxSocraticEx;
-    const bool holdStep = problem->Modes.HoldStep;
-    const int tryLimit = verdict.TryLimit;
-    const TQMXGradeCode code = verdict.Code;
-    const int count = int(verdict.Controls.size());
     for (const TQMXVerdict::Graded &graded : verdict.Controls)
         if (graded.Info->NamedObject)
             graded.Info->NamedObject->ShowGrade(graded.Info, graded.Code);
-
-    if (code == gcCorrect) {
-        if (count > 0) {
-            problem->Feedback().CloseFeedback();
-            bool shown = false;
-            for (const TQMXVerdict::Graded &graded : verdict.Controls)
-                if (TQMXControlInfo *info = graded.Info; info->NamedObject && info->NamedObject->ShowRightMessage(info)) {
-                    shown = true;
-                    break;
-                }
-            if (!shown) {
-                TQMXMessage *correct = problem->CurrentStep ? problem->CurrentStep->CorrectMessage() : nullptr;
-                if (correct && correct->NamesSteps())
-                    correct->Show(true);
-                else
-                    problem->Feedback().ShowCorrect();
-            }
-        }
-        if (!holdStep)
-            for (TQMXControlInfo *info : snapshot(m_controls))
-                if (info->NamedObject)
-                    info->NamedObject->LockInput(info);
-        return true;
-    }
-
-    const bool lastTry = verdict.LastTry;
-    // The answers are put away; the student goes on by choosing a hint.
-    auto navigateSocratic = [problem]() { problem->NavigateSocratic(QString(), 0, QString(), false); };
-
+    if (verdict.IsCorrect())
+        return showCorrect(verdict);
+    TQMXProblem *problem = GetProblem();
+    const bool socratic = problem->ProblemType == qmxSocraticEx;
     if (verdict.TriesUsedUp) {
         if (socratic) {
             problem->ShowPopupMessage(kSocraticSelectHint, 0, true);
-            navigateSocratic();
+            problem->NavigateSocratic(QString(), 0, QString(), false);
             return false;
         }
-        int r = ShowFinalMessage();
+        const int r = ShowFinalMessage();
         FinishControls(r);
         return r != mrNeedHelp;
     }
+    for (const WrongAnswerView &view : kWrongAnswerViews) {
+        const std::optional<int> modalResult = view.show(*this, verdict);
+        if (!modalResult)
+            continue;
+        // After the last try the answers are shown and locked, or, in a
+        // Socratic problem that goes on, put away while the student
+        // chooses a hint.
+        if (verdict.LastTry && view.ending == WrongAnswerEnding::Socratic && socratic) {
+            problem->NavigateSocratic(QString(), 0, QString(), false);
+            return false;
+        }
+        if (verdict.LastTry)
+            FinishControls(*modalResult);
+        return verdict.LastTry;
+    }
+    return verdict.LastTry;
+}
 
-    bool result = lastTry;
-    int modalResult = 0;
-    auto finish = [&]() {
-        if (lastTry)
-            FinishControls(modalResult);
-    };
-    TQMXControlInfo *failing = verdict.Failing;
-    TQMXNamedObject *object = verdict.FailingObject;
-
-    switch (code) {
-    case gcEmpty:
-    case gcIncomplete:
-        if (verdict.Message == kCutShort) {
-            modalResult = problem->ShowPopupMessage(wrapText(kCutShort), 0, lastTry);
-            finish();
-            return result;
+bool TQMXObjectManager::showCorrect(const TQMXVerdict &verdict)
+{
+    TQMXProblem *problem = GetProblem();
+    if (!verdict.Controls.isEmpty()) {
+        problem->Feedback().CloseFeedback();
+        bool shown = false;
+        for (const TQMXVerdict::Graded &graded : verdict.Controls)
+            if (TQMXControlInfo *info = graded.Info; info->NamedObject && info->NamedObject->ShowRightMessage(info)) {
+                shown = true;
+                break;
+            }
+        if (!shown) {
+            TQMXMessage *correct = problem->CurrentStep ? problem->CurrentStep->CorrectMessage() : nullptr;
+            if (correct && correct->NamesSteps())
+                correct->Show(true);
+            else
+                problem->Feedback().ShowCorrect();
         }
-        // An empty answer that says what is missing (a drawing with too
-        // few objects) shows that; others ask for the boxes to be filled.
-        if (code == gcEmpty && !verdict.Message.isEmpty()) {
-            modalResult = problem->ShowPopupMessage(wrapText(verdict.Message), 0, lastTry);
-            finish();
-            return result;
-        }
-        modalResult = problem->ShowPopupMessage(kNotComplete, 0, lastTry);
-        finish();
-        return result;
-    case gcBadFormat:
-        modalResult = problem->ShowPopupMessage(kBadFormat, 0, false);
-        finish();
-        return result;
-    default:
-        break;
     }
-
-    if ((code == gcNotSimplified || code == gcIncorrectWithMessage) && count == 1) {
-        auto *matching = dynamic_cast<IQMXMatchingWrongMessage *>(object);
-        if (matching && matching->ShowMatchingWrongMessage(failing, lastTry, modalResult)) {
-        } else if (ShowStepWrongMessage(lastTry, modalResult)) {
-        } else if (code == gcNotSimplified) {
-            const QString end = verdict.Message.isEmpty() ? kFormDefaultEnd : verdict.Message;
-            modalResult = problem->ShowPopupMessage(wrapText(kFormFirst + end), 0, lastTry);
-        } else {
-            modalResult = problem->ShowPopupMessage(wrapText(verdict.Message), 0, lastTry);
-        }
-        finish();
-        return result;
-    }
-
-    // 5, 7, 8, and 4 or 6 with several graded controls.
-    bool shown = object && (code == gcWrongObjectCount ? object->ShowDefaultWrongMessage(failing, lastTry, modalResult)
-                                                       : object->ShowWrongMessage(failing, lastTry, modalResult));
-    if (shown) {
-        finish();
-        return result;
-    }
-    if (!ShowStepWrongMessage(lastTry, modalResult)) {
-        if (code == gcWrongObjectCount && !verdict.Message.isEmpty()) {
-            modalResult = problem->ShowPopupMessage(wrapText(verdict.Message), 0, lastTry);
-            finish();
-            return result;
-        }
-        if (socratic)
-            modalResult = problem->ShowPopupMessage(tryLimit > 1 ? kSocraticTryAgain : kSocraticSelectHint, 0, lastTry);
-        else if (tryLimit > 1)
-            modalResult = problem->ShowTryAgain(lastTry);
-        else
-            modalResult = ShowFinalMessage();
-    }
-    if (socratic) {
-        if (lastTry) {
-            navigateSocratic();
-            result = false;
-        }
-    } else if (lastTry) {
-        FinishControls(modalResult);
-    }
-    return result;
+    if (!problem->Modes.HoldStep)
+        for (TQMXControlInfo *info : snapshot(m_controls))
+            if (info->NamedObject)
+                info->NamedObject->LockInput(info);
+    return true;
 }
 
 bool TQMXObjectManager::ShowStepWrongMessage(bool modal, int &modalResult)

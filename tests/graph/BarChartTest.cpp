@@ -1,7 +1,8 @@
-// The bar chart view: the size it takes, where its bars go in either
-// orientation, how categories are named, and its legend.
+// The bar chart on a graph view: the size it takes, where its bars go in
+// either orientation, how categories are named, and its legend.
 #include "graph/GraphLayout.h"
 #include "graph/KXBarChart.h"
+#include "graph/KXCustomGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,19 @@ void hideLegend(TKXBarChart &chart)
     chart.SetLegend(legend);
 }
 
-QStringList categoryLabels(TKXBarChart &chart)
+// A graph view whose model carries a bar chart.
+struct BarView {
+    TKXCustomGraph view;
+    TKXBarChart &chart = *new TKXBarChart(view.Model());
+};
+
+QStringList categoryLabels(BarView &v)
 {
-    chart.Render();
+    TKXBarChart &chart = v.chart;
+    v.view.Render();
     const int index = chart.GetOrientation() == barVertical ? 0 : 1;
     QStringList texts;
-    for (const graph::AxisTickBox &tick : chart.CurrentLayout().Axes[index].Ticks)
+    for (const graph::AxisTickBox &tick : chart.Model()->CurrentLayout().Axes[index].Ticks)
         if (!tick.Text.isEmpty())
             texts << tick.Text;
     return texts;
@@ -38,65 +46,68 @@ QStringList categoryLabels(TKXBarChart &chart)
 
 TEST(BarChart, ThreeBarsGiveANinetyByEightyPlotAndHorizontalSwapsTheAxes)
 {
-    TKXBarChart chart;
+    BarView v;
+    TKXBarChart &chart = v.chart;
     hideLegend(chart);
     TKXBar *bars[] = {addBar(chart, 2, "A"), addBar(chart, 5, "B"), addBar(chart, 8, "C")};
-    chart.Render();
-    EXPECT_EQ(chart.GetPlotRect().Width(), 90) << "3 bars of 20 and 3 gaps of 10";
-    EXPECT_EQ(chart.GetPlotRect().Height(), 80) << "20 times the aspect 4";
-    EXPECT_EQ(chart.Axis(), chart.AxisY());
+    v.view.Render();
+    EXPECT_EQ(chart.Model()->GetPlotRect().Width(), 90) << "3 bars of 20 and 3 gaps of 10";
+    EXPECT_EQ(chart.Model()->GetPlotRect().Height(), 80) << "20 times the aspect 4";
+    EXPECT_EQ(chart.Axis(), chart.Model()->AxisY());
     const QRect middle = chart.BarRect(*bars[1]);
     EXPECT_EQ(middle.width(), 21) << "20 pixels and the one-pixel frame";
-    EXPECT_EQ(middle.bottom(), chart.AxisY()->ValueToPixel(0));
-    EXPECT_EQ(middle.top(), chart.AxisY()->ValueToPixel(5));
+    EXPECT_EQ(middle.bottom(), chart.Model()->AxisY()->ValueToPixel(0));
+    EXPECT_EQ(middle.top(), chart.Model()->AxisY()->ValueToPixel(5));
 
     TKXGraphAxis *valueAxis = chart.Axis();
     chart.SetOrientation(barHorizontal);
-    chart.Render();
-    EXPECT_EQ(chart.Axis(), chart.AxisX());
+    v.view.Render();
+    EXPECT_EQ(chart.Axis(), chart.Model()->AxisX());
     EXPECT_EQ(chart.Axis(), valueAxis) << "the value axis keeps its object and settings";
-    EXPECT_EQ(chart.GetPlotRect().Width(), 80);
-    EXPECT_EQ(chart.GetPlotRect().Height(), 90);
+    EXPECT_EQ(chart.Model()->GetPlotRect().Width(), 80);
+    EXPECT_EQ(chart.Model()->GetPlotRect().Height(), 90);
     const QRect lying = chart.BarRect(*bars[2]);
-    EXPECT_EQ(lying.left(), chart.AxisX()->ValueToPixel(0));
-    EXPECT_EQ(lying.right(), chart.AxisX()->ValueToPixel(8));
+    EXPECT_EQ(lying.left(), chart.Model()->AxisX()->ValueToPixel(0));
+    EXPECT_EQ(lying.right(), chart.Model()->AxisX()->ValueToPixel(8));
     EXPECT_EQ(lying.height(), 21);
-    EXPECT_EQ(categoryLabels(chart), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(categoryLabels(v), QStringList({"A", "B", "C"}));
 }
 
 TEST(BarChart, CategoriesAreNamedByTextsLettersOrTheLegend)
 {
-    TKXBarChart chart;
+    BarView v;
+    TKXBarChart &chart = v.chart;
     addBar(chart, 1, "Rent");
     TKXBar *hidden = addBar(chart, 2, "Hidden");
     hidden->SetVisible(false);
     TKXBar *food = addBar(chart, 3, "Food");
     food->SetHideFromLegend(true);
     addBar(chart, 4, "Fun");
-    EXPECT_EQ(categoryLabels(chart), QStringList()) << "the legend names the bars";
+    EXPECT_EQ(categoryLabels(v), QStringList()) << "the legend names the bars";
     EXPECT_EQ(chart.LegendBars().size(), 2);
     chart.SetUseLetters(true);
-    EXPECT_EQ(categoryLabels(chart), QStringList({"A", "B", "C"})) << "a hidden bar takes no letter";
+    EXPECT_EQ(categoryLabels(v), QStringList({"A", "B", "C"})) << "a hidden bar takes no letter";
     hideLegend(chart);
     chart.SetUseLetters(false);
-    EXPECT_EQ(categoryLabels(chart), QStringList({"Rent", "Food", "Fun"}));
+    EXPECT_EQ(categoryLabels(v), QStringList({"Rent", "Food", "Fun"}));
     EXPECT_EQ(TKXBarChart::Letter(27), "AA");
 }
 
 TEST(BarChart, BarsStartAtTheBaseAndNegativeValuesHangDown)
 {
-    TKXBarChart chart;
+    BarView v;
+    TKXBarChart &chart = v.chart;
     hideLegend(chart);
     chart.Axis()->SetRange(-10, 10);
     TKXBar *down = addBar(chart, -4);
     TKXBar *up = addBar(chart, 4);
     chart.SetZeroBar(true);
-    chart.Render();
-    TKXGraphAxis *y = chart.AxisY();
+    v.view.Render();
+    TKXGraphAxis *y = chart.Model()->AxisY();
     EXPECT_EQ(chart.BarRect(*down).top(), y->ValueToPixel(0));
     EXPECT_EQ(chart.BarRect(*down).bottom(), y->ValueToPixel(-4));
     chart.SetZeroBar(false);
-    chart.Render();
+    v.view.Render();
     EXPECT_EQ(chart.BarRect(*up).bottom(), y->ValueToPixel(-10)) << "from the axis minimum";
     chart.SetBarSize(-5);
     EXPECT_EQ(chart.GetBarSize(), 0);
@@ -104,15 +115,16 @@ TEST(BarChart, BarsStartAtTheBaseAndNegativeValuesHangDown)
 
 TEST(BarChart, LegendLiesBelowThePlotAndDrawsEachBar)
 {
-    TKXBarChart chart;
+    BarView v;
+    TKXBarChart &chart = v.chart;
     addBar(chart, 3, "Rent", Colors::clRed);
     addBar(chart, 6, "Food", Colors::clLime);
-    const QImage picture = chart.Picture();
+    const QImage picture = v.view.Picture();
     const QRect box = chart.LegendBox();
     ASSERT_FALSE(box.isEmpty());
-    EXPECT_GT(box.top(), chart.GetPlotRect().Bottom);
-    EXPECT_EQ(box.bottom(), chart.height() - 1);
-    EXPECT_GE(chart.width(), chart.LegendSize().width());
+    EXPECT_GT(box.top(), chart.Model()->GetPlotRect().Bottom);
+    EXPECT_EQ(box.bottom(), v.view.height() - 1);
+    EXPECT_GE(v.view.width(), chart.LegendSize().width());
     int red = 0;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)

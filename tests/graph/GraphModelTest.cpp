@@ -4,6 +4,7 @@
 // whatever the order of painting.
 #include "graph/GraphModel.h"
 #include "graph/GraphRenderer.h"
+#include "graph/KXChart.h"
 #include "graph/KXGraphBlob.h"
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphRegion.h"
@@ -202,32 +203,45 @@ TEST(GraphModel, TitlesGoOutsideTheAxisLabels)
     }
 }
 
-// A chart view shapes the plot in the layout pass and draws its chart in
-// the render, through the model it hosts.
-class LegendView : public TKXXYGraph
+// A chart is a part of the model: it shapes the plot in the layout pass and
+// draws in the render, on a view's model and on a bare one alike.
+class LegendChart : public TKXChart
 {
 public:
+    using TKXChart::TKXChart;
     int Charts = 0;
     void AdjustPlotRect(const graph::TextMeasure &, TKXRect &r) override { r.Right -= 80; }
     void DrawChart(Bitmap32 &) override { ++Charts; }
+    QSize PreferredSize() override { return {}; }
+    void ClearItems() override {}
 };
 
-TEST(GraphModel, AViewsChartHooksRunInLayoutAndRender)
+TEST(GraphModel, TheChartTakesPartInLayoutAndRender)
 {
-    LegendView view;
+    TKXXYGraph view;
     view.SetAutoAdjustMargins(false);
     view.SetIsotropic(false);
     view.resize(300, 200);
+    auto *chart = new LegendChart(view.Model());
+    EXPECT_EQ(view.Model()->Chart(), chart);
     view.Model()->Layout(QSize(300, 200));
     EXPECT_EQ(view.GetPlotRect().Right, 300 - 80);
-    EXPECT_EQ(view.Charts, 0);
+    EXPECT_EQ(chart->Charts, 0);
     view.Render();
-    EXPECT_EQ(view.Charts, 1);
+    EXPECT_EQ(chart->Charts, 1);
     EXPECT_EQ(view.GetTitleY(), view.CurrentLayout().TitleY);
-    // A model of its own has no host to ask.
+
     graph::GraphModel alone;
     alone.SetAutoAdjustMargins(false);
     alone.SetIsotropic(false);
+    EXPECT_EQ(alone.Layout(QSize(300, 200)).PlotRect.Right, 300 - 20);
+    auto *bare = new LegendChart(&alone);
+    EXPECT_EQ(alone.Layout(QSize(300, 200)).PlotRect.Right, 300 - 80);
+    graph::RenderImage(alone, QSize(300, 200));
+    EXPECT_EQ(bare->Charts, 1);
+    // A chart that goes leaves the model without one.
+    delete bare;
+    EXPECT_EQ(alone.Chart(), nullptr);
     EXPECT_EQ(alone.Layout(QSize(300, 200)).PlotRect.Right, 300 - 20);
 }
 

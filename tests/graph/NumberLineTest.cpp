@@ -2,6 +2,7 @@
 // marks, arrows and labels go, that the widget, a bare model and a bitmap
 // draw the same picture, and the default look of the line.
 #include "graph/GraphRenderer.h"
+#include "graph/KXCustomGraph.h"
 #include "graph/KXNumberLine.h"
 #include "graph/KXNumberLinePlot.h"
 #include "graph/GraphPixels.h"
@@ -20,7 +21,7 @@ struct LineModel {
     LineModel()
     {
         graph::SetupNumberLine(model);
-        model.Layout(QSize(TKXNumberLine::kDefaultWidth, TKXNumberLine::kDefaultHeight));
+        model.Layout(QSize(graph::kNumberLineWidth, graph::kNumberLineHeight));
     }
     TKXNumberLinePlot *Plot(double lo, double hi, TKXNumberLinePtStyle loStyle, TKXNumberLinePtStyle hiStyle)
     {
@@ -88,7 +89,7 @@ TEST(NumberLinePlot, DrawsBarMarksAndArrowsOnTheLine)
     LineModel m;
     TKXNumberLinePlot *p = m.Plot(-20, 5, nlptOpen, nlptClose);
     p->SetColor(Colors::clBlue);
-    Bitmap32 bmp(TKXNumberLine::kDefaultWidth, TKXNumberLine::kDefaultHeight, clWhite32);
+    Bitmap32 bmp(graph::kNumberLineWidth, graph::kNumberLineHeight, clWhite32);
     graph::Render(m.model, bmp);
     const int row = p->Measure().Row;
     const TColor32 blue = Color32(0, 0, 255);
@@ -105,7 +106,7 @@ TEST(NumberLinePlot, DrawsBarMarksAndArrowsOnTheLine)
 
     // Without the line: neither bar nor arrow, the dropped mark stays dropped.
     p->SetShowLine(false);
-    Bitmap32 bare(TKXNumberLine::kDefaultWidth, TKXNumberLine::kDefaultHeight, clWhite32);
+    Bitmap32 bare(graph::kNumberLineWidth, graph::kNumberLineHeight, clWhite32);
     graph::Render(m.model, bare);
     EXPECT_NE(bare.pixel(m.Px(0), row - 2), blue);
     EXPECT_NE(bare.pixel(m.Px(-10) - 5, row - 2), blue);
@@ -114,7 +115,7 @@ TEST(NumberLinePlot, DrawsBarMarksAndArrowsOnTheLine)
 
 TEST(NumberLine, WidgetAndBareModelDrawTheSamePicture)
 {
-    const QSize size(TKXNumberLine::kDefaultWidth, TKXNumberLine::kDefaultHeight);
+    const QSize size(graph::kNumberLineWidth, graph::kNumberLineHeight);
     graph::GraphModel model;
     graph::SetupNumberLine(model);
     auto *bare = new TKXNumberLinePlot(&model);
@@ -126,26 +127,27 @@ TEST(NumberLine, WidgetAndBareModelDrawTheSamePicture)
     const QImage alone = graph::RenderImage(model, size);
     EXPECT_TRUE(QApplication::allWidgets().isEmpty());
 
-    TKXNumberLine line;
-    EXPECT_EQ(line.size(), size);
-    bare->SetOwner(&line);
-    EXPECT_EQ(line.GetPlotCount(), 1);
-    EXPECT_EQ(line.Picture().convertToFormat(QImage::Format_ARGB32), alone.convertToFormat(QImage::Format_ARGB32));
+    std::unique_ptr<TKXCustomGraph> line(graph::NewNumberLineView());
+    EXPECT_EQ(line->size(), size);
+    bare->SetOwner(line.get());
+    EXPECT_EQ(line->GetPlotCount(), 1);
+    EXPECT_EQ(line->Picture().convertToFormat(QImage::Format_ARGB32), alone.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(NumberLine, DefaultsMakeALowWideLineWithArrows)
 {
-    TKXNumberLine line;
-    TKXGraphAxis *x = line.Axis();
+    std::unique_ptr<TKXCustomGraph> line(graph::NewNumberLineView());
+    const graph::GraphModel &m = *line->Model();
+    TKXGraphAxis *x = m.AxisX();
     EXPECT_EQ(x->GetMinimum(), -10);
     EXPECT_EQ(x->GetMaximum(), 10);
     EXPECT_TRUE(x->GetShowMinArrow() && x->GetShowMaxArrow());
     EXPECT_EQ(x->GetTickStyle(), tkFull);
-    EXPECT_FALSE(line.AxisY()->GetVisible());
-    EXPECT_FALSE(line.GetIsotropic());
-    EXPECT_FALSE(line.GetClipFunctions());
-    EXPECT_EQ(line.GetMargins(), (TKXRect{20, 5, 20, 5}));
-    line.Render();
+    EXPECT_FALSE(m.AxisY()->GetVisible());
+    EXPECT_FALSE(m.GetIsotropic());
+    EXPECT_FALSE(m.GetClipFunctions());
+    EXPECT_EQ(m.GetMargins(), (TKXRect{20, 5, 20, 5}));
+    line->Render();
     // The line runs through the middle of the plot.
-    EXPECT_EQ(line.AxisY()->ValueToPixel(0), 20);
+    EXPECT_EQ(m.AxisY()->ValueToPixel(0), 20);
 }

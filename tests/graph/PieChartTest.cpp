@@ -1,7 +1,8 @@
-// The pie chart view: the angles of its slices, the blank disc of an empty
+// The pie chart on a graph view: the angles of its slices, the blank disc of an empty
 // pie, the legend's texts and place, and the size it asks for.
 #include "graph/GraphPixels.h"
 #include "graph/GraphRenderer.h"
+#include "graph/KXCustomGraph.h"
 #include "graph/KXPieChart.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,18 @@ TKXPiePiece *addPiece(TKXPieChart &chart, double value, const QString &text = {}
     return p;
 }
 
+// A graph view whose model carries a pie chart.
+struct PieView {
+    TKXCustomGraph view;
+    TKXPieChart &chart = *new TKXPieChart(view.Model());
+};
+
 } // namespace
 
 TEST(PieChart, SlicesTurnCounterClockwiseFromTheRightInListOrder)
 {
-    TKXPieChart chart;
+    PieView v;
+    TKXPieChart &chart = v.chart;
     TKXPiePiece *hidden = addPiece(chart, 5);
     hidden->SetVisible(false);
     TKXPiePiece *a = addPiece(chart, 1), *b = addPiece(chart, 1), *c = addPiece(chart, 2);
@@ -47,10 +55,10 @@ TEST(PieChart, SlicesTurnCounterClockwiseFromTheRightInListOrder)
     chart.SetLegend(legend);
     a->SetColor(Colors::clBlue);
     c->SetColor(Colors::clLime);
-    chart.resize(120, 120);
-    const QImage picture = chart.Picture();
-    const int cx = chart.AxisX()->ValueToPixel(0), cy = chart.AxisY()->ValueToPixel(0);
-    const int r = chart.AxisX()->ValueToPixel(1) - cx;
+    v.view.resize(120, 120);
+    const QImage picture = v.view.Picture();
+    const int cx = chart.Model()->AxisX()->ValueToPixel(0), cy = chart.Model()->AxisY()->ValueToPixel(0);
+    const int r = chart.Model()->AxisX()->ValueToPixel(1) - cx;
     ASSERT_GT(r, 20);
     EXPECT_EQ(QColor(picture.pixel(cx + r / 2, cy - r / 2)), QColor(Qt::blue));
     EXPECT_EQ(QColor(picture.pixel(cx, cy + r / 2)), QColor(Qt::green));
@@ -59,17 +67,18 @@ TEST(PieChart, SlicesTurnCounterClockwiseFromTheRightInListOrder)
 
 TEST(PieChart, ZeroTotalDrawsOneWhiteDiscWithABlackOutline)
 {
-    TKXPieChart chart;
+    PieView v;
+    TKXPieChart &chart = v.chart;
     addPiece(chart, 0);
     addPiece(chart, 0);
     const auto slices = chart.Slices();
     ASSERT_EQ(slices.size(), 1u);
     EXPECT_EQ(slices[0].Piece, nullptr);
-    chart.SetColor(Colors::clSilver);
-    chart.resize(200, 120);
-    const QImage picture = chart.Picture();
-    const int cx = chart.AxisX()->ValueToPixel(0), cy = chart.AxisY()->ValueToPixel(0);
-    const int r = chart.AxisX()->ValueToPixel(1) - cx;
+    chart.Model()->SetColor(Colors::clSilver);
+    v.view.resize(200, 120);
+    const QImage picture = v.view.Picture();
+    const int cx = chart.Model()->AxisX()->ValueToPixel(0), cy = chart.Model()->AxisY()->ValueToPixel(0);
+    const int r = chart.Model()->AxisX()->ValueToPixel(1) - cx;
     EXPECT_EQ(QColor(picture.pixel(cx, cy)), QColor(Qt::white));
     EXPECT_EQ(QColor(picture.pixel(cx + r / 2, cy + r / 3)), QColor(Qt::white));
     EXPECT_LT(QColor(picture.pixel(cx + r, cy)).lightness(), 128) << "the outline";
@@ -107,35 +116,37 @@ TEST(PieChart, LegendTextsInEachFormat)
 
 TEST(PieChart, LegendTakesRoomBesideThePieAndPushesTheTitle)
 {
-    TKXPieChart chart;
+    PieView v;
+    TKXPieChart &chart = v.chart;
     addPiece(chart, 1, QStringLiteral("Rent"));
     addPiece(chart, 3, QStringLiteral("Food"));
-    chart.SetTitle(QStringLiteral("Budget"));
-    chart.resize(300, 300);
+    chart.Model()->SetTitle(QStringLiteral("Budget"));
+    v.view.resize(300, 300);
     for (TKXPieLegendAlign align : {lpLeft, lpRight, lpTop, lpBottom}) {
         TKXPieLegend legend = chart.Legend();
         legend.LegendAlign = align;
         chart.SetLegend(legend);
-        chart.Render();
+        v.view.Render();
         const QRect box = chart.LegendBox();
-        const QRect plot = chart.GetPlotRect().ToQRect();
+        const QRect plot = chart.Model()->GetPlotRect().ToQRect();
         ASSERT_FALSE(box.isEmpty()) << align;
         EXPECT_FALSE(box.intersects(plot)) << "align " << align;
         EXPECT_TRUE(QRect(0, 0, 300, 300).contains(box)) << "align " << align;
         if (align == lpTop)
-            EXPECT_LE(chart.CurrentLayout().TitleBox.bottom(), box.top()) << "the title goes above the legend";
+            EXPECT_LE(chart.Model()->CurrentLayout().TitleBox.bottom(), box.top()) << "the title goes above the legend";
     }
 }
 
 TEST(PieChart, AutoSizeGivesThePieItsSize)
 {
-    TKXPieChart chart;
+    PieView v;
+    TKXPieChart &chart = v.chart;
     addPiece(chart, 1, QStringLiteral("Rent"));
     addPiece(chart, 3, QStringLiteral("Food and other things"));
     chart.SetPieSize(120);
     chart.SetAutoSize(true);
-    chart.Render();
-    EXPECT_EQ(chart.GetPlotRect().Width(), 120);
-    EXPECT_EQ(chart.GetPlotRect().Height(), 120);
-    EXPECT_GE(chart.width(), 120 + chart.LegendSize().width()) << "the legend fits beside the pie";
+    v.view.Render();
+    EXPECT_EQ(chart.Model()->GetPlotRect().Width(), 120);
+    EXPECT_EQ(chart.Model()->GetPlotRect().Height(), 120);
+    EXPECT_GE(v.view.width(), 120 + chart.LegendSize().width()) << "the legend fits beside the pie";
 }

@@ -1,6 +1,7 @@
 // The "piechart" and "BarChart" objects: their elements read and written
 // back, and the views they fill from the problem's values.
 #include "graph/KXBarChart.h"
+#include "graph/KXCustomGraph.h"
 #include "graph/KXPieChart.h"
 #include "graphing/charts/QMXBarChart.h"
 #include "graphing/charts/QMXPieChart.h"
@@ -25,15 +26,18 @@ template <class Object, class View> struct ChartSetup {
         if (chart)
             chart->LoadFromBytes(xml);
     }
+    // The chart of the view the object made and filled (the chart is a
+    // part of the view's model).
     View *Place()
     {
         view.reset(chart->CreateControl(nullptr, {}, {}));
         int shift = 0;
         chart->PrepareControl(nullptr, view.get(), shift);
-        auto *v = qobject_cast<View *>(view.get());
-        if (v)
-            v->Render();
-        return v;
+        auto *graph = qobject_cast<TKXCustomGraph *>(view.get());
+        if (!graph)
+            return nullptr;
+        graph->Render();
+        return View::Of(graph->Model());
     }
     QString Written() const { return QString::fromUtf8(chart->SaveToBytes()); }
 };
@@ -62,15 +66,15 @@ TEST(PieChartContent, FillsTheViewFromTheSlices)
     TKXPieChart *view = s.Place();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->GetPieSize(), 120);
-    EXPECT_EQ(view->GetTitle(), "Monthly budget");
-    EXPECT_FALSE(view->isEnabled());
+    EXPECT_EQ(view->Model()->GetTitle(), "Monthly budget");
+    EXPECT_FALSE(s.view->isEnabled());
     ASSERT_EQ(view->GetPieceCount(), 3);
     EXPECT_EQ(view->GetPiece(0)->GetColor(), Colors::clBlue);
     EXPECT_EQ(view->GetPiece(1)->GetColor(), Colors::clRed) << "a slice without colour is red";
     EXPECT_EQ(view->Legend().LabelFormat, lfFraction) << "the word \"decimal\" shows fractions";
     EXPECT_EQ(legendTexts(*view), QStringList({"Rent 1/4", "Food 3/4", "Broken 0/400"}))
         << "a slice that fails is worth 0";
-    EXPECT_EQ(view->GetPlotRect().Width(), 120) << "the view took its size";
+    EXPECT_EQ(view->Model()->GetPlotRect().Width(), 120) << "the view took its size";
 
     const QString written = s.Written();
     for (const char *part : {R"(size="medium")", R"(labelformat="decimal")", R"(desc="Food" color="clRed" value="300")"})
@@ -131,7 +135,7 @@ TEST(BarChartContent, FillsTheViewAndLeavesOutABarThatFails)
     EXPECT_DOUBLE_EQ(view->GetBarGap(), 0.5);
     EXPECT_EQ(view->Axis()->GetMaximum(), 2000);
     EXPECT_EQ(view->Axis()->GetTitle(), "Dollars");
-    EXPECT_EQ(view->GetPlotRect().Width(), 2 * 30 + 30) << "two bars of 30 with 15-pixel gaps";
+    EXPECT_EQ(view->Model()->GetPlotRect().Width(), 2 * 30 + 30) << "two bars of 30 with 15-pixel gaps";
     EXPECT_TRUE(s.problem.Log().join("\n").contains("Error creating bar <Broken> for graph C1."))
         << s.problem.Log().join("\n").toStdString();
 
@@ -162,7 +166,7 @@ TEST(BarChartContent, DefaultsOrientationAndAxisErrors)
     TKXBarChart *h = lying.Place();
     ASSERT_TRUE(h);
     EXPECT_EQ(h->GetOrientation(), barHorizontal);
-    EXPECT_EQ(h->Axis(), h->AxisX());
+    EXPECT_EQ(h->Axis(), h->Model()->AxisX());
     EXPECT_TRUE(lying.Written().contains(R"(orientation="horizontal")"));
     EXPECT_TRUE(lying.problem.Log().join("\n").contains("Error in object C1 setting axis max"));
 }

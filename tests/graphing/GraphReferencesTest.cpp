@@ -143,6 +143,8 @@ protected:
         std::unique_ptr<TQMXXYGraphEditObject> point = CreateEditObjectOfType(QStringLiteral("point"), grapher);
         point->AddPoint()->SetValue({x, y});
         grapher->PutObjects(control->Manager(), {point.get()});
+        // As the wired control does when the student draws.
+        grapher->DrawingChanged(control->Manager());
         TQMXControlInfo info;
         const TQMXGradeCode code = grapher->Grade(&info);
         grapher->ShowGrade(&info, code);

@@ -11,7 +11,7 @@ using namespace graphingtest;
 
 namespace {
 
-QStringList tickLabels(TKXNumberLine *view)
+QStringList tickLabels(TKXCustomGraph *view)
 {
     QStringList texts;
     for (const graph::AxisTickBox &tick : view->CurrentLayout().Axes[0].Ticks)
@@ -22,7 +22,7 @@ QStringList tickLabels(TKXNumberLine *view)
     return texts;
 }
 
-TKXNumberLinePlot *plotOf(TKXNumberLine *view, int i) { return dynamic_cast<TKXNumberLinePlot *>(view->GetPlot(i)); }
+TKXNumberLinePlot *plotOf(TKXCustomGraph *view, int i) { return dynamic_cast<TKXNumberLinePlot *>(view->GetPlot(i)); }
 
 } // namespace
 
@@ -30,7 +30,7 @@ TEST(NumberLineContent, WithoutAxisElementDrawsMinusTenToTenLabelledAtEndsAndZer
 {
     NumberLineSetup s("<NumberLine/>");
     s.PlaceLine();
-    TKXGraphAxis *axis = s.View()->Axis();
+    TKXGraphAxis *axis = s.View()->AxisX();
     EXPECT_EQ(axis->GetMinimum(), -10);
     EXPECT_EQ(axis->GetMaximum(), 10);
     EXPECT_EQ(axis->GetTickSpacing(), 1);
@@ -45,8 +45,8 @@ TEST(NumberLineContent, AxisElementWithoutLabelSpacingLabelsOnlyTheEnds)
 {
     NumberLineSetup s(R"(<NumberLine><axis min="2*2" max="20" tickspacing="2"/></NumberLine>)");
     s.PlaceLine();
-    EXPECT_EQ(s.View()->Axis()->GetMinimum(), 4);
-    EXPECT_EQ(s.View()->Axis()->GetLabelSpacing(), -1);
+    EXPECT_EQ(s.View()->AxisX()->GetMinimum(), 4);
+    EXPECT_EQ(s.View()->AxisX()->GetLabelSpacing(), -1);
     EXPECT_EQ(tickLabels(s.View()), QStringList({"4", "20"}));
     const QString written = QString::fromUtf8(s.line->SaveToBytes());
     EXPECT_FALSE(written.contains("labelspacing")) << written.toStdString();
@@ -61,7 +61,7 @@ TEST(NumberLineContent, PlotsBecomeIntervalsOfTheView)
         <plot min="1" max="2" hide="1" intervalnotation="1"/>
         <label x="8" y="0.5">Here</label></NumberLine>)");
     s.PlaceLine();
-    TKXNumberLine *view = s.View();
+    TKXCustomGraph *view = s.View();
     ASSERT_EQ(view->GetPlotCount(), 2); // the hidden one is left out
     TKXNumberLinePlot *a = plotOf(view, 0), *b = plotOf(view, 1);
     ASSERT_TRUE(a && b);
@@ -88,7 +88,7 @@ TEST(NumberLineContent, IntervalNotationMakesTheViewTaller)
     s.PlaceLine();
     EXPECT_EQ(s.View()->height(), 44);
     EXPECT_TRUE(plotOf(s.View(), 0)->GetIntervalNotation());
-    EXPECT_EQ(s.View()->Axis()->GetTickLabelMargin(), 4);
+    EXPECT_EQ(s.View()->AxisX()->GetTickLabelMargin(), 4);
 }
 
 TEST(NumberLineContent, RefillKeepsAnswerPartsAndLogsBadSettings)
@@ -102,7 +102,7 @@ TEST(NumberLineContent, RefillKeepsAnswerPartsAndLogsBadSettings)
     EXPECT_EQ(s.View()->GetLabelCount(), 1);
     EXPECT_EQ(s.View()->GetLabel(0), answer);
     EXPECT_EQ(s.View()->GetPlotCount(), 1);
-    EXPECT_EQ(s.View()->Axis()->GetMinimum(), 0);
+    EXPECT_EQ(s.View()->AxisX()->GetMinimum(), 0);
     EXPECT_TRUE(s.problem.Log().join("\n").contains("Error in object NL1 setting min"))
         << s.problem.Log().join("\n").toStdString();
 }

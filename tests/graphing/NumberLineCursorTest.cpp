@@ -163,7 +163,7 @@ TEST(NumberLineCursorMarker, DragPastTheLeftEndStoresMinusInfinity)
     NumberLineSetup s(kLine, cursorXml(R"(start="3")"));
     s.Place();
     TQMXXYPointCursor *m = s.Marker();
-    TKXNumberLine *view = s.View();
+    TKXCustomGraph *view = s.View();
     const int row = view->AxisY()->ValueToPixel(0);
     view->MouseDown(Qt::LeftButton, Qt::NoModifier, m->ViewX(), row);
     view->MouseMove(Qt::LeftButton, Qt::NoModifier, 2, row);
@@ -172,7 +172,7 @@ TEST(NumberLineCursorMarker, DragPastTheLeftEndStoresMinusInfinity)
     EXPECT_EQ(s.cursor->Response, -kInf);
     EXPECT_EQ(s.Box()->GetText(), "-&inf;");
     // It rests ten pixels left of the axis.
-    EXPECT_EQ(m->ViewX(), view->Axis()->GetPixelMin() - 10);
+    EXPECT_EQ(m->ViewX(), view->AxisX()->GetPixelMin() - 10);
     s.cursor->Grade(&s.info);
     EXPECT_EQ(s.cursor->Response, -kInf);
     EXPECT_EQ(saved(*s.cursor), "-INF");
@@ -197,7 +197,7 @@ TEST(NumberLineCursorMarker, RestoredInfinityComesBackAndIsGradedSo)
     ASSERT_TRUE(label);
     EXPECT_EQ(label->GetTag(), -1);
     s.View()->Render();
-    EXPECT_NEAR(s.View()->Axis()->ValueToPixel(label->GetLocationX()), s.View()->Axis()->GetPixelMin() - 10, 1);
+    EXPECT_NEAR(s.View()->AxisX()->ValueToPixel(label->GetLocationX()), s.View()->AxisX()->GetPixelMin() - 10, 1);
 }
 
 TEST(NumberLineCursorMarker, EnlargedViewCopiesThePointBackOnlyOnOk)

@@ -3,6 +3,7 @@
 // on it when the test gives one.
 #pragma once
 
+#include "graph/KXCustomGraph.h"
 #include "graph/KXNumberLine.h"
 #include "graphing/numberline/QMXNumberLine.h"
 #include "graphing/points/QMXNumberLineCursor.h"
@@ -38,7 +39,7 @@ struct NumberLineSetup {
         }
     }
 
-    TKXNumberLine *View() const { return qobject_cast<TKXNumberLine *>(view.get()); }
+    TKXCustomGraph *View() const { return qobject_cast<TKXCustomGraph *>(view.get()); }
 
     // The view made, filled and laid out at its width in the text.
     void PlaceLine()

@@ -1,7 +1,9 @@
 // Every answer kind of one problem answered through its own control, then
 // graded twice: with the controls on screen, and after the display and all
 // its controls are gone, from what the controls pushed to their objects.
-// Both give the same verdict and the same review data.
+// Both give the same verdict and the same review data. The drawing answer
+// is drawn with the mouse on its graph, so a grader that read the drawing
+// off the graph control would find nothing once the display is gone.
 #include "common/TestSupport.h"
 
 #include "answers/QMXAccountingGrid.h"
@@ -12,6 +14,7 @@
 #include "answers/QMXMCAnswerPanel.h"
 #include "answers/QMXMCControl.h"
 #include "answers/QMXMultChoice.h"
+#include "graph/KXCustomGraph.h"
 #include "graphing/xy/QMXXYGraphControl.h"
 #include "platform/random/Random.h"
 #include "platform/ui/UiService.h"
@@ -110,6 +113,19 @@ struct Played {
         QTest::keyClick(graph, Qt::Key_Right);
         QTest::keyClick(graph, Qt::Key_Right);
         QTest::keyClick(graph, Qt::Key_Up);
+        // The drawing: the line tool is ready; two clicks draw a line from
+        // (2, 2) to (8, 6), which rises, so it is right.
+        auto *field = control<TQMXXYGraphControl>("field");
+        field->Render();
+        for (const QPointF &at : {QPointF(2, 2), QPointF(8, 6)}) {
+            const QPoint pixel(field->AxisX()->ValueToPixel(at.x()), field->AxisY()->ValueToPixel(at.y()));
+            QTest::mouseMove(field, pixel);
+            QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, pixel);
+        }
+        // The number line: from 0 four steps right to 4, which is right.
+        auto *line = control<TKXCustomGraph>("NL1");
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(line, Qt::Key_Right);
         QApplication::processEvents();
     }
 };
@@ -124,10 +140,11 @@ TEST(AnswerProtocol, GradingWithoutControlsGivesTheSameVerdictAndReviewData)
     Played alive;
     alive.answerEverything();
     const Outcome shown = outcomeOf(*alive.problem);
-    EXPECT_EQ(shown.codes, QStringList({"S1=0", "M1=5", "B1=0", "AT1=5", "XC1=0"}));
+    EXPECT_EQ(shown.codes, QStringList({"S1=0", "M1=5", "B1=0", "AT1=5", "XC1=0", "G1=0", "NC1=0"}));
     EXPECT_EQ(shown.code, int(gcIncorrect));
     EXPECT_EQ(shown.failing, "M1");
     EXPECT_TRUE(shown.review.contains(QLatin1String("value=\"5\""))) << shown.review.toStdString();
+    EXPECT_TRUE(shown.review.contains(QLatin1String("<point x=\"8\" y=\"6\"/>"))) << shown.review.toStdString();
 
     Played gone;
     gone.answerEverything();

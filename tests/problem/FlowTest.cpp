@@ -63,6 +63,9 @@ TEST(GradingTest, CombinationTable)
         for (size_t i = 0; i < c.codes.size(); ++i)
             s.answers[int(i)]->Code = c.codes[i];
         EXPECT_EQ(s.problem.ObjectManager()->GetResult(), c.expected) << c.codes.size();
+        // Asking for the result grades only: the display stays as it was.
+        for (const ScriptedAnswer *a : s.answers)
+            EXPECT_EQ(a->ShownGrades, 0) << c.codes.size();
     }
 }
 

@@ -22,8 +22,11 @@ public:
     QString Message;
     QString Response = QStringLiteral("7");
     QString Answer = QStringLiteral("5");
+    // How often the display step showed this answer's grade.
+    int ShownGrades = 0;
 
     TQMXValue GetResponse() override { return Response; }
+    void ShowGrade(TQMXControlInfo *, TQMXGradeCode) override { ++ShownGrades; }
     TQMXValue GetOutput() override { return Answer; }
     TQMXGradeCode Grade(TQMXControlInfo *info) override
     {

@@ -64,18 +64,6 @@ const std::map<QString, std::set<QString>> &allowedInGraphing()
     return table;
 }
 
-// Includes that still run upward, each with its reason: the XY graph's
-// labels and shapes resolve references to drawn objects ("@G1:S2") through
-// a hidden drawing grapher.
-const std::set<std::pair<QString, QString>> &knownUpwardIncludes()
-{
-    static const std::set<std::pair<QString, QString>> known = {
-        {"xy/QMXXYLabel.cpp", "grapher"},
-        {"xy/QMXXYShape.cpp", "grapher"},
-    };
-    return known;
-}
-
 struct Violation {
     QString file;
     int line;
@@ -190,7 +178,7 @@ TEST(IncludeGraph, GraphingSubFoldersIncludeOnlyThoseBelowThem)
                               << ": includes a header at the top of graphing: " << line.trimmed().toStdString();
                 continue;
             }
-            if (target == folder || knownUpwardIncludes().count({rel, target}))
+            if (target == folder)
                 continue;
             if (rules == allowedInGraphing().end() || !rules->second.count(target))
                 ADD_FAILURE() << "graphing/" << rel.toStdString() << ":" << lineNo << ": "

@@ -1,6 +1,7 @@
 #include "graphing/charts/QMXBarChart.h"
 
 #include "expr/QMXExpression.h"
+#include "graph/KXCustomGraph.h"
 #include "graphing/charts/ChartContent.h"
 #include "graphing/xy/QMXXYLabel.h"
 #include "problem/AttrParsers.h"
@@ -181,37 +182,40 @@ void TQMXBarChart::Clear()
 
 QWidget *TQMXBarChart::CreateControl(QWidget *view, const QStringList &, const QString &)
 {
-    auto *chart = new TKXBarChart();
-    SetupChartView(chart, Name(), Problem(), view);
-    chart->resize(1, 1); // it sizes itself when filled
-    return chart;
+    auto *control = new TKXCustomGraph();
+    new TKXBarChart(control->Model());
+    SetupChartView(control, Name(), Problem(), view);
+    control->resize(1, 1); // it sizes itself when filled
+    return control;
 }
 
 void TQMXBarChart::PrepareControl(QWidget *, QWidget *control, int &)
 {
-    if (auto *chart = qobject_cast<TKXBarChart *>(control))
-        SetupChart(chart);
+    if (auto *graph = qobject_cast<TKXCustomGraph *>(control))
+        SetupChart(graph);
 }
 
-void TQMXBarChart::SetupChart(TKXBarChart *view)
+void TQMXBarChart::SetupChart(TKXCustomGraph *control)
 {
+    TKXBarChart *view = control ? TKXBarChart::Of(control->Model()) : nullptr;
     if (!view)
         return;
-    view->Clear();
-    FontValue titleFont = view->GetTitleFont();
+    graph::GraphModel *m = control->Model();
+    control->Clear();
+    FontValue titleFont = m->GetTitleFont();
     titleFont.name = ChartFontName(Problem());
     titleFont.size = kTitleFontSize;
-    view->SetTitleFont(titleFont);
+    m->SetTitleFont(titleFont);
     view->SetAutoSize(true);
-    view->SetShowGrid(Grid);
+    m->SetShowGrid(Grid);
     view->SetZeroBar(ZeroBar);
     TKXBarLegend legend = view->Legend();
     legend.Visible = Legend;
     legend.LabelFont.name = titleFont.name;
     legend.LabelFont.size = kTitleFontSize;
     view->SetLegend(legend);
-    view->SetGridColor(Colors::clSilver);
-    view->SetTitle(Expand(Title));
+    m->SetGridColor(Colors::clSilver);
+    m->SetTitle(Expand(Title));
     view->SetBarSize(BarWidth);
     view->SetBarGap(BarGap * 0.01);
     view->SetBarAspect(BarHeight * 0.01);
@@ -233,7 +237,7 @@ void TQMXBarChart::SetupChart(TKXBarChart *view)
     axis->SetTitle(Expand(AxisTitle));
     axis->SetAltTitlePos(AxisTitleVertical);
     axis->SetOrigin(aoMinimum);
-    view->SetTitlePosition(tpTop);
+    m->SetTitlePosition(tpTop);
     view->SetOrientation(Horizontal ? barHorizontal : barVertical);
 
     for (const auto &bar : m_bars) {
@@ -256,7 +260,7 @@ void TQMXBarChart::SetupChart(TKXBarChart *view)
     }
     for (const auto &label : m_labels)
         if (label->Visible)
-            label->CreateGraphPartOn(view);
+            label->CreateGraphPartOn(control);
     view->SetUseLetters(UseLetters);
-    view->AdjustSize();
+    control->FitChart();
 }

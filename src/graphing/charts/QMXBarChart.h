@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class TKXCustomGraph;
 class TQMXExpression;
 class TQMXXYLabel;
 
@@ -57,7 +58,7 @@ public:
 
     // Fills a view from the description and lets it take its size. A bar
     // whose value fails to evaluate is logged and left out.
-    void SetupChart(TKXBarChart *view);
+    void SetupChart(TKXCustomGraph *control);
 
     // ---- the named-object protocol ----
     void SetProblem(TQMXProblem *problem) override;

@@ -1,6 +1,7 @@
 #include "graphing/charts/QMXPieChart.h"
 
 #include "expr/QMXExpression.h"
+#include "graph/KXCustomGraph.h"
 #include "graphing/charts/ChartContent.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
@@ -132,29 +133,32 @@ void TQMXPieChart::Clear()
 
 QWidget *TQMXPieChart::CreateControl(QWidget *view, const QStringList &, const QString &)
 {
-    auto *chart = new TKXPieChart();
-    SetupChartView(chart, Name(), Problem(), view);
-    return chart;
+    auto *control = new TKXCustomGraph();
+    new TKXPieChart(control->Model());
+    SetupChartView(control, Name(), Problem(), view);
+    return control;
 }
 
 void TQMXPieChart::PrepareControl(QWidget *, QWidget *control, int &)
 {
-    if (auto *chart = qobject_cast<TKXPieChart *>(control))
-        SetupChart(chart);
+    if (auto *graph = qobject_cast<TKXCustomGraph *>(control))
+        SetupChart(graph);
 }
 
-void TQMXPieChart::SetupChart(TKXPieChart *view)
+void TQMXPieChart::SetupChart(TKXCustomGraph *control)
 {
+    TKXPieChart *view = control ? TKXPieChart::Of(control->Model()) : nullptr;
     if (!view)
         return;
-    view->Clear();
+    graph::GraphModel *m = control->Model();
+    control->Clear();
     const QString fontName = ChartFontName(Problem());
-    FontValue titleFont = view->GetTitleFont();
+    FontValue titleFont = m->GetTitleFont();
     titleFont.name = fontName;
     titleFont.size = kLegendFontSize;
-    view->SetTitleFont(titleFont);
-    view->SetTitlePosition(tpTop);
-    view->SetTitle(Expand(Title));
+    m->SetTitleFont(titleFont);
+    m->SetTitlePosition(tpTop);
+    m->SetTitle(Expand(Title));
     TKXPieLegend legend = view->Legend();
     legend.LegendAlign = Legend.LegendAlign;
     legend.LabelFormat = Legend.LabelFormat;
@@ -177,5 +181,5 @@ void TQMXPieChart::SetupChart(TKXPieChart *view)
             // A slice whose value fails takes no part of the pie.
         }
     }
-    view->AdjustSize();
+    control->FitChart();
 }

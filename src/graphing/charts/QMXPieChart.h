@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class TKXCustomGraph;
 class TQMXExpression;
 
 struct TQMXPieLegend
@@ -54,7 +55,7 @@ public:
     int PieSize() const;
 
     // Fills a view from the description and lets it take its size.
-    void SetupChart(TKXPieChart *view);
+    void SetupChart(TKXCustomGraph *control);
 
     // ---- the named-object protocol ----
     void SetProblem(TQMXProblem *problem) override;

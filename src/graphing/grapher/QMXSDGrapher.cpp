@@ -235,9 +235,8 @@ void TQMXSDGrapher::Reset()
 
 void TQMXSDGrapher::SaveResponse(TQMXControlInfo *)
 {
+    // The drawing is here already: the control pushed it as it changed.
     CollectGivenPlots();
-    if (!Problem() || Problem()->AcceptsInput())
-        CollectDrawnObjects();
 }
 
 void TQMXSDGrapher::ShowCorrectAnswer(TQMXControlInfo *info)
@@ -258,8 +257,10 @@ void TQMXSDGrapher::ClearInput(TQMXControlInfo *info)
 {
     TQMXInputObject::ClearInput(info);
     ClearDrawnList();
-    if (TQMXXYGraphControl *control = GetGraphControl())
+    if (TQMXXYGraphControl *control = GetGraphControl()) {
+        WritingDrawing writing;
         control->Manager()->ClearDrawnObjects();
+    }
 }
 
 bool TQMXSDGrapher::ShowWrongMessage(TQMXControlInfo *, bool modal, int &modalResult)

@@ -11,17 +11,19 @@
 // "G:A" for object A of the drawing grapher G (QMXSDGrapherHooks.cpp).
 //
 // The grapher keeps its drawing only as edit objects: the drawn objects (as
-// last restored or collected), the sample answer and the graph's curves.
-// The student draws on the XY graph's own control, which the grapher wires
-// to itself when its control is prepared (QMXSDGrapherControls.cpp); what
-// was drawn there is collected before grading and for the review data.
-// Several graphers may draw on one graph.
+// last restored or pushed), the sample answer and the graph's curves. The
+// student draws on the XY graph's own control, which the grapher wires to
+// itself when its control is prepared (QMXSDGrapherControls.cpp); the
+// control pushes the drawing to the grapher on every change, so grading,
+// emptiness, the review data and the response read only the grapher's
+// lists, never the control. Several graphers may draw on one graph.
 #pragma once
 
 #include "graphing/shapes/QMXEditObjectOwner.h"
 #include "graphing/grapher/QMXSDObject.h"
 #include "graphing/grapher/QMXSDRule.h"
 #include "graphing/shapes/QMXXYGraphEditObject.h"
+#include "graphing/xy/QMXGraphReferences.h"
 #include "problem/QMXInputObject.h"
 #include "problem/QMXObjectContracts.h"
 
@@ -40,11 +42,6 @@ class TQMXXYGraphControl;
 
 using TQMXEditObjectList = std::vector<std::unique_ptr<TQMXXYGraphEditObject>>;
 using TQMXEditObjectRefs = std::vector<TQMXXYGraphEditObject *>;
-
-// Resolves a numbered object reference for the XY graph's own expressions:
-// true when it handled the reference (and filled `result`).
-using TQMXOuterResolver =
-    std::function<bool(TQMXExprObject *node, int index, Variant &result, const QString &property)>;
 
 enum class TQMXSnapMode : std::uint8_t { Grid, None, Custom };
 
@@ -129,6 +126,9 @@ public:
     // Puts both hooks of this grapher on the expression, or takes them off.
     void InstallHooks(TQMXExpression &expression);
     static void RemoveHooks(TQMXExpression &expression);
+    // Makes hidden graphers the references of XY graph components
+    // (CreateGraphReferences); run by the folder's start-up.
+    static void RegisterGraphReferences();
 
     // ---- the expression hooks ----
     // Parse-time check of a reference; raises when it names nothing.
@@ -192,7 +192,10 @@ public:
     static void RemoveDrawnParts(TQMXXYGraphControl *control);
     // Enter on the graph: submit when every answer is given.
     void HandleEnter(TQMXXYGraphControl *control);
-    void ObjectsChanged();
+    // The student changed the drawing of the manager (drew, moved, labelled
+    // or deleted an object): it becomes the drawn objects, while the answer
+    // is open. Changes the grapher makes itself are not pushed back.
+    void DrawingChanged(TGraphManager *manager);
     void PromptChanged();
     // Shows the graph window, in which the student draws on a large graph,
     // modally; OK takes its drawing back, Cancel leaves the drawing as it
@@ -225,10 +228,22 @@ public:
 
 private:
     class NameSearch;
+    // Held while a grapher writes a drawing to a manager itself (shows,
+    // removes or freezes objects): those changes are not the student's, and
+    // a push then could free the very objects being drawn.
+    class WritingDrawing
+    {
+    public:
+        WritingDrawing() { ++s_depth; }
+        ~WritingDrawing() { --s_depth; }
+        WritingDrawing(const WritingDrawing &) = delete;
+        WritingDrawing &operator=(const WritingDrawing &) = delete;
+        static bool active() { return s_depth > 0; }
+
+    private:
+        static inline int s_depth = 0;
+    };
     void log(const QString &line) const;
-    // The drawing of the graph control into DrawnObjects, while the answer
-    // is open; without a control the list stays as restored.
-    void CollectDrawnObjects();
     // The answers of the graphers registered up to this one (see
     // ShowResponse), drawn on the control.
     void showAnswers(TQMXXYGraphControl *control, bool output);

@@ -2,13 +2,16 @@
 // while the student draws, showing right or wrong once the answer is
 // locked), the wiring of the XY graph's control and graph manager, putting
 // edit objects on graph controls, the answers of several graphers on one
-// graph, freezing the drawing, and the status prompt.
+// graph, freezing the drawing, the status prompt, and the graphs a grade
+// changes.
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
 #include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/grapher/QMXSDGrapherButton.h"
+#include "graphing/shapes/EditObjectKinds.h"
 #include "graphing/xy/QMXXYGraph.h"
 #include "graphing/xy/QMXXYGraphControl.h"
+#include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/ViewTextFont.h"
 
@@ -16,47 +19,40 @@
 
 namespace {
 
+// The shapes a required kind stands for: its own, or, for "lineorcurve",
+// the line and both curves.
+QList<const TQMXShapeKind *> shapesOf(TQMXSDKind kind)
+{
+    QList<const TQMXShapeKind *> shapes;
+    const QStringList words = kind == TQMXSDKind::LineOrCurve
+                                  ? QStringList{QStringLiteral("line"), QStringLiteral("curve3"), QStringLiteral("curve4")}
+                                  : QStringList{SDKindWord(kind)};
+    for (const QString &word : words)
+        if (const TQMXShapeKind *shape = FindShapeKind(word))
+            shapes << shape;
+    return shapes;
+}
+
 // The object kinds (bits) of a required kind.
 TGraphManager::TKindSet kindsOf(TQMXSDKind kind)
 {
     TGraphManager::TKindSet set;
-    switch (kind) {
-    case TQMXSDKind::Line: set.set(okLine); break;
-    case TQMXSDKind::Circle: set.set(okCircle); break;
-    case TQMXSDKind::Parabola: set.set(okParabolaUpDown).set(okParabolaLeftRight); break;
-    case TQMXSDKind::Point: set.set(okPoint); break;
-    case TQMXSDKind::Triangle: set.set(okTriangle); break;
-    case TQMXSDKind::Rectangle: set.set(okRectangle); break;
-    case TQMXSDKind::Polygon: set.set(okPolygon); break;
-    case TQMXSDKind::Curve3: set.set(okCurve3); break;
-    case TQMXSDKind::Curve4: set.set(okCurve4); break;
-    case TQMXSDKind::LineOrCurve: set.set(okLine).set(okCurve3).set(okCurve4); break;
-    case TQMXSDKind::Arrow1: set.set(okArrow); break;
-    case TQMXSDKind::Arrow2: set.set(okDblArrow); break;
-    case TQMXSDKind::Region: set.set(okRegion); break;
-    }
+    for (const TQMXShapeKind *shape : shapesOf(kind))
+        for (int k : shape->objectKinds)
+            if (k >= 0)
+                set.set(size_t(k));
     return set;
 }
 
 // The tools that draw a required kind, in palette order.
 QList<int> toolsOf(TQMXSDKind kind)
 {
-    switch (kind) {
-    case TQMXSDKind::Line: return {tkLine};
-    case TQMXSDKind::Circle: return {tkCircle};
-    case TQMXSDKind::Parabola: return {tkParabolaUpDown, tkParabolaLeftRight};
-    case TQMXSDKind::Point: return {tkPoint};
-    case TQMXSDKind::Triangle: return {tkTriangle};
-    case TQMXSDKind::Rectangle: return {tkRectangle};
-    case TQMXSDKind::Polygon: return {tkPolygon};
-    case TQMXSDKind::Curve3: return {tkCurve3};
-    case TQMXSDKind::Curve4: return {tkCurve4};
-    case TQMXSDKind::LineOrCurve: return {tkLine, tkCurve3, tkCurve4};
-    case TQMXSDKind::Arrow1: return {tkArrow};
-    case TQMXSDKind::Arrow2: return {tkDblArrow};
-    case TQMXSDKind::Region: return {tkRegion};
-    }
-    return {};
+    QList<int> tools;
+    for (const TQMXShapeKind *shape : shapesOf(kind))
+        for (int tool : shape->tools)
+            if (tool >= 0)
+                tools << tool;
+    return tools;
 }
 
 bool isPath(const QString &path, const char *word) { return path.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
@@ -101,14 +97,6 @@ void TQMXSDGrapher::CollectDrawnObjects(TGraphManager *manager, TQMXEditObjectLi
             list.push_back(std::move(model));
 }
 
-void TQMXSDGrapher::CollectDrawnObjects()
-{
-    TQMXXYGraphControl *control = GetGraphControl();
-    if (!control || Locked)
-        return;
-    m_current = &m_drawn;
-    CollectDrawnObjects(control->Manager(), m_drawn);
-}
 
 void TQMXSDGrapher::ShowObjects(const TQMXEditObjectRefs &list)
 {
@@ -124,6 +112,9 @@ void TQMXSDGrapher::PutObjects(TGraphManager *manager, const TQMXEditObjectRefs 
 {
     if (!manager)
         return;
+    // The list may be this grapher's (or another's) drawn objects: no push
+    // may replace them while they are drawn.
+    WritingDrawing writing;
     manager->ClearDrawnObjects();
     manager->SnapMode = int(Snap);
     manager->SnapX = SnapX;
@@ -223,6 +214,7 @@ void TQMXSDGrapher::FreezeDrawnObjects()
     TQMXXYGraphControl *control = GetGraphControl();
     if (!control)
         return;
+    WritingDrawing writing;
     for (int i = 0; i < control->GetPartCount(); ++i)
         if (TKXGraphPart *part = control->GetPart(i); part && part->GetTag() == -1)
             part->SetTag(1);
@@ -233,6 +225,7 @@ void TQMXSDGrapher::RemoveDrawnParts(TQMXXYGraphControl *control)
 {
     if (!control)
         return;
+    WritingDrawing writing;
     // A label goes with its object: the parts are held by guarded pointers.
     QList<QPointer<TKXGraphPart>> doomed;
     for (int i = 0; i < control->GetPartCount(); ++i)
@@ -317,9 +310,13 @@ void TQMXSDGrapher::PrepareControl(QWidget *, QWidget *control, int &)
             manager->HidePointValues = HidePointValues;
             c->DrawingTools = DrawingTools();
             c->SetEditMode(true);
-            c->OnObjectsChanged = [self](TQMXXYGraphControl *, TGraphManager *) {
+            c->OnObjectsChanged = [self](TQMXXYGraphControl *, TGraphManager *changed) {
                 if (self)
-                    self->ObjectsChanged();
+                    self->DrawingChanged(changed);
+            };
+            manager->OnObjectMoved = [self](TGraphManager *moved) {
+                if (self)
+                    self->DrawingChanged(moved);
             };
             manager->HostHandlesEnter = true;
             manager->OnChange = [self](TGraphManager *) {
@@ -363,6 +360,7 @@ void TQMXSDGrapher::LockInput(TQMXControlInfo *info)
             c->Manager()->SelectTool(tkNone);
             c->Manager()->HostHandlesEnter = false;
             c->Manager()->OnChange = nullptr;
+            c->Manager()->OnObjectMoved = nullptr;
         }
     }
     if (auto *button = dynamic_cast<TQMXSDGrapherButton *>(m_button.data())) {
@@ -391,11 +389,15 @@ void TQMXSDGrapher::HandleEnter(TQMXXYGraphControl *)
     Q_UNUSED(self);
 }
 
-void TQMXSDGrapher::ObjectsChanged()
+void TQMXSDGrapher::DrawingChanged(TGraphManager *manager)
 {
-    TQMXXYGraphControl *control = GetGraphControl();
-    if (control && !(Problem() && Problem()->Modes.Printing))
-        SetEmpty(control->Manager()->GetDrawnObjectCount() == 0);
+    if (!manager || WritingDrawing::active() || Locked)
+        return;
+    if (TQMXProblem *problem = Problem(); problem && (problem->Modes.Printing || !problem->AcceptsInput()))
+        return;
+    m_current = &m_drawn;
+    CollectDrawnObjects(manager, m_drawn);
+    SetEmpty(m_drawn.empty());
 }
 
 void TQMXSDGrapher::PromptChanged()
@@ -413,4 +415,22 @@ bool TQMXSDGrapher::GetStatusPrompt(TQMXControlInfo *, QString &text)
     text = control ? control->Manager()->GetPrompt()
                    : QStringLiteral("Click the magnifying glass to graph your answer.");
     return !text.isEmpty();
+}
+
+// ---- after grading ----
+
+void TQMXSDGrapher::ShowGrade(TQMXControlInfo *info, TQMXGradeCode code)
+{
+    TQMXInputObject::ShowGrade(info, code);
+    TQMXProblem *problem = Problem();
+    if (!problem || Name().isEmpty())
+        return;
+    TQMXObjectManager *objects = problem->ObjectManager();
+    QList<QPointer<TQMXXYGraph>> graphs;
+    for (int i = 0; i < objects->GetObjectCount(); ++i)
+        if (auto *graph = qobject_cast<TQMXXYGraph *>(objects->GetObject(i)); graph && graph->RefersToGrapher(Name()))
+            graphs << graph;
+    for (const QPointer<TQMXXYGraph> &graph : graphs)
+        if (graph)
+            graph->RemakeLabelsAndShapes();
 }

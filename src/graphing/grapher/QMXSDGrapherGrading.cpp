@@ -14,8 +14,6 @@
 // The walk is capped; a capped search is logged and grades with the best
 // assignment it found.
 #include "graphing/grapher/QMXSDGrapher.h"
-#include "graphing/xy/QMXXYGraph.h"
-#include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXStepContent.h"
 
@@ -304,8 +302,6 @@ private:
 TQMXGradeCode TQMXSDGrapher::Grade(TQMXControlInfo *info)
 {
     CollectGivenPlots();
-    if (!Problem() || Problem()->AcceptsInput())
-        CollectDrawnObjects();
     FailingRule = nullptr;
     TQMXInputObject::Grade(info);
     LastSearchAssignments = 0;
@@ -357,20 +353,4 @@ TQMXGradeCode TQMXSDGrapher::Grade(TQMXControlInfo *info)
     if (!Correct)
         AssignRequiredNames(search.remembered, m_drawn);
     return code;
-}
-
-void TQMXSDGrapher::ShowGrade(TQMXControlInfo *info, TQMXGradeCode code)
-{
-    TQMXInputObject::ShowGrade(info, code);
-    TQMXProblem *problem = Problem();
-    if (!problem || Name().isEmpty())
-        return;
-    TQMXObjectManager *objects = problem->ObjectManager();
-    QList<QPointer<TQMXXYGraph>> graphs;
-    for (int i = 0; i < objects->GetObjectCount(); ++i)
-        if (auto *graph = qobject_cast<TQMXXYGraph *>(objects->GetObject(i)); graph && graph->RefersToGrapher(Name()))
-            graphs << graph;
-    for (const QPointer<TQMXXYGraph> &graph : graphs)
-        if (graph)
-            graph->RemakeLabelsAndShapes();
 }

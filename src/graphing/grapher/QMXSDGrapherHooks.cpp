@@ -96,6 +96,35 @@ TQMXSDRule::TQMXSDRule(TQMXSDGrapher *owner)
 
 // ---- the hidden grapher ----
 
+namespace {
+
+// A hidden grapher as the references of an XY graph's labels and shapes.
+class GrapherReferences final : public IQMXGraphReferences
+{
+public:
+    explicit GrapherReferences(std::unique_ptr<TQMXSDGrapher> grapher) : m_grapher(std::move(grapher)) {}
+    void Rebind(QObject *graph, TQMXProblem *problem, const QString &graphName) override
+    {
+        m_grapher->BindHidden(graph, problem, graphName);
+    }
+    void CollectCurves() override { m_grapher->CollectGivenPlots(); }
+    void InstallHooks(TQMXExpression &expression) override { m_grapher->InstallHooks(expression); }
+    void RemoveHooks(TQMXExpression &expression) override { TQMXSDGrapher::RemoveHooks(expression); }
+    void SetOuterResolver(TQMXOuterResolver resolver) override { m_grapher->OuterResolver = std::move(resolver); }
+
+private:
+    std::unique_ptr<TQMXSDGrapher> m_grapher;
+};
+
+std::unique_ptr<IQMXGraphReferences> makeReferences(QObject *graph, TQMXProblem *problem, const QString &graphName)
+{
+    return std::make_unique<GrapherReferences>(TQMXSDGrapher::CreateHidden(graph, problem, graphName));
+}
+
+} // namespace
+
+void TQMXSDGrapher::RegisterGraphReferences() { RegisterGraphReferencesMaker(&makeReferences); }
+
 std::unique_ptr<TQMXSDGrapher> TQMXSDGrapher::CreateHidden(QObject *graph, TQMXProblem *problem,
                                                            const QString &graphName)
 {

@@ -81,10 +81,10 @@ void TQMXSDGrapher::OpenGraphWindow()
         }
     } closer{self, window};
 
-    if (c) {
+    // The drawing in the text is in DrawnObjects already: its control
+    // pushed every change.
+    if (c)
         c->Manager()->SelectTool(tkNone);
-        CollectDrawnObjects(c->Manager(), m_drawn);
-    }
     TQMXXYGraphControl *big = window->Graph();
     if (TQMXXYGraph *graph = GetXYGraphObject()) {
         graph->ConfigureControl(big, false);

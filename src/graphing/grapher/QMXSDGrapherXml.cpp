@@ -120,9 +120,6 @@ void TQMXSDGrapher::WriteXml(xml::XmlElement &element)
 
 xml::XmlElement TQMXSDGrapher::SaveState(xml::XmlElement &reviewParent)
 {
-    // What is on the graph now, when the answer is still open.
-    if (!Problem() || Problem()->AcceptsInput())
-        CollectDrawnObjects();
     xml::XmlElement data = reviewParent.appendElement(QStringLiteral("data"));
     for (const auto &object : m_drawn) {
         xml::XmlElement child = data.appendElement(QStringLiteral("object"));

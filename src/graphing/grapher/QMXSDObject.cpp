@@ -1,5 +1,6 @@
 #include "graphing/grapher/QMXSDObject.h"
 
+#include "graphing/shapes/EditObjectKinds.h"
 #include "graphing/shapes/QMXXYGraphEditArrow1.h"
 #include "graphing/shapes/QMXXYGraphEditArrow2.h"
 #include "graphing/shapes/QMXXYGraphEditCircle.h"
@@ -20,11 +21,6 @@ constexpr const char *kKindWords[] = {"line",   "circle",  "parabola", "point", 
 static_assert(std::size(kKindWords) == size_t(TQMXSDKind::Region) + 1);
 
 template <class T> bool is(TQMXXYGraphEditObject &object) { return dynamic_cast<T *>(&object) != nullptr; }
-
-template <class T> std::unique_ptr<TQMXXYGraphEditObject> make(IQMXEditObjectOwner *owner)
-{
-    return std::make_unique<T>(owner);
-}
 
 bool acceptsClass(TQMXSDKind kind, TQMXXYGraphEditObject &drawn)
 {
@@ -76,22 +72,8 @@ bool TQMXSDObject::Accepts(TQMXXYGraphEditObject &drawn) const
 
 std::unique_ptr<TQMXXYGraphEditObject> TQMXSDObject::CreateStandIn(IQMXEditObjectOwner *owner) const
 {
-    std::unique_ptr<TQMXXYGraphEditObject> object;
-    switch (Kind) {
-    case TQMXSDKind::Line:
-    case TQMXSDKind::LineOrCurve: object = make<TQMXXYGraphEditLine>(owner); break;
-    case TQMXSDKind::Circle: object = make<TQMXXYGraphEditCircle>(owner); break;
-    case TQMXSDKind::Parabola: object = make<TQMXXYGraphEditParabola>(owner); break;
-    case TQMXSDKind::Point: object = make<TQMXXYGraphEditPoint>(owner); break;
-    case TQMXSDKind::Triangle: object = make<TQMXXYGraphEditTriangle>(owner); break;
-    case TQMXSDKind::Rectangle: object = make<TQMXXYGraphEditRectangle>(owner); break;
-    case TQMXSDKind::Polygon: object = make<TQMXXYGraphEditPolygon>(owner); break;
-    case TQMXSDKind::Curve3: object = make<TQMXXYGraphEditCurve3>(owner); break;
-    case TQMXSDKind::Curve4: object = make<TQMXXYGraphEditCurve4>(owner); break;
-    case TQMXSDKind::Arrow1: object = make<TQMXXYGraphEditArrow1>(owner); break;
-    case TQMXSDKind::Arrow2: object = make<TQMXXYGraphEditArrow2>(owner); break;
-    case TQMXSDKind::Region: object = make<TQMXXYGraphEditRegion>(owner); break;
-    }
+    const QString word = Kind == TQMXSDKind::LineOrCurve ? QStringLiteral("line") : SDKindWord(Kind);
+    std::unique_ptr<TQMXXYGraphEditObject> object = CreateEditObjectOfType(word, owner);
     object->Name = Name;
     return object;
 }

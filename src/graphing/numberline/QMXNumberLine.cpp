@@ -3,6 +3,7 @@
 #include "graphing/numberline/QMXNumberLine.h"
 
 #include "expr/QMXExpression.h"
+#include "graph/KXCustomGraph.h"
 #include "graph/KXNumberLine.h"
 #include "graph/KXNumberLinePlot.h"
 #include "graphing/xy/QMXXYLabel.h"
@@ -143,14 +144,14 @@ void TQMXNumberLine::Clear()
 
 // ---- views ----
 
-TKXNumberLine *TQMXNumberLine::GetGraphControl() const
+TKXCustomGraph *TQMXNumberLine::GetGraphControl() const
 {
     return Problem() && Problem()->Modes.Printing ? m_printView.data() : m_screenView.data();
 }
 
 QWidget *TQMXNumberLine::CreateControl(QWidget *view, const QStringList &, const QString &)
 {
-    auto *line = new TKXNumberLine();
+    auto *line = graph::NewNumberLineView();
     line->setObjectName(Name());
     (Problem() && Problem()->Modes.Printing ? m_printView : m_screenView) = line;
     line->SetColor(Colors::clWhite);
@@ -158,7 +159,7 @@ QWidget *TQMXNumberLine::CreateControl(QWidget *view, const QStringList &, const
     if (ViewTextFont(view, font))
         line->setFont(font.toQFont());
     // The hosting item stretches it across the text column.
-    line->resize(1, TKXNumberLine::kDefaultHeight);
+    line->resize(1, graph::kNumberLineHeight);
     // The line itself takes no input; an answer placing its point enables it.
     line->setEnabled(false);
     return line;
@@ -166,7 +167,7 @@ QWidget *TQMXNumberLine::CreateControl(QWidget *view, const QStringList &, const
 
 int TQMXNumberLine::PlaceControlItem(QWidget *view, QWidget *control)
 {
-    auto *line = qobject_cast<TKXNumberLine *>(control);
+    auto *line = qobject_cast<TKXCustomGraph *>(control);
     if (!line)
         return TQMXNamedObject::PlaceControlItem(view, control);
     if (rv::ControlItem *item = hostItem(view, control))
@@ -177,7 +178,7 @@ int TQMXNumberLine::PlaceControlItem(QWidget *view, QWidget *control)
 
 void TQMXNumberLine::PrepareControl(QWidget *, QWidget *control, int &)
 {
-    if (auto *line = qobject_cast<TKXNumberLine *>(control))
+    if (auto *line = qobject_cast<TKXCustomGraph *>(control))
         SetupGraph(line);
 }
 
@@ -186,16 +187,16 @@ int TQMXNumberLine::ViewHeight() const
     for (const auto &plot : m_plots)
         if (plot->Visible && plot->IntervalNotation)
             return kIntervalNotationHeight;
-    return TKXNumberLine::kDefaultHeight;
+    return graph::kNumberLineHeight;
 }
 
-void TQMXNumberLine::SetupGraph(TKXNumberLine *view)
+void TQMXNumberLine::SetupGraph(TKXCustomGraph *view)
 {
     if (!view)
         return;
     // Answer labels and markers (tagged -1, or draggable) stay.
     view->ClearParts(-1);
-    TKXGraphAxis *axis = view->Axis();
+    TKXGraphAxis *axis = view->AxisX();
     FontValue labelFont = axis->GetLabelFont();
     labelFont.name = QStringLiteral("Arial");
     axis->SetLabelFont(labelFont);

@@ -15,7 +15,7 @@
 #include <vector>
 
 class TKXCustomGraph;
-class TKXNumberLine;
+class TKXCustomGraph;
 class TQMXExpression;
 class TQMXXYLabel;
 
@@ -68,11 +68,11 @@ public:
 
     // The print view while the problem prints, else the screen view; either
     // may be null.
-    TKXNumberLine *GetGraphControl() const;
+    TKXCustomGraph *GetGraphControl() const;
     // Fills a view (a number line's model) from the description: parts not
     // tagged -1 are cleared, the axis set, the shown plots and labels made;
     // 44 pixels high with interval notation, else 40.
-    void SetupGraph(TKXNumberLine *view);
+    void SetupGraph(TKXCustomGraph *view);
     // The view height the description asks for.
     int ViewHeight() const;
 
@@ -93,6 +93,6 @@ private:
 
     std::vector<std::unique_ptr<TQMXNumberLinePlot>> m_plots;
     std::vector<std::unique_ptr<TQMXXYLabel>> m_labels;
-    QPointer<TKXNumberLine> m_screenView;
-    QPointer<TKXNumberLine> m_printView;
+    QPointer<TKXCustomGraph> m_screenView;
+    QPointer<TKXCustomGraph> m_printView;
 };

@@ -1,6 +1,7 @@
 #include "graphing/points/FormNumberLineGrapher.h"
 
 #include "equation/KXEqLabel.h"
+#include "graph/KXCustomGraph.h"
 #include "graph/KXNumberLine.h"
 #include "graphing/points/QMXNumberLineCursor.h"
 #include "utils/KXStrUtils.h"
@@ -9,7 +10,7 @@ namespace {
 const QColor kFormColor(120, 147, 195);
 } // namespace
 
-TFrmNumberLineGrapher::TFrmNumberLineGrapher(QWidget *parent) : TFrmXYGrapher(parent, new TKXNumberLine())
+TFrmNumberLineGrapher::TFrmNumberLineGrapher(QWidget *parent) : TFrmXYGrapher(parent, graph::NewNumberLineView())
 {
     setObjectName(QStringLiteral("NumberLineGrapher"));
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
@@ -27,7 +28,7 @@ TFrmNumberLineGrapher::TFrmNumberLineGrapher(QWidget *parent) : TFrmXYGrapher(pa
     resize(366, 248);
 }
 
-TKXNumberLine *TFrmNumberLineGrapher::View() const { return qobject_cast<TKXNumberLine *>(Graph()); }
+TKXCustomGraph *TFrmNumberLineGrapher::View() const { return qobject_cast<TKXCustomGraph *>(Graph()); }
 
 QString TFrmNumberLineGrapher::FormatValue(double value) const
 {
@@ -50,7 +51,7 @@ void TFrmNumberLineGrapher::GraphKeyDown(int &key)
 
 void TFrmNumberLineGrapher::MarkerMoved(double x, double)
 {
-    const double value = View() ? TQMXNumberLineCursor::ValueOnAxis(*View()->Axis(), x) : x;
+    const double value = View() ? TQMXNumberLineCursor::ValueOnAxis(*View()->AxisX(), x) : x;
     try {
         PositionLabel()->SetText(QLatin1Char('(') + FormatValue(value) + QStringLiteral(") "));
     } catch (const std::exception &) {

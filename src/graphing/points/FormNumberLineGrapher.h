@@ -12,7 +12,7 @@
 
 #include "graphing/xy/FormXYGrapher.h"
 
-class TKXNumberLine;
+class TKXCustomGraph;
 
 class TFrmNumberLineGrapher : public TFrmXYGrapher
 {
@@ -20,7 +20,7 @@ class TFrmNumberLineGrapher : public TFrmXYGrapher
 public:
     explicit TFrmNumberLineGrapher(QWidget *parent = nullptr);
 
-    TKXNumberLine *View() const;
+    TKXCustomGraph *View() const;
     // "&inf;", "-&inf;", or the number by the format (empty: "#").
     QString FormatValue(double value) const;
 

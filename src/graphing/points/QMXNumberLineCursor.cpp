@@ -5,6 +5,7 @@
 
 #include "expr/QMXExpression.h"
 #include "expr/QMXVar.h"
+#include "graph/KXCustomGraph.h"
 #include "graph/KXGraphAxis.h"
 #include "graphing/numberline/QMXNumberLine.h"
 #include "platform/xml/XmlDom.h"
@@ -47,7 +48,7 @@ TQMXNumberLine *TQMXNumberLineCursor::GetNumberLine()
     return m_numberLine.data();
 }
 
-TKXNumberLine *TQMXNumberLineCursor::GetView()
+TKXCustomGraph *TQMXNumberLineCursor::GetView()
 {
     TQMXNumberLine *line = GetNumberLine();
     return line ? line->GetGraphControl() : nullptr;

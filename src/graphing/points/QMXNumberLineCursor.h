@@ -21,7 +21,7 @@
 #include <QPointer>
 
 class TFrmNumberLineGrapher;
-class TKXNumberLine;
+class TKXCustomGraph;
 class TQMXExpression;
 class TQMXNumberLine;
 class TQMXNumberLineCursor;
@@ -69,7 +69,7 @@ public:
     // The "NumberLine" object named GraphName, looked up on first use.
     TQMXNumberLine *GetNumberLine();
     // The number line's current view, or null.
-    TKXNumberLine *GetView();
+    TKXCustomGraph *GetView();
 
     // ---- values ----
     // "&inf;", "-&inf;", or the number by the problem's formatting with the
@@ -116,7 +116,7 @@ protected:
 
 private:
     double firstPointX();
-    void makeMarker(TKXNumberLine *view, TQMXNumberLineEdit *box);
+    void makeMarker(TKXCustomGraph *view, TQMXNumberLineEdit *box);
     void copyMarker(const TQMXXYPointCursor &from, TQMXXYPointCursor &to) const;
 
     TQMXExpression *m_start;

@@ -3,6 +3,7 @@
 // its "You answered..." popup, and the enlarged number line.
 #include "graphing/points/QMXNumberLineCursor.h"
 
+#include "graph/KXCustomGraph.h"
 #include "graph/KXNumberLine.h"
 #include "graphing/points/FormNumberLineGrapher.h"
 #include "graphing/numberline/QMXNumberLine.h"
@@ -73,12 +74,12 @@ void TQMXNumberLineCursor::PrepareBox(TQMXPointAnswerBox *answerBox)
     auto *box = qobject_cast<TQMXNumberLineEdit *>(answerBox);
     if (!box)
         return;
-    TKXNumberLine *view = GetView();
+    TKXCustomGraph *view = GetView();
     box->SetGraph(view);
     if (view) {
         view->setEnabled(true);
         QPointer<TQMXNumberLineCursor> self(this);
-        view->OnDblClick = [self](TKXNumberLine *) {
+        view->OnDblClick = [self](TKXCustomGraph *) {
             if (self)
                 self->ShowEnlargedView();
         };
@@ -109,7 +110,7 @@ void TQMXNumberLineCursor::PrepareBox(TQMXPointAnswerBox *answerBox)
     }
 }
 
-void TQMXNumberLineCursor::makeMarker(TKXNumberLine *view, TQMXNumberLineEdit *box)
+void TQMXNumberLineCursor::makeMarker(TKXCustomGraph *view, TQMXNumberLineEdit *box)
 {
     TQMXXYPointCursor *marker = NewMarker(view, true);
     QPointer<TQMXNumberLineEdit> boxRef(box);
@@ -152,7 +153,7 @@ void TQMXNumberLineCursor::ShowCorrectValue(TQMXPointAnswerBox *box)
 
 void TQMXNumberLineCursor::ShowAnswerLabel()
 {
-    TKXNumberLine *view = GetView();
+    TKXCustomGraph *view = GetView();
     if (!view)
         return;
     TKXGraphLabel *label = AnswerLabelOn(view);
@@ -164,7 +165,7 @@ void TQMXNumberLineCursor::ShowAnswerLabel()
     }
     // An infinity is shown ten pixels beyond its end of the axis.
     if (std::isinf(x)) {
-        TKXGraphAxis *axis = view->Axis();
+        TKXGraphAxis *axis = view->AxisX();
         const double d = std::fabs(axis->PixelSpanToValue(10));
         x = x < 0 ? axis->GetMinimum() - d : axis->GetMaximum() + d;
     }
@@ -187,7 +188,7 @@ void TQMXNumberLineCursor::copyMarker(const TQMXXYPointCursor &from, TQMXXYPoint
 void TQMXNumberLineCursor::ShowEnlargedView()
 {
     TQMXNumberLine *line = GetNumberLine();
-    TKXNumberLine *view = GetView();
+    TKXCustomGraph *view = GetView();
     if (!line || !view || !m_marker || Locked)
         return;
     view->EndDrag();

@@ -85,12 +85,10 @@ std::unique_ptr<TQMXXYGraphEditObject> TQMXXYGraphEditObject::FromDrawnObject(IE
 {
     const int kind = drawn.GetKind();
     // A label is part of the object it labels, never an object of its own.
-    const QString word = GraphObjectKindWord(kind);
-    if (word.isEmpty() || dynamic_cast<TGraphObjectLabel *>(&drawn))
+    const TQMXShapeKind *shape = ShapeKindOfDrawnObject(kind);
+    if (!shape || dynamic_cast<TGraphObjectLabel *>(&drawn))
         return nullptr;
-    std::unique_ptr<TQMXXYGraphEditObject> model = CreateEditObjectOfType(word, owner);
-    if (!model)
-        return nullptr;
+    std::unique_ptr<TQMXXYGraphEditObject> model = shape->create(owner);
     if (auto *parabola = dynamic_cast<TQMXXYGraphEditParabola *>(model.get()))
         parabola->ParabolaType = kind == okParabolaLeftRight ? EditGeometry::TParabolaType::ptLeftRight
                                                              : EditGeometry::TParabolaType::ptUpDown;

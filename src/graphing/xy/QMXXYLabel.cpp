@@ -1,7 +1,7 @@
 #include "graphing/xy/QMXXYLabel.h"
 
 #include "graph/KXGraphLabel.h"
-#include "graphing/grapher/QMXSDGrapher.h"
+#include "graphing/xy/QMXGraphReferences.h"
 #include "graphing/xy/QMXXYGraph.h"
 #include "graphing/xy/QMXXYGraphControl.h"
 #include "graphing/shapes/QMXXYGraphEditObject.h"
@@ -23,9 +23,11 @@ template <size_t N> QString word(const std::array<const char *, N> &table, int i
 TQMXXYLabel::TQMXXYLabel(TQMXXYGraphBase *graph) : TQMXXYGraphComponent(graph), X(NewExpression()), Y(NewExpression())
 {
     if (auto *xy = qobject_cast<TQMXXYGraph *>(graph)) {
-        m_hidden = TQMXSDGrapher::CreateHidden(xy, xy->Problem(), xy->Name());
-        m_hidden->InstallHooks(*X);
-        m_hidden->InstallHooks(*Y);
+        m_hidden = CreateGraphReferences(xy, xy->Problem(), xy->Name());
+        if (m_hidden) {
+            m_hidden->InstallHooks(*X);
+            m_hidden->InstallHooks(*Y);
+        }
     }
 }
 
@@ -124,8 +126,8 @@ void TQMXXYLabel::MakePart(TKXCustomGraph *control)
     TQMXXYGraphBase *graph = GetGraph();
     if (m_hidden && graph) {
         // The references see the curves as they are now.
-        m_hidden->BindHidden(graph, graph->Problem(), graph->Name());
-        m_hidden->CollectGivenPlots();
+        m_hidden->Rebind(graph, graph->Problem(), graph->Name());
+        m_hidden->CollectCurves();
     }
     double x = 0, y = 0;
     int extraMargin = 0;

@@ -9,7 +9,7 @@
 #include "graphing/xy/QMXXYGraphComponent.h"
 
 class TKXCustomGraph;
-class TQMXSDGrapher;
+class IQMXGraphReferences;
 
 enum TQMXLabelUnits { luPlot, luGraph, luIntersect, luXTick, luYTick };
 
@@ -54,12 +54,10 @@ public:
     // The same on any graph control (a number line).
     void CreateGraphPartOn(TKXCustomGraph *graph);
 
-    // The grapher that resolves the references of X and Y ("@D.Vertex",
-    // "@G1:S2.MidPt"); only on an XY graph, null on a number line.
-    TQMXSDGrapher *HiddenGrapher() const { return m_hidden.get(); }
-
 private:
     void MakePart(TKXCustomGraph *graph);
 
-    std::unique_ptr<TQMXSDGrapher> m_hidden;
+    // What resolves the references of X and Y ("@D.Vertex", "@G1:S2.MidPt");
+    // only on an XY graph, null on a number line.
+    std::unique_ptr<IQMXGraphReferences> m_hidden;
 };

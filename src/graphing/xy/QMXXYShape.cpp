@@ -3,7 +3,7 @@
 #include "expr/QMXVar.h"
 #include "graph/Color32.h"
 #include "graph/KXGraphShape.h"
-#include "graphing/grapher/QMXSDGrapher.h"
+#include "graphing/xy/QMXGraphReferences.h"
 #include "graphing/xy/QMXXYGraphBase.h"
 #include "graphing/xy/QMXXYGraphControl.h"
 #include "problem/AttrParsers.h"
@@ -52,16 +52,17 @@ void TQMXXYShape::ReadXml(const xml::XmlElement &element)
     m_vertices.reset();
 }
 
-std::unique_ptr<TQMXSDGrapher> TQMXXYShape::MakeHiddenGrapher()
+std::unique_ptr<IQMXGraphReferences> TQMXXYShape::MakeReferences()
 {
     TQMXXYGraphBase *graph = GetGraph();
-    auto grapher = TQMXSDGrapher::CreateHidden(graph, graph ? graph->Problem() : nullptr,
-                                               graph ? graph->Name() : QString());
-    grapher->CollectGivenPlots();
-    grapher->OuterResolver = [this](TQMXExprObject *node, int index, Variant &value, const QString &property) {
+    auto references = CreateGraphReferences(graph, graph ? graph->Problem() : nullptr, graph ? graph->Name() : QString());
+    if (!references)
+        return nullptr;
+    references->CollectCurves();
+    references->SetOuterResolver([this](TQMXExprObject *node, int index, Variant &value, const QString &property) {
         return ResolveVertex(node, index, value, property);
-    };
-    return grapher;
+    });
+    return references;
 }
 
 bool TQMXXYShape::ResolveVertex(TQMXExprObject *, int index, Variant &value, const QString &property)
@@ -85,7 +86,7 @@ bool TQMXXYShape::ResolveVertex(TQMXExprObject *, int index, Variant &value, con
 
 void TQMXXYShape::EvaluateVertices()
 {
-    std::unique_ptr<TQMXSDGrapher> grapher = MakeHiddenGrapher();
+    std::unique_ptr<IQMXGraphReferences> references = MakeReferences();
     auto vertices = std::make_unique<std::vector<TKXGraphPt>>();
     // What the references see: the vertices so far, then (0, 0) for every
     // point still to come.
@@ -95,14 +96,16 @@ void TQMXXYShape::EvaluateVertices()
         ~Scope() { shape->m_evaluating = nullptr; }
     } scope{this};
     m_evaluating = &seen;
-    const auto evaluate = [&grapher](TQMXExpression &expression) {
-        grapher->InstallHooks(expression);
+    const auto evaluate = [&references](TQMXExpression &expression) {
+        if (!references)
+            return expression.Evaluate();
+        references->InstallHooks(expression);
         try {
             Variant value = expression.Evaluate();
-            TQMXSDGrapher::RemoveHooks(expression);
+            references->RemoveHooks(expression);
             return value;
         } catch (...) {
-            TQMXSDGrapher::RemoveHooks(expression);
+            references->RemoveHooks(expression);
             throw;
         }
     };
@@ -179,14 +182,16 @@ bool TQMXXYShape::EvaluateCondition()
 {
     if (CondExpr->Text().trimmed().isEmpty())
         return false;
-    std::unique_ptr<TQMXSDGrapher> grapher = MakeHiddenGrapher();
-    grapher->InstallHooks(*CondExpr);
+    std::unique_ptr<IQMXGraphReferences> references = MakeReferences();
+    if (references)
+        references->InstallHooks(*CondExpr);
     bool condition = false;
     try {
         condition = CondExpr->Evaluate().toBool();
     } catch (const std::exception &) {
         condition = false;
     }
-    TQMXSDGrapher::RemoveHooks(*CondExpr);
+    if (references)
+        references->RemoveHooks(*CondExpr);
     return condition;
 }

@@ -8,7 +8,7 @@
 #include "graphing/xy/QMXXYGraphComponent.h"
 
 class TQMXExprObject;
-class TQMXSDGrapher;
+class IQMXGraphReferences;
 
 class TQMXXYShape : public TQMXXYGraphComponent
 {
@@ -46,7 +46,7 @@ private:
     bool EvaluateCondition();
     // A grapher for one evaluation: the graph's curves, other graphers'
     // objects and this shape's vertices.
-    std::unique_ptr<TQMXSDGrapher> MakeHiddenGrapher();
+    std::unique_ptr<IQMXGraphReferences> MakeReferences();
 
     std::unique_ptr<std::vector<TKXGraphPt>> m_vertices;
     // The vertices as seen while they are being evaluated.
