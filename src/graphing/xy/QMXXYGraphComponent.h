@@ -101,6 +101,10 @@ public:
     bool IsEmptyPoint() const;
 };
 
+// A new empty point of component's, put at index in points (at the end for
+// an index out of range); returns it.
+TQMXXYPlotDataPoint *InsertDataPoint(std::vector<std::unique_ptr<TQMXXYPlotDataPoint>> &points, int index,
+                                     const TQMXXYGraphComponent *component);
 // "{x, y}, {x, y}, ..." of the points, ending in "..." once it passed 50
 // characters.
 QString PointListCaption(const std::vector<std::unique_ptr<TQMXXYPlotDataPoint>> &points);
