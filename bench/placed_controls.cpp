@@ -3,6 +3,7 @@
 // and tearing the page down (each control's record dropped as it is freed).
 // Each of the three must cost the same per control at 1,000 as at 16,000
 // controls; the "per_control" counter shows it.
+#include "bench/PlacedControlsProblem.h"
 #include "bench/PlayerBenchSupport.h"
 #include "player/ProblemDisplay.h"
 #include "platform/richview/RichView.h"
@@ -17,29 +18,12 @@
 
 namespace {
 
-// One window, one step: `n` typed-answer fields and drop-down fill-ins in
-// alternation, each after a little text, as a long worksheet would hold.
-QByteArray problemText(int n)
-{
-    QByteArray objects, text;
-    for (int i = 0; i < n; ++i) {
-        const QByteArray name = (i % 2 ? "B" : "F") + QByteArray::number(i);
-        objects += i % 2 ? "<fillin name='" + name + "' correct='0'><choice value='yes'/><choice value='no'/></fillin>"
-                         : "<field name='" + name + "' rule='numeric'><solution><expr>" + QByteArray::number(i) +
-                               "</expr></solution></field>";
-        text += "<text>Item " + QByteArray::number(i) + ": </text><control br='0' data=\"name='" + name + "'\"/>";
-    }
-    return "<qmx version='4.1'><objects>" + objects + "</objects><windows><window name='w'><step name='s'>"
-           "<rvxml><document>" + text + "</document></rvxml></step></window></windows>"
-           "<layout type='single'><frame window='w'/></layout><controller><display step='s'/></controller></qmx>";
-}
-
 struct Page {
     TQMXProblem problem;
     std::unique_ptr<QWidget> host;
     std::unique_ptr<TProblemDisplay> display = CreateDefaultProblemDisplay();
 
-    explicit Page(int n) { problem.LoadFromBytes(problemText(n)); }
+    explicit Page(int n) { problem.LoadFromBytes(bench::placedControlsProblem(n)); }
     void show()
     {
         host = std::make_unique<QWidget>();

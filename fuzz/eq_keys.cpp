@@ -130,9 +130,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         doc.UpdateLayout();
         RecordingCanvas canvas;
         doc.Paint(canvas);
-        TKXEqDocument again;
-        again.SetText(model.GetText());
-        again.UpdateLayout();
+        // Read back under the same options, the written text must read, and
+        // what it reads as must write a text that reads as itself: a saved
+        // answer reopens, and saving it again changes nothing more.
+        const auto readBack = [&doc](const QString &text) {
+            TKXEqDocument again;
+            again.AllowDollarNumbers = doc.AllowDollarNumbers;
+            again.AllowNegParens = doc.AllowNegParens;
+            again.Numbers = doc.Numbers;
+            again.SetInterpretFunctions(doc.GetInterpretFunctions());
+            again.SetText(text);
+            again.UpdateLayout();
+            return again.GetText();
+        };
+        const QString rewritten = readBack(model.GetText());
+        const QString third = readBack(rewritten);
+        if (third != rewritten) {
+            std::fprintf(stderr, "text <%s> reads back as <%s>\n", qPrintable(rewritten), qPrintable(third));
+            __builtin_trap();
+        }
     } catch (const EKXEqError &e) {
         // A text the editor wrote that it cannot read back is a finding.
         std::fprintf(stderr, "unreadable text <%s>: %s\n", qPrintable(model.GetText()), e.what());

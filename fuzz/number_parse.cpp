@@ -8,13 +8,21 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+// The longest text a number is typed into: the accounting grid's cell
+// editor takes 32,767 characters, up to three bytes each in UTF-8.
+constexpr int kMaxChars = 32767;
+constexpr std::size_t kMaxBytes = 1 + 3 * std::size_t(kMaxChars);
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size < 1 || size > 4096)
+    if (size < 1 || size > kMaxBytes)
         return 0;
     const unsigned options = data[0] & 0x7F;
     const auto currency = static_cast<TKXCurrency>((data[0] >> 7) | ((size > 1 ? data[1] & 1 : 0) << 1));
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1)).left(kMaxChars);
 
     try {
         static const QChar separators[] = {QChar(u','), QChar(u' '), QChar(u'\''), QChar(0x00A0)};
@@ -47,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     while (parser.HasMore()) {
         const int before = parser.Position();
         parser.NextToken();
-        if (parser.Position() <= before || ++guard > 10000)
+        if (parser.Position() <= before || ++guard > text.size())
             __builtin_trap(); // the tokenizer must always move on
     }
 

@@ -2,13 +2,13 @@
 # Runs the benchmarks that have a JavaScript peer and the peer in turn, N
 # times (default 9), printing each figure: our expression set against
 # math.js, our "anyform" answer check against math.js parsing and running
-# the same eight trials, our equation parse + layout + paint (about 200 nodes
-# and 9 nodes) against KaTeX renderToString.
-# Needs `npm install` in this folder once and the Release benchmarks in
-# build/bench (see README).
+# the same eight trials, our equation parse + layout + paint (about 200 nodes,
+# 9 nodes, fractions nested 7, 30 and 120 deep) against KaTeX renderToString.
+# Needs `npm ci` in this folder once and the Release benchmarks in
+# build/release/bench (see ../README.md), or BENCH_DIR.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
-bench=${BENCH_DIR:-$here/../../build/bench/bench}
+bench=${BENCH_DIR:-$here/../../build/release/bench}
 n=${1:-9}
 i=0
 while [ $i -lt "$n" ]; do

@@ -2,6 +2,7 @@
 
 #include "answers/QMXEssayControl.h"
 #include "platform/richview/RichViewEdit.h"
+#include "platform/xml/XmlLargeValues.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXStep.h"
 #include "problem/QMXStepContent.h"
@@ -230,7 +231,9 @@ xml::XmlElement TQMXEssay::SaveState(xml::XmlElement &reviewParent)
         return {};
     xml::XmlDocument doc;
     try {
-        doc = xml::XmlDocument::parse(Response);
+        // An essay may hold a text longer than the XML library reads by
+        // default; it was read with the same allowance from the review data.
+        doc = xml::parseWithLargeValues(Response);
     } catch (const std::exception &e) {
         if (Problem())
             Problem()->LogMessage(QStringLiteral("[Warning] Essay <%1>: the answer is not rich-text XML and is not "

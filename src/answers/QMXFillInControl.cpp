@@ -297,7 +297,12 @@ QSize TQMXFillInControl::ContentSize() const
     int w = std::max(TextMetrics::width(m_font, BlankText), int(TQMXFillinArrowButton::kWidth));
     for (int i = 0; i < m_list->ItemCount(); ++i)
         w = std::max(w, 2 * m_textInset + m_list->ItemSize(i).width());
-    const int h = m_label->GetContentExtent().height();
+    const QSize content = m_label->GetContentExtent();
+    // A text that is no choice (the choices of a printed empty box) is
+    // shown whole, beside the arrow.
+    if (m_selectedItem < 0 && m_shownText != BlankText)
+        w = std::max(w, 2 * m_textInset + content.width() + int(TQMXFillinArrowButton::kWidth));
+    const int h = content.height();
     return QSize(w + 2 * kFrame, h + 2 * kFrame);
 }
 

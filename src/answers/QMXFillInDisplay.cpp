@@ -82,6 +82,14 @@ void TQMXFillIn::PrepareControl(QWidget *, QWidget *control, int &)
             text = live;
         else
             text = box->BlankText;
+        // Nothing can be picked from a list on paper: an open box left
+        // empty prints its choices, for the reader to circle one.
+        if (text == box->BlankText && !Locked && !UseFormulas && Problem() && Problem()->Modes.Printing) {
+            QStringList shown;
+            for (int index : Order)
+                shown << ChoiceText(index);
+            text = shown.join(QStringLiteral(" / "));
+        }
         box->SetDisplayText(text);
         // What an open box shows is the student's choice now.
         TakePick(box->GetSelectedChoice());

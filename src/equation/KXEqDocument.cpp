@@ -5,12 +5,39 @@
 #include "equation/KXEqText.h"
 #include "equation/KXEqUtils.h"
 
+namespace {
+
+// The words sorted without regard to case, each once.
+QStringList sortedWords(const QStringList &words)
+{
+    QStringList sorted = words;
+    TKXEqTextParser::SortWords(sorted, false);
+    QStringList unique;
+    for (const QString &w : sorted) {
+        if (unique.isEmpty() || TKXEqTextParser::CompareWords(unique.last(), w, false) != 0)
+            unique.append(w);
+    }
+    return unique;
+}
+
+// Every document starts with the default function words: sorted once and
+// shared by all of them (a small equation is made and dropped often).
+const QStringList &defaultFunctionList()
+{
+    static const QStringList list = [] {
+        QStringList words;
+        AddDefaultEqFunctions(words);
+        return sortedWords(words);
+    }();
+    return list;
+}
+
+} // namespace
+
 TKXEqDocument::TKXEqDocument()
 {
     MakeDocument(this);
-    QStringList words;
-    AddDefaultEqFunctions(words);
-    SetFunctionList(words);
+    FunctionList = defaultFunctionList();
     SetFont(DefaultEquationFont());
 }
 
@@ -54,13 +81,7 @@ void TKXEqDocument::SetColorize(bool on)
 
 void TKXEqDocument::SetFunctionList(const QStringList &words)
 {
-    QStringList sorted = words;
-    TKXEqTextParser::SortWords(sorted, false);
-    FunctionList.clear();
-    for (const QString &w : sorted) {
-        if (FunctionList.isEmpty() || TKXEqTextParser::CompareWords(FunctionList.last(), w, false) != 0)
-            FunctionList.append(w);
-    }
+    FunctionList = sortedWords(words);
 }
 
 QChar TKXEqDocument::CommaChar() const

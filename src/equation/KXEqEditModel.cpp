@@ -58,6 +58,10 @@ void TKXEqEditModel::caretToStart()
 
 void TKXEqEditModel::SetText(const QString &text)
 {
+    // No text longer than the editor holds is read: it could not have been
+    // typed, and reading it would cost time and memory in proportion.
+    if (text.size() > kMaxTextLength)
+        throw EKXEqError(QStringLiteral("Equation text is longer than %1 characters").arg(kMaxTextLength));
     const bool hadUndo = !m_undo.empty();
     m_undo.clear();
     try {
@@ -207,6 +211,7 @@ bool TKXEqEditModel::withinLimit(const std::function<bool()> &edit)
     // this margin: only an input this near the limit pays for a copy of the
     // content to come back to.
     constexpr int kMargin = 1024;
+    m_full = false;
     if (m_doc->GetText().size() + kMargin <= kMaxTextLength)
         return edit();
     Snapshot before = snapshot(false, true);
@@ -214,6 +219,7 @@ bool TKXEqEditModel::withinLimit(const std::function<bool()> &edit)
     const bool taken = edit();
     if (m_doc->GetText().size() <= kMaxTextLength)
         return taken;
+    m_full = true;
     // The refused input leaves no undo step behind.
     while (m_undo.size() > undoDepth)
         m_undo.pop_back();
@@ -264,8 +270,13 @@ bool TKXEqEditModel::keyPress(QChar c)
 
 void TKXEqEditModel::TypeText(const QString &text)
 {
-    for (QChar c : text)
+    // A run that fills the editor stops there, as a paste into a full field
+    // does: the rest is not tried character by character.
+    for (QChar c : text) {
         KeyPress(c);
+        if (m_full)
+            break;
+    }
 }
 
 void TKXEqEditModel::MoveCaret(TKXEqCaretKind kind, bool extending)

@@ -40,7 +40,8 @@ public:
     TKXEqDocument &Document() { return *m_doc; }
     const TKXEqDocument &Document() const { return *m_doc; }
 
-    // Replaces the content. Raises EKXEqError on a syntax error; the caret
+    // Replaces the content. Raises EKXEqError on a syntax error and on a
+    // text longer than kMaxTextLength (the content is then left alone); the caret
     // goes to the start of the document in every case.
     void SetText(const QString &text);
     QString GetText() const { return m_doc->GetText(); }
@@ -70,7 +71,8 @@ public:
     bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
     // A typed character; true when it was taken.
     bool KeyPress(QChar c);
-    // Types each character of `text` in turn.
+    // Types each character of `text` in turn, up to the first one refused
+    // for the length limit.
     void TypeText(const QString &text);
     void MoveCaret(TKXEqCaretKind kind, bool extending = false);
     void DeleteKey(bool backspace);
@@ -151,6 +153,7 @@ private:
     TKXEqRow *rowAt(const QList<int> &path) const;
 
     std::unique_ptr<TKXEqDocument> m_doc;
+    bool m_full = false; // the last input was refused for the length limit
     TKXEqRow *m_caretRow = nullptr;
     int m_pos = 0;
     int m_anchor = 0;

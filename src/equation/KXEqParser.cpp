@@ -34,6 +34,16 @@ bool isCurrencyChar(QChar c)
 // Commands that make no node kind of their own; the reader handles them.
 const char *const kBuiltinCommands[] = {"NUM", "CNUM", "CURR", "NEGP", "MNUM", "MIX"};
 
+// Brackets of a negative in parentheses: text characters in a document that
+// reads negative parentheses as part of a number, so the number reads back
+// as one token; bracket nodes otherwise.
+TKXEqNode *negParen(const TKXEqDocument &doc, QChar c)
+{
+    if (doc.AllowNegParens)
+        return new TKXEqText(QString(c));
+    return new TKXEqParen(c);
+}
+
 } // namespace
 
 QString EqTokExpectedMessage(TKXEqTok kind)
@@ -389,9 +399,13 @@ void TKXEqParser::ReadNode(TKXEqRow &target)
         target.Add(new TKXEqText(Get()));
         return;
     case TKXEqTok::Paren:
+        target.Add(new TKXEqParen(Get().at(0)));
+        return;
     case TKXEqTok::LParen:
     case TKXEqTok::RParen:
-        target.Add(new TKXEqParen(Get().at(0)));
+        // As the editor makes them: text where parentheses may mark a
+        // negative number, so what was typed reads back as it was typed.
+        target.Add(negParen(m_doc, Get().at(0)));
         return;
     case TKXEqTok::LBrace:
         Get();
@@ -507,22 +521,36 @@ bool convertNumber(const QString &text, double &value)
     return res.ec == std::errc() && res.ptr == end;
 }
 
-// Brackets of a negative in parentheses: text characters in a document that
-// reads negative parentheses as part of a number, so the number reads back
-// as one token; bracket nodes otherwise.
-TKXEqNode *negParen(const TKXEqDocument &doc, QChar c)
-{
-    if (doc.AllowNegParens)
-        return new TKXEqText(QString(c));
-    return new TKXEqParen(c);
-}
 
 TKXEqTextKind numberKind(const QString &text)
 {
     return text.contains(u'.') ? TKXEqTextKind::Float : TKXEqTextKind::Integer;
 }
 
+// A number argument is written with "." for the decimal point; it shows
+// with the document's decimal separator, as the editor showed it.
+QString shownNumber(const TKXEqDocument &doc, QString number)
+{
+    if (doc.Numbers.SICommaDecimal)
+        number.replace(u'.', doc.Numbers.DecimalSeparator());
+    return number;
+}
+
 } // namespace
+
+QString FormatEqCommaNumber(const TKXEqDocument &doc, const QString &number)
+{
+    double value = 0;
+    if (!convertNumber(number, value))
+        return QString();
+    const int point = int(number.indexOf(u'.'));
+    const QString mask = point < 0 ? QStringLiteral("#,###")
+                                   : QStringLiteral("#,###.") + QString(int(number.size()) - point - 1, u'#');
+    TNumberMaskInfo info = ParseNumberMask(mask);
+    info.Numbers = doc.Numbers;
+    // The mask pads to its width; inside an equation the blanks would show.
+    return FormatNumberWithMaskInfo(info, TCurrencyType(int(doc.CurrencyType)), value).trimmed();
+}
 
 void TKXEqParser::ReadCNum(TKXEqRow &target)
 {
@@ -543,17 +571,10 @@ void TKXEqParser::ReadCNum(TKXEqRow &target)
     Expect(TKXEqTok::RBrace);
 
     number = number.trimmed();
-    double value = 0;
-    if (!convertNumber(number, value))
+    const QString formatted = FormatEqCommaNumber(m_doc, number);
+    if (formatted.isNull())
         throw EKXEqError(QStringLiteral("Argument of CNUM must be a number"));
     const int point = int(number.indexOf(u'.'));
-    const QString mask = point < 0 ? QStringLiteral("#,###")
-                                   : QStringLiteral("#,###.") + QString(int(number.size()) - point - 1, u'#');
-    TNumberMaskInfo info = ParseNumberMask(mask);
-    info.Numbers = m_doc.Numbers;
-    // The mask pads to its width; inside an equation the blanks would show.
-    const QString formatted =
-        FormatNumberWithMaskInfo(info, TCurrencyType(int(m_doc.CurrencyType)), value).trimmed();
 
     if (minus)
         target.Add(new TKXEqOp(3));
@@ -596,7 +617,8 @@ void TKXEqParser::ReadCurr(TKXEqRow &target)
     target.Add(new TKXEqText(QString(KXCurrencyChar(m_doc.CurrencyType))));
     if (parens)
         target.Add(negParen(m_doc, u'('));
-    target.Add(new TKXEqText(number, number.isEmpty() ? TKXEqTextKind::Text : numberKind(number)));
+    target.Add(new TKXEqText(shownNumber(m_doc, number),
+                             number.isEmpty() ? TKXEqTextKind::Text : numberKind(number)));
     if (parens)
         target.Add(negParen(m_doc, u')'));
 }
@@ -607,12 +629,13 @@ void TKXEqParser::ReadNegP(TKXEqRow &target)
     const bool minus = Accept(TKXEqTok::Minus);
     const QString number = ReadNumber().trimmed();
     Expect(TKXEqTok::RBrace);
+    const QString shown = shownNumber(m_doc, number);
     if (minus) {
-        target.Add(new TKXEqText(number, numberKind(number)));
+        target.Add(new TKXEqText(shown, numberKind(number)));
         return;
     }
     target.Add(negParen(m_doc, u'('));
-    target.Add(new TKXEqText(number, numberKind(number)));
+    target.Add(new TKXEqText(shown, numberKind(number)));
     target.Add(negParen(m_doc, u')'));
 }
 

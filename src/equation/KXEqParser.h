@@ -145,5 +145,10 @@ private:
     int m_depth = 0;
 };
 
+// The "@CNUM" argument `number` ("1234.5", "." for the decimal point) as
+// the reader shows it under the document's number options ("1,234.5"); a
+// null text when it is no number.
+QString FormatEqCommaNumber(const TKXEqDocument &doc, const QString &number);
+
 // The reader the registry hands to TKXEqDocument::SetText.
 void ReadEqText(TKXEqDocument &document, const QString &text);

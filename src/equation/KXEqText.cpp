@@ -1,6 +1,8 @@
 #include "equation/KXEqText.h"
 
 #include "equation/KXEqDocument.h"
+#include "equation/KXEqParser.h"
+#include "equation/KXEqRow.h"
 #include "equation/KXEqTextParser.h"
 #include "equation/KXEqUtils.h"
 
@@ -213,34 +215,92 @@ void TKXEqText::WriteXml(QStringList &lines, int depth) const
         lines << QStringLiteral("<mi>") + m_text + QStringLiteral("</mi>");
 }
 
+namespace {
+
+// The parts of a number run as the number commands read them: an optional
+// currency character first, then the digits, bare or in one pair of
+// negative parentheses. A run of another shape ("$(8", "8,$", "8$5") is
+// half typed: no command reads it back, so it is written as plain text.
+struct NumberShape
+{
+    bool currency = false;
+    bool parens = false;
+    QString body; // the digits with their separators, as shown
+};
+
+bool numberShape(const QString &run, QChar currencyChar, NumberShape &shape)
+{
+    QStringView rest(run);
+    if (!rest.isEmpty() && rest.front() == currencyChar) {
+        shape.currency = true;
+        rest = rest.mid(1);
+    }
+    if (rest.size() >= 2 && rest.front() == u'(' && rest.back() == u')') {
+        shape.parens = true;
+        rest = rest.mid(1, rest.size() - 2);
+    }
+    if (rest.contains(currencyChar) || rest.contains(u'(') || rest.contains(u')'))
+        return false;
+    if (std::none_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    shape.body = rest.toString();
+    return true;
+}
+
+} // namespace
+
 QString TKXEqText::GetText() const
 {
     // A run that is exactly "NUM" before "(" would read back as the start of
     // the NUM( number command; an empty group keeps the letters text.
     if (m_text.compare(u"NUM", Qt::CaseInsensitive) == 0)
         return m_text.left(1) + QStringLiteral("{}") + m_text.mid(1);
-    if (!IsNumber())
-        return EscapeEqText(m_text);
     const TKXEqDocument *doc = GetDocument();
     if (!doc)
         return EscapeEqText(m_text);
+    // The run is written token by token, as a fresh reading of the text will
+    // split it: an edit may leave a run that holds several numbers, or a
+    // number in a run not yet told apart from its text.
+    TKXEqTextParser tokenizer;
+    TKXEqRow::SetupTokenizer(tokenizer, const_cast<TKXEqDocument *>(doc));
+    tokenizer.SetText(m_text);
     QString out;
-    const QChar comma = doc->CommaChar();
-    const QChar currency = KXCurrencyChar(doc->CurrencyType);
-    if (doc->AllowCommaNumbers && m_text.contains(comma)) {
-        out = QStringLiteral("@CNUM{") + QString(m_text).remove(comma) + u'}';
-    } else if (doc->AllowDollarNumbers && m_text.contains(currency)) {
-        out = QStringLiteral("@CURR{") + QString(m_text).remove(currency) + u'}';
-    } else if (doc->AllowNegParens && m_text.startsWith(u'(') && m_text.endsWith(u')') && m_text.size() >= 2) {
-        out = QStringLiteral("@NEGP{") + m_text.mid(1, m_text.size() - 2) + u'}';
-    } else {
-        return EscapeEqText(m_text);
+    while (tokenizer.HasMore()) {
+        const int kind = tokenizer.NextToken();
+        if (kind == eqtNone)
+            break;
+        out += kind == eqtInteger || kind == eqtFloat ? NumberText(*doc, tokenizer.Token())
+                                                      : EscapeEqText(tokenizer.Token());
     }
-    // A run left without digits (the digits of "(5)" deleted) has no
-    // number for the reader: it is written as the plain text it shows.
-    if (std::none_of(out.cbegin(), out.cend(), [](QChar c) { return c.isDigit(); }))
-        return EscapeEqText(m_text);
-    if (doc->Numbers.SICommaDecimal)
-        out.replace(u',', u'.');
     return out;
+}
+
+QString TKXEqText::NumberText(const TKXEqDocument &doc, const QString &run)
+{
+    const QChar currency = KXCurrencyChar(doc.CurrencyType);
+    NumberShape shape;
+    if (!numberShape(run, currency, shape))
+        return EscapeEqText(run);
+    // Arguments are written with "." for the decimal point.
+    const QChar decimal = doc.Numbers.DecimalSeparator();
+    QString digits = shape.body;
+    digits.replace(decimal, u'.');
+    const QString open = shape.parens ? QStringLiteral("(") : QString();
+    const QString close = shape.parens ? QStringLiteral(")") : QString();
+    const QString sign = shape.currency ? QString(currency) : QString();
+    // Where "," is the decimal comma it groups nothing: no thousands to drop.
+    const QChar comma = doc.CommaChar();
+    if (doc.AllowCommaNumbers && comma != decimal && shape.body.contains(comma)) {
+        // The reader groups the digits anew; a number it would show otherwise
+        // (a leading zero, more digits than a double holds) stays plain text.
+        const QString number = QString(digits).remove(comma);
+        if (FormatEqCommaNumber(doc, number) != shape.body)
+            return EscapeEqText(run);
+        return QStringLiteral("@CNUM{") + sign + open + number + close + u'}';
+    }
+    if (doc.AllowDollarNumbers && shape.currency)
+        return QStringLiteral("@CURR{") + open + digits + close + u'}';
+    if (doc.AllowNegParens && shape.parens && !shape.currency)
+        return QStringLiteral("@NEGP{") + digits + u'}';
+    return EscapeEqText(run);
 }

@@ -40,6 +40,9 @@ public:
     std::unique_ptr<TKXEqNode> Clone() const override;
     void WriteXml(QStringList &lines, int depth) const override;
     QString GetText() const override;
+    // One number token of a run as the text that reads it back: a number
+    // command when the token has a shape one reads, else the plain text.
+    static QString NumberText(const TKXEqDocument &doc, const QString &run);
     QString ClassName() const override { return QStringLiteral("TKXEqText"); }
 
     const QString &Text() const { return m_text; }

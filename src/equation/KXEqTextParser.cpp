@@ -11,9 +11,14 @@ int TKXEqTextParser::CompareWords(const QString &a, const QString &b, bool caseS
 
 void TKXEqTextParser::SortWords(QStringList &list, bool caseSensitive)
 {
-    std::stable_sort(list.begin(), list.end(), [caseSensitive](const QString &a, const QString &b) {
+    const auto less = [caseSensitive](const QString &a, const QString &b) {
         return CompareWords(a, b, caseSensitive) < 0;
-    });
+    };
+    // A list sorted already (a document's, handed to every tokenizer) is
+    // left as it is, and so not copied from the lists that share it.
+    if (std::is_sorted(list.cbegin(), list.cend(), less))
+        return;
+    std::stable_sort(list.begin(), list.end(), less);
 }
 
 void TKXEqTextParser::SetFunctions(QStringList *list)

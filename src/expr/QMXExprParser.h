@@ -64,7 +64,10 @@ public:
     static QString ErrorText(int number);
 
     static constexpr int kMaxDepth = 500;
-    static constexpr int kMaxTreeDepth = 2000;
+    // The deepest tree a flat chain ("1+1+...") may build: writing a tree
+    // back as text recurses once per level, and a build with sanitizers
+    // has stack for about twice this many levels.
+    static constexpr int kMaxTreeDepth = 1000;
     static constexpr int kMaxTextLength = 1 << 20;
     static constexpr int kErrTrailingText = 200;
     static constexpr int kErrTooDeep = 201;

@@ -30,6 +30,27 @@ QImage TFigureControl::Picture()
 
 QSize TFigureControl::sizeHint() const { return QSize(m_bitmap.width(), m_bitmap.height()); }
 
+void TFigureControl::printSelf(const hosted::PrintSelfParams &params)
+{
+    if (!params.canvas || params.itemRect.isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    QPainter &p = *params.canvas;
+    const QRectF box(params.itemRect);
+    p.save();
+    p.translate(box.topLeft());
+    p.scale(box.width() / width(), box.height() / height());
+    p.setClipRect(rect(), Qt::IntersectClip);
+    if (PrintDrawer) {
+        Bitmap32 drawing(p, size());
+        TGR32ShapePainter painter(drawing);
+        PrintDrawer(painter);
+    } else {
+        m_bitmap.endPaint();
+        p.drawImage(QPoint(0, 0), m_bitmap.image());
+    }
+    p.restore();
+}
+
 void TFigureControl::paintEvent(QPaintEvent *)
 {
     m_bitmap.endPaint();

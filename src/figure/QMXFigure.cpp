@@ -184,7 +184,21 @@ void TQMXFigure::PrepareControl(QWidget *, QWidget *control, int &verticalShift)
 void TQMXFigure::DrawInto(TFigureControl &control)
 {
     control.SetFigureSize(Width, Height);
-    TViewPort &vp = control.ViewPort();
+    if (!control.PrintDrawer) {
+        QPointer<TQMXFigure> self(this);
+        control.PrintDrawer = [self](TGR32ShapePainter &painter) {
+            TViewPort vp;
+            if (self)
+                self->Draw(painter, vp);
+        };
+    }
+    Draw(control.Painter(), control.ViewPort());
+    control.Buffer().endPaint();
+    control.update();
+}
+
+void TQMXFigure::Draw(TGR32ShapePainter &painter, TViewPort &vp)
+{
     vp.DeviceLeft = 0;
     vp.DeviceTop = 0;
     vp.WindowWidth = Width;
@@ -194,7 +208,6 @@ void TQMXFigure::DrawInto(TFigureControl &control)
     vp.WorldWidth = Width;
     vp.WorldHeight = Height;
     vp.Mode = TViewPortMode::Isotropic;
-    TGR32ShapePainter &painter = control.Painter();
     painter.AntialiasShapes = AntialiasShapes;
     painter.AntialiasText = AntialiasText;
     painter.Clear();
@@ -209,8 +222,6 @@ void TQMXFigure::DrawInto(TFigureControl &control)
         if (TQMXProblem *problem = Problem())
             problem->LogMessage(QStringLiteral("Error drawing figure %1: %2").arg(Name(), m_drawError));
     }
-    control.Buffer().endPaint();
-    control.update();
 }
 
 void TQMXFigure::RequestRedraw()

@@ -15,6 +15,8 @@
 #include <initializer_list>
 
 class TFigureControl;
+class TGR32ShapePainter;
+class TViewPort;
 
 class TQMXFigure : public TQMXNamedObject, public TPartElement
 {
@@ -49,6 +51,8 @@ public:
     // Draws the whole figure into the control. A drawing error is logged;
     // what was drawn before it stays. Never raises.
     void DrawInto(TFigureControl &control);
+    // Draws the figure with the painter on a surface of Width x Height.
+    void Draw(TGR32ShapePainter &painter, TViewPort &vp);
     // The last drawing error, empty when the last drawing succeeded.
     const QString &DrawError() const { return m_drawError; }
     // Draws every live control again, once, from the event loop.

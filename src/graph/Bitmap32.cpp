@@ -1,6 +1,9 @@
 #include "graph/Bitmap32.h"
 
+#include "platform/graphics/PictureDecoder.h"
+
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 Bitmap32::Bitmap32() = default;
@@ -10,20 +13,54 @@ Bitmap32::Bitmap32(int width, int height, TColor32 fill)
     setSize(width, height, fill);
 }
 
+Bitmap32::Bitmap32(QPainter &target, QSize size)
+    : m_target(&target), m_size(size.expandedTo(QSize(0, 0)))
+{
+    m_target->save();
+    m_target->setRenderHint(QPainter::Antialiasing, true);
+    m_target->setRenderHint(QPainter::TextAntialiasing, true);
+    m_targetCanvas = std::make_unique<PainterCanvas>(*m_target);
+}
+
 Bitmap32::~Bitmap32()
 {
     endPaint();
+    if (m_target) {
+        m_targetCanvas.reset();
+        m_target->restore();
+    }
+}
+
+QSize Bitmap32::CappedSize(QSize wanted)
+{
+    constexpr qint64 kMaxPixels = qint64(graphics::kPictureAllocationLimitMb) * 1024 * 1024 / 4;
+    const qint64 w = std::max(0, wanted.width()), h = std::max(0, wanted.height());
+    if (w * h <= kMaxPixels)
+        return QSize(int(w), int(h));
+    const qint64 width = std::min(w, kMaxPixels);
+    return QSize(int(width), int(std::max<qint64>(1, kMaxPixels / std::max<qint64>(1, width))));
 }
 
 void Bitmap32::setSize(int width, int height, TColor32 fill)
 {
     endPaint();
-    m_bitmap.setSize(width, height);
+    if (m_target) {
+        m_size = QSize(std::max(0, width), std::max(0, height));
+    } else {
+        const QSize capped = CappedSize(QSize(width, height));
+        m_bitmap.setSize(capped.width(), capped.height());
+    }
     clear(fill);
 }
 
 void Bitmap32::clear(TColor32 fill)
 {
+    if (m_target) {
+        // Paper knows no replacing of what lies below: the fill is painted over.
+        if (AlphaComponent(fill) != 0)
+            m_target->fillRect(QRect(QPoint(0, 0), m_size), ToQColor(fill));
+        return;
+    }
     QImage &img = imageForUpdate();
     if (!img.isNull())
         img.fill(ToQColor(fill));
@@ -39,6 +76,11 @@ TColor32 Bitmap32::pixel(int x, int y)
 
 void Bitmap32::setPixel(int x, int y, TColor32 color)
 {
+    if (m_target) {
+        if (QRect(QPoint(0, 0), m_size).contains(x, y))
+            m_target->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+        return;
+    }
     QImage &img = imageForUpdate();
     if (img.valid(x, y))
         img.setPixelColor(x, y, ToQColor(color));
@@ -46,6 +88,8 @@ void Bitmap32::setPixel(int x, int y, TColor32 color)
 
 QPainter &Bitmap32::painter()
 {
+    if (m_target)
+        return *m_target;
     if (!m_painter) {
         QImage &img = m_bitmap.imageForUpdate(); // closes the canvas painter
         m_painter = std::make_unique<QPainter>(&img);
@@ -56,6 +100,8 @@ QPainter &Bitmap32::painter()
 
 Canvas &Bitmap32::canvas()
 {
+    if (m_target)
+        return *m_targetCanvas;
     if (m_painter) {
         m_painter->end();
         m_painter.reset();
@@ -74,25 +120,33 @@ void Bitmap32::endPaint()
 
 const QImage &Bitmap32::image()
 {
+    if (m_target)
+        return m_noPixels;
     endPaint();
     return m_bitmap.image();
 }
 
 QImage &Bitmap32::imageForUpdate()
 {
+    if (m_target) {
+        m_noPixels = QImage();
+        return m_noPixels;
+    }
     endPaint();
     return m_bitmap.imageForUpdate();
 }
 
 bool Bitmap32::savePng(const QString &path)
 {
+    if (m_target)
+        return false;
     endPaint();
     return m_bitmap.savePng(path);
 }
 
 void Bitmap32::drawTo(Bitmap32 &target, QPoint at, const QRect &source)
 {
-    if (&target == this || empty() || target.empty())
+    if (&target == this || m_target || empty() || target.empty())
         return;
     const QRect src = source.intersected(QRect(0, 0, width(), height()));
     if (src.isEmpty())
@@ -100,7 +154,7 @@ void Bitmap32::drawTo(Bitmap32 &target, QPoint at, const QRect &source)
     const QImage &mine = image();
     QPainter &p = target.painter();
     p.save();
-    if (m_drawMode == TDrawMode::dmOpaque) {
+    if (m_drawMode == TDrawMode::dmOpaque && !target.isVector()) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
     } else {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);

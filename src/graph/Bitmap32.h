@@ -9,6 +9,12 @@
 //
 // Geometry: pixel (i, j) covers the square [i, i+1) x [j, j+1); fills cover
 // what lies inside the outline, and a one-pixel line is centred on its path.
+//
+// A bitmap may also stand for a painter owned elsewhere (a printed page):
+// it keeps its size in its own pixels, the painter's transform maps them
+// onto the device, and everything drawn through painter() and canvas()
+// stays vector paths and text. Such a bitmap has no pixels of its own:
+// code that works on pixels asks isVector() and draws by the painter.
 #pragma once
 
 #include "graph/Color32.h"
@@ -30,19 +36,32 @@ class Bitmap32
 public:
     Bitmap32();
     Bitmap32(int width, int height, TColor32 fill = clWhite32);
+    // Draws on `target` (not owned, open for the bitmap's lifetime) as on
+    // a bitmap of `size`; the painter's state is restored afterwards.
+    Bitmap32(QPainter &target, QSize size);
     ~Bitmap32();
     Bitmap32(const Bitmap32 &) = delete;
     Bitmap32 &operator=(const Bitmap32 &) = delete;
 
-    int width() const { return m_bitmap.width(); }
-    int height() const { return m_bitmap.height(); }
+    // The largest part of a picture of `wanted` size that a graph may
+    // allocate: no more pixels than the picture allocation limit allows
+    // (four bytes each), the width kept and the height cut. A chart whose
+    // legend would make it taller is drawn down to that height.
+    static QSize CappedSize(QSize wanted);
+
+    int width() const { return m_target ? m_size.width() : m_bitmap.width(); }
+    int height() const { return m_target ? m_size.height() : m_bitmap.height(); }
+    // True when the bitmap draws on a painter owned elsewhere (no pixels).
+    bool isVector() const { return m_target != nullptr; }
     bool empty() const { return width() <= 0 || height() <= 0; }
-    // Resizing keeps nothing of the old picture; the new one is `fill`.
+    // Resizing keeps nothing of the old picture; the new one is `fill`. A
+    // size past the allocation limit gets the capped size.
     void setSize(int width, int height, TColor32 fill = clWhite32);
     void clear(TColor32 fill);
 
     // Pixel access in straight (not premultiplied) ARGB; outside the bitmap
-    // `pixel` answers 0 and `setPixel` does nothing.
+    // (and on a vector bitmap) `pixel` answers 0; `setPixel` does nothing
+    // outside.
     TColor32 pixel(int x, int y);
     void setPixel(int x, int y, TColor32 color);
 
@@ -53,6 +72,7 @@ public:
     // text placed by its top-left corner), on the same pixels.
     Canvas &canvas();
     void endPaint();
+    // The pixels; a null image for a vector bitmap.
     const QImage &image();
     QImage &imageForUpdate();
     bool savePng(const QString &path);
@@ -91,6 +111,11 @@ public:
 private:
     Bitmap m_bitmap;
     std::unique_ptr<QPainter> m_painter;
+    // Vector bitmaps: the painter drawn on, its canvas, the size.
+    QPainter *m_target = nullptr;
+    std::unique_ptr<PainterCanvas> m_targetCanvas;
+    QSize m_size;
+    QImage m_noPixels;
     FontValue m_font;
     TDrawMode m_drawMode = TDrawMode::dmOpaque;
     int m_masterAlpha = 255;

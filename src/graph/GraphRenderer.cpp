@@ -100,7 +100,17 @@ public:
             auto *p = dynamic_cast<TKXGraphCustomPlot *>(part);
             return !p || !p->GetNoClip();
         };
-        if (m.GetClipFunctions()) {
+        if (m.GetClipFunctions() && bmp.isVector()) {
+            // A drawing clips to the plot rectangle (and the axis ends).
+            QPainter &p = bmp.painter();
+            p.save();
+            p.setClipRect(QRect(plot.Left, plot.Top, plot.Width() + 1, plot.Height() + 1), Qt::IntersectClip);
+            for (TKXGraphPart *part : plots)
+                if (part->GetVisible() && clipped(part))
+                    guarded([&] { part->Draw(bmp, false, clWhite32); });
+            m.DrawChart(bmp);
+            p.restore();
+        } else if (m.GetClipFunctions()) {
             // Plots draw on a copy; only the plot rectangle (and one pixel to
             // its right and below, where the axis ends lie) comes back.
             Bitmap32 temp;
@@ -148,6 +158,12 @@ private:
     const TKXRect &plot;
 };
 
+// A point owned by another point is drawn with its owner.
+bool drawnAlone(TKXGraphPart *blob)
+{
+    return blob->GetVisible() && !dynamic_cast<TKXGraphBlob *>(blob->parent());
+}
+
 void rebuildBlobLayers(GraphModel &model, QSize size)
 {
     BitmapLayers &layers = model.Layers();
@@ -156,8 +172,7 @@ void rebuildBlobLayers(GraphModel &model, QSize size)
     for (TKXGraphPart *blob : blobs)
         blob->SetLayer(nullptr);
     for (TKXGraphPart *blob : blobs) {
-        // A point owned by another point is drawn on its owner's layer.
-        if (!blob->GetVisible() || dynamic_cast<TKXGraphBlob *>(blob->parent()))
+        if (!drawnAlone(blob))
             continue;
         BitmapLayer &layer = layers.add(QRect(QPoint(0, 0), size));
         layer.owner = blob;
@@ -208,11 +223,33 @@ QImage RenderImage(GraphModel &model, QSize size)
     return picture;
 }
 
-void Render(GraphModel &model, QPainter &painter, const QRect &target)
+void Render(GraphModel &model, QPainter &painter, const QRectF &target, QSize size)
 {
-    const QImage picture = RenderImage(model, target.size());
-    if (!picture.isNull())
-        painter.drawImage(target.topLeft(), picture);
+    if (size.isEmpty())
+        size = target.size().toSize();
+    if (size.isEmpty() || target.isEmpty())
+        return;
+    const QSize before = model.LayoutSize();
+    const bool wasLaidOut = !model.IsDirty();
+    if (model.NeedsLayout(size))
+        model.Layout(size);
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size.width(), target.height() / size.height());
+    painter.setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
+    {
+        Bitmap32 drawing(painter, size);
+        drawing.clear(Color32FromColor(model.GetColor()));
+        if (!model.GetPlotRect().IsEmpty())
+            Painter(model, drawing).run();
+        // The draggable points over everything, as their layers lie.
+        for (TKXGraphPart *blob : model.PartsOfKind(TKXGraphPartKind::Blob))
+            if (drawnAlone(blob))
+                guarded([&] { blob->Draw(drawing, false, clWhite32); });
+    }
+    painter.restore();
+    if (wasLaidOut && before != size && !before.isEmpty())
+        model.Changed();
 }
 
 } // namespace graph

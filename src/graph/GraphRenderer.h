@@ -11,7 +11,7 @@
 //     model.AxisX()->SetRange(0, 10);
 //     new TKXGraphFunction(&model);            // any part, owned by the model
 //     QImage picture = graph::RenderImage(model, QSize(400, 300));
-//     graph::Render(model, printerPainter, pageRect);
+//     graph::Render(model, printerPainter, itemRect, QSize(400, 300));
 #pragma once
 
 #include "graph/Bitmap32.h"
@@ -33,8 +33,11 @@ void Render(GraphModel &model, Bitmap32 &bmp);
 // points composed over it. A model laid out for another size is marked
 // changed afterwards, so the views showing it lay it out again.
 QImage RenderImage(GraphModel &model, QSize size);
-// The picture drawn into `target` on any painter (a printer page, an image).
-void Render(GraphModel &model, QPainter &painter, const QRect &target);
+// The graph as a drawing on any painter (a printed page): laid out for
+// `size` (its own pixels, as the screen shows it; the target's size when
+// empty) and scaled into `target`, with lines, fills and symbols as paths
+// and words as text in their fonts. Only the regions are pixels.
+void Render(GraphModel &model, QPainter &painter, const QRectF &target, QSize size = {});
 
 // Single steps of a render, each reading the model's current layout, for
 // views that compose a picture of their own: the plot background, the graph

@@ -95,12 +95,24 @@ void TKXBarChart::SetBarAspect(double value)
 
 void TKXBarChart::modelChanged()
 {
+    if (m_updating > 0) {
+        m_changedWhileUpdating = true;
+        return;
+    }
     if (m_adjusting)
         return;
     m_adjusting = true;
     // The categories follow the bars; setting the same range again is no change.
     setupCategoryAxis();
     m_adjusting = false;
+}
+
+void TKXBarChart::EndUpdate()
+{
+    if (m_updating == 0 || --m_updating > 0 || !m_changedWhileUpdating)
+        return;
+    m_changedWhileUpdating = false;
+    modelChanged();
 }
 
 // ---- bars ----
@@ -174,6 +186,7 @@ void TKXBarChart::buildCategoryTicks(TKXGraphAxis *, TKXGraphTickList &ticks, bo
 
 void TKXBarChart::measureLegend(const graph::TextMeasure &measure)
 {
+    ++m_legendMeasures;
     const QList<TKXBar *> entries = LegendBars();
     int widest = 0, tallest = 0;
     for (TKXBar *bar : entries) {
@@ -231,9 +244,12 @@ QSize TKXBarChart::PreferredSize()
 
 QRect TKXBarChart::BarRect(const TKXBar &bar) const
 {
-    const int index = VisibleBars().indexOf(const_cast<TKXBar *>(&bar));
-    if (index < 0)
-        return {};
+    const int index = int(VisibleBars().indexOf(const_cast<TKXBar *>(&bar)));
+    return index < 0 ? QRect() : barRect(index, bar);
+}
+
+QRect TKXBarChart::barRect(int index, const TKXBar &bar) const
+{
     TKXGraphAxis *category = CategoryAxis();
     TKXGraphAxis *value = Axis();
     // Half the bar's thickness in category units, less half the gap; taken
@@ -260,8 +276,10 @@ void TKXBarChart::DrawChart(Bitmap32 &bmp)
     const TKXRect &plot = Model()->GetPlotRect();
     const QRect plotBox(QPoint(plot.Left, plot.Top), QPoint(plot.Right, plot.Bottom));
     const TColor32 baseColor = Color32FromColor(CategoryAxis()->GetColor());
-    for (TKXBar *bar : VisibleBars()) {
-        const QRect r = BarRect(*bar) & plotBox;
+    const QList<TKXBar *> visible = VisibleBars();
+    for (int i = 0; i < visible.size(); ++i) {
+        TKXBar *bar = visible[i];
+        const QRect r = barRect(i, *bar) & plotBox;
         if (r.isEmpty())
             continue;
         graph::FillFramedBox(bmp, r, bar->GetColor(), bar->GetOutlineColor());
@@ -285,12 +303,18 @@ void TKXBarChart::drawLegend(Bitmap32 &bmp)
     const TColor32 textColor = Color32FromColor(m_legend.LabelFont.color);
     bmp.setFont(m_legend.LabelFont);
     int j = 0;
-    for (TKXBar *bar : LegendBars()) {
+    for (int k = 0; k < visible.size(); ++k) {
+        TKXBar *bar = visible[k];
+        if (bar->GetHideFromLegend())
+            continue;
         const int top = box.top() + ls + j * (m_lineHeight + ls);
         ++j;
+        // Lines below the picture are not drawn.
+        if (top >= bmp.height())
+            break;
         if (m_useLetters) {
             QRect r(x0, top, box.width(), m_lineHeight);
-            DrawTextAA(bmp, Letter(int(visible.indexOf(bar)) + 1) + QLatin1Char(':'), 2, textColor, r, 0);
+            DrawTextAA(bmp, Letter(k + 1) + QLatin1Char(':'), 2, textColor, r, 0);
         } else {
             graph::FillFramedBox(bmp, QRect(x0, top + 2, m_swatch, m_swatch), bar->GetColor(),
                                  bar->GetOutlineColor());

@@ -85,6 +85,14 @@ public:
     // The room around the plot plus the bars' extent at BarSize and
     // BarAspect, widened for the legend.
     QSize PreferredSize() override;
+    // Bars added or changed between these are laid out once, at the end,
+    // instead of after each one (the categories and the legend take time
+    // in proportion to the bars). Nestable.
+    void BeginUpdate() { ++m_updating; }
+    void EndUpdate();
+    // How often the legend was measured: each time costs a text measure
+    // per bar.
+    int LegendMeasures() const { return m_legendMeasures; }
 
     // ---- the model's steps ----
     void AdjustPlotRect(const graph::TextMeasure &measure, TKXRect &rect) override;
@@ -96,6 +104,8 @@ private:
     void measureLegend(const graph::TextMeasure &measure);
     void drawLegend(Bitmap32 &bmp);
     void modelChanged();
+    // The pixels of the visible bar at `index` (0-based) in the last layout.
+    QRect barRect(int index, const TKXBar &bar) const;
 
     TKXBarOrientation m_orientation = barVertical;
     TKXBarLegend m_legend;
@@ -105,5 +115,8 @@ private:
     double m_barAspect = 4;
     bool m_zeroBar = false;
     bool m_adjusting = false;
+    int m_updating = 0;
+    bool m_changedWhileUpdating = false;
+    int m_legendMeasures = 0;
     int m_legendWidth = 0, m_legendHeight = 0, m_lineHeight = 0, m_swatch = 0;
 };

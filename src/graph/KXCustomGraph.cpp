@@ -178,6 +178,23 @@ QImage TKXCustomGraph::Picture()
     return m_model->Layers().compose(m_buffer);
 }
 
+void TKXCustomGraph::printSelf(const hosted::PrintSelfParams &params)
+{
+    if (!params.canvas || width() <= 0 || height() <= 0 || params.itemRect.isEmpty())
+        return;
+    QPainter &p = *params.canvas;
+    const QRectF box(params.itemRect);
+    graph::Render(*m_model, p, box, size());
+    const double sx = box.width() / width(), sy = box.height() / height();
+    for (QWidget *child : std::as_const(m_controls)) {
+        if (!child || child->isHidden())
+            continue;
+        const QRectF r(box.left() + child->x() * sx, box.top() + child->y() * sy, child->width() * sx,
+                       child->height() * sy);
+        hosted::printControl(p, child, r, params);
+    }
+}
+
 void TKXCustomGraph::paintEvent(QPaintEvent *)
 {
     try {

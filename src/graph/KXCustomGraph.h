@@ -11,6 +11,10 @@
 // Rendering is lazy: every change of the model marks the picture stale; it
 // is rendered once, before the next paint (or on Render()). Moving a
 // draggable point repaints only its layer.
+//
+// On paper the control prints itself: the renderer draws the model, laid
+// out for the control's size as on screen, as a drawing scaled into the
+// item's box, and the controls on the graph (answer boxes) print over it.
 #pragma once
 
 #include "graph/BitmapLayers.h"
@@ -20,6 +24,7 @@
 #include "graph/KXGraphEvents.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXRect.h"
+#include "platform/hosted/HostedControl.h"
 
 #include <QList>
 #include <QPointer>
@@ -32,7 +37,7 @@ class TKXGraphPart;
 class TKXGraphBlob;
 class TKXGraphHintWindow;
 
-class TKXCustomGraph : public QWidget, public graph::GraphModelHost
+class TKXCustomGraph : public QWidget, public graph::GraphModelHost, public hosted::HostedControl
 {
     Q_OBJECT
     // The hosted model comes first: the reference members below point into it.
@@ -232,6 +237,9 @@ public:
     BitmapLayers &Layers() { return m_model->Layers(); }
     // The picture with the layers composed over it (rendered first if stale).
     Q_INVOKABLE QImage Picture();
+    // Printing: the graph and its controls as a drawing in the item's box.
+    bool canPrintSelf() const override { return true; }
+    void printSelf(const hosted::PrintSelfParams &params) override;
 
     // ---- conversions ----
     int PercentToPixelX(double x) const { return m_model->PercentToPixelX(x); }

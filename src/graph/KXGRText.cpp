@@ -65,6 +65,22 @@ ShapedText shapeText(const FontValue &fontValue, const QString &text, int level,
     return s;
 }
 
+// Text on a drawing (a printed page) stays text: laid out exactly as it is
+// measured (the supersampled font, scaled back), in the colour's alpha.
+// Nothing clips it, since a played recording would keep that clip.
+void drawVectorText(QPainter &p, const ShapedText &s, QPoint at, TColor32 color)
+{
+    QFont font = s.font;
+    font.setStyleStrategy(QFont::PreferDefault);
+    p.save();
+    p.translate(at);
+    p.scale(1.0 / s.factor, 1.0 / s.factor);
+    p.setFont(font);
+    p.setPen(ToQColor(color));
+    p.drawText(QRect(0, 0, s.ssWidth, s.ssHeight), s.qflags | Qt::TextDontClip, s.drawable);
+    p.restore();
+}
+
 } // namespace
 
 QSize MeasureTextAA(const FontValue &font, const QString &text, int level, unsigned flags, int width)
@@ -88,6 +104,15 @@ void DrawTextAA(Bitmap32 &bmp, const QString &text, int level, TColor32 color, Q
     }
     if (AlphaComponent(color) == 0 || outWidth <= 0 || outHeight <= 0 || drawable.isEmpty())
         return;
+    QPoint at = rect.topLeft();
+    if (flags & DT_CENTER)
+        at.rx() += (rect.width() - outWidth) / 2;
+    if (flags & DT_VCENTER)
+        at.ry() += (rect.height() - outHeight) / 2;
+    if (bmp.isVector()) {
+        drawVectorText(bmp.painter(), s, at, color);
+        return;
+    }
 
     // White text on black at the supersampled size; its grey is coverage.
     QImage work(ssWidth, ssHeight, QImage::Format_Grayscale8);
@@ -113,11 +138,6 @@ void DrawTextAA(Bitmap32 &bmp, const QString &text, int level, TColor32 color, Q
             out[x] = (TColor32(sum >> shift) << 24) | rgb;
         }
     }
-    QPoint at = rect.topLeft();
-    if (flags & DT_CENTER)
-        at.rx() += (rect.width() - outWidth) / 2;
-    if (flags & DT_VCENTER)
-        at.ry() += (rect.height() - outHeight) / 2;
     QPainter &p = bmp.painter();
     p.save();
     p.setOpacity(AlphaComponent(color) / 255.0);

@@ -280,6 +280,9 @@ void TKXPieChart::drawLegend(Bitmap32 &bmp)
     int top = m_legendBox.top() + m_legend.LabelSpacing;
     bmp.setFont(m_legend.LabelFont);
     for (TKXPiePiece *p : VisiblePieces()) {
+        // Lines below the picture are not drawn.
+        if (top >= bmp.height())
+            break;
         graph::FillFramedBox(bmp, QRect(x0, top + 2, m_swatch, m_swatch), p->GetColor(), p->GetOutlineColor());
         QRect r(x0 + m_swatch + 5, top, m_legendBox.width(), m_tallest);
         DrawTextAA(bmp, LegendText(*p, total), 2, Color32FromColor(m_legend.LabelFont.color), r, 0);

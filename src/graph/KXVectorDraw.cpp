@@ -116,6 +116,18 @@ void DrawGlyphText(Bitmap32 &bmp, const FontValue &font, TFixed x, TFixed y, con
     const QString drawable = font.drawableText(text);
     const double m00 = matrix.m[0][0], m01 = matrix.m[0][1], m10 = matrix.m[1][0], m11 = matrix.m[1][1];
     const double ox = FixedToDouble(x), oy = FixedToDouble(y);
+    if (bmp.isVector()) {
+        // A drawing keeps the words as text, turned by the matrix.
+        QPainter &p = bmp.painter();
+        p.save();
+        p.translate(ox, oy);
+        p.setTransform(QTransform(m00, m01, m10, m11, 0, 0), true);
+        p.setFont(qfont);
+        p.setPen(ToQColor(color));
+        p.drawText(QPointF(0, 0), drawable);
+        p.restore();
+        return;
+    }
     double penX = 0, penY = 0;
     TArrayOfArrayOfFixedPoint contours;
     for (const QChar ch : drawable) {

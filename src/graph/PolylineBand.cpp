@@ -1,5 +1,8 @@
 #include "graph/PolylineBand.h"
 
+#include <QPainter>
+#include <QPolygonF>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -130,6 +133,20 @@ void FillPolylineBand(Bitmap32 &bmp, const TArrayOfFixedPoint &points, double ha
 {
     if (bmp.empty() || points.size() < 2 || AlphaComponent(color) == 0 || !(halfWidth > 0))
         return;
+    if (bmp.isVector()) {
+        // Every point within the half width of the path: a stroke with
+        // round ends and joins.
+        QPolygonF path;
+        for (const TFixedPoint &p : points)
+            path << QPointF(FixedToDouble(p.X), FixedToDouble(p.Y));
+        QPainter &p = bmp.painter();
+        p.save();
+        p.setPen(QPen(ToQColor(color), 2 * halfWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(path);
+        p.restore();
+        return;
+    }
     const double reach = halfWidth + 1;
     double minX = FixedToDouble(points[0].X), maxX = minX, minY = FixedToDouble(points[0].Y), maxY = minY;
     for (const TFixedPoint &p : points) {

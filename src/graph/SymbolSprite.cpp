@@ -78,7 +78,8 @@ bool SymbolSprite::Stamp(Bitmap32 &bmp, const Look &look, TFixed x, TFixed y,
                          const std::function<void(Bitmap32 &, TFixed, TFixed)> &draw)
 {
     const int size = look.size;
-    if (size < 0 || size > kMaxSize)
+    // A drawing (a printed page) has no pixels to stamp: the symbol is drawn.
+    if (size < 0 || size > kMaxSize || bmp.isVector())
         return false;
     if (bmp.empty())
         return true;

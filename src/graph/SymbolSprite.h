@@ -31,7 +31,8 @@ public:
 
     // Draws by stamping the symbol of that look centred at (x, y); `draw`
     // rasterises it into a new sprite centred at the point it is given.
-    // Answers false (nothing drawn) when the symbol is too large to stamp.
+    // Answers false (nothing drawn) when the symbol is too large to stamp
+    // or the bitmap is a vector one.
     static bool Stamp(Bitmap32 &bmp, const Look &look, TFixed x, TFixed y,
                       const std::function<void(Bitmap32 &, TFixed, TFixed)> &draw);
 };

@@ -1,6 +1,7 @@
 #include "player/ResultsPoster.h"
 
 #include "player/PlayerStartup.h"
+#include "platform/core/CappedBuffer.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/UiService.h"
@@ -112,20 +113,7 @@ QString replyText(const QByteArray &bytes) { return Cp1252::toUnicode(bytes); }
 
 // A reply is a few short lines; whatever a server sends past the first
 // 64 KiB is read and dropped, so a runaway reply cannot fill the memory.
-class ReplyBuffer final : public QBuffer
-{
-public:
-    static constexpr qint64 kMaxReply = 64 * 1024;
-
-protected:
-    qint64 writeData(const char *data, qint64 len) override
-    {
-        const qint64 room = std::max<qint64>(0, kMaxReply - size());
-        if (room > 0 && QBuffer::writeData(data, std::min(len, room)) < 0)
-            return -1;
-        return len;
-    }
-};
+constexpr qint64 kMaxReply = 64 * 1024;
 
 } // namespace
 
@@ -296,7 +284,7 @@ quint32 TResultsPoster::Send(const TPostContext &ctx, const TOutgoingPost &post,
         headers = post.Headers;
         body = post.Body;
     };
-    ReplyBuffer buffer;
+    CappedBuffer buffer(kMaxReply);
     buffer.open(QIODevice::ReadWrite);
     const quint32 error = TURL_Loader::DownloadToStream(loader, &buffer, ctx.TimeoutSeconds, false);
     if (reply)
@@ -379,7 +367,7 @@ void TResultsPoster::startBackgroundSend()
     const TOutgoingPost post = *next;
     if (!m_bgLoader) {
         m_bgLoader = std::make_unique<TURL_Loader>();
-        m_bgBuffer = std::make_unique<ReplyBuffer>();
+        m_bgBuffer = std::make_unique<CappedBuffer>(kMaxReply);
         m_bgContextObject = std::make_unique<QObject>();
     }
     m_bgBuffer->close();

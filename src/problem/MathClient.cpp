@@ -2,6 +2,7 @@
 
 #include "problem/URL_Loader.h"
 
+#include "platform/core/CappedBuffer.h"
 #include "platform/graphics/PictureDecoder.h"
 #include "platform/net/NetSettings.h"
 #include "platform/settings/RegistryStore.h"
@@ -183,10 +184,13 @@ QString TMathClient::RequestText(const QString &expr)
     m_textResult.clear();
     m_textError = false;
     try {
-        QBuffer buffer;
+        CappedBuffer buffer(kMaxReplyBytes);
         buffer.open(QIODevice::ReadWrite);
         Download(TextRequestURL(expr), &buffer);
-        if (GetResponseHeader(QStringLiteral("Content-Type")) == QLatin1String("text/plain")) {
+        if (buffer.overflowed()) {
+            m_textResult = QStringLiteral("Error: Math Server reply is too long.");
+            m_textError = true;
+        } else if (GetResponseHeader(QStringLiteral("Content-Type")) == QLatin1String("text/plain")) {
             m_textResult = TextReply(buffer.data());
         } else {
             m_textResult = QStringLiteral("Error: Math Server did not return text.");
@@ -216,10 +220,11 @@ const QImage *TMathClient::RequestImage(const QString &expr)
     if (expr.trimmed().isEmpty())
         return nullptr;
     try {
-        QBuffer buffer;
+        CappedBuffer buffer(kMaxReplyBytes);
         buffer.open(QIODevice::ReadWrite);
         Download(ImageRequestURL(expr), &buffer);
-        m_image = ImageFromReply(buffer.data());
+        if (!buffer.overflowed())
+            m_image = ImageFromReply(buffer.data());
     } catch (const std::exception &) {
         m_image.reset();
     }
@@ -240,7 +245,7 @@ const QImage *TMathClient::RequestImageAsync(const QString &expr, bool &pending)
         return nullptr;
     m_responseCode = 0;
     m_responseHeaders.clear();
-    m_buffer = std::make_unique<QBuffer>();
+    m_buffer = std::make_unique<CappedBuffer>(kMaxReplyBytes);
     m_buffer->open(QIODevice::ReadWrite);
     m_loader = std::make_unique<TURL_Loader>();
     m_loader->SetURL(ImageRequestURL(expr));
@@ -272,7 +277,7 @@ void TMathClient::FinishPending(bool received)
     if (!m_loader)
         return;
     std::unique_ptr<QImage> image;
-    if (received) {
+    if (received && !m_buffer->overflowed()) {
         try {
             image = ImageFromReply(m_buffer->data());
         } catch (const std::exception &) {

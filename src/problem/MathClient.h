@@ -15,7 +15,7 @@
 #include <QString>
 #include <memory>
 
-class QBuffer;
+class CappedBuffer;
 class QIODevice;
 class QTimer;
 class TURL_Loader;
@@ -50,6 +50,9 @@ public:
     QPointer<QObject> HostControl;
     // Seconds one request may take.
     int TimeoutSeconds = 60;
+    // The longest reply read: a text or a picture of an expression is far
+    // shorter; more is dropped and the reply counts as none.
+    static constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
 
     bool TextError() const { return m_textError; }
     quint32 ResponseCode() const { return m_responseCode; }
@@ -126,7 +129,7 @@ private:
     std::unique_ptr<QImage> m_image;
     // The background image download, while it runs.
     std::unique_ptr<TURL_Loader> m_loader;
-    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<CappedBuffer> m_buffer;
     std::unique_ptr<QTimer> m_timer;
     quint64 m_generation = 0;
 

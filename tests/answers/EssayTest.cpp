@@ -227,3 +227,21 @@ TEST(Essay, GradesFromWhatTheEditorPushedOnceTheDisplayIsGone)
     EXPECT_EQ(s.problem->ObjectManager()->GetResult(), gcManualGrade);
     EXPECT_TRUE(s.problem->SaveReviewDataToString().contains(QLatin1String("Written before the display went.")));
 }
+
+// A text longer than the XML library's default limit for one value (ten
+// million bytes) is read from the review data with a larger allowance; it
+// must be saved again, not dropped with a warning.
+TEST(Essay, AnswerLongerThanTheXmlValueLimitIsSavedAgain)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    Shown s;
+    s.type(QStringLiteral("marker"));
+    ASSERT_TRUE(s.essay()->Response.contains(QLatin1String("marker"))) << s.essay()->Response.toStdString();
+    const QString longText(11 * 1000 * 1000, u'a');
+    s.essay()->Response.replace(QLatin1String("marker"), longText);
+    const QString saved = s.problem->SaveReviewDataToString();
+    EXPECT_TRUE(saved.contains(longText));
+    const QString log = s.problem->Log().join(u'\n');
+    EXPECT_FALSE(log.contains(QLatin1String("ES1"))) << log.left(300).toStdString();
+}

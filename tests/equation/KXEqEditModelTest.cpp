@@ -464,6 +464,73 @@ TEST(EqEditModel, InputPastTheLongestTextIsRefusedAndLeavesNoTrace)
     EXPECT_TRUE(e.text().endsWith(u'+'));
 }
 
+// Whatever the student typed, the written answer reads back under the same
+// number options to the same content and writes the same text again: a
+// half-typed currency amount in negative parentheses, a currency sign after
+// a decimal comma, and decimal commas that are no thousands separators.
+TEST(EqEditModel, TypedNumbersReadBackAsShown)
+{
+    struct Case {
+        const char *typed;
+        bool dollar, negParens, siComma, decimalComma;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"$(8", true, true, false, false, "$(8"},
+        {"$(8)", true, true, false, false, "@CURR{(8)}"},
+        {"$(1,000)", true, true, false, false, "@CNUM{$(1000)}"},
+        {"8,$", true, false, false, true, "8,$"},
+        {"8,5", false, false, false, true, "8,5"},
+        {"$8,5", true, false, false, true, "@CURR{8.5}"},
+        {"(8,5)", false, true, false, true, "@NEGP{8.5}"},
+        {"1 234,5", false, false, true, true, "@CNUM{1234.5}"},
+        {"01,000", false, false, false, false, "01,000"},
+        {"8$5", true, false, false, false, "8$5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto options = [&c](TKXEqDocument &d) {
+            d.AllowDollarNumbers = c.dollar;
+            d.AllowNegParens = c.negParens;
+            d.Numbers.SIComma = c.siComma;
+            d.Numbers.SICommaDecimal = c.decimalComma;
+        };
+        Editor e;
+        options(e.m.Document());
+        e.type(QString::fromUtf8(c.typed));
+        e.m.Document().UpdateLayout();
+        const QString written = e.text();
+        EXPECT_EQ(written, QString::fromUtf8(c.written));
+        TKXEqDocument again;
+        options(again);
+        ASSERT_NO_THROW(again.SetText(written)) << written.toStdString();
+        again.UpdateLayout();
+        EXPECT_EQ(again.GetText(), written);
+    }
+}
+
+// The limit holds however the text comes in: a text set by the host (an
+// essay's saved equation, a page) is refused whole and leaves the content
+// alone, and a long typed run (a paste) stops at the limit instead of
+// trying each remaining character.
+TEST(EqEditModel, TextPastTheLongestIsRefusedHoweverItComesIn)
+{
+    Editor e;
+    const int limit = TKXEqEditModel::kMaxTextLength;
+    e.m.SetText(QStringLiteral("a+b"));
+    EXPECT_THROW(e.m.SetText(QString(limit + 1, u'x')), EKXEqError);
+    EXPECT_EQ(e.text(), QStringLiteral("a+b"));
+    EXPECT_NO_THROW(e.m.SetText(QString(limit, u'x')));
+
+    e.m.SetText(QString(limit - 3, u'x'));
+    e.keys({Qt::Key_End});
+    int changes = 0;
+    e.m.OnChanged = [&changes] { ++changes; };
+    e.type(QString(4 * limit, u'y'));
+    EXPECT_EQ(e.text(), QString(limit - 3, u'x') + QStringLiteral("yyy"));
+    EXPECT_LT(changes, 20) << "the run stops at the first character refused for the limit";
+}
+
 TEST(EqEditModel, UndoAfterTypingInANestedFractionRestoresTheTextAndTheCaret)
 {
     Editor e;

@@ -301,6 +301,24 @@ TEST(Parser, InputIsBounded)
     EXPECT_EQ(p.Execute(QString(100001, QLatin1Char('-')) + QLatin1Char('x'))->GetDebugText(), QStringLiteral("Minus[x]"));
 }
 
+// The deepest tree the parser admits must also print: writing it recurses
+// once per level, with frames that a sanitizer build makes large. Every
+// shape that builds depth without nesting is tried at the cap.
+TEST(Parser, TreesAtTheDepthCapPrint)
+{
+    const int levels = TQMXExprParser::kMaxTreeDepth - 1;
+    for (const char *link : {"1+", "1-", "2*", "2/", "a and ", "a or ", "NOT "}) {
+        SCOPED_TRACE(link);
+        const QString chain = QString::fromLatin1(link).repeated(levels) + QLatin1Char('a');
+        TQMXExprParserX p;
+        TQMXExprPtr tree;
+        ASSERT_NO_THROW(tree = p.Execute(chain));
+        EXPECT_FALSE(tree->ToText(false).isEmpty());
+        TQMXExprParserX deeper;
+        EXPECT_THROW(deeper.Execute(QString::fromLatin1(link).repeated(levels + 1) + QLatin1Char('a')), EQMXParseError);
+    }
+}
+
 TEST(Parser, EqualityOfTrees)
 {
     auto eq = [](const char *a, const char *b) { return parse(QString::fromUtf8(a))->Equals(parse(QString::fromUtf8(b)).get()); };

@@ -1,5 +1,6 @@
 // The "piechart" and "BarChart" objects: their elements read and written
 // back, and the views they fill from the problem's values.
+#include "graph/Bitmap32.h"
 #include "graph/KXBarChart.h"
 #include "graph/KXCustomGraph.h"
 #include "graph/KXPieChart.h"
@@ -169,4 +170,41 @@ TEST(BarChartContent, DefaultsOrientationAndAxisErrors)
     EXPECT_EQ(h->Axis(), h->Model()->AxisX());
     EXPECT_TRUE(lying.Written().contains(R"(orientation="horizontal")"));
     EXPECT_TRUE(lying.problem.Log().join("\n").contains("Error in object C1 setting axis max"));
+}
+
+// A chart is laid out once when its content fills it, not after every bar:
+// the legend is measured as often for 80 bars as for 20 (a measure per bar
+// added made 2,000 bars take half a minute).
+TEST(BarChartContent, IsLaidOutOnceWhateverTheNumberOfBars)
+{
+    QList<int> measures;
+    for (int n : {20, 80}) {
+        QByteArray xml = R"(<barchart name="C1" legend="1" title="Bars"><axis min="0" max="20" tickspacing="5"/>)";
+        for (int i = 0; i < n; ++i)
+            xml += "<bar value=\"" + QByteArray::number(i % 17 + 1) + "\" text=\"Bar " + QByteArray::number(i) + "\"/>";
+        BarSetup s(TQMXObjectKind::BarChart, xml + "</barchart>");
+        TKXBarChart *view = s.Place();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->VisibleBars().size(), n);
+        EXPECT_GE(view->LegendSize().height(), n) << "the legend holds a line per bar";
+        measures << view->LegendMeasures();
+    }
+    EXPECT_EQ(measures[0], measures[1]);
+}
+
+// A legend longer than any picture a graph may allocate (here 20,000
+// slices) is drawn down to the largest picture: what the graph allocates
+// stays within the picture allocation limit.
+TEST(PieChartContent, ALegendThatCannotFitIsCutAtTheLargestPicture)
+{
+    QByteArray xml = R"(<piechart name="C1" title="Slices"><legend align="right"/>)";
+    for (int i = 0; i < 20000; ++i)
+        xml += "<data desc=\"Slice " + QByteArray::number(i) + "\" value=\"1\"/>";
+    PieSetup s(TQMXObjectKind::PieChart, xml + "</piechart>");
+    ASSERT_TRUE(s.Place());
+    auto *graph = qobject_cast<TKXCustomGraph *>(s.view.get());
+    ASSERT_TRUE(graph);
+    const QImage picture = graph->Picture();
+    const QSize capped = Bitmap32::CappedSize(QSize(picture.width(), 1 << 30));
+    EXPECT_LE(qint64(picture.width()) * picture.height(), qint64(capped.width()) * capped.height());
 }

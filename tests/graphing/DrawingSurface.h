@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graph/KXGraphAxis.h"
+#include "graph/KXGraphBlob.h"
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
 #include "graphing/xy/QMXXYGraphControl.h"

@@ -1,5 +1,6 @@
 // The drawing grapher: its element, the references of its rules, grading by
 // assignment of the required names, and its review state.
+#include "graphing/DrawingSurface.h"
 #include "graphing/GraphingFixture.h"
 
 #include "graphing/grapher/QMXSDGrapher.h"
@@ -314,6 +315,28 @@ TEST(SDGrapherState, ReviewDataRoundTrips)
         return text.mid(text.indexOf("<data"));
     };
     EXPECT_EQ(objects(restored.problem), objects(s.problem));
+}
+
+// Taking the drawing off the graph (for grading and the review data) and
+// telling it as text each gather the drawn objects from the graph's parts
+// once, however many there are: gathering them again per object made a
+// save of a large drawing cost the square of its size.
+TEST(SDGrapherState, TheDrawingIsGatheredFromTheGraphOnce)
+{
+    GrapherSetup s(kTwoLines);
+    drawingtest::Surface surface;
+    for (int n : {10, 40}) {
+        SCOPED_TRACE(n);
+        while (surface.manager->GetDrawnObjectCount() < n)
+            surface.Add(okPoint, {{double(surface.manager->GetDrawnObjectCount() % 10), 1}});
+        const int before = surface.manager->DrawnObjectWalks();
+        TQMXEditObjectList list;
+        s.grapher->CollectDrawnObjects(surface.manager, list);
+        EXPECT_EQ(int(list.size()), n);
+        EXPECT_EQ(surface.manager->DrawnObjectWalks(), before + 1);
+        EXPECT_EQ(surface.control.DrawingText().count(QLatin1String("point")), n);
+        EXPECT_EQ(surface.manager->DrawnObjectWalks(), before + 2);
+    }
 }
 
 TEST(SDGrapherState, ObjectsThatCannotBeRestoredAreLogged)

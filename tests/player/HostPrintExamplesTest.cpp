@@ -1,9 +1,12 @@
 // Every example problem printed as a student prints it (qbhost, "call
 // PrintProblem 0", the PDF file of a machine without a printer), on Letter
-// and on A4 at 600 dots per inch: every word of the problem's text and every
-// value its controls show is text in the PDF, no word and no ink lies
-// outside the margins, and the time line of the NPV example leaves the lines
-// after it readable (a golden picture of its page).
+// and on A4 at 600 dots per inch: every word of the problem's text, every
+// value its controls show and every word its graphs, charts, number lines
+// and figures show is text in the PDF, no word and no ink lies outside the
+// margins, and the time line of the NPV example leaves the lines after it
+// readable (a golden picture of its page). Graphs print as drawings: the
+// supply-shift page at 300 dots per inch keeps sharp lines (a golden), and
+// its PDF holds no picture.
 #include "common/GoldenImage.h"
 #include "player/HostRunner.h"
 #include "platform/random/Random.h"
@@ -184,6 +187,50 @@ ShownText shownText(const QString &file)
     return out;
 }
 
+// The words the drawings of the examples show on screen (graph titles,
+// axis titles, tick numbers, legend entries and labels), and the choices an
+// empty drop-down fill-in prints for the reader to circle; "~name" stands
+// for the value the problem drew for the variable.
+struct DrawnWords {
+    const char *example;
+    const char *words;
+};
+const DrawnWords kDrawnWords[] = {
+    {"accounting-equation.qmx", "Non-current assets Expenses Revenue Liabilities Owner's equity"},
+    {"bond-diagram.qmx", "0 1 2 3 4 5 years $~coupon P"},
+    {"elasticity-number-line.qmx", "-5 -4 -3 -2 -1 0 -10 10"},
+    {"equilibrium-point.qmx", "Market for widgets Quantity (thousands) Price ($) 0 10 20 30 40 50 60 70 80 100 120 140 "
+                              "160 180 200 D S"},
+    {"household-budget-charts.qmx", "Where the monthly take-home pay goes Rent Food Transport Savings Other "
+                                    "Monthly spending by category Dollars a month 0 200 400 600 800 1000 1200 1400 "
+                                    "1600 1800"},
+    {"macro-data-grapher.qmx", "Macroeconomic data Year Percent 2012 2014 2016 2018 2020 -4 -2 0 2 4 6 8 10"},
+    {"supply-demand.qmx", "Market for widgets Quantity (thousands) Price ($) 0 20 40 60 80 120 160 200 D S E CS PS Q* "
+                          "P*"},
+    {"supply-shift.qmx", "Market for widgets Quantity (thousands) Price ($) 0 20 40 60 80 120 160 200 D S1"},
+    {"tea-price-slider.qmx", "Market for coffee Quantity (thousand cups) Price of coffee 0 4 8 12 16 20 24 28 32 $2 "
+                             "$4 $6 $8 $10 $12 $14 $16 E"},
+};
+
+// Adds the drawn words of an example, its variables' values read from the
+// review data.
+void addDrawnWords(QSet<QString> &words, const QString &example, const QString &review)
+{
+    static const QRegularExpression variable(QStringLiteral("~(\\w+)"));
+    for (const DrawnWords &d : kDrawnWords) {
+        if (example != QLatin1String(d.example))
+            continue;
+        QString text = QString::fromUtf8(d.words);
+        for (auto m = variable.globalMatch(text); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            const QString value = hostrunner::attr(review, QStringLiteral("<data value=\"([^\"]+)\" name=\"%1\"").arg(name));
+            EXPECT_FALSE(value.isEmpty()) << name.toStdString();
+            text.replace(QLatin1Char('~') + name, value);
+        }
+        addWords(words, text);
+    }
+}
+
 class HostPrintExamples : public ::testing::Test
 {
 protected:
@@ -236,6 +283,7 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
             ASSERT_EQ(rc, 0) << hostrunner::dump(lines).toStdString();
             const QStringList review = hostrunner::gets(lines, "ReviewData");
             ASSERT_EQ(review.size(), 1);
+            addDrawnWords(shown.words, example, review[0]);
             int values = 0;
             for (const QString &c : std::as_const(shown.controls)) {
                 const QString value =
@@ -305,16 +353,32 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
     }
 }
 
+TEST_F(HostPrintExamples, SupplyShiftGraphIsADrawingNotAPicture)
+{
+    setPaper({"Letter", 8.5, 11.0});
+    int rc = -1;
+    const QString file = QStringLiteral(QB_EXAMPLES_DIR "/problems/supply-shift.qmx");
+    const QList<QJsonObject> lines = runHost({QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"), file}, &rc);
+    ASSERT_EQ(rc, 0) << hostrunner::dump(lines).toStdString();
+    ASSERT_TRUE(QFile::exists(pdf()));
+    // pdfimages lists a two-line header, then one line a picture.
+    const QStringList list =
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf()}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(list.size(), 2) << list.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(list.size(), 2) << list.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 
-// The NPV example's page, its values drawn from a fixed seed: the time line
-// stands in the flow with its axis, and the lines after it are not covered.
-TEST(PrintExamples, TimeLineKeepsItsPlaceInTheFlow)
+// The first page of an example laid out for Letter at 600 dots per inch,
+// its values drawn from a fixed seed, rendered at `scale` (pixels per inch
+// over 96); null when the example makes no page or more than `maxPages`.
+static QImage firstPrintedPage(const char *example, double scale, int maxPages)
 {
     Random seeded(7);
     TQMXProblem problem;
     problem.ExprContext()->RandomOverride = &seeded;
-    problem.LoadFromFile(QStringLiteral(QB_EXAMPLES_DIR "/problems/npv.qmx"));
+    problem.LoadFromFile(QStringLiteral(QB_EXAMPLES_DIR "/problems/") + QLatin1String(example));
     TQMXProblemPrintSource source(problem);
     TQMXPrinter engine;
     engine.SetProblem(&source);
@@ -323,8 +387,27 @@ TEST(PrintExamples, TimeLineKeepsItsPlaceInTheFlow)
     letter.PhysicalWidth = 5100;
     letter.PhysicalHeight = 6600;
     engine.PreparePages(letter);
-    ASSERT_EQ(engine.GetPageCount(), 1);
     QImage page;
-    engine.RenderPage(page, 0, 0.75); // 72 pixels per inch
+    if (engine.GetPageCount() >= 1 && engine.GetPageCount() <= maxPages)
+        engine.RenderPage(page, 0, scale);
+    return page;
+}
+
+// The supply-shift page at 300 dots per inch: the graph's lines, symbols
+// and words are drawn at the page's resolution, not a picture enlarged.
+TEST(PrintExamples, SupplyShiftGraphIsSharpAt300Dpi)
+{
+    const QImage page = firstPrintedPage("supply-shift.qmx", 300.0 / 96, 1);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(testsupport::matchesGolden(page.convertToFormat(QImage::Format_Grayscale8), QStringLiteral("player"),
+                                           QStringLiteral("supply-shift-print-300dpi")));
+}
+
+// The NPV example's page: the time line stands in the flow with its axis,
+// and the lines after it are not covered.
+TEST(PrintExamples, TimeLineKeepsItsPlaceInTheFlow)
+{
+    const QImage page = firstPrintedPage("npv.qmx", 0.75, 1); // 72 pixels per inch
+    ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(testsupport::matchesGolden(page, QStringLiteral("player"), QStringLiteral("npv-print-letter")));
 }

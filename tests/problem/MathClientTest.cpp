@@ -3,6 +3,8 @@
 #include "platform/settings/RegistryStore.h"
 #include "servers/StandInServer.h"
 
+#include <QBuffer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -173,6 +175,35 @@ TEST_F(MathClientTest, GifRepliesBecomeTransparentPictures)
     // A reply that claims to be a GIF but is not decodes to no picture.
     server->script(kPath, QJsonObject{{"headers", QJsonArray{QJsonArray{"Content-Type", "image/gif"}}}, {"body", "GIF89a garbage"}});
     EXPECT_EQ(m->RequestImage("Cos[x]"), nullptr);
+}
+
+// A reply longer than the client reads is dropped past the cap and counts
+// as no reply: the text is an error, the picture none (here a good picture
+// followed by padding the decoder would otherwise skip).
+TEST_F(MathClientTest, RepliesPastTheCapAreRefused)
+{
+    const qint64 tooLong = TMathClient::kMaxReplyBytes + 1;
+    server->script(kPath, QJsonObject{{"headers", QJsonArray{QJsonArray{"Content-Type", "text/plain"}}},
+                                      {"size", double(tooLong)}});
+    auto m = client();
+    EXPECT_EQ(m->RequestText("x"), "Error: Math Server reply is too long.");
+    EXPECT_TRUE(m->TextError());
+
+    server->reset();
+    QBuffer picture;
+    picture.open(QIODevice::ReadWrite);
+    m->Download(m->ImageRequestURL("y"), &picture);
+    ASSERT_TRUE(picture.data().startsWith("GIF89a"));
+    const QByteArray padded = picture.data() + QByteArray(tooLong - picture.data().size(), '\0');
+    server->script(kPath, QJsonObject{{"headers", QJsonArray{QJsonArray{"Content-Type", "image/gif"}}},
+                                      {"body_b64", QString::fromLatin1(padded.toBase64())}});
+    EXPECT_EQ(m->RequestImage("y"), nullptr);
+    bool pending = false;
+    m->RequestImageAsync("z", pending);
+    ASSERT_TRUE(pending);
+    QSignalSpy arrived(m.get(), &TMathClient::ImageArrived);
+    ASSERT_TRUE(arrived.wait(10000));
+    EXPECT_EQ(m->RequestImageAsync("z", pending), nullptr);
 }
 
 TEST(MathClientHoldForm, WrappersBecomeParentheses)

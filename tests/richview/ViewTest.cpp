@@ -2,6 +2,7 @@
 #include "richview/RichTestSupport.h"
 #include "platform/richview/RichView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -335,4 +336,53 @@ TEST(View, TypingIntoAControlOutOfSightRevealsIt)
     QTest::keyClick(edit, Qt::Key_4);
     EXPECT_TRUE(wholeInView(view, edit));
     EXPECT_EQ(edit->text(), QStringLiteral("4"));
+}
+
+namespace {
+// A field that keeps itself in sight when it gains the focus, as the
+// player's answer fields do.
+class RevealingEdit : public QLineEdit
+{
+public:
+    explicit RevealingEdit(RichView &view) : m_view(view) {}
+    int focusIns = 0;
+
+protected:
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QLineEdit::focusInEvent(e);
+        ++focusIns;
+        m_view.revealControl(this, false);
+    }
+
+private:
+    RichView &m_view;
+};
+} // namespace
+
+// Deleting items whose focused control hides would pass the focus on to the
+// next field while the items are being freed; that field's reveal must not
+// read them. The focus leaves the deleted controls first.
+TEST(View, DeletingTheFocusedFieldsItemsPassesNoFocusToTheNextOne)
+{
+    RichView view;
+    rvtest::addText(view.data(), QStringLiteral("Kept"));
+    QList<RevealingEdit *> fields;
+    for (int i = 0; i < 4; ++i) {
+        auto *edit = new RevealingEdit(view);
+        edit->resize(80, 24);
+        rvtest::addControl(view.data(), edit, true);
+        fields << edit;
+    }
+    showView(view);
+    view.activateWindow();
+    QApplication::setActiveWindow(&view);
+    fields[0]->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(fields[0]->hasFocus());
+    const int before = fields[1]->focusIns + fields[2]->focusIns + fields[3]->focusIns;
+    view.deleteItemsFrom(1);
+    EXPECT_EQ(fields[1]->focusIns + fields[2]->focusIns + fields[3]->focusIns, before);
+    EXPECT_EQ(view.data().count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

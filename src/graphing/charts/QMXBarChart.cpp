@@ -7,6 +7,8 @@
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 constexpr int kTitleFontSize = 10;
@@ -193,6 +195,9 @@ void TQMXBarChart::SetupChart(TKXCustomGraph *control)
     TKXBarChart *view = control ? TKXBarChart::Of(control->Model()) : nullptr;
     if (!view)
         return;
+    // The chart is laid out once, when all of it is read.
+    view->BeginUpdate();
+    auto laidOut = qScopeGuard([view] { view->EndUpdate(); });
     graph::GraphModel *m = control->Model();
     control->Clear();
     FontValue titleFont = m->GetTitleFont();
@@ -255,5 +260,7 @@ void TQMXBarChart::SetupChart(TKXCustomGraph *control)
         if (label->Visible)
             label->CreateGraphPartOn(control);
     view->SetUseLetters(UseLetters);
+    laidOut.dismiss();
+    view->EndUpdate();
     control->FitChart();
 }

@@ -92,8 +92,8 @@ void TQMXSDGrapher::CollectDrawnObjects(TGraphManager *manager, TQMXEditObjectLi
     list.clear();
     if (!manager)
         return;
-    for (int i = 0; i < manager->GetDrawnObjectCount(); ++i)
-        if (auto model = TQMXXYGraphEditObject::FromDrawnObject(*manager->GetDrawnObject(i), this))
+    for (IEditableGraphObject *object : manager->DrawnObjects())
+        if (auto model = TQMXXYGraphEditObject::FromDrawnObject(*object, this))
             list.push_back(std::move(model));
 }
 
@@ -333,7 +333,7 @@ void TQMXSDGrapher::PrepareControl(QWidget *, QWidget *control, int &)
             ShowObjects(Refs(m_drawn));
         else if (!Locked)
             PutObjects(c->Manager(), Refs(m_drawn));
-    } else if (c && !Locked && !printing && !c->DrawingTools.isEmpty() && c->Manager()->GetDrawnObjectCount() == 0) {
+    } else if (c && !Locked && !printing && !c->DrawingTools.isEmpty() && !c->Manager()->HasDrawnObjects()) {
         // The tool of the first required kind is ready, so the student can
         // draw at once; the palette shows it pressed.
         c->Manager()->SelectTool(c->DrawingTools.first());

@@ -118,27 +118,43 @@ double TGraphManager::GetSnapY() const
 
 // ---- drawn objects ----
 
-QList<IEditableGraphObject *> TGraphManager::drawnObjects() const
+namespace {
+
+// The part as a student-drawn object (tagged below zero), or null.
+IEditableGraphObject *drawnObjectOf(TKXGraphPart *part)
+{
+    return part && part->GetTag() < 0 ? dynamic_cast<IEditableGraphObject *>(part) : nullptr;
+}
+
+} // namespace
+
+QList<IEditableGraphObject *> TGraphManager::DrawnObjects() const
 {
     QList<IEditableGraphObject *> list;
     if (!m_control)
         return list;
-    for (int i = 0; i < m_control->GetPartCount(); ++i) {
-        TKXGraphPart *part = m_control->GetPart(i);
-        if (part && part->GetTag() < 0)
-            if (auto *object = dynamic_cast<IEditableGraphObject *>(part))
-                list.append(object);
-    }
+    ++m_drawnWalks;
+    for (int i = 0; i < m_control->GetPartCount(); ++i)
+        if (IEditableGraphObject *object = drawnObjectOf(m_control->GetPart(i)))
+            list.append(object);
     return list;
 }
 
-int TGraphManager::GetDrawnObjectCount() const { return int(drawnObjects().size()); }
+bool TGraphManager::HasDrawnObjects() const
+{
+    for (int i = 0; m_control && i < m_control->GetPartCount(); ++i)
+        if (drawnObjectOf(m_control->GetPart(i)))
+            return true;
+    return false;
+}
 
-IEditableGraphObject *TGraphManager::GetDrawnObject(int index) const { return drawnObjects().value(index); }
+int TGraphManager::GetDrawnObjectCount() const { return int(DrawnObjects().size()); }
+
+IEditableGraphObject *TGraphManager::GetDrawnObject(int index) const { return DrawnObjects().value(index); }
 
 int TGraphManager::IndexOfDrawnObject(const IEditableGraphObject *object) const
 {
-    return int(drawnObjects().indexOf(const_cast<IEditableGraphObject *>(object)));
+    return int(DrawnObjects().indexOf(const_cast<IEditableGraphObject *>(object)));
 }
 
 void TGraphManager::ClearDrawnObjects()
@@ -147,7 +163,7 @@ void TGraphManager::ClearDrawnObjects()
     SelectTool(tkNone);
     // A label goes with its object: every part is held by a guarded pointer.
     QList<QPointer<TKXGraphPart>> parts;
-    for (IEditableGraphObject *object : drawnObjects())
+    for (IEditableGraphObject *object : DrawnObjects())
         parts << object->GetObject();
     for (const QPointer<TKXGraphPart> &part : parts)
         delete part.data();
@@ -158,7 +174,7 @@ IEditableGraphObject *TGraphManager::FindObjectAt(double x, double y) const
 {
     IEditableGraphObject *found = nullptr;
     int best = 30000;
-    for (IEditableGraphObject *object : drawnObjects()) {
+    for (IEditableGraphObject *object : DrawnObjects()) {
         const int d = object->HitDistance(x, y);
         if (d < 0 || d > PickRadius)
             continue;

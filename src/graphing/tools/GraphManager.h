@@ -74,6 +74,15 @@ public:
     // ---- drawn objects ----
     // Frees every student-drawn object.
     void ClearDrawnObjects();
+    // Every student-drawn object, in the graph's order, gathered in one walk
+    // over the graph's parts. The count and the object by index each walk
+    // the parts too: a caller that visits every object takes this list once.
+    QList<IEditableGraphObject *> DrawnObjects() const;
+    // How often the drawn objects were gathered from the parts (each time
+    // costs a walk over all of them).
+    int DrawnObjectWalks() const { return m_drawnWalks; }
+    // Whether any student-drawn object is on the graph (stops at the first).
+    bool HasDrawnObjects() const;
     int GetDrawnObjectCount() const;
     IEditableGraphObject *GetDrawnObject(int index) const;
     int IndexOfDrawnObject(const IEditableGraphObject *object) const;
@@ -125,9 +134,8 @@ public:
     std::function<void(TGraphManager *)> OnObjectMoved;
 
 private:
-    QList<IEditableGraphObject *> drawnObjects() const;
-
     TKXCustomGraph *m_control;
+    mutable int m_drawnWalks = 0;
     TGraphObjectFactory *m_factory;
     std::unique_ptr<TAbstractGraphTool> m_tool;
     // Tools replaced while their own handling ran; freed at the next input.

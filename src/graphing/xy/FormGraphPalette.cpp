@@ -344,7 +344,7 @@ void TfrmGraphPalette::UpdateButtons()
     const bool selected = m && m->ToolKind() == tkSelect && m->GetSelectedObject();
     m_btnDelete->setEnabled(selected);
     m_btnColor->setEnabled(selected);
-    m_btnClearAll->setEnabled(m && m->GetDrawnObjectCount() > 0);
+    m_btnClearAll->setEnabled(m && m->HasDrawnObjects());
     m_btnHelp->setEnabled(bool(OnHelp));
 }
 

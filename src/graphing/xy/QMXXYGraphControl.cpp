@@ -47,8 +47,7 @@ void TQMXXYGraphControl::ObjectsChanged(TGraphManager *manager)
 QString TQMXXYGraphControl::DrawingText() const
 {
     QStringList objects;
-    for (int i = 0; i < m_manager->GetDrawnObjectCount(); ++i) {
-        IEditableGraphObject *object = m_manager->GetDrawnObject(i);
+    for (IEditableGraphObject *object : m_manager->DrawnObjects()) {
         if (dynamic_cast<TGraphObjectLabel *>(object))
             continue; // told with the object it labels
         QStringList words{GraphObjectKindWord(object->GetKind())};

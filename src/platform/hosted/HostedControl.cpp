@@ -1,6 +1,10 @@
 #include "platform/hosted/HostedControl.h"
 
+#include <QPainter>
+#include <QPicture>
 #include <QWidget>
+
+#include <cmath>
 
 namespace hosted {
 
@@ -35,6 +39,51 @@ bool printSelf(QWidget *w, const PrintSelfParams &params)
         return false;
     h->printSelf(params);
     return true;
+}
+
+void printControl(QPainter &p, QWidget *w, const QRectF &box, PrintSelfParams request)
+{
+    if (!w)
+        return;
+    if (canPrintSelf(w)) {
+        request.canvas = &p;
+        request.x = int(std::lround(box.left()));
+        request.y = int(std::lround(box.top()));
+        request.x2 = int(std::lround(box.right()));
+        request.itemRect = QRect(box.topLeft().toPoint(), QSize(int(std::lround(box.width())), int(std::lround(box.height()))));
+        p.save();
+        printSelf(w, request);
+        p.restore();
+        return;
+    }
+    if (w->width() <= 0 || w->height() <= 0)
+        return;
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    p.translate(box.topLeft());
+    p.scale(box.width() / w->width(), box.height() / w->height());
+    if (!p.device() || p.device()->devType() != QInternal::Picture) {
+        // Pixels (screen, page images): the control paints straight onto them.
+        w->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        p.restore();
+        return;
+    }
+    // A printed page is a recording. A control painted straight into it can
+    // leave its last clip behind, and the text after it vanishes, so the
+    // control paints into a recording of its own, played into its box.
+    // (Played recordings keep the clip of a text drawn into a rectangle: a
+    // control that draws lines after such a text loses them in print.)
+    QPicture picture;
+    {
+        QPainter q(&picture);
+        w->render(&q, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    // A picture plays itself scaled by its device's resolution over the
+    // target's; the box's scale above is the whole story.
+    if (const QPaintDevice *dev = p.device(); dev->logicalDpiX() > 0 && dev->logicalDpiY() > 0)
+        p.scale(double(picture.logicalDpiX()) / dev->logicalDpiX(), double(picture.logicalDpiY()) / dev->logicalDpiY());
+    p.drawPicture(0, 0, picture);
+    p.restore();
 }
 
 std::intptr_t send(QWidget *w, int message, std::intptr_t, void *lParam)

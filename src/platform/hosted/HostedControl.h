@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 #include <cstdint>
 
 class QPainter;
@@ -75,6 +76,12 @@ bool queryDescent(QWidget *w, int &descent);
 bool canPrintSelf(QWidget *w);
 // Sends the print request when the control prints itself; returns whether it did.
 bool printSelf(QWidget *w, const PrintSelfParams &params);
+// Puts a control on paper into `box` (device pixels of the painter): a
+// control that prints itself gets the request, with the box as its item
+// rectangle and position; any other is drawn as a picture of itself
+// scaled into the box. Views print their controls, and controls the
+// controls they hold, through this one routine.
+void printControl(QPainter &p, QWidget *w, const QRectF &box, PrintSelfParams request = {});
 
 // Message-number form of the three calls: QM_GETBASELINE with lParam pointing at
 // an int (set to 0 first), QM_CANPRINTSELF, QM_PRINTSELF with lParam pointing at

@@ -107,53 +107,11 @@ void drawParaFrame(QPainter &p, const ParaFrame &pf, const ParaStyle &ps, qreal 
 void drawControl(QPainter &p, const Box &b, const PaintOptions &opt, QPointF origin)
 {
     auto *ci = static_cast<ControlItem *>(b.item);
-    QWidget *w = ci->control();
-    if (!w)
-        return;
-    const QRectF r = b.inner().translated(origin);
-    if (hosted::canPrintSelf(w)) {
-        hosted::PrintSelfParams prm;
-        prm.canvas = &p;
-        prm.x = int(std::lround(r.left()));
-        prm.y = int(std::lround(r.top()));
-        prm.x2 = int(std::lround(r.right()));
-        prm.preview = opt.preview;
-        prm.sad.ppixDevice = prm.sad.ppiyDevice = opt.dpi;
-        prm.view = opt.view;
-        prm.itemRect = QRect(r.topLeft().toPoint(), QSize(int(std::lround(r.width())), int(std::lround(r.height()))));
-        p.save();
-        hosted::printSelf(w, prm);
-        p.restore();
-        return;
-    }
-    if (w->width() <= 0 || w->height() <= 0)
-        return;
-    p.save();
-    p.setClipRect(r, Qt::IntersectClip);
-    p.translate(r.topLeft());
-    p.scale(r.width() / w->width(), r.height() / w->height());
-    if (!p.device() || p.device()->devType() != QInternal::Picture) {
-        // Pixels (screen, page images): the control paints straight onto them.
-        w->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-        p.restore();
-        return;
-    }
-    // A printed page is a recording. A control painted straight into it can
-    // leave its last clip behind, and the text after it vanishes, so the
-    // control paints into a recording of its own, played into its box.
-    // (Played recordings keep the clip of a text drawn into a rectangle: a
-    // control that draws lines after such a text loses them in print.)
-    QPicture picture;
-    {
-        QPainter q(&picture);
-        w->render(&q, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
-    // A picture plays itself scaled by its device's resolution over the
-    // target's; the box's scale above is the whole story.
-    if (const QPaintDevice *dev = p.device(); dev->logicalDpiX() > 0 && dev->logicalDpiY() > 0)
-        p.scale(double(picture.logicalDpiX()) / dev->logicalDpiX(), double(picture.logicalDpiY()) / dev->logicalDpiY());
-    p.drawPicture(0, 0, picture);
-    p.restore();
+    hosted::PrintSelfParams request;
+    request.preview = opt.preview;
+    request.sad.ppixDevice = request.sad.ppiyDevice = opt.dpi;
+    request.view = opt.view;
+    hosted::printControl(p, ci->control(), b.inner().translated(origin), request);
 }
 
 void paintData(QPainter &p, const FormattedData &fd, const StyleSheet &sheet, const PaintOptions &opt, QPointF origin);

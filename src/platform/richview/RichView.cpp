@@ -55,24 +55,38 @@ void RichView::deleteItemsFrom(int index)
     hover_ = pressed_ = nullptr;
     placed_.clear();
     fd_ = FormattedData();
-    // Stop watching the controls that go with the deleted items.
+    // Stop watching the controls that go with the deleted items. A deleted
+    // control that holds the focus gives it up first: hidden while its item
+    // is freed, it would pass the focus to the next control, whose focus-in
+    // (a reveal, a relayout) would read the items being freed.
+    QWidget *focused = QApplication::focusWidget();
+    const auto letGo = [this, &focused](QWidget *w) {
+        w->removeEventFilter(this);
+        if (focused && (focused == w || w->isAncestorOf(focused))) {
+            focused->clearFocus();
+            focused = nullptr;
+        }
+    };
     for (int i = index; i < doc_.data().count(); ++i) {
         Item *it = doc_.data().item(i);
         if (auto *c = dynamic_cast<ControlItem *>(it)) {
             if (QWidget *w = c->control())
-                w->removeEventFilter(this);
+                letGo(w);
         } else if (auto *t = dynamic_cast<TableItem *>(it)) {
             for (auto &row : t->rows)
                 for (auto &cell : row.cells)
                     if (cell)
-                        forEachControl(cell->data, [this](ControlItem &ci, const ItemLocation &) {
+                        forEachControl(cell->data, [&letGo](ControlItem &ci, const ItemLocation &) {
                             if (QWidget *w = ci.control())
-                                w->removeEventFilter(this);
+                                letGo(w);
                             return true;
                         });
         }
     }
+    // Whatever still moves the focus while the items go finds no items to read.
+    removing_ = true;
     doc_.data().remove(index);
+    removing_ = false;
     readingStart_ = std::min(readingStart_, index);
     viewport()->update();
 }
@@ -193,7 +207,7 @@ void RichView::scrollToItem(int itemNo)
 
 void RichView::revealControl(QWidget *control, bool keepReadingStart)
 {
-    if (!control || !viewport()->isAncestorOf(control))
+    if (removing_ || !control || !viewport()->isAncestorOf(control))
         return;
     if (isStale())
         format();

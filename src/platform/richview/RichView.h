@@ -100,6 +100,7 @@ private:
     FormattedData fd_;
     std::vector<PlacedControl> placed_;
     bool formatting_ = false;
+    bool removing_ = false; // items are being freed: no reveal reads them
     bool formatPending_ = false;
     bool readOnly_ = true;
     const Item *hover_ = nullptr;

@@ -472,9 +472,14 @@ XmlDocument XmlDocument::parse(const QByteArray &bytes, const XmlParseOptions &o
     return parseBytes(bytes, options, nullptr);
 }
 
-XmlDocument parseWithLargeValues(const QByteArray &bytes, const XmlParseOptions &options)
+namespace {
+
+// Runs `parse` with libxml2's value limit lifted, unless the document
+// declares a document type (`declaresType`).
+template <typename Parse>
+XmlDocument parseLarge(bool declaresType, const XmlParseOptions &options, Parse parse)
 {
-    if (bytes.contains("<!DOCTYPE")) {
+    if (declaresType) {
         const QString msg = QStringLiteral("A document type declaration is not allowed here");
         if (options.onIssue) {
             XmlParseIssue issue;
@@ -488,7 +493,20 @@ XmlDocument parseWithLargeValues(const QByteArray &bytes, const XmlParseOptions 
         Scope() { t_largeValues = true; }
         ~Scope() { t_largeValues = false; }
     } scope;
-    return XmlDocument::parse(bytes, options);
+    return parse();
+}
+
+} // namespace
+
+XmlDocument parseWithLargeValues(const QByteArray &bytes, const XmlParseOptions &options)
+{
+    return parseLarge(bytes.contains("<!DOCTYPE"), options, [&] { return XmlDocument::parse(bytes, options); });
+}
+
+XmlDocument parseWithLargeValues(const QString &text, const XmlParseOptions &options)
+{
+    return parseLarge(text.contains(QLatin1String("<!DOCTYPE")), options,
+                      [&] { return XmlDocument::parse(text, options); });
 }
 
 XmlDocument XmlDocument::parseBytes(const QByteArray &bytes, const XmlParseOptions &options, const char *encoding)

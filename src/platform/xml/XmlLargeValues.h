@@ -11,5 +11,8 @@
 namespace xml {
 
 XmlDocument parseWithLargeValues(const QByteArray &bytes, const XmlParseOptions &options);
+// The same for a text held in memory, read as UTF-8 whatever its
+// declaration says (as XmlDocument::parse(QString) does).
+XmlDocument parseWithLargeValues(const QString &text, const XmlParseOptions &options = {});
 
 } // namespace xml

@@ -1,0 +1,180 @@
+// A student's hands on every kind of answer: the input is a script of mouse
+// and keyboard actions played on a problem that holds a field, multiple
+// choice, a fill-in, an accounting table, an XY graph with a point answer, a
+// drawing grapher, a number line with its cursor and an essay, shown in the
+// player's frames. Actions pick a control and click into it, type runs of
+// characters, press editing keys, paste text from the clipboard, and press,
+// move and release the mouse on it (drawing on the graphs, picking tools on
+// the palette). Afterwards the work is saved as review data and read back
+// into a fresh copy of the problem, as a page reopening it does.
+#include "fuzz/FuzzSupport.h"
+
+#include "player/ProblemDisplay.h"
+#include "qbhost/HostPointer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <iterator>
+
+namespace {
+
+// The placed controls, by reference, as every_kind.qmx names them.
+const char *const kTargets[] = {"ES1", "AT1", "drawing", "SDG1", "market", "XC1", "S1", "B1", "M1", "NL1", "NC1"};
+
+// Editing keys; drop-downs and menus that run a nested event loop are left
+// out (a real list is opened by a click on it instead).
+constexpr int kKeys[] = {Qt::Key_Return, Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Backspace, Qt::Key_Delete,
+                         Qt::Key_Left,   Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,      Qt::Key_Home,
+                         Qt::Key_End,    Qt::Key_Escape, Qt::Key_Space, Qt::Key_Z,         Qt::Key_A,
+                         Qt::Key_C,      Qt::Key_X,      Qt::Key_Minus, Qt::Key_Period,    Qt::Key_Comma};
+
+constexpr int kMaxActions = 48;
+
+class Script
+{
+public:
+    Script(const std::uint8_t *data, std::size_t size) : m_data(data), m_size(size) {}
+    bool atEnd() const { return m_pos >= m_size; }
+    std::uint8_t next() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    QString run()
+    {
+        const int n = next() % 40;
+        QString text;
+        for (int i = 0; i < n && !atEnd(); ++i) {
+            const std::uint8_t c = next();
+            text += c == 0 ? QChar(u'\n') : QChar(c);
+        }
+        return text;
+    }
+
+private:
+    const std::uint8_t *m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+};
+
+QWidget *keyTarget(QWidget *fallback)
+{
+    QWidget *f = QApplication::focusWidget();
+    return f ? f : fallback;
+}
+
+void sendKey(QWidget *w, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void typeRun(QWidget *fallback, const QString &text)
+{
+    for (QChar c : text) {
+        QWidget *w = keyTarget(fallback);
+        if (!w)
+            return;
+        if (c == u'\n')
+            sendKey(w, Qt::Key_Return, Qt::NoModifier);
+        else
+            sendKey(w, c.isLetterOrNumber() ? QChar(c).toUpper().unicode() : Qt::Key_unknown, Qt::NoModifier,
+                    QString(c));
+    }
+}
+
+QPoint pointIn(QWidget *w, Script &script)
+{
+    const int x = script.next() * std::max(1, w->width()) / 256;
+    const int y = script.next() * std::max(1, w->height()) / 256;
+    return QPoint(x, y);
+}
+
+void play(QWidget &host, Script &script, hostpointer::Pointer &pointer, QPointer<QWidget> &target)
+{
+    const std::uint8_t op = script.next();
+    switch (op % 8) {
+    case 0: { // pick a control and click into it
+        target = hostpointer::findWidget(&host, QString::fromLatin1(kTargets[script.next() % std::size(kTargets)]));
+        if (target)
+            pointer.click(target, pointIn(target, script));
+        return;
+    }
+    case 1:
+    case 2: // the most common input: typed characters
+        typeRun(target, script.run());
+        return;
+    case 3: {
+        const std::uint8_t k = script.next();
+        Qt::KeyboardModifiers modifiers;
+        if (k & 0x80)
+            modifiers |= Qt::ShiftModifier;
+        if (k & 0x40)
+            modifiers |= Qt::ControlModifier;
+        if (QWidget *w = keyTarget(target))
+            sendKey(w, kKeys[(k & 0x3f) % std::size(kKeys)], modifiers);
+        return;
+    }
+    case 4: { // a paste of text from the clipboard
+        QGuiApplication::clipboard()->setText(script.run());
+        if (QWidget *w = keyTarget(target))
+            sendKey(w, Qt::Key_V, Qt::ControlModifier);
+        return;
+    }
+    case 5: // a drag: drawing a line, moving a point or a handle
+        if (target) {
+            const QPoint from = pointIn(target, script);
+            pointer.drag(target, from, pointIn(target, script));
+        }
+        return;
+    case 6: // a click where the pointer is now: a point of a shape, a tool
+        if (target)
+            pointer.click(target, pointIn(target, script));
+        return;
+    default:
+        if (target)
+            pointer.hover(target, pointIn(target, script));
+        return;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::setUp();
+    static const QByteArray problemBytes = fuzz::fixture("fuzz/every_kind.qmx");
+    QByteArray saved;
+    {
+        TQMXProblem problem;
+        problem.Modes.Recording = true;
+        try {
+            problem.LoadFromBytes(problemBytes);
+        } catch (const QbException &) {
+            return 0;
+        }
+        QWidget host;
+        host.resize(900, 1400);
+        host.show();
+        QApplication::setActiveWindow(&host);
+        try {
+            const std::unique_ptr<TProblemDisplay> display = CreateDefaultProblemDisplay();
+            display->Display(problem, &host);
+            QCoreApplication::processEvents();
+            hostpointer::Pointer pointer;
+            QPointer<QWidget> target;
+            Script script(data, size);
+            for (int i = 0; i < kMaxActions && !script.atEnd(); ++i)
+                play(host, script, pointer, target);
+            saved = problem.SaveReviewDataToBytes();
+        } catch (const QbException &) {
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!saved.isEmpty()) {
+        TQMXProblem again;
+        (void)fuzz::loadWithReview(again, problemBytes, saved, 0);
+    }
+    return 0;
+}

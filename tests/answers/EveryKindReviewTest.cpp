@@ -1,0 +1,48 @@
+// Saved work of every kind of answer, as the player wrote it for a problem
+// with one answer of each kind (an essay holding an equation, a drawing of
+// two lines among them): read back into the problem, each answer's saved
+// state is written again unchanged. The same save seeds the fuzzing of the
+// saved-state loaders, so this also keeps that seed reaching every kind.
+#include "common/TestSupport.h"
+
+#include "platform/xml/XmlDom.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The state of each answer in review data: its <data> element's text by name.
+QMap<QString, QString> statesOf(const QByteArray &review)
+{
+    QMap<QString, QString> states;
+    const xml::XmlDocument doc = xml::XmlDocument::parse(review);
+    for (const xml::XmlElement &data : doc.documentElement().childElements())
+        if (data.hasTag("data"))
+            states.insert(data.attribute("name"), data.toString());
+    return states;
+}
+
+} // namespace
+
+TEST(EveryKindReview, EachAnswersStateIsReadAndWrittenAgain)
+{
+    const QByteArray saved = testsupport::readFixture(QStringLiteral("fuzz/review_every_kind.xml"));
+    const QMap<QString, QString> before = statesOf(saved);
+    const QStringList kinds{"q", "S1", "M1", "B1", "AT1", "XC1", "SDG1", "NC1", "ES1"};
+    for (const QString &name : kinds)
+        EXPECT_TRUE(before.contains(name)) << "the save holds no state of " << name.toStdString();
+    EXPECT_TRUE(before.value(QStringLiteral("ES1")).contains(QLatin1String("$EQ")));
+    EXPECT_EQ(before.value(QStringLiteral("SDG1")).count(QLatin1String("<object")), 2);
+
+    TQMXProblem problem;
+    problem.LoadFromFile(testsupport::fixturePath(QStringLiteral("fuzz/every_kind.qmx")));
+    problem.Modes.ReviewMode = true;
+    problem.LoadReviewDataFromBytes(saved);
+    ASSERT_TRUE(problem.ReviewDataLoaded);
+    const QMap<QString, QString> after = statesOf(problem.SaveReviewDataToBytes());
+    for (const QString &name : kinds)
+        EXPECT_EQ(after.value(name), before.value(name)) << name.toStdString();
+}
