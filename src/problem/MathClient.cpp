@@ -38,35 +38,11 @@ TMathClient::TMathClient(QObject *owner) : QObject(owner), m_serverURL(DefaultMa
 
 TMathClient::~TMathClient() { CancelPending(); }
 
-void TMathClient::SetServerURL(const QString &url)
-{
-    if (assignChanged(m_serverURL, url))
-        ClearCache();
-}
-
-void TMathClient::SetEvaluate(bool on)
-{
-    if (assignChanged(m_evaluate, on))
-        ClearCache();
-}
-
-void TMathClient::SetPlot(bool on)
-{
-    if (assignChanged(m_plot, on))
-        ClearCache();
-}
-
-void TMathClient::SetPlotWidth(int w)
-{
-    if (assignChanged(m_plotWidth, w))
-        ClearCache();
-}
-
-void TMathClient::SetPlotHeight(int h)
-{
-    if (assignChanged(m_plotHeight, h))
-        ClearCache();
-}
+void TMathClient::SetServerURL(const QString &url) { if (assignChanged(m_serverURL, url)) ClearCache(); }
+void TMathClient::SetEvaluate(bool on) { if (assignChanged(m_evaluate, on)) ClearCache(); }
+void TMathClient::SetPlot(bool on) { if (assignChanged(m_plot, on)) ClearCache(); }
+void TMathClient::SetPlotWidth(int w) { if (assignChanged(m_plotWidth, w)) ClearCache(); }
+void TMathClient::SetPlotHeight(int h) { if (assignChanged(m_plotHeight, h)) ClearCache(); }
 
 void TMathClient::ClearCache()
 {
