@@ -143,7 +143,6 @@ private:
     TQMXValue ResponseValue(bool asText);
     bool m_toleranceWarned = false; // a tolerance that is not a number is logged once
     QString m_loggedSolutionError;  // a solution that cannot be read is logged once
-    void wireEditor(TQMXEqEditorField *editor);
     TQMXProblemContext *context() const;
     QString numberText(double value);
     QString reducedMarkup(TQMXExpr *node);

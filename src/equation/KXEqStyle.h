@@ -22,8 +22,6 @@ public:
     QString GetCommandName() const override { return m_style == Bold ? QStringLiteral("b") : QStringLiteral("i"); }
     QString ClassName() const override { return QStringLiteral("TKXEqItalic"); }
 
-    int StyleIndex() const { return m_style; }
-
 private:
     int m_style;
 };

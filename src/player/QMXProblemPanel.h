@@ -57,8 +57,6 @@ public:
 
     // ---- parts of the form (tests and the control read them) ----
     TPictureButton *ActionButton(TPanelButton b) const { return m_buttons[size_t(b)]; }
-    TPictureButton *SubmitHomeworkButton() const { return m_submitHomework; }
-    const TPanelButtonPlan &ButtonPlan() const { return m_plan; }
     // The names of the shown action buttons, rightmost first.
     QStringList ShownButtons() const { return m_plan.Names(); }
     QLabel *bannerLabel() const { return m_banner; }

@@ -11,17 +11,12 @@ class TQMXKeptSection : public TQMXElement
 public:
     TQMXKeptSection(TQMXElement *owner, const QString &sectionTag);
 
-    const QString &SectionTag() const { return m_sectionTag; }
-
     // Keeps a copy of the element. When a document holds the section more
     // than once, the children of each are kept in order and the attributes
     // of the first occurrence win.
     void ReadXml(const xml::XmlElement &element) override;
     // Copies the kept attributes and children into the element.
     void WriteXml(xml::XmlElement &element) override;
-
-    // The kept sections, in document order.
-    const QList<xml::XmlElement> &KeptElements() const { return m_kept; }
 
 private:
     QString m_sectionTag;

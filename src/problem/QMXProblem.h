@@ -136,7 +136,6 @@ public:
     TQMXLayoutManager *GetLayoutManager() const { return m_layoutManager.get(); }
     TQMXElement *Controller() const;
     TQMXObjectManager *ObjectManager() const { return m_objectManager.get(); }
-    TQMXStyleSection *StylesSection() const { return m_styles.get(); }
     // The problem's own copy of the player's style sheet (null until assigned).
     const std::shared_ptr<rv::StyleSheet> &Styles() const { return m_styleSheet; }
     // Replaces the problem's style sheet by a copy of the given one.
@@ -145,7 +144,6 @@ public:
     TQMXProblemComponentHolder *ComponentHolder() const;
     // The document of the last load, kept until the next reset; whether a
     // node belongs to it.
-    const xml::XmlDocument &SourceDocument() const { return m_source; }
     bool OwnsSourceNode(const xml::XmlNode &node) const;
 
     // ---- document values ----
@@ -360,7 +358,6 @@ public:
             OnFocusFirstControl(this);
     }
     IQMXConditionEvaluator &ConditionEvaluator();
-    void SetConditionEvaluator(IQMXConditionEvaluator *evaluator) { m_conditionEvaluator = evaluator; }
     // Shows a rich-text popup through the feedback.
     int ShowPopupMessage(const QString &markup, int width, bool modal);
     int ShowTryAgain(bool modal);

@@ -76,7 +76,6 @@ public:
     // False only for exactly one inclusion and nothing else random.
     bool IsRandom() const;
     QString GetText() const;
-    bool HasLimits() const { return !Limits.empty(); }
 
     std::vector<std::unique_ptr<TQMXConstraintLimit>> Limits;
     std::vector<std::unique_ptr<TQMXExpression>> Inclusions;
