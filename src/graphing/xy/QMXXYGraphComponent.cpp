@@ -148,18 +148,6 @@ TQMXXYPlotDataPoint::TQMXXYPlotDataPoint(const TQMXXYGraphComponent *component)
 {
 }
 
-TQMXXYPlotDataPoint *InsertDataPoint(std::vector<std::unique_ptr<TQMXXYPlotDataPoint>> &points, int index,
-                                     const TQMXXYGraphComponent *component)
-{
-    auto pt = std::make_unique<TQMXXYPlotDataPoint>(component);
-    TQMXXYPlotDataPoint *raw = pt.get();
-    if (index < 0 || size_t(index) >= points.size())
-        points.push_back(std::move(pt));
-    else
-        points.insert(points.begin() + index, std::move(pt));
-    return raw;
-}
-
 void TQMXXYPlotDataPoint::WriteXml(xml::XmlElement &element) const
 {
     element.setAttribute("x", X->Text());

@@ -58,7 +58,7 @@ TQMXXYPlotData::TQMXXYPlotData(TQMXXYGraphBase *graph) : TQMXXYPlot(graph) {}
 
 TQMXXYPlotDataPoint *TQMXXYPlotData::AddPoint(int index)
 {
-    TQMXXYPlotDataPoint *raw = InsertDataPoint(Points, index, this);
+    TQMXXYPlotDataPoint *raw = InsertOwned(Points, index, std::make_unique<TQMXXYPlotDataPoint>(this));
     InvalidateData();
     return raw;
 }

@@ -14,7 +14,7 @@ TQMXXYShape::TQMXXYShape(TQMXXYGraphBase *graph) : TQMXXYGraphComponent(graph), 
 
 TQMXXYPlotDataPoint *TQMXXYShape::AddPoint(int index)
 {
-    TQMXXYPlotDataPoint *raw = InsertDataPoint(Points, index, this);
+    TQMXXYPlotDataPoint *raw = InsertOwned(Points, index, std::make_unique<TQMXXYPlotDataPoint>(this));
     m_vertices.reset();
     return raw;
 }
