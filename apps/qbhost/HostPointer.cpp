@@ -129,6 +129,17 @@ void Pointer::click(QWidget *target, QPoint at)
     QCoreApplication::processEvents();
 }
 
+void Pointer::doubleClick(QWidget *target, QPoint at)
+{
+    click(target, at);
+    QPoint local;
+    QPointer<QWidget> w = deepest(target, at, local);
+    sendMouse(w, QEvent::MouseButtonDblClick, local, Qt::LeftButton, Qt::LeftButton);
+    if (w)
+        sendMouse(w, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
 void Pointer::hover(QWidget *target, QPoint at)
 {
     QPoint local;

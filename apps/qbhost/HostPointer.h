@@ -30,6 +30,9 @@ public:
     // Press and release of the left button at `at` (the deepest child there
     // receives it; the focus moves as a real click moves it).
     void click(QWidget *target, QPoint at);
+    // A click, then the second press that makes it a double click, and its
+    // release, as the platform delivers them.
+    void doubleClick(QWidget *target, QPoint at);
     // The mouse enters the target (the widget it was over before is left)
     // and moves to `at`.
     void hover(QWidget *target, QPoint at);

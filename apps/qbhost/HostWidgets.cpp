@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QListWidget>
+#include <QMenu>
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
@@ -85,6 +86,12 @@ bool property(QWidget *target, const QString &name, QString &value)
         value = rectText(target->isVisible() ? target->visibleRegion().boundingRect() : QRect());
         return true;
     }
+    // Where the widget is on the screen, to compare windows with the
+    // controls of the page they may cover.
+    if (name == QLatin1String("globalRect")) {
+        value = rectText(QRect(target->mapToGlobal(QPoint(0, 0)), target->size()));
+        return true;
+    }
     const QVariant v = target->property(name.toLatin1().constData());
     if (!v.isValid())
         return false;
@@ -109,6 +116,10 @@ void addItems(QWidget *target, QJsonObject &o)
             items.append(list->item(i)->text());
         if (list->currentItem())
             o.insert(QStringLiteral("value"), list->currentItem()->text());
+    } else if (auto *menu = qobject_cast<QMenu *>(target)) {
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator())
+                items.append(action->text());
     } else {
         return;
     }

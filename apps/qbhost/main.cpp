@@ -317,11 +317,14 @@ struct Host {
                 emitJson({{cmd, item}, {QStringLiteral("ok"), true}});
             return true;
         }
-        if ((cmd == QLatin1String("click") || cmd == QLatin1String("hover")) && (w.size() == 2 || w.size() == 3)) {
+        if ((cmd == QLatin1String("click") || cmd == QLatin1String("hover") || cmd == QLatin1String("dblclick")) &&
+            (w.size() == 2 || w.size() == 3)) {
             if (!pointerTarget(w, 2, target, at))
                 return true;
             if (cmd == QLatin1String("click"))
                 pointer.click(target, at);
+            else if (cmd == QLatin1String("dblclick"))
+                pointer.doubleClick(target, at);
             else
                 pointer.hover(target, at);
             done(cmd, w[1], at);

@@ -262,6 +262,13 @@ void TKXInplaceEditList::keyPressEvent(QKeyEvent *e)
             e->accept();
             return;
         }
+        // A letter typed on a closed list (the first cell, entered without
+        // its list dropping) opens it and searches there, as a letter typed
+        // into the open list does.
+        const QString typed = e->text();
+        if (!m_listVisible && m_activeList && !typed.isEmpty() && typed.at(0).unicode() > 32 &&
+            typed.at(0).unicode() != 127 && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+            KXGridGuarded("list key", [&] { DropList(); });
         if (m_listVisible && m_activeList) {
             QApplication::sendEvent(m_activeList, e);
             e->accept();

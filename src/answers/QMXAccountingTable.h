@@ -161,6 +161,7 @@ private:
     bool roomFor(int columns, int rows);
     void warn(const QString &text);
     void checkListCells();
+    void checkGroupLinks();
 
     std::vector<std::unique_ptr<TQMXAccountingColumn>> m_columns;
     std::vector<std::unique_ptr<TQMXAccountingRow>> m_rows;

@@ -5,7 +5,9 @@
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXProblem.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 const QString kOne = QStringLiteral("1");
@@ -46,6 +48,34 @@ void TQMXAccountingTable::checkListCells()
     }
 }
 
+// Grouped drop-downs are paired by the account chosen, and the amounts each
+// one links follow it position by position: cells of one group that link
+// different numbers of amounts leave some amounts graded in place, so an
+// entry with its accounts swapped may pass.
+void TQMXAccountingTable::checkGroupLinks()
+{
+    QStringList groups;            // in reading order, as first written
+    QHash<QString, QStringList> members; // case-folded group -> "A2 (1)", ...
+    QHash<QString, QSet<int>> counts;
+    for (int i = 0; i < GetCellCount(); ++i) {
+        const TQMXAccountingCell *cell = GetCellByIndex(i);
+        if (!cell || cell->Type != ctInputList || cell->Group.trimmed().isEmpty())
+            continue;
+        const QString key = cell->Group.toCaseFolded();
+        if (!members.contains(key))
+            groups << cell->Group;
+        members[key] << QStringLiteral("%1 (%2)").arg(cell->Address()).arg(cell->GetLinkCount());
+        counts[key].insert(cell->GetLinkCount());
+    }
+    for (const QString &group : groups) {
+        const QString key = group.toCaseFolded();
+        if (counts.value(key).size() > 1)
+            warn(QStringLiteral("[Warning] Table <%1>: the cells of group \"%2\" link different numbers of cells: %3; "
+                                "link each account to all of its amounts (debit and credit).")
+                     .arg(Name(), group, members.value(key).join(QStringLiteral(", "))));
+    }
+}
+
 void TQMXAccountingTable::ReadXml(const xml::XmlElement &element)
 {
     ClearCells();
@@ -73,6 +103,7 @@ void TQMXAccountingTable::ReadXml(const xml::XmlElement &element)
         AddRow();
     rebuildLinks();
     checkListCells();
+    checkGroupLinks();
 }
 
 void TQMXAccountingTable::readColumns(const xml::XmlElement &element)

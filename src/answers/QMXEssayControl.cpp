@@ -5,6 +5,7 @@
 #include "platform/richview/RichViewEdit.h"
 #include "problem/QMXEquationControls.h"
 #include "problem/QMXProblem.h"
+#include "problem/ViewTextFont.h"
 #include "richtext/RichViewXML.h"
 
 #include <QEvent>
@@ -203,6 +204,7 @@ void TQMXEssayControl::SetEquationLook(TQMXEqEditor *eq, bool focused)
 TQMXEqEditor *TQMXEssayControl::NewEquationEditor()
 {
     auto *eq = new TQMXEqEditor();
+    eq->setObjectName(QStringLiteral("EssayEquation"));
     eq->SetAutoSize(true);
     TKXEqDocument &doc = eq->EqDocument();
     doc.SetUseSymbolFont(false);
@@ -216,12 +218,17 @@ TQMXEqEditor *TQMXEssayControl::NewEquationEditor()
     doc.Authoring = true;
     if (TQMXProblem *problem = Problem())
         doc.Numbers = problem->Numbers;
+    // The equation is as large as the words around it.
+    if (FontValue font; ViewTextFont(m_editor, font))
+        eq->SetEqFont(font);
     eq->SetReadOnly(false);
     eq->SetBevelWidth(1);
     eq->SetHighlightColor(palette().color(QPalette::Highlight));
     eq->setFocusPolicy(Qt::StrongFocus);
     SetEquationLook(eq, false);
     eq->installEventFilter(this);
+    // Left or Right past an end of the equation goes on in the essay's text.
+    connect(eq, &TKXEqEditor::arrowOut, this, [this, eq](bool backward) { LeaveEquation(eq, backward); });
     // Typing in an equation changes the answer as typing in the text does.
     connect(eq, &TKXEqEditor::changed, this, [this] {
         if (!m_editor->isReadOnly())
@@ -251,6 +258,21 @@ TKXEqEditor *TQMXEssayControl::InsertEquationEditor()
     eq->setFocus(Qt::OtherFocusReason);
     m_focusedEq = eq;
     return eq;
+}
+
+void TQMXEssayControl::LeaveEquation(TQMXEqEditor *eq, bool backward)
+{
+    const rv::RVData &data = m_editor->data();
+    for (int i = 0; i < data.count(); ++i) {
+        auto *item = dynamic_cast<const rv::ControlItem *>(data.item(i));
+        if (!item || item->control() != eq)
+            continue;
+        rv::EditModel &model = m_editor->editModel();
+        model.setCaret(model.indexOf(rv::EditPos{i, backward ? 0 : 1}));
+        m_editor->setFocus(Qt::OtherFocusReason);
+        m_editor->viewport()->update();
+        return;
+    }
 }
 
 bool TQMXEssayControl::eventFilter(QObject *watched, QEvent *event)

@@ -68,6 +68,9 @@ protected:
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The caret goes from the equation to the essay's text just before or
+    // after it.
+    void LeaveEquation(TQMXEqEditor *eq, bool backward);
 
 private:
     TQMXProblem *Problem() const;

@@ -200,6 +200,11 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
         if (Problem())
             Problem()->AnswerChanged();
     });
+    // The host's Undo follows the answer's editor.
+    QObject::connect(editor, &TKXEqEditor::undoChanged, this, [this, editor] {
+        if (Problem())
+            Problem()->DoUndoChanged(editor->UndoDepth(), editor->CanUndo() ? 1 : 0);
+    });
     ApplyLockLook(editor);
     return editor;
 }

@@ -137,10 +137,10 @@ TfrmPopupMsg *TfrmPopupMsg::CreateForMessage(QWidget *owner, TQMXMessage *messag
 }
 
 TfrmPopupMsg *TfrmPopupMsg::CreateForText(QWidget *owner, TQMXProblem *problem, const QString &richTextBody,
-                                          bool correct, int widthChars)
+                                          bool correct, int widthChars, bool essayBanner)
 {
-    auto *popup = new TfrmPopupMsg(owner, problem, nullptr, richTextBody, correct,
-                                   correct ? TQMXBanner::Right : TQMXBanner::Wrong, false, false);
+    const TQMXBanner banner = essayBanner ? TQMXBanner::Essay : correct ? TQMXBanner::Right : TQMXBanner::Wrong;
+    auto *popup = new TfrmPopupMsg(owner, problem, nullptr, richTextBody, correct, banner, false, false);
     popup->WidthChars = widthChars <= 0 ? 70 : widthChars;
     popup->FitSize();
     popup->PlaceOverOwner();
@@ -196,9 +196,23 @@ void TfrmPopupMsg::FitSize()
         resize(fitOwnerWidth(widthChars * m_charWidth, m_owner, buttons + 10), height());
     }
     // The panel is formatted at the popup's width before it is measured.
-    m_panel->setGeometry(0, top, width(), std::max(m_panel->height(), 1));
-    m_panel->View()->setGeometry(m_panel->rect());
-    m_panel->View()->format();
+    auto formatPanel = [this, top] {
+        m_panel->setGeometry(0, top, width(), std::max(m_panel->height(), 1));
+        m_panel->View()->setGeometry(m_panel->rect());
+        m_panel->View()->format();
+    };
+    formatPanel();
+    if (StepIndex <= 0) {
+        // Content wider than the text (two graphs side by side) widens the
+        // popup as far as the panel it is shown over allows, rather than
+        // hiding its right part behind a sideways scroll bar.
+        const rv::RichView *view = m_panel->View();
+        const int overflow = view->contentWidth() - (view->width() - 2 * view->frameWidth());
+        if (const int wider = fitOwnerWidth(width() + overflow, m_owner, width()); overflow > 0 && wider > width()) {
+            resize(wider, height());
+            formatPanel();
+        }
+    }
     int h = fixedHeight;
     if (h == 0) {
         // The first step is measured whole (fitting it again, as after a new

@@ -28,8 +28,9 @@ class TfrmPopupMsg : public QDialog
 public:
     static TfrmPopupMsg *CreateForMessage(QWidget *owner, TQMXMessage *message, bool correct, bool essayBanner,
                                           bool noBanner, bool hideNeedHelp);
+    // essayBanner: the neutral "recorded" banner in place of the verdict.
     static TfrmPopupMsg *CreateForText(QWidget *owner, TQMXProblem *problem, const QString &richTextBody, bool correct,
-                                       int widthChars);
+                                       int widthChars, bool essayBanner = false);
     ~TfrmPopupMsg() override;
 
     TQMXMessage *Message() const { return m_message; }

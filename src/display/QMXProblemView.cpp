@@ -228,7 +228,8 @@ int TQMXProblemView::run(TfrmPopupMsg *popup, bool modal)
 int TQMXProblemView::ShowMessage(TQMXMessage *message, bool modal)
 {
     CloseFeedback();
-    TfrmPopupMsg *popup = TfrmPopupMsg::CreateForMessage(m_page, message, message->IsCorrectMessage, false, false, false);
+    TfrmPopupMsg *popup =
+        TfrmPopupMsg::CreateForMessage(m_page, message, message->IsCorrectMessage, m_handedIn, false, false);
     popup->setProperty("plainText", TQMXUiFeedback(m_problem).MessageText(message));
     return run(popup, modal);
 }
@@ -236,7 +237,7 @@ int TQMXProblemView::ShowMessage(TQMXMessage *message, bool modal)
 int TQMXProblemView::ShowPopupMessage(const QString &markup, int width, bool modal)
 {
     CloseFeedback();
-    TfrmPopupMsg *popup = TfrmPopupMsg::CreateForText(m_page, m_problem, markup, false, width);
+    TfrmPopupMsg *popup = TfrmPopupMsg::CreateForText(m_page, m_problem, markup, false, width, m_handedIn);
     const TQMXUiFeedback text(m_problem);
     popup->setProperty("plainText", text.PlainText(text.ResolveControls(markup)));
     return run(popup, modal);

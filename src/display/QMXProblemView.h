@@ -66,6 +66,7 @@ public:
     int ShowMessage(TQMXMessage *message, bool modal) override;
     int ShowPopupMessage(const QString &markup, int width, bool modal) override;
     int ShowTryAgain(bool modal) override;
+    void SetHandedIn(bool handedIn) override { m_handedIn = handedIn; }
     int ShowCorrect() override;
     void CloseFeedback() override;
     // Message popups keep their plain text in the dialog's "plainText"
@@ -88,6 +89,7 @@ private:
     QPointer<QWidget> m_page;
     TQMXLayoutView *m_frames;
     QPointer<TfrmPopupMsg> m_popup;
+    bool m_handedIn = false;
     QPointer<QWidget> m_marker;
     QPointer<QLabel> m_notTestLabel;
 };

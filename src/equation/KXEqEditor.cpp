@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -207,6 +208,20 @@ void TKXEqEditor::keyPressEvent(QKeyEvent *e)
             m_model.KeyDown(key, e->modifiers());
             if (row == m_model.CaretRow() && pos == m_model.CaretPos())
                 emit tabOut(backward);
+            e->accept();
+            return;
+        }
+        // Left or Right that cannot move the caret leaves the equation, for a
+        // host that listens (an essay flows the equation in its text).
+        if ((key == Qt::Key_Left || key == Qt::Key_Right) &&
+            !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+            isSignalConnected(QMetaMethod::fromSignal(&TKXEqEditor::arrowOut))) {
+            TKXEqRow *row = m_model.CaretRow();
+            const int pos = m_model.CaretPos();
+            m_model.KeyDown(key, e->modifiers());
+            if (row == m_model.CaretRow() && pos == m_model.CaretPos())
+                emit arrowOut(key == Qt::Key_Left);
+            update();
             e->accept();
             return;
         }

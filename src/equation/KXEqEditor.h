@@ -60,6 +60,7 @@ public:
     void AdjustSize();
 
     bool CanUndo() const { return m_model.CanUndo(); }
+    int UndoDepth() const { return m_model.UndoDepth(); }
     void Undo() { m_model.Undo(); }
 
     // Makes the editor of an embedded @INPUT field; none without a handler.
@@ -75,6 +76,10 @@ signals:
     void returnPressed();
     // Tab or Shift+Tab found no further field in the equation.
     void tabOut(bool backward);
+    // Left or Right (without Shift) found the caret at that end of the
+    // equation: a host that flows the equation in its own text takes the
+    // caret on from there.
+    void arrowOut(bool backward);
 
 protected:
     bool event(QEvent *e) override;

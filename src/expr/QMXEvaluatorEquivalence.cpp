@@ -367,10 +367,13 @@ TQMXCheckResult TQMXEvaluator::CompareValues(TQMXExpr *S, TQMXExpr *R, const QSt
                 break;
             }
             const auto n1 = numberOf(v1), n2 = numberOf(v2);
+            // The wide comparison keeps the rule of the values' kinds: a
+            // number with its text compares within 1e-12, two reals within 1e-8.
+            const double relative = VarQMXDataPayload(v1) || VarQMXDataPayload(v2) ? 1e-12 : 1e-8;
             const bool bothInfinite = !wide && n1 && n2 && std::isinf(*n1) && std::isinf(*n2);
             bool match = false;
             if (wide) {
-                match = wide->equal(InTrials ? TrialSign : 1, zeroNoise);
+                match = wide->equal(InTrials ? TrialSign : 1, zeroNoise, relative);
             } else if (bothInfinite) {
                 // Infinities match only with the same sign (the response's sign
                 // taken with the trial sign).
@@ -386,7 +389,7 @@ TQMXCheckResult TQMXEvaluator::CompareValues(TQMXExpr *S, TQMXExpr *R, const QSt
             // cancellation: the wide evaluation has the last word.
             if (!match && !wide && isPlainReal(v1) && isPlainReal(v2) &&
                 evaluateWide() == TQMXWideEvaluator::Status::Value)
-                match = wide->equal(InTrials ? TrialSign : 1, zeroNoise);
+                match = wide->equal(InTrials ? TrialSign : 1, zeroNoise, relative);
             if (match)
                 break;
             if (wide) { // the failure log shows the values that decided

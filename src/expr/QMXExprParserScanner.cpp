@@ -217,6 +217,10 @@ int TQMXExprParserScanner::scanAt(int start, int &kind) const
     int i = start + 1;
     while (at(i) == '@')
         ++i;
+    // "@@$D": the doubled reference to a name that begins with "$" (a data
+    // plot's initial curve in a drawing rule).
+    if (i - start >= 2 && at(i) == '$' && isNameStart(at(i + 1)))
+        ++i;
     // A number after the at sign is a numbered reference ("@2.y": the
     // second vertex of a graph shape); its resolver decides what it means.
     const int name = i;

@@ -122,7 +122,7 @@ TQMXWideEvaluator::Status TQMXWideEvaluator::evaluate(TQMXExpr *tree, int slot)
     return Status::Value;
 }
 
-bool TQMXWideEvaluator::equal(double sign, double noise) const
+bool TQMXWideEvaluator::equal(double sign, double noise, double relative) const
 {
     WideRange range;
     Wide a, diff, smaller;
@@ -136,7 +136,7 @@ bool TQMXWideEvaluator::equal(double sign, double noise) const
         mpfr_abs(smaller.v, a.v, MPFR_RNDN);
     else
         mpfr_abs(smaller.v, b, MPFR_RNDN);
-    mpfr_mul_d(smaller.v, smaller.v, 1e-8, MPFR_RNDN);
+    mpfr_mul_d(smaller.v, smaller.v, relative, MPFR_RNDN);
     return mpfr_cmp(diff.v, smaller.v) <= 0;
 }
 

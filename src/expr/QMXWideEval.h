@@ -37,8 +37,10 @@ public:
     // Evaluates the response (slot 0) or the solution (slot 1).
     Status evaluate(TQMXExpr *tree, int slot);
     // Whether response · sign equals the solution by the checker's rule for
-    // reals: within 1e-8 of the smaller magnitude, or within `noise`.
-    bool equal(double sign, double noise) const;
+    // the values' kinds: within `relative` of the smaller magnitude (1e-8
+    // for two reals, 1e-12 where one is a number with its text), or within
+    // `noise`.
+    bool equal(double sign, double noise, double relative = 1e-8) const;
     // The value of a slot, for the log ("1.2345e+6000").
     QString text(int slot) const;
 

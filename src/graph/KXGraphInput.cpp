@@ -116,6 +116,14 @@ void TKXCustomGraph::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
     if (!alive)
         return;
     if (button == Qt::LeftButton) {
+        // The blob that follows the pointer is where the press is, though no
+        // move brought it there (a tap, a click right after the window
+        // came up): the press acts at its own point, not the last move's.
+        if (TKXGraphBlob *mouse = GetMouseBlob(); mouse && mouse->GetVisible()) {
+            mouse->MoveTo(gbMouseTrack, AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+            if (!alive)
+                return;
+        }
         QPointer<TKXGraphBlob> blob = BlobAt(x, y);
         SetDragBlob(blob.data());
         if (blob) {

@@ -240,6 +240,9 @@ void TQMXProblemPanelBase::ChangeHandler()
     // the drawing palette leaves it then, not on the next focus change, so
     // no tool can draw on a locked answer.
     UpdateGraphPalette();
+    // Likewise the symbol palette: an answer locked where the focus stays
+    // (an essay handed in) takes no more symbols.
+    UpdatePaletteEditor();
     if (auto *inspector = qobject_cast<TFrmVarList *>(m_varList.data()); inspector && inspector->isVisible())
         inspector->UpdateAll();
 }

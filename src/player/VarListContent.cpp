@@ -36,6 +36,13 @@ QStringList splitLines(const QString &text)
 
 QString joinedLines(const QString &text) { return splitLines(text).join(QLatin1Char('\n')); }
 
+// A point answer writes an infinite value as the equation entity "&inf;",
+// which the equation views draw as the sign; the list shows plain text.
+QString withInfinitySigns(QString text)
+{
+    return text.replace(QLatin1String("&inf;"), QStringLiteral("\u221E"), Qt::CaseInsensitive);
+}
+
 QString pointsText(const TQMXNamedObject &object)
 {
     return QStringLiteral("Points: %1 Earned: %2").arg(object.GetMaxPoints()).arg(QString::number(object.Score, 'g', 15));
@@ -150,7 +157,7 @@ public:
         add(QStringLiteral("Solutions"), Line::Underline);
         QString solutions;
         cursor.GetSolutionValuesText(solutions);
-        addAll(solutions);
+        addAll(withInfinitySigns(solutions));
         add({});
         conditionalMessages(cursor);
         add({});

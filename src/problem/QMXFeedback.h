@@ -35,6 +35,10 @@ public:
     virtual void CloseFeedback() = 0;
     // Asks the student to confirm a hint (rich-text markup); 1 (OK) confirms.
     virtual int ConfirmHint(const QString &markup) = 0;
+    // While set, the popups shown answer work that a person grades (an
+    // essay handed in): they carry the neutral "recorded" banner, never the
+    // verdict of a wrong answer.
+    virtual void SetHandedIn(bool handedIn) { (void)handedIn; }
 };
 
 // Feedback through Ui::service(): every popup is a message box whose text is

@@ -168,7 +168,9 @@ public:
     void FinishControls(int modalResult);
     void GradeAll();
     void ShowGradedReview();
-    bool AllAnswered();
+    // Every graded answer is given; an empty drawing counts as given (Check
+    // grades it and says what is missing) unless `drawingsToo`.
+    bool AllAnswered(bool drawingsToo = false);
     bool AnyAnswered();
     void StoreResponses();
     void ClearInputs();

@@ -212,6 +212,11 @@ TQMXVerdict TQMXObjectManager::GradeStep()
         verdict.Message = kCutShort;
     }
     const int tries = problem->Tries;
+    const QString stepName = problem->CurrentStep ? problem->CurrentStep->Name() : QString();
+    for (const TQMXVerdict::Graded &graded : verdict.Controls)
+        if (graded.Info->NamedObject)
+            problem->AddAnswerStat({graded.Info->NamedObject->Name(), graded.Info->PropPath, stepName, tries,
+                                    int(graded.Code)});
     verdict.LastTry = (verdict.TryLimit <= 1 || tries >= verdict.TryLimit) && !problem->Modes.HoldStep;
     verdict.TriesUsedUp = tries >= verdict.TryLimit && verdict.TryLimit > 1;
     return verdict;
@@ -226,6 +231,19 @@ bool TQMXObjectManager::ShowVerdict(const TQMXVerdict &verdict)
         return showCorrect(verdict);
     TQMXProblem *problem = GetProblem();
     const bool socratic = problem->ProblemType == qmxSocraticEx;
+    // Work a person grades is handed in, not wrong: what the popups say of
+    // it carries no verdict. The feedback is asked afresh on the way out,
+    // as a display may have gone while a popup was open.
+    struct HandedIn {
+        TQMXProblem *problem;
+        ~HandedIn()
+        {
+            if (problem)
+                problem->Feedback().SetHandedIn(false);
+        }
+    } handedIn{verdict.Code == gcManualGrade ? problem : nullptr};
+    if (handedIn.problem)
+        problem->Feedback().SetHandedIn(true);
     if (verdict.TriesUsedUp) {
         if (socratic) {
             problem->ShowPopupMessage(kSocraticSelectHint, 0, true);
@@ -392,14 +410,14 @@ void TQMXObjectManager::ShowGradedReview()
     GradeAll();
 }
 
-bool TQMXObjectManager::AllAnswered()
+bool TQMXObjectManager::AllAnswered(bool drawingsToo)
 {
     // A drawing may be checked while empty: its grading tells the student
     // how many objects are missing. It still counts as not answered
     // (AnyAnswered), so an untouched drawing is no attempt.
     for (TQMXControlInfo *info : snapshot(m_controls))
         if (IsGradedControl(info) && info->NamedObject->IsEmpty(info) &&
-            traits(info).Role != TQMXAnswerRole::Drawing)
+            (drawingsToo || traits(info).Role != TQMXAnswerRole::Drawing))
             return false;
     return true;
 }

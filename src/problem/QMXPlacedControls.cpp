@@ -4,6 +4,7 @@
 #include "platform/ui/Focus.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXNamedObject.h"
+#include "problem/QMXObjectKinds.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXWindowManager.h"
@@ -11,7 +12,9 @@
 #include "problem/QMXStep.h"
 #include "richtext/ErrLabel.h"
 
+#include <QImage>
 #include <QLocale>
+#include <QPointer>
 
 // ---- parameters ----
 
@@ -380,6 +383,71 @@ QWidget *FocusFirstControl(TQMXObjectManager &manager)
         return nullptr;
     SetFocus(info);
     return info->NamedObject->GetFocusControl(info);
+}
+
+} // namespace TQMXPlacedControls
+
+// ---- refreshing after a display ----
+
+namespace {
+
+// The controls and views of the records that pass `wanted`, held weakly:
+// re-preparing one control may free another (an error label replaced).
+template <class Pred>
+QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> placedControls(TQMXObjectManager &manager, Pred wanted)
+{
+    QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> list;
+    for (const auto &info : manager.Controls())
+        if (info->NamedObject && info->Control && wanted(info.get()))
+            list.append({QPointer<QWidget>(info->Control.data()), QPointer<QWidget>(info->View.data())});
+    return list;
+}
+
+} // namespace
+
+namespace TQMXPlacedControls {
+
+void RefreshGraphControls(TQMXObjectManager &manager)
+{
+    const auto controls = placedControls(manager, [](const TQMXControlInfo *info) {
+        if (!info->View)
+            return false;
+        const TQMXAnswerRole role = AnswerTraits(info->NamedObject.data()).Role;
+        return role == TQMXAnswerRole::Drawing || role == TQMXAnswerRole::PointCursor ||
+               role == TQMXAnswerRole::LineCursor;
+    });
+    for (const auto &[control, view] : controls)
+        if (control && view)
+            RefreshControls(manager, view, control);
+}
+
+void RefreshPopupStepPanels(TQMXObjectManager &manager)
+{
+    const auto controls = placedControls(manager, [](const TQMXControlInfo *info) {
+        return info->NamedObject->ObjectKind() == TQMXObjectKind::PopupStep;
+    });
+    for (const auto &[control, view] : controls) {
+        if (!control)
+            continue;
+        if (TQMXControlInfo *info = manager.FindControlInfo(control); info && info->NamedObject) {
+            int shift = 0;
+            info->NamedObject->PrepareControl(view, control, shift);
+        }
+    }
+}
+
+QImage RenderControl(TQMXObjectManager &manager, QObject *sender, QWidget *control)
+{
+    TQMXControlInfo *info = manager.FindControlInfo(control);
+    if (!info || !info->NamedObject)
+        return {};
+    return info->NamedObject->RenderToBitmap(sender, info);
+}
+
+void EditObject(TQMXObjectManager &manager, TQMXNamedObject *object, QWidget *control)
+{
+    if (TQMXProblem *problem = manager.GetProblem(); problem && object)
+        problem->DoEditObject(object->Name(), control);
 }
 
 } // namespace TQMXPlacedControls

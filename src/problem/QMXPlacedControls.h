@@ -17,7 +17,10 @@
 
 #include <QStringList>
 
+class QImage;
+class QObject;
 class QWidget;
+class TQMXNamedObject;
 class TQMXObjectManager;
 class TQMXProblem;
 
@@ -63,6 +66,19 @@ QString SaveControlData(TQMXObjectManager &manager, const QString &itemName, con
 // of objects that exist now become their real controls, every object
 // control is prepared again. With `control` only that control's item.
 void RefreshControls(TQMXObjectManager &manager, QWidget *view, QWidget *control = nullptr);
+
+// Re-prepares the controls of the objects that draw on a graph or place a
+// point on one (drawing graphers, XY and number-line point answers): an
+// unrolled problem shows every step at once, and such a control may have
+// been prepared before the graph it works on was placed.
+void RefreshGraphControls(TQMXObjectManager &manager);
+// Gives every placed popup-step panel its state for the current display.
+void RefreshPopupStepPanels(TQMXObjectManager &manager);
+// The picture of a placed control drawn by its object (for printing); null
+// for an unknown control.
+QImage RenderControl(TQMXObjectManager &manager, QObject *sender, QWidget *control);
+// Asks the host to edit an object: raises the problem's OnEditObject.
+void EditObject(TQMXObjectManager &manager, TQMXNamedObject *object, QWidget *control);
 
 // Control-info operations.
 bool CanFocus(const TQMXControlInfo *info);

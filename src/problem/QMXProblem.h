@@ -21,6 +21,7 @@
 #include <vector>
 
 class QIODevice;
+class QWidget;
 class TQMXProblem;
 class TQMXLayoutManager;
 class TQMXObjectManager;
@@ -42,6 +43,16 @@ class IQMXConditionEvaluator;
 enum TQMXProblemType { qmxExercise, qmxGuidedSolution, qmxSampleProblem, qmxSocraticEx };
 // TCurrencyType comes from utils/KXStrUtils.h.
 enum TQMXProblemState { psNotStarted, psWaitingInput, psPaused, psComplete, psWaitingHint };
+// What grading found for one graded answer on one check, kept for the host
+// (how each answer fared try by try).
+struct TQMXAnswerStatInfo {
+    QString ObjectName;
+    QString PropPath;  // of the placed control; empty for the object itself
+    QString StepName;  // the step shown when it was checked; empty for none
+    int Try = 0;       // the problem's tries on the step, this check included
+    int Code = 0;      // the grade code (0 correct, 1 empty, ...)
+};
+
 enum TQMXUsingInitialValues { qmxRandomValues, qmxDefaultInitialValues, qmxRandomInitialValues, qmxCustomInitialValues };
 
 // Words of the enumerations in documents and review data, index order.
@@ -185,6 +196,15 @@ public:
     // A graph control of the problem asks for help with graphing (the Help
     // button of a graph window's palette); the shell shows or requests it.
     std::function<void(TQMXProblem *)> OnGraphHelp;
+    // An object asks the host to edit it (its name and placed control).
+    std::function<void(const QString &objectName, QWidget *control)> OnEditObject;
+    // A graph control of the problem tells the host something happened on it
+    // (TQMXGraphNotifyCode).
+    std::function<void(TQMXProblem *, int code)> OnGraphNotify;
+    // An answer's equation editor changed its undo stack: the undo steps it
+    // holds and whether it can undo (1) or not (0).
+    std::function<void(int undoCount, int canUndo)> OnUndoChanged;
+    enum TQMXGraphNotifyCode { gnDrawingChanged = 1, gnPromptChanged = 2 };
 
     // The number of value passes the last ComputeValues ran.
     int ValuePassCount = 0;
@@ -313,6 +333,17 @@ public:
     void DoLinkClicked(const QString &linkName, const QString &linkText);
     // Raises OnGraphHelp when it is set.
     void DoGraphHelp();
+    // Raise OnEditObject, OnGraphNotify and OnUndoChanged when set.
+    void DoEditObject(const QString &objectName, QWidget *control);
+    void DoGraphNotify(int code);
+    void DoUndoChanged(int undoCount, int canUndo);
+    // Whether some variable draws random values (and the initial values are
+    // not the content's or the host's own); set by Display.
+    bool HasRandomValues = false;
+    // The grading records of the checks since the last load.
+    void AddAnswerStat(const TQMXAnswerStatInfo &record);
+    int GetAnswerStatCount() const { return m_answerStats ? int(m_answerStats->size()) : 0; }
+    const TQMXAnswerStatInfo &GetAnswerStat(int index) const { return m_answerStats->at(size_t(index)); }
     int QueryResult(bool forced);
     int QueryCompletion(bool flag);
     int CheckComplete();
@@ -435,4 +466,5 @@ private:
     QHash<QString, int> m_socValues; // case-folded name -> value
     QPointer<QObject> m_toolWindow;
     QString m_toolWindowKind;
+    std::unique_ptr<std::vector<TQMXAnswerStatInfo>> m_answerStats;
 };

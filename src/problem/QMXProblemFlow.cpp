@@ -7,10 +7,12 @@
 #include "problem/QMXFeedback.h"
 #include "problem/QMXLinks.h"
 #include "problem/QMXObjectManager.h"
+#include "problem/QMXPlacedControls.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
+#include "problem/QMXVariable.h"
 
 #include <QRegularExpression>
 #include <QScopedValueRollback>
@@ -102,11 +104,17 @@ void TQMXProblem::Display()
     Answered = false;
     SetState(psNotStarted);
     NotTestItemLabel.clear();
+    TQMXPlacedControls::RefreshPopupStepPanels(*m_objectManager);
     m_controller->Rewind();
     m_controller->ClearDetours();
     m_objectManager->ClearControls();
     m_objectManager->ClearSuspendedControls();
     m_objectManager->ComputeValues();
+    HasRandomValues = false;
+    if (UsingInitialValues != qmxCustomInitialValues)
+        for (int i = 0; i < m_objectManager->GetObjectCount() && !HasRandomValues; ++i)
+            if (auto *variable = qobject_cast<TQMXVariable *>(m_objectManager->GetObject(i)))
+                HasRandomValues = variable->IsRandom();
 
     if (Modes.TestItem && !Modes.AllowAsTestItem &&
         (ProblemType == qmxSocraticEx || AttrToBool(MetaValue(QStringLiteral("notest")), false))) {
@@ -212,6 +220,8 @@ void TQMXProblem::Redisplay()
 
 void TQMXProblem::Advance()
 {
+    // A slider or data window of the step being left goes with it.
+    CloseToolWindow();
     Tries = 0;
     m_objectManager->ClearControls();
     if (State == psWaitingInput && CurrentStep && CurrentStep->Pause) {
@@ -227,6 +237,10 @@ void TQMXProblem::Advance()
         for (int i = 0; i < bound && !m_controller->RunNextAction(); ++i) {
         }
     }
+    // Every step of an unrolled problem is placed in one go: a drawing or
+    // a point answer placed before its graph is wired to it now.
+    if (Unroll)
+        TQMXPlacedControls::RefreshGraphControls(*m_objectManager);
     if (ProblemType == qmxSocraticEx && CurrentStep && State != psComplete)
         AdjustSocraticPoints(-1);
     if (Modes.ReviewMode && !Modes.Recording)
@@ -383,6 +397,31 @@ void TQMXProblem::DoGraphHelp()
 {
     if (OnGraphHelp)
         OnGraphHelp(this);
+}
+
+void TQMXProblem::DoEditObject(const QString &objectName, QWidget *control)
+{
+    if (OnEditObject)
+        OnEditObject(objectName, control);
+}
+
+void TQMXProblem::DoGraphNotify(int code)
+{
+    if (OnGraphNotify)
+        OnGraphNotify(this, code);
+}
+
+void TQMXProblem::DoUndoChanged(int undoCount, int canUndo)
+{
+    if (OnUndoChanged)
+        OnUndoChanged(undoCount, canUndo);
+}
+
+void TQMXProblem::AddAnswerStat(const TQMXAnswerStatInfo &record)
+{
+    if (!m_answerStats)
+        m_answerStats = std::make_unique<std::vector<TQMXAnswerStatInfo>>();
+    m_answerStats->push_back(record);
 }
 
 void TQMXProblem::ClearInputs()

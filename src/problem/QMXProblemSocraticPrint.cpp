@@ -116,6 +116,7 @@ void TQMXProblem::FillSocraticPrintViews(const QList<rv::RichView *> &views)
         int maxPoints;
         QString lastSolution;
         std::vector<TQMXSocPointInfo> points;
+        QHash<QString, int> groupValues;
         std::optional<QStringList> record;
         bool printAll;
         ~Restore()
@@ -125,14 +126,18 @@ void TQMXProblem::FillSocraticPrintViews(const QList<rv::RichView *> &views)
             p->SocraticMaxPoints = maxPoints;
             p->SocraticLastSolutionStep = lastSolution;
             p->m_socPoints = std::move(points);
+            p->m_socValues = std::move(groupValues);
             p->SocraticSteps = std::move(record);
             p->PrintAllPaths = printAll;
         }
-    } restore{this, CurrentStep, State, SocraticMaxPoints, SocraticLastSolutionStep, m_socPoints, SocraticSteps,
-              PrintAllPaths};
+    } restore{this, CurrentStep, State, SocraticMaxPoints, SocraticLastSolutionStep, m_socPoints, m_socValues,
+              SocraticSteps, PrintAllPaths};
     const std::optional<QStringList> record = SocraticSteps;
     CurrentStep = nullptr;
+    // The replay charges every hint again from the start: a group's points
+    // taken on screen would otherwise make its first hint print as free.
     m_socPoints.clear();
+    m_socValues.clear();
     if (record)
         PrintAllPaths = false;
     PrintSocraticChain(views);

@@ -6,6 +6,7 @@
 #include "answers/QMXAccountingMessage.h"
 #include "expr/QMXVar.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -205,6 +206,76 @@ TEST(AccountingGroups, AnyOrderWithAmountsFollowing)
     EXPECT_EQ(s.cell("A2")->Partner(), s.cell("A1"));
     EXPECT_TRUE(s.cell("B2")->Correct);
     EXPECT_FALSE(s.cell("A2")->Correct);
+}
+
+// The journal example: each account links both its debit and its credit, so
+// an entry with the accounts swapped and the amounts left in their columns
+// is wrong, while the same entry written in the other row order is right.
+TEST(AccountingGroups, TheJournalExampleRefusesAReversedEntry)
+{
+    QFile file(QStringLiteral(QB_EXAMPLES_DIR "/problems/journal-entry.qmx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TQMXProblem problem;
+    problem.LoadFromBytes(file.readAll());
+    EXPECT_TRUE(problem.Messages().isEmpty()) << problem.Messages().join('\n').toStdString();
+    problem.ObjectManager()->ComputeValues();
+    auto *table = qobject_cast<TQMXAccountingTable *>(problem.ObjectManager()->FindObject(QStringLiteral("AT1")));
+    ASSERT_TRUE(table);
+    FakeAccountingGrid grid;
+    grid.Table = table;
+    TQMXControlInfo info;
+    info.Control = &grid;
+    info.NamedObject = table;
+    auto cell = [&](const char *address) {
+        int col = -1, row = -1;
+        ParseCellAddress(QString::fromLatin1(address), col, row);
+        return table->GetCell(col, row);
+    };
+    const QString sale = QString::number(cell("B2")->GetCorrectValue().toDouble());
+    const int cash = 1, revenue = 2;
+    struct Entry {
+        const char *what;
+        int a2;
+        const char *b2, *c2;
+        int a3;
+        const char *b3, *c3;
+        TQMXGradeCode code;
+    } entries[] = {
+        {"as defined", cash, "s", "", revenue, "", "s", gcCorrect},
+        {"rows in the other order", revenue, "", "s", cash, "s", "", gcCorrect},
+        {"reversed: debit revenue, credit cash", revenue, "s", "", cash, "", "s", gcIncorrect},
+        {"amounts in the wrong columns", cash, "", "s", revenue, "s", "", gcIncorrect},
+    };
+    auto amount = [&](const char *text) { return QLatin1String(text) == QLatin1String("s") ? sale : QString(); };
+    for (const Entry &e : entries) {
+        SCOPED_TRACE(e.what);
+        cell("A2")->SetChosenItem(e.a2);
+        cell("B2")->SetTypedText(amount(e.b2));
+        cell("C2")->SetTypedText(amount(e.c2));
+        cell("A3")->SetChosenItem(e.a3);
+        cell("B3")->SetTypedText(amount(e.b3));
+        cell("C3")->SetTypedText(amount(e.c3));
+        EXPECT_EQ(table->Grade(&info), e.code);
+    }
+}
+
+TEST(AccountingGroups, GroupedAccountsLinkingDifferentNumbersOfAmountsAreReported)
+{
+    AccountingSetup s("<acctable name='AT1'><lists><list name='L'><item text=''/><item text='Cash'/><item text='Sales'/>"
+                      "</list></lists><columns><col/><col/><col/></columns><rows>"
+                      "<row><cell type='inputlist' list='L' listitem='1' group='g' links='B1'/>"
+                      "<cell type='inputfield' text='5'/><cell type='inputfield'/></row>"
+                      "<row><cell type='inputlist' list='L' listitem='2' group='G' links='B2,C2'/>"
+                      "<cell type='inputfield'/><cell type='inputfield' text='5'/></row>"
+                      "<row><cell type='inputlist' list='L' listitem='1' group='h' links='B3'/>"
+                      "<cell type='inputfield' text='1'/><cell type='inputfield'/></row>"
+                      "<row><cell type='inputlist' list='L' listitem='2' group='h' links='C4'/>"
+                      "<cell type='inputfield'/><cell type='inputfield' text='1'/></row>"
+                      "</rows></acctable>");
+    const QStringList warnings = s.problem.Messages().filter(QStringLiteral("link different numbers"));
+    ASSERT_EQ(warnings.size(), 1) << s.problem.Messages().join('\n').toStdString();
+    EXPECT_EQ(warnings[0], "[Warning] Table <AT1>: the cells of group \"g\" link different numbers of cells: A1 (1), "
+                           "A2 (2); link each account to all of its amounts (debit and credit).");
 }
 
 TEST(AccountingGroups, ConditionsNameCells)

@@ -27,11 +27,14 @@ struct Shown {
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     QPointer<TQMXProblemView> view;
 
-    explicit Shown(const QByteArray &review = {}, const QString &fixture = QStringLiteral("answers/essay.qmx"))
+    // With saved work: shown for review, or (reviewMode false) resumed by
+    // the student.
+    explicit Shown(const QByteArray &review = {}, const QString &fixture = QStringLiteral("answers/essay.qmx"),
+                   bool reviewMode = true)
     {
         problem->LoadFromFile(testsupport::fixturePath(fixture));
         if (!review.isEmpty()) {
-            problem->Modes.ReviewMode = true;
+            problem->Modes.ReviewMode = reviewMode;
             problem->LoadReviewDataFromBytes(review);
         }
         host->resize(700, 900);
@@ -156,6 +159,44 @@ TEST(Essay, AnswerWithEquationsTravelsThroughReviewDataAndComesBackReadOnly)
     EXPECT_EQ(control->InsertEquationEditor(), nullptr);
     // The same answer is saved again as it was loaded.
     EXPECT_TRUE(r.problem->SaveReviewDataToString().contains(QLatin1String("x/2")));
+}
+
+// Saved work resumed outside review: the answer is there, editable, and
+// waits for a person, both as the model holds it and once shown.
+TEST(Essay, SavedWorkResumedOutsideReviewIsNotEmptyAndWaitsForAPerson)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    QByteArray review;
+    {
+        Shown s;
+        s.type(QStringLiteral("NPV adds value."));
+        // Saved as the player saves work in progress: the answers stored, ungraded.
+        s.problem->StoreResponses();
+        review = s.problem->SaveReviewDataToString().toUtf8();
+        ASSERT_TRUE(review.contains("NPV adds value.")) << review.constData();
+    }
+    TQMXProblem loaded;
+    loaded.LoadFromFile(testsupport::fixturePath(QStringLiteral("answers/essay.qmx")));
+    loaded.LoadReviewDataFromBytes(review);
+    auto *essay = qobject_cast<TQMXEssay *>(loaded.ObjectManager()->FindObject(QStringLiteral("ES1")));
+    ASSERT_NE(essay, nullptr);
+    EXPECT_FALSE(essay->Empty) << "the loaded answer is not empty before anything is shown";
+
+    Shown r(review, QStringLiteral("answers/essay.qmx"), false);
+    ASSERT_NE(r.control(), nullptr);
+    EXPECT_FALSE(r.control()->ReadOnly());
+    EXPECT_EQ(r.editor()->editModel().plainText(), QStringLiteral("NPV adds value."));
+    EXPECT_FALSE(r.essay()->IsEmpty(r.info()));
+    int heard = 99;
+    r.problem->OnQueryCompletion = [&heard](TQMXProblem *, int code) {
+        heard = code;
+        return 1;
+    };
+    r.problem->QueryResult(false);
+    EXPECT_EQ(heard, 0) << "the page hears of a finished answer";
+    EXPECT_EQ(r.essay()->Grade(r.info()), gcManualGrade);
+    EXPECT_EQ(r.essay()->Score, 0);
 }
 
 TEST(Essay, HeightFollowsTheTextAndTheProblemTextReflows)

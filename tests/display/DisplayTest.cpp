@@ -40,10 +40,17 @@ struct Shown {
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     TQMXProblemView *view = nullptr;
 
-    explicit Shown(TQMXLayoutType type = qmxSplitTop, const QString &fixture = QStringLiteral("display/frames.qmx"))
+    // separatorWidth > 0: frames separated by bars of that width (the
+    // player's setting).
+    explicit Shown(TQMXLayoutType type = qmxSplitTop, const QString &fixture = QStringLiteral("display/frames.qmx"),
+                   int separatorWidth = 0)
     {
         problem->LoadFromFile(testsupport::fixturePath(fixture));
         problem->GetLayoutManager()->LayoutType = type;
+        if (separatorWidth > 0) {
+            problem->DisplaySettings.SeparatedFrames = true;
+            problem->DisplaySettings.PanelSeparatorWidth = separatorWidth;
+        }
         host->resize(800, 600);
         host->show();
         view = new TQMXProblemView(problem.get(), host.get());
@@ -56,6 +63,52 @@ struct Shown {
 
 void savePng(const QImage &image, const QString &name) { testsupport::saveShot(image, name); }
 
+// The frames of each layout type on the 800 x 600 page.
+void expectFrameGeometry(const Shown &shown, TQMXLayoutType type)
+{
+    TQMXLayoutManager *layout = shown.problem->GetLayoutManager();
+    const int W = 800, CH = 600, w = (W - 30) / 2;
+    TQMXFramePanel *f0 = shown.panel(0), *f1 = shown.panel(1), *f2 = shown.panel(2);
+    const int minH2 = 3 * layout->LineHeight - 2;
+    switch (type) {
+    case qmxFull:
+        EXPECT_EQ(f0->geometry(), QRect(10, 0, 780, CH));
+        EXPECT_FALSE(f1->isVisible());
+        break;
+    case qmxTopBottom:
+        EXPECT_EQ(f0->geometry(), QRect(10, 0, 780, f0->ContentHeight()));
+        EXPECT_EQ(f1->geometry(), QRect(10, f0->height() + 10, 780, CH - f0->height() - 10));
+        break;
+    case qmxLeftRight:
+        EXPECT_EQ(f0->geometry(), QRect(10, 0, w, CH));
+        EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, CH));
+        break;
+    case qmxSplitTop: {
+        const int h = std::max(f0->ContentHeight(), f1->ContentHeight());
+        EXPECT_EQ(f0->geometry(), QRect(10, 0, w, h));
+        EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, h));
+        EXPECT_EQ(f2->geometry(), QRect(10, h + 10, 780, CH - h - 10));
+        EXPECT_LE(h, CH - minH2 - 20);
+        break;
+    }
+    case qmxSplitLeft:
+        EXPECT_EQ(f0->geometry(), QRect(10, 0, w, f0->ContentHeight()));
+        EXPECT_EQ(f2->geometry(), QRect(10, f0->height() + 10, w, CH - f0->height() - 10));
+        EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, CH));
+        break;
+    case qmxSplitRight:
+        EXPECT_EQ(f0->geometry(), QRect(10, 0, w, CH));
+        EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, f1->ContentHeight()));
+        EXPECT_EQ(f2->geometry(), QRect(w + 20, f1->height() + 10, w, CH - f1->height() - 10));
+        break;
+    case qmxSplitBottom:
+        EXPECT_EQ(f0->geometry(), QRect(10, 0, 780, f0->ContentHeight()));
+        EXPECT_EQ(f1->geometry(), QRect(10, f0->height() + 10, 770 - w, CH - f0->height() - 10));
+        EXPECT_EQ(f2->geometry(), QRect(770 - w + 20, f0->height() + 10, w, CH - f0->height() - 10));
+        break;
+    }
+}
+
 } // namespace
 
 // ---- the problem in frames ----
@@ -65,53 +118,54 @@ TEST(ProblemDisplay, RendersEveryLayoutTypeWithFrameGeometry)
     for (int t = 0; t <= int(qmxSplitBottom); ++t) {
         Shown shown{TQMXLayoutType(t)};
         const QString name = LayoutTypeWords().at(t);
-        TQMXLayoutManager *layout = shown.problem->GetLayoutManager();
-        ASSERT_EQ(layout->GetShownFrameCount(), 3);
-        const int W = 800, CH = 600, w = (W - 30) / 2;
-        TQMXFramePanel *f0 = shown.panel(0), *f1 = shown.panel(1), *f2 = shown.panel(2);
-        const int minH2 = 3 * layout->LineHeight - 2;
-        switch (TQMXLayoutType(t)) {
-        case qmxFull:
-            EXPECT_EQ(f0->geometry(), QRect(10, 0, 780, CH));
-            EXPECT_FALSE(f1->isVisible());
-            break;
-        case qmxTopBottom:
-            EXPECT_EQ(f0->geometry(), QRect(10, 0, 780, f0->ContentHeight()));
-            EXPECT_EQ(f1->geometry(), QRect(10, f0->height() + 10, 780, CH - f0->height() - 10));
-            break;
-        case qmxLeftRight:
-            EXPECT_EQ(f0->geometry(), QRect(10, 0, w, CH));
-            EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, CH));
-            break;
-        case qmxSplitTop: {
-            const int h = std::max(f0->ContentHeight(), f1->ContentHeight());
-            EXPECT_EQ(f0->geometry(), QRect(10, 0, w, h));
-            EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, h));
-            EXPECT_EQ(f2->geometry(), QRect(10, h + 10, 780, CH - h - 10));
-            EXPECT_LE(h, CH - minH2 - 20);
-            break;
-        }
-        case qmxSplitLeft:
-            EXPECT_EQ(f0->geometry(), QRect(10, 0, w, f0->ContentHeight()));
-            EXPECT_EQ(f2->geometry(), QRect(10, f0->height() + 10, w, CH - f0->height() - 10));
-            EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, CH));
-            break;
-        case qmxSplitRight:
-            EXPECT_EQ(f0->geometry(), QRect(10, 0, w, CH));
-            EXPECT_EQ(f1->geometry(), QRect(w + 20, 0, w, f1->ContentHeight()));
-            EXPECT_EQ(f2->geometry(), QRect(w + 20, f1->height() + 10, w, CH - f1->height() - 10));
-            break;
-        case qmxSplitBottom:
-            EXPECT_EQ(f0->geometry(), QRect(10, 0, 780, f0->ContentHeight()));
-            EXPECT_EQ(f1->geometry(), QRect(10, f0->height() + 10, 770 - w, CH - f0->height() - 10));
-            EXPECT_EQ(f2->geometry(), QRect(770 - w + 20, f0->height() + 10, w, CH - f0->height() - 10));
-            break;
-        }
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(shown.problem->GetLayoutManager()->GetShownFrameCount(), 3);
+        expectFrameGeometry(shown, TQMXLayoutType(t));
         // The step text and its controls are in the frames.
-        EXPECT_GT(f0->View()->itemCount(), 3) << name.toStdString();
+        EXPECT_GT(shown.panel(0)->View()->itemCount(), 3) << name.toStdString();
         ASSERT_NE(shown.field(), nullptr);
         EXPECT_EQ(shown.problem->State, psWaitingInput);
         savePng(shown.host->grab().toImage(), QStringLiteral("layout-") + name);
+    }
+}
+
+// Separated frames (the player's own setting): the frames keep their places
+// without borders, and bars of the separator width plus one lie in the gaps
+// between them.
+TEST(ProblemDisplay, SeparatedFramesPlaceBarsBetweenTheFrames)
+{
+    const int t = 4; // separator width 3
+    const int CH = 600, w = (800 - 30) / 2;
+    for (int type = int(qmxTopBottom); type <= int(qmxSplitBottom); ++type) {
+        const QString name = LayoutTypeWords().at(type);
+        SCOPED_TRACE(name.toStdString());
+        Shown shown{TQMXLayoutType(type), QStringLiteral("display/frames.qmx"), 3};
+        expectFrameGeometry(shown, TQMXLayoutType(type));
+        const QRect f0 = shown.panel(0)->geometry(), f1 = shown.panel(1)->geometry(), f2 = shown.panel(2)->geometry();
+        QList<QRect> expected;
+        switch (TQMXLayoutType(type)) {
+        case qmxTopBottom: expected = {QRect(10, f1.top() - 5, 780, t)}; break;
+        case qmxLeftRight: expected = {QRect(f1.left() - 5, 5, t, CH - 10)}; break;
+        case qmxSplitTop: expected = {QRect(w + 15, 5, t, f1.height() - 10), QRect(10, f2.top() - 5, 780, t)}; break;
+        case qmxSplitLeft: expected = {QRect(w + 15, 5, t, CH - 10), QRect(10, f2.top() - 5, w, t)}; break;
+        case qmxSplitRight: expected = {QRect(w + 15, 5, t, CH - 10), QRect(w + 25, f2.top() - 5, w - 10, t)}; break;
+        case qmxSplitBottom: expected = {QRect(10, f0.bottom() + 6, 780, t), QRect(f2.left() - 5, f2.top(), t, f2.height())}; break;
+        default: break;
+        }
+        QList<QRect> placed;
+        for (const char *bar : {"Separator1", "Separator2"})
+            if (auto *shape = shown.view->Page()->findChild<QWidget *>(QLatin1String(bar)); shape && shape->isVisible())
+                placed << shape->geometry();
+        EXPECT_EQ(placed, expected);
+        for (int i = 0; i < 3; ++i) {
+            TQMXFramePanel *panel = shown.panel(i);
+            if (!panel->isVisible())
+                continue; // the third frame of a two-frame layout
+            EXPECT_EQ(panel->BorderWidth, 0);
+            EXPECT_EQ(panel->View()->geometry(), panel->rect()) << "frame " << i;
+            for (const QRect &bar : std::as_const(placed))
+                EXPECT_FALSE(panel->geometry().intersects(bar)) << "frame " << i;
+        }
     }
 }
 

@@ -21,7 +21,6 @@
 #include "problem/QMXWindowManager.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEnterEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -76,11 +75,8 @@ void sendEnterLeave(QWidget *w, bool enter)
     }
 }
 
-void savePng(QWidget *w, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("display-out"));
-    w->grab().save(QStringLiteral("display-out/") + name + QStringLiteral(".png"));
-}
+// A picture to look at, written only when QB_SHOTS names a folder.
+void savePng(QWidget *w, const QString &name) { testsupport::saveShot(w->grab().toImage(), name); }
 
 } // namespace
 

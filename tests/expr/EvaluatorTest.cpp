@@ -112,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"1/2", "0.5", arNoEvalFrac, crWrongForm, "your answer must be a fraction."},
         Case{"1/2", "0.5", arNoReduceFrac, crCorrect}, Case{"1/2", "0.5", arNoDecimalEquiv, crWrongForm},
         Case{"1/2", "0.6", arAnyForm, crIncorrect},
+        // A typed decimal keeps its text and compares within 1e-12 of the
+        // smaller magnitude; the same digits computed into a plain real
+        // compare within 1e-8.
+        Case{"1/3", "0.3333333333", arAnyForm, crIncorrect}, Case{"1/3", "0.333333333333333", arAnyForm, crCorrect},
+        Case{"1/3", "0.3333333333*1", arAnyForm, crCorrect},
         // reducednum
         Case{"3/4", "6/8", arReducedNum, crWrongForm, kReduced}, Case{"3/4", "3/4", arReducedNum, crCorrect},
         Case{"5", "5/1", arReducedNum, crWrongForm, kReduced}, Case{"7/4", "@MNUM{1;3;4}", arReducedNum, crCorrect},
@@ -384,6 +389,51 @@ TEST(Evaluator, ToleranceAndMaskRounding)
                                           << ev.Message.toStdString();
         if (c.expected == crIncorrectWithMessage) {
             EXPECT_EQ(ev.Message, QLatin1String(qmxcheck::kRoundingMessage));
+        }
+    }
+}
+
+// Every rule from "reducednum" to "nodecimalequiv" takes the author's
+// tolerance, its bound included (the solution plus 0.01), in place of the
+// relative comparison; each response below has the form its rule asks for.
+TEST(Evaluator, ToleranceHoldsForEveryToleranceRule)
+{
+    struct T
+    {
+        TQMXAnswerRule rule;
+        const char *solution, *inside, *atBound, *outside;
+    };
+    const T cases[] = {
+        {arReducedNum, "3.14159", "3.14", "3.15159", "3.16"},
+        {arNumeric, "3.14159", "3.14", "3.15159", "3.16"},
+        {arNumericFrac, "22/7", "157/50", "2207/700", "79/25"},
+        {arNumericMult, "3.14159", "2*1.57", "3.15159", "2*1.58"},
+        {arNoEvalFrac, "3.14159", "3.14", "3.15159", "3.16"},
+        {arNoReduceFrac, "3.14159", "3.14", "3.15159", "3.16"},
+        {arNoDecimalEquiv, "22/7", "157/50", "2207/700", "79/25"},
+    };
+    const double tolerance = 0.01;
+    for (const T &c : cases) {
+        SCOPED_TRACE(AnswerRuleKeyword(c.rule).toStdString());
+        const struct {
+            const char *response;
+            double tol;
+            TQMXCheckResult expected;
+        } checks[] = {
+            {c.inside, tolerance, crCorrect},
+            {c.atBound, tolerance, crCorrect},
+            {c.outside, tolerance, crIncorrect},
+            {c.inside, 0, crIncorrect}, // no tolerance: the relative comparison
+        };
+        for (const auto &k : checks) {
+            CheckerContext ctx;
+            TQMXEvaluator ev(&ctx);
+            ev.Rule = c.rule;
+            ev.Tolerance = k.tol;
+            ev.Response = QString::fromUtf8(k.response);
+            ev.AddSolution(QString::fromUtf8(c.solution));
+            EXPECT_EQ(ev.Check(), k.expected) << c.solution << " / " << k.response << " tolerance " << k.tol << ": "
+                                              << ev.Message.toStdString();
         }
     }
 }

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         DebugCase{"@MNUM{~w;1;2}", "Mnum[~w,1,2]"}, DebugCase{"@NEGP{-5}", "5"}, DebugCase{"@NEGP{5}", "(5)"},
         DebugCase{"@CNUM{$1234}", "$1,234"}, DebugCase{"@CNUM{(7)}", "(7)"}, DebugCase{"@CURR{2.50}", "$2.50"},
         DebugCase{"@CNUM{1234.5}", "1,234.5"}, DebugCase{"@obj(1,2)", "@obj(1,2)"}, DebugCase{"@obj (1)", "@obj(1)"},
-        DebugCase{"@@a.b", "@$a.b"}, DebugCase{"$Model(1)", "$Model(1)"},
+        DebugCase{"@@a.b", "@$a.b"}, DebugCase{"@@$a.b", "@$$a.b"}, DebugCase{"$Model(1)", "$Model(1)"},
         DebugCase{"SYMEQ('a','b','exact')", "SYMEQ[\"a\",\"b\",\"exact\"]"}, DebugCase{"-2^2", "Minus[Power[2,2]]"},
         DebugCase{"2^-1", "Power[2,Minus[1]]"}, DebugCase{"2^3^2", "Power[2,Power[3,2]]"},
         DebugCase{"2x^2", "Multiply[2,Power[x,2]]"}, DebugCase{"2@SUP{3}", "Power[2,3]"},

@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {Curr, "@CURR{"}, {Negp, "@NEGP{"}}},
         ScanCase{"@x.y.z", {{Object, "@x.y.z"}}},
         ScanCase{"@@a:b.c", {{Object, "@@a:b.c"}}},
+        // a doubled reference may name a "$" name (a data plot's first curve)
+        ScanCase{"@@$d.x", {{Object, "@@$d.x"}}},
         ScanCase{"@x.", {{NoSym, "@x."}}},
         // a number names a numbered reference (a shape's vertex)
         ScanCase{"@1", {{Object, "@1"}}},

@@ -131,3 +131,32 @@ TEST(BarChart, LegendLiesBelowThePlotAndDrawsEachBar)
             red += QColor(picture.pixel(x, y)) == QColor(Qt::red);
     EXPECT_GT(red, 10) << "the first swatch";
 }
+
+// Every bar stands in its own category: with bars of 20 pixels and gaps of
+// 10, bar k (from 0) starts 5 + 30k pixels right of the plot's left edge,
+// the first one whole inside the plot. Found in the picture by colour (the
+// fill lies inside a one-pixel frame).
+TEST(BarChart, EachBarStartsAtItsOwnCategorysLeftEdge)
+{
+    BarView v;
+    TKXBarChart &chart = v.chart;
+    hideLegend(chart);
+    const TColor colors[] = {Colors::clRed, Colors::clLime, Colors::clBlue, Colors::clYellow};
+    for (TColor c : colors)
+        addBar(chart, 5, {}, c);
+    const QImage picture = v.view.Picture();
+    const int left = chart.Model()->GetPlotRect().Left;
+    const int row = chart.Model()->AxisY()->ValueToPixel(2);
+    for (int k = 0; k < 4; ++k) {
+        const QColor wanted = ToQColor(Color32FromColor(colors[k]));
+        int first = -1, last = -1;
+        for (int x = 0; x < picture.width(); ++x)
+            if (QColor(picture.pixel(x, row)) == wanted) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        EXPECT_EQ(first, left + 5 + 30 * k + 1) << "bar " << k;
+        EXPECT_EQ(last, left + 5 + 30 * k + 19) << "bar " << k;
+    }
+}

@@ -150,3 +150,37 @@ TEST(PieChart, AutoSizeGivesThePieItsSize)
     EXPECT_EQ(chart.Model()->GetPlotRect().Height(), 120);
     EXPECT_GE(v.view.width(), 120 + chart.LegendSize().width()) << "the legend fits beside the pie";
 }
+
+// Seven equal slices start at multiples of 360/7 degrees, each where the
+// one before it ends, and the last closes the circle.
+TEST(PieChart, SevenSlicesStartAtSeventhsOfTheCircle)
+{
+    PieView v;
+    TKXPieChart &chart = v.chart;
+    for (int i = 0; i < 7; ++i)
+        addPiece(chart, 1);
+    const auto slices = chart.Slices();
+    ASSERT_EQ(slices.size(), 7u);
+    for (size_t k = 0; k < 7; ++k) {
+        EXPECT_NEAR(slices[k].From, 360.0 * double(k) / 7, 1e-9) << k;
+        EXPECT_NEAR(slices[k].To, 360.0 * double(k + 1) / 7, 1e-9) << k;
+    }
+}
+
+// A hidden slice is left out of the pie and of its legend: the chart draws
+// exactly as if the slice were not there.
+TEST(PieChart, HiddenSlicesAreLeftOutOfTheLegend)
+{
+    PieView withHidden, without;
+    for (PieView *v : {&withHidden, &without}) {
+        v->view.resize(320, 200);
+        addPiece(v->chart, 1, QStringLiteral("Rent"), Colors::clBlue);
+        if (v == &withHidden)
+            addPiece(v->chart, 5, QStringLiteral("Hidden"), Colors::clLime)->SetVisible(false);
+        addPiece(v->chart, 3, QStringLiteral("Food"), Colors::clRed);
+    }
+    const QImage hidden = withHidden.view.Picture(), absent = without.view.Picture();
+    EXPECT_GT(without.chart.LegendSize().height(), 0);
+    EXPECT_EQ(withHidden.chart.LegendSize(), without.chart.LegendSize());
+    EXPECT_TRUE(hidden == absent) << "the legend or the pie shows the hidden slice";
+}

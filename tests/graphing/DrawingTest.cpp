@@ -216,3 +216,46 @@ TEST(EditObjectsAndDrawnObjects, ConvertBothWaysForEveryKind)
     }
     EXPECT_EQ(s.manager->GetDrawnObjectCount(), int(std::size(types)));
 }
+
+// Snapping to the grid takes each axis's own tick spacing: 2 across, 0.5 up.
+TEST(DrawingTools, GridSnapTakesEachAxisItsOwnTickSpacing)
+{
+    Surface s;
+    s.control.AxisX()->SetTickSpacing(2);
+    s.control.AxisY()->SetTickSpacing(0.5);
+    s.manager->SnapMode = TGraphManager::smGrid;
+    EXPECT_DOUBLE_EQ(s.manager->GetSnapX(), 2);
+    EXPECT_DOUBLE_EQ(s.manager->GetSnapY(), 0.5);
+    const struct {
+        double x, y;
+        const char *snappedX, *snappedY;
+    } cases[] = {{2.7, -3.6, "2", "-3.5"}, {-5.2, 1.4, "-6", "1.5"}};
+    for (const auto &c : cases) {
+        s.manager->SelectTool(tkPoint);
+        const int px = s.Px(c.x), py = s.Py(c.y);
+        s.control.MouseMove(Qt::NoButton, {}, px, py);
+        s.control.MouseDown(Qt::LeftButton, {}, px, py);
+        s.control.MouseUp(Qt::LeftButton, {}, px, py);
+    }
+    ASSERT_EQ(s.manager->GetDrawnObjectCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(s.manager->GetDrawnObject(i)->GetPoint(0)->XExpr, cases[i].snappedX) << i;
+        EXPECT_EQ(s.manager->GetDrawnObject(i)->GetPoint(0)->YExpr, cases[i].snappedY) << i;
+    }
+}
+
+// Beyond a corner of a rectangle the hit distance is measured from that
+// corner: 3 pixels across and 4 up or down make 5.
+TEST(DrawnShapes, RectangleCornersAreHitFromTheNearestCorner)
+{
+    Surface s;
+    IEditableGraphObject *rectangle = s.Add(okRectangle, {{4, 4}, {0, 0}});
+    const double px = std::fabs(s.control.AxisX()->PixelSpanToValue(1));
+    const double py = std::fabs(s.control.AxisY()->PixelSpanToValue(1));
+    const struct {
+        double x, y; // the corner
+        int sx, sy;  // outwards
+    } corners[] = {{0, 0, -1, -1}, {4, 0, 1, -1}, {0, 4, -1, 1}, {4, 4, 1, 1}};
+    for (const auto &c : corners)
+        EXPECT_EQ(rectangle->HitDistance(c.x + c.sx * 3 * px, c.y + c.sy * 4 * py), 5) << c.x << "," << c.y;
+}

@@ -96,6 +96,38 @@ TEST(EditObjectXml, DefaultsAndKeptValues)
     EXPECT_TRUE(written(parabola).contains("parabolatype=\"updown\""));
 }
 
+TEST(EditObjectXml, RegionAndRectangleColours)
+{
+    FixtureOwner owner;
+    const QMXColor yellow = RGBColor(255, 255, 166), green = RGBColor(60, 224, 112);
+    struct Case {
+        const char *type;
+        const char *colorAttr; // null: no "color"
+        QMXColor expected;
+    } cases[] = {
+        {"region", nullptr, yellow},
+        {"region", "clRed", yellow},
+        {"region", "$00E0703C", yellow},
+        {"rectangle", nullptr, green},
+        {"rectangle", "$00E0703C", green},
+        {"rectangle", "clRed", clRed},
+        {"line", nullptr, TQMXXYGraphEditObject::DefaultColor},
+        {"line", "clRed", clRed},
+    };
+    for (const Case &c : cases) {
+        xml::XmlDocument doc;
+        QString text = QStringLiteral("<object type=\"%1\"").arg(QLatin1String(c.type));
+        if (c.colorAttr)
+            text += QStringLiteral(" color=\"%1\"").arg(QLatin1String(c.colorAttr));
+        text += QStringLiteral("><point x=\"1\" y=\"2\"/><point x=\"3\" y=\"4\"/></object>");
+        const xml::XmlElement e = parseElement(doc, text);
+        auto object = CreateEditObjectOfType(e.attribute("type"), &owner);
+        ASSERT_TRUE(object) << c.type;
+        object->ReadXml(e);
+        EXPECT_EQ(object->Color, c.expected) << c.type << " " << (c.colorAttr ? c.colorAttr : "(none)");
+    }
+}
+
 TEST(EditObjectKinds, TypeWordsSelectTheClassInAnyCase)
 {
     FixtureOwner owner;

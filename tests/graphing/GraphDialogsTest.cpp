@@ -330,3 +330,20 @@ TEST_F(DataPlots, ScatterPlotsOneSetAgainstAnother)
     EXPECT_TRUE(old.isNull());
     EXPECT_TRUE(qobject_cast<TfrmInteractions *>(problem->ToolWindow()));
 }
+
+// A slider's steps are the range over the increment rounded to the nearest
+// whole number: decimal increments that a double holds a little off (0.01,
+// 0.1) still give their full count.
+TEST(SliderSteps, RangeOverIncrementRoundedToTheNearestWhole)
+{
+    const struct {
+        double min, max, increment;
+        int steps;
+    } cases[] = {
+        {0.02, 0.12, 0.01, 10}, {0, 0.7, 0.1, 7}, {0.1, 0.3, 0.1, 2}, {1.1, 1.7, 0.2, 3},
+        {0, 10, 3, 3},          {0, 10, 0.3, 33}, {0, 1, 0.15, 7},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TfrmInteractions::StepCount(c.min, c.max, c.increment), c.steps)
+            << c.min << ".." << c.max << " by " << c.increment;
+}

@@ -9,8 +9,11 @@
 #include "graphing/grapher/FormSDGrapher.h"
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
+#include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/grapher/QMXSDGrapherButton.h"
+#include "graphing/XYGraphFixture.h"
 #include "graphing/xy/QMXXYGraphControl.h"
+#include "problem/QMXObjectManager.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/ui/QMXImageButton.h"
 #include "platform/ui/UiService.h"
@@ -21,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -196,6 +200,47 @@ TEST(GrapherButton, PopupPlaceKeepsThePopupOnTheScreen)
     };
     for (const Case &c : cases)
         EXPECT_EQ(TQMXSDGrapherButton::PopupPlace(c.button, popup, screen), c.expected) << c.what;
+}
+
+// The grapher's button is a magnifying glass whose click opens the graph's
+// enlarged view (the graph window once the grapher is wired); once the
+// answer is locked it shows the mark and a click opens nothing.
+TEST(GrapherButton, MagnifierFaceOpensTheEnlargedView)
+{
+    auto problem = xygraphtest::loadProblem(R"(<xygraph name="g"><xaxis min="0" max="10"/><yaxis min="0" max="10"/></xygraph>)"
+                               R"(<sdgrapher name="G1" graph="g"><reqobject name="A"/></sdgrapher>)");
+    auto *grapher = qobject_cast<TQMXSDGrapher *>(problem->ObjectManager()->FindObject(QStringLiteral("G1")));
+    ASSERT_TRUE(grapher);
+    TQMXXYGraph *graph = xygraphtest::graphOf(*problem);
+    int opened = 0;
+    graph->OnOpenGrapher = [&](TQMXXYGraph *) { ++opened; };
+    QWidget view;
+    std::unique_ptr<QWidget> control(grapher->CreateControl(&view, {}, QString()));
+    auto *button = qobject_cast<TQMXSDGrapherButton *>(control.get());
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->ShowsMagnifier());
+    EXPECT_EQ(button->size(), QSize(18, 18));
+    const QImage face = button->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            dark += qGray(face.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 10) << "the glass is drawn";
+    auto click = [&] {
+        const QPointF at(9, 9);
+        QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QApplication::sendEvent(button, &release);
+    };
+    click();
+    EXPECT_EQ(opened, 1);
+    button->ShowMark(true);
+    EXPECT_FALSE(button->ShowsMagnifier());
+    click();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST(StandAloneGrapher, StartsEmptyWithItsAxesAndTools)

@@ -8,7 +8,9 @@
 #include "platform/ui/UiService.h"
 #include "platform/xml/XmlDom.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QLayout>
 #include "equation/KXEqLabel.h"
 #include <cmath>
@@ -253,4 +255,34 @@ TEST(NumberLineGrapher, PositionLabelShowsInfinityPastTheEnd)
     form.GraphKeyDown(key);
     EXPECT_EQ(key, 0);
     EXPECT_EQ(form.Marker()->GetStyle(), pcTracking);
+}
+
+// The number line's window is laid out as its own: the blue window, the graph
+// in its picture frame (11 left, 16 top and bottom, 9 right), a grey status
+// line and two buttons of one width centred together.
+TEST(NumberLineGrapher, HasItsOwnLayout)
+{
+    TFrmNumberLineGrapher form;
+    form.resize(366, 248);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.Look(), TFrmXYGrapher::TLook::NumberLine);
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(120, 147, 195));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(form.OkButton()->size(), QSize(92, 25));
+    EXPECT_EQ(form.CancelButton()->size(), QSize(92, 25));
+    ASSERT_TRUE(form.CancelButton()->isVisible());
+    const QRect ok = form.OkButton()->geometry(), cancel = form.CancelButton()->geometry();
+    EXPECT_EQ(cancel.left() - ok.right() - 1, 10);
+    const int parentWidth = form.OkButton()->parentWidget()->width();
+    EXPECT_LE(std::abs(ok.left() - (parentWidth - cancel.right() - 1)), 1) << "centred together";
+    auto *panel = form.findChild<QWidget *>(QStringLiteral("pnlGraph"));
+    auto *frame = form.findChild<QWidget *>(QStringLiteral("pnlFrame"));
+    ASSERT_TRUE(panel && frame);
+    EXPECT_EQ(panel->geometry().left(), 11);
+    EXPECT_EQ(panel->geometry().top(), 16);
+    EXPECT_EQ(frame->width() - panel->geometry().right() - 1, 9);
+    EXPECT_EQ(frame->height() - panel->geometry().bottom() - 1, 16);
+    EXPECT_EQ(form.StatusPanel()->palette().color(QPalette::WindowText), QColor(154, 154, 154));
+    EXPECT_TRUE(form.PositionLabel()->Transparent());
 }

@@ -163,3 +163,63 @@ TEST(Predicates, SlopeShapeTests)
     EXPECT_FALSE(s->IsSlopeIncreasingDecreasing());
     EXPECT_TRUE(Prop(s, "SlopeDecreasingIncreasing").toBool());
 }
+
+// On a graph of 0-10 by 0-100 each coordinate is measured in its own axis's
+// range: 0.2 in x and 2 in y are both 2% of the graph. A point at (5, 50),
+// and segments ending there from the left and from below, against points
+// offset from (5, 50). A point's own test takes each axis apart (a box);
+// vertex matches and passing through take the distance (a circle).
+TEST(Predicates, PointTestsOnUnequalAxesScaleEachAxisByItsOwnRange)
+{
+    FixtureOwner owner;
+    owner.Ranges = {0, 10, 0, 100};
+    TQMXXYGraphEditObject *point = owner.Add("point", "P", {{5, 50}});
+    TQMXXYGraphEditObject *fromLeft = owner.Add("polyline", "H", {{1, 50}, {5, 50}});
+    TQMXXYGraphEditObject *fromBelow = owner.Add("polyline", "V", {{5, 10}, {5, 50}});
+    const struct {
+        double dx, dy;
+        bool inBox, inCircle;
+    } cases[] = {
+        {0.2, 0, true, true},     {0.4, 0, false, false}, {-0.2, 0, true, true},
+        {0, 2, true, true},       {0, 4, false, false},   {0, -2.5, true, true},
+        {0.25, 2.5, true, false}, {0.2, 2, true, true},
+    };
+    for (const auto &c : cases) {
+        const double x = 5 + c.dx, y = 50 + c.dy;
+        SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+        EXPECT_EQ(point->HasPoint(x, y), c.inBox);
+        EXPECT_EQ(point->HasVertices({Pair(x, y)}), c.inCircle);
+        EXPECT_EQ(point->PassesThrough(x, y), c.inCircle);
+        // Off the ends of the segments, or beside them: the same distances.
+        if (c.dx >= 0)
+            EXPECT_EQ(fromLeft->PassesThrough(x, y), c.inCircle);
+        if (c.dy >= 0)
+            EXPECT_EQ(fromBelow->PassesThrough(x, y), c.inCircle);
+    }
+}
+
+// A point level with either end of the other object's extent counts as
+// beside it (the bounds are included); one a little beyond does not.
+TEST(Predicates, SidesIncludeTheEndsOfTheOtherObjectsExtent)
+{
+    FixtureOwner owner;
+    owner.Add("line", "Vertical", {{5, 2}, {5, 8}});
+    owner.Add("line", "Level", {{2, 5}, {8, 5}});
+    const struct {
+        const char *other;
+        int side;
+        double x, y;
+        bool expected;
+    } cases[] = {
+        {"Vertical", 0, 6, 2, true}, {"Vertical", 0, 6, 8, true}, {"Vertical", 0, 6, 8.1, false},
+        {"Vertical", 1, 4, 2, true}, {"Vertical", 1, 4, 8, true}, {"Vertical", 1, 4, 1.9, false},
+        {"Level", 2, 2, 6, true},    {"Level", 2, 8, 6, true},    {"Level", 2, 8.1, 6, false},
+        {"Level", 3, 2, 4, true},    {"Level", 3, 8, 4, true},    {"Level", 3, 1.9, 4, false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        TQMXXYGraphEditObject *p = owner.Add("point", QStringLiteral("P%1").arg(++n), {{c.x, c.y}});
+        EXPECT_EQ(p->IsOnSide(c.side, Ref(QString::fromLatin1(c.other))), c.expected)
+            << "(" << c.x << ", " << c.y << ") side " << c.side << " of " << c.other;
+    }
+}

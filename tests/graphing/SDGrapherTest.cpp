@@ -127,6 +127,7 @@ TEST(SDGrapherRules, ReachObjectsOfAnotherGrapherAndGivenCurves)
         {
             return {{"d", "Demand", {{0, 8}, {100, 0.123456}}}, {"$d", "", {{0, 9}, {100, 1}}}, {"", "", {{1, 1}}}};
         }
+        QStringList GetGivenCurveNames() override { return {"d", "$d"}; }
     };
     GrapherSetup s(R"(<sdgrapher graph="xy"><reqobject name="A"/></sdgrapher>)");
     auto *graph = new Graph(s.problem.ObjectManager()->Holder());
@@ -144,9 +145,31 @@ TEST(SDGrapherRules, ReachObjectsOfAnotherGrapherAndGivenCurves)
     // 0.5 on x is within the tolerance of a 100-wide range.
     EXPECT_TRUE(holds("@A.PassesThrough(50.5, 4)"));
     EXPECT_TRUE(holds("@d.PassesThrough(50, 4)"));
-    EXPECT_TRUE(holds("@@d.PassesThrough(50, 5)")); // the initial curve "$d"
+    EXPECT_TRUE(holds("@@d.PassesThrough(50, 4)"));  // "@@" names the curve itself
+    EXPECT_TRUE(holds("@@$d.PassesThrough(50, 5)")); // the initial curve "$d"
+    EXPECT_TRUE(holds("@@A.PassesThrough(50.5, 4)"));
     EXPECT_TRUE(holds("@G2:K.Radius = 2"));
     EXPECT_FALSE(holds("@A.Foo"));
+}
+
+TEST(SDGrapherRules, ARuleThatNamesNothingIsReportedAtLoad)
+{
+    TQMXProblem problem;
+    problem.LoadFromBytes(R"(<qmx><objects>
+      <sdgrapher name="G1" graph="xy">
+        <reqobject name="A"/><reqobject name="B"/>
+        <rule><expr>@@B.IsRightOf(@@A)</expr></rule>
+        <rule><expr>@d.PassesThrough(1, 1) and @@$d.PassesThrough(1, 1)</expr></rule>
+        <rule><expr>@@C.IsRightOf(@@A)</expr></rule>
+        <rule><expr>@A.Wobbles</expr></rule>
+      </sdgrapher>
+      <xygraph name="xy"><plot type="data" label="d"><data><pt x="1" y="1"/><pt x="2" y="2"/></data></plot></xygraph>
+    </objects></qmx>)");
+    const QStringList warnings = problem.Messages().filter(QStringLiteral("[Warning] Drawing grapher <G1>"));
+    ASSERT_EQ(warnings.size(), 2) << problem.Messages().join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains("@@C.IsRightOf(@@A)")) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains("Object <C> not found in list of available objects.")) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[1].contains("@A.Wobbles is not a valid property")) << warnings[1].toStdString();
 }
 
 TEST(SDGrapherGrading, Scenarios)
@@ -162,6 +185,12 @@ TEST(SDGrapherGrading, Scenarios)
     const std::vector<TKXGraphPt> left{{2, 0}, {2, 10}}, right{{8, 0}, {8, 10}};
     const Case cases[] = {
         {"lines either order", kTwoLines, {{"line", right}, {"line", left}}, gcCorrect, "B,A", ""},
+        {"doubled references, right", R"(<sdgrapher><reqobject name="A"/><reqobject name="B"/>
+            <rule><expr>@@B.IsRightOf(@@A)</expr></rule></sdgrapher>)", {{"line", right}, {"line", left}}, gcCorrect,
+         "B,A", ""},
+        {"doubled references, wrong side", R"(<sdgrapher><reqobject name="A"/><reqobject name="B"/>
+            <rule><expr>@@B.IsAbove(@@A)</expr></rule></sdgrapher>)", {{"line", left}, {"line", right}}, gcIncorrect,
+         "A,B", ""},
         {"lines wrong side", R"(<sdgrapher><reqobject name="A"/><reqobject name="B"/>
             <rule><expr>@B.IsAbove(@A)</expr></rule></sdgrapher>)", {{"line", left}, {"line", right}}, gcIncorrect, "A,B", ""},
         {"kinds decide", R"(<sdgrapher><reqobject name="A" type="line"/><reqobject name="B" type="circle"/></sdgrapher>)",

@@ -93,11 +93,14 @@ TEST_F(Grapher, HiddenPositionIsNotUpdated)
 }
 
 // The read-out is an equation taller than the prompt: the status line grows
-// to hold it whole instead of cutting it at the bottom.
+// to hold it whole instead of cutting it at the bottom, and at the window's
+// own size the read-out keeps its whole width while the prompt wraps into
+// what is left.
 TEST_F(Grapher, PositionReadoutIsNotCut)
 {
     form.SetHasMarker(true);
     form.SetShowPosition(true);
+    form.Format = QStringLiteral("##0.00");
     form.Marker()->MoveTo(gbKeyMove, 4, 10);
     form.show();
     form.Marker()->MoveTo(gbKeyMove, 4, 10);
@@ -105,6 +108,11 @@ TEST_F(Grapher, PositionReadoutIsNotCut)
     const QWidget *label = form.PositionLabel();
     ASSERT_TRUE(label->isVisible());
     EXPECT_GE(label->height(), label->sizeHint().height());
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "the read-out is as wide as its text";
     EXPECT_GE(label->y(), 0);
     EXPECT_LE(label->geometry().bottom(), form.StatusPanel()->height() - 1);
+    EXPECT_LE(label->geometry().right(), form.StatusPanel()->width() - 1);
+    const QLabel *prompt = form.PromptLabel();
+    EXPECT_LE(prompt->geometry().right(), label->geometry().left());
+    EXPECT_GE(prompt->height(), prompt->heightForWidth(prompt->width())) << "the prompt shows whole, wrapped";
 }

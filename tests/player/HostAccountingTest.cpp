@@ -65,13 +65,14 @@ TEST(HostAccounting, AMinusShowsAsADashAndIsSavedAsAHyphen)
     EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=-1", "1,1=-5", "2,0=-1"}));
 }
 
-// Tab walks every input cell as a keyboard does: A2, B2, then on into row
-// 3 (A3, C3) though A3's list drops open on the way.
+// Tab walks every input cell as a keyboard does: A2, B2, C2, then on into
+// row 3 (A3, B3, C3) though A3's list drops open on the way.
 TEST(HostAccounting, TabWalksEveryInputCell)
 {
     const QList<QJsonObject> lines =
         play({QStringLiteral("focus"), QStringLiteral("key Tab"), QStringLiteral("type 1"), QStringLiteral("key Tab"),
-              QStringLiteral("key Tab"), QStringLiteral("type 3"), QStringLiteral("get ReviewData")});
+              QStringLiteral("key Tab"), QStringLiteral("key Tab"), QStringLiteral("key Tab"), QStringLiteral("type 3"),
+              QStringLiteral("get ReviewData")});
     EXPECT_EQ(failures(lines), 0);
     EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=-1", "1,1=1", "2,0=0", "2,2=3"}))
         << hostrunner::dump(lines).toStdString();
@@ -84,10 +85,23 @@ TEST(HostAccounting, AccountsTypedIntoTheListAreKeptByTab)
 {
     const QList<QJsonObject> lines = play({QStringLiteral("focus"), QStringLiteral("key Down"), QStringLiteral("type Cash"),
                                            QStringLiteral("key Tab"), QStringLiteral("type 7"), QStringLiteral("key Tab"),
-                                           QStringLiteral("type Sales"), QStringLiteral("key Tab"), QStringLiteral("type 7"),
+                                           QStringLiteral("key Tab"), QStringLiteral("type Sales"), QStringLiteral("key Tab"),
+                                           QStringLiteral("key Tab"), QStringLiteral("type 7"),
                                            QStringLiteral("get ReviewData")});
     EXPECT_EQ(failures(lines), 0);
     EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=1", "1,1=7", "2,0=2", "2,2=7"}))
+        << hostrunner::dump(lines).toStdString();
+}
+
+// A letter typed on the first cell, whose list has not dropped (the grid was
+// entered, not the cell), picks its account as it does on the next row.
+TEST(HostAccounting, ALetterTypedOnTheFirstListPicksItsAccount)
+{
+    const QList<QJsonObject> lines = play({QStringLiteral("focus"), QStringLiteral("type C"), QStringLiteral("key Tab"),
+                                           QStringLiteral("type 7"), QStringLiteral("key Tab"), QStringLiteral("type S"),
+                                           QStringLiteral("key Tab"), QStringLiteral("get ReviewData")});
+    EXPECT_EQ(failures(lines), 0);
+    EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=1", "1,1=7", "2,0=2"}))
         << hostrunner::dump(lines).toStdString();
 }
 

@@ -6,6 +6,7 @@
 // upper end (the text from about column 177, row 112); a click on it offers
 // the labels. Enter grades it; the review data keeps it and brings it back
 // on the next visit; the last try freezes it.
+#include "common/TestSupport.h"
 #include "player/HostRunner.h"
 
 #include <QJsonArray>
@@ -95,6 +96,19 @@ TEST_F(HostDrawing, ARightLinePostsOneAndComesBackWithTheReviewData)
     // The next visit shows the saved line on the graph: grading it again
     // reads it from the graph.
     EXPECT_EQ(drawnLine(revisit(saved[0])), "0,60 40,140");
+}
+
+// Clicks with no move before them (a tap) draw at their own points, not
+// where the pointer last moved.
+TEST_F(HostDrawing, ClicksWithoutMovesDrawAtTheirPoints)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    const QList<QJsonObject> lines = play({QStringLiteral("click market 41,212"), QStringLiteral("click market 172,107"),
+                                           QStringLiteral("get ReviewData")});
+    const QStringList saved = gets(lines, "ReviewData");
+    ASSERT_EQ(saved.size(), 1) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(drawnLine(saved[0]), "0,60 40,140");
 }
 
 TEST_F(HostDrawing, WrongSideTwiceFreezesTheDrawing)
@@ -274,6 +288,47 @@ TEST_F(HostDrawing, LockedAnswerShowsTheCorrectGraphBesideTheStudentsOnHover)
     EXPECT_TRUE(font[0].startsWith(QLatin1String("Times New Roman,"))) << font[0].toStdString();
 }
 
+// The popup of the last try shows the correct graph and the student's whole:
+// the part of each left in sight is all of it.
+TEST_F(HostDrawing, TheLastTryPopupShowsBothGraphsWhole)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    QStringList script = drawLine(41, 290, 172, 185);
+    script << QStringLiteral("key Enter") << QStringLiteral("click btnDone") << QStringLiteral("focus market");
+    for (const char *graph : {"G1.output", "G1.response"})
+        script << QStringLiteral("modal prop %1 size").arg(QLatin1String(graph))
+               << QStringLiteral("modal prop %1 shownRect").arg(QLatin1String(graph));
+    script << QStringLiteral("modal shot %1 frmPopupMsg").arg(dir.filePath(QStringLiteral("final.png")))
+           << QStringLiteral("modal click btnDone") << QStringLiteral("key Enter");
+    const QList<QJsonObject> lines = play(script);
+    const QString log = hostrunner::dump(lines);
+    for (const char *graph : {"G1.output", "G1.response"}) {
+        const QStringList shown = hostrunner::values(lines, "prop", graph);
+        ASSERT_EQ(shown.size(), 2) << graph << log.toStdString();
+        EXPECT_NE(shown[0], "1,1") << graph;
+        EXPECT_EQ(QStringLiteral("0,0,") + shown[0], shown[1]) << graph << log.toStdString();
+    }
+}
+
+// A label that two required objects share, and that the label list names
+// too, is offered once in the menu of a drawn object's label.
+TEST(HostDrawingLabels, ASharedLabelIsOfferedOnce)
+{
+    QStringList args;
+    for (const QString &c : drawLine(41, 212, 172, 107) + QStringList{QStringLiteral("click market 182,118"),
+                                                                       QStringLiteral("text LabelChoices")})
+        args << QStringLiteral("--do") << c;
+    args << QStringLiteral(QB_FIXTURES_DIR "/player/shared-labels.qmx");
+    const QList<QJsonObject> lines = hostrunner::runHost(args);
+    QStringList offered;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("text")).toString() == QLatin1String("LabelChoices"))
+            for (const QJsonValue &item : o.value(QStringLiteral("items")).toArray())
+                offered << item.toString();
+    EXPECT_EQ(offered, QStringList({"D", "S", "Type a Label..."})) << hostrunner::dump(lines).toStdString();
+}
+
 // The Help of the graph window, opened from the graph inside the problem,
 // reaches the page as OnGraphHelp through the problem.
 TEST_F(HostDrawing, GraphWindowHelpRaisesOnGraphHelp)
@@ -318,4 +373,32 @@ TEST_F(HostDrawing, GrapherAideOpensOneWindowWithHelpAndEmail)
     const QList<QJsonObject> hidden = play({QStringLiteral("text btnLAGrapher")});
     ASSERT_EQ(hostrunner::answers(hidden, "text").size(), 1) << hostrunner::dump(hidden).toStdString();
     EXPECT_FALSE(hostrunner::answers(hidden, "text")[0].value(QStringLiteral("visible")).toBool());
+}
+
+// Enter on the graph while nothing is drawn opens the graph window to draw
+// in; Check on the same empty drawing says what is missing (above).
+TEST_F(HostDrawing, EnterOnAnEmptyDrawingOpensTheGraphWindow)
+{
+    serveSaved(QString());
+    const QList<QJsonObject> lines = play({QStringLiteral("focus market"), QStringLiteral("key Enter")});
+    QStringList forms;
+    for (const QJsonObject &o : lines)
+        if (o.contains(QStringLiteral("modalForm")))
+            forms << o.value(QStringLiteral("modalForm")).toString();
+    EXPECT_EQ(forms, QStringList{"TfrmSDGrapher"}) << hostrunner::dump(lines).toStdString();
+    EXPECT_TRUE(hostrunner::values(lines, "text", "frmPopupMsg").isEmpty());
+}
+
+// A problem that shows all its steps at once, asking for the drawing in a
+// step before the graph's: the graph still takes the drawing.
+TEST(HostUnrolledDrawing, TwoClicksDrawALineOnAGraphPlacedAfterItsGrapher)
+{
+    QStringList args{QStringLiteral("--size"), QStringLiteral("700x900")};
+    for (const QString &c : drawLine(41, 212, 172, 107) << QStringLiteral("get ReviewData"))
+        args << QStringLiteral("--do") << c;
+    args << testsupport::fixturePath(QStringLiteral("player/unrolled-drawing.qmx"));
+    const QList<QJsonObject> lines = hostrunner::runHost(args);
+    const QStringList saved = gets(lines, "ReviewData");
+    ASSERT_EQ(saved.size(), 1) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(drawnLine(saved[0]), "0,60 40,140") << saved[0].toStdString();
 }

@@ -7,6 +7,7 @@
 #include "servers/StandInServer.h"
 
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +58,53 @@ TEST(HostEssay, HandedInShowsTheSubmittedMessageAndPostsNoCredit)
     const QStringList review = hostrunner::gets(p.lines, "ReviewData");
     ASSERT_EQ(review.size(), 1);
     EXPECT_TRUE(review[0].contains(QLatin1String("<text>Buy machine B.</text>"))) << review[0].toStdString();
+}
+
+// Handing the essay in is not a wrong answer: the popup carries the
+// "recorded" banner, not the red cross; the symbol palette, live while the
+// student writes, takes no more symbols once the essay is locked.
+TEST(HostEssay, HandedInShowsTheRecordedBannerAndLocksThePalette)
+{
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("handed-in.png"));
+    const Played p = play({QStringLiteral("focus ES1"), QStringLiteral("prop btnPaletteOver enabled"),
+                           QStringLiteral("type \"Buy machine B.\""), QStringLiteral("modal text Image3"),
+                           QStringLiteral("modal shot %1 frmPopupMsg").arg(shot), QStringLiteral("click btnCheckAnswer"),
+                           QStringLiteral("wait OnResultsPosted"), QStringLiteral("prop btnPaletteOver enabled")});
+    QStringList banner;
+    for (const QJsonObject &o : p.lines)
+        if (o.value(QStringLiteral("text")).toString() == QLatin1String("Image3"))
+            banner << (o.value(QStringLiteral("visible")).toBool() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    EXPECT_EQ(banner, QStringList{QStringLiteral("shown")}) << dump(p.lines).toStdString();
+    EXPECT_EQ(hostrunner::props(p.lines, "btnPaletteOver", "enabled"), QStringList({"true", "false"}))
+        << dump(p.lines).toStdString();
+}
+
+// A fraction from the palette is drawn at the size of the essay's words and
+// shows whole while it is edited; Right past its end goes back to the text,
+// so the words typed next follow the equation instead of joining it.
+TEST(HostEssay, APaletteFractionFitsTheTextAndRightLeavesIt)
+{
+    const Played p = play({QStringLiteral("focus ES1"), QStringLiteral("type \"Rate \""),
+                           QStringLiteral("click btnPaletteOver"), QStringLiteral("type 1"), QStringLiteral("key Tab"),
+                           QStringLiteral("type 2"), QStringLiteral("prop EssayEquation size"),
+                           QStringLiteral("prop EssayEquation shownRect"), QStringLiteral("key Right"),
+                           QStringLiteral("key Right"), QStringLiteral("type \" is low\""), QStringLiteral("get ReviewData")});
+    const QStringList sized = hostrunner::props(p.lines, "EssayEquation", "size");
+    const QStringList shown = hostrunner::props(p.lines, "EssayEquation", "shownRect");
+    ASSERT_EQ(sized.size(), 1) << dump(p.lines).toStdString();
+    ASSERT_EQ(shown.size(), 1);
+    const int height = sized[0].section(u',', 1).toInt();
+    // Two digits over each other at the text's size (16 pixels a line),
+    // not at the equation editor's own larger size.
+    EXPECT_GT(height, 24);
+    EXPECT_LT(height, 56) << sized[0].toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("0,0,") + sized[0]) << "the fraction is cut off";
+    const QString review = hostrunner::gets(p.lines, "ReviewData").value(0);
+    const qsizetype equation = review.indexOf(QLatin1String("<control"));
+    const qsizetype after = review.indexOf(QLatin1String(" is low"));
+    ASSERT_GE(equation, 0) << review.toStdString();
+    EXPECT_GT(after, review.indexOf(u'>', equation)) << review.toStdString();
 }
 
 TEST(HostEssay, BlankEssayCannotBeHandedIn)

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QRect>
 #include <QTemporaryDir>
 
 using hostrunner::props;
@@ -93,4 +94,44 @@ TEST(HostGraphSliders, DataGrapherPlotsAScatterOfTwoArrays)
     const QJsonObject list = hostrunner::answers(lines, "text").value(0);
     EXPECT_EQ(list.value("items").toArray().size(), 4); // "None" and three arrays
     EXPECT_TRUE(QImage(shot).width() > 0);
+}
+
+namespace {
+
+QRect rectOf(const QString &text)
+{
+    const QStringList n = text.split(u',');
+    return n.size() == 4 ? QRect(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt()) : QRect();
+}
+
+} // namespace
+
+// The slider window and the data grapher open beside the graph: they cover
+// none of the question's answers (the field after the slider's graph, the
+// choices after the data grapher's), on the screen as the student sees it.
+TEST(HostGraphSliders, ToolWindowsOpenWhereTheyCoverNoAnswer)
+{
+    struct Case {
+        const char *problem, *graph, *window, *answer;
+    } cases[] = {{"tea-price-slider.qmx", "coffee", "frmInteractions", "slope"},
+                 {"macro-data-grapher.qmx", "macro", "frmDataGrapher", "curve"}};
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString shot = dir.filePath("shot.png");
+        QStringList args;
+        for (const QString &line : {QStringLiteral("wait OnProblemLoaded"), QStringLiteral("click %1").arg(c.graph),
+                                    QStringLiteral("prop %1 globalRect").arg(c.window),
+                                    QStringLiteral("prop %1 globalRect").arg(c.answer), QStringLiteral("shot ") + shot})
+            args << "--do" << line;
+        args << kExamples + c.problem;
+        const QList<QJsonObject> lines = runHost(args);
+        EXPECT_EQ(failures(lines), 0) << c.problem << hostrunner::dump(lines).toStdString();
+        const QRect window = rectOf(props(lines, c.window, "globalRect").value(0));
+        const QRect answer = rectOf(props(lines, c.answer, "globalRect").value(0));
+        ASSERT_FALSE(window.isEmpty()) << c.problem;
+        ASSERT_FALSE(answer.isEmpty()) << c.problem;
+        EXPECT_FALSE(window.intersects(answer)) << c.problem << ": window " << window.x() << ',' << window.y() << ' '
+                                                << window.width() << 'x' << window.height() << ", answer " << answer.x()
+                                                << ',' << answer.y();
+    }
 }

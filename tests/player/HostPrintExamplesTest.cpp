@@ -9,6 +9,7 @@
 // its PDF holds no picture.
 #include "common/GoldenImage.h"
 #include "player/HostRunner.h"
+#include "player/PdfWords.h"
 #include "platform/random/Random.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/ui/UiService.h"
@@ -26,33 +27,24 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
 
 using hostrunner::runHost;
 
-// Margins of the printout, inches.
-constexpr double kLeft = 0.65, kTop = 0.75, kRight = 0.6, kBottom = 1.0;
-// Below the body, the footer "Page n of m" may take this much of the bottom margin.
-constexpr double kFooterBand = 0.5;
+using testsupport::kPrintBottom;
+using testsupport::kPrintFooterBand;
+using testsupport::kPrintLeft;
+using testsupport::kPrintRight;
+using testsupport::kPrintTop;
+using testsupport::PdfPage;
+using testsupport::PdfWord;
+using testsupport::pdfWords;
 
 struct Paper {
     const char *name;
     double width, height; // inches
-};
-
-// A word of the PDF's text with its box (points, from the top-left corner).
-struct PdfWord {
-    int page = 0;
-    QString text;
-    QRectF box;
-};
-
-struct PdfPage {
-    QSizeF size; // points
-    QList<PdfWord> words;
 };
 
 QString run(const QString &program, const QStringList &args)
@@ -61,26 +53,6 @@ QString run(const QString &program, const QStringList &args)
     p.start(program, args);
     EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The words of the PDF with their boxes (pdftotext's bounding-box output).
-QList<PdfPage> pdfWords(const QString &pdf)
-{
-    QList<PdfPage> pages;
-    QXmlStreamReader xml(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        auto num = [&](const char *n) { return a.value(QLatin1String(n)).toDouble(); };
-        if (xml.name() == QLatin1String("page")) {
-            pages << PdfPage{QSizeF(num("width"), num("height")), {}};
-        } else if (xml.name() == QLatin1String("word") && !pages.isEmpty()) {
-            const QRectF box(QPointF(num("xMin"), num("yMin")), QPointF(num("xMax"), num("yMax")));
-            pages.last().words << PdfWord{int(pages.size()) - 1, xml.readElementText(), box};
-        }
-    }
-    return pages;
 }
 
 // The page pictures at a low resolution, in grey.
@@ -313,7 +285,7 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
             // The choices in two columns share the printed line: the second
             // column starts at the middle of the body, not a few words in.
             if (example == QLatin1String("bond-price-choice.qmx")) {
-                const double middle = kLeft * 72 + (paper.width - kLeft - kRight) * 72 / 2;
+                const double middle = kPrintLeft * 72 + (paper.width - kPrintLeft - kPrintRight) * 72 / 2;
                 const auto isNone = [](const PdfWord &w) { return w.text == QLatin1String("None"); };
                 const auto none = std::find_if(pages[0].words.cbegin(), pages[0].words.cend(), isNone);
                 ASSERT_NE(none, pages[0].words.cend());
@@ -324,13 +296,7 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
             for (const PdfPage &page : pages) {
                 EXPECT_NEAR(page.size.width(), paper.width * 72, 1);
                 EXPECT_NEAR(page.size.height(), paper.height * 72, 1);
-                const QRectF allowed(QPointF(kLeft * 72 - 1, kTop * 72 - 1),
-                                     QPointF(page.size.width() - kRight * 72 + 1,
-                                             page.size.height() - (kBottom - kFooterBand) * 72 + 1));
-                for (const PdfWord &w : page.words)
-                    EXPECT_TRUE(allowed.contains(w.box)) << "\"" << w.text.toStdString() << "\" on page " << w.page + 1
-                                                         << " at " << w.box.x() << "," << w.box.y() << " to "
-                                                         << w.box.right() << "," << w.box.bottom();
+                testsupport::expectWordsInsideMargins(page);
             }
             // No ink outside the margins on the page pictures.
             QTemporaryDir pictures;
@@ -338,9 +304,9 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
             ASSERT_EQ(images.size(), pages.size());
             for (int i = 0; i < images.size(); ++i) {
                 const QImage &img = images[i];
-                const QRect inside(QPoint(int(kLeft * kPictureDpi) - 1, int(kTop * kPictureDpi) - 1),
-                                   QPoint(img.width() - int(kRight * kPictureDpi),
-                                          img.height() - int((kBottom - kFooterBand) * kPictureDpi)));
+                const QRect inside(QPoint(int(kPrintLeft * kPictureDpi) - 1, int(kPrintTop * kPictureDpi) - 1),
+                                   QPoint(img.width() - int(kPrintRight * kPictureDpi),
+                                          img.height() - int((kPrintBottom - kPrintFooterBand) * kPictureDpi)));
                 int outside = 0;
                 QPoint first;
                 for (int y = 0; y < img.height(); ++y)

@@ -4,6 +4,7 @@
 // the answer sheet; pdftotext reads it back.
 #include "servers/StandInServer.h"
 #include "player/HostRunner.h"
+#include "player/PdfWords.h"
 #include "player/PrintFileSetting.h"
 
 #include <QFile>
@@ -70,6 +71,16 @@ TEST_F(HostPrintList, HomeworkPrintsEveryItemWithHeadersAndTheAnswerSheet)
     EXPECT_EQ(text.count(QStringLiteral("What is 2 + 3?")), 3);
     for (const char *label : {"1.", "2.", "3."})
         EXPECT_TRUE(text.contains(QLatin1String(label))) << label;
+    // Every word of every page, the answer sheet's among them, lies inside
+    // the margins.
+    const QList<testsupport::PdfPage> pages = testsupport::pdfWords(pdf());
+    int answerPages = 0;
+    for (const testsupport::PdfPage &page : pages) {
+        SCOPED_TRACE(page.text().toStdString());
+        answerPages += page.text().contains(QStringLiteral("Answers - Page"));
+        testsupport::expectWordsInsideMargins(page);
+    }
+    EXPECT_EQ(answerPages, 1);
     // The student stays on the first item.
     for (const QJsonObject &o : lines)
         if (o[QStringLiteral("get")].toString() == QLatin1String("CurQuestion"))

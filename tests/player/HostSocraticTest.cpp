@@ -4,6 +4,7 @@
 // review data and replayed on the next visit, and the half-points restart.
 #include "servers/StandInServer.h"
 #include "player/HostRunner.h"
+#include "player/PrintFileSetting.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -116,6 +117,21 @@ TEST_F(HostSocratic, TheSavedPathReplaysOnTheNextVisit)
     EXPECT_EQ(values(back, "get", "ProblemState"), QStringList{"waitinginput"});
     for (const QJsonObject &o : back)
         EXPECT_FALSE(o.contains(QStringLiteral("error"))) << dump(back).toStdString();
+}
+
+// The printout replays the path taken: the hint of the "pv" group prints
+// what it cost on screen, though the group has been charged by then.
+TEST_F(HostSocratic, APrintedHintShowsWhatItCost)
+{
+    serveSaved(QString());
+    const testsupport::PrintFileSetting print;
+    QStringList script = kToTheHint;
+    script << QStringLiteral("call PrintProblem 0");
+    const auto lines = play(script);
+    const QString text = print.pdfText().simplified();
+    EXPECT_TRUE(text.contains(QLatin1String("Present value of the savings(3 points)"))) << text.toStdString()
+                                                                                        << dump(lines).toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("(0 points)"))) << text.toStdString();
 }
 
 TEST_F(HostSocratic, TheRestartHalvesThePointsAndScalesEveryHint)

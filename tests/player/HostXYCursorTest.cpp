@@ -172,3 +172,30 @@ TEST(HostXYCursor, WrongLockedBoxCarriesTheCornerMark)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixel(image.width() - 3, 2), qRgb(191, 35, 36));
 }
+
+// The popup of a wrong last try shows the correct point and the student's in
+// the colour of the text around them, as it shows typed answers: none of the
+// light grey (165, 165, 165) the locked boxes of the page never use either.
+TEST(HostXYCursor, TheLastTryPopupShowsThePointsInTheTextColour)
+{
+    QTemporaryDir dir;
+    const QString popup = dir.filePath(QStringLiteral("popup.png"));
+    const QList<QJsonObject> lines =
+        play({QStringLiteral("focus market"), QStringLiteral("key Right"), QStringLiteral("key Up"),
+              QStringLiteral("modal text frmPopupMsg"), QStringLiteral("modal shot %1 frmPopupMsg").arg(popup),
+              QStringLiteral("key Enter")});
+    const QStringList told = hostrunner::values(lines, "text", "frmPopupMsg");
+    ASSERT_EQ(told.size(), 1) << hostrunner::dump(lines).toStdString();
+    EXPECT_TRUE(told[0].contains(QLatin1String("Your answer"))) << told[0].toStdString();
+    const QImage image(popup);
+    ASSERT_FALSE(image.isNull());
+    int grey = 0, dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            grey += p == qRgb(165, 165, 165);
+            dark += qGray(p) < 60;
+        }
+    EXPECT_LT(grey, 20) << "grey glyphs";
+    EXPECT_GT(dark, 100) << "the texts and points are drawn dark";
+}

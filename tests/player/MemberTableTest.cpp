@@ -2,10 +2,12 @@
 // dispatch id, in interface order, with its kind and type; automation
 // booleans; coercion on put; exceptions as error results.
 #include "player/PlayerTestSupport.h"
+#include "player/QMXProblemPanel.h"
 #include "player/QuillbrightX.h"
 #include "player/QuillbrightXControl.h"
 #include "platform/ui/UiService.h"
 
+#include <QAction>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -360,6 +362,28 @@ TEST_F(ControlTest, ShowVarListAndForceAnswerRefuseWhileResultsArePosted)
     EXPECT_EQ(call("ShowVarList", {}), S_OK);
     EXPECT_EQ(call("ForceAnswer", {}), S_OK);
     EXPECT_EQ(m_ui.requests().size(), 2);
+}
+
+// The submit address set as the page sets it, through the member table: the
+// panel's own ways to the inspector (the About chord, the menu) refuse too.
+TEST_F(ControlTest, InspectorRefusedThroughThePanelWhenTheSubmitAddressComesFromThePage)
+{
+    TQMXProblemPanel *panel = m_form->panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(put("EnableDiag", true), S_OK);
+    ASSERT_EQ(put("SubmitURL", QStringLiteral("http://127.0.0.1/post")), S_OK);
+    panel->About(Qt::ControlModifier, true);
+    panel->menuAction(QStringLiteral("Show Variables"))->trigger();
+    ASSERT_EQ(m_ui.requests().size(), 2);
+    for (const auto &request : m_ui.requests())
+        EXPECT_EQ(request.text, QStringLiteral("Answers can only be displayed during preview."));
+    EXPECT_FALSE(panel->VariableInspector());
+
+    // Cleared again: preview, and the chord opens the inspector.
+    ASSERT_EQ(put("SubmitURL", QString()), S_OK);
+    panel->About(Qt::ControlModifier, true);
+    EXPECT_EQ(m_ui.requests().size(), 2);
+    EXPECT_TRUE(panel->VariableInspector());
 }
 
 TEST_F(ControlTest, CallsFromAnotherThreadGetTheWrongThreadResult)

@@ -2,6 +2,7 @@
 // every step, not only those the student has reached; the correlation line
 // goes under the problem or onto the answer sheet; the answer sheet lists
 // the correct answers, or "N/A" for a problem that is not part of tests.
+#include "platform/richview/RVTable.h"
 #include "platform/richview/RichView.h"
 #include "platform/ui/UiService.h"
 #include "player/QMXProblemPanel.h"
@@ -14,10 +15,19 @@
 
 namespace {
 
+QString writeFile(const QString &xml)
+{
+    TTempFile temp;
+    QFile f(temp.FileName());
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml.toUtf8());
+    return temp.Release();
+}
+
 // Two steps: the second is shown only after the first is answered.
 QString writeProblem(const QString &meta = {})
 {
-    const QString xml = QStringLiteral(
+    return writeFile(QStringLiteral(
         "<?xml version=\"1.0\"?><qmx version=\"4.1\"><meta name=\"ProblemType\" value=\"exercise\"/>%1"
         "<objects><field name=\"S1\" rule=\"anyform\"><solution><expr>2+3</expr></solution></field></objects>"
         "<windows><window name=\"main\">"
@@ -26,12 +36,24 @@ QString writeProblem(const QString &meta = {})
         "<step name=\"more\"><rvxml><document><text>Second step text</text></document></rvxml></step>"
         "</window></windows><layout type=\"full\"><frame window=\"main\"/></layout>"
         "<controller><display step=\"ask\"/><display step=\"more\"/></controller></qmx>")
-                            .arg(meta);
-    TTempFile temp;
-    QFile f(temp.FileName());
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(xml.toUtf8());
-    return temp.Release();
+                         .arg(meta));
+}
+
+// The answer field and a popup step each placed twice in the text.
+QString writeTwicePlaced()
+{
+    return writeFile(QStringLiteral(
+        "<?xml version=\"1.0\"?><qmx version=\"4.1\"><meta name=\"ProblemType\" value=\"exercise\"/>"
+        "<objects><field name=\"S1\" rule=\"anyform\"><solution><expr>2+3</expr></solution></field>"
+        "<popupstep name=\"PS1\" iconindex=\"1\" tooltiptext=\"Adding up\"><message><display step=\"help\"/></message>"
+        "</popupstep></objects>"
+        "<windows><window name=\"main\">"
+        "<step name=\"ask\"><rvxml><document><text>What is 2 + 3? </text><control br=\"0\" data=\"name='S1'\"/>"
+        "<control br=\"0\" data=\"name='PS1'\"/><text>Once more: </text><control br=\"0\" data=\"name='S1'\"/>"
+        "<control br=\"0\" data=\"name='PS1'\"/></document></rvxml></step>"
+        "<step name=\"help\"><rvxml><document><text>Count on from 2.</text></document></rvxml></step>"
+        "</window></windows><layout type=\"full\"><frame window=\"main\"/></layout>"
+        "<controller><display step=\"ask\"/></controller></qmx>"));
 }
 
 QString viewText(rv::RichView &view)
@@ -45,9 +67,11 @@ QString viewText(rv::RichView &view)
 class PrintSource : public ::testing::Test
 {
 protected:
-    TQMXProblem &load(bool homework, const QString &meta = {})
+    TQMXProblem &load(bool homework, const QString &meta = {}) { return loadFile(writeProblem(meta), homework); }
+    TQMXProblem &loadFile(const QString &file, bool homework)
     {
-        m_file = writeProblem(meta);
+        RemoveTempFile(m_file);
+        m_file = file;
         m_panel->LoadProblem(m_file, false, homework);
         return *m_panel->Problem();
     }
@@ -107,4 +131,29 @@ TEST_F(PrintSource, CorrelationGoesUnderTheProblemOrOntoTheAnswerSheet)
     rv::RichView entry;
     na.FillAnswerSheetEntry(entry, {QStringLiteral("S1")});
     EXPECT_EQ(viewText(entry), QStringLiteral("N/A\n"));
+}
+
+TEST_F(PrintSource, AnObjectPlacedTwicePrintsOnce)
+{
+    TQMXProblem &problem = loadFile(writeTwicePlaced(), false);
+    TQMXProblemPrintSource source(problem);
+    source.SetPrinting(true);
+    source.BeginPrintCopies();
+    rv::RichView frame, answers;
+    source.FillFrames({&frame}, false);
+    const TQMXAnswerBlock block = source.FillAnswers(answers, {false, true, false});
+    source.SetPrinting(false);
+    EXPECT_EQ(block.GradedNames, QStringList{QStringLiteral("S1")});
+    EXPECT_TRUE(block.HasPopupSteps);
+    const QString text = viewText(answers);
+    EXPECT_EQ(text.count(QStringLiteral("Adding up")), 1) << qPrintable(text);
+    EXPECT_EQ(text.count(QStringLiteral("Count on from 2.")), 1) << qPrintable(text);
+    // One row in the answers table, under "Answer: ".
+    const rv::TableItem *table = nullptr;
+    for (int i = 0; i < answers.itemCount(); ++i)
+        if (auto *t = dynamic_cast<const rv::TableItem *>(answers.data().item(i)); t && t->text == QLatin1String("answertbl"))
+            table = t;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->cell(0, 0)->data.item(0)->text, QStringLiteral("Answer: "));
 }

@@ -5,11 +5,14 @@
 #include "problem/QMXController.h"
 #include "problem/QMXFeedback.h"
 #include "problem/QMXObjectManager.h"
+#include "problem/QMXPlacedControls.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
 
+#include <QImage>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,14 +191,28 @@ TEST(GradingTest, InstructionsForFieldAndChoice)
     EXPECT_EQ(s.problem.GetInstructions(), "Enter any number or expression in the edit field.");
 }
 
+namespace {
+
+// The three-step fixture (ask, done, then the end) with its answer a1.
+struct ThreeSteps {
+    ScriptedUiService ui;
+    ScopedUiService scope{&ui};
+    TQMXProblem p;
+    ScriptedAnswer *a1 = nullptr;
+    ThreeSteps()
+    {
+        p.LoadFromFile(testsupport::fixturePath("problem/flow/three_steps.qmx"));
+        a1 = new ScriptedAnswer(p.ObjectManager()->Holder());
+        a1->SetName("a1");
+    }
+};
+
+} // namespace
+
 TEST(FlowTest, ThreeStepsWalkThroughTheStates)
 {
-    ScriptedUiService ui;
-    ScopedUiService scope(&ui);
-    TQMXProblem p;
-    p.LoadFromFile(testsupport::fixturePath("problem/flow/three_steps.qmx"));
-    auto *a1 = new ScriptedAnswer(p.ObjectManager()->Holder());
-    a1->SetName("a1");
+    ThreeSteps s;
+    TQMXProblem &p = s.p;
     int changes = 0;
     p.OnChange = [&](TQMXProblem *) { ++changes; };
     EXPECT_EQ(stateWord(p), "notstarted");
@@ -455,4 +472,90 @@ TEST(MessageTest, XmlDefaultsAndRename)
     m.WriteXml(e);
     EXPECT_EQ(e.attribute("cw"), "70");
     EXPECT_EQ(e.attribute("ch"), "0");
+}
+
+TEST(FlowTest, AdvanceFreesTheToolWindowOfTheStepLeft)
+{
+    static QPointer<QWidget> made;
+    TQMXProblem::RegisterToolWindow(QStringLiteral("flowtest"), [](QObject *reuse, TQMXNamedObject *, QObject *,
+                                                                  double, double) -> QObject * {
+        if (!reuse)
+            made = new QWidget;
+        return reuse ? reuse : made.data();
+    });
+    ThreeSteps s;
+    TQMXProblem &p = s.p;
+    p.Display();
+    ASSERT_TRUE(p.ShowToolWindow(QStringLiteral("flowtest"), s.a1, nullptr, 0, 0));
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(p.CheckAnswer());
+    p.Advance();
+    EXPECT_FALSE(made) << "the window of the step left is freed";
+    EXPECT_FALSE(p.ToolWindow());
+}
+
+// Every check leaves one record per graded answer; a load forgets them.
+TEST(FlowTest, ChecksLeaveAnswerStatsUntilTheNextLoad)
+{
+    GradingSetup s(2);
+    EXPECT_EQ(s.problem.GetAnswerStatCount(), 0);
+    s.answers[1]->Code = gcIncorrect;
+    s.problem.CheckAnswer();
+    s.answers[1]->Code = gcCorrect;
+    s.problem.CheckAnswer();
+    ASSERT_EQ(s.problem.GetAnswerStatCount(), 4);
+    const TQMXAnswerStatInfo &second = s.problem.GetAnswerStat(1);
+    EXPECT_EQ(second.ObjectName, "f2");
+    EXPECT_EQ(second.StepName, "s1");
+    EXPECT_EQ(second.Try, 1);
+    EXPECT_EQ(second.Code, int(gcIncorrect));
+    EXPECT_EQ(s.problem.GetAnswerStat(3).Try, 2);
+    EXPECT_EQ(s.problem.GetAnswerStat(3).Code, int(gcCorrect));
+    s.problem.LoadFromBytes("<qmx/>");
+    EXPECT_EQ(s.problem.GetAnswerStatCount(), 0);
+}
+
+TEST(FlowTest, HasRandomValuesFollowsTheVariablesAndTheMode)
+{
+    const QByteArray random = "<qmx><objects><var name='a'><constraint><incl><expr>1</expr></incl><incl><expr>2</expr></incl>"
+                              "</constraint></var></objects><windows/><layout/><controller/></qmx>";
+    const QByteArray fixed = "<qmx><objects><var name='a'><constraint><incl><expr>1</expr></incl></constraint></var>"
+                             "</objects><windows/><layout/><controller/></qmx>";
+    TQMXProblem p;
+    p.LoadFromBytes(fixed);
+    p.Display();
+    EXPECT_FALSE(p.HasRandomValues);
+    p.LoadFromBytes(random);
+    p.Display();
+    EXPECT_TRUE(p.HasRandomValues);
+    p.SetCustomInitialValue(0);
+    p.Display();
+    EXPECT_FALSE(p.HasRandomValues) << "the content's own set of values";
+}
+
+TEST(FlowTest, RelaysReachTheHost)
+{
+    GradingSetup s(1);
+    QString edited;
+    QWidget *editedControl = nullptr;
+    QList<int> notes;
+    QList<QPair<int, int>> undo;
+    s.problem.OnEditObject = [&](const QString &name, QWidget *control) {
+        edited = name;
+        editedControl = control;
+    };
+    s.problem.OnGraphNotify = [&](TQMXProblem *, int code) { notes << code; };
+    s.problem.OnUndoChanged = [&](int count, int can) { undo << qMakePair(count, can); };
+    TQMXControlInfo *info = s.problem.ObjectManager()->GetControlInfo(0);
+    ASSERT_TRUE(info);
+    TQMXPlacedControls::EditObject(*s.problem.ObjectManager(), s.answers[0], info->Control.data());
+    EXPECT_EQ(edited, "f1");
+    EXPECT_EQ(editedControl, info->Control.data());
+    s.problem.DoGraphNotify(TQMXProblem::gnDrawingChanged);
+    s.problem.DoUndoChanged(2, 1);
+    EXPECT_EQ(notes, QList<int>{TQMXProblem::gnDrawingChanged});
+    EXPECT_EQ(undo, (QList<QPair<int, int>>{{2, 1}}));
+    // A control the manager never placed has no picture.
+    QWidget stranger;
+    EXPECT_TRUE(TQMXPlacedControls::RenderControl(*s.problem.ObjectManager(), nullptr, &stranger).isNull());
 }

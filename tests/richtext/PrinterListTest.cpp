@@ -25,6 +25,7 @@ struct Seen {
     QString folder;
     std::vector<TQMXPrintChunk> chunks;
     bool drawn = false;
+    std::vector<QImage> answerImages; // the answer pages at 96 pixels per inch
 };
 
 Seen printList(TQMXPrinter &engine, const std::vector<IQMXPrintSource *> &list, QWidget *progress = nullptr)
@@ -42,6 +43,11 @@ Seen printList(TQMXPrinter &engine, const std::vector<IQMXPrintSource *> &list, 
             QImage img;
             e.RenderPage(img, i, 0.25);
             seen.drawn = seen.drawn && !img.isNull();
+        }
+        for (int i = 0; i < seen.answerPages; ++i) {
+            QImage img;
+            e.RenderPage(img, seen.pages + i, 1);
+            seen.answerImages.push_back(img);
         }
     };
     // The list is built for a Letter sheet at 96 pixels per inch.
@@ -118,6 +124,59 @@ TEST_F(PrinterList, AnswerSheetFollowsTheProblemPagesAndAnEmptyEntryStillPrints)
         apologies += chunk.Block == TQMXPrintChunk::AnswersBlock;
     EXPECT_EQ(apologies, 1);
     EXPECT_TRUE(seen.drawn);
+}
+
+// Where the pictures of an answer page stand: each run of dark pixels down
+// the column x, as (first row, first dark pixel of that row from `from`).
+std::vector<QPoint> darkRuns(const QImage &page, int x, int from)
+{
+    std::vector<QPoint> runs;
+    bool inRun = false;
+    for (int y = 0; y < page.height(); ++y) {
+        const bool dark = qGray(page.pixel(x, y)) < 128;
+        if (dark && !inRun) {
+            int left = from;
+            while (left < x && qGray(page.pixel(left, y)) >= 128)
+                ++left;
+            runs.push_back({left, y});
+        }
+        inRun = dark;
+    }
+    return runs;
+}
+
+// Each entry stands half an inch right of the body's left edge (its number
+// before it), its lines one under the other, and the next entry starts a
+// quarter of an inch below it; the body starts at the page's margins.
+TEST_F(PrinterList, AnswerSheetEntriesStandHalfAnInchInAQuarterInchApart)
+{
+    FakePrintSource a, b, c;
+    for (FakePrintSource *s : {&a, &b, &c})
+        s->Lines = {1};
+    a.SheetLines = 1;
+    b.SheetLines = 2;
+    c.SheetLines = 1;
+    engine.AnswerSheet = true;
+    const Seen seen = printList(engine, {&a, &b, &c});
+    ASSERT_EQ(seen.answerImages.size(), 1u);
+    const int left = 62, top = 72;     // 0.65 and 0.75 inch at 96 pixels per inch
+    const int entry = left + 48;       // half an inch in
+    const int line = 96, spacing = 24; // a line of 1 inch, entries a quarter inch apart
+    const std::vector<QPoint> runs = darkRuns(seen.answerImages[0], entry + 20, left + 30);
+    ASSERT_EQ(runs.size(), 4u);
+    // The rich text's own inset puts a picture a few pixels into its line.
+    const QPoint inset = runs[0] - QPoint(entry, top);
+    EXPECT_GE(inset.x(), 0);
+    EXPECT_LE(inset.x(), 8);
+    EXPECT_GE(inset.y(), 0);
+    EXPECT_LE(inset.y(), 2);
+    const std::vector<QPoint> expected = {
+        QPoint(entry, top) + inset,                                  // entry 1: one line
+        QPoint(entry, top + line + spacing) + inset,                 // entry 2: two lines
+        QPoint(entry, top + 2 * line + spacing) + inset,
+        QPoint(entry, top + 3 * line + 2 * spacing) + inset,         // entry 3
+    };
+    EXPECT_EQ(runs, expected);
 }
 
 // Fisher-Yates on a seeded source: the same seed gives the same order, and

@@ -5,9 +5,9 @@
 // looks for a way of giving the drawn objects the required names under
 // which every rule holds (QMXSDGrapherGrading.cpp).
 //
-// Rule and message conditions reach the objects with "@" references: a
+// Rule and message conditions reach the objects with "@" (or "@@") references: a
 // required name (the drawn object that carries it), a curve the graph shows
-// ("$" and a data plot's name for its initial curve, written "@@name"), or
+// ("$" and a data plot's name for its initial curve), or
 // "G:A" for object A of the drawing grapher G (QMXSDGrapherHooks.cpp).
 //
 // The grapher keeps its drawing only as edit objects: the drawn objects (as
@@ -106,6 +106,12 @@ public:
     // given curve of that name.
     TQMXXYGraphEditObject *FindEditObjectByName(const QString &name) const;
     TQMXXYGraphEditObject *FindGivenPlot(const QString &name) const;
+    // The name a reference of a condition stands for ("$D", as the
+    // expression scanner spells "@@D", is D here).
+    QString ReferencedName(const QString &name) const;
+    // Whether a curve of the graph has that name (known before the graph
+    // has values).
+    bool HasGivenCurve(const QString &name) const;
 
     // ---- conversions ----
     // Every "object" child (any case) whose type names an edit kind becomes
@@ -209,6 +215,8 @@ public:
     std::unique_ptr<TQMXMessage> CreateMessage() override;
     void ReadXml(const xml::XmlElement &element) override;
     void WriteXml(xml::XmlElement &element) override;
+    // Warns of a rule whose condition does not parse or names no object.
+    void CheckReferences() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     void LockInput(TQMXControlInfo *info) override;

@@ -2,10 +2,12 @@
 
 #include "graphing/grapher/FormSDGrapherHint.h"
 #include "graphing/grapher/QMXSDGrapher.h"
+#include "graphing/xy/QMXXYGraph.h"
 #include "problem/QMXResources.h"
 
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
@@ -14,7 +16,10 @@ TQMXSDGrapherButton::TQMXSDGrapherButton(QWidget *parent, TQMXSDGrapher *grapher
     : QWidget(parent), m_grapher(grapher)
 {
     setObjectName(QStringLiteral("SDGrapherButton"));
-    resize(0, 0);
+    setToolTip(QStringLiteral("Click to graph your answer"));
+    setCursor(Qt::PointingHandCursor);
+    m_picture = TQMXXYGraph::ZoomPicture(false, false);
+    resize(m_picture.size());
 }
 
 TQMXSDGrapher *TQMXSDGrapherButton::Grapher() const { return m_grapher.data(); }
@@ -24,6 +29,9 @@ TQMXSDGrapherButton::~TQMXSDGrapherButton() { delete m_popup.data(); }
 
 void TQMXSDGrapherButton::ShowMark(bool correct)
 {
+    m_marked = true;
+    m_down = false;
+    unsetCursor();
     m_picture = TQMXResources::Instance().ChoicePicture(correct ? TQMXResources::cpChosenRight
                                                                 : TQMXResources::cpChosenWrong);
     setToolTip(correct ? QStringLiteral("Correct") : QStringLiteral("Incorrect"));
@@ -56,9 +64,41 @@ void TQMXSDGrapherButton::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, m_picture);
 }
 
+void TQMXSDGrapherButton::mousePressEvent(QMouseEvent *e)
+{
+    if (m_marked || e->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(e);
+    m_down = true;
+    m_picture = TQMXXYGraph::ZoomPicture(true, true);
+    update();
+}
+
+void TQMXSDGrapherButton::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (m_marked || !m_down || e->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(e);
+    m_down = false;
+    m_picture = TQMXXYGraph::ZoomPicture(m_hot, false);
+    update();
+    if (!rect().contains(e->position().toPoint()))
+        return;
+    // The enlarged view of the graph's current control: the graph window
+    // once the grapher has wired itself to the graph.
+    QPointer<TQMXSDGrapher> grapher(m_grapher);
+    if (grapher && !grapher->Locked)
+        if (TQMXXYGraph *graph = grapher->GetXYGraphObject())
+            graph->OpenEnlargedView();
+}
+
 void TQMXSDGrapherButton::enterEvent(QEnterEvent *e)
 {
     QWidget::enterEvent(e);
+    if (!m_marked) {
+        m_hot = true;
+        m_picture = TQMXXYGraph::ZoomPicture(true, m_down);
+        update();
+        return;
+    }
     // Only a locked answer has a correct answer to compare with.
     TQMXSDGrapher *grapher = m_grapher;
     if (!grapher || !grapher->Locked)
@@ -75,6 +115,11 @@ void TQMXSDGrapherButton::enterEvent(QEnterEvent *e)
 void TQMXSDGrapherButton::leaveEvent(QEvent *e)
 {
     QWidget::leaveEvent(e);
+    if (!m_marked) {
+        m_hot = false;
+        m_picture = TQMXXYGraph::ZoomPicture(false, false);
+        update();
+    }
     if (m_popup)
         m_popup->hide();
 }

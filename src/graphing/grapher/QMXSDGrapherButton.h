@@ -1,6 +1,8 @@
-// The drawing grapher's own control in the problem text. While the answer
-// is open it has no size (the student draws on the graph itself); once the
-// answer is locked it shows the right or wrong mark, and resting the
+// The drawing grapher's own control in the problem text. It starts as a
+// magnifying glass whose click opens the graph's enlarged view (the graph
+// window once the grapher is wired to its graph). While the answer is open
+// on a graph it has no size (the student draws on the graph itself); once
+// the answer is locked it shows the right or wrong mark, and resting the
 // pointer on it shows the comparison popup: the correct graph beside the
 // student's.
 #pragma once
@@ -22,8 +24,11 @@ public:
     ~TQMXSDGrapherButton() override;
 
     TQMXSDGrapher *Grapher() const;
-    // Shows the right or wrong mark, sized to it.
+    // Shows the right or wrong mark, sized to it; the button no longer
+    // opens anything.
     void ShowMark(bool correct);
+    // Whether it shows the magnifying glass (and a click opens the view).
+    bool ShowsMagnifier() const { return !m_marked; }
     // The comparison popup, once made (made on the first hover over a
     // locked answer).
     TfrmSDGrapherHint *Popup() const { return m_popup.data(); }
@@ -41,9 +46,14 @@ protected:
     void paintEvent(QPaintEvent *e) override;
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     QPointer<TQMXSDGrapher> m_grapher;
     QPointer<TfrmSDGrapherHint> m_popup;
     QImage m_picture;
+    bool m_marked = false;
+    bool m_hot = false;
+    bool m_down = false;
 };

@@ -181,6 +181,9 @@ void TQMXSDGrapher::ConfigureLabels(TGraphManager *manager)
             choices << required->Label.trimmed();
     }
     choices.sort();
+    // A label two required objects share (or the label list names too) is
+    // one choice.
+    choices.removeDuplicates();
     manager->SetLabelChoices(choices);
     manager->LabelKinds = kinds;
     manager->FormulaLabels = FormulaLabels;
@@ -378,7 +381,9 @@ void TQMXSDGrapher::HandleEnter(TQMXXYGraphControl *)
     TQMXProblem *problem = Problem();
     if (!problem || problem->Checking)
         return;
-    if (problem->AllAnswered()) {
+    // Enter submits only when every answer, drawings included, is given: on
+    // an empty drawing it opens the graph window to draw in.
+    if (problem->ObjectManager()->AllAnswered(true)) {
         if (problem->OnSubmit)
             problem->OnSubmit(problem);
     } else {
@@ -398,12 +403,16 @@ void TQMXSDGrapher::DrawingChanged(TGraphManager *manager)
     m_current = &m_drawn;
     CollectDrawnObjects(manager, m_drawn);
     SetEmpty(m_drawn.empty());
+    if (TQMXProblem *problem = Problem())
+        problem->DoGraphNotify(TQMXProblem::gnDrawingChanged);
 }
 
 void TQMXSDGrapher::PromptChanged()
 {
-    if (Problem())
+    if (Problem()) {
         Problem()->AnswerChanged();
+        Problem()->DoGraphNotify(TQMXProblem::gnPromptChanged);
+    }
 }
 
 bool TQMXSDGrapher::GetStatusPrompt(TQMXControlInfo *, QString &text)

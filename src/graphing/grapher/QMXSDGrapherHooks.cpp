@@ -3,6 +3,8 @@
 // kind that installs both hooks.
 #include "expr/QMXExpression.h"
 #include "graphing/grapher/QMXSDGrapher.h"
+#include "graphing/shapes/QMXXYGraphEditShapes.h"
+#include "graphing/xy/QMXXYGraphLink.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
@@ -35,7 +37,7 @@ void TQMXSDMessage::ensureParsed()
         QStringList *names = &m_names;
         m_expression->SetOnCheckObject(
             [grapher, names](TQMXExprObject *node, const QString &name, int argCount, const QString &property) {
-                names->append(name);
+                names->append(grapher->ReferencedName(name));
                 grapher->ResolveObjectReference(node, name, argCount, property);
             });
         m_expression->SetOnGetObjectValue([grapher](TQMXExprObject *node, const QString &name, const QString &property,
@@ -52,6 +54,16 @@ void TQMXSDMessage::ensureParsed()
     m_expression->Parse();
     m_parsedText = Condition;
     m_parsed = true;
+}
+
+QString TQMXSDMessage::ParseError()
+{
+    try {
+        ensureParsed();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 Variant TQMXSDMessage::EvaluateCondition()
@@ -157,9 +169,46 @@ void TQMXSDGrapher::RemoveHooks(TQMXExpression &expression)
 
 // ---- the hooks ----
 
-void TQMXSDGrapher::ResolveObjectReference(TQMXExprObject *node, const QString &name, int argCount,
+QString TQMXSDGrapher::ReferencedName(const QString &name) const
+{
+    // The expression scanner spells "@@D" as "$D". In a drawing rule the
+    // doubled at sign is the plain reference to D; only when D names
+    // nothing here while "$D" names a data plot's initial curve does the
+    // "$" stay.
+    if (!name.startsWith(QLatin1Char('$')))
+        return name;
+    const QString plain = name.mid(1);
+    if (plain.contains(QLatin1Char(':')) || FindRequiredObject(plain) || HasGivenCurve(plain) || !HasGivenCurve(name))
+        return plain;
+    return name;
+}
+
+bool TQMXSDGrapher::HasGivenCurve(const QString &name) const
+{
+    if (FindGivenPlot(name))
+        return true;
+    auto *self = const_cast<TQMXSDGrapher *>(this);
+    IQMXXYGraphLink *graph = self->GetXYGraph();
+    return graph && graph->GetGivenCurveNames().contains(name, Qt::CaseInsensitive);
+}
+
+void TQMXSDGrapher::CheckReferences()
+{
+    TQMXInputObject::CheckReferences();
+    for (const auto &rule : m_rules) {
+        if (rule->Message->Condition.trimmed().isEmpty())
+            continue;
+        const QString error = rule->Message->ParseError();
+        if (!error.isEmpty())
+            Warn(QStringLiteral("Drawing grapher <%1>: the rule \"%2\" can never hold: %3")
+                     .arg(Name(), rule->Message->Condition.trimmed(), error));
+    }
+}
+
+void TQMXSDGrapher::ResolveObjectReference(TQMXExprObject *node, const QString &writtenName, int argCount,
                                            const QString &property)
 {
+    const QString name = ReferencedName(writtenName);
     int index = 0;
     if (OuterResolver && asInteger(name, index)) {
         try {
@@ -189,6 +238,13 @@ void TQMXSDGrapher::ResolveObjectReference(TQMXExprObject *node, const QString &
         object = standIn.get();
     } else {
         object = FindGivenPlot(name);
+        // Before the graph has values (a check at load) a curve is known by
+        // its name only.
+        if (!object && HasGivenCurve(name)) {
+            standIn = std::make_unique<TQMXXYGraphEditPolyline>(this);
+            standIn->Name = name;
+            object = standIn.get();
+        }
     }
     if (!object)
         throw EQMXEditObjectError(QStringLiteral("Object <%1> not found in list of available objects.").arg(name));
@@ -196,9 +252,10 @@ void TQMXSDGrapher::ResolveObjectReference(TQMXExprObject *node, const QString &
         object->CheckProperty(property, argCount);
 }
 
-void TQMXSDGrapher::ResolvePropertyReference(TQMXExprObject *node, const QString &name, Variant &result,
+void TQMXSDGrapher::ResolvePropertyReference(TQMXExprObject *node, const QString &writtenName, Variant &result,
                                              const Variant &args, const QString &property)
 {
+    const QString name = ReferencedName(writtenName);
     // A numbered reference goes to the outer resolver first, also without
     // a property: "@2" is then the second vertex itself, as a point.
     int index = 0;

@@ -22,6 +22,9 @@ public:
     // The condition's value with the grapher's references; raises the
     // expression's parse and evaluation errors.
     Variant EvaluateCondition();
+    // Parses the condition; the parse error's text, or empty when it parses
+    // and every reference names an object.
+    QString ParseError();
     // An empty condition holds, a blank one does not; every error counts as
     // not holding.
     bool RuleHolds();

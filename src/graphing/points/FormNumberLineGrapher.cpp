@@ -6,18 +6,9 @@
 #include "graphing/points/QMXNumberLineCursor.h"
 #include "utils/KXStrUtils.h"
 
-namespace {
-const QColor kFormColor(120, 147, 195);
-} // namespace
-
-TFrmNumberLineGrapher::TFrmNumberLineGrapher(QWidget *parent) : TFrmXYGrapher(parent, graph::NewNumberLineView())
+TFrmNumberLineGrapher::TFrmNumberLineGrapher(QWidget *parent)
+    : TFrmXYGrapher(parent, graph::NewNumberLineView(), TLook::NumberLine)
 {
-    setObjectName(QStringLiteral("NumberLineGrapher"));
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFormColor);
-    setPalette(pal);
-    Graph()->setMinimumSize(316, 136);
     SetHasMarker(true);
     if (TQMXXYPointCursor *marker = Marker()) {
         marker->NumberLineMode = true;
@@ -54,6 +45,7 @@ void TFrmNumberLineGrapher::MarkerMoved(double x, double)
     const double value = View() ? TQMXNumberLineCursor::ValueOnAxis(*View()->AxisX(), x) : x;
     try {
         PositionLabel()->SetText(QLatin1Char('(') + FormatValue(value) + QStringLiteral(") "));
+        fitStatus();
     } catch (const std::exception &) {
         // A position the label cannot read leaves the last one shown.
     }

@@ -13,6 +13,7 @@
 #include "problem/QMXProblem.h"
 
 #include <QLayout>
+#include <QScreen>
 #include <cmath>
 
 // ---- the answer box ----
@@ -195,6 +196,13 @@ void TQMXNumberLineCursor::ShowEnlargedView()
     TFrmNumberLineGrapher dialog(view->window());
     dialog.Format = GetFormat();
     line->SetupGraph(dialog.View());
+    // Enlarged: a quarter wider than the line on the page, as far as the
+    // screen allows beside the window's frame and margins.
+    int wide = view->width() + view->width() / 4;
+    if (const QScreen *screen = view->screen())
+        wide = std::min(wide, screen->availableGeometry().width() - 80);
+    dialog.View()->setMinimumWidth(std::max(dialog.View()->minimumWidth(), wide));
+    dialog.adjustSize();
     // Laid out now, so a point past an end lands ten of its pixels beyond.
     dialog.layout()->activate();
     dialog.View()->Render();

@@ -222,12 +222,11 @@ void TQMXPointAnswer::SetUpBox(QWidget *view, TQMXPointAnswerBox *box, const QSt
     box->SetBoxColor(editMode ? toQColor(problem->DisplaySettings.EditOutputColor) : QColor(Qt::white));
     box->setEnabled(!editMode);
     FontValue font;
-    if (ViewTextFont(view, font)) {
-        // The boxes of "output" and "response" show in grey.
-        if (!propPath.isEmpty())
-            font.color = RGBColor(165, 165, 165);
+    // The boxes of "output" and "response" (the last try's popup, the
+    // homework answer sheet) show in the text's colour, as typed answers do
+    // in the same places.
+    if (ViewTextFont(view, font))
         box->SetEqFont(font);
-    }
     box->SetAutoSize(false);
     if (Show || editMode || !propPath.isEmpty())
         box->resize(1, 1);

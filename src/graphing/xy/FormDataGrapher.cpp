@@ -118,10 +118,10 @@ void TfrmDataGrapher::SetGraph(TQMXXYGraph *graph, TQMXXYGraphControl *control)
     }
     BuildControls();
     UpdatePlotButton();
-    PlaceBelowGraph();
+    PlaceBesideGraph();
 }
 
-void TfrmDataGrapher::PlaceBelowGraph() { graphtool::PlaceBelow(this, m_control); }
+void TfrmDataGrapher::PlaceBesideGraph() { graphtool::PlaceBeside(this, m_control); }
 
 // ---- building ----
 

@@ -66,7 +66,7 @@ private:
     bool ScatterMode() const;
     TQMXDataGraph *DataGraph() const;
     void Reconfigure();
-    void PlaceBelowGraph();
+    void PlaceBesideGraph();
 
     QPointer<TQMXXYGraph> m_graph;
     QPointer<TQMXXYGraphControl> m_control;

@@ -204,7 +204,7 @@ void TfrmInteractions::SetGraph(TQMXXYGraph *graph, TQMXXYGraphControl *control)
     }
     m_building = false;
     BuildControls();
-    PlaceBelowGraph();
+    PlaceBesideGraph();
 }
 
 TQMXXYPlot *TfrmInteractions::SelectedPlot() const
@@ -213,7 +213,7 @@ TQMXXYPlot *TfrmInteractions::SelectedPlot() const
     return row >= 0 && size_t(row) < m_plots.size() ? m_plots[size_t(row)] : nullptr;
 }
 
-void TfrmInteractions::PlaceBelowGraph() { graphtool::PlaceBelow(this, m_control); }
+void TfrmInteractions::PlaceBesideGraph() { graphtool::PlaceBeside(this, m_control); }
 
 // ---- building ----
 

@@ -126,7 +126,7 @@ private:
     void RunFrame(int frame);
     void StopAnimation();
     void GraphGone();
-    void PlaceBelowGraph();
+    void PlaceBesideGraph();
 
     QPointer<TQMXXYGraph> m_graph;
     QPointer<TQMXXYGraphControl> m_control;

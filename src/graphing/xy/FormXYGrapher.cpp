@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,6 +19,40 @@ namespace {
 
 const QColor kFormColor(255, 248, 217);
 const QColor kButtonColor(255, 255, 217);
+const QColor kNumberLineFormColor(120, 147, 195);
+const QColor kNumberLineStatusText(154, 154, 154);
+
+// The picture frame round the number line: a raised, rounded border in the
+// margins of its layout, light at the top and left, shaded at the bottom and
+// right, with a soft shadow under the white panel.
+class TPictureFrame : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+        const QRectF inner = QRectF(rect()).marginsRemoved(QMarginsF(m));
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF outerRect = inner.adjusted(-6, -6, 6, 6);
+        // The shadow, then the raised border.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 40, 70));
+        p.drawRoundedRect(outerRect.translated(3, 3), 7, 7);
+        QLinearGradient face(outerRect.topLeft(), outerRect.bottomRight());
+        face.setColorAt(0, QColor(236, 241, 250));
+        face.setColorAt(1, QColor(72, 92, 132));
+        p.setBrush(face);
+        p.drawRoundedRect(outerRect, 7, 7);
+        // The sunken edge round the panel.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(60, 74, 110), 1));
+        p.drawRect(inner.adjusted(-1.5, -1.5, 0.5, 0.5));
+    }
+};
 
 QWidget *panel(QWidget *parent, const QColor &color)
 {
@@ -30,21 +66,24 @@ QWidget *panel(QWidget *parent, const QColor &color)
 
 } // namespace
 
-TFrmXYGrapher::TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph) : QDialog(parent)
+TFrmXYGrapher::TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph) : TFrmXYGrapher(parent, graph, TLook::XYGraph) {}
+
+TFrmXYGrapher::TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph, TLook look) : QDialog(parent), m_look(look)
 {
-    setObjectName(QStringLiteral("XYGrapher"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    const bool numberLine = look == TLook::NumberLine;
+    setObjectName(numberLine ? QStringLiteral("NumberLineGrapher") : QStringLiteral("XYGrapher"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, !numberLine);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFormColor);
+    pal.setColor(QPalette::Window, numberLine ? kNumberLineFormColor : kFormColor);
     setPalette(pal);
 
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(11, 11, 11, 0);
+    outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    // The white graph panel with its grey frame: the graph over the status strip.
-    QFrame *pnlGraph = MakeGraphPanel(this);
+    // The white graph panel: the graph over the status strip.
+    QWidget *pnlGraph = buildGraphPanel(outer);
     auto *graphLayout = static_cast<QVBoxLayout *>(pnlGraph->layout());
     if (!graph)
         graph = new TKXXYGraph();
@@ -57,11 +96,20 @@ TFrmXYGrapher::TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph) : QDialog(p
 
     m_pnlStatus = panel(pnlGraph, Qt::white);
     m_pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+    if (numberLine) {
+        QPalette spal = m_pnlStatus->palette();
+        spal.setColor(QPalette::WindowText, kNumberLineStatusText);
+        m_pnlStatus->setPalette(spal);
+    }
     m_pnlStatus->setMinimumHeight(14);
     auto *statusLayout = new QHBoxLayout(m_pnlStatus);
     statusLayout->setContentsMargins(0, 0, 2, 0);
     m_lblPrompt = new QLabel(QStringLiteral(" This is a prompt"), m_pnlStatus);
     m_lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
+    // The prompt takes what the read-out leaves and wraps onto a second line
+    // rather than squeezing the read-out.
+    m_lblPrompt->setWordWrap(true);
+    m_lblPrompt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusLayout->addWidget(m_lblPrompt, 1);
     m_lblPos = new TKXEqLabel(m_pnlStatus);
     m_lblPos->setObjectName(QStringLiteral("lblPos"));
@@ -70,11 +118,12 @@ TFrmXYGrapher::TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph) : QDialog(p
     numbers.InterpretFunctions = false;
     m_lblPos->ApplyNumberSettings(numbers);
     m_lblPos->SetAutoSize(true);
-    m_lblPos->SetText(QStringLiteral("(0,0)"));
+    m_lblPos->SetTransparent(numberLine);
+    m_lblPos->SetText(numberLine ? QStringLiteral("(0) ") : QStringLiteral("(0,0)"));
+    m_lblPos->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     statusLayout->addWidget(m_lblPos, 0, Qt::AlignRight | Qt::AlignVCenter);
     fitStatus();
     graphLayout->addWidget(m_pnlStatus);
-    outer->addWidget(pnlGraph, 1);
 
     // The buttons, centred together at the bottom.
     auto *pnlButtons = new QWidget(this);
@@ -85,7 +134,7 @@ TFrmXYGrapher::TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph) : QDialog(p
     buttons->setSpacing(10);
     m_btnOK = new QPushButton(QStringLiteral("OK"), pnlButtons);
     m_btnOK->setObjectName(QStringLiteral("btnOK"));
-    m_btnOK->setFixedSize(79, 25);
+    m_btnOK->setFixedSize(numberLine ? 92 : 79, 25);
     m_btnCancel = new QPushButton(QStringLiteral("Cancel"), pnlButtons);
     m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
     m_btnCancel->setFixedSize(92, 25);
@@ -106,6 +155,34 @@ TFrmXYGrapher::TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph) : QDialog(p
     m_pnlStatus->hide();
     m_btnCancel->hide();
     resize(450, 430);
+}
+
+QWidget *TFrmXYGrapher::buildGraphPanel(QBoxLayout *outer)
+{
+    if (m_look == TLook::XYGraph) {
+        // Margins of 11 at the left, top and right; a grey line round the graph.
+        auto *margins = new QVBoxLayout();
+        margins->setContentsMargins(11, 11, 11, 0);
+        QFrame *pnlGraph = MakeGraphPanel(this);
+        margins->addWidget(pnlGraph, 1);
+        outer->addLayout(margins, 1);
+        return pnlGraph;
+    }
+    // The number line's graph sits in a picture frame drawn in margins of
+    // 11 (left), 16 (top and bottom) and 9 (right).
+    auto *frame = new TPictureFrame(this);
+    frame->setObjectName(QStringLiteral("pnlFrame"));
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(11, 16, 9, 16);
+    auto *pnlGraph = panel(frame, Qt::white);
+    pnlGraph->setObjectName(QStringLiteral("pnlGraph"));
+    pnlGraph->setMinimumSize(316, 150);
+    auto *graphLayout = new QVBoxLayout(pnlGraph);
+    graphLayout->setContentsMargins(0, 0, 0, 0);
+    graphLayout->setSpacing(0);
+    frameLayout->addWidget(pnlGraph, 1);
+    outer->addWidget(frame, 1);
+    return pnlGraph;
 }
 
 TFrmXYGrapher::~TFrmXYGrapher() = default;
@@ -216,15 +293,33 @@ void TFrmXYGrapher::MarkerMoved(double x, double y)
 
 void TFrmXYGrapher::fitStatus()
 {
-    // The status line is as tall as the position read-out, whose equation
-    // (parentheses, digits below the baseline) is taller than the prompt.
-    m_pnlStatus->setFixedHeight(std::max(14, m_lblPos->sizeHint().height()));
+    // The read-out always gets its whole width; the status line is as tall
+    // as the read-out, whose equation (parentheses, digits below the
+    // baseline) is taller than one line of prompt, or as the prompt wrapped
+    // into the width the read-out leaves.
+    const QSize pos = m_lblPos->sizeHint();
+    m_lblPos->setFixedSize(pos);
+    const QLayout *status = m_pnlStatus->layout();
+    const int promptWidth =
+        m_pnlStatus->width() - pos.width() - status->contentsMargins().right() - std::max(0, status->spacing());
+    const int promptHeight = promptWidth > 0 ? m_lblPrompt->heightForWidth(promptWidth) : 0;
+    m_pnlStatus->setFixedHeight(std::max({14, pos.height(), promptHeight}));
+}
+
+void TFrmXYGrapher::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    fitStatus();
 }
 
 void TFrmXYGrapher::UpdatePrompt()
 {
     if (!m_marker)
         return;
+    struct Refit {
+        TFrmXYGrapher *form;
+        ~Refit() { form->fitStatus(); }
+    } refit{this};
     QString text;
     if (m_marker->GetStyle() == pcTracking)
         text = QStringLiteral("Click on the graph to plot a point.");

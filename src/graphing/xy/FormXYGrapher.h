@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class TKXCustomGraph;
@@ -29,6 +30,13 @@ public:
     // window makes a plain XY graph.
     explicit TFrmXYGrapher(QWidget *parent = nullptr, TKXCustomGraph *graph = nullptr);
     ~TFrmXYGrapher() override;
+
+    // The two looks of the window: the XY graph's cream window with a grey
+    // line round the graph, or the number line's blue window whose graph
+    // sits in a drawn picture frame, with a grey status line and two
+    // buttons of one width.
+    enum class TLook { XYGraph, NumberLine };
+    TLook Look() const { return m_look; }
 
     TKXCustomGraph *Graph() const { return m_graph.data(); }
     TQMXXYPointCursor *Marker() const { return m_marker.data(); }
@@ -58,10 +66,17 @@ public:
     QPushButton *CancelButton() const { return m_btnCancel; }
 
 protected:
+    TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph, TLook look);
     void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    // Sizes the status line to the read-out and the wrapped prompt.
+    void fitStatus();
 
 private:
-    void fitStatus();
+    // The graph panel: framed in grey (XY) or set in the picture frame
+    // (number line); answers the panel the graph and status go in.
+    QWidget *buildGraphPanel(QBoxLayout *outer);
+    TLook m_look = TLook::XYGraph;
     QPointer<TKXCustomGraph> m_graph;
     QPointer<TQMXXYPointCursor> m_marker;
     QWidget *m_pnlStatus = nullptr;

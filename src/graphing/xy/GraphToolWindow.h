@@ -1,5 +1,5 @@
 // What the graph's tool windows (the slider dialog and the data grapher)
-// share: their look, their place below the graph they work on, and the
+// share: their look, their place beside the graph they work on, and the
 // panel of controls they build anew for each choice.
 #pragma once
 
@@ -18,9 +18,13 @@ namespace graphtool {
 // font, and answers its layout: panels stacked top to bottom, the window
 // sized to fit them.
 QVBoxLayout *SetupWindow(QWidget *window, const QString &objectName, const QString &caption);
-// Puts the window 20 pixels below the control's left bottom corner, moved
-// as needed to lie wholly on the control's screen.
-void PlaceBelow(QWidget *window, QWidget *control);
+// Puts the window on the control's screen beside the graph control, where
+// it covers none of the other controls of the text the graph stands in (the
+// question's answers) and as little of the graph as the screen allows: to
+// the right of the graph, to its left, beside the window, then below or
+// above the graph; where every place covers something, the one covering
+// least, answers counting far more than the graph.
+void PlaceBeside(QWidget *window, QWidget *control);
 // Frees the panel's layout and every widget it holds.
 void ClearPanel(QWidget *panel);
 

@@ -18,6 +18,7 @@
 #include "platform/variant/Variant.h"
 #include "utils/KXGraphPt.h"
 
+#include <QImage>
 #include <QMenu>
 
 #include <QList>
@@ -192,6 +193,9 @@ public:
 
     // ---- zoom, enlarged view, menu ----
     void AddZoomButton(TQMXXYGraphControl *control);
+    // The face of the zoom button (and of a drawing grapher's button): a
+    // magnifying glass, 18 pixels square.
+    static QImage ZoomPicture(bool hot, bool down);
     void OpenEnlargedView();
     void ShowEnlargedView(QObject *source);
     void ShowGraphMenu(TQMXXYGraphControl *control, int x, int y);
@@ -229,6 +233,7 @@ public:
     // ---- IQMXXYGraphLink (QMXXYGraphCurves.cpp) ----
     TQMXAxisRanges GetGraphAxisRanges() override;
     std::vector<TQMXGivenCurve> GetGivenCurves() override;
+    QStringList GetGivenCurveNames() override;
 
     // ---- IQMXPointAnswerGraph (QMXXYGraphPointAnswer.cpp) ----
     TKXCustomGraph *GetPointGraphControl() override;

@@ -69,3 +69,16 @@ std::vector<TQMXGivenCurve> TQMXXYGraph::GetGivenCurves()
     }
     return curves;
 }
+
+QStringList TQMXXYGraph::GetGivenCurveNames()
+{
+    QStringList names;
+    for (const auto &plot : m_plots) {
+        if (plot->LabelText.isEmpty())
+            continue;
+        names << plot->LabelText;
+        if (dynamic_cast<TQMXXYPlotData *>(plot.get()))
+            names << QLatin1Char('$') + plot->LabelText;
+    }
+    return names;
+}

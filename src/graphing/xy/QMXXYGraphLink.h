@@ -7,6 +7,7 @@
 #include "utils/KXGraphPt.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // One named curve of the graph, as points: a data plot's points (and its
@@ -26,4 +27,6 @@ public:
     virtual TQMXAxisRanges GetGraphAxisRanges() = 0;
     // The curves of the graph that have a name, in plot order.
     virtual std::vector<TQMXGivenCurve> GetGivenCurves() = 0;
+    // The names GetGivenCurves may answer, found without evaluating a plot.
+    virtual QStringList GetGivenCurveNames() = 0;
 };

@@ -25,11 +25,9 @@ QString TQMXXYGraph::AskGifFileName(QWidget *parent)
 
 std::function<QString(QWidget *)> TQMXXYGraph::ChooseGifFile = &TQMXXYGraph::AskGifFileName;
 
-namespace {
-
 // A magnifying glass on a transparent square; `hot` draws it brighter and
 // `down` shifted as if pressed.
-QImage zoomPicture(bool hot, bool down)
+QImage TQMXXYGraph::ZoomPicture(bool hot, bool down)
 {
     QImage image(18, 18, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -47,8 +45,6 @@ QImage zoomPicture(bool hot, bool down)
     return image;
 }
 
-} // namespace
-
 void TQMXXYGraph::AddZoomButton(TQMXXYGraphControl *control)
 {
     delete control->ZoomButton.data();
@@ -60,9 +56,9 @@ void TQMXXYGraph::AddZoomButton(TQMXXYGraphControl *control)
     auto *button = new TQMXImageButton(control);
     button->setObjectName(QStringLiteral("zoom"));
     button->setToolTip(QStringLiteral("Click to enlarge graph"));
-    button->SetFace(TQMXImageButton::fcUp, zoomPicture(false, false));
-    button->SetFace(TQMXImageButton::fcUpHot, zoomPicture(true, false));
-    button->SetFace(TQMXImageButton::fcUpPressing, zoomPicture(true, true));
+    button->SetFace(TQMXImageButton::fcUp, ZoomPicture(false, false));
+    button->SetFace(TQMXImageButton::fcUpHot, ZoomPicture(true, false));
+    button->SetFace(TQMXImageButton::fcUpPressing, ZoomPicture(true, true));
     button->setCursor(Qt::PointingHandCursor);
     button->resize(18, 18);
     control->ZoomButton = button;

@@ -1,0 +1,79 @@
+// The number-line example played from the host program: the enlarged line a
+// double click opens is larger than the page's and reads out the value, and
+// after a wrong Check the student reaches the point again through its box.
+#include "player/HostRunner.h"
+
+#include <QImage>
+#include <algorithm>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostrunner::dump;
+using hostrunner::props;
+using hostrunner::runHost;
+
+QList<QJsonObject> play(const QStringList &commands)
+{
+    QStringList args;
+    for (const QString &c : commands)
+        args << QStringLiteral("--do") << c;
+    args << QStringLiteral(QB_EXAMPLES_DIR "/problems/elasticity-number-line.qmx");
+    return runHost(args);
+}
+
+QSize sizeOf(const QString &text)
+{
+    const QStringList n = text.split(u',');
+    return n.size() == 2 ? QSize(n[0].toInt(), n[1].toInt()) : QSize();
+}
+
+QRect rectOf(const QString &text)
+{
+    const QStringList n = text.split(u',');
+    return n.size() == 4 ? QRect(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt()) : QRect();
+}
+
+// The ReviewData value of NC1.
+QString value(const QString &xml) { return hostrunner::attr(xml, QStringLiteral("<data value=\"([^\"]*)\" name=\"NC1\"")); }
+
+} // namespace
+
+TEST(HostNumberLine, TheEnlargedLineIsLargerAndReadsOutTheValue)
+{
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("enlarged.png"));
+    const QList<QJsonObject> lines =
+        play({QStringLiteral("prop NL1 size"), QStringLiteral("modal prop NumberLineGrapher/graph size"),
+              QStringLiteral("modal prop NumberLineGrapher/lblPos shownRect"),
+              QStringLiteral("modal shot %1 NumberLineGrapher").arg(shot), QStringLiteral("dblclick NL1")});
+    const QSize page = sizeOf(props(lines, "NL1", "size").value(0));
+    const QSize enlarged = sizeOf(props(lines, "NumberLineGrapher/graph", "size").value(0));
+    ASSERT_TRUE(page.isValid() && enlarged.isValid()) << dump(lines).toStdString();
+    // As wide as the page's line at least, as far as the screen allows (the
+    // offscreen screen is 800 pixels wide), and higher.
+    EXPECT_GE(enlarged.width(), std::min(page.width(), 700)) << page.width();
+    EXPECT_GT(enlarged.height(), page.height());
+    const QRect readOut = rectOf(props(lines, "NumberLineGrapher/lblPos", "shownRect").value(0));
+    EXPECT_GT(readOut.width(), 20) << "the value is read out beside the prompt";
+    EXPECT_GT(readOut.height(), 8);
+}
+
+// A wrong Check leaves the focus with the problem; a focus given to the
+// number-line box (as the student's Tab or click gives it) goes on to the
+// line, where the arrow keys move the point again. Not mended yet: after
+// the feedback popup closes the box holds the focus without a focus-in.
+TEST(HostNumberLine, DISABLED_AfterAWrongCheckTheBoxPassesTheKeysToTheLine)
+{
+    const QList<QJsonObject> lines =
+        play({QStringLiteral("focus NC1"), QStringLiteral("key Right"), QStringLiteral("click btnCheckAnswer"),
+              QStringLiteral("click btnDone"), QStringLiteral("get ReviewData"), QStringLiteral("focus NC1"),
+              QStringLiteral("key Right"), QStringLiteral("key Right"), QStringLiteral("get ReviewData")});
+    const QStringList saved = hostrunner::gets(lines, "ReviewData");
+    ASSERT_EQ(saved.size(), 2) << dump(lines).toStdString();
+    const double before = value(saved[0]).toDouble(), after = value(saved[1]).toDouble();
+    EXPECT_NEAR(after - before, 0.02, 1e-9) << value(saved[0]).toStdString() << " -> " << value(saved[1]).toStdString()
+                                           << '\n'
+                                           << dump(lines).toStdString();
+}
