@@ -850,7 +850,11 @@ int main(int argc, char **argv)
     QApplication::setActiveWindow(&window);
     QCoreApplication::processEvents();
 
-    Host host{control.get(), &sink, &ui, &window};
+    Host host;
+    host.control = control.get();
+    host.sink = &sink;
+    host.ui = &ui;
+    host.window = &window;
     ui.modalRunner = [&host](QDialog *dialog, int &result) { return host.runModal(dialog, result); };
     if (!scriptFile.isEmpty()) {
         QFile f(scriptFile);

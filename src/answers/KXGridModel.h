@@ -50,7 +50,6 @@ public:
     void SetColWidths(int index, int value);
     void SetRowHeights(int index, int value);
     bool HasOwnColWidths() const { return !m_colWidths.empty(); }
-    bool HasOwnRowHeights() const { return !m_rowHeights.empty(); }
     bool TabStops(int index) const { return true; }
     int GridLineWidth() const { return m_gridLineWidth; }
     void SetGridLineWidth(int value);

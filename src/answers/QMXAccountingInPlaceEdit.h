@@ -16,7 +16,6 @@ class TQMXAccountingInPlaceEdit : public TKXInplaceEditList
 public:
     explicit TQMXAccountingInPlaceEdit(TKXCustomGrid *grid);
 
-    Qt::Alignment EditAlignment() const { return alignment(); }
     void SetEditAlignment(Qt::Alignment value) { setAlignment(value | Qt::AlignVCenter); }
     QColor FrameColor() const { return m_frameColor; }
     void SetFrameColor(const QColor &value);

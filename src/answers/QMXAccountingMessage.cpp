@@ -13,15 +13,7 @@ bool sameName(const QString &a, const char *b) { return a.compare(QLatin1String(
 
 bool TQMXAccountingMessage::ConditionHolds() const
 {
-    if (Condition.isEmpty())
-        return true;
-    if (Condition.trimmed().isEmpty())
-        return false;
-    try {
-        return EvaluateCondition().toBool();
-    } catch (...) {
-        return false;
-    }
+    return HoldsWith([this] { return EvaluateCondition().toBool(); });
 }
 
 Variant TQMXAccountingMessage::EvaluateCondition() const

@@ -34,7 +34,6 @@ public:
 
     // The sample answer; made on first use.
     TQMXMessage &SampleAnswer();
-    TQMXMessage *SampleAnswerIfAny() const { return m_sample.get(); }
 
     // The editor's change hook: its content and whether it is empty. A
     // locked essay takes nothing.

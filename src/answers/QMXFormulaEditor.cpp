@@ -1,7 +1,7 @@
 #include "answers/QMXFormulaEditor.h"
 
 #include "answers/QMXFormula.h"
-#include "equation/KXEqStyle.h"
+#include "equation/KXEqObject.h"
 #include "platform/richview/RichView.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"

@@ -566,20 +566,10 @@ bool TQMXInputField::HasProperty(const QString &propName) const
 
 TQMXValue TQMXInputField::GetPropValue(const QString &propName)
 {
-    if (Evaluating) {
-        Evaluating = false;
-        throw QbException(QStringLiteral("Circular reference evalulating field <%1>").arg(Name()));
-    }
+    CheckNotEvaluating();
     EvaluatingGuard guard(Evaluating);
-    if (propName.isEmpty() || sameName(propName, "response")) {
-        if (!ResponseSaved)
-            return Name() + QStringLiteral(".response");
-        if (Rule == arText)
-            return Response;
-        TQMXExpression expr(context());
-        expr.SetText(GetResponseText());
-        return qmxToQVariant(expr.Evaluate());
-    }
+    if (propName.isEmpty() || sameName(propName, "response"))
+        return ResponseValue(false);
     if (sameName(propName, "output"))
         return GetCorrectAnswerText(-1);
     if (sameName(propName, "correct"))
@@ -604,16 +594,26 @@ TQMXValue TQMXInputField::GetPropTextValue(const QString &propName)
 {
     if (!(propName.isEmpty() || sameName(propName, "response")))
         return GetPropValue(propName);
+    CheckNotEvaluating();
+    EvaluatingGuard guard(Evaluating);
+    return ResponseValue(true);
+}
+
+void TQMXInputField::CheckNotEvaluating()
+{
     if (Evaluating) {
         Evaluating = false;
         throw QbException(QStringLiteral("Circular reference evalulating field <%1>").arg(Name()));
     }
-    EvaluatingGuard guard(Evaluating);
+}
+
+TQMXValue TQMXInputField::ResponseValue(bool asText)
+{
     if (!ResponseSaved)
         return Name() + QStringLiteral(".response");
     if (Rule == arText)
         return Response;
     TQMXExpression expr(context());
     expr.SetText(GetResponseText());
-    return qmxToQVariant(expr.EvaluateText());
+    return qmxToQVariant(asText ? expr.EvaluateText() : expr.Evaluate());
 }

@@ -29,8 +29,7 @@ class TQMXProblemContext;
 class TfrmResponseHint;
 
 class TQMXInputField : public TQMXInputObject,
-                       public IQMXMatchingWrongMessage,
-                       public IQMXTextAnswer
+                       public IQMXMatchingWrongMessage
 {
     Q_OBJECT
 public:
@@ -126,8 +125,6 @@ public:
 
     // IQMXMatchingWrongMessage
     bool ShowMatchingWrongMessage(TQMXControlInfo *info, bool modal, int &modalResult) override;
-    // IQMXTextAnswer
-    bool ComparesAsText() const override { return Rule == arText; }
 
     // The "You answered" popup, made on the first hover of a locked wrong
     // editor; Rollover is nullptr until then.
@@ -138,9 +135,14 @@ public:
     void ApplyLockLook(TKXEqEditor *editor);
 
 private:
+    // Raises the circular-reference error when an evaluation of this field
+    // is already under way.
+    void CheckNotEvaluating();
+    // The saved response as a value: the text for a text rule, else the
+    // response evaluated (asText: as the text-valued evaluation does).
+    TQMXValue ResponseValue(bool asText);
     bool m_toleranceWarned = false; // a tolerance that is not a number is logged once
     QString m_loggedSolutionError;  // a solution that cannot be read is logged once
-    void wireEditor(TQMXEqEditorField *editor);
     TQMXProblemContext *context() const;
     QString numberText(double value);
     QString reducedMarkup(TQMXExpr *node);

@@ -42,7 +42,6 @@ public:
     void SetPanelCount(int n);
     // Lays the panels out for the width and answers the control's height.
     int LayoutPanels(int width);
-    int LastLayoutWidth() const { return m_lastLayoutWidth; }
     // Lays out for the present width and takes the resulting height; the
     // hosting view re-formats when the size changed.
     void UpdateSize();

@@ -61,7 +61,6 @@ public:
     TQMXMCAnswer *GetAnswer(int index) const;
     int IndexOf(const TQMXMCAnswer *answer) const;
     TQMXMessage *GetRightMessage();
-    TQMXMessage *GetDefaultMessage() { return &m_defaultMessage; }
 
     // ---- order and labels ----
     // Draws the display order unless it already has one entry per choice.

@@ -25,7 +25,6 @@ public:
     // Empties the view and loads the rich-text XML (objects named in it get
     // their controls).
     void SetText(const QString &xml);
-    bool WordWrap() const { return m_wrap; }
     void SetWordWrap(bool wrap);
     bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool on);

@@ -19,7 +19,6 @@ public:
     TfrmMultChoiceHint(TQMXMultChoice *multChoice, int maxWidth, QWidget *parent = nullptr);
 
     static constexpr int CornerSize = 5;
-    int MaxWidth() const { return m_maxWidth; }
     QLabel *Caption() const { return m_caption; }
     TQMXRichViewPanel *Panel() const { return m_panel; }
     // Fills the table from the multiple choice's state and sizes the window.

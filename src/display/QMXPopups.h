@@ -42,8 +42,6 @@ public:
     TQMXBanner Banner() const { return m_banner; }
     bool BannerShown() const;
 
-    QWidget *TopPanel() const { return m_top; }
-    QWidget *BottomPanel() const { return m_bottom; }
     QPushButton *ContinueButton() const { return m_continue; }
     QPushButton *DoneButton() const { return m_done; }
     QPushButton *NeedHelpButton() const { return m_needHelp; }

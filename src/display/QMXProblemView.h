@@ -50,7 +50,6 @@ public:
     // Highlights the frame of the focused control and places the marker.
     void FocusActiveControl();
     // The arrow that points at the answer control that is due (optional).
-    void SetArrowMarker(QWidget *marker) { m_marker = marker; }
     void PlaceArrowMarker();
     // The open message popup, if any.
     TfrmPopupMsg *CurrentPopup() const { return m_popup; }

@@ -56,6 +56,23 @@ void measureLimits(TKXEqComposite &node, int &limitsHeight, int &limitsWidth)
     }
 }
 
+// A sign signHeight tall with the limits stacked on it: as wide as the sign
+// or its widest limit, centred on the axis of the node's font.
+TKXEqMetrics measureSignWithLimits(TKXEqComposite &node, int signHeight, int glyphWidth)
+{
+    int L = 0, lw = 0;
+    measureLimits(node, L, lw);
+    const FontValue &font = node.GetFont();
+    const int q = TKXEqNode::GetTextMetrics(font).ascent / kAxisRiseDivisor;
+    const int total = L + signHeight;
+    TKXEqMetrics m;
+    m.width = std::max(lw, glyphWidth);
+    m.ascent = total / 2 + q;
+    m.descent = total - m.ascent;
+    m.emSize = EqEmWidth(font);
+    return m;
+}
+
 void placeLimits(TKXEqComposite &node)
 {
     if (node.GetCount() != 2)
@@ -93,23 +110,15 @@ FontValue TKXEqIntegral::ChildStyle(const TKXEqNode *child) const
 
 TKXEqMetrics TKXEqIntegral::Measure()
 {
-    int L = 0, lw = 0;
-    measureLimits(*this, L, lw);
-    const FontValue &font = GetFont();
-    const int q = GetTextMetrics(font).ascent / kAxisRiseDivisor;
-    const FontValue symbol = symbolFontOf(font);
+    const FontValue symbol = symbolFontOf(GetFont());
     const TextMetric stm = GetTextMetrics(symbol);
     const QSize glyph = TextMetrics::extent(symbol, kIntegralTop);
     m_glyphWidth = glyph.width();
     m_glyphHeight = glyph.height();
     m_internalLeading = stm.internalLeading;
-    const int total = L + kIntegralHalves * stm.ascent;
-    m_signHeight = total;
-    TKXEqMetrics m;
-    m.width = std::max(lw, m_glyphWidth);
-    m.ascent = total / 2 + q;
-    m.descent = total - m.ascent;
-    m.emSize = EqEmWidth(font);
+    const TKXEqMetrics m = measureSignWithLimits(*this, kIntegralHalves * stm.ascent, m_glyphWidth);
+    // The sign's halves reach over the limits between them.
+    m_signHeight = m.ascent + m.descent;
     return m;
 }
 
@@ -187,10 +196,6 @@ FontValue TKXEqSum::ChildStyle(const TKXEqNode *child) const
 
 TKXEqMetrics TKXEqSum::Measure()
 {
-    int L = 0, lw = 0;
-    measureLimits(*this, L, lw);
-    const FontValue &font = GetFont();
-    const int q = GetTextMetrics(font).ascent / kAxisRiseDivisor;
     const FontValue sign = SignFont();
     const TextMetric stm = GetTextMetrics(sign);
     const QSize glyph = TextMetrics::extent(sign, kSumSign);
@@ -198,13 +203,7 @@ TKXEqMetrics TKXEqSum::Measure()
     m_glyphHeight = glyph.height();
     m_internalLeading = stm.internalLeading;
     m_signHeight = stm.ascent + stm.descent - stm.internalLeading;
-    const int total = L + m_signHeight;
-    TKXEqMetrics m;
-    m.width = std::max(lw, m_glyphWidth);
-    m.ascent = total / 2 + q;
-    m.descent = total - m.ascent;
-    m.emSize = EqEmWidth(font);
-    return m;
+    return measureSignWithLimits(*this, m_signHeight, m_glyphWidth);
 }
 
 void TKXEqSum::PlaceChildren()

@@ -34,7 +34,6 @@ public:
     TKXEqRow *Lower() const { return GetCount() == 2 ? GetArg(0) : nullptr; }
     TKXEqRow *Upper() const { return GetCount() == 2 ? GetArg(1) : nullptr; }
     int GlyphWidth() const { return m_glyphWidth; }
-    int GlyphHeight() const { return m_glyphHeight; }
 
 private:
     bool m_entity = false;
@@ -69,7 +68,6 @@ public:
     TKXEqRow *Lower() const { return GetCount() == 2 ? GetArg(0) : nullptr; }
     TKXEqRow *Upper() const { return GetCount() == 2 ? GetArg(1) : nullptr; }
     int GlyphWidth() const { return m_glyphWidth; }
-    int SignHeight() const { return m_signHeight; }
     // The font of the sign: the node's font named "Symbol", 1.5 times the size.
     FontValue SignFont() const;
 

@@ -49,7 +49,6 @@ public:
     void SetEqFont(const FontValue &font);
     // The narrowest the auto-sized content gets, in ems of the font: an
     // empty answer box stays wide enough to see and to click.
-    double MinimumEms() const { return m_minimumEms; }
     void SetMinimumEms(double ems);
 
     // The document's descent plus the bevel width: how far the control
@@ -66,7 +65,6 @@ public:
 
     // Makes the editor of an embedded @INPUT field; none without a handler.
     std::function<TKXEqEditor *(TKXEqEditor *sender, const QString &name)> OnCreateEditor;
-    TKXEqEditor *ParentEditor() const { return m_parentEditor; }
     // Answers the cursor rectangle (the caret, or the selection) in the
     // editor's own pixels, so that a scrolling host can keep it in sight.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

@@ -24,7 +24,6 @@ public:
     QString ClassName() const override { return QStringLiteral("TKXEqChar"); }
 
     QChar Character() const { return m_char; }
-    int InternalLeading() const { return m_internalLeading; }
 
 protected:
     // The glyph rule shared by characters and Symbol characters.
@@ -73,7 +72,6 @@ public:
     TKXEqParen *Partner() const { return m_partner; }
     void SetPartner(TKXEqParen *p) { m_partner = p; }
     int GlyphWidth() const { return m_glyphWidth; }
-    int NaturalHeight() const { return m_naturalHeight; }
     // True when the stretch is large enough that the bracket is drawn with
     // lines rather than with the font's character.
     bool DrawnWithLines() const;

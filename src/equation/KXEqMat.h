@@ -47,7 +47,6 @@ public:
     TKXEqRow *GetCell(int i, int j) const;
     // The matrix row and column of a child; false when it is in no row.
     bool CellOf(int childIndex, int &row, int &column) const;
-    const QVector<int> &RowStarts() const { return m_rowStarts; }
     int Kind() const { return m_kind; }
     int AxisOffset() const { return m_axisOffset; }
 

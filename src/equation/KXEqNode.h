@@ -198,7 +198,6 @@ public:
     // and removal, so it is answered without a walk.
     TKXEqDocument *GetDocument() const { return m_document; }
     TKXEqRow *GetParentRow() const;
-    bool IsLaidOut() const { return m_laidOut; }
 
     // "Times New Roman" at 20 points: the font of a node without an own font
     // and without a parent.

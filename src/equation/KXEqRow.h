@@ -46,7 +46,6 @@ public:
     // Entry i is the caret position where child i starts; the last entry is
     // the row's caret length. Empty until measured.
     const QVector<int> &CaretPositions() const { return m_caretPositions; }
-    int SearchHint() const { return m_searchHint; }
     void SetSearchHint(int i) { m_searchHint = i; }
     // The child holding caret position `pos` and the offset inside it.
     int ChildAtCaretPos(int pos, int &offset);

@@ -60,8 +60,6 @@ public:
     const QString &Token() const { return m_token; }
     // The value of the last number token; 0 when its digits do not read.
     double Value() const { return m_value; }
-    // True when the last number token held at least one digit.
-    bool TokenHasDigit() const { return m_tokenHasDigit; }
 
     // Orders function words: without regard to case unless case-sensitive
     // (then case breaks ties, lower case first).

@@ -215,7 +215,6 @@ public:
     TQMXExprRelational(IQMXExprContext *problem, TQMXRelationalOp op, TQMXExprPtr l, TQMXExprPtr r, bool equation)
         : TQMXExprTwoChildren(std::move(l), std::move(r)), m_problem(problem), m_op(op), m_equation(equation) {}
     TQMXRelationalOp op() const { return m_op; }
-    bool equationMark() const { return m_equation; }
     IQMXExprContext *problem() const { return m_problem; }
 
     Variant Evaluate() override;

@@ -124,7 +124,6 @@ class TQMXExprMath : public TQMXExpr
 public:
     TQMXExprMath(IQMXExprContext *problem, bool evaluate, TQMXExprPtr operand)
         : m_problem(problem), m_evaluate(evaluate), m_operand(std::move(operand)) {}
-    bool evaluateMark() const { return m_evaluate; }
     TQMXExpr *operand() const { return m_operand.get(); }
 
     Variant Evaluate() override;

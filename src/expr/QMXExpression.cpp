@@ -11,6 +11,13 @@ std::unique_ptr<TQMXExpression> TQMXExpression::CreateExpanding(IQMXExprContext 
     return e;
 }
 
+std::unique_ptr<TQMXExpression> TQMXExpression::CreateExpanding(IQMXExprContext *problem, const QString &text)
+{
+    auto e = CreateExpanding(problem);
+    e->SetText(text);
+    return e;
+}
+
 std::unique_ptr<TQMXExpression> TQMXExpression::CreateWithText(IQMXExprContext *problem, const QString &text)
 {
     auto e = std::make_unique<TQMXExpression>(problem);

@@ -21,6 +21,8 @@ public:
 
     // Expanding holder: references expanded before parsing, a blank text is 0.
     static std::unique_ptr<TQMXExpression> CreateExpanding(IQMXExprContext *problem);
+    // The same, holding text (a setting's default).
+    static std::unique_ptr<TQMXExpression> CreateExpanding(IQMXExprContext *problem, const QString &text);
     static std::unique_ptr<TQMXExpression> CreateWithText(IQMXExprContext *problem, const QString &text);
 
     // Copies problem, text and the two options; the tree parsed earlier is

@@ -95,15 +95,7 @@ public:
             Fp::raiseInvalidOp();
         if (a != b && std::fabs(a - b) > 1e-12 * std::min(std::fabs(a), std::fabs(b)))
             c = a < b ? -1 : 1;
-        switch (op) {
-        case VarOp::CmpEQ: return c == 0;
-        case VarOp::CmpNE: return c != 0;
-        case VarOp::CmpLT: return c < 0;
-        case VarOp::CmpLE: return c <= 0;
-        case VarOp::CmpGT: return c > 0;
-        case VarOp::CmpGE: return c >= 0;
-        default: variantRaiseInvalidOp();
-        }
+        return fromThreeWay(op, c);
     }
 
     Variant unaryOp(VarOp op, const Variant &self) const override

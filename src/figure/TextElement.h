@@ -42,9 +42,6 @@ public:
     void SetFormula(bool on);
     void SetMathImage(bool on);
 
-    // Content size in world units from the last drawing.
-    double MeasuredWidth() const { return m_w; }
-    double MeasuredHeight() const { return m_h; }
     // The client of the math-server picture, once the element has asked.
     TMathClient *Client() const { return m_client.get(); }
 

@@ -80,7 +80,6 @@ public:
     const FontValue &font() const { return m_font; }
     void setFont(const FontValue &font) { m_font = font; }
 
-    TDrawMode drawMode() const { return m_drawMode; }
     void setDrawMode(TDrawMode mode) { m_drawMode = mode; }
     int masterAlpha() const { return m_masterAlpha; }
     void setMasterAlpha(int alpha) { m_masterAlpha = std::clamp(alpha, 0, 255); }
@@ -98,7 +97,6 @@ public:
     // where in the pattern the next stippled line starts.
     void setStipple(std::vector<TColor32> pattern);
     const std::vector<TColor32> &stipple() const { return m_stipple; }
-    double stippleCounter() const { return m_stippleCounter; }
     void resetStippleCounter() { m_stippleCounter = 0; }
     // The fixed-point pen of stippled lines.
     TFixedPoint penPos() const { return m_penPos; }

@@ -61,7 +61,6 @@ public:
     // Makes a row current and selected (clamped to the rows).
     void SetRow(int row);
 
-    bool FitRowsOn() const { return m_fitRows; }
     void SetFitRows(bool on);
     // Every row as high as its highest word-wrapped cell, at least the
     // default row height.

@@ -31,7 +31,6 @@ public:
     explicit FakeMonotonicClock(qint64 startMs = 1000000) : m_now(startMs) {}
     qint64 nowMs() const override { return m_now; }
     void advance(qint64 ms) { m_now += ms; }
-    void setNow(qint64 ms) { m_now = ms; }
 
 private:
     qint64 m_now;

@@ -57,8 +57,6 @@ public:
 
     // ---- parts of the form (tests and the control read them) ----
     TPictureButton *ActionButton(TPanelButton b) const { return m_buttons[size_t(b)]; }
-    TPictureButton *SubmitHomeworkButton() const { return m_submitHomework; }
-    const TPanelButtonPlan &ButtonPlan() const { return m_plan; }
     // The names of the shown action buttons, rightmost first.
     QStringList ShownButtons() const { return m_plan.Names(); }
     QLabel *bannerLabel() const { return m_banner; }
@@ -185,6 +183,3 @@ private:
 // Makes a panel and runs its second creation step.
 TQMXProblemPanel *MakeProblemPanel(QWidget *parent);
 
-// The name the control used while the panel was a stand-in; kept so that
-// code written against it still builds. New code names TQMXProblemPanel.
-using TPlaceholderProblemPanel = TQMXProblemPanel;

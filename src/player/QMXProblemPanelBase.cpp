@@ -17,7 +17,6 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-const char *const TQMXProblemPanelBase::kPanelUnavailable = "This operation of the problem panel is not available in this build.";
 const char *const TQMXProblemPanelBase::kLoadErrorText =
     "An error occurred while loading this exercise.  Please click below to try loading it again. You can also work on "
     "other exercises and return to this one later.\r\n\r\nIf the exercise does not load after several attempts, please "

@@ -52,7 +52,6 @@ class TQMXProblemPanelBase : public QWidget
 {
     Q_OBJECT
 public:
-    static const char *const kPanelUnavailable;
     static const char *const kLoadErrorText;
     static const char *const kReviewDataError;
     static const char *const kUpdateError;

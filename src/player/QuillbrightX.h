@@ -26,7 +26,6 @@ public:
     void StartLoading() override;
     // The host's event sink (none when removed).
     void setEventSink(ComPtr<IQbDispatch> sink);
-    bool hasEventSink() const { return bool(EventSink); }
 
     bool StandAloneMode = false;
     QWidget *grapher() const { return Grapher; }

@@ -78,22 +78,7 @@ QString ResultText(double value)
 
 QString EncodeFormValue(const QString &value)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    const QByteArray bytes = Cp1252::fromUnicode(value);
-    QString out;
-    out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
-            b == '_' || b == '~') {
-            out += QChar(b);
-        } else {
-            out += u'%';
-            out += QChar(hex[b >> 4]);
-            out += QChar(hex[b & 15]);
-        }
-    }
-    return out;
+    return URLEncodeString(value, "-._~");
 }
 
 bool AskServerRetry(QWidget *parent)

@@ -144,7 +144,6 @@ public:
     // Keeps failed posts in the store's file as well, and takes over the
     // posts the file already holds (they go before any kept in memory).
     void UseKeptStore(std::unique_ptr<TKeptPostStore> store);
-    TKeptPostStore *keptStore() const { return m_store.get(); }
 
     // Posts kept after a failure, oldest first, for every server and
     // student (only those of the context's are ever sent).

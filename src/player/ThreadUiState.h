@@ -9,12 +9,11 @@
 // messages, delivered in the owning thread (`SafePerform`).
 #pragma once
 
-#include <QList>
-#include <QPointer>
+#include "player/PopupList.h"
+
 #include <functional>
 #include <memory>
 
-class QMenu;
 class QObject;
 class QTimer;
 class QWidget;
@@ -22,19 +21,6 @@ class QWidget;
 // Reasons of the library notifications (the thread-detach handler acts only
 // on ThreadDetach).
 enum class LibraryNotification { ProcessDetach = 0, ProcessAttach = 1, ThreadAttach = 2, ThreadDetach = 3 };
-
-// The popup menus a thread created; menus must be destroyed in that thread.
-class PopupList
-{
-public:
-    void add(QMenu *menu);
-    void remove(QMenu *menu);
-    QList<QMenu *> menus() const;
-    bool isEmpty() const;
-
-private:
-    QList<QPointer<QMenu>> m_menus;
-};
 
 namespace ThreadUiState {
 

@@ -42,7 +42,6 @@ public:
 
     // Parts, for the panel and the tests.
     QScrollBar *ScrollBar() const { return m_bar; }
-    QWidget *ItemRow() const { return m_row; }
     TNavButton *Button(int position) const;
 
     void First();

@@ -8,9 +8,24 @@
 #include "platform/settings/RegistryStore.h"
 #include "platform/text/Cp1252.h"
 
+#include "utils/KXStrUtils.h"
+
 #include <QBuffer>
 #include <QTimer>
 #include <exception>
+
+namespace {
+
+// Sets field to value; true when that changed it.
+template <class T> bool assignChanged(T &field, const T &value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
 
 QString DefaultMathServerURL()
 {
@@ -23,45 +38,11 @@ TMathClient::TMathClient(QObject *owner) : QObject(owner), m_serverURL(DefaultMa
 
 TMathClient::~TMathClient() { CancelPending(); }
 
-void TMathClient::SetServerURL(const QString &url)
-{
-    if (url != m_serverURL) {
-        m_serverURL = url;
-        ClearCache();
-    }
-}
-
-void TMathClient::SetEvaluate(bool on)
-{
-    if (on != m_evaluate) {
-        m_evaluate = on;
-        ClearCache();
-    }
-}
-
-void TMathClient::SetPlot(bool on)
-{
-    if (on != m_plot) {
-        m_plot = on;
-        ClearCache();
-    }
-}
-
-void TMathClient::SetPlotWidth(int w)
-{
-    if (w != m_plotWidth) {
-        m_plotWidth = w;
-        ClearCache();
-    }
-}
-
-void TMathClient::SetPlotHeight(int h)
-{
-    if (h != m_plotHeight) {
-        m_plotHeight = h;
-        ClearCache();
-    }
-}
+void TMathClient::SetServerURL(const QString &url) { if (assignChanged(m_serverURL, url)) ClearCache(); }
+void TMathClient::SetEvaluate(bool on) { if (assignChanged(m_evaluate, on)) ClearCache(); }
+void TMathClient::SetPlot(bool on) { if (assignChanged(m_plot, on)) ClearCache(); }
+void TMathClient::SetPlotWidth(int w) { if (assignChanged(m_plotWidth, w)) ClearCache(); }
+void TMathClient::SetPlotHeight(int h) { if (assignChanged(m_plotHeight, h)) ClearCache(); }
 
 void TMathClient::ClearCache()
 {
@@ -72,24 +53,7 @@ void TMathClient::ClearCache()
     m_textResult.clear();
 }
 
-QString TMathClient::EncodeValue(const QString &text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    const QByteArray bytes = Cp1252::fromUnicode(text);
-    QString out;
-    out.reserve(bytes.size() * 3);
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')) {
-            out += QLatin1Char(char(b));
-        } else {
-            out += QLatin1Char('%');
-            out += QLatin1Char(hex[b >> 4]);
-            out += QLatin1Char(hex[b & 15]);
-        }
-    }
-    return out;
-}
+QString TMathClient::EncodeValue(const QString &text) { return URLEncodeString(text); }
 
 QString TMathClient::TextRequestURL(const QString &expr) const
 {

@@ -22,15 +22,19 @@ void TQMXMessage::RenameStep(const QString &oldName, const QString &newName)
 
 bool TQMXMessage::ConditionHolds() const
 {
+    return HoldsWith(
+        [this] { return m_problem && m_problem->ConditionEvaluator().ConditionHolds(m_problem, Condition); });
+}
+
+bool TQMXMessage::HoldsWith(const std::function<bool()> &evaluate) const
+{
     if (Condition.isEmpty())
         return true;
     // A blank condition is the number 0.
     if (Condition.trimmed().isEmpty())
         return false;
-    if (!m_problem)
-        return false;
     try {
-        return m_problem->ConditionEvaluator().ConditionHolds(m_problem, Condition);
+        return evaluate();
     } catch (...) {
         return false;
     }

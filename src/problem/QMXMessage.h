@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TQMXProblem;
 
@@ -47,6 +48,11 @@ public:
     // Closes the open feedback popup and shows this one; modal: answers the
     // popup's modal result, else 0.
     int Show(bool modal);
+
+protected:
+    // How a condition reads: an empty one holds, one of blanks only does
+    // not, any other holds when evaluate says so (an error: it does not).
+    bool HoldsWith(const std::function<bool()> &evaluate) const;
 
 private:
     TQMXProblem *m_problem;

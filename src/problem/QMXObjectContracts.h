@@ -40,16 +40,6 @@ public:
     virtual bool IsDrawingMode(TQMXControlInfo *info) const = 0;
 };
 
-// An answer object that compares typed text by a rule: the expression
-// engine compares a "~" reference to a field whose rule is text as text
-// without regard to case, any other by an answer check.
-class IQMXTextAnswer
-{
-public:
-    virtual ~IQMXTextAnswer() = default;
-    virtual bool ComparesAsText() const = 0;
-};
-
 // A popup step: printing adds its steps under the problem, each headed by
 // its title.
 class IQMXPrintedSteps

@@ -527,46 +527,32 @@ QString TQMXObjectManager::GetInstructions()
         return texts.join(QLatin1Char(' '));
     };
     const int t = int(tables.size());
-    if (problem->Modes.TestItem) {
-        if (x > 0 && (c > 0 || a > 0))
-            return QStringLiteral("Use the arrow keys to plot your point. Enter your answers.");
-        if (n > 0 && (c > 0 || a > 0))
-            return QStringLiteral("Use the arrow keys to plot your point. Then Enter your answers.");
-        if (x > 0)
-            return prompt(lastX);
-        if (n > 0)
-            return prompt(lastN);
-        if (g > 0)
-            return prompt(lastG);
-        if (t >= 1)
-            return tablePrompt();
-        if (c == 1 && a == 0)
-            return QStringLiteral("Enter any number or expression in the edit field.");
-        if (c > 1 && a == 0)
-            return QStringLiteral("Enter any number or expression in each of the edit fields.");
-        if (c == 0 && a > 0)
-            return QStringLiteral("Click to select your answer.");
-        if (e == 1)
-            return QStringLiteral("Enter your answer in the form of an essay.");
-        return QStringLiteral("Enter your answers.");
-    }
+    // A test item has no Check Answer button to point at.
+    const bool test = problem->Modes.TestItem;
+    const QString check = test ? QString() : QStringLiteral(", then click Check Answer");
     if (x > 0 && (c > 0 || a > 0))
-        return QStringLiteral("Use the arrow keys to plot your point. Enter your answers, then click Check Answer.");
+        return QStringLiteral("Use the arrow keys to plot your point. Enter your answers") + check + u'.';
     if (n > 0 && (c > 0 || a > 0))
-        return QStringLiteral("Use the arrow keys to plot your point. Enter your answers, then click Check Answer.");
-    if (g > 0)
+        return test ? QStringLiteral("Use the arrow keys to plot your point. Then Enter your answers.")
+                    : QStringLiteral("Use the arrow keys to plot your point. Enter your answers") + check + u'.';
+    // Outside a test a drawing's prompt comes before the cursors'.
+    if (g > 0 && !test)
         return prompt(lastG);
     if (x > 0)
         return prompt(lastX);
     if (n > 0)
         return prompt(lastN);
+    if (g > 0)
+        return prompt(lastG);
     if (t >= 1)
         return tablePrompt();
     if (c == 1 && a == 0)
-        return QStringLiteral("Enter any number or expression in the edit field, then click Check Answer.");
+        return QStringLiteral("Enter any number or expression in the edit field") + check + u'.';
     if (c > 1 && a == 0)
-        return QStringLiteral("Enter any number or expression in each of the edit fields, then click Check Answer.");
+        return QStringLiteral("Enter any number or expression in each of the edit fields") + check + u'.';
     if (c == 0 && a > 0)
-        return QStringLiteral("Click to select your answer, then click Check Answer.");
-    return QStringLiteral("Enter your answers, then click Check Answer.");
+        return QStringLiteral("Click to select your answer") + check + u'.';
+    if (test && e == 1)
+        return QStringLiteral("Enter your answer in the form of an essay.");
+    return QStringLiteral("Enter your answers") + check + u'.';
 }

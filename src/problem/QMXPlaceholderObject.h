@@ -24,9 +24,6 @@ public:
     // Only a placeholder of the same kind.
     bool CanAssignFrom(const TQMXNamedObject &source) const override;
 
-    // The element as read; null before reading.
-    const xml::XmlElement &KeptElement() const { return m_kept; }
-
 private:
     // An element of the problem's loaded document is kept as a handle (the
     // problem keeps that document as long as its objects); any other is

@@ -7,7 +7,6 @@
 #include "problem/QMXController.h"
 #include "problem/QMXFeedback.h"
 #include "problem/QMXLayoutManager.h"
-#include "problem/QMXSectionPlaceholder.h"
 #include "problem/QMXStyleSection.h"
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"

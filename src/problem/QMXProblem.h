@@ -23,7 +23,6 @@
 class QIODevice;
 class QWidget;
 class TQMXProblem;
-class TQMXSectionPlaceholder;
 class TQMXLayoutManager;
 class TQMXObjectManager;
 class TQMXProblemContext;
@@ -140,7 +139,7 @@ public:
     QStringList GetActionNames() const;
     QString GetThousandsSeparator() const;
 
-    // ---- managers (placeholders until their owners land) ----
+    // ---- section managers ----
     TQMXElement *WindowManager() const;
     TQMXWindowManager *GetWindowManager() const { return m_windowManager.get(); }
     TQMXController *GetController() const { return m_controller.get(); }
@@ -148,7 +147,6 @@ public:
     TQMXLayoutManager *GetLayoutManager() const { return m_layoutManager.get(); }
     TQMXElement *Controller() const;
     TQMXObjectManager *ObjectManager() const { return m_objectManager.get(); }
-    TQMXStyleSection *StylesSection() const { return m_styles.get(); }
     // The problem's own copy of the player's style sheet (null until assigned).
     const std::shared_ptr<rv::StyleSheet> &Styles() const { return m_styleSheet; }
     // Replaces the problem's style sheet by a copy of the given one.
@@ -157,7 +155,6 @@ public:
     TQMXProblemComponentHolder *ComponentHolder() const;
     // The document of the last load, kept until the next reset; whether a
     // node belongs to it.
-    const xml::XmlDocument &SourceDocument() const { return m_source; }
     bool OwnsSourceNode(const xml::XmlNode &node) const;
 
     // ---- document values ----
@@ -392,7 +389,6 @@ public:
             OnFocusFirstControl(this);
     }
     IQMXConditionEvaluator &ConditionEvaluator();
-    void SetConditionEvaluator(IQMXConditionEvaluator *evaluator) { m_conditionEvaluator = evaluator; }
     // Shows a rich-text popup through the feedback.
     int ShowPopupMessage(const QString &markup, int width, bool modal);
     int ShowTryAgain(bool modal);

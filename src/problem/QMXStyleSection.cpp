@@ -153,7 +153,7 @@ void TQMXStyleSection::ReadXml(const xml::XmlElement &element)
 {
     StyleSheet *sheet = Sheet();
     if (!sheet) {
-        TQMXSectionPlaceholder::ReadXml(element);
+        TQMXKeptSection::ReadXml(element);
         return;
     }
     ResetStyles(sheet);
@@ -240,7 +240,7 @@ void TQMXStyleSection::WriteXml(xml::XmlElement &element)
 {
     StyleSheet *sheet = Sheet();
     if (!sheet) {
-        TQMXSectionPlaceholder::WriteXml(element);
+        TQMXKeptSection::WriteXml(element);
         return;
     }
     const TQMXStyleBases bases = NormalizeStyleNames(*sheet);

@@ -5,17 +5,17 @@
 #pragma once
 
 #include "platform/richview/RVStyle.h"
-#include "problem/QMXSectionPlaceholder.h"
+#include "problem/QMXKeptSection.h"
 
 #include <vector>
 
 // Without a style sheet (none assigned to the problem) the section is kept
 // as read and written back unchanged, so a document loaded by a tool that
 // shows no text loses nothing.
-class TQMXStyleSection : public TQMXSectionPlaceholder
+class TQMXStyleSection : public TQMXKeptSection
 {
 public:
-    explicit TQMXStyleSection(TQMXElement *owner) : TQMXSectionPlaceholder(owner, QStringLiteral("styles")) {}
+    explicit TQMXStyleSection(TQMXElement *owner) : TQMXKeptSection(owner, QStringLiteral("styles")) {}
 
     // Resets the problem's sheet to its standard styles, then adds the section's styles.
     void ReadXml(const xml::XmlElement &element) override;

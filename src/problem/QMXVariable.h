@@ -76,7 +76,6 @@ public:
     // False only for exactly one inclusion and nothing else random.
     bool IsRandom() const;
     QString GetText() const;
-    bool HasLimits() const { return !Limits.empty(); }
 
     std::vector<std::unique_ptr<TQMXConstraintLimit>> Limits;
     std::vector<std::unique_ptr<TQMXExpression>> Inclusions;
@@ -222,6 +221,10 @@ private:
     QString EvaluateText(TQMXExpression &expr);
     TQMXGroupInfo *RegisteredGroup() const;
     void RegisterGroup(int count, int index);
+    // With a group named: the inclusion the group's first variable chose
+    // (the value is cleared for it), or -1 when this variable is the first
+    // and registers the group with chosen. -1 without a group.
+    int GroupInclusion(int inclusionCount, int chosen);
 
     Variant m_value;
 };

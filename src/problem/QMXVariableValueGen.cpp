@@ -409,22 +409,15 @@ void TQMXVariable::GenerateNumber()
     if (chosen < 0)
         throw TQMXConstraintException(QStringLiteral("Could not find acceptable value from inclusion list for variable <%1>").arg(Name()));
 
-    if (isBlank(Group))
+    const int groupIndex = GroupInclusion(int(merged.Inclusions.size()), chosen);
+    if (groupIndex < 0)
         return;
-    if (TQMXGroupInfo *group = RegisteredGroup()) {
-        m_value = Variant();
-        if (int(merged.Inclusions.size()) < group->Count)
-            throw TQMXConstraintFatalException(
-                QStringLiteral("Inclusion set for <%1> does not have same amount of items as others in same group.").arg(Name()));
-        const QString text = FormatValue(Evaluate(*merged.Inclusions[size_t(group->Index)]).toDouble());
-        StoreNumberItem(text);
-        CheckLimits(merged, m_value.toDouble());
-        if (containsText(excluded, m_value.toString(), Qt::CaseInsensitive))
-            throw TQMXConstraintException(
-                QStringLiteral("Value for <%1> determined by groupId is excluded based on exclusion list").arg(Name()));
-    } else {
-        RegisterGroup(int(merged.Inclusions.size()), chosen);
-    }
+    const QString text = FormatValue(Evaluate(*merged.Inclusions[size_t(groupIndex)]).toDouble());
+    StoreNumberItem(text);
+    CheckLimits(merged, m_value.toDouble());
+    if (containsText(excluded, m_value.toString(), Qt::CaseInsensitive))
+        throw TQMXConstraintException(
+            QStringLiteral("Value for <%1> determined by groupId is excluded based on exclusion list").arg(Name()));
 }
 
 void TQMXVariable::GenerateText(bool math)
@@ -455,21 +448,30 @@ void TQMXVariable::GenerateText(bool math)
     const int chosen = pick.inclusion;
     math ? SetMathValue(pick.text) : SetValue(Variant(pick.text));
 
-    if (isBlank(Group))
+    const int groupIndex = GroupInclusion(int(merged.Inclusions.size()), chosen);
+    if (groupIndex < 0)
         return;
-    if (TQMXGroupInfo *group = RegisteredGroup()) {
-        m_value = Variant();
-        if (int(merged.Inclusions.size()) < group->Count)
-            throw TQMXConstraintFatalException(
-                QStringLiteral("Inclusion set for <%1> does not have same amount of items as others in same group.").arg(Name()));
-        const QString text = EvaluateText(*merged.Inclusions[size_t(group->Index)]);
-        math ? SetMathValue(text) : SetValue(Variant(text));
-        if (containsText(excluded, text, Qt::CaseInsensitive))
-            throw TQMXConstraintException(
-                QStringLiteral("Value for <%1> determined by groupId is excluded base on exclusion list").arg(Name()));
-    } else {
-        RegisterGroup(int(merged.Inclusions.size()), chosen);
+    const QString text = EvaluateText(*merged.Inclusions[size_t(groupIndex)]);
+    math ? SetMathValue(text) : SetValue(Variant(text));
+    if (containsText(excluded, text, Qt::CaseInsensitive))
+        throw TQMXConstraintException(
+            QStringLiteral("Value for <%1> determined by groupId is excluded base on exclusion list").arg(Name()));
+}
+
+int TQMXVariable::GroupInclusion(int inclusionCount, int chosen)
+{
+    if (isBlank(Group))
+        return -1;
+    TQMXGroupInfo *group = RegisteredGroup();
+    if (!group) {
+        RegisterGroup(inclusionCount, chosen);
+        return -1;
     }
+    m_value = Variant();
+    if (inclusionCount < group->Count)
+        throw TQMXConstraintFatalException(
+            QStringLiteral("Inclusion set for <%1> does not have same amount of items as others in same group.").arg(Name()));
+    return group->Index;
 }
 
 void TQMXVariable::GenerateSymbolic()
@@ -495,19 +497,12 @@ void TQMXVariable::GenerateSymbolic()
     const int chosen = pick.inclusion;
     SetSymbolicValue(pick.text);
 
-    if (isBlank(Group))
+    const int groupIndex = GroupInclusion(int(merged.Inclusions.size()), chosen);
+    if (groupIndex < 0)
         return;
-    if (TQMXGroupInfo *group = RegisteredGroup()) {
-        m_value = Variant();
-        if (int(merged.Inclusions.size()) < group->Count)
-            throw TQMXConstraintFatalException(
-                QStringLiteral("Inclusion set for <%1> does not have same amount of items as others in same group.").arg(Name()));
-        const QString text = ctx.ExpandReferences(merged.Inclusions[size_t(group->Index)]->Text());
-        SetSymbolicValue(text);
-        if (containsText(excluded, text, Qt::CaseInsensitive))
-            throw TQMXConstraintException(
-                QStringLiteral("Value for <%1> determined by groupId is excluded base on exclusion list").arg(Name()));
-    } else {
-        RegisterGroup(int(merged.Inclusions.size()), chosen);
-    }
+    const QString text = ctx.ExpandReferences(merged.Inclusions[size_t(groupIndex)]->Text());
+    SetSymbolicValue(text);
+    if (containsText(excluded, text, Qt::CaseInsensitive))
+        throw TQMXConstraintException(
+            QStringLiteral("Value for <%1> determined by groupId is excluded base on exclusion list").arg(Name()));
 }

@@ -104,8 +104,6 @@ public:
     static quint32 DownloadToStream(TURL_Loader &loader, QIODevice *stream, int timeoutSeconds, bool modal);
 
     quint32 OptionsToBindFlags() const;
-    // The downloader of the last download (none before the first).
-    net::HttpDownload *Downloader() const { return m_downloader.get(); }
 
 private:
     QString m_url;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <cstring>
 
 int GetUTCBiasMinutes()
 {
@@ -85,7 +86,7 @@ QString EscapeMarkupText(const QString &text)
     return out;
 }
 
-QString URLEncodeString(const QString &text)
+QString URLEncodeString(const QString &text, const char *alsoKept)
 {
     // The course server reads parameters as Windows-1252 bytes.
     const QByteArray bytes = Cp1252::fromUnicode(text);
@@ -94,7 +95,8 @@ QString URLEncodeString(const QString &text)
     out.reserve(bytes.size() * 3);
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')) {
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')
+            || (b != 0 && std::strchr(alsoKept, b) != nullptr)) {
             out += QChar(b);
         } else {
             out += u'%';

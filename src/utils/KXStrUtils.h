@@ -124,8 +124,9 @@ QString DateTimeToUTCString(const QDateTime &localTime);
 QString UnquoteString(const QString &text);
 // Escapes text for the equation text language ("<" -> "&lt;", "~" -> "&lognot;", ...).
 QString EscapeMarkupText(const QString &text);
-// Letters and digits stay; every other Windows-1252 byte becomes %XX.
-QString URLEncodeString(const QString &text);
+// Letters, digits and the characters of alsoKept stay; every other
+// Windows-1252 byte becomes %XX.
+QString URLEncodeString(const QString &text, const char *alsoKept = "");
 
 // Fills bytes[0..lastIndex] with firstValue, firstValue + 1, ...; raises
 // ERangeError for a value above 255 or an index past the array.

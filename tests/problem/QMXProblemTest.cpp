@@ -2,7 +2,7 @@
 #include "problem/QMXPlaceholderObject.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
-#include "problem/QMXSectionPlaceholder.h"
+#include "problem/QMXKeptSection.h"
 
 #include "common/TestSupport.h"
 

@@ -14,13 +14,6 @@ namespace {
 constexpr int kTitleFontSize = 10;
 constexpr int kAxisTitleFontSize = 9;
 
-std::unique_ptr<TQMXExpression> newSetting(IQMXExprContext *context, const char *text)
-{
-    auto expression = TQMXExpression::CreateExpanding(context);
-    expression->SetText(QString::fromLatin1(text));
-    return expression;
-}
-
 void setIfTrue(xml::XmlElement &element, const char *name, bool value)
 {
     if (value)
@@ -34,9 +27,9 @@ QString TQMXBarPiece::Caption() const { return Value ? Value->Text() : QString()
 TQMXBarChart::TQMXBarChart(TQMXObjectHolder *holder) : TQMXXYGraphBase(holder)
 {
     Tag = QStringLiteral("BarChart");
-    AxisMin = newSetting(ExprContext(), "0");
-    AxisMax = newSetting(ExprContext(), "100");
-    AxisTickSpacing = newSetting(ExprContext(), "5");
+    AxisMin = TQMXExpression::CreateExpanding(ExprContext(), QStringLiteral("0"));
+    AxisMax = TQMXExpression::CreateExpanding(ExprContext(), QStringLiteral("100"));
+    AxisTickSpacing = TQMXExpression::CreateExpanding(ExprContext(), QStringLiteral("5"));
 }
 
 TQMXBarChart::~TQMXBarChart() = default;

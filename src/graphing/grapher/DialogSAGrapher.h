@@ -45,7 +45,6 @@ public:
     AxisPage &XPage() { return m_x; }
     AxisPage &YPage() { return m_y; }
     QLineEdit *GraphTitle() const { return m_edtGraphTitle; }
-    QRadioButton *TitleAbove() const { return m_radTitleAbove; }
     QRadioButton *TitleBelow() const { return m_radTitleBelow; }
     QRadioButton *Isotropic() const { return m_radIsotropic; }
     QRadioButton *Anisotropic() const { return m_radAnisotropic; }

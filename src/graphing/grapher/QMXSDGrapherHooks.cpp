@@ -90,15 +90,7 @@ bool TQMXSDMessage::DependsOnlyOnReferences()
 
 bool TQMXSDMessage::RuleHolds()
 {
-    if (Condition.isEmpty())
-        return true;
-    if (Condition.trimmed().isEmpty())
-        return false;
-    try {
-        return EvaluateCondition().toBool();
-    } catch (...) {
-        return false;
-    }
+    return HoldsWith([this] { return EvaluateCondition().toBool(); });
 }
 
 TQMXSDRule::TQMXSDRule(TQMXSDGrapher *owner)

@@ -25,13 +25,6 @@ constexpr int kIntervalNotationHeight = 44;
 // Interval notation's brackets reach above the tick labels' usual place.
 constexpr int kIntervalNotationLabelMargin = 4;
 
-std::unique_ptr<TQMXExpression> newSetting(IQMXExprContext *context, const char *text)
-{
-    auto expression = TQMXExpression::CreateExpanding(context);
-    expression->SetText(QString::fromLatin1(text));
-    return expression;
-}
-
 // The rich-text item hosting the control, or null.
 rv::ControlItem *hostItem(QWidget *view, QWidget *control)
 {
@@ -52,9 +45,9 @@ rv::ControlItem *hostItem(QWidget *view, QWidget *control)
 TQMXNumberLine::TQMXNumberLine(TQMXObjectHolder *holder) : TQMXXYGraphBase(holder)
 {
     Tag = QStringLiteral("NumberLine");
-    Minimum = newSetting(ExprContext(), "-10");
-    Maximum = newSetting(ExprContext(), "10");
-    TickSpacing = newSetting(ExprContext(), "1");
+    Minimum = TQMXExpression::CreateExpanding(ExprContext(), QStringLiteral("-10"));
+    Maximum = TQMXExpression::CreateExpanding(ExprContext(), QStringLiteral("10"));
+    TickSpacing = TQMXExpression::CreateExpanding(ExprContext(), QStringLiteral("1"));
 }
 
 TQMXNumberLine::~TQMXNumberLine()

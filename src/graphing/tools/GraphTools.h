@@ -75,7 +75,6 @@ public:
     void AddClickPoint(bool &complete, double x, double y) override;
     IEditableGraphObject *CreateObject() override;
     QString GetPrompt() const override;
-    int RequiredClicks() const { return m_clicks; }
 
 protected:
     int m_clicks;

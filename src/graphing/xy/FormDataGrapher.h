@@ -33,7 +33,6 @@ public:
     void BuildControls();
 
     TQMXXYGraph *Graph() const { return m_graph.data(); }
-    QRadioButton *TimeSeries2Button() const { return m_radTimeSeries2; }
     QRadioButton *TimeSeriesButton() const { return m_radTimeSeries; }
     QRadioButton *ScatterButton() const { return m_radScatter; }
     QPushButton *PlotButton() const { return m_btnPlot; }

@@ -38,7 +38,6 @@ public:
     // Lays the tool buttons out again for the graph's current tools.
     void RefreshTools();
 
-    bool ShowExtraTools() const { return m_extraTools; }
     void SetShowExtraTools(bool value);
 
     // Enables Delete and Color while the selection tool has an object, and

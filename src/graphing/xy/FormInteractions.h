@@ -78,8 +78,6 @@ public:
 
     // ---- the animation ----
     bool IsAnimating() const { return m_frame >= 0; }
-    // The frame the timer runs next (0 to 10), or -1.
-    int NextFrame() const { return m_frame; }
     // The frames the latest animation has drawn.
     int FramesRun() const { return m_framesRun; }
     // Runs the next frame now (the timer's work).
@@ -125,7 +123,6 @@ private:
     // Fills a control of a graph again and repaints it now.
     static void Refresh(TQMXXYGraph *graph, TQMXXYGraphControl *control);
     void RefreshLinkedGraphs();
-    void ResetLinkedValues();
     void RunFrame(int frame);
     void StopAnimation();
     void GraphGone();

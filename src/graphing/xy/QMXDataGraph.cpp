@@ -2,6 +2,7 @@
 
 #include "graph/KXGraphScatter.h"
 #include "graphing/xy/QMXXYGraph.h"
+#include "graphing/xy/QMXXYGraphComponent.h"
 #include "graphing/xy/QMXXYGraphControl.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXArray.h"
@@ -43,13 +44,7 @@ TQMXDataGraphSet *TQMXDataGraph::GetSet(int index) const
 
 TQMXDataGraphSet *TQMXDataGraph::AddSet(int index)
 {
-    auto set = std::make_unique<TQMXDataGraphSet>();
-    TQMXDataGraphSet *raw = set.get();
-    if (index < 0 || size_t(index) >= m_ySets.size())
-        m_ySets.push_back(std::move(set));
-    else
-        m_ySets.insert(m_ySets.begin() + index, std::move(set));
-    return raw;
+    return InsertOwned(m_ySets, index, std::make_unique<TQMXDataGraphSet>());
 }
 
 void TQMXDataGraph::ClearSelection()

@@ -65,13 +65,7 @@ void TQMXXYGraph::AddShape(std::unique_ptr<TQMXXYShape> shape) { m_shapes.push_b
 namespace {
 TQMXXYGraphTick *insertTick(std::vector<std::unique_ptr<TQMXXYGraphTick>> &list, TQMXXYGraph *graph, int index)
 {
-    auto tick = std::make_unique<TQMXXYGraphTick>(graph);
-    TQMXXYGraphTick *raw = tick.get();
-    if (index < 0 || size_t(index) >= list.size())
-        list.push_back(std::move(tick));
-    else
-        list.insert(list.begin() + index, std::move(tick));
-    return raw;
+    return InsertOwned(list, index, std::make_unique<TQMXXYGraphTick>(graph));
 }
 } // namespace
 

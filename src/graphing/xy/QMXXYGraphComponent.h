@@ -19,6 +19,18 @@
 class TQMXXYGraphBase;
 class TQMXXYGraphControl;
 
+// Puts item at index in list (at the end for an index out of range) and
+// answers it: how the parts lists of graphs and plots grow.
+template <class T, class U> T *InsertOwned(std::vector<std::unique_ptr<U>> &list, int index, std::unique_ptr<T> item)
+{
+    T *raw = item.get();
+    if (index < 0 || size_t(index) >= list.size())
+        list.push_back(std::move(item));
+    else
+        list.insert(list.begin() + index, std::move(item));
+    return raw;
+}
+
 class TQMXXYGraphComponent
 {
 public:

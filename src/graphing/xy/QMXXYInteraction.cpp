@@ -38,13 +38,7 @@ TQMXXYGraph *TQMXXYInteraction::Graph() const { return qobject_cast<TQMXXYGraph 
 
 TQMXXYParam *TQMXXYInteraction::AddParam(int index)
 {
-    auto param = std::make_unique<TQMXXYParam>(this);
-    TQMXXYParam *raw = param.get();
-    if (index < 0 || size_t(index) >= m_params.size())
-        m_params.push_back(std::move(param));
-    else
-        m_params.insert(m_params.begin() + index, std::move(param));
-    return raw;
+    return InsertOwned(m_params, index, std::make_unique<TQMXXYParam>(this));
 }
 
 bool TQMXXYInteraction::GetLink(int index, TQMXPlotLinkInfo &info) const

@@ -8,6 +8,7 @@
 #include "graphing/xy/QMXXYPlotNormal.h"
 #include "graphing/xy/QMXXYPlotParam.h"
 #include "graphing/xy/QMXXYGraphBase.h"
+#include "graphing/xy/QMXXYGraphControl.h"
 #include "graphing/xy/QMXXYInteraction.h"
 #include "platform/core/Exception.h"
 #include "problem/AttrParsers.h"
@@ -89,6 +90,24 @@ void TQMXXYPlot::SetupPart(TKXGraphCustomPlot &part) const
     part.SetNoRegion(NoRegion);
     part.SetVisible(Visible);
     part.Hint = ExpandedTitle();
+}
+
+TKXGraphFunction *TQMXXYPlot::NewFunctionPart(TQMXXYGraphControl *control, TKXGraphFunctionType type,
+                                              std::function<bool(double t, TKXGraphPt &pt)> point,
+                                              std::function<void(double &min, double &max, int &count)> range)
+{
+    auto *part = new TKXGraphFunction(control);
+    SetupPart(*part);
+    part->SetFunctionType(type);
+    std::weak_ptr<int> token = Token();
+    part->OnGetFuncValue = [point, token](TKXGraphFunction *, double t, TKXGraphPt &pt) {
+        return !token.expired() && point(t, pt);
+    };
+    part->OnGetFuncRange = [range, token](TKXGraphFunction *, double &min, double &max, int &n) {
+        if (!token.expired())
+            range(min, max, n);
+    };
+    return part;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "graph/KXGRUtils.h"
+#include "graph/KXGraphFunction.h"
 #include "graphing/xy/QMXXYGraphComponent.h"
 
 #include <memory>
@@ -71,6 +72,11 @@ protected:
     // Colour (mapped by the graph), line style, region flag, visibility and
     // hint of a new view part.
     void SetupPart(TKXGraphCustomPlot &part) const;
+    // A new curve part of control's, set up as above, of this type; it asks
+    // point and range for its points only while this plot lives.
+    TKXGraphFunction *NewFunctionPart(TQMXXYGraphControl *control, TKXGraphFunctionType type,
+                                      std::function<bool(double t, TKXGraphPt &pt)> point,
+                                      std::function<void(double &min, double &max, int &count)> range);
     // Parses the expression; one that cannot be parsed (a syntax error, a
     // variable that does not exist, a symbol the plot does not know) gives
     // no point at all, so the author is told in the problem log.

@@ -55,17 +55,9 @@ void TQMXXYPlotFunc::CreateGraphPart(TQMXXYGraphControl *control)
     if (CustomLimits && (MinX->Text().trimmed().isEmpty() || MaxX->Text().trimmed().isEmpty()))
         return;
     LogIfUnreadable(*Fx);
-    auto *part = new TKXGraphFunction(control);
-    SetupPart(*part);
-    part->SetFunctionType(ftFofX);
+    auto *part = NewFunctionPart(
+        control, ftFofX, [this](double t, TKXGraphPt &pt) { return EvaluatePoint(t, pt); },
+        [this](double &min, double &max, int &n) { GetLimits(min, max, n); });
     part->SetArrowBegin(ArrowBegin);
     part->SetArrowEnd(ArrowEnd);
-    std::weak_ptr<int> token = Token();
-    part->OnGetFuncValue = [this, token](TKXGraphFunction *, double t, TKXGraphPt &pt) {
-        return !token.expired() && EvaluatePoint(t, pt);
-    };
-    part->OnGetFuncRange = [this, token](TKXGraphFunction *, double &min, double &max, int &n) {
-        if (!token.expired())
-            GetLimits(min, max, n);
-    };
 }

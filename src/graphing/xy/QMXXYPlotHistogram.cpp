@@ -51,13 +51,7 @@ QString TQMXXYPlotHistogram::GetCaption() const
 
 TQMXXyPlotHistogramPoint *TQMXXYPlotHistogram::AddBar(int index)
 {
-    auto bar = std::make_unique<TQMXXyPlotHistogramPoint>(this);
-    TQMXXyPlotHistogramPoint *raw = bar.get();
-    if (index < 0 || size_t(index) >= Bars.size())
-        Bars.push_back(std::move(bar));
-    else
-        Bars.insert(Bars.begin() + index, std::move(bar));
-    return raw;
+    return InsertOwned(Bars, index, std::make_unique<TQMXXyPlotHistogramPoint>(this));
 }
 
 void TQMXXYPlotHistogram::WriteXml(xml::XmlElement &element) const

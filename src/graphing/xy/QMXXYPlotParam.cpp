@@ -50,15 +50,7 @@ void TQMXXYPlotParam::CreateGraphPart(TQMXXYGraphControl *control)
 {
     LogIfUnreadable(*Xt);
     LogIfUnreadable(*Yt);
-    auto *part = new TKXGraphFunction(control);
-    SetupPart(*part);
-    part->SetFunctionType(ftFofT);
-    std::weak_ptr<int> token = Token();
-    part->OnGetFuncValue = [this, token](TKXGraphFunction *, double t, TKXGraphPt &pt) {
-        return !token.expired() && EvaluatePoint(t, pt);
-    };
-    part->OnGetFuncRange = [this, token](TKXGraphFunction *, double &min, double &max, int &n) {
-        if (!token.expired())
-            GetLimits(min, max, n);
-    };
+    NewFunctionPart(
+        control, ftFofT, [this](double t, TKXGraphPt &pt) { return EvaluatePoint(t, pt); },
+        [this](double &min, double &max, int &n) { GetLimits(min, max, n); });
 }

@@ -14,12 +14,7 @@ TQMXXYShape::TQMXXYShape(TQMXXYGraphBase *graph) : TQMXXYGraphComponent(graph), 
 
 TQMXXYPlotDataPoint *TQMXXYShape::AddPoint(int index)
 {
-    auto pt = std::make_unique<TQMXXYPlotDataPoint>(this);
-    TQMXXYPlotDataPoint *raw = pt.get();
-    if (index < 0 || size_t(index) >= Points.size())
-        Points.push_back(std::move(pt));
-    else
-        Points.insert(Points.begin() + index, std::move(pt));
+    TQMXXYPlotDataPoint *raw = InsertOwned(Points, index, std::make_unique<TQMXXYPlotDataPoint>(this));
     m_vertices.reset();
     return raw;
 }

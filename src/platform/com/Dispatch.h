@@ -51,7 +51,6 @@ struct DispMember {
     std::function<void(T &, const QVariant &)> put; // property put (value coerced)
     std::function<QVariant(T &, const QVariantList &)> call; // method (arguments coerced)
 
-    bool hasPut() const { return kind == MemberKind::Property; }
 };
 
 template <class T>

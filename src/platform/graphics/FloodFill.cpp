@@ -2,28 +2,17 @@
 
 #include <vector>
 
-int floodFill(QImage &image, int x, int y, TColor color, FillMode mode, TColor fill)
+int floodFillWhere(QImage &image, int x, int y, const std::function<bool(QRgb)> &inArea, QRgb paint)
 {
     if (!image.valid(x, y))
         return 0;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32
-        && image.format() != QImage::Format_RGB32)
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-
-    const QRgb target = Colors::toQColor(color).rgb() | 0xFF000000u;
-    const QRgb paint = Colors::toQColor(fill).rgb() | 0xFF000000u;
     const int w = image.width();
     const int h = image.height();
     auto px = [&](int cx, int cy) -> QRgb & { return reinterpret_cast<QRgb *>(image.scanLine(cy))[cx]; };
     // A pixel is fillable when it belongs to the area and is not yet filled;
     // the visited map keeps a fill whose colour equals the area's from looping.
     std::vector<bool> done(std::size_t(w) * h, false);
-    auto fillable = [&](int cx, int cy) {
-        if (done[std::size_t(cy) * w + cx])
-            return false;
-        const QRgb c = px(cx, cy) | 0xFF000000u;
-        return mode == FillMode::Surface ? c == target : c != target;
-    };
+    auto fillable = [&](int cx, int cy) { return !done[std::size_t(cy) * w + cx] && inArea(px(cx, cy)); };
     if (!fillable(x, y))
         return 0;
 
@@ -59,4 +48,23 @@ int floodFill(QImage &image, int x, int y, TColor color, FillMode mode, TColor f
         }
     }
     return changed;
+}
+
+int floodFill(QImage &image, int x, int y, TColor color, FillMode mode, TColor fill)
+{
+    if (!image.valid(x, y))
+        return 0;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32
+        && image.format() != QImage::Format_RGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+
+    const QRgb target = Colors::toQColor(color).rgb() | 0xFF000000u;
+    const QRgb paint = Colors::toQColor(fill).rgb() | 0xFF000000u;
+    return floodFillWhere(
+        image, x, y,
+        [&](QRgb stored) {
+            const QRgb c = stored | 0xFF000000u;
+            return mode == FillMode::Surface ? c == target : c != target;
+        },
+        paint);
 }

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 enum class FillMode {
     Surface, // fill the connected area whose colour is `color`
     Border,  // fill the connected area up to pixels of colour `color`
@@ -14,3 +16,8 @@ enum class FillMode {
 // Fills from (x, y) with `fill`, four-connected. Returns the number of
 // pixels changed (0 when the start point is outside or already excluded).
 int floodFill(QImage &image, int x, int y, TColor color, FillMode mode, TColor fill);
+
+// The fill underneath: from (x, y), four-connected, paints with `paint` every
+// pixel connected to it whose stored 32-bit value `inArea` accepts. The image
+// must hold 32 bits a pixel. Returns the number of pixels changed.
+int floodFillWhere(QImage &image, int x, int y, const std::function<bool(QRgb)> &inArea, QRgb paint);

@@ -76,11 +76,8 @@ public:
 
     bool isBusy() const { return m_busy; }
     QString url() const { return m_url; }
-    qint64 bytesRead() const { return m_bytesRead; }
     QIODevice *stream() const { return m_stream; }
     qint64 startPosition() const { return m_startPosition; }
-    // Whether the page's cookies went with the last request.
-    bool cookiesSent() const { return m_cookiesSent; }
 
     std::function<void(const HttpProgress &)> onProgress;
     std::function<void(quint32 code, const QString &headers)> onResponse;

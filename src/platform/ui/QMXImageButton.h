@@ -46,7 +46,6 @@ public:
     TFace CurrentFace() const;
 
     // ---- group ----
-    int GroupIndex() const { return m_groupIndex; }
     void SetGroupIndex(int index);
     bool AllowAllUp = false;
     // The widget under which the buttons of one group are looked for; the

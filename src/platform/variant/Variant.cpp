@@ -57,19 +57,6 @@ bool complexEqual(std::complex<double> a, std::complex<double> b)
     return std::abs(a - b) <= tol;
 }
 
-bool fromThreeWay(VarOp op, int c)
-{
-    switch (op) {
-    case VarOp::CmpEQ: return c == 0;
-    case VarOp::CmpNE: return c != 0;
-    case VarOp::CmpLT: return c < 0;
-    case VarOp::CmpLE: return c <= 0;
-    case VarOp::CmpGT: return c > 0;
-    case VarOp::CmpGE: return c >= 0;
-    default: variantRaiseInvalidOp();
-    }
-}
-
 // Built-in arithmetic (no custom operand).
 Variant builtinBinary(VarOp op, const Variant &l, const Variant &r)
 {
@@ -180,6 +167,19 @@ int threeWayDouble(double a, double b)
 }
 
 } // namespace
+
+bool fromThreeWay(VarOp op, int c)
+{
+    switch (op) {
+    case VarOp::CmpEQ: return c == 0;
+    case VarOp::CmpNE: return c != 0;
+    case VarOp::CmpLT: return c < 0;
+    case VarOp::CmpLE: return c <= 0;
+    case VarOp::CmpGT: return c > 0;
+    case VarOp::CmpGE: return c >= 0;
+    default: variantRaiseInvalidOp();
+    }
+}
 
 void variantRaiseInvalidOp() { throw EVariantInvalidOp(QString::fromLatin1(kInvalidOp)); }
 

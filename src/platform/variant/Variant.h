@@ -38,6 +38,9 @@ enum class VarOp : std::uint8_t {
 };
 
 inline bool isCompareOp(VarOp op) { return op >= VarOp::CmpEQ && op <= VarOp::CmpGE; }
+// The answer of comparison op for a three-way result c (< 0, 0, > 0); raises
+// the invalid-operation error for an op that is not a comparison.
+bool fromThreeWay(VarOp op, int c);
 
 class Variant;
 using VariantArray = std::vector<Variant>;

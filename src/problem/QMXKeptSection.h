@@ -1,18 +1,15 @@
-// Stand-in owner of a problem section whose real reader is not built yet
-// ("windows", "layout", "controller", "styles"). It keeps the
-// section's XML exactly as read and writes it back unchanged, so a problem
-// document survives a load and save whole. Each real owner replaces its
-// placeholder in TQMXProblem::CreateManagers.
+// A problem section kept as read: it holds the section's XML exactly as
+// loaded and writes it back unchanged, so a problem document survives a load
+// and save whole. The style section builds on it to keep what it does not
+// interpret itself.
 #pragma once
 
 #include "problem/QMXElement.h"
 
-class TQMXSectionPlaceholder : public TQMXElement
+class TQMXKeptSection : public TQMXElement
 {
 public:
-    TQMXSectionPlaceholder(TQMXElement *owner, const QString &sectionTag);
-
-    const QString &SectionTag() const { return m_sectionTag; }
+    TQMXKeptSection(TQMXElement *owner, const QString &sectionTag);
 
     // Keeps a copy of the element. When a document holds the section more
     // than once, the children of each are kept in order and the attributes
@@ -20,9 +17,6 @@ public:
     void ReadXml(const xml::XmlElement &element) override;
     // Copies the kept attributes and children into the element.
     void WriteXml(xml::XmlElement &element) override;
-
-    // The kept sections, in document order.
-    const QList<xml::XmlElement> &KeptElements() const { return m_kept; }
 
 private:
     QString m_sectionTag;

@@ -1,13 +1,13 @@
-#include "problem/QMXSectionPlaceholder.h"
+#include "problem/QMXKeptSection.h"
 
 #include "problem/QMXProblem.h"
 
-TQMXSectionPlaceholder::TQMXSectionPlaceholder(TQMXElement *owner, const QString &sectionTag)
+TQMXKeptSection::TQMXKeptSection(TQMXElement *owner, const QString &sectionTag)
     : TQMXElement(owner), m_sectionTag(sectionTag)
 {
 }
 
-void TQMXSectionPlaceholder::ReadXml(const xml::XmlElement &element)
+void TQMXKeptSection::ReadXml(const xml::XmlElement &element)
 {
     TQMXProblem *problem = GetProblem();
     if (problem && problem->OwnsSourceNode(element)) {
@@ -20,7 +20,7 @@ void TQMXSectionPlaceholder::ReadXml(const xml::XmlElement &element)
     m_kept.append(holder.appendCopy(element).toElement());
 }
 
-void TQMXSectionPlaceholder::WriteXml(xml::XmlElement &element)
+void TQMXKeptSection::WriteXml(xml::XmlElement &element)
 {
     for (const xml::XmlElement &kept : m_kept)
         for (const xml::XmlAttribute &a : kept.attributes())
