@@ -90,6 +90,7 @@ public:
     // in proportion to the bars). Nestable.
     void BeginUpdate() { ++m_updating; }
     void EndUpdate();
+    bool Updating() const override { return m_updating > 0; }
     // How often the legend was measured: each time costs a text measure
     // per bar.
     int LegendMeasures() const { return m_legendMeasures; }

@@ -18,7 +18,11 @@
 class TKXChart : public TKXGraphPart
 {
 public:
-    explicit TKXChart(graph::GraphModel *model) : TKXGraphPart(model, TKXGraphPartKind::Chart) {}
+    explicit TKXChart(graph::GraphModel *model) : TKXGraphPart(model, TKXGraphPartKind::Chart)
+    {
+        if (graph::GraphModel *m = Model())
+            m->Changed();
+    }
 
     // The model the chart belongs to (null once it left it).
     graph::GraphModel *Model() const { return GetGraph(); }
@@ -38,6 +42,9 @@ public:
     // The size the chart asks of a view that shows it.
     virtual QSize PreferredSize() = 0;
     bool GetAutoSize() const { return m_autoSize; }
+    // True while items are being added as one change: a view that follows
+    // the chart's size waits for the end instead of measuring each step.
+    virtual bool Updating() const { return false; }
     void SetAutoSize(bool value) { SetAndChange(*this, m_autoSize, value); }
     // Frees the chart's items (its children that are parts).
     virtual void ClearItems() = 0;

@@ -136,7 +136,7 @@ void TKXCustomGraph::FitChart()
 
 void TKXCustomGraph::FollowChartSize()
 {
-    if (TKXChart *chart = m_model->Chart(); chart && chart->GetAutoSize())
+    if (TKXChart *chart = m_model->Chart(); chart && chart->GetAutoSize() && !chart->Updating())
         FitChart();
 }
 

@@ -278,9 +278,12 @@ TEST(Essay, AnswerLongerThanTheXmlValueLimitIsSavedAgain)
     ScopedUiService scope(&ui);
     Shown s;
     s.type(QStringLiteral("marker"));
+    // Grading makes the typed draft the essay's response.
+    s.problem->ObjectManager()->GetResult();
     ASSERT_TRUE(s.essay()->Response.contains(QLatin1String("marker"))) << s.essay()->Response.toStdString();
     const QString longText(11 * 1000 * 1000, u'a');
     s.essay()->Response.replace(QLatin1String("marker"), longText);
+    s.essay()->Draft = s.essay()->Response;
     const QString saved = s.problem->SaveReviewDataToString();
     EXPECT_TRUE(saved.contains(longText));
     const QString log = s.problem->Log().join(u'\n');

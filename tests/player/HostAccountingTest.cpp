@@ -98,9 +98,12 @@ TEST(HostAccounting, AccountsTypedIntoTheListAreKeptByTab)
 TEST(HostAccounting, ALetterTypedOnTheFirstListPicksItsAccount)
 {
     const QList<QJsonObject> lines = play({QStringLiteral("focus"), QStringLiteral("type C"), QStringLiteral("key Tab"),
-                                           QStringLiteral("type 7"), QStringLiteral("key Tab"), QStringLiteral("type S"),
-                                           QStringLiteral("key Tab"), QStringLiteral("get ReviewData")});
+                                           QStringLiteral("type 7"), QStringLiteral("key Tab"), QStringLiteral("key Tab"),
+                                           QStringLiteral("type S"), QStringLiteral("key Tab"),
+                                           QStringLiteral("get ReviewData")});
     EXPECT_EQ(failures(lines), 0);
+    // Tab from the debit amount passes the row's credit amount on its way to
+    // the next account.
     EXPECT_EQ(savedCells(lastGet(lines, "ReviewData")), QStringList({"1,0=1", "1,1=7", "2,0=2"}))
         << hostrunner::dump(lines).toStdString();
 }

@@ -394,7 +394,8 @@ TEST_F(HostDrawing, EnterOnAnEmptyDrawingOpensTheGraphWindow)
 TEST(HostUnrolledDrawing, TwoClicksDrawALineOnAGraphPlacedAfterItsGrapher)
 {
     QStringList args{QStringLiteral("--size"), QStringLiteral("700x900")};
-    for (const QString &c : drawLine(41, 212, 172, 107) << QStringLiteral("get ReviewData"))
+    const QStringList script = drawLine(41, 212, 172, 107) << QStringLiteral("get ReviewData");
+    for (const QString &c : script)
         args << QStringLiteral("--do") << c;
     args << testsupport::fixturePath(QStringLiteral("player/unrolled-drawing.qmx"));
     const QList<QJsonObject> lines = hostrunner::runHost(args);

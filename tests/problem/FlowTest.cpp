@@ -10,7 +10,6 @@
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
-#include "problem/QMXVariable.h"
 
 #include <QImage>
 #include <QPointer>
@@ -518,15 +517,13 @@ TEST(FlowTest, ChecksLeaveAnswerStatsUntilTheNextLoad)
 
 TEST(FlowTest, HasRandomValuesFollowsTheVariablesAndTheMode)
 {
-    // The variables must be real ones: other tests of this executable read
-    // them as kept XML.
-    RegisterVariableKind();
-    const QByteArray random = "<qmx><objects><var name='a'><constraint><incl><expr>1</expr></incl><incl><expr>2</expr></incl>"
+    const QByteArray random = "<qmx><objects><var name='a' type='int'><constraint><incl><expr>1</expr></incl><incl><expr>2</expr></incl>"
                               "</constraint></var></objects><windows/><layout/><controller/></qmx>";
-    const QByteArray fixed = "<qmx><objects><var name='a'><constraint><incl><expr>1</expr></incl></constraint></var>"
+    const QByteArray fixed = "<qmx><objects><var name='a' type='int'><constraint><incl><expr>1</expr></incl></constraint></var>"
                              "</objects><windows/><layout/><controller/></qmx>";
     TQMXProblem p;
     p.LoadFromBytes(fixed);
+    ASSERT_TRUE(p.Messages().isEmpty()) << p.Messages().join("\n").toStdString();
     p.Display();
     EXPECT_FALSE(p.HasRandomValues);
     p.LoadFromBytes(random);
