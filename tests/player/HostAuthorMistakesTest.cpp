@@ -50,6 +50,11 @@ const Mistake kMistakes[] = {
     // Drawing graphers.
     {"drawing-missing-graph", "[Warning] Drawing grapher <f>: graph=\"markt\" names no XY graph of the problem; "
                               "nothing can be drawn and the answer cannot be graded."},
+    {"drawing-rule-names-nothing", "[Warning] Drawing grapher <f>: the rule \"@S3.HasPositiveSlope\" can never hold: "
+                                   "Object <S3> not found in list of available objects."},
+    {"drawing-rule-parse-error", "[Warning] Drawing grapher <f>: the rule \"@S2.HasPositiveSlope and (\" can never "
+                                 "hold: Error in expression: @S2.HasPositiveSlope and (\r\ninvalid Expression near "
+                                 "column 27"},
     {"drawing-duplicate-required",
      "[Warning] Drawing grapher <f>: two <reqobject> elements have name=\"S2\"; only the first can be referred to."},
     {"drawing-required-type",
