@@ -62,9 +62,9 @@ TEST(HostNumberLine, TheEnlargedLineIsLargerAndReadsOutTheValue)
 
 // A wrong Check leaves the focus with the problem; a focus given to the
 // number-line box (as the student's Tab or click gives it) goes on to the
-// line, where the arrow keys move the point again. Not mended yet: after
-// the feedback popup closes the box holds the focus without a focus-in.
-TEST(HostNumberLine, DISABLED_AfterAWrongCheckTheBoxPassesTheKeysToTheLine)
+// line, where the arrow keys move the point again (after the feedback popup
+// closes the box holds the focus without a focus-in, so its keys go on).
+TEST(HostNumberLine, AfterAWrongCheckTheBoxPassesTheKeysToTheLine)
 {
     const QList<QJsonObject> lines =
         play({QStringLiteral("focus NC1"), QStringLiteral("key Right"), QStringLiteral("click btnCheckAnswer"),

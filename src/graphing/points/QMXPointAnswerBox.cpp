@@ -5,6 +5,8 @@
 #include "platform/ui/PopupPlacement.h"
 #include "problem/QMXAnswerLook.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 
@@ -61,6 +63,23 @@ void TQMXPointAnswerBox::mousePressEvent(QMouseEvent *e)
 {
     TQMXEqEditor::mousePressEvent(e);
     focusGraph();
+}
+
+void TQMXPointAnswerBox::keyPressEvent(QKeyEvent *e)
+{
+    // The box only shows the point. A key that still reaches it (the focus
+    // came back to the box without a focus-in, as when a feedback popup
+    // closes) goes to the graph, where the arrow keys move the point; Tab
+    // keeps walking the answers.
+    const bool walks = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+    if (!walks && m_graph && m_graph->isEnabled()) {
+        QPointer<TKXCustomGraph> graph = m_graph;
+        focusGraph();
+        if (graph)
+            QCoreApplication::sendEvent(graph, e);
+        return;
+    }
+    TQMXEqEditor::keyPressEvent(e);
 }
 
 void TQMXPointAnswerBox::resizeEvent(QResizeEvent *e)
