@@ -160,12 +160,10 @@ QList<TKXGraphPart *> *GraphModel::listOf(TKXGraphPartKind kind)
 
 void GraphModel::InsertPart(TKXGraphPart *part)
 {
-    if (part->Kind() == TKXGraphPartKind::Chart) {
-        // A chart is inserted from its base's constructor, before it is a
-        // chart: the change is told by the chart once it is one.
-        m_chart = static_cast<TKXChart *>(part);
+    // A chart is inserted from its base's constructor, before it is a chart:
+    // it makes itself the model's chart once it is one (AttachChart).
+    if (part->Kind() == TKXGraphPartKind::Chart)
         return;
-    }
     QList<TKXGraphPart *> *list = listOf(part->Kind());
     if (list && !list->contains(part))
         list->append(part);

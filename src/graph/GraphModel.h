@@ -218,6 +218,12 @@ public:
     // ---- the chart (a bar or pie chart), which takes part in layout ----
     // The chart part of this graph, or null.
     TKXChart *Chart() const { return m_chart; }
+    // The chart's constructor makes it the model's chart.
+    void AttachChart(TKXChart *chart)
+    {
+        m_chart = chart;
+        Changed();
+    }
     // The steps the chart takes part in: the room it keeps beside the plot,
     // its place once the axes are placed, and its drawing between the plots
     // and the labels. Nothing without a chart.

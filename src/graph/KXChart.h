@@ -21,7 +21,7 @@ public:
     explicit TKXChart(graph::GraphModel *model) : TKXGraphPart(model, TKXGraphPartKind::Chart)
     {
         if (graph::GraphModel *m = Model())
-            m->Changed();
+            m->AttachChart(this);
     }
 
     // The model the chart belongs to (null once it left it).
