@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kMaxCalls = 64;
+constexpr int kMaxCalls = 128;
 
 // A text that a page would give as an address: anything naming a scheme
 // other than a local file goes to a port where nothing listens.
