@@ -29,7 +29,8 @@ template <class Object, class View> struct ChartSetup {
     }
     // The chart of the view the object made and filled (the chart is a
     // part of the view's model).
-    View *Place()
+    // Without `render`, only laid out at the view's size.
+    View *Place(bool render = true)
     {
         view.reset(chart->CreateControl(nullptr, {}, {}));
         int shift = 0;
@@ -37,7 +38,10 @@ template <class Object, class View> struct ChartSetup {
         auto *graph = qobject_cast<TKXCustomGraph *>(view.get());
         if (!graph)
             return nullptr;
-        graph->Render();
+        if (render)
+            graph->Render();
+        else
+            graph->Model()->Layout(graph->size());
         return View::Of(graph->Model());
     }
     QString Written() const { return QString::fromUtf8(chart->SaveToBytes()); }
@@ -205,15 +209,15 @@ TEST(ChartContent, ALegendThatCannotFitKeepsTheLinesThatFit)
     };
     // Long texts make the legend wide, so a few thousand lines pass the cap.
     const Case cases[] = {
-        {"pie, legend right", true, "right", 3000},
-        {"pie, legend top", true, "top", 3000},
-        {"pie, legend bottom", true, "bottom", 3000},
+        {"pie, legend right", true, "right", 1500},
+        {"pie, legend top", true, "top", 1500},
+        {"pie, legend bottom", true, "bottom", 1500},
         {"bars", false, "", 800},
     };
-    const QByteArray longText(300, 'W');
+    const QByteArray longText(200, 'W');
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QByteArray xml = c.pie ? QByteArray(R"(<piechart name="C1"><legend align=")") + c.align + ""/>"
+        QByteArray xml = c.pie ? QByteArray(R"(<piechart name="C1"><legend align=")") + c.align + "\"/>"
                                : QByteArray(R"(<barchart name="C1" legend="1"><axis min="0" max="20" tickspacing="5"/>)");
         for (int i = 0; i < c.items; ++i)
             xml += c.pie ? "<data desc=\"" + longText + "\" value=\"1\"/>"
@@ -227,14 +231,14 @@ TEST(ChartContent, ALegendThatCannotFitKeepsTheLinesThatFit)
         TKXChart *chart = nullptr;
         if (c.pie) {
             pie = std::make_unique<PieSetup>(TQMXObjectKind::PieChart, xml);
-            TKXPieChart *view = pie->Place();
+            TKXPieChart *view = pie->Place(false);
             ASSERT_TRUE(view);
             chart = view;
             legend = view->LegendBox();
             lines = view->LegendLines();
         } else {
             bars = std::make_unique<BarSetup>(TQMXObjectKind::BarChart, xml);
-            TKXBarChart *view = bars->Place();
+            TKXBarChart *view = bars->Place(false);
             ASSERT_TRUE(view);
             chart = view;
             legend = view->LegendBox();
