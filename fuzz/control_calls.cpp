@@ -74,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ComPtr<IQuillbright> control;
     if (TQuillbrightXControl::create(IQuillbright::iid(), control.out()) != S_OK)
         return 0;
-    play(*control.get(), QStringLiteral("Source=") + problem);
+    // Setting Source only records it (the page's PARAMs load it); the call
+    // loads and shows the problem, so the members act on a shown problem.
+    play(*control.get(), QStringLiteral("LoadProblem(") + problem + QLatin1Char(')'));
     int calls = 0;
     for (const QString &line : QString::fromUtf8(fuzz::bytes(data, size)).split(u'\n')) {
         if (++calls > kMaxCalls)
