@@ -3,6 +3,7 @@
 // the size the view takes (no picture rendered): per chart. The time per
 // bar stays flat when filling lays the chart out once; "peak_mb" is the
 // process's peak resident memory after the runs.
+#include "bench/PeakMemory.h"
 #include "bench/BenchApp.h"
 #include "graph/KXCustomGraph.h"
 #include "graphing/charts/QMXBarChart.h"
@@ -10,24 +11,12 @@
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
-#include <QFile>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 QByteArray barsXml(int n)
 {
@@ -82,7 +71,7 @@ void BM_PieChartLayout(benchmark::State &state)
         height = placeChart<TQMXPieChart>(TQMXObjectKind::PieChart, xml);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["view_height"] = height;
-    state.counters["peak_mb"] = peakMb();
+    state.counters["peak_mb"] = bench::peakMb();
 }
 BENCHMARK(BM_PieChartLayout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
