@@ -10,10 +10,10 @@
 // chart.
 #pragma once
 
-#include <limits>
-
 #include "graph/KXChart.h"
 #include "graph/KXChartItem.h"
+
+#include <limits>
 
 enum TKXBarOrientation { barVertical, barHorizontal };
 

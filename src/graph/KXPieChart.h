@@ -8,11 +8,10 @@
 // step), so the screen, a saved bitmap and the printer show the same pie.
 #pragma once
 
-#include <limits>
-
 #include "graph/KXChart.h"
 #include "graph/KXChartItem.h"
 
+#include <limits>
 #include <vector>
 
 enum TKXPieLegendAlign { lpLeft, lpRight, lpTop, lpBottom };
