@@ -6,7 +6,7 @@
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXModularEval.h"
 #include "expr/QMXRealProgram.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "expr/QMXWideEval.h"
 #include "platform/fp/Fp.h"
 #include "utils/KXNumberReader.h"

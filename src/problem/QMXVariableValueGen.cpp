@@ -3,7 +3,7 @@
 // inclusion lists and groups of variables that draw the same position.
 #include "problem/QMXVariable.h"
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "platform/random/Random.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
