@@ -29,7 +29,6 @@ public:
     void DropEmptyLimits();
     // Reads the limits and drops them when both are empty.
     void ReadArgs(TKXEqArgReader &reader, const TKXEqKindEntry &entry) override;
-    bool IsEntity() const { return m_entity; }
     bool IsContour() const { return m_contour; }
     TKXEqRow *Lower() const { return GetCount() == 2 ? GetArg(0) : nullptr; }
     TKXEqRow *Upper() const { return GetCount() == 2 ? GetArg(1) : nullptr; }
@@ -64,7 +63,6 @@ public:
     void DropEmptyLimits();
     // Reads the limits and drops them when both are empty.
     void ReadArgs(TKXEqArgReader &reader, const TKXEqKindEntry &entry) override;
-    bool IsEntity() const { return m_entity; }
     TKXEqRow *Lower() const { return GetCount() == 2 ? GetArg(0) : nullptr; }
     TKXEqRow *Upper() const { return GetCount() == 2 ? GetArg(1) : nullptr; }
     int GlyphWidth() const { return m_glyphWidth; }
