@@ -122,7 +122,8 @@ void TKXCustomGraph::FitChart()
     // Resizing changes the model's layout size: the nested change must not
     // ask again.
     m_followingChart = true;
-    const QSize wanted = chart->PreferredSize();
+    // No view grows past the largest picture it could render.
+    const QSize wanted = Bitmap32::CappedSize(chart->PreferredSize());
     if (wanted != size())
         resize(wanted);
     m_followingChart = false;
