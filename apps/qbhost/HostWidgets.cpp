@@ -8,6 +8,10 @@
 #include <QMenu>
 #include <QRect>
 #include <QRegion>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QAbstractScrollArea>
 #include <QWidget>
 #include <QVariant>
 
@@ -76,6 +80,43 @@ QString rectText(const QRect &r)
     return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// The vertical scroll bar of the view TARGET is or holds.
+QScrollBar *verticalBar(QWidget *target)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(target);
+    if (!area)
+        area = target->findChild<QAbstractScrollArea *>();
+    return area ? area->verticalScrollBar() : nullptr;
+}
+
+// Reads the style option the bar paints itself from.
+struct BarOption : QScrollBar {
+    static void fill(const QScrollBar *bar, QStyleOptionSlider &opt)
+    {
+        static_cast<const BarOption *>(bar)->initStyleOption(&opt);
+    }
+};
+
+// "value,maximum,pageStep,thumb,groove": where the bar stands and the
+// rectangles (x,y,w,h) its thumb and its groove are painted in, in the
+// pixels of `around`; "hidden" when the bar is not shown.
+QString barText(QScrollBar *bar, QWidget *around)
+{
+    if (!bar->isVisible())
+        return QStringLiteral("hidden");
+    QStyleOptionSlider opt;
+    BarOption::fill(bar, opt);
+    const QPoint at = bar->mapTo(around, QPoint(0, 0));
+    const auto part = [&](QStyle::SubControl sc) {
+        return rectText(bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar).translated(at));
+    };
+    return QStringLiteral("%1,%2,%3,%4,%5")
+        .arg(bar->value())
+        .arg(bar->maximum())
+        .arg(bar->pageStep())
+        .arg(part(QStyle::SC_ScrollBarSlider), part(QStyle::SC_ScrollBarGroove));
+}
+
 } // namespace
 
 bool property(QWidget *target, const QString &name, QString &value)
@@ -90,6 +131,13 @@ bool property(QWidget *target, const QString &name, QString &value)
     // controls of the page they may cover.
     if (name == QLatin1String("globalRect")) {
         value = rectText(QRect(target->mapToGlobal(QPoint(0, 0)), target->size()));
+        return true;
+    }
+    if (name == QLatin1String("vScroll")) {
+        QScrollBar *bar = verticalBar(target);
+        if (!bar)
+            return false;
+        value = barText(bar, target);
         return true;
     }
     const QVariant v = target->property(name.toLatin1().constData());

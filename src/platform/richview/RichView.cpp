@@ -1,6 +1,7 @@
 #include "platform/richview/RichView.h"
 
 #include "platform/richview/RVPainter.h"
+#include "platform/richview/RVScrollBarStyle.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -21,6 +22,10 @@ RichView::RichView(QWidget *parent, std::shared_ptr<StyleSheet> sheet)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(vStep_);
+    auto *barStyle = new ScrollBarStyle;
+    barStyle->setParent(this);
+    verticalScrollBar()->setStyle(barStyle);
+    horizontalScrollBar()->setStyle(barStyle);
 }
 
 RichView::~RichView()
