@@ -80,13 +80,15 @@ QString rectText(const QRect &r)
     return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// The vertical scroll bar of the view TARGET is or holds.
-QScrollBar *verticalBar(QWidget *target)
+// The vertical or the horizontal scroll bar of the view TARGET is or holds.
+QScrollBar *scrollBar(QWidget *target, Qt::Orientation orientation)
 {
     auto *area = qobject_cast<QAbstractScrollArea *>(target);
     if (!area)
         area = target->findChild<QAbstractScrollArea *>();
-    return area ? area->verticalScrollBar() : nullptr;
+    if (!area)
+        return nullptr;
+    return orientation == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
 }
 
 // Reads the style option the bar paints itself from.
@@ -133,8 +135,8 @@ bool property(QWidget *target, const QString &name, QString &value)
         value = rectText(QRect(target->mapToGlobal(QPoint(0, 0)), target->size()));
         return true;
     }
-    if (name == QLatin1String("vScroll")) {
-        QScrollBar *bar = verticalBar(target);
+    if (name == QLatin1String("vScroll") || name == QLatin1String("hScroll")) {
+        QScrollBar *bar = scrollBar(target, name.startsWith(u'v') ? Qt::Vertical : Qt::Horizontal);
         if (!bar)
             return false;
         value = barText(bar, target);
