@@ -47,6 +47,7 @@ TEST(HostNumberLine, TheEnlargedLineIsLargerAndReadsOutTheValue)
     const QList<QJsonObject> lines =
         play({QStringLiteral("prop NL1 size"), QStringLiteral("modal prop NumberLineGrapher/graph size"),
               QStringLiteral("modal prop NumberLineGrapher/lblPos shownRect"),
+              QStringLiteral("modal prop NumberLineGrapher/lblPos size"),
               QStringLiteral("modal shot %1 NumberLineGrapher").arg(shot), QStringLiteral("dblclick NL1")});
     const QSize page = sizeOf(props(lines, "NL1", "size").value(0));
     const QSize enlarged = sizeOf(props(lines, "NumberLineGrapher/graph", "size").value(0));
@@ -57,7 +58,8 @@ TEST(HostNumberLine, TheEnlargedLineIsLargerAndReadsOutTheValue)
     EXPECT_GT(enlarged.height(), page.height());
     const QRect readOut = rectOf(props(lines, "NumberLineGrapher/lblPos", "shownRect").value(0));
     EXPECT_GT(readOut.width(), 20) << "the value is read out beside the prompt";
-    EXPECT_GT(readOut.height(), 8);
+    EXPECT_EQ(readOut.size(), sizeOf(props(lines, "NumberLineGrapher/lblPos", "size").value(0)))
+        << "the read-out is cut\n" << dump(lines).toStdString();
 }
 
 // A wrong Check leaves the focus with the problem; a focus given to the
