@@ -38,6 +38,34 @@ QRect rectOf(const QString &text)
 // The ReviewData value of NC1.
 QString value(const QString &xml) { return hostrunner::attr(xml, QStringLiteral("<data value=\"([^\"]*)\" name=\"NC1\"")); }
 
+// A label at the end of the line is moved in to show whole: it is as wide
+// in the picture as the same label in the middle of the line.
+TEST(HostNumberLine, ALabelAtTheEndShowsWhole)
+{
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("line.png"));
+    const QList<QJsonObject> lines = runHost({QStringLiteral("--do"), QStringLiteral("shot %1 NL1").arg(shot),
+                                              QStringLiteral(QB_FIXTURES_DIR "/player/edge-label.qmx")});
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull()) << dump(lines).toStdString();
+    // The black words above the line; the axis and its numbers are grey.
+    const auto inkSpan = [&image](int from, int to) {
+        int first = -1, last = -1;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < image.height() / 2; ++y)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const int middle = inkSpan(0, image.width() * 3 / 4);
+    const int end = inkSpan(image.width() * 3 / 4, image.width());
+    EXPECT_GT(middle, 40);
+    EXPECT_NEAR(end, middle, 1) << "the label at the end is cut";
+}
+
 } // namespace
 
 TEST(HostNumberLine, TheEnlargedLineIsLargerAndReadsOutTheValue)
