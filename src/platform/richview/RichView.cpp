@@ -164,8 +164,6 @@ void RichView::updateScrollBars()
 {
     const Qt::ScrollBarPolicy vPolicy = doc_.options.vScrollVisible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     const Qt::ScrollBarPolicy hPolicy = doc_.options.hScrollVisible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-    setVerticalScrollBarPolicy(vPolicy);
-    setHorizontalScrollBarPolicy(hPolicy);
     // The ranges are set for the viewport the view will have once the bars
     // the content needs are shown, not for the viewport's size now: a view
     // not yet shown, or one whose bar is being hidden, lays its bars out
@@ -190,6 +188,9 @@ void RichView::updateScrollBars()
     QScrollBar *h = horizontalScrollBar();
     h->setRange(0, std::max(0, contentWidth() - room.width()));
     h->setPageStep(room.width());
+    // Set last: setting a policy lays the bars out for the ranges now.
+    setVerticalScrollBarPolicy(vPolicy);
+    setHorizontalScrollBarPolicy(hPolicy);
 }
 
 void RichView::placeControls()
