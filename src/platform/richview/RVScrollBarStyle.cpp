@@ -18,21 +18,12 @@ QStyle *applicationStyleCopy()
     return copy ? copy : QStyleFactory::create(QStringLiteral("Fusion"));
 }
 
+// The groove, and the thumb at rest, under the pointer and held.
+constexpr QRgb kGroove = 0xF0F0F0, kThumb = 0xC1C1C1, kThumbHovered = 0xA6A6A6, kThumbHeld = 0x787878;
+
 } // namespace
 
 ScrollBarStyle::ScrollBarStyle() : QProxyStyle(applicationStyleCopy()) {}
-
-const QColor &ScrollBarStyle::grooveColor()
-{
-    static const QColor c(240, 240, 240);
-    return c;
-}
-
-const QColor &ScrollBarStyle::thumbColor()
-{
-    static const QColor c(193, 193, 193);
-    return c;
-}
 
 void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                         QPainter *painter, const QWidget *widget) const
@@ -43,7 +34,7 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         return;
     }
     painter->save();
-    painter->fillRect(bar->rect, grooveColor());
+    painter->fillRect(bar->rect, QColor(kGroove));
     // The arrow buttons as the base style draws them; groove and thumb here.
     QStyleOptionSlider arrows(*bar);
     arrows.subControls &= ~(SC_ScrollBarGroove | SC_ScrollBarSlider | SC_ScrollBarAddPage | SC_ScrollBarSubPage);
@@ -52,12 +43,12 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
     if ((bar->subControls & SC_ScrollBarSlider) && bar->maximum > bar->minimum) {
         QRect thumb = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
         thumb = bar->orientation == Qt::Vertical ? thumb.adjusted(2, 1, -2, -1) : thumb.adjusted(1, 2, -1, -2);
-        QColor fill = thumbColor();
+        QRgb fill = kThumb;
         if (bar->activeSubControls & SC_ScrollBarSlider)
-            fill = (bar->state & State_Sunken) ? QColor(120, 120, 120) : QColor(166, 166, 166);
+            fill = (bar->state & State_Sunken) ? kThumbHeld : kThumbHovered;
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(fill);
+        painter->setBrush(QColor(fill));
         painter->drawRoundedRect(QRectF(thumb), 2, 2);
     }
     painter->restore();

@@ -16,9 +16,6 @@ public:
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
-
-    static const QColor &grooveColor();
-    static const QColor &thumbColor();
 };
 
 } // namespace rv
