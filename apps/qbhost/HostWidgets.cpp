@@ -1,5 +1,6 @@
 #include "qbhost/HostWidgets.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QAbstractScrollArea>
 #include <QWidget>
 #include <QVariant>
 
@@ -91,13 +91,26 @@ QScrollBar *scrollBar(QWidget *target, Qt::Orientation orientation)
     return orientation == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
 }
 
-// Reads the style option the bar paints itself from.
-struct BarOption : QScrollBar {
-    static void fill(const QScrollBar *bar, QStyleOptionSlider &opt)
-    {
-        static_cast<const BarOption *>(bar)->initStyleOption(&opt);
-    }
-};
+// The style option a scroll bar paints itself from, filled from what the
+// bar tells of itself.
+QStyleOptionSlider barOption(const QScrollBar *bar)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_None;
+    opt.activeSubControls = QStyle::SC_None;
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    return opt;
+}
 
 // "value,maximum,pageStep,thumb,groove": where the bar stands and the
 // rectangles (x,y,w,h) its thumb and its groove are painted in, in the
@@ -106,8 +119,7 @@ QString barText(QScrollBar *bar, QWidget *around)
 {
     if (!bar->isVisible())
         return QStringLiteral("hidden");
-    QStyleOptionSlider opt;
-    BarOption::fill(bar, opt);
+    const QStyleOptionSlider opt = barOption(bar);
     const QPoint at = bar->mapTo(around, QPoint(0, 0));
     const auto part = [&](QStyle::SubControl sc) {
         return rectText(bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar).translated(at));

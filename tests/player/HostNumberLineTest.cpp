@@ -1,6 +1,7 @@
 // The number-line example played from the host program: the enlarged line a
 // double click opens is larger than the page's and reads out the value, and
-// after a wrong Check the student reaches the point again through its box.
+// after a wrong Check the student reaches the point again through its box;
+// a label at the end of a line shows whole.
 #include "player/HostRunner.h"
 
 #include <QImage>
