@@ -1,5 +1,6 @@
 #include "qbhost/HostWidgets.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -8,6 +9,9 @@
 #include <QMenu>
 #include <QRect>
 #include <QRegion>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 #include <QVariant>
 
@@ -76,6 +80,57 @@ QString rectText(const QRect &r)
     return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// The vertical or the horizontal scroll bar of the view TARGET is or holds.
+QScrollBar *scrollBar(QWidget *target, Qt::Orientation orientation)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(target);
+    if (!area)
+        area = target->findChild<QAbstractScrollArea *>();
+    if (!area)
+        return nullptr;
+    return orientation == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
+}
+
+// The style option a scroll bar paints itself from, filled from what the
+// bar tells of itself.
+QStyleOptionSlider barOption(const QScrollBar *bar)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_None;
+    opt.activeSubControls = QStyle::SC_None;
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    return opt;
+}
+
+// "value,maximum,pageStep,thumb,groove": where the bar stands and the
+// rectangles (x,y,w,h) its thumb and its groove are painted in, in the
+// pixels of `around`; "hidden" when the bar is not shown.
+QString barText(QScrollBar *bar, QWidget *around)
+{
+    if (!bar->isVisible())
+        return QStringLiteral("hidden");
+    const QStyleOptionSlider opt = barOption(bar);
+    const QPoint at = bar->mapTo(around, QPoint(0, 0));
+    const auto part = [&](QStyle::SubControl sc) {
+        return rectText(bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar).translated(at));
+    };
+    return QStringLiteral("%1,%2,%3,%4,%5")
+        .arg(bar->value())
+        .arg(bar->maximum())
+        .arg(bar->pageStep())
+        .arg(part(QStyle::SC_ScrollBarSlider), part(QStyle::SC_ScrollBarGroove));
+}
+
 } // namespace
 
 bool property(QWidget *target, const QString &name, QString &value)
@@ -90,6 +145,13 @@ bool property(QWidget *target, const QString &name, QString &value)
     // controls of the page they may cover.
     if (name == QLatin1String("globalRect")) {
         value = rectText(QRect(target->mapToGlobal(QPoint(0, 0)), target->size()));
+        return true;
+    }
+    if (name == QLatin1String("vScroll") || name == QLatin1String("hScroll")) {
+        QScrollBar *bar = scrollBar(target, name.startsWith(u'v') ? Qt::Vertical : Qt::Horizontal);
+        if (!bar)
+            return false;
+        value = barText(bar, target);
         return true;
     }
     const QVariant v = target->property(name.toLatin1().constData());

@@ -67,6 +67,7 @@ public:
     int ShowPopupMessage(const QString &markup, int width, bool modal) override;
     int ShowTryAgain(bool modal) override;
     void SetHandedIn(bool handedIn) override { m_handedIn = handedIn; }
+    int PopupRoom() const override { return m_page ? m_page->width() : 0; }
     int ShowCorrect() override;
     void CloseFeedback() override;
     // Message popups keep their plain text in the dialog's "plainText"

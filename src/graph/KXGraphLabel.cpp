@@ -158,8 +158,12 @@ void TKXGraphLabel::drawText(Bitmap32 &bmp, const Anchor &a)
     const QSize size = formula ? formula->Size() : TextExtentAA(bmp, plain, 2);
     const int w = size.width(), h = size.height();
     const int dx = m_units == XAxis ? 0 : m, dy = m_units == YAxis ? 0 : m;
-    const int x = m_hAlignment == taLeftJustify ? a.X + dx : m_hAlignment == taRightJustify ? a.X - dx - w : a.X - w / 2;
-    const int y = m_vAlignment == taTop ? a.Y + dy : m_vAlignment == taBottom ? a.Y - dy - h : a.Y - h / 2;
+    int x = m_hAlignment == taLeftJustify ? a.X + dx : m_hAlignment == taRightJustify ? a.X - dx - w : a.X - w / 2;
+    int y = m_vAlignment == taTop ? a.Y + dy : m_vAlignment == taBottom ? a.Y - dy - h : a.Y - h / 2;
+    // A text that would stick out past an edge of the picture (a label at
+    // the end of a number line) is moved in so that it shows whole.
+    x = std::max(0, std::min(x, bmp.width() - w));
+    y = std::max(0, std::min(y, bmp.height() - h));
     if (formula) {
         formula->Paint(bmp, x, y);
         return;

@@ -39,6 +39,9 @@ public:
     // essay handed in): they carry the neutral "recorded" banner, never the
     // verdict of a wrong answer.
     virtual void SetHandedIn(bool handedIn) { (void)handedIn; }
+    // The widest, in pixels, a popup may grow: the panel it is shown over;
+    // 0 when there is no such limit.
+    virtual int PopupRoom() const { return 0; }
 };
 
 // Feedback through Ui::service(): every popup is a message box whose text is

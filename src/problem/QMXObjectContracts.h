@@ -38,6 +38,9 @@ public:
     virtual ~IQMXDrawingAnswer() = default;
     virtual bool IsSampleAnswer() const = 0;
     virtual bool IsDrawingMode(TQMXControlInfo *info) const = 0;
+    // The width, in pixels, of the graph the answer is drawn on, as its
+    // correct and its drawn answer are shown; 0 when not known.
+    virtual int AnswerGraphWidth() const { return 0; }
 };
 
 // A popup step: printing adds its steps under the problem, each headed by

@@ -339,15 +339,29 @@ int TQMXObjectManager::ShowFinalMessage()
     } else if (graded.size() == 1 && traits(graded[0]).Final == TQMXFinalAnswer::Drawing) {
         TQMXNamedObject *object = graded[0]->NamedObject;
         auto *drawing = dynamic_cast<IQMXDrawingAnswer *>(object);
-        const bool sample = drawing && drawing->IsSampleAnswer();
-        lines << QStringLiteral("<table rows=\"2\" cols=\"2\" borderhspacing=\"0\" cellpadding=\"0\" "
-                                "cellhspacing=\"0\"><row><cell>") +
-                     (sample ? QStringLiteral("<text>A sample correct answer: </text>")
-                             : QStringLiteral("<text>Correct answer: </text>")) +
-                     QStringLiteral("</cell><cell><text>Your answer: </text></cell></row><row><cell>") +
-                     object->GetOutputMarkup() + QStringLiteral("</cell><cell>") + object->GetResponseMarkup() +
-                     QStringLiteral("</cell></row></table>");
-        width = 71;
+        const QString correct = drawing && drawing->IsSampleAnswer() ? QStringLiteral("<text>A sample correct answer: </text>")
+                                                                     : QStringLiteral("<text>Correct answer: </text>");
+        const QString yours = QStringLiteral("<text>Your answer: </text>");
+        // The two graphs side by side; one above the other where the panel
+        // the popup is shown over is too narrow for both (the margins and the
+        // gap between them take kSideBySideMargin).
+        constexpr int kSideBySideMargin = 40;
+        const int graphWidth = drawing ? drawing->AnswerGraphWidth() : 0;
+        const int room = problem->Feedback().PopupRoom();
+        const bool stacked = room > 0 && 2 * graphWidth + kSideBySideMargin > room;
+        const QList<QStringList> rows =
+            stacked ? QList<QStringList>{{correct}, {object->GetOutputMarkup()}, {yours}, {object->GetResponseMarkup()}}
+                    : QList<QStringList>{{correct, yours}, {object->GetOutputMarkup(), object->GetResponseMarkup()}};
+        QString table = QStringLiteral("<table rows=\"%1\" cols=\"%2\" borderhspacing=\"0\" cellpadding=\"0\" "
+                                       "cellhspacing=\"0\">")
+                            .arg(rows.size())
+                            .arg(rows[0].size());
+        for (const QStringList &row : rows)
+            table += QStringLiteral("<row><cell>") + row.join(QStringLiteral("</cell><cell>")) +
+                     QStringLiteral("</cell></row>");
+        lines << table + QStringLiteral("</table>");
+        if (!stacked)
+            width = 71;
     } else {
         const bool plural = graded.size() >= 2;
         const QString sep = QStringLiteral("<text br=\"0\">, </text>");

@@ -10,6 +10,7 @@
 #include "player/HostRunner.h"
 
 #include <QJsonArray>
+#include <QRect>
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -288,26 +289,52 @@ TEST_F(HostDrawing, LockedAnswerShowsTheCorrectGraphBesideTheStudentsOnHover)
     EXPECT_TRUE(font[0].startsWith(QLatin1String("Times New Roman,"))) << font[0].toStdString();
 }
 
-// The popup of the last try shows the correct graph and the student's whole:
-// the part of each left in sight is all of it.
+// The popup of the last try shows the correct graph and the student's whole,
+// with no scroll bar: side by side where the page has room for both, one
+// above the other on a page narrower than the two.
 TEST_F(HostDrawing, TheLastTryPopupShowsBothGraphsWhole)
 {
-    acceptSubmits();
-    serveSaved(QString());
-    QStringList script = drawLine(41, 290, 172, 185);
-    script << QStringLiteral("key Enter") << QStringLiteral("click btnDone") << QStringLiteral("focus market");
-    for (const char *graph : {"G1.output", "G1.response"})
-        script << QStringLiteral("modal prop %1 size").arg(QLatin1String(graph))
-               << QStringLiteral("modal prop %1 shownRect").arg(QLatin1String(graph));
-    script << QStringLiteral("modal shot %1 frmPopupMsg").arg(dir.filePath(QStringLiteral("final.png")))
-           << QStringLiteral("modal click btnDone") << QStringLiteral("key Enter");
-    const QList<QJsonObject> lines = play(script);
-    const QString log = hostrunner::dump(lines);
-    for (const char *graph : {"G1.output", "G1.response"}) {
-        const QStringList shown = hostrunner::values(lines, "prop", graph);
-        ASSERT_EQ(shown.size(), 2) << graph << log.toStdString();
-        EXPECT_NE(shown[0], "1,1") << graph;
-        EXPECT_EQ(QStringLiteral("0,0,") + shown[0], shown[1]) << graph << log.toStdString();
+    struct Case {
+        const char *size; // of the host window; empty: the default
+        bool sideBySide;
+    };
+    for (const Case &c : {Case{"", true}, Case{"600x1000", false}}) {
+        SCOPED_TRACE(c.size);
+        hostOptions.clear();
+        if (*c.size)
+            hostOptions << QStringLiteral("--size") << QLatin1String(c.size);
+        server.reset();
+        acceptSubmits();
+        serveSaved(QString());
+        QStringList script = drawLine(41, 290, 172, 185);
+        script << QStringLiteral("key Enter") << QStringLiteral("click btnDone") << QStringLiteral("focus market");
+        for (const char *graph : {"G1.output", "G1.response"})
+            script << QStringLiteral("modal prop %1 size").arg(QLatin1String(graph))
+                   << QStringLiteral("modal prop %1 shownRect").arg(QLatin1String(graph))
+                   << QStringLiteral("modal prop %1 globalRect").arg(QLatin1String(graph));
+        script << QStringLiteral("modal prop frmPopupMsg hScroll") << QStringLiteral("modal prop frmPopupMsg vScroll")
+               << QStringLiteral("modal shot %1 frmPopupMsg").arg(dir.filePath(QStringLiteral("final.png")))
+               << QStringLiteral("modal click btnDone") << QStringLiteral("key Enter");
+        const QList<QJsonObject> lines = play(script);
+        const std::string log = hostrunner::dump(lines).toStdString();
+        QList<QRect> placed;
+        for (const char *graph : {"G1.output", "G1.response"}) {
+            const QStringList shown = hostrunner::values(lines, "prop", graph);
+            ASSERT_EQ(shown.size(), 3) << graph << log;
+            EXPECT_NE(shown[0], "1,1") << graph;
+            EXPECT_EQ((QStringLiteral("0,0,") + shown[0]).toStdString(), shown[1].toStdString()) << graph << log;
+            const QStringList r = shown[2].split(u',');
+            placed << QRect(r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(), r.value(3).toInt());
+        }
+        if (c.sideBySide) {
+            EXPECT_EQ(placed[0].top(), placed[1].top()) << log;
+            EXPECT_GT(placed[1].left(), placed[0].right()) << log;
+        } else {
+            EXPECT_EQ(placed[0].left(), placed[1].left()) << log;
+            EXPECT_GT(placed[1].top(), placed[0].bottom()) << log;
+        }
+        for (const char *bar : {"hScroll", "vScroll"})
+            EXPECT_EQ(hostrunner::props(lines, "frmPopupMsg", bar).join(u';').toStdString(), "hidden") << bar;
     }
 }
 

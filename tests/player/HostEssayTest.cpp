@@ -78,6 +78,14 @@ TEST(HostEssay, HandedInShowsTheRecordedBannerAndLocksThePalette)
     EXPECT_EQ(banner, QStringList{QStringLiteral("shown")}) << dump(p.lines).toStdString();
     EXPECT_EQ(hostrunner::props(p.lines, "btnPaletteOver", "enabled"), QStringList({"true", "false"}))
         << dump(p.lines).toStdString();
+
+    // Where the popup closes with the focus staying in the essay (nothing
+    // moves it), the lock itself turns the palette off.
+    const Played stays = play({QStringLiteral("focus ES1"), QStringLiteral("type \"Buy machine B.\""),
+                               QStringLiteral("click btnCheckAnswer"), QStringLiteral("prop btnPaletteOver enabled"),
+                               QStringLiteral("focus")});
+    EXPECT_EQ(hostrunner::props(stays.lines, "btnPaletteOver", "enabled"), QStringList({"false"}))
+        << dump(stays.lines).toStdString();
 }
 
 // A fraction from the palette is drawn at the size of the essay's words and

@@ -1,6 +1,7 @@
 // The number-line example played from the host program: the enlarged line a
 // double click opens is larger than the page's and reads out the value, and
-// after a wrong Check the student reaches the point again through its box.
+// after a wrong Check the student reaches the point again through its box;
+// a label at the end of a line shows whole.
 #include "player/HostRunner.h"
 
 #include <QImage>
@@ -38,6 +39,34 @@ QRect rectOf(const QString &text)
 // The ReviewData value of NC1.
 QString value(const QString &xml) { return hostrunner::attr(xml, QStringLiteral("<data value=\"([^\"]*)\" name=\"NC1\"")); }
 
+// A label at the end of the line is moved in to show whole: it is as wide
+// in the picture as the same label in the middle of the line.
+TEST(HostNumberLine, ALabelAtTheEndShowsWhole)
+{
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("line.png"));
+    const QList<QJsonObject> lines = runHost({QStringLiteral("--do"), QStringLiteral("shot %1 NL1").arg(shot),
+                                              QStringLiteral(QB_FIXTURES_DIR "/player/edge-label.qmx")});
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull()) << dump(lines).toStdString();
+    // The black words above the line; the axis and its numbers are grey.
+    const auto inkSpan = [&image](int from, int to) {
+        int first = -1, last = -1;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < image.height() / 2; ++y)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const int middle = inkSpan(0, image.width() * 3 / 4);
+    const int end = inkSpan(image.width() * 3 / 4, image.width());
+    EXPECT_GT(middle, 40);
+    EXPECT_NEAR(end, middle, 1) << "the label at the end is cut";
+}
+
 } // namespace
 
 TEST(HostNumberLine, TheEnlargedLineIsLargerAndReadsOutTheValue)
@@ -47,6 +76,7 @@ TEST(HostNumberLine, TheEnlargedLineIsLargerAndReadsOutTheValue)
     const QList<QJsonObject> lines =
         play({QStringLiteral("prop NL1 size"), QStringLiteral("modal prop NumberLineGrapher/graph size"),
               QStringLiteral("modal prop NumberLineGrapher/lblPos shownRect"),
+              QStringLiteral("modal prop NumberLineGrapher/lblPos size"),
               QStringLiteral("modal shot %1 NumberLineGrapher").arg(shot), QStringLiteral("dblclick NL1")});
     const QSize page = sizeOf(props(lines, "NL1", "size").value(0));
     const QSize enlarged = sizeOf(props(lines, "NumberLineGrapher/graph", "size").value(0));
@@ -57,7 +87,8 @@ TEST(HostNumberLine, TheEnlargedLineIsLargerAndReadsOutTheValue)
     EXPECT_GT(enlarged.height(), page.height());
     const QRect readOut = rectOf(props(lines, "NumberLineGrapher/lblPos", "shownRect").value(0));
     EXPECT_GT(readOut.width(), 20) << "the value is read out beside the prompt";
-    EXPECT_GT(readOut.height(), 8);
+    EXPECT_EQ(readOut.size(), sizeOf(props(lines, "NumberLineGrapher/lblPos", "size").value(0)))
+        << "the read-out is cut\n" << dump(lines).toStdString();
 }
 
 // A wrong Check leaves the focus with the problem; a focus given to the

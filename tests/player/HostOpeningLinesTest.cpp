@@ -5,6 +5,8 @@
 
 #include "common/TestSupport.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +66,75 @@ TEST(HostOpeningLines, FirstLinesStayInSightAndTypingBringsTheAnswerIn)
         EXPECT_EQ(props(lines, "cut", "shownRect").value(0).toStdString(),
                   (QStringLiteral("0,0,") + props(lines, "cut", "size").value(0)).toStdString())
             << log;
+    }
+}
+
+// "x,y,w,h" as a rectangle.
+QRect rectAt(const QStringList &numbers, int first)
+{
+    return QRect(numbers.value(first).toInt(), numbers.value(first + 1).toInt(), numbers.value(first + 2).toInt(),
+                 numbers.value(first + 3).toInt());
+}
+
+// The mean grey of the picture's column x over the rows of `rows`, taken
+// in from both ends by 3 pixels (the thumb's rounded ends); -1 for none.
+double meanGrey(const QImage &image, int x, const QList<int> &rows)
+{
+    if (rows.isEmpty())
+        return -1;
+    double sum = 0;
+    for (int y : rows)
+        sum += qGray(image.pixel(x, y));
+    return sum / rows.size();
+}
+
+// The frame's scroll bar shows where the view stands: the thumb sits where
+// the bar's value (the view's scroll position) puts it, and it is drawn so
+// a student sees it there: darker than the groove beside it and than the
+// white page. At load the view is at the top and so is the thumb; typing
+// scrolls the view and the thumb moves down, with groove left above it.
+TEST(HostOpeningLines, TheScrollBarsThumbIsDrawnWhereTheViewStands)
+{
+    QTemporaryDir dir;
+    const QString atLoad = dir.filePath(QStringLiteral("load.png"));
+    const QString typed = dir.filePath(QStringLiteral("typed.png"));
+    QStringList args{QStringLiteral("--size"), QStringLiteral("640x480")};
+    for (const QString &command :
+         {QStringLiteral("focus"), QStringLiteral("prop FramePanel_main scrollTop"),
+          QStringLiteral("prop FramePanel_main vScroll"), QStringLiteral("shot %1 FramePanel_main").arg(atLoad),
+          QStringLiteral("type 40"), QStringLiteral("prop FramePanel_main scrollTop"),
+          QStringLiteral("prop FramePanel_main vScroll"), QStringLiteral("shot %1 FramePanel_main").arg(typed)})
+        args << QStringLiteral("--do") << command;
+    args << testsupport::fixturePath(QStringLiteral("player/opening-lines.qmx"));
+    const auto lines = runHost(args);
+    const std::string log = dump(lines).toStdString();
+
+    const QStringList scrollTop = props(lines, "FramePanel_main", "scrollTop");
+    const QStringList bars = props(lines, "FramePanel_main", "vScroll");
+    ASSERT_EQ(scrollTop.size(), 2) << log;
+    ASSERT_EQ(bars.size(), 2) << log;
+    const QString pictures[] = {atLoad, typed};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "at load" : "after typing");
+        const QStringList bar = bars[i].split(QLatin1Char(','));
+        ASSERT_EQ(bar.size(), 11) << "the frame shows no vertical scroll bar\n" << log;
+        EXPECT_EQ(bar[0], scrollTop[i]) << "the bar's value is not the view's scroll position\n" << log;
+        const QRect thumb = rectAt(bar, 3);
+        const QRect groove = rectAt(bar, 7);
+        ASSERT_TRUE(groove.contains(thumb)) << log;
+        EXPECT_EQ(thumb.top() == groove.top(), scrollTop[i].toInt() == 0) << log;
+
+        const QImage image(pictures[i]);
+        ASSERT_FALSE(image.isNull());
+        const int x = thumb.center().x();
+        QList<int> inThumb, beside;
+        for (int y = groove.top() + 3; y <= groove.bottom() - 3; ++y)
+            (y >= thumb.top() + 3 && y <= thumb.bottom() - 3 ? inThumb : beside) << y;
+        const double thumbGrey = meanGrey(image, x, inThumb);
+        const double grooveGrey = meanGrey(image, x, beside);
+        ASSERT_GE(grooveGrey, 0) << "the thumb fills the groove\n" << log;
+        EXPECT_LT(thumbGrey + 20, grooveGrey) << "the thumb does not stand out from the groove";
+        EXPECT_LT(thumbGrey, 230) << "the thumb is lost against the white page";
     }
 }
 

@@ -8,6 +8,8 @@
 #include "player/PrintFileSetting.h"
 
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QJsonArray>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -29,8 +31,9 @@ protected:
     QString pdf() const { return printFile.pdf(); }
     QString pdfText() const { return printFile.pdfText(); }
 
-    // Loads a list of three items from /nav and runs the script.
-    QList<QJsonObject> run(const char *root, const QStringList &script)
+    // Loads a list of three items from /nav and runs the script; every item
+    // is the problem `exercise` of the fixtures.
+    QList<QJsonObject> run(const char *root, const QStringList &script, const char *exercise = "answer.qmx")
     {
         QString list = QStringLiteral("<?xml version=\"1.0\"?><%1>").arg(QLatin1String(root));
         for (int i = 1; i <= 3; ++i)
@@ -38,7 +41,7 @@ protected:
         list += QStringLiteral("</%1>").arg(QLatin1String(root));
         server.script(QStringLiteral("/nav"), {{QStringLiteral("body"), list}});
         QStringList args{QStringLiteral("--param"), QStringLiteral("GetNavigationListURL=") + server.url(QStringLiteral("/nav")),
-                         QStringLiteral("--param"), QStringLiteral("GetExerciseURL=") + server.url(QStringLiteral("/files/answer.qmx")),
+                         QStringLiteral("--param"), QStringLiteral("GetExerciseURL=") + server.url(QStringLiteral("/files/") + QLatin1String(exercise)),
                          QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
                          QStringLiteral("--param"), QStringLiteral("ServerParams=user=7"),
                          QStringLiteral("--param"),
@@ -120,6 +123,39 @@ TEST_F(HostPrintList, AHeaderThatIsNotRichTextIsDroppedAndAPlainListHasNothingTo
             boxes << o[QStringLiteral("messageBox")].toString();
     EXPECT_EQ(boxes, QStringList{QStringLiteral("This assignment does not have any items to print.")});
     EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+// The answer sheet shows a point answer's correct point in the text's
+// colour, as it shows typed answers: its page has the point's dark glyphs
+// and none of the light grey (165, 165, 165) of a disabled look.
+TEST_F(HostPrintList, TheAnswerSheetShowsAPointInTheTextColour)
+{
+    run("HomeworkResults", {QStringLiteral("call PrintFull answersheet")}, "point-answer.qmx");
+    ASSERT_TRUE(QFile::exists(pdf()));
+    const QList<testsupport::PdfPage> pages = testsupport::pdfWords(pdf());
+    int sheet = 0;
+    for (int i = 0; i < pages.size(); ++i)
+        if (pages[i].text().contains(QStringLiteral("Answers - Page")))
+            sheet = i + 1;
+    ASSERT_GT(sheet, 0) << qPrintable(pdfText());
+    EXPECT_TRUE(pages[sheet - 1].text().contains(QStringLiteral("(24,36)"))) << qPrintable(pages[sheet - 1].text());
+    const QString prefix = printFile.dir().filePath(QStringLiteral("sheet"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                              QStringLiteral("-f"), QString::number(sheet), QStringLiteral("-l"),
+                                              QString::number(sheet), QStringLiteral("-singlefile"), pdf(), prefix});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QImage image(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    int grey = 0, dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            grey += p == qRgb(165, 165, 165);
+            dark += qGray(p) < 60;
+        }
+    EXPECT_LT(grey, 20) << "grey glyphs";
+    EXPECT_GT(dark, 100) << "the answers are drawn dark";
 }
 
 } // namespace

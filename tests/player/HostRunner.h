@@ -145,10 +145,11 @@ protected:
     // commands and a screenshot at the end.
     QList<QJsonObject> playFrom(const QString &source, const QStringList &script)
     {
-        QStringList args{QStringLiteral("--param"), QStringLiteral("Source=") + server.url(source),
-                         QStringLiteral("--param"), QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results")),
-                         QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit")),
-                         QStringLiteral("--param"), QStringLiteral("ServerParams=user=7")};
+        QStringList args = hostOptions;
+        args << QStringLiteral("--param") << QStringLiteral("Source=") + server.url(source)
+             << QStringLiteral("--param") << QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results"))
+             << QStringLiteral("--param") << QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit"))
+             << QStringLiteral("--param") << QStringLiteral("ServerParams=user=7");
         for (const QString &param : extraParams)
             args << QStringLiteral("--param") << param;
         for (const QString &line : script)
@@ -163,6 +164,8 @@ protected:
     QTemporaryDir dir;
     // Further PARAM values ("Name=value"), set after the ones above.
     QStringList extraParams;
+    // Options of the host program ("--size", "600x1000"), before the rest.
+    QStringList hostOptions;
 };
 
 } // namespace hostrunner

@@ -173,6 +173,7 @@ public:
     // ---- IQMXDrawingAnswer ----
     bool IsSampleAnswer() const override { return SampleAnswer; }
     bool IsDrawingMode(TQMXControlInfo *) const override;
+    int AnswerGraphWidth() const override;
 
     // ---- drawing on the graph (QMXSDGrapherControls.cpp) ----
     // Replaces the edit list by models of the student-drawn objects of the

@@ -76,6 +76,12 @@ bool TQMXSDGrapher::IsDrawingMode(TQMXControlInfo *) const
     return control && control->GetEditMode();
 }
 
+int TQMXSDGrapher::AnswerGraphWidth() const
+{
+    TQMXXYGraphControl *control = const_cast<TQMXSDGrapher *>(this)->GetGraphControl();
+    return control ? control->width() : 0;
+}
+
 // ---- edit objects and drawn objects ----
 
 TQMXEditObjectRefs TQMXSDGrapher::Refs(const TQMXEditObjectList &list)

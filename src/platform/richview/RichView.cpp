@@ -1,6 +1,7 @@
 #include "platform/richview/RichView.h"
 
 #include "platform/richview/RVPainter.h"
+#include "platform/richview/RVScrollBarStyle.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -21,6 +22,10 @@ RichView::RichView(QWidget *parent, std::shared_ptr<StyleSheet> sheet)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(vStep_);
+    auto *barStyle = new ScrollBarStyle;
+    barStyle->setParent(this);
+    verticalScrollBar()->setStyle(barStyle);
+    horizontalScrollBar()->setStyle(barStyle);
 }
 
 RichView::~RichView()
@@ -157,15 +162,35 @@ QPointF RichView::dataOrigin() const
 
 void RichView::updateScrollBars()
 {
+    const Qt::ScrollBarPolicy vPolicy = doc_.options.vScrollVisible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy hPolicy = doc_.options.hScrollVisible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    // The ranges are set for the viewport the view will have once the bars
+    // the content needs are shown, not for the viewport's size now: a view
+    // not yet shown, or one whose bar is being hidden, lays its bars out
+    // later, and a range measured against a viewport narrowed by a bar that
+    // goes away leaves a bar with nothing to scroll.
+    const QSize full = maximumViewportSize();
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const int barHeight = horizontalScrollBar()->sizeHint().height();
+    const auto needs = [](Qt::ScrollBarPolicy policy, int content, int room) {
+        return policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && content > room);
+    };
+    bool needV = needs(vPolicy, documentHeight(), full.height());
+    const bool needH = needs(hPolicy, contentWidth(), full.width() - (needV ? barWidth : 0));
+    needV = needV || (needH && needs(vPolicy, documentHeight(), full.height() - barHeight));
+    const QSize room(full.width() - (needV && vPolicy != Qt::ScrollBarAlwaysOn ? barWidth : 0),
+                     full.height() - (needH && hPolicy != Qt::ScrollBarAlwaysOn ? barHeight : 0));
+
     QScrollBar *v = verticalScrollBar();
-    v->setRange(0, std::max(0, documentHeight() - viewport()->height()));
-    v->setPageStep(viewport()->height());
+    v->setRange(0, std::max(0, documentHeight() - room.height()));
+    v->setPageStep(room.height());
     v->setSingleStep(vStep_);
     QScrollBar *h = horizontalScrollBar();
-    h->setRange(0, std::max(0, contentWidth() - viewport()->width()));
-    h->setPageStep(viewport()->width());
-    setVerticalScrollBarPolicy(doc_.options.vScrollVisible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(doc_.options.hScrollVisible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    h->setRange(0, std::max(0, contentWidth() - room.width()));
+    h->setPageStep(room.width());
+    // Set last: setting a policy lays the bars out for the ranges now.
+    setVerticalScrollBarPolicy(vPolicy);
+    setHorizontalScrollBarPolicy(hPolicy);
 }
 
 void RichView::placeControls()
