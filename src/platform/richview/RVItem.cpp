@@ -2,10 +2,22 @@
 
 #include "platform/hosted/HostedControl.h"
 #include "platform/richview/RVStyle.h"
+#include "platform/ui/DeferredDelete.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace rv {
+
+void deliverPostedEvents(QWidget *control)
+{
+    if (!control)
+        return;
+    // An object without posted events costs one check.
+    QCoreApplication::sendPostedEvents(control, 0);
+    for (QObject *child : control->findChildren<QObject *>())
+        QCoreApplication::sendPostedEvents(child, 0);
+}
 
 QSize PictureItem::displaySize() const
 {
@@ -36,11 +48,8 @@ ControlItem::ControlItem(QWidget *control, int textStyleNo, int kind)
 
 ControlItem::~ControlItem()
 {
-    // The view may still be delivering events to the widget; deleteLater is safe.
-    if (control_) {
-        control_->hide();
-        control_->deleteLater();
-    }
+    // The view may still be delivering an event to the control.
+    Ui::deleteWidgetLater(control_);
 }
 
 void ControlItem::setControl(QWidget *w)

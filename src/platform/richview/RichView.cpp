@@ -183,6 +183,7 @@ void RichView::placeControls()
             pc.item->applyTextStyle(doc_.styles());
             w->installEventFilter(this);
             w->show();
+            deliverPostedEvents(w);
             // A control that resized itself for its text style keeps its new
             // size; the text flows around it again.
             if (w->size() != measured) {
