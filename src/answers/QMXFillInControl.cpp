@@ -5,7 +5,7 @@
 #include "answers/QMXFillInListBox.h"
 #include "answers/QMXInputFieldControls.h"
 #include "platform/graphics/TextMetrics.h"
-#include "platform/ui/DeferredDelete.h"
+#include "platform/ui/PostedEvents.h"
 #include "problem/QMXProblem.h"
 
 #include <QApplication>

@@ -177,9 +177,6 @@ QWidget *CreateControl(TQMXObjectManager &manager, QWidget *view, QString &name,
     info->Height = height;
     info->View = view;
     info->ErrorText = errorText;
-    // What making the control posted is delivered before the next one is
-    // made (the view's placing does the same for what showing it posts).
-    rv::deliverPostedEvents(control);
     TQMXControlInfo *placed = manager.AddControlInfo(std::move(info));
     if (editMode)
         UpdateHint(placed);

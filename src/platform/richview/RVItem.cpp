@@ -2,22 +2,11 @@
 
 #include "platform/hosted/HostedControl.h"
 #include "platform/richview/RVStyle.h"
-#include "platform/ui/DeferredDelete.h"
+#include "platform/ui/PostedEvents.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 
 namespace rv {
-
-void deliverPostedEvents(QWidget *control)
-{
-    if (!control)
-        return;
-    // An object without posted events costs one check.
-    QCoreApplication::sendPostedEvents(control, 0);
-    for (QObject *child : control->findChildren<QObject *>())
-        QCoreApplication::sendPostedEvents(child, 0);
-}
 
 QSize PictureItem::displaySize() const
 {

@@ -177,15 +177,6 @@ private:
     QPointer<QWidget> control_;
 };
 
-// Delivers now what Qt has posted for a control and its children (polish,
-// layout and update requests). Qt scans its whole queue of posted events
-// when a further request is posted for a widget that already has one, and
-// when a widget with events still pending is freed; a page that leaves
-// every control's requests queued makes each of those scans as long as the
-// page. Called as each control is made and as it is placed, the queue stays
-// short however many controls the page holds.
-void deliverPostedEvents(QWidget *control);
-
 class MarkerItem : public RectItem {
 public:
     MarkerItem() : RectItem(rvsListMarker) { spacing = 0; }

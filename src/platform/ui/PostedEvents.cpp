@@ -1,4 +1,4 @@
-#include "platform/ui/DeferredDelete.h"
+#include "platform/ui/PostedEvents.h"
 
 #include <QPointer>
 #include <QVariant>

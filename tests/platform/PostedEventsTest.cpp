@@ -1,4 +1,4 @@
-#include "platform/ui/DeferredDelete.h"
+#include "platform/ui/PostedEvents.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,7 +14,7 @@ void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::
 
 } // namespace
 
-TEST(DeferredDelete, WidgetsWaitHiddenUntilTheEventLoopRunsAndGoWithAParentFreedFirst)
+TEST(PostedEvents, WidgetsWaitHiddenUntilTheEventLoopRunsAndGoWithAParentFreedFirst)
 {
     auto parent = std::make_unique<QWidget>();
     QPointer<QWidget> a = new QWidget(parent.get()), b = new QWidget(parent.get());
@@ -46,7 +46,7 @@ TEST(DeferredDelete, WidgetsWaitHiddenUntilTheEventLoopRunsAndGoWithAParentFreed
     runDeferredDeletes();
 }
 
-TEST(DeferredDelete, AWidgetWithoutParentAndNullAreHandled)
+TEST(PostedEvents, AWidgetWithoutParentAndNullAreHandled)
 {
     QPointer<QWidget> window = new QWidget;
     window->show();
