@@ -15,8 +15,6 @@
 
 TfrmGraphPalette *TQMXProblemPanelBase::GraphPalette() const { return m_graphPalette; }
 
-TQMXXYGraphControl *TQMXProblemPanelBase::TrackedGraphControl() const { return m_trackedGraph; }
-
 TQMXXYGraphControl *TQMXProblemPanelBase::ActiveGraphControl() const
 {
     if (!m_problem)

@@ -6,7 +6,7 @@
 #include "equation/KXEqGlyphTables.h"
 #include "expr/QMXExpression.h"
 #include "expr/QMXModelManager.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "expr/QMXEvaluator.h"
 #include "problem/QMXVariable.h"
 #include "platform/random/Random.h"
