@@ -30,12 +30,16 @@ TEST(PostedEvents, WidgetsWaitHiddenUntilTheEventLoopRunsAndGoWithAParentFreedFi
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
 
-    // A widget freed after the first batch went waits for the next run.
+    // A widget freed after the first batch went waits for the next run; one
+    // inside another freed with it goes once.
     QPointer<QWidget> c = new QWidget(parent.get());
+    QPointer<QWidget> inner = new QWidget(c);
     Ui::deleteWidgetLater(c);
-    ASSERT_TRUE(c);
+    Ui::deleteWidgetLater(inner);
+    ASSERT_TRUE(c && inner);
     runDeferredDeletes();
     EXPECT_FALSE(c);
+    EXPECT_FALSE(inner);
 
     // The parent freed before the event loop runs takes its waiting widgets
     // with it: nothing is leaked and nothing is freed twice.

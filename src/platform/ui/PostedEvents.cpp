@@ -1,40 +1,28 @@
 #include "platform/ui/PostedEvents.h"
 
+#include <QObject>
 #include <QPointer>
-#include <QVariant>
 #include <QWidget>
+
+#include <vector>
 
 namespace Ui {
 
 namespace {
 
-constexpr char kHolder[] = "qbDeferredDeleteHolder";
-
-QWidget *newHolder(QWidget *parent)
+// Frees, when it is freed itself, the widgets handed to it that still
+// exist. A widget whose parent went first is already gone (its pointer is
+// null); one inside another handed over goes with that one.
+class Collector : public QObject
 {
-    auto *holder = new QWidget(parent);
-    holder->hide();
-    holder->deleteLater();
-    return holder;
-}
-
-// The holder that the widgets of this parent (null: of no parent) wait
-// under until it is deleted; a new one once the last is gone.
-QWidget *holderFor(QWidget *parent)
-{
-    if (!parent) {
-        thread_local QPointer<QWidget> holder;
-        if (!holder)
-            holder = newHolder(nullptr);
-        return holder;
+public:
+    ~Collector() override
+    {
+        for (const QPointer<QWidget> &w : widgets)
+            delete w.data();
     }
-    auto holder = parent->property(kHolder).value<QPointer<QWidget>>();
-    if (!holder) {
-        holder = newHolder(parent);
-        parent->setProperty(kHolder, QVariant::fromValue(holder));
-    }
-    return holder;
-}
+    std::vector<QPointer<QWidget>> widgets;
+};
 
 } // namespace
 
@@ -43,11 +31,14 @@ void deleteWidgetLater(QWidget *widget)
     if (!widget)
         return;
     widget->hide();
-    QWidget *holder = holderFor(widget->parentWidget());
-    if (widget != holder && !widget->isAncestorOf(holder))
-        widget->setParent(holder);
-    else
-        widget->deleteLater();
+    // One collector, freed the next time the event loop runs, for all the
+    // widgets freed until then.
+    thread_local QPointer<Collector> collector;
+    if (!collector) {
+        collector = new Collector;
+        collector->deleteLater();
+    }
+    collector->widgets.emplace_back(widget);
 }
 
 } // namespace Ui

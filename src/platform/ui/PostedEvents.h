@@ -12,11 +12,9 @@ namespace Ui {
 
 // Hides the widget and deletes it when the event loop next runs, as
 // QObject::deleteLater does, for a widget that may still be delivering the
-// event that frees it. The widgets freed until then wait under one hidden
-// holder that is deleted once, not one deferred deletion each. The holder
-// is a child of the widget's parent, so the widget still goes with its
-// parent should that be freed first; a widget without a parent waits under
-// a holder of its own thread's.
+// event that frees it. The widgets freed until then are deleted together by
+// one deferred deletion, not one each. They keep their parent meanwhile, so
+// a widget still goes with its parent should that be freed first.
 void deleteWidgetLater(QWidget *widget);
 
 } // namespace Ui
