@@ -5,6 +5,7 @@
 #include "answers/QMXFillInListBox.h"
 #include "answers/QMXInputFieldControls.h"
 #include "platform/graphics/TextMetrics.h"
+#include "platform/ui/PostedEvents.h"
 #include "problem/QMXProblem.h"
 
 #include <QApplication>
@@ -76,8 +77,7 @@ TQMXFillInControl::~TQMXFillInControl()
     // The list may be handling the press that led here.
     if (m_list) {
         m_list->OnItemPressed = nullptr;
-        m_list->hide();
-        m_list->deleteLater();
+        Ui::deleteWidgetLater(m_list);
     }
 }
 

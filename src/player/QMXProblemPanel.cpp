@@ -50,6 +50,25 @@ QLabel *label(QWidget *parent, const char *name, int x, int y, bool bold = false
     return l;
 }
 
+// The problem's frame: white inside a one-pixel blue line. Painted here
+// rather than by a style sheet: a style sheet on the frame would have every
+// widget of the content (thousands on a long worksheet) polished by the
+// style-sheet style, which matches its rules for each of them.
+class TMainFrame : public QFrame
+{
+public:
+    explicit TMainFrame(QWidget *parent) : QFrame(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(QColor(102, 153, 204));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
 // The top bar's picture: a light rounded band behind the banner and labels.
 class TTopBarPicture : public QWidget
 {
@@ -176,11 +195,9 @@ void TQMXProblemPanel::BuildTopPanel()
 
 void TQMXProblemPanel::BuildMainFrame()
 {
-    m_mainFrame = new QFrame(this);
+    m_mainFrame = new TMainFrame(this);
     chrome(m_mainFrame);
     m_mainFrame->setObjectName(QStringLiteral("pnlMainFrame"));
-    m_mainFrame->setAutoFillBackground(true);
-    m_mainFrame->setStyleSheet(QStringLiteral("#pnlMainFrame { background: white; border: 1px solid rgb(102,153,204); }"));
     // The display panel (pnlMain): whatever it owns is the shown content.
     m_main = new QWidget(m_mainFrame);
     m_main->setObjectName(QStringLiteral("pnlMain"));

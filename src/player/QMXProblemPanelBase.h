@@ -317,6 +317,7 @@ public:
     bool PaletteHelpFlag = true;
 
     // ---- the drawing-tool palette (QMXProblemPanelBaseGraphPalette.cpp) ----
+    // The drawing-tool palette; null until a graph first takes drawing.
     TfrmGraphPalette *GraphPalette() const;
     // Points the drawing palette at the tracked graph (else the problem's
     // first graph in drawing mode) and shows it, or hides it without one.
@@ -333,7 +334,8 @@ protected:
     virtual TQMXProblem *CreateProblem();
     // The symbol palette, owned by the panel; the base makes none.
     virtual TfrmToolPalette *CreateToolPalette() { return nullptr; }
-    // The drawing-tool palette, owned by the panel; the base makes none.
+    // The drawing-tool palette, owned by the panel, made hidden when a graph
+    // first takes drawing; the base makes none.
     virtual TfrmGraphPalette *CreateGraphPalette() { return nullptr; }
     bool event(QEvent *e) override;
     void ActiveControlChanged();
@@ -365,7 +367,6 @@ private:
     bool LoadItemForPrint(int index);
 
     void InitToolPalette();
-    void InitGraphPalette();
 
     std::shared_ptr<rv::StyleSheet> m_textStyle;
     TQMXPrinter *m_printer = nullptr; // child object

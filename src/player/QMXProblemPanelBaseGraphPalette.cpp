@@ -15,14 +15,6 @@
 
 TfrmGraphPalette *TQMXProblemPanelBase::GraphPalette() const { return m_graphPalette; }
 
-void TQMXProblemPanelBase::InitGraphPalette()
-{
-    m_graphPalette = CreateGraphPalette();
-    if (!m_graphPalette)
-        return;
-    m_graphPalette->hide();
-}
-
 TQMXXYGraphControl *TQMXProblemPanelBase::ActiveGraphControl() const
 {
     if (!m_problem)
@@ -50,8 +42,7 @@ void TQMXProblemPanelBase::TrackGraphControl(TQMXXYGraphControl *control)
 
 void TQMXProblemPanelBase::UpdateGraphPalette()
 {
-    TfrmGraphPalette *palette = m_graphPalette;
-    if (!palette || Printing || (m_problem && m_problem->SocraticReplaying) || m_updatingGraphPalette)
+    if (Printing || (m_problem && m_problem->SocraticReplaying) || m_updatingGraphPalette)
         return;
     // Attaching and detaching change the managers' tools, which the
     // problem hears of and reports back here.
@@ -61,6 +52,13 @@ void TQMXProblemPanelBase::UpdateGraphPalette()
         graph = m_trackedGraph && m_trackedGraph->GetEditMode() && isAncestorOf(m_trackedGraph) ? m_trackedGraph.data()
                                                                                               : ActiveGraphControl();
     }
+    // The palette is made the first time a graph takes drawing: most
+    // problems have none, and making it draws every button's face.
+    if (graph && !m_graphPalette)
+        m_graphPalette = CreateGraphPalette();
+    TfrmGraphPalette *palette = m_graphPalette;
+    if (!palette)
+        return;
     if (graph) {
         palette->SetManager(graph->Manager());
         graph->Palette = palette;

@@ -53,8 +53,10 @@ void TQMXProblemPanelBase::UpdateToolPalette()
     if (!palette || Printing)
         return;
     palette->SetEditor(nullptr);
-    palette->SetDefaultButtons();
     if (m_problem && m_problem->ShowToolButtons) {
+        // The buttons are made for a problem that shows them, not for one
+        // that keeps the palette hidden.
+        palette->SetDefaultButtons();
         palette->SetTestMode(TestMode);
         // A problem that shows the palette without naming buttons keeps
         // the default set rather than an empty strip.
@@ -134,7 +136,6 @@ void TQMXProblemPanelBase::PaletteHelp()
 void TQMXProblemPanelBase::InitToolPalette()
 {
     TActiveControlManager::Instance().Register(this);
-    InitGraphPalette();
     m_toolPalette = CreateToolPalette();
     if (!m_toolPalette)
         return;

@@ -300,8 +300,8 @@ TEST(PlacedControls, MissingObjectsAndTheirLabels)
     QCoreApplication::processEvents();
     EXPECT_EQ(label->parentWidget(), view->viewport());
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
-    // The player's panel styles its frame with a style sheet, which would
-    // override the label's palette: drawn there, the label is still red.
+    // A style sheet on a frame around the view would override the label's
+    // palette: drawn there, the label is still red.
     view->window()->setStyleSheet(QStringLiteral("#pnlMainFrame { background: white; }"));
     EXPECT_EQ(label->grab().toImage().pixelColor(1, 1), QColor(Qt::red));
 

@@ -83,8 +83,10 @@ protected:
 
 TEST_F(GraphPalettePanel, FollowsTheFocusedGraphWithItsTools)
 {
-    ASSERT_TRUE(palette());
-    EXPECT_FALSE(palette()->isVisible());
+    // No graph takes drawing yet: no palette shows (none is made).
+    EXPECT_TRUE(!palette() || !palette()->isVisible());
+    load(fixture("palette.qmx"));
+    EXPECT_TRUE(!palette() || !palette()->isVisible());
     load(fixture("two-graphs.qmx"));
     TQMXXYGraphControl *lines = graph("G1");
     TQMXXYGraphControl *points = graph("G2");

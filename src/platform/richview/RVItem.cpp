@@ -2,6 +2,7 @@
 
 #include "platform/hosted/HostedControl.h"
 #include "platform/richview/RVStyle.h"
+#include "platform/ui/PostedEvents.h"
 
 #include <QWidget>
 
@@ -36,11 +37,8 @@ ControlItem::ControlItem(QWidget *control, int textStyleNo, int kind)
 
 ControlItem::~ControlItem()
 {
-    // The view may still be delivering events to the widget; deleteLater is safe.
-    if (control_) {
-        control_->hide();
-        control_->deleteLater();
-    }
+    // The view may still be delivering an event to the control.
+    Ui::deleteWidgetLater(control_);
 }
 
 void ControlItem::setControl(QWidget *w)

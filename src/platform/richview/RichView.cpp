@@ -37,6 +37,7 @@ RichView::~RichView()
         return true;
     });
     placed_.clear();
+    placedIndex_.clear();
 }
 
 void RichView::setStyles(std::shared_ptr<StyleSheet> sheet)
@@ -59,6 +60,7 @@ void RichView::deleteItemsFrom(int index)
         return;
     hover_ = pressed_ = nullptr;
     placed_.clear();
+    placedIndex_.clear();
     fd_ = FormattedData();
     // Stop watching the controls that go with the deleted items. A deleted
     // control that holds the focus gives it up first: hidden while its item
@@ -196,6 +198,11 @@ void RichView::updateScrollBars()
 void RichView::placeControls()
 {
     placed_ = placedControls(fd_);
+    placedIndex_.clear();
+    placedIndex_.reserve(qsizetype(placed_.size()));
+    for (std::size_t i = 0; i < placed_.size(); ++i)
+        if (!placedIndex_.contains(placed_[i].widget.data()))
+            placedIndex_.insert(placed_[i].widget.data(), i);
     const QPointF origin = dataOrigin();
     for (const PlacedControl &pc : placed_) {
         QWidget *w = pc.item->control();
@@ -430,14 +437,10 @@ bool RichView::viewportEvent(QEvent *e)
 bool RichView::eventFilter(QObject *watched, QEvent *e)
 {
     if (!formatting_ && e->type() == QEvent::Resize) {
-        for (const PlacedControl &pc : placed_) {
-            if (pc.widget.data() != watched)
-                continue;
-            auto *w = static_cast<QWidget *>(watched);
-            if (w->size() != pc.rect.size())
-                formatLater();
-            break;
-        }
+        const auto at = placedIndex_.constFind(watched);
+        if (at != placedIndex_.cend() && *at < placed_.size() && placed_[*at].widget.data() == watched &&
+            static_cast<QWidget *>(watched)->size() != placed_[*at].rect.size())
+            formatLater();
     }
     // Typing into a control that the player focused out of sight (below the
     // opening lines it keeps in view) brings the control into view first.

@@ -7,6 +7,7 @@
 #include "platform/richview/RVLayout.h"
 
 #include <QAbstractScrollArea>
+#include <QHash>
 
 #include <algorithm>
 
@@ -98,6 +99,8 @@ private:
     Document doc_;
     FormattedData fd_;
     std::vector<PlacedControl> placed_;
+    // Where each control stands in placed_, for its resize events.
+    QHash<const QObject *, std::size_t> placedIndex_;
     bool formatting_ = false;
     bool removing_ = false; // items are being freed: no reveal reads them
     bool formatPending_ = false;
