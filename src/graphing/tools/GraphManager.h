@@ -11,6 +11,7 @@
 #pragma once
 
 #include "graph/Color32.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphObjects.h"
 
 #include <QObject>
@@ -33,7 +34,7 @@ class TGraphManager : public QObject
 public:
     // Snap modes: 0 the axis grid, 1 none, 2 the custom intervals.
     enum { smGrid = 0, smNone = 1, smCustom = 2 };
-    using TKindSet = std::bitset<16>;
+    using TKindSet = std::bitset<DrawnShapes::kMaxKinds>;
 
     TGraphManager(TKXCustomGraph *control, TGraphObjectFactory *factory);
     ~TGraphManager() override;
