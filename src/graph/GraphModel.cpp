@@ -37,10 +37,14 @@ GraphModel::~GraphModel()
 {
     // Parts leave quietly, and none of them outlives the axes.
     m_destroying = true;
-    const QList<QObject *> owned = children();
-    for (QObject *child : owned)
-        if (qobject_cast<TKXGraphPart *>(child))
-            delete child;
+    // A part may free other parts (a drawn object its label): each is held
+    // by a guarded pointer.
+    QList<QPointer<QObject>> owned;
+    for (QObject *child : children())
+        owned << child;
+    for (const QPointer<QObject> &child : owned)
+        if (child && qobject_cast<TKXGraphPart *>(child.data()))
+            delete child.data();
 }
 
 GraphModel *GraphModel::Of(QObject *owner)

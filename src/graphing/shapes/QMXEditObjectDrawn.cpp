@@ -1,7 +1,7 @@
 // The bridge between edit models and the objects drawn on a graph: a model
 // makes the drawn object that shows it (given objects, sample answers and
 // restored answers), and a drawn object gives the model that grading reads.
-#include "graph/KXCustomGraph.h"
+#include "graph/GraphModel.h"
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
@@ -29,9 +29,9 @@ bool TQMXXYGraphEditObject::IsKind(const QString &word) const
 IEditableGraphObject *TQMXXYGraphEditObject::CreateDrawnObject(TGraphManager *manager)
 {
     const int kind = DrawnObjectKind();
-    if (kind < 0 || !manager || !manager->Factory() || !manager->Control())
+    if (kind < 0 || !manager || !manager->Factory() || !manager->Model())
         return nullptr;
-    return manager->Factory()->CreateObject(manager->Control(), kind);
+    return manager->Factory()->CreateObject(manager->Model(), kind);
 }
 
 void TQMXXYGraphEditObject::AssignToDrawnObject(TGraphManager *, IEditableGraphObject *drawn)

@@ -239,7 +239,7 @@ QList<int> TfrmGraphPalette::allowedTools() const
 {
     QList<int> allowed;
     if (m_manager)
-        if (auto *control = qobject_cast<TQMXXYGraphControl *>(m_manager->Control()))
+        if (auto *control = dynamic_cast<TQMXXYGraphControl *>(m_manager->View()))
             allowed = control->DrawingTools;
     const TGraphObjectFactory *factory = m_manager ? m_manager->Factory() : nullptr;
     QList<int> shown;
@@ -378,8 +378,8 @@ void TfrmGraphPalette::toolClicked(int kind)
     // Clicking the pressed button again raises it: no tool.
     TQMXImageButton *b = ToolButton(kind);
     m->SelectTool(b && b->Pressed() ? kind : tkNone);
-    if (m_manager && m_manager->Control())
-        m_manager->Control()->setFocus(Qt::OtherFocusReason);
+    if (m_manager && m_manager->View())
+        m_manager->View()->DrawingWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmGraphPalette::Press(const QString &which)
@@ -437,8 +437,8 @@ void TfrmGraphPalette::recolor()
     const QColor c = dialog.currentColor();
     if (auto *still = dynamic_cast<IEditableGraphObject *>(part.data())) {
         still->SetColor(Colors::fromQColor(c));
-        if (m_manager->Control())
-            m_manager->Control()->Changed();
+        if (m_manager->Model())
+            m_manager->Model()->Changed();
     }
 }
 
