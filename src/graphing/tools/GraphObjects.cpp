@@ -250,7 +250,7 @@ std::unique_ptr<TKXGraphPart> TAbstractGraphObject::Clone() const
     for (const auto &p : m_points)
         copy->AddPoint()->Assign(*p);
     copy->m_showPoints = m_showPoints;
-    copy->m_kind = m_kind;
+    copy->m_objectKind = m_objectKind;
     return copy;
 }
 

@@ -100,8 +100,8 @@ public:
     // The object kind: the factory sets it when it makes the object; kinds
     // whose number follows their state (a line's arrows, a parabola's
     // opening) answer it themselves.
-    virtual std::uint8_t GetKind() const { return m_kind; }
-    void SetKind(std::uint8_t kind) { m_kind = kind; }
+    virtual std::uint8_t GetKind() const { return m_objectKind; }
+    void SetKind(std::uint8_t kind) { m_objectKind = kind; }
     // ---- the label: a part of its own (TGraphObjectLabel), made on demand,
     // freed with the object ----
     TGraphObjectLabel *GetLabel() const;
@@ -139,7 +139,7 @@ protected:
     std::vector<std::unique_ptr<TKXGraphExprPt>> m_points;
     bool m_editable = true;
     bool m_showPoints = false;
-    std::uint8_t m_kind = 0xFF;
+    std::uint8_t m_objectKind = 0xFF;
     QPointer<TKXGraphPart> m_label; // a TGraphObjectLabel
 };
 
