@@ -7,6 +7,7 @@
 #include "graph/KXGraphBlob.h"
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphPart.h"
+#include "graph/OwnedParts.h"
 #include "graph/KXPixelLines.h"
 #include "graph/KXStoreChange.h"
 
@@ -37,14 +38,7 @@ GraphModel::~GraphModel()
 {
     // Parts leave quietly, and none of them outlives the axes.
     m_destroying = true;
-    // A part may free other parts (a drawn object its label): each is held
-    // by a guarded pointer.
-    QList<QPointer<QObject>> owned;
-    for (QObject *child : children())
-        owned << child;
-    for (const QPointer<QObject> &child : owned)
-        if (child && qobject_cast<TKXGraphPart *>(child.data()))
-            delete child.data();
+    DeleteOwnedParts(this);
 }
 
 GraphModel *GraphModel::Of(QObject *owner)
