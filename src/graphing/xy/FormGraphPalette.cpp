@@ -33,28 +33,18 @@ struct ToolEntry {
 // buttons' places. Circle, the parabolas and region are not standard: they
 // have buttons only where a graph asks for them (a problem that wants a
 // circle must be drawable).
-const std::vector<ToolEntry> &toolTable()
+std::vector<ToolEntry> toolTable()
 {
-    // Made again when the registry has changed since.
-    static int madeFor = -1;
-    static std::vector<ToolEntry> table;
-    if (madeFor == DrawnShapes::Count())
-        return table;
-    madeFor = DrawnShapes::Count();
-    table = [] {
-        std::vector<std::pair<int, ToolEntry>> shapes;
-        for (int k = 0; k < DrawnShapes::Count(); ++k) {
-            const TDrawnShapeKind::Button &b = DrawnShapes::OfObjectKind(k)->button;
-            shapes.push_back({b.place, {DrawnShapes::ToolOf(k), b.name, b.hint, b.standard, b.extra}});
-        }
-        std::stable_sort(shapes.begin(), shapes.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        std::vector<ToolEntry> entries{{tkSelect, "btnSelect", "Object Selection Tool", true, false}};
-        for (const auto &[place, entry] : shapes)
-            entries.push_back(entry);
-        return entries;
-    }();
-    return table;
+    std::vector<std::pair<int, ToolEntry>> shapes;
+    for (int k = 0; k < DrawnShapes::Count(); ++k) {
+        const TDrawnShapeKind::Button &b = DrawnShapes::OfObjectKind(k)->button;
+        shapes.push_back({b.place, {DrawnShapes::ToolOf(k), b.name, b.hint, b.standard, b.extra}});
+    }
+    std::stable_sort(shapes.begin(), shapes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<ToolEntry> entries{{tkSelect, "btnSelect", "Object Selection Tool", true, false}};
+    for (const auto &[place, entry] : shapes)
+        entries.push_back(entry);
+    return entries;
 }
 
 // The glyph of a tool or command, drawn into a face of the button's size.
