@@ -3,6 +3,7 @@
 // two fields and shown: the cost must not grow with the answer's length
 // past what reading the review data itself costs. "peak_mb" is the
 // process's peak resident memory after the runs.
+#include "bench/PeakMemory.h"
 #include "bench/PlayerBenchSupport.h"
 #include "player/ProblemDisplay.h"
 #include "player/ReviewData.h"
@@ -13,17 +14,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 void BM_ReviewDataLongAnswer(benchmark::State &state)
 {
@@ -48,7 +38,7 @@ void BM_ReviewDataLongAnswer(benchmark::State &state)
         CreateDefaultProblemDisplay()->Display(problem, &host);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * review.size());
-    state.counters["peak_mb"] = peakMb();
+    state.counters["peak_mb"] = bench::peakMb();
 }
 BENCHMARK(BM_ReviewDataLongAnswer)->Arg(4096)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,12 +1,13 @@
-// A student's hands on every kind of answer: the input is a script of mouse
-// and keyboard actions played on a problem that holds a field, multiple
-// choice, a fill-in, an accounting table, an XY graph with a point answer, a
-// drawing grapher, a number line with its cursor and an essay, shown in the
-// player's frames. Actions pick a control and click into it, type runs of
-// characters, press editing keys, paste text from the clipboard, and press,
-// move and release the mouse on it (drawing on the graphs, picking tools on
-// the palette). Afterwards the work is saved as review data and read back
-// into a fresh copy of the problem, as a page reopening it does.
+// A student's hands on the answers that take typing, pasting and drawing:
+// the input is a script of mouse and keyboard actions played on a problem
+// that holds an essay, an accounting table, a drawing grapher on its graph
+// and an answer field, shown in the player's frames. Actions pick a control
+// and click into it, type runs of characters, press editing keys, paste text
+// from the clipboard, and press, move and release the mouse on it (drawing
+// on the graph, picking tools on the palette). Afterwards the work is saved
+// as review data and read back into a fresh copy of the problem, as a page
+// reopening it does. The problem is kept small so that a run is quick: the
+// kinds answered by clicks alone have review_data_kinds and problem_display.
 #include "fuzz/FuzzSupport.h"
 
 #include "player/ProblemDisplay.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-// The placed controls, by reference, as every_kind.qmx names them.
-const char *const kTargets[] = {"ES1", "AT1", "drawing", "SDG1", "market", "XC1", "S1", "B1", "M1", "NL1", "NC1"};
+// The placed controls, by reference, as answer_input.qmx names them.
+const char *const kTargets[] = {"ES1", "AT1", "drawing", "SDG1", "S1"};
 
 // Editing keys; drop-downs and menus that run a nested event loop are left
 // out (a real list is opened by a click on it instead).
@@ -56,10 +57,19 @@ private:
     std::size_t m_pos = 0;
 };
 
+// Keys go where the keyboard sends them: the focus widget of the
+// application or, when the offscreen window is not the active one, the
+// host's own focus widget (a click into the essay puts it on the editor
+// inside the control, not on the control).
+QWidget *g_host = nullptr;
+
 QWidget *keyTarget(QWidget *fallback)
 {
-    QWidget *f = QApplication::focusWidget();
-    return f ? f : fallback;
+    if (QWidget *f = QApplication::focusWidget())
+        return f;
+    if (QWidget *f = g_host ? g_host->focusWidget() : nullptr)
+        return f;
+    return fallback;
 }
 
 void sendKey(QWidget *w, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
@@ -144,7 +154,7 @@ void play(QWidget &host, Script &script, hostpointer::Pointer &pointer, QPointer
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::setUp();
-    static const QByteArray problemBytes = fuzz::fixture("fuzz/every_kind.qmx");
+    static const QByteArray problemBytes = fuzz::fixture("fuzz/answer_input.qmx");
     QByteArray saved;
     {
         TQMXProblem problem;
@@ -155,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             return 0;
         }
         QWidget host;
-        host.resize(900, 1400);
+        host.resize(900, 900);
         host.show();
         QApplication::setActiveWindow(&host);
         try {
@@ -165,11 +175,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             hostpointer::Pointer pointer;
             QPointer<QWidget> target;
             Script script(data, size);
-            for (int i = 0; i < kMaxActions && !script.atEnd(); ++i)
+            g_host = &host;
+            for (int i = 0; i < kMaxActions && !script.atEnd(); ++i) {
                 play(host, script, pointer, target);
+                // Work the action queued (a resize, a redisplay) runs before
+                // the next one, as between a student's keystrokes.
+                QCoreApplication::processEvents();
+            }
             saved = problem.SaveReviewDataToBytes();
         } catch (const QbException &) {
         }
+        g_host = nullptr;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!saved.isEmpty()) {

@@ -16,7 +16,10 @@
 
 namespace {
 
-constexpr int kMaxCalls = 64;
+constexpr int kMaxCalls = 128;
+// Printing writes a whole PDF, many times the cost of any other call: one
+// print a run keeps every option reachable without slowing every run down.
+constexpr int kMaxPrints = 1;
 
 // A text that a page would give as an address: anything naming a scheme
 // other than a local file goes to a port where nothing listens.
@@ -74,11 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ComPtr<IQuillbright> control;
     if (TQuillbrightXControl::create(IQuillbright::iid(), control.out()) != S_OK)
         return 0;
-    play(*control.get(), QStringLiteral("Source=") + problem);
-    int calls = 0;
+    // Setting Source only records it (the page's PARAMs load it); the call
+    // loads and shows the problem, so the members act on a shown problem.
+    play(*control.get(), QStringLiteral("LoadProblem(") + problem + QLatin1Char(')'));
+    int calls = 0, prints = 0;
     for (const QString &line : QString::fromUtf8(fuzz::bytes(data, size)).split(u'\n')) {
         if (++calls > kMaxCalls)
             break;
+        if (line.trimmed().startsWith(QLatin1String("Print"), Qt::CaseInsensitive) && line.contains(u'(')
+            && ++prints > kMaxPrints)
+            continue;
         play(*control.get(), line);
     }
     return 0;

@@ -1,9 +1,11 @@
 #include "graph/KXBarChart.h"
 
+#include "graph/Bitmap32.h"
 #include "graph/KXChartLegend.h"
 #include "graph/KXGRUtils.h"
 #include "graph/KXPixelLines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -199,7 +201,15 @@ void TKXBarChart::measureLegend(const graph::TextMeasure &measure)
     const int ls = m_legend.LabelSpacing, n = int(entries.size());
     m_lineHeight = tallest < m_swatch + ls ? m_swatch : tallest;
     m_legendWidth = m_swatch + 5 + widest + 2 * ls;
-    m_legendHeight = std::max(0, (n - 1) * ls) + n * m_lineHeight + 2 * ls;
+    const auto heightOf = [&](qint64 lines) {
+        return std::max<qint64>(0, (lines - 1) * ls) + lines * m_lineHeight + 2 * ls;
+    };
+    // A legend taller than its room keeps the lines that fit.
+    qint64 lines = n;
+    if (heightOf(lines) > m_legendRoom)
+        lines = std::clamp<qint64>((qint64(m_legendRoom) - ls) / std::max(1, m_lineHeight + ls), 0, n);
+    m_legendLines = int(lines);
+    m_legendHeight = int(std::min<qint64>(heightOf(lines), std::max(0, m_legendRoom)));
 }
 
 void TKXBarChart::AdjustPlotRect(const graph::TextMeasure &measure, TKXRect &rect)
@@ -224,9 +234,17 @@ QSize TKXBarChart::PreferredSize()
     graph::GraphModel *m = Model();
     // The layout of the views' size comes back after the measuring one.
     const QSize current = m->LayoutSize();
-    const graph::GraphLayout &L = m->Layout(QSize(kMeasureSide, kMeasureSide));
+    // The whole legend, then a measuring layout tall enough to hold it.
+    m_legendRoom = std::numeric_limits<int>::max();
+    int legendHeight = 0;
+    if (m_legend.Visible) {
+        measureLegend(graph::DefaultTextMeasure());
+        legendHeight = m_legendHeight;
+    }
+    const int sideH = kMeasureSide + legendHeight;
+    const graph::GraphLayout &L = m->Layout(QSize(kMeasureSide, sideH));
     const int spaceW = kMeasureSide - L.PlotArea.Width();
-    const int spaceH = kMeasureSide - L.PlotArea.Height();
+    const int spaceH = sideH - L.PlotArea.Height();
     const int n = int(VisibleBars().size());
     const int categoryExtent = n * m_barSize + int(std::lround(n * m_barGap * m_barSize));
     const int valueExtent = int(std::lround(m_barSize * m_barAspect));
@@ -234,7 +252,14 @@ QSize TKXBarChart::PreferredSize()
     int w = spaceW + (vertical ? categoryExtent : valueExtent);
     if (m_legend.Visible)
         w = std::max(w, m_legendWidth + spaceW);
-    const int h = spaceH + (vertical ? valueExtent : categoryExtent);
+    int h = spaceH + (vertical ? valueExtent : categoryExtent);
+    // Past the largest picture, the legend gives up the lines below it.
+    const int most = Bitmap32::CappedSize(QSize(w, h)).height();
+    if (h > most) {
+        if (legendHeight > 0)
+            m_legendRoom = std::max(0, legendHeight - (h - most));
+        h = most;
+    }
     if (!current.isEmpty())
         m->Layout(current);
     return QSize(w, h);
@@ -307,6 +332,8 @@ void TKXBarChart::drawLegend(Bitmap32 &bmp)
         TKXBar *bar = visible[k];
         if (bar->GetHideFromLegend())
             continue;
+        if (j >= m_legendLines)
+            break;
         const int top = box.top() + ls + j * (m_lineHeight + ls);
         ++j;
         // Lines below the picture are not drawn.

@@ -13,6 +13,8 @@
 #include "graph/KXChart.h"
 #include "graph/KXChartItem.h"
 
+#include <limits>
+
 enum TKXBarOrientation { barVertical, barHorizontal };
 
 // One bar, a child of its chart; the chart draws all bars.
@@ -81,9 +83,14 @@ public:
 
     QSize LegendSize() const { return QSize(m_legendWidth, m_legendHeight); }
     QRect LegendBox() const;
+    // The legend lines the box holds: every entry, unless the legend was cut
+    // to fit the largest picture a view may take.
+    int LegendLines() const { return m_legendLines; }
 
     // The room around the plot plus the bars' extent at BarSize and
-    // BarAspect, widened for the legend.
+    // BarAspect, widened for the legend. A size past the largest picture
+    // (Bitmap32::CappedSize) keeps its width and is cut in height: the
+    // legend gives up the lines that do not fit, so the bars stay in view.
     QSize PreferredSize() override;
     // Bars added or changed between these are laid out once, at the end,
     // instead of after each one (the categories and the legend take time
@@ -120,4 +127,7 @@ private:
     bool m_changedWhileUpdating = false;
     int m_legendMeasures = 0;
     int m_legendWidth = 0, m_legendHeight = 0, m_lineHeight = 0, m_swatch = 0;
+    int m_legendLines = 0;
+    // The most height the legend box may take (set by PreferredSize).
+    int m_legendRoom = std::numeric_limits<int>::max();
 };

@@ -84,12 +84,6 @@ TKXGraphHintWindow *TKXCustomGraph::HintWindow() const
     return m_hintWindow.data();
 }
 
-void TKXCustomGraph::SetBaseCursor(const QCursor &cursor)
-{
-    m_baseCursor = cursor.shape();
-    setCursor(cursor);
-}
-
 void TKXCustomGraph::GraphMouseDown(double x, double y)
 {
     if (OnGraphClick)
@@ -122,7 +116,8 @@ void TKXCustomGraph::FitChart()
     // Resizing changes the model's layout size: the nested change must not
     // ask again.
     m_followingChart = true;
-    const QSize wanted = chart->PreferredSize();
+    // No view grows past the largest picture it could render.
+    const QSize wanted = Bitmap32::CappedSize(chart->PreferredSize());
     if (wanted != size())
         resize(wanted);
     m_followingChart = false;

@@ -1,11 +1,13 @@
 #include "graph/KXPieChart.h"
 
+#include "graph/Bitmap32.h"
 #include "graph/KXChartLegend.h"
 #include "graph/KXGRUtils.h"
 #include "graph/KXVectorDraw.h"
 #include "utils/KXMath.h"
 #include "utils/KXStrUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -162,7 +164,13 @@ void TKXPieChart::measureLegend(const graph::TextMeasure &measure)
     m_swatch = graph::SwatchSize(measure, m_legend.LabelFont);
     const int n = int(visible.size()), ls = m_legend.LabelSpacing;
     m_legendWidth = m_swatch + widest + 8 + 2 * ls;
-    m_legendHeight = std::max(0, (n + 1) * ls) + n * m_tallest + ls;
+    const auto heightOf = [&](qint64 lines) { return std::max<qint64>(0, (lines + 1) * ls) + lines * m_tallest + ls; };
+    // A legend taller than its room keeps the lines that fit.
+    qint64 lines = n;
+    if (heightOf(lines) > m_legendRoom)
+        lines = std::clamp<qint64>((qint64(m_legendRoom) - 2 * ls) / std::max(1, m_tallest + ls), 0, n);
+    m_legendLines = int(lines);
+    m_legendHeight = int(std::min<qint64>(heightOf(lines), std::max(0, m_legendRoom)));
 }
 
 void TKXPieChart::AdjustPlotRect(const graph::TextMeasure &measure, TKXRect &rect)
@@ -225,9 +233,17 @@ QSize TKXPieChart::PreferredSize()
     graph::GraphModel *m = Model();
     // The layout of the views' size comes back after the measuring one.
     const QSize current = m->LayoutSize();
-    const graph::GraphLayout &L = m->Layout(QSize(kMeasureSide, kMeasureSide));
-    const int spaceW = kMeasureSide - L.PlotArea.Width();
-    const int spaceH = kMeasureSide - L.PlotArea.Height();
+    // The whole legend, then a measuring layout large enough to hold it.
+    m_legendRoom = std::numeric_limits<int>::max();
+    QSize legend;
+    if (m_legend.Visible) {
+        measureLegend(graph::DefaultTextMeasure());
+        legend = QSize(m_legendWidth, m_legendHeight);
+    }
+    const QSize side(kMeasureSide + legend.width(), kMeasureSide + legend.height());
+    const graph::GraphLayout &L = m->Layout(side);
+    const int spaceW = side.width() - L.PlotArea.Width();
+    const int spaceH = side.height() - L.PlotArea.Height();
     int w = spaceW + m_pieSize;
     int h = spaceH + m_pieSize;
     if (m_legend.Visible) {
@@ -239,6 +255,13 @@ QSize TKXPieChart::PreferredSize()
     if (!m->GetTitle().isEmpty()) {
         const int titleWidth = graph::DefaultTextMeasure().Extent(m->GetTitleFont(), m->GetTitle(), 2).width();
         w = std::max(w, titleWidth + m->GetMargins().Left + m->GetMargins().Right);
+    }
+    // Past the largest picture, the legend gives up the lines below it.
+    const int most = Bitmap32::CappedSize(QSize(w, h)).height();
+    if (h > most) {
+        if (legend.height() > 0)
+            m_legendRoom = std::max(0, legend.height() - (h - most));
+        h = most;
     }
     // Hit tests and the picture read the layout of the control's own size.
     if (!current.isEmpty())
@@ -279,9 +302,10 @@ void TKXPieChart::drawLegend(Bitmap32 &bmp)
     const int x0 = m_legendBox.left() + m_legend.LabelSpacing + 2;
     int top = m_legendBox.top() + m_legend.LabelSpacing;
     bmp.setFont(m_legend.LabelFont);
+    int line = 0;
     for (TKXPiePiece *p : VisiblePieces()) {
-        // Lines below the picture are not drawn.
-        if (top >= bmp.height())
+        // Lines past the box or below the picture are not drawn.
+        if (line++ >= m_legendLines || top >= bmp.height())
             break;
         graph::FillFramedBox(bmp, QRect(x0, top + 2, m_swatch, m_swatch), p->GetColor(), p->GetOutlineColor());
         QRect r(x0 + m_swatch + 5, top, m_legendBox.width(), m_tallest);

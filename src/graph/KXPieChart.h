@@ -11,6 +11,7 @@
 #include "graph/KXChart.h"
 #include "graph/KXChartItem.h"
 
+#include <limits>
 #include <vector>
 
 enum TKXPieLegendAlign { lpLeft, lpRight, lpTop, lpBottom };
@@ -80,9 +81,14 @@ public:
     QSize LegendSize() const { return QSize(m_legendWidth, m_legendHeight); }
     // Where the legend box went in the last layout.
     QRect LegendBox() const { return m_legendBox; }
+    // The legend lines the box holds: every visible piece, unless the
+    // legend was cut to fit the largest picture a view may take.
+    int LegendLines() const { return m_legendLines; }
 
     // The size the chart asks for: the room around the plot plus PieSize,
-    // widened for the legend and the title.
+    // widened for the legend and the title. A size past the largest picture
+    // (Bitmap32::CappedSize) keeps its width and is cut in height: the
+    // legend gives up the lines that do not fit, so the pie stays in view.
     QSize PreferredSize() override;
 
     // ---- the model's steps ----
@@ -97,5 +103,8 @@ private:
     TKXPieLegend m_legend;
     int m_pieSize = 100;
     int m_legendWidth = 0, m_legendHeight = 0, m_tallest = 0, m_swatch = 0;
+    int m_legendLines = 0;
+    // The most height the legend box may take (set by PreferredSize).
+    int m_legendRoom = std::numeric_limits<int>::max();
     QRect m_legendBox;
 };

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QTimer>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -186,14 +187,19 @@ std::unique_ptr<QImage> TMathClient::ImageFromReply(const QByteArray &data) cons
     return ReadGifReply(data);
 }
 
+bool TMathClient::StartImage(const QString &expr)
+{
+    CancelPending();
+    m_image.reset();
+    m_imageExpr = expr;
+    return !expr.trimmed().isEmpty();
+}
+
 const QImage *TMathClient::RequestImage(const QString &expr)
 {
     if (expr == m_imageExpr && !m_loader)
         return m_image.get();
-    CancelPending();
-    m_image.reset();
-    m_imageExpr = expr;
-    if (expr.trimmed().isEmpty())
+    if (!StartImage(expr))
         return nullptr;
     try {
         CappedBuffer buffer(kMaxReplyBytes);
@@ -214,10 +220,7 @@ const QImage *TMathClient::RequestImageAsync(const QString &expr, bool &pending)
         pending = m_loader != nullptr;
         return m_image.get();
     }
-    CancelPending();
-    m_image.reset();
-    m_imageExpr = expr;
-    if (expr.trimmed().isEmpty())
+    if (!StartImage(expr))
         return nullptr;
     m_responseCode = 0;
     m_responseHeaders.clear();
@@ -282,6 +285,55 @@ void TMathClient::CancelPending()
         loader->Abort();
     loader->deleteLater();
     m_buffer.reset();
+}
+
+QString TMathClient::ParenthesizeFunctionPowers(const QString &text)
+{
+    const qsizetype n = text.size();
+    // The "[" of every "]", found in one pass with a stack of the open ones.
+    std::vector<qsizetype> openOf(size_t(n), -1);
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == QLatin1Char('[')) {
+            open.push_back(i);
+        } else if (text[i] == QLatin1Char(']') && !open.empty()) {
+            openOf[size_t(i)] = open.back();
+            open.pop_back();
+        }
+    }
+    // The parentheses go into gaps of the text: "(" before a call's name,
+    // ")" after its "]". Inserting them changes no bracket and no letter,
+    // so every call is found in the text as it came.
+    std::vector<int> opensBefore(size_t(n) + 1, 0);
+    std::vector<bool> closeAfter(size_t(n), false);
+    bool any = false;
+    for (qsizetype at = 0; at + 1 < n; ++at) {
+        if (text[at] != QLatin1Char(']') || text[at + 1] != QLatin1Char('^'))
+            continue;
+        const qsizetype bracket = openOf[size_t(at)];
+        if (bracket < 0)
+            break;
+        qsizetype start = bracket;
+        while (start > 0 && text[start - 1].isLetter())
+            --start;
+        if (start == bracket)
+            start = 0;
+        ++opensBefore[size_t(start)];
+        closeAfter[size_t(at)] = true;
+        any = true;
+    }
+    if (!any)
+        return text;
+    QString out;
+    out.reserve(n + 2 * n / 3 + 2);
+    for (qsizetype i = 0; i < n; ++i) {
+        for (int k = 0; k < opensBefore[size_t(i)]; ++k)
+            out += QLatin1Char('(');
+        out += text[i];
+        if (closeAfter[size_t(i)])
+            out += QLatin1Char(')');
+    }
+    return out;
 }
 
 QString TMathClient::StripHoldForm(const QString &text)

@@ -102,6 +102,11 @@ public:
     // Replaces every HoldForm[...] wrapper of a server reply by parentheses;
     // a wrapper without its closing bracket drops the rest of the text.
     static QString StripHoldForm(const QString &text);
+    // Puts a power of a function call in parentheses, so the power reads
+    // as the call's: "f[x]^2" becomes "(f[x])^2". A call without a name
+    // ("[x]^2") is wrapped from the start of the text. Rewriting stops at
+    // the first "]^" whose "[" is missing. Linear in the text's length.
+    static QString ParenthesizeFunctionPowers(const QString &text);
     // Every byte (Windows-1252) other than an ASCII letter or digit becomes
     // "%" and two upper-case hexadecimal digits.
     static QString EncodeValue(const QString &text);
@@ -115,6 +120,9 @@ private:
     // anything else.
     std::unique_ptr<QImage> ImageFromReply(const QByteArray &data) const;
     void CancelPending();
+    // Drops the pending request and the image, and makes expr the image's
+    // expression; false when expr is blank (it has no image).
+    bool StartImage(const QString &expr);
     void FinishPending(bool received);
 
     QString m_serverURL;

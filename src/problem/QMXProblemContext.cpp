@@ -6,7 +6,7 @@
 #include "equation/KXEqGlyphTables.h"
 #include "expr/QMXExpression.h"
 #include "expr/QMXModelManager.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "expr/QMXEvaluator.h"
 #include "problem/QMXVariable.h"
 #include "platform/random/Random.h"
@@ -15,6 +15,7 @@
 #include "problem/QMXProblem.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -349,39 +350,32 @@ QString TQMXProblemContext::ExprToDisplayText(const QString &mathText)
     QString text = TMathClient::StripHoldForm(mathText);
 
     // Powers of function calls: "f[x]^2" becomes "(f[x])^2".
-    qsizetype previous = -1;
-    for (int guard = 0; guard < 10000; ++guard) {
-        const qsizetype at = text.indexOf(QLatin1String("]^"));
-        if (at < 0 || at == previous)
-            break;
-        previous = at;
-        int depth = 0;
-        qsizetype open = -1;
-        for (qsizetype k = at; k >= 0; --k) {
-            if (text[k] == QLatin1Char(']'))
-                ++depth;
-            else if (text[k] == QLatin1Char('[') && --depth == 0) {
-                open = k;
-                break;
-            }
-        }
-        if (open < 0)
-            break;
-        qsizetype start = open;
-        while (start > 0 && text[start - 1].isLetter())
-            --start;
-        if (start == open)
-            start = 0;
-        text = text.left(start) + QLatin1Char('(') + text.mid(start, at + 1 - start) + QLatin1Char(')') + text.mid(at + 1);
-    }
+    text = TMathClient::ParenthesizeFunctionPowers(text);
 
     // Named characters "\[Name]" as entities the equation language knows.
+    // The next "]" is looked up once for every run of openings before it,
+    // and only names as long as the longest known one are looked up, so a
+    // long reply costs its length, not its square.
+    static const qsizetype longestName = [] {
+        qsizetype longest = 0;
+        for (int k = 0; k < kEqSymbolCount; ++k)
+            longest = std::max<qsizetype>(longest, qsizetype(qstrlen(EqSymbolEntry(k).longName)));
+        return longest;
+    }();
     QString named;
+    named.reserve(text.size());
+    qsizetype nextClose = -1;
     for (qsizetype i = 0; i < text.size();) {
         if (text[i] == QLatin1Char('\\') && i + 1 < text.size() && text[i + 1] == QLatin1Char('[')) {
-            const qsizetype close = text.indexOf(QLatin1Char(']'), i + 2);
+            if (nextClose != text.size() && nextClose < i + 2) {
+                nextClose = text.indexOf(QLatin1Char(']'), i + 2);
+                if (nextClose < 0)
+                    nextClose = text.size();
+            }
+            const qsizetype close = nextClose < text.size() ? nextClose : -1;
             int index = 0;
-            if (close > i + 2 && FindEqSymbolLongName(text.mid(i + 2, close - i - 2), index)) {
+            if (close > i + 2 && close - i - 2 <= longestName
+                && FindEqSymbolLongName(text.mid(i + 2, close - i - 2), index)) {
                 named += QLatin1Char('&') + QLatin1String(EqSymbolEntry(index).entity) + QLatin1Char(';');
                 i = close + 1;
                 continue;

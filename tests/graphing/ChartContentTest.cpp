@@ -29,7 +29,8 @@ template <class Object, class View> struct ChartSetup {
     }
     // The chart of the view the object made and filled (the chart is a
     // part of the view's model).
-    View *Place()
+    // Without `render`, only laid out at the view's size.
+    View *Place(bool render = true)
     {
         view.reset(chart->CreateControl(nullptr, {}, {}));
         int shift = 0;
@@ -37,7 +38,10 @@ template <class Object, class View> struct ChartSetup {
         auto *graph = qobject_cast<TKXCustomGraph *>(view.get());
         if (!graph)
             return nullptr;
-        graph->Render();
+        if (render)
+            graph->Render();
+        else
+            graph->Model()->Layout(graph->size());
         return View::Of(graph->Model());
     }
     QString Written() const { return QString::fromUtf8(chart->SaveToBytes()); }
@@ -192,19 +196,63 @@ TEST(BarChartContent, IsLaidOutOnceWhateverTheNumberOfBars)
     EXPECT_EQ(measures[0], measures[1]);
 }
 
-// A legend longer than any picture a graph may allocate (here 20,000
-// slices) is drawn down to the largest picture: what the graph allocates
-// stays within the picture allocation limit.
-TEST(PieChartContent, ALegendThatCannotFitIsCutAtTheLargestPicture)
+// A legend taller than any picture a graph may allocate: the view stays
+// within the largest picture, the legend keeps the lines that fit, and the
+// pie or the bars stay in view beside, below or above it.
+TEST(ChartContent, ALegendThatCannotFitKeepsTheLinesThatFit)
 {
-    QByteArray xml = R"(<piechart name="C1" title="Slices"><legend align="right"/>)";
-    for (int i = 0; i < 20000; ++i)
-        xml += "<data desc=\"Slice " + QByteArray::number(i) + "\" value=\"1\"/>";
-    PieSetup s(TQMXObjectKind::PieChart, xml + "</piechart>");
-    ASSERT_TRUE(s.Place());
-    auto *graph = qobject_cast<TKXCustomGraph *>(s.view.get());
-    ASSERT_TRUE(graph);
-    const QImage picture = graph->Picture();
-    const QSize capped = Bitmap32::CappedSize(QSize(picture.width(), 1 << 30));
-    EXPECT_LE(qint64(picture.width()) * picture.height(), qint64(capped.width()) * capped.height());
+    struct Case {
+        const char *name;
+        bool pie;
+        const char *align;
+        int items;
+    };
+    // Long texts make the legend wide, so a few thousand lines pass the cap.
+    const Case cases[] = {
+        {"pie, legend right", true, "right", 1500},
+        {"pie, legend top", true, "top", 1500},
+        {"pie, legend bottom", true, "bottom", 1500},
+        {"bars", false, "", 800},
+    };
+    const QByteArray longText(200, 'W');
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray xml = c.pie ? QByteArray(R"(<piechart name="C1"><legend align=")") + c.align + "\"/>"
+                               : QByteArray(R"(<barchart name="C1" legend="1"><axis min="0" max="20" tickspacing="5"/>)");
+        for (int i = 0; i < c.items; ++i)
+            xml += c.pie ? "<data desc=\"" + longText + "\" value=\"1\"/>"
+                         : "<bar value=\"" + QByteArray::number(i % 17 + 1) + "\" text=\"Bar " + QByteArray::number(i) + "\"/>";
+        xml += c.pie ? "</piechart>" : "</barchart>";
+
+        std::unique_ptr<PieSetup> pie;
+        std::unique_ptr<BarSetup> bars;
+        QRect legend;
+        int lines = 0;
+        TKXChart *chart = nullptr;
+        if (c.pie) {
+            pie = std::make_unique<PieSetup>(TQMXObjectKind::PieChart, xml);
+            TKXPieChart *view = pie->Place(false);
+            ASSERT_TRUE(view);
+            chart = view;
+            legend = view->LegendBox();
+            lines = view->LegendLines();
+        } else {
+            bars = std::make_unique<BarSetup>(TQMXObjectKind::BarChart, xml);
+            TKXBarChart *view = bars->Place(false);
+            ASSERT_TRUE(view);
+            chart = view;
+            legend = view->LegendBox();
+            lines = view->LegendLines();
+        }
+        const QSize size = (c.pie ? pie->view : bars->view)->size();
+        EXPECT_EQ(Bitmap32::CappedSize(size), size) << "the view is no larger than the largest picture";
+        EXPECT_GT(lines, 0);
+        EXPECT_LT(lines, c.items);
+        EXPECT_GE(legend.top(), 0);
+        EXPECT_LE(legend.bottom(), size.height());
+        const TKXRect plot = chart->Model()->GetPlotRect();
+        EXPECT_GE(plot.Top, 0);
+        EXPECT_LE(plot.Bottom, size.height());
+        EXPECT_GE(plot.Bottom - plot.Top, 60) << "the pie or the bars are in view";
+    }
 }

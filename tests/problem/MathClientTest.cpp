@@ -229,6 +229,31 @@ TEST(MathClientHoldForm, WrappersBecomeParentheses)
     EXPECT_EQ(TMathClient::StripHoldForm(deep), QString("(").repeated(200000) + "x" + QString(")").repeated(200000));
 }
 
+TEST(MathClientFunctionPowers, PowersOfCallsAreParenthesized)
+{
+    struct Case {
+        QString in, out;
+    };
+    const Case cases[] = {
+        {"f[x]^2", "(f[x])^2"},
+        {"Sin[x]^2 + Cos[y]^3", "(Sin[x])^2 + (Cos[y])^3"},
+        {"2f[x]^2", "2(f[x])^2"},
+        {"f[g[x]^2]^3", "(f[(g[x])^2])^3"},
+        // A call without a name is wrapped from the start of the text.
+        {"[a]^2 + [b]^3", "(([a])^2 + [b])^3"},
+        {"ab[[x]^2]^3", "((ab[[x])^2])^3"},
+        // Rewriting stops at a "]^" without its "[".
+        {"x]^2 + f[y]^2", "x]^2 + f[y]^2"},
+        {"f[x] + g[y]", "f[x] + g[y]"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TMathClient::ParenthesizeFunctionPowers(c.in), c.out) << c.in.toStdString();
+    // A long reply has every power rewritten, however many there are.
+    const QString many = QString("f[x]^2+").repeated(30000);
+    EXPECT_EQ(TMathClient::ParenthesizeFunctionPowers(many), QString("(f[x])^2+").repeated(30000));
+}
+
 TEST_F(MathClientTest, ResponseHeadersAreLookedUpByName)
 {
     server->script(kPath, QJsonObject{{"headers", QJsonArray{QJsonArray{"Content-Type", "text/plain"}, QJsonArray{"X-Math-Content-Type", "other"}}}, {"body", "1"}});
