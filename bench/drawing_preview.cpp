@@ -6,6 +6,7 @@
 // graph picture itself is not rendered again by a move. Per move, with the
 // composition of the layers over the picture that the paint shows; the
 // pointer alternates between two places so every move changes the preview.
+#include "bench/BenchApp.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXGraphBlob.h"
 #include "graphing/tools/GraphManager.h"
@@ -18,17 +19,8 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench_drawing_preview";
-    static char *argv[] = {name, nullptr};
-    static QApplication *a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
+// The drawn shapes are registered by the library's start-up.
+QApplication &app() { return benchapp::withObjectKinds(); }
 
 void addObject(TQMXXYGraphControl &control, int kind, std::vector<TKXGraphPt> points)
 {

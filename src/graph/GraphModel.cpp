@@ -7,6 +7,7 @@
 #include "graph/KXGraphBlob.h"
 #include "graph/KXGraphLabel.h"
 #include "graph/KXGraphPart.h"
+#include "graph/OwnedParts.h"
 #include "graph/KXPixelLines.h"
 #include "graph/KXStoreChange.h"
 
@@ -37,10 +38,7 @@ GraphModel::~GraphModel()
 {
     // Parts leave quietly, and none of them outlives the axes.
     m_destroying = true;
-    const QList<QObject *> owned = children();
-    for (QObject *child : owned)
-        if (qobject_cast<TKXGraphPart *>(child))
-            delete child;
+    DeleteOwnedParts(this);
 }
 
 GraphModel *GraphModel::Of(QObject *owner)

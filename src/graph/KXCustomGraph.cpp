@@ -7,6 +7,7 @@
 #include "graph/KXGraphBlob.h"
 #include "graph/KXGraphHintWindow.h"
 #include "graph/KXGraphPart.h"
+#include "graph/OwnedParts.h"
 
 #include <QChildEvent>
 #include <QPainter>
@@ -37,14 +38,7 @@ TKXCustomGraph::~TKXCustomGraph()
     m_destroying = true;
     disconnect(m_model, nullptr, this, nullptr);
     delete m_hintWindow.data();
-    // A part may free other parts (a drawn object its label): each is held
-    // by a guarded pointer.
-    QList<QPointer<QObject>> owned;
-    for (QObject *child : children())
-        owned << child;
-    for (const QPointer<QObject> &child : owned)
-        if (child && qobject_cast<TKXGraphPart *>(child.data()))
-            delete child.data();
+    graph::DeleteOwnedParts(this);
     delete m_model;
 }
 

@@ -59,15 +59,9 @@ public:
     void SetMarginTop(int v) { auto m = GetMargins(); SetMargins(m.Left, v, m.Right, m.Bottom); }
     void SetMarginRight(int v) { auto m = GetMargins(); SetMargins(m.Left, m.Top, v, m.Bottom); }
     void SetMarginBottom(int v) { auto m = GetMargins(); SetMargins(m.Left, m.Top, m.Right, v); }
-    TKXRect GetExtraMargins() const { return m_model->GetExtraMargins(); }
-    void SetExtraMargins(int left, int top, int right, int bottom) { m_model->SetExtraMargins(left, top, right, bottom); }
     bool GetIsotropic() const { return m_model->GetIsotropic(); }
     void SetIsotropic(bool value) { m_model->SetIsotropic(value); }
-    bool GetSquareGraph() const { return m_model->GetSquareGraph(); }
     void SetSquareGraph(bool value) { m_model->SetSquareGraph(value); }
-    bool GetAlignPlotTop() const { return m_model->GetAlignPlotTop(); }
-    void SetAlignPlotTop(bool value) { m_model->SetAlignPlotTop(value); }
-    bool GetAutoAdjustMargins() const { return m_model->GetAutoAdjustMargins(); }
     void SetAutoAdjustMargins(bool value) { m_model->SetAutoAdjustMargins(value); }
     // The plot rectangle of the last layout, in control pixels.
     const TKXRect &GetPlotRect() const { return m_model->GetPlotRect(); }
@@ -76,21 +70,13 @@ public:
     TColor GetColor() const { return m_model->GetColor(); }
     void SetColor(TColor value) { m_model->SetColor(value); }
     TColor GetPlotColor() const { return m_model->GetPlotColor(); }
-    void SetPlotColor(TColor value) { m_model->SetPlotColor(value); }
     const FontValue &GetFont() const { return m_model->GetFont(); }
-    int GetMajorTickLength() const { return m_model->GetMajorTickLength(); }
-    void SetMajorTickLength(int value) { m_model->SetMajorTickLength(value); }
-    int GetMinorTickLength() const { return m_model->GetMinorTickLength(); }
-    void SetMinorTickLength(int value) { m_model->SetMinorTickLength(value); }
     bool GetShowGrid() const { return m_model->GetShowGrid(); }
     void SetShowGrid(bool value) { m_model->SetShowGrid(value); }
-    TColor GetGridColor() const { return m_model->GetGridColor(); }
     void SetGridColor(TColor value) { m_model->SetGridColor(value); }
-    bool GetShowOutline() const { return m_model->GetShowOutline(); }
     void SetShowOutline(bool value) { m_model->SetShowOutline(value); }
     TColor GetOutlineColor() const { return m_model->GetOutlineColor(); }
     void SetOutlineColor(TColor value) { m_model->SetOutlineColor(value); }
-    bool GetClipFunctions() const { return m_model->GetClipFunctions(); }
     void SetClipFunctions(bool value) { m_model->SetClipFunctions(value); }
 
     // ---- title ----
@@ -100,8 +86,6 @@ public:
     void SetTitleFont(const FontValue &font) { m_model->SetTitleFont(font); }
     TKXGraphTitlePosition GetTitlePosition() const { return m_model->GetTitlePosition(); }
     void SetTitlePosition(TKXGraphTitlePosition value) { m_model->SetTitlePosition(value); }
-    int GetTitleMarginLeft() const { return m_model->GetTitleMarginLeft(); }
-    int GetTitleMarginRight() const { return m_model->GetTitleMarginRight(); }
     void SetTitleMargins(int left, int right) { m_model->SetTitleMargins(left, right); }
 
     // ---- number settings kept for content (the model's fields) ----
@@ -113,8 +97,6 @@ public:
     TKXGraphAxis *AxisX() const { return m_model->AxisX(); }
     TKXGraphAxis *AxisY() const { return m_model->AxisY(); }
     TKXGraphAxis *AltAxisY() const { return m_model->AltAxisY(); }
-    // Exchanges the X and Y axis objects (horizontal bar charts).
-    void SwapAxes() { m_model->SwapAxes(); }
 
     // ---- parts ----
     int GetPartCount() const { return m_model->GetPartCount(); }
@@ -128,8 +110,6 @@ public:
     TKXGraphLabel *GetLabel(int i) const { return m_model->GetLabel(i); }
     int GetShapeCount() const { return m_model->GetShapeCount(); }
     TKXGraphPart *GetShape(int i) const { return m_model->GetShape(i); }
-    int GetBlobCount() const { return m_model->GetBlobCount(); }
-    TKXGraphBlob *GetBlob(int i) const { return m_model->GetBlob(i); }
     int GetControlCount() const { return int(m_controls.size()); }
     QWidget *GetControl(int i) const { return m_controls.value(i); }
     // All parts of a kind, in list order (a copy: parts may go meanwhile).
@@ -149,16 +129,13 @@ public:
     // ---- input state ----
     // The blob pressed with the left button, until the drag ends.
     TKXGraphBlob *GetDragBlob() const { return m_model->GetDragBlob(); }
-    void SetDragBlob(TKXGraphBlob *blob) { m_model->SetDragBlob(blob); }
     TKXGraphBlob *GetFocusedBlob() const { return m_model->GetFocusedBlob(); }
     void SetFocusedBlob(TKXGraphBlob *blob) { m_model->SetFocusedBlob(blob); }
     TKXGraphBlob *GetMouseBlob() const { return m_model->GetMouseBlob(); }
     void SetMouseBlob(TKXGraphBlob *blob) { m_model->SetMouseBlob(blob); }
     TKXGraphLabel *GetHoverLabel() const { return m_model->GetHoverLabel(); }
-    void SetHoverLabel(TKXGraphLabel *label) { m_model->SetHoverLabel(label); }
     // The plot nearest to the last left press outside the blobs.
     TKXGraphPart *GetClickedPlot() const { return m_model->GetClickedPlot(); }
-    void SetClickedPlot(TKXGraphPart *plot) { m_model->SetClickedPlot(plot); }
     // The part whose hint is shown, or null.
     TKXGraphPart *GetHintPart() const { return m_hintPart; }
     TKXGraphHintWindow *HintWindow() const;
@@ -178,12 +155,8 @@ public:
     std::function<void(TKXCustomGraph *sender)> OnDblClick;
 
     // ---- input (pixels of the control) ----
-    // The first visible blob other than the mouse blob hit at the pixel,
-    // else the visible mouse blob, else null.
-    TKXGraphBlob *BlobAt(int x, int y) { return m_model->BlobAt(x, y); }
-    // Sets ClickedPlot to the nearest plot within 3.5 pixels (the first of
-    // equals), visible or not.
-    void PickPlot(int x, int y) { m_model->PickPlot(x, y); }
+    // (Hit tests of blobs and plots are the model's: Model()->BlobAt,
+    // Model()->PickPlot.)
     // Fires label enter and leave notifications; true when a handler asked
     // for a repaint.
     bool UpdateLabelHover(double x, double y);
@@ -238,28 +211,6 @@ public:
     // Printing: the graph and its controls as a drawing in the item's box.
     bool canPrintSelf() const override { return true; }
     void printSelf(const hosted::PrintSelfParams &params) override;
-
-    // ---- conversions ----
-    int PercentToPixelX(double x) const { return m_model->PercentToPixelX(x); }
-    int PercentToPixelY(double y) const { return m_model->PercentToPixelY(y); }
-    TFixed PercentToFixedX(double x) const { return m_model->PercentToFixedX(x); }
-    TFixed PercentToFixedY(double y) const { return m_model->PercentToFixedY(y); }
-    void DrawVertGuide(Bitmap32 &bmp, int lineStyle, TColor color, double x)
-    {
-        m_model->DrawVertGuide32(bmp, lineStyle, Color32FromColor(color), x);
-    }
-    void DrawHorzGuide(Bitmap32 &bmp, int lineStyle, TColor color, double y)
-    {
-        m_model->DrawHorzGuide32(bmp, lineStyle, Color32FromColor(color), y);
-    }
-    void DrawVertGuide32(Bitmap32 &bmp, int lineStyle, TColor32 color, double x)
-    {
-        m_model->DrawVertGuide32(bmp, lineStyle, color, x);
-    }
-    void DrawHorzGuide32(Bitmap32 &bmp, int lineStyle, TColor32 color, double y)
-    {
-        m_model->DrawHorzGuide32(bmp, lineStyle, color, y);
-    }
 
 protected:
     virtual void GraphMouseDown(double x, double y);

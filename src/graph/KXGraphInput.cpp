@@ -124,8 +124,8 @@ void TKXCustomGraph::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
             if (!alive)
                 return;
         }
-        QPointer<TKXGraphBlob> blob = BlobAt(x, y);
-        SetDragBlob(blob.data());
+        QPointer<TKXGraphBlob> blob = m_model->BlobAt(x, y);
+        m_model->SetDragBlob(blob.data());
         if (blob) {
             if (blob->CanMove) {
                 SetFocusedBlob(blob);
@@ -139,7 +139,7 @@ void TKXCustomGraph::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
         } else {
             if (TKXGraphBlob *focused = GetFocusedBlob(); focused && !focused->StickyFocus)
                 SetFocusedBlob(nullptr);
-            PickPlot(x, y);
+            m_model->PickPlot(x, y);
             GraphMouseDown(AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
         }
     } else if (button == Qt::RightButton) {
@@ -199,7 +199,7 @@ void TKXCustomGraph::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift
 void TKXCustomGraph::EndDrag()
 {
     QPointer<TKXGraphBlob> blob = GetDragBlob();
-    SetDragBlob(nullptr);
+    m_model->SetDragBlob(nullptr);
     if (blob)
         blob->MoveTo(gbMouseUp, blob->GetLocationX(), blob->GetLocationY());
     setCursor(m_baseCursor);
@@ -237,11 +237,11 @@ bool TKXCustomGraph::UpdateLabelHover(double x, double y)
         return false;
     QPointer<TKXGraphLabel> entered(hit);
     if (TKXGraphLabel *old = GetHoverLabel()) {
-        SetHoverLabel(nullptr);
+        m_model->SetHoverLabel(nullptr);
         notify(old, false);
     }
     if (entered) {
-        SetHoverLabel(entered.data());
+        m_model->SetHoverLabel(entered.data());
         notify(entered.data(), true);
     }
     if (update)
@@ -280,7 +280,7 @@ Qt::CursorShape TKXCustomGraph::PointerAt(QPoint p)
     if ((mouse && mouse->GetVisible() && inner.contains(p) && !mouse->ShowCursor) ||
         (drag && drag->GetVisible() && drag->CanMove && !drag->ShowCursor))
         return Qt::BlankCursor;
-    if (!mouse && BlobAt(p.x(), p.y()))
+    if (!mouse && m_model->BlobAt(p.x(), p.y()))
         return Qt::PointingHandCursor;
     return m_baseCursor;
 }

@@ -9,11 +9,15 @@
 #include "graphing/charts/QMXPieChart.h"
 #include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/points/QMXXYCursor.h"
+#include "graphing/shapes/EditObjectKinds.h"
 #include "graphing/xy/QMXXYGraph.h"
 #include "problem/QMXObjectKinds.h"
 
 void InitGraphingKinds()
 {
+    // The drawn shapes first: the kinds below make drawn objects and tools
+    // through them.
+    RegisterDrawnShapeKinds();
     RegisterObjectKind<TQMXSDGrapher>(TQMXObjectKind::SDGrapher);
     TQMXSDGrapher::RegisterGraphReferences();
     RegisterObjectKind<TQMXXYGraph>(TQMXObjectKind::XYGraph);

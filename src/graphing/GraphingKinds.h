@@ -1,9 +1,10 @@
-// The start-up of the graphing folder. The edit-object kinds are in
-// graphing/shapes/EditObjectKinds.h.
+// The start-up of the graphing folder. The drawn shapes are registered in
+// graphing/shapes/EditObjectKinds.cpp.
 #pragma once
 
 // Start-up of the graphing folder, run once by the library's start-up (and by
-// the folder's tests) after the problem folder's: registers the drawing
+// the folder's tests) after the problem folder's: registers the drawn
+// shapes with the tool core's shape registry, the drawing
 // grapher ("sdgrapher") and the XY graph ("xygraph") with the object
 // factory, and the graph's tool windows ("interactions", "datagrapher")
 // with the problem, and the drawing grapher as the resolver of the XY

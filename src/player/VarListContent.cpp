@@ -169,7 +169,7 @@ public:
         add(QStringLiteral("Objects Required to be Drawn"), Line::Underline);
         for (int i = 0; i < grapher.GetRequiredObjectCount(); ++i) {
             const TQMXSDObject *required = grapher.GetRequiredObject(i);
-            QString line = required->Name + QStringLiteral(": ") + SDKindWord(required->Kind);
+            QString line = required->Name + QStringLiteral(": ") + required->Kind;
             if (required->RequireLabel)
                 line += QStringLiteral(" - labeled ") + required->Label;
             add(line);

@@ -100,7 +100,7 @@ TEST(GraphControl, IsotropicAndSquareLayouts)
         g.SetAutoAdjustMargins(false);
         g.SetIsotropic(c.isotropic);
         g.SetSquareGraph(c.square);
-        g.SetAlignPlotTop(c.alignTop);
+        g.Model()->SetAlignPlotTop(c.alignTop);
         g.AxisX()->SetRange(0, c.xMax);
         g.AxisY()->SetRange(0, c.yMax);
         graphtest::render(g);
@@ -143,11 +143,11 @@ TEST(GraphControl, PartsAreFiledAndForgotten)
     EXPECT_EQ(g.GetPart(6), nullptr);
     EXPECT_EQ(owned->GetGraph(), g.Model());
 
-    g.SetDragBlob(blob);
+    g.Model()->SetDragBlob(blob);
     g.SetFocusedBlob(blob);
     g.SetMouseBlob(blob);
-    g.SetHoverLabel(owned);
-    g.SetClickedPlot(plot);
+    g.Model()->SetHoverLabel(owned);
+    g.Model()->SetClickedPlot(plot);
     delete blob;
     EXPECT_EQ(g.GetDragBlob(), nullptr);
     EXPECT_EQ(g.GetFocusedBlob(), nullptr);
@@ -207,7 +207,7 @@ TEST(GraphControl, ClearPartsKeepsTagAndBlobs)
     EXPECT_EQ(g.GetPlotCount(), 1);
     EXPECT_EQ(g.GetRegionCount(), 0);
     EXPECT_EQ(g.GetShapeCount(), 0);
-    EXPECT_EQ(g.GetBlobCount(), 1);
+    EXPECT_EQ(g.Model()->GetBlobCount(), 1);
     EXPECT_TRUE(control.isNull());
     EXPECT_EQ(g.GetControlCount(), 0);
     g.Clear();
@@ -333,7 +333,7 @@ TEST(GraphControl, PercentUnitsAreOfTheControl)
     const TKXGraphLabel::Anchor a = label->GetAnchor();
     EXPECT_EQ(a.X, 200);
     EXPECT_EQ(a.Y, 100);
-    EXPECT_EQ(g.PercentToPixelY(0), 200);
+    EXPECT_EQ(g.Model()->PercentToPixelY(0), 200);
 }
 
 } // namespace

@@ -143,7 +143,7 @@ TEST_F(InputGraph, RemovingTheDraggedBlobMidDrag)
     };
     press(QPoint(other->ViewX(), other->ViewY()));
     drag(QPoint(px(1), py(1)));
-    EXPECT_EQ(g->GetBlobCount(), 0);
+    EXPECT_EQ(g->Model()->GetBlobCount(), 0);
     EXPECT_EQ(g->GetDragBlob(), nullptr);
     drag(QPoint(px(2), py(2)));
     release(QPoint(px(2), py(2)));

@@ -74,8 +74,8 @@ TEST(SDGrapherXml, ReadsAndWritesBack)
     EXPECT_TRUE(g.ClearGraph);
     EXPECT_EQ(g.Snap, TQMXSnapMode::Grid);
     ASSERT_EQ(g.GetRequiredObjectCount(), 2);
-    EXPECT_EQ(g.GetRequiredObject(0)->Kind, TQMXSDKind::Curve3);
-    EXPECT_EQ(g.GetRequiredObject(1)->Kind, TQMXSDKind::Line);
+    EXPECT_EQ(g.GetRequiredObject(0)->Kind, "curve3");
+    EXPECT_EQ(g.GetRequiredObject(1)->Kind, "line");
     EXPECT_EQ(g.GetRuleCount(), 2);
     ASSERT_EQ(g.GetSampleObjectCount(), 2); // the unknown type is skipped
     EXPECT_EQ(g.GetSampleObject(0)->Color, RGBColor(255, 0, 0));
@@ -224,6 +224,8 @@ TEST(SDGrapherGrading, Scenarios)
         {"an arrow is a line", R"(<sdgrapher><reqobject name="A"/></sdgrapher>)", {{"arrow2", left}}, gcCorrect, "A", ""},
         {"a level parabola is a line", R"(<sdgrapher><reqobject name="A"/></sdgrapher>)",
          {{"parabola", {{1, 5}, {4, 5}}}}, gcCorrect, "A", ""},
+        {"but not a line or curve", R"(<sdgrapher><reqobject name="A" type="lineorcurve"/></sdgrapher>)",
+         {{"parabola", {{1, 5}, {4, 5}}}}, gcIncorrect, "A", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -69,7 +69,7 @@ TEST(XYGraphControl, Ti82StyleIsBlackAndSmallExceptShapes)
     graph->ConfigureControl(&control, false);
     EXPECT_EQ(control.size(), QSize(230, 140));
     EXPECT_FALSE(control.GetShowGrid());
-    EXPECT_TRUE(control.GetShowOutline());
+    EXPECT_TRUE(control.Model()->GetShowOutline());
     EXPECT_EQ(control.AxisX()->GetLabelSpacing(), 0);
     EXPECT_EQ(control.AxisX()->GetTickStyle(), tkInverted);
     EXPECT_EQ(static_cast<TKXGraphCustomPlot *>(control.GetPlot(0))->GetColor(), 0);
@@ -191,7 +191,7 @@ TEST(XYGraphControl, ZoomButtonPlacesAndMarginsTheTitle)
     graph->ConfigureControl(&control, true);
     ASSERT_TRUE(control.ZoomButton);
     EXPECT_EQ(control.ZoomButton->pos(), QPoint(0, control.height() - control.ZoomButton->height()));
-    EXPECT_EQ(control.GetTitleMarginLeft(), control.ZoomButton->width()); // title at the bottom, button too
+    EXPECT_EQ(control.Model()->GetTitleMarginLeft(), control.ZoomButton->width()); // title at the bottom, button too
     EXPECT_TRUE(control.OnDblClick);
 
     auto none = readGraph(R"(<xygraph zoombtn="None"/>)");

@@ -41,7 +41,7 @@ TEST_F(Grapher, EnterPlotsThenCloses)
 {
     form.SetHasMarker(true);
     form.SetHasMarker(true); // no second marker
-    EXPECT_EQ(form.Graph()->GetBlobCount(), 1);
+    EXPECT_EQ(form.Graph()->Model()->GetBlobCount(), 1);
     TQMXXYPointCursor *m = form.Marker();
     ASSERT_TRUE(m);
     EXPECT_EQ(m->GetStyle(), pcTracking);

@@ -8,7 +8,7 @@
 #include "graphing/tools/GraphObjectFactory.h"
 #include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/grapher/QMXSDGrapherButton.h"
-#include "graphing/shapes/EditObjectKinds.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/xy/QMXXYGraph.h"
 #include "graphing/xy/QMXXYGraphControl.h"
 #include "problem/QMXObjectManager.h"
@@ -19,39 +19,49 @@
 
 namespace {
 
-// The shapes a required kind stands for: its own, or, for "lineorcurve",
-// the line and both curves.
-QList<const TQMXShapeKind *> shapesOf(TQMXSDKind kind)
+// The object kinds of the shapes a required kind stands for, in
+// registration order.
+std::vector<int> shapeKindsOf(const QString &kind)
 {
-    QList<const TQMXShapeKind *> shapes;
-    const QStringList words = kind == TQMXSDKind::LineOrCurve
-                                  ? QStringList{QStringLiteral("line"), QStringLiteral("curve3"), QStringLiteral("curve4")}
-                                  : QStringList{SDKindWord(kind)};
-    for (const QString &word : words)
-        if (const TQMXShapeKind *shape = FindShapeKind(word))
-            shapes << shape;
-    return shapes;
+    std::vector<int> kinds;
+    for (const QString &word : SDKindShapeWords(kind))
+        for (int k : DrawnShapes::KindsOfWord(word))
+            kinds.push_back(k);
+    return kinds;
 }
 
 // The object kinds (bits) of a required kind.
-TGraphManager::TKindSet kindsOf(TQMXSDKind kind)
+TGraphManager::TKindSet kindsOf(const QString &kind)
 {
     TGraphManager::TKindSet set;
-    for (const TQMXShapeKind *shape : shapesOf(kind))
-        for (int k : shape->objectKinds)
-            if (k >= 0)
-                set.set(size_t(k));
+    for (int k : shapeKindsOf(kind))
+        set.set(size_t(k));
     return set;
 }
 
-// The tools that draw a required kind, in palette order.
-QList<int> toolsOf(TQMXSDKind kind)
+// The tools that draw a required kind.
+QList<int> toolsOf(const QString &kind)
 {
     QList<int> tools;
-    for (const TQMXShapeKind *shape : shapesOf(kind))
-        for (int tool : shape->tools)
-            if (tool >= 0)
-                tools << tool;
+    for (int k : shapeKindsOf(kind))
+        tools << DrawnShapes::ToolOf(k);
+    return tools;
+}
+
+// The tools of a drawing answer that requires nothing: the first tool of
+// every shape an answer could require.
+QList<int> defaultTools()
+{
+    QList<int> tools;
+    QStringList seen;
+    for (int k = 0; k < DrawnShapes::Count(); ++k) {
+        const TDrawnShapeKind *shape = DrawnShapes::OfObjectKind(k);
+        const QString word = QString::fromLatin1(shape->word);
+        if (shape->requirable && !seen.contains(word)) {
+            seen << word;
+            tools << DrawnShapes::ToolOf(k);
+        }
+    }
     return tools;
 }
 
@@ -212,8 +222,7 @@ QList<int> TQMXSDGrapher::DrawingTools() const
             if (!tools.contains(tool))
                 tools << tool;
     if (tools.isEmpty())
-        tools = {tkLine,  tkPoint,     tkCurve3, tkCurve4,  tkArrow,  tkDblArrow, tkRectangle,
-                 tkTriangle, tkPolygon, tkCircle, tkParabolaUpDown, tkRegion};
+        tools = defaultTools();
     std::sort(tools.begin(), tools.end());
     return tools;
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
+#include <QStringList>
 #include <memory>
 
 namespace xml {
@@ -15,32 +15,20 @@ class XmlElement;
 class IQMXEditObjectOwner;
 class TQMXXYGraphEditObject;
 
-// The kinds a required object can ask for, in the order of their words.
-enum class TQMXSDKind : std::uint8_t {
-    Line,
-    Circle,
-    Parabola,
-    Point,
-    Triangle,
-    Rectangle,
-    Polygon,
-    Curve3,
-    Curve4,
-    LineOrCurve,
-    Arrow1,
-    Arrow2,
-    Region,
-};
-
-// The kind of a word (any case); a word outside the list is a line.
-TQMXSDKind SDKindOfWord(const QString &word);
-QString SDKindWord(TQMXSDKind kind);
+// The kinds a required object can ask for: the word of every shape the
+// shape registry marks requirable, and "lineorcurve" (a line or either
+// curve). SDKindOfWord gives the kind of a word (any case) in lower case;
+// a word outside them is "line".
+QString SDKindOfWord(const QString &word);
+// The shape words a kind stands for: its own, or for "lineorcurve" the
+// line's and both curves'.
+QStringList SDKindShapeWords(const QString &kind);
 
 class TQMXSDObject
 {
 public:
     QString Name;
-    TQMXSDKind Kind = TQMXSDKind::Line;
+    QString Kind = QStringLiteral("line");
     bool RequireLabel = false;
     QString Label;
     bool Dashed = false;

@@ -1,9 +1,7 @@
-// The drawn shapes, one row each: the "type" word of an "object" element,
-// the edit object that holds the shape for grading and the review data,
-// the kinds of the drawn objects that show it on a graph, and the drawing
-// tools that make it. The conversions between drawn objects and edit
-// objects, and the tools a drawing answer offers for a required kind, all
-// read this table.
+// The drawn shapes of this system, one registration row each in
+// EditObjectKinds.cpp: the shape's word, its drawn object, its drawing
+// tool and palette button, its edit object, and whether a drawing answer
+// can require it. A new shape is its own files plus one row there.
 #pragma once
 
 #include <QString>
@@ -12,18 +10,11 @@
 class IQMXEditObjectOwner;
 class TQMXXYGraphEditObject;
 
-struct TQMXShapeKind {
-    const char *word;
-    std::unique_ptr<TQMXXYGraphEditObject> (*create)(IQMXEditObjectOwner *owner);
-    int objectKinds[2]; // TGraphObjectKind values, -1 where unused
-    int tools[2];       // TGraphToolKind values in palette order, -1 where unused
-};
+// Fills the shape registry of the tool core (graphing/tools/
+// DrawnShapeKinds.h) with the rows; called by the graphing folder's
+// start-up, safe to call again.
+void RegisterDrawnShapeKinds();
 
-// The row of a type word (any case), or null.
-const TQMXShapeKind *FindShapeKind(const QString &typeWord);
-// The row whose drawn objects have that kind, or null.
-const TQMXShapeKind *ShapeKindOfDrawnObject(int objectKind);
-
-// A new edit object of the class that the type word (any case) selects,
-// owned by `owner`; nullptr for a word of no edit kind.
+// A new edit object of the shape that the type word (any case) names,
+// owned by `owner`; nullptr for a word of no shape.
 std::unique_ptr<TQMXXYGraphEditObject> CreateEditObjectOfType(const QString &typeWord, IQMXEditObjectOwner *owner);

@@ -1,12 +1,12 @@
 // The bridge between edit models and the objects drawn on a graph: a model
 // makes the drawn object that shows it (given objects, sample answers and
 // restored answers), and a drawn object gives the model that grading reads.
-#include "graph/KXCustomGraph.h"
+#include "graph/GraphModel.h"
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
 #include "graphing/tools/GraphShapes.h"
-#include "graphing/shapes/EditObjectKinds.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/shapes/QMXXYGraphEditObject.h"
 #include "graphing/shapes/QMXXYGraphEditParabola.h"
 #include "graphing/shapes/QMXXYGraphEditText.h"
@@ -20,12 +20,18 @@ bool inSet(const TGraphManager::TKindSet &set, int kind) { return kind >= 0 && k
 
 } // namespace
 
+bool TQMXXYGraphEditObject::IsKind(const QString &word) const
+{
+    const QString own = DrawnShapes::WordOf(DrawnObjectKind());
+    return !own.isEmpty() && word.compare(own, Qt::CaseInsensitive) == 0;
+}
+
 IEditableGraphObject *TQMXXYGraphEditObject::CreateDrawnObject(TGraphManager *manager)
 {
     const int kind = DrawnObjectKind();
-    if (kind < 0 || !manager || !manager->Factory() || !manager->Control())
+    if (kind < 0 || !manager || !manager->Factory() || !manager->Model())
         return nullptr;
-    return manager->Factory()->CreateObject(manager->Control(), kind);
+    return manager->Factory()->CreateObject(manager->Model(), kind);
 }
 
 void TQMXXYGraphEditObject::AssignToDrawnObject(TGraphManager *, IEditableGraphObject *drawn)
@@ -85,10 +91,10 @@ std::unique_ptr<TQMXXYGraphEditObject> TQMXXYGraphEditObject::FromDrawnObject(IE
 {
     const int kind = drawn.GetKind();
     // A label is part of the object it labels, never an object of its own.
-    const TQMXShapeKind *shape = ShapeKindOfDrawnObject(kind);
-    if (!shape || dynamic_cast<TGraphObjectLabel *>(&drawn))
+    const TDrawnShapeKind *shape = DrawnShapes::OfObjectKind(kind);
+    if (!shape || !shape->createEdit || dynamic_cast<TGraphObjectLabel *>(&drawn))
         return nullptr;
-    std::unique_ptr<TQMXXYGraphEditObject> model = shape->create(owner);
+    std::unique_ptr<TQMXXYGraphEditObject> model = shape->createEdit(owner);
     if (auto *parabola = dynamic_cast<TQMXXYGraphEditParabola *>(model.get()))
         parabola->ParabolaType = kind == okParabolaLeftRight ? EditGeometry::TParabolaType::ptLeftRight
                                                              : EditGeometry::TParabolaType::ptUpDown;

@@ -12,6 +12,11 @@ class TQMXXYGraphEditLine : public TQMXXYGraphEditObject
 public:
     explicit TQMXXYGraphEditLine(IQMXEditObjectOwner *owner);
     int DrawnObjectKind() const override { return okLine; }
+    // A line, and the arrows that derive from it.
+    bool IsKind(const QString &word) const override
+    {
+        return word.compare(QLatin1String("line"), Qt::CaseInsensitive) == 0 || TQMXXYGraphEditObject::IsKind(word);
+    }
 
     void CheckProperty(const QString &name, int argCount) override;
     void EvaluateProperty(const QString &name, const Variant &args, Variant &result) override;

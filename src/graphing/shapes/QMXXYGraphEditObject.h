@@ -104,6 +104,15 @@ public:
     // ---- the drawn object of this model (QMXEditObjectDrawn.cpp) ----
     // The drawn object kind that shows this model, -1 for none.
     virtual int DrawnObjectKind() const { return -1; }
+    // Whether this object is of the shape the word names (any case): its
+    // own shape, and the shapes it is a kind of (an arrow is a line, a
+    // region marker a point).
+    virtual bool IsKind(const QString &word) const;
+    // Whether it can stand for an object of that shape in a drawing answer:
+    // its kinds, or a shape it degenerates to (a flat parabola is a line,
+    // a four-point curve without inflections a three-point one). The
+    // degenerate tests may raise for degenerate geometry.
+    virtual bool StandsFor(const QString &word) { return IsKind(word); }
     // A new drawn object of that kind on the manager's graph, or null.
     IEditableGraphObject *CreateDrawnObject(TGraphManager *manager);
     // Copies the points (texts, evaluated through this model's owner),

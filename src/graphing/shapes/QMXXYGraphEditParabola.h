@@ -19,6 +19,11 @@ public:
     }
 
     TParabolaType ParabolaType = TParabolaType::ptUpDown;
+    // A flat or upright parabola stands for a line.
+    bool StandsFor(const QString &word) override
+    {
+        return IsKind(word) || (word.compare(QLatin1String("line"), Qt::CaseInsensitive) == 0 && IsDegenerate());
+    }
 
     void CheckProperty(const QString &name, int argCount) override;
     void EvaluateProperty(const QString &name, const Variant &args, Variant &result) override;

@@ -11,6 +11,11 @@ class TQMXXYGraphEditPoint : public TQMXXYGraphEditObject
 public:
     explicit TQMXXYGraphEditPoint(IQMXEditObjectOwner *owner);
     int DrawnObjectKind() const override { return okPoint; }
+    // A point, and the region marker that derives from it.
+    bool IsKind(const QString &word) const override
+    {
+        return word.compare(QLatin1String("point"), Qt::CaseInsensitive) == 0 || TQMXXYGraphEditObject::IsKind(word);
+    }
 
     void CheckProperty(const QString &name, int argCount) override;
     void EvaluateProperty(const QString &name, const Variant &args, Variant &result) override;

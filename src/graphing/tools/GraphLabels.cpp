@@ -1,6 +1,7 @@
 #include "graphing/tools/GraphLabels.h"
 
-#include "graph/KXCustomGraph.h"
+#include "graph/GraphModel.h"
+#include "graphing/tools/GraphDrawingView.h"
 #include "graph/KXGRUtils.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXGraphFormula.h"
@@ -222,7 +223,7 @@ QLineEdit *TGraphTextObject::Editor() const { return m_editor.data(); }
 
 bool TGraphTextObject::BeginTextEdit(TGraphManager *manager)
 {
-    TKXCustomGraph *control = manager ? manager->Control() : nullptr;
+    QWidget *control = manager && manager->View() ? manager->View()->DrawingWidget() : nullptr;
     if (!control || GetPointCount() == 0)
         return false;
     if (!m_editor) {
@@ -397,7 +398,7 @@ void TGraphObjectLabel::fillMenu(TGraphManager *manager)
 
 void TGraphObjectLabel::HandleClick(TGraphManager *manager, double, double)
 {
-    TKXCustomGraph *control = manager ? manager->Control() : nullptr;
+    QWidget *control = manager && manager->View() ? manager->View()->DrawingWidget() : nullptr;
     if (!control)
         return;
     // Without choices there is nothing to pick: the label is typed at once.

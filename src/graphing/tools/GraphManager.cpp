@@ -1,7 +1,7 @@
 #include "graphing/tools/GraphManager.h"
 
 #include "graph/GraphCursor.h"
-#include "graph/KXCustomGraph.h"
+#include "graph/GraphModel.h"
 #include "graph/KXGraphAxis.h"
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/tools/GraphObjectFactory.h"
@@ -13,8 +13,8 @@
 
 #include <cmath>
 
-TGraphManager::TGraphManager(TKXCustomGraph *control, TGraphObjectFactory *factory)
-    : m_control(control), m_factory(factory)
+TGraphManager::TGraphManager(graph::GraphModel *model, TGraphObjectFactory *factory, IGraphDrawingView *view)
+    : m_model(model), m_view(view), m_factory(factory)
 {
 }
 
@@ -37,10 +37,10 @@ void TGraphManager::SelectTool(int kind)
     m_toolKind = m_tool ? kind : 0;
     if (m_tool)
         m_tool->SetManager(this);
-    if (m_control && m_tool && m_toolKind != tkSelect && !m_cursor) {
+    if (m_model && m_tool && m_toolKind != tkSelect && !m_cursor) {
         // The drawing cursor is made when the first drawing tool is chosen:
         // graphs that are never drawn on carry none.
-        m_cursor = m_factory->CreateCursor(m_control);
+        m_cursor = m_factory->CreateCursor(m_model);
         m_cursor->OnMoved = [this](TKXGraphBlob *, double &x, double &y, TKXGraphBlobState state) {
             CursorMoved(x, y, int(state));
         };
@@ -59,8 +59,8 @@ void TGraphManager::SelectTool(int kind)
             m_cursor->SetFocused(true);
         }
     }
-    if (m_control)
-        m_control->update();
+    if (m_model)
+        m_model->LayersChanged();
     if (OnToolChanged)
         OnToolChanged(this);
     SetCursorText(NAN, NAN);
@@ -69,13 +69,13 @@ void TGraphManager::SelectTool(int kind)
 
 void TGraphManager::ApplySnapMode()
 {
-    if (!m_cursor || !m_control)
+    if (!m_cursor || !m_model)
         return;
     switch (SnapMode) {
     case smGrid:
         m_cursor->SnapToTicks = false;
-        m_cursor->SetSnapIntervalX(m_control->AxisX()->GetTickSpacing());
-        m_cursor->SetSnapIntervalY(m_control->AxisY()->GetTickSpacing());
+        m_cursor->SetSnapIntervalX(m_model->AxisX()->GetTickSpacing());
+        m_cursor->SetSnapIntervalY(m_model->AxisY()->GetTickSpacing());
         break;
     case smNone:
         m_cursor->SetSnapIntervalX(0);
@@ -96,7 +96,7 @@ double TGraphManager::GetSnapX() const
 {
     switch (SnapMode) {
     case smGrid:
-        return m_control ? m_control->AxisX()->GetTickSpacing() : 0;
+        return m_model ? m_model->AxisX()->GetTickSpacing() : 0;
     case smCustom:
         return SnapX;
     default:
@@ -108,7 +108,7 @@ double TGraphManager::GetSnapY() const
 {
     switch (SnapMode) {
     case smGrid:
-        return m_control ? m_control->AxisY()->GetTickSpacing() : 0;
+        return m_model ? m_model->AxisY()->GetTickSpacing() : 0;
     case smCustom:
         return SnapY;
     default:
@@ -131,19 +131,19 @@ IEditableGraphObject *drawnObjectOf(TKXGraphPart *part)
 QList<IEditableGraphObject *> TGraphManager::DrawnObjects() const
 {
     QList<IEditableGraphObject *> list;
-    if (!m_control)
+    if (!m_model)
         return list;
     ++m_drawnWalks;
-    for (int i = 0; i < m_control->GetPartCount(); ++i)
-        if (IEditableGraphObject *object = drawnObjectOf(m_control->GetPart(i)))
+    for (int i = 0; i < m_model->GetPartCount(); ++i)
+        if (IEditableGraphObject *object = drawnObjectOf(m_model->GetPart(i)))
             list.append(object);
     return list;
 }
 
 bool TGraphManager::HasDrawnObjects() const
 {
-    for (int i = 0; m_control && i < m_control->GetPartCount(); ++i)
-        if (drawnObjectOf(m_control->GetPart(i)))
+    for (int i = 0; m_model && i < m_model->GetPartCount(); ++i)
+        if (drawnObjectOf(m_model->GetPart(i)))
             return true;
     return false;
 }
@@ -342,8 +342,8 @@ void TGraphManager::GraphClicked(double x, double y)
     m_retired.clear();
     m_clickX = x;
     m_clickY = y;
-    if (m_control)
-        m_lastPixel = QPoint(m_control->AxisX()->ValueToPixel(x), m_control->AxisY()->ValueToPixel(y));
+    if (m_model)
+        m_lastPixel = QPoint(m_model->AxisX()->ValueToPixel(x), m_model->AxisY()->ValueToPixel(y));
     EndTextEdit();
     if (m_toolKind == tkSelect && m_tool) {
         bool complete = false;
@@ -356,12 +356,12 @@ void TGraphManager::GraphClicked(double x, double y)
 
 void TGraphManager::GraphMouseMoved(Qt::KeyboardModifiers, double x, double y)
 {
-    if (!m_tool || !m_control || !m_grabbed || TextEditing())
+    if (!m_tool || !m_model || !m_grabbed || TextEditing())
         return;
     IEditableGraphObject *selected = GetSelectedObject();
     if (!selected || selected->GetObject() != m_grabbed.data() || !selected->GetEditable())
         return;
-    const QPoint p(m_control->AxisX()->ValueToPixel(x), m_control->AxisY()->ValueToPixel(y));
+    const QPoint p(m_model->AxisX()->ValueToPixel(x), m_model->AxisY()->ValueToPixel(y));
     if (p == m_lastPixel)
         return;
     m_dragging = true;

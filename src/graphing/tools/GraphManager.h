@@ -1,4 +1,4 @@
-// Turns a graph control into a drawing surface. It holds the current tool,
+// Turns a graph model into a drawing surface. It holds the current tool,
 // the drawing cursor, the snap and label settings; it takes the presses of
 // the cursor and the clicks, drags and keys of the control, turns the
 // clicks a tool collects into a finished drawn object, selects it, and
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "graph/Color32.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphObjects.h"
 
 #include <QObject>
@@ -21,7 +22,10 @@
 #include <memory>
 #include <vector>
 
-class TKXCustomGraph;
+class IGraphDrawingView;
+namespace graph {
+class GraphModel;
+}
 class TKXGraphBlob;
 class TGraphCursor;
 class TGraphObjectFactory;
@@ -33,12 +37,15 @@ class TGraphManager : public QObject
 public:
     // Snap modes: 0 the axis grid, 1 none, 2 the custom intervals.
     enum { smGrid = 0, smNone = 1, smCustom = 2 };
-    using TKindSet = std::bitset<16>;
+    using TKindSet = std::bitset<DrawnShapes::kMaxKinds>;
 
-    TGraphManager(TKXCustomGraph *control, TGraphObjectFactory *factory);
+    // Draws on the model; the view (which may be null) shows it and holds
+    // in-place editors and menus. The model must outlive the manager.
+    TGraphManager(graph::GraphModel *model, TGraphObjectFactory *factory, IGraphDrawingView *view = nullptr);
     ~TGraphManager() override;
 
-    TKXCustomGraph *Control() const { return m_control; }
+    graph::GraphModel *Model() const { return m_model; }
+    IGraphDrawingView *View() const { return m_view; }
     TGraphObjectFactory *Factory() const { return m_factory; }
     TGraphCursor *Cursor() const;
     TAbstractGraphTool *Tool() const { return m_tool.get(); }
@@ -134,7 +141,8 @@ public:
     std::function<void(TGraphManager *)> OnObjectMoved;
 
 private:
-    TKXCustomGraph *m_control;
+    graph::GraphModel *m_model;
+    IGraphDrawingView *m_view;
     mutable int m_drawnWalks = 0;
     TGraphObjectFactory *m_factory;
     std::unique_ptr<TAbstractGraphTool> m_tool;

@@ -2,10 +2,9 @@
 
 #include "graph/GraphCursor.h"
 #include "graph/GraphHandle.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/tools/GraphSelectionTool.h"
-#include "graphing/tools/GraphShapes.h"
-#include "graphing/tools/GraphTools.h"
 
 #include <array>
 
@@ -46,72 +45,31 @@ constexpr std::array<const char *, 27> kPrompts{
 
 QString DrawingToolName(int kind)
 {
-    static const char *const names[] = {"",          "Select",        "Line",      "Circle",
-                                        "Parabola (Up/Down)", "Parabola (Left/Right)", "Point", "Triangle",
-                                        "Rectangle", "Three-point Curve", "Four-point Curve", "Single Arrow Line",
-                                        "Double Arrow Line", "Text", "Region", "Polygon"};
-    return kind >= 0 && kind < int(std::size(names)) ? QString::fromLatin1(names[kind]) : QString();
+    if (kind == tkSelect)
+        return QStringLiteral("Select");
+    const TDrawnShapeKind *shape = DrawnShapes::OfTool(kind);
+    return shape ? QString::fromLatin1(shape->toolName) : QString();
 }
 
 std::unique_ptr<TAbstractGraphTool> TGraphObjectFactory::CreateTool(int kind) const
 {
-    using EditGeometry::TParabolaType;
-    switch (kind) {
-    case tkSelect: return std::make_unique<TSelectionTool>();
-    case tkLine: return std::make_unique<TLineGraphTool>();
-    case tkCircle: return std::make_unique<TCircleGraphTool>();
-    case tkParabolaUpDown: return std::make_unique<TParabolaGraphTool>(TParabolaType::ptUpDown);
-    case tkParabolaLeftRight: return std::make_unique<TParabolaGraphTool>(TParabolaType::ptLeftRight);
-    case tkPoint: return std::make_unique<TPointGraphTool>();
-    case tkTriangle: return std::make_unique<TTriangleGraphTool>();
-    case tkRectangle: return std::make_unique<TRectangleGraphTool>();
-    case tkCurve3: return std::make_unique<TCurve3GraphTool>();
-    case tkCurve4: return std::make_unique<TCurve4GraphTool>();
-    case tkArrow: return std::make_unique<TLineGraphTool>(false, true);
-    case tkDblArrow: return std::make_unique<TLineGraphTool>(true, true);
-    case tkText: return std::make_unique<TTextGraphTool>();
-    case tkRegion: return std::make_unique<TRegionGraphTool>();
-    case tkPolygon: return std::make_unique<TPolygonGraphTool>();
-    default: return nullptr;
-    }
+    if (kind == tkSelect)
+        return std::make_unique<TSelectionTool>();
+    const TDrawnShapeKind *shape = DrawnShapes::OfTool(kind);
+    return shape ? shape->createTool() : nullptr;
 }
 
-bool TGraphObjectFactory::HasTool(int kind) const { return CreateTool(kind) != nullptr; }
+bool TGraphObjectFactory::HasTool(int kind) const { return kind == tkSelect || DrawnShapes::OfTool(kind); }
 
 TGraphCursor *TGraphObjectFactory::CreateCursor(QObject *owner) const { return new TGraphCursor(owner); }
 
 IEditableGraphObject *TGraphObjectFactory::CreateObject(QObject *owner, int kind) const
 {
-    IEditableGraphObject *object = nullptr;
-    switch (kind) {
-    case okLine: object = new TGraphLineObject(owner); break;
-    case okCircle: object = new TGraphCircleObject(owner); break;
-    case okParabolaUpDown:
-    case okParabolaLeftRight: {
-        auto *parabola = new TGraphParabolaObject(owner);
-        if (kind == okParabolaLeftRight)
-            parabola->ParabolaType = EditGeometry::TParabolaType::ptLeftRight;
-        object = parabola;
-        break;
-    }
-    case okPoint: {
-        auto *point = new TGraphPointObject(owner);
-        point->DrawLines = true;
-        point->DrawValues = true;
-        object = point;
-        break;
-    }
-    case okTriangle: object = new TGraphTriangleObject(owner); break;
-    case okRectangle: object = new TGraphRectangleObject(owner); break;
-    case okCurve3: object = new TGraphCurve3Object(owner); break;
-    case okCurve4: object = new TGraphCurveXObject(owner); break;
-    case okArrow: object = new TGraphArrowLineObject(owner); break;
-    case okDblArrow: object = new TGraphDblArrowLineObject(owner); break;
-    case okText: object = new TGraphTextObject(owner); break;
-    case okRegion: object = new TGraphRegionObject(owner); break;
-    case okPolygon: object = new TGraphPolygonObject(owner); break;
-    default: return nullptr;
-    }
+    const TDrawnShapeKind *shape = DrawnShapes::OfObjectKind(kind);
+    IEditableGraphObject *object = shape ? shape->createObject(owner) : nullptr;
+    if (!object)
+        return nullptr;
+    object->SetKind(std::uint8_t(kind));
     object->GetObject()->SetTag(-1);
     return object;
 }

@@ -19,7 +19,9 @@ class TGraphHandle;
 class TGraphLabelBlob;
 class TGraphTextObject;
 
-// Tool kinds, as the palette and the manager select them.
+// Tool kinds, as the palette and the manager select them: none, the
+// selection tool, then one per registered shape (its object kind plus
+// DrawnShapes::kFirstShapeTool); these are the built-in shapes' tools.
 enum TGraphToolKind : std::uint8_t {
     tkNone = 0,
     tkSelect = 1,
@@ -39,7 +41,8 @@ enum TGraphToolKind : std::uint8_t {
     tkPolygon = 15
 };
 
-// The name of a tool kind in menus ("Line", "Point", ...); empty for none.
+// The name of a tool kind in menus ("Line", "Point", ...), from the shape
+// registry; empty for none.
 QString DrawingToolName(int kind);
 
 // The colours of new objects and of previews.

@@ -3,6 +3,7 @@
 #include "graph/GraphHandle.h"
 #include "graph/KXGRUtils.h"
 #include "graph/KXGraphAxis.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/tools/GraphManager.h"
 
@@ -21,16 +22,9 @@ QPoint pixelOf(const TKXGraphPart &part, const TKXGraphPt &p)
     return QPoint(part.GetXAxis()->ValueToPixel(p.X), part.GetYAxis()->ValueToPixel(p.Y));
 }
 
-const char *const kKindWords[okKindCount] = {"line",      "circle", "parabola", "parabola", "point",
-                                             "triangle",  "rectangle", "curve3", "curve4",   "arrow1",
-                                             "arrow2",    "text",   "region",   "polygon"};
-
 } // namespace
 
-QString GraphObjectKindWord(int kind)
-{
-    return kind >= 0 && kind < okKindCount ? QLatin1String(kKindWords[kind]) : QString();
-}
+QString GraphObjectKindWord(int kind) { return DrawnShapes::WordOf(kind); }
 
 // ---- geometry in pixels ----
 
@@ -256,6 +250,7 @@ std::unique_ptr<TKXGraphPart> TAbstractGraphObject::Clone() const
     for (const auto &p : m_points)
         copy->AddPoint()->Assign(*p);
     copy->m_showPoints = m_showPoints;
+    copy->m_objectKind = m_objectKind;
     return copy;
 }
 

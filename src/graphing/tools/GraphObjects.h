@@ -29,8 +29,9 @@
 class TGraphManager;
 class TGraphObjectLabel;
 
-// The object kinds; the factory, the tools and the label and show-points
-// kind sets number them so.
+// The object kinds of the built-in shapes: their places in the shape
+// registry (DrawnShapeKinds.h), which the shapes folder fills in this
+// order. A shape added later takes the next free place from the registry.
 enum TGraphObjectKind : std::uint8_t {
     okLine = 0,
     okCircle = 1,
@@ -46,11 +47,11 @@ enum TGraphObjectKind : std::uint8_t {
     okText = 11,
     okRegion = 12,
     okPolygon = 13,
-    okKindCount = 14
 };
 
 // The type word of a drawn kind, as an "object" element writes it ("line",
 // "arrow1", both parabolas "parabola"); empty for a number of no kind.
+// Read from the shape registry.
 QString GraphObjectKindWord(int kind);
 
 // Line-style values shared with the edit objects: 0 solid, 1 dashed, 2 a
@@ -96,7 +97,11 @@ public:
     void SetEditable(bool value) { m_editable = value; }
     virtual std::uint8_t GetLineStyle() const { return kNoLineStyle; }
     virtual void SetLineStyle(std::uint8_t) {}
-    virtual std::uint8_t GetKind() const = 0;
+    // The object kind: the factory sets it when it makes the object; kinds
+    // whose number follows their state (a line's arrows, a parabola's
+    // opening) answer it themselves.
+    virtual std::uint8_t GetKind() const { return m_objectKind; }
+    void SetKind(std::uint8_t kind) { m_objectKind = kind; }
     // ---- the label: a part of its own (TGraphObjectLabel), made on demand,
     // freed with the object ----
     TGraphObjectLabel *GetLabel() const;
@@ -134,6 +139,7 @@ protected:
     std::vector<std::unique_ptr<TKXGraphExprPt>> m_points;
     bool m_editable = true;
     bool m_showPoints = false;
+    std::uint8_t m_objectKind = 0xFF;
     QPointer<TKXGraphPart> m_label; // a TGraphObjectLabel
 };
 

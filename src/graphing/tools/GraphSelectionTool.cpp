@@ -2,7 +2,7 @@
 
 #include "graph/GraphHandle.h"
 #include "graph/KXBlobGroup.h"
-#include "graph/KXCustomGraph.h"
+#include "graph/GraphModel.h"
 #include "graph/KXGraphAxis.h"
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/tools/GraphManager.h"
@@ -80,8 +80,8 @@ void TSelectionTool::freeHandles()
 
 void TSelectionTool::repaint()
 {
-    if (Manager && Manager->Control())
-        Manager->Control()->update();
+    if (Manager && Manager->Model())
+        Manager->Model()->LayersChanged();
 }
 
 // ---- selecting ----
@@ -117,13 +117,13 @@ void TSelectionTool::SelectObject(IEditableGraphObject *object)
         if (Manager)
             Manager->SetCursorText(NAN, NAN);
     } else if (object->GetObject() != m_selected.data()) {
-        TKXCustomGraph *control = Manager ? Manager->Control() : nullptr;
+        graph::GraphModel *model = Manager ? Manager->Model() : nullptr;
         TGraphObjectFactory *factory = Manager ? Manager->Factory() : nullptr;
-        if (object->CanSelect() && control && factory) {
+        if (object->CanSelect() && model && factory) {
             m_selected = object->GetObject();
             KeyMoving = false;
             freeHandles();
-            auto *group = new TKXBlobGroup(control);
+            auto *group = new TKXBlobGroup(model);
             m_handles = group;
             group->OnDraw = [this](TKXBlobGroup *, Bitmap32 &bmp) { drawOutline(bmp); };
             const TKXGraphPtArray points = object->GetPointValues();
@@ -198,8 +198,8 @@ QString TSelectionTool::GetPrompt() const
 void TSelectionTool::drawOutline(Bitmap32 &bmp)
 {
     IEditableGraphObject *object = GetSelectedObject();
-    TKXCustomGraph *control = Manager ? Manager->Control() : nullptr;
-    if (!object || !m_handles || !control)
+    graph::GraphModel *model = Manager ? Manager->Model() : nullptr;
+    if (!object || !m_handles || !model)
         return;
     TKXGraphPtArray points;
     for (TKXGraphBlob *h : pointHandles())
@@ -213,7 +213,7 @@ void TSelectionTool::drawOutline(Bitmap32 &bmp)
         scratch.drawTo(bmp);
         return;
     }
-    const TKXRect &r = control->GetPlotRect();
+    const TKXRect &r = model->GetPlotRect();
     const QRect clip(r.Left, r.Top, r.Right - r.Left + 1, r.Bottom - r.Top + 1);
     scratch.drawTo(bmp, clip.topLeft(), clip);
 }
@@ -223,9 +223,9 @@ void TSelectionTool::drawOutline(Bitmap32 &bmp)
 void TSelectionTool::MoveBy(double offsetX, double offsetY)
 {
     IEditableGraphObject *object = GetSelectedObject();
-    TKXCustomGraph *graph = Manager ? Manager->Control() : nullptr;
+    graph::GraphModel *model = Manager ? Manager->Model() : nullptr;
     const QList<TKXGraphBlob *> handles = pointHandles();
-    if (!object || !graph || !m_handles || handles.size() < object->GetPointCount())
+    if (!object || !model || !m_handles || handles.size() < object->GetPointCount())
         return;
     const TKXGraphPtArray stored = object->GetPointValues();
     if (stored.empty())
@@ -238,8 +238,8 @@ void TSelectionTool::MoveBy(double offsetX, double offsetY)
         hi = std::max(axis->GetMinimum(), axis->GetMaximum());
     };
     double xLo, xHi, yLo, yHi;
-    range(graph->AxisX(), xLo, xHi);
-    range(graph->AxisY(), yLo, yHi);
+    range(model->AxisX(), xLo, xHi);
+    range(model->AxisY(), yLo, yHi);
     double loX = -INFINITY, hiX = INFINITY, loY = -INFINITY, hiY = INFINITY;
     for (const TKXGraphPt &p : stored) {
         loX = std::max(loX, xLo - p.X);
@@ -422,7 +422,7 @@ void TSelectionTool::KeyMove(int stepX, int stepY)
 
 void TSelectionTool::KeyDown(int &key)
 {
-    if (!Manager || !Manager->Control())
+    if (!Manager || !Manager->Model())
         return;
     if (key == Qt::Key_Delete && GetSelectedObject()) {
         key = 0;
@@ -430,7 +430,7 @@ void TSelectionTool::KeyDown(int &key)
         return;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (!Manager->Control()->GetFocusedBlob()) {
+    if (!Manager->Model()->GetFocusedBlob()) {
         if (enter) {
             if (!Manager->HostHandlesEnter)
                 SelectObject(nullptr);

@@ -1,7 +1,7 @@
 #include "graphing/tools/GraphTools.h"
 
 #include "graph/GraphHandle.h"
-#include "graph/KXCustomGraph.h"
+#include "graph/GraphModel.h"
 #include "graph/KXGRUtils.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXVectorDraw.h"
@@ -28,13 +28,13 @@ bool samePoint(const TKXGraphPt &a, const TKXGraphPt &b) { return SameGraphValue
 TArrayOfFixedPoint TAbstractGraphTool::ToFixed(const TKXGraphPtArray &points) const
 {
     TArrayOfFixedPoint fixed;
-    TKXCustomGraph *graph = Manager ? Manager->Control() : nullptr;
-    if (!graph)
+    graph::GraphModel *model = Manager ? Manager->Model() : nullptr;
+    if (!model)
         return fixed;
     fixed.reserve(points.size());
     for (const TKXGraphPt &p : points)
         if (std::isfinite(p.X) && std::isfinite(p.Y))
-            fixed.push_back({graph->AxisX()->ValueToFixed(p.X), graph->AxisY()->ValueToFixed(p.Y)});
+            fixed.push_back({model->AxisX()->ValueToFixed(p.X), model->AxisY()->ValueToFixed(p.Y)});
     return fixed;
 }
 
@@ -47,10 +47,10 @@ void TAbstractGraphTool::PreviewLine(Bitmap32 &bmp, const TKXGraphPtArray &point
 
 template <class F> void TAbstractGraphTool::ClippedPreview(Bitmap32 &bmp, F &&draw)
 {
-    TKXCustomGraph *graph = Manager ? Manager->Control() : nullptr;
-    if (!graph)
+    graph::GraphModel *model = Manager ? Manager->Model() : nullptr;
+    if (!model)
         return;
-    const TKXRect &r = graph->GetPlotRect();
+    const TKXRect &r = model->GetPlotRect();
     // The preview is drawn on a copy of the layer; only the plot rectangle
     // of the copy comes back.
     Bitmap32 scratch;
@@ -86,7 +86,7 @@ IEditableGraphObject *TFixedClicksTool::CreateObject()
     if (auto *parabola = dynamic_cast<TParabolaGraphTool *>(this))
         kind = parabola->ParabolaType == EditGeometry::TParabolaType::ptLeftRight ? okParabolaLeftRight
                                                                                  : okParabolaUpDown;
-    IEditableGraphObject *object = Manager->Factory()->CreateObject(Manager->Control(), kind);
+    IEditableGraphObject *object = Manager->Factory()->CreateObject(Manager->Model(), kind);
     if (!object)
         return nullptr;
     for (const TKXGraphPt &click : Clicks) {
@@ -158,11 +158,11 @@ TParabolaGraphTool::TParabolaGraphTool(EditGeometry::TParabolaType type)
 
 void TParabolaGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
 {
-    TKXCustomGraph *graph = Manager ? Manager->Control() : nullptr;
-    if (graph && ClickCount() == 1) {
+    graph::GraphModel *model = Manager ? Manager->Model() : nullptr;
+    if (model && ClickCount() == 1) {
         const TKXGraphPtArray samples = EditGeometry::ParabolaPoints(
-            ParabolaType, GetClick(0), {x, y}, graph->AxisX()->GetMinimum(), graph->AxisX()->GetMaximum(),
-            graph->AxisY()->GetMinimum(), graph->AxisY()->GetMaximum());
+            ParabolaType, GetClick(0), {x, y}, model->AxisX()->GetMinimum(), model->AxisX()->GetMaximum(),
+            model->AxisY()->GetMinimum(), model->AxisY()->GetMaximum());
         ClippedPreview(bmp, [&](Bitmap32 &b) { PreviewLine(b, samples); });
     }
     DrawClickHandles(bmp);
@@ -202,16 +202,16 @@ void TRectangleGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
 void TCurve3GraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
 {
     DrawLinePreview(bmp, x, y);
-    TKXCustomGraph *graph = Manager ? Manager->Control() : nullptr;
-    if (graph && ClickCount() == 2) {
+    graph::GraphModel *model = Manager ? Manager->Model() : nullptr;
+    if (model && ClickCount() == 2) {
         const TKXGraphPt cursor{x, y};
         ClippedPreview(bmp, [&](Bitmap32 &b) {
             if (samePoint(cursor, GetClick(0)) || samePoint(cursor, GetClick(1))) {
                 PreviewLine(b, {GetClick(0), GetClick(1)});
                 return;
             }
-            const double xSpan = graph->AxisX()->GetMaximum() - graph->AxisX()->GetMinimum();
-            const double ySpan = graph->AxisY()->GetMaximum() - graph->AxisY()->GetMinimum();
+            const double xSpan = model->AxisX()->GetMaximum() - model->AxisX()->GetMinimum();
+            const double ySpan = model->AxisY()->GetMaximum() - model->AxisY()->GetMinimum();
             PreviewLine(b, EditGeometry::Curve3Samples(GetClick(0), GetClick(1), cursor, xSpan, ySpan, 100));
         });
     }
@@ -247,10 +247,10 @@ void TRegionGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
 void TPolygonGraphTool::AddClickPoint(bool &complete, double x, double y)
 {
     complete = false;
-    TKXCustomGraph *graph = Manager ? Manager->Control() : nullptr;
-    if (ClickCount() >= 3 && graph) {
-        const int dx = graph->AxisX()->ValueToPixel(x) - graph->AxisX()->ValueToPixel(GetClick(0).X);
-        const int dy = graph->AxisY()->ValueToPixel(y) - graph->AxisY()->ValueToPixel(GetClick(0).Y);
+    graph::GraphModel *model = Manager ? Manager->Model() : nullptr;
+    if (ClickCount() >= 3 && model) {
+        const int dx = model->AxisX()->ValueToPixel(x) - model->AxisX()->ValueToPixel(GetClick(0).X);
+        const int dy = model->AxisY()->ValueToPixel(y) - model->AxisY()->ValueToPixel(GetClick(0).Y);
         complete = GuardedRound(std::hypot(double(dx), double(dy)), CloseDistance) < CloseDistance;
     }
     if (!complete)

@@ -1,6 +1,7 @@
 #include "graphing/xy/FormGraphPalette.h"
 
 #include "graph/KXCustomGraph.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
 #include "graphing/xy/QMXXYGraphControl.h"
@@ -10,7 +11,8 @@
 #include <QColorDialog>
 #include <QPainter>
 #include <QPainterPath>
-#include <array>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -27,25 +29,23 @@ struct ToolEntry {
     bool extra;       // in the standard set only with the extra tools
 };
 
-// Palette order. Circle, the parabolas and region have buttons only where a
-// graph asks for them: a problem that wants a circle must be drawable.
-constexpr std::array<ToolEntry, 15> kToolTable{{
-    {tkSelect, "btnSelect", "Object Selection Tool", true, false},
-    {tkLine, "btnLine", "Line Drawing Tool", true, false},
-    {tkPoint, "btnPoint", "Point Drawing Tool", true, false},
-    {tkCurve3, "btnCurve3", "Three-point Curved Line Drawing Tool", true, false},
-    {tkCurve4, "btnCurve4", "Four-point Curved Line Drawing Tool", true, false},
-    {tkArrow, "btnArrow1", "Single Arrow Line Tool", true, false},
-    {tkDblArrow, "btnArrow2", "Double Arrow Line Tool", true, false},
-    {tkRectangle, "btnRectangle", "Rectangle Drawing Tool", true, false},
-    {tkTriangle, "btnTriangle", "Triangle Drawing Tool", true, false},
-    {tkPolygon, "btnPOlygon", "Polygon Drawing Tool", true, true},
-    {tkText, "btnText", "Text Drawing Tool", true, true},
-    {tkCircle, "btnCircle", "Circle Drawing Tool", false, false},
-    {tkParabolaUpDown, "btnParabolaUpDown", "Parabola Drawing Tool (opening up or down)", false, false},
-    {tkParabolaLeftRight, "btnParabolaLeftRight", "Parabola Drawing Tool (opening left or right)", false, false},
-    {tkRegion, "btnRegion", "Region Fill Tool", false, false},
-}};
+// The palette's tools: selection, then the registered shapes by their
+// buttons' places. Circle, the parabolas and region are not standard: they
+// have buttons only where a graph asks for them (a problem that wants a
+// circle must be drawable).
+std::vector<ToolEntry> toolTable()
+{
+    std::vector<std::pair<int, ToolEntry>> shapes;
+    for (int k = 0; k < DrawnShapes::Count(); ++k) {
+        const TDrawnShapeKind::Button &b = DrawnShapes::OfObjectKind(k)->button;
+        shapes.push_back({b.place, {DrawnShapes::ToolOf(k), b.name, b.hint, b.standard, b.extra}});
+    }
+    std::stable_sort(shapes.begin(), shapes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<ToolEntry> entries{{tkSelect, "btnSelect", "Object Selection Tool", true, false}};
+    for (const auto &[place, entry] : shapes)
+        entries.push_back(entry);
+    return entries;
+}
 
 // The glyph of a tool or command, drawn into a face of the button's size.
 void drawGlyph(QPainter &p, const QString &what, const QRect &r)
@@ -136,6 +136,12 @@ void drawGlyph(QPainter &p, const QString &what, const QRect &r)
         f.setPixelSize(11);
         p.setFont(f);
         p.drawText(r, Qt::AlignCenter, QStringLiteral("Clear All"));
+    } else if (what.size() > 3) {
+        // A shape without a glyph of its own: the first letter of its name.
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(13);
+        p.setFont(f);
+        p.drawText(r, Qt::AlignCenter, what.mid(3, 1).toUpper());
     }
 }
 
@@ -184,7 +190,7 @@ TfrmGraphPalette::TfrmGraphPalette(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmGraphPalette"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    for (const ToolEntry &t : kToolTable) {
+    for (const ToolEntry &t : toolTable()) {
         TQMXImageButton *b = makeButton(this, t.name, QString::fromLatin1(t.hint), QSize(kToolW, kToolH));
         b->SetGroupIndex(kToolGroup);
         b->AllowAllUp = true;
@@ -223,17 +229,19 @@ QList<int> TfrmGraphPalette::allowedTools() const
 {
     QList<int> allowed;
     if (m_manager)
-        if (auto *control = qobject_cast<TQMXXYGraphControl *>(m_manager->Control()))
+        if (auto *control = dynamic_cast<TQMXXYGraphControl *>(m_manager->View()))
             allowed = control->DrawingTools;
     const TGraphObjectFactory *factory = m_manager ? m_manager->Factory() : nullptr;
     QList<int> shown;
-    for (const ToolEntry &t : kToolTable) {
+    for (const ToolEntry &t : toolTable()) {
         // Selection is always offered: it is how drawn objects are changed.
         bool wanted = allowed.isEmpty() ? t.standard && (!t.extra || m_extraTools)
                                         : t.kind == tkSelect || allowed.contains(t.kind);
         // Only tools the factory makes: a tool kind it does not know yet
         // shows no button.
-        if (wanted && (factory ? factory->HasTool(t.kind) : TGraphObjectFactory().HasTool(t.kind)))
+        // (A shape registered after the palette was made has no button.)
+        if (wanted && ToolButton(t.kind) &&
+            (factory ? factory->HasTool(t.kind) : TGraphObjectFactory().HasTool(t.kind)))
             shown << t.kind;
     }
     return shown;
@@ -242,8 +250,8 @@ QList<int> TfrmGraphPalette::allowedTools() const
 QList<int> TfrmGraphPalette::ShownTools() const
 {
     QList<int> shown;
-    for (const ToolEntry &t : kToolTable)
-        if (!m_tools.at(t.kind)->isHidden())
+    for (const ToolEntry &t : toolTable())
+        if (const TQMXImageButton *b = ToolButton(t.kind); b && !b->isHidden())
             shown << t.kind;
     return shown;
 }
@@ -261,8 +269,10 @@ void TfrmGraphPalette::layoutButtons()
     // All goes under both columns.
     const QList<int> shown = allowedTools();
     int row = 0;
-    for (const ToolEntry &t : kToolTable) {
-        TQMXImageButton *b = m_tools.at(t.kind);
+    for (const ToolEntry &t : toolTable()) {
+        TQMXImageButton *b = ToolButton(t.kind);
+        if (!b)
+            continue;
         const bool on = shown.contains(t.kind);
         b->setVisible(on);
         if (on)
@@ -358,17 +368,17 @@ void TfrmGraphPalette::toolClicked(int kind)
     // Clicking the pressed button again raises it: no tool.
     TQMXImageButton *b = ToolButton(kind);
     m->SelectTool(b && b->Pressed() ? kind : tkNone);
-    if (m_manager && m_manager->Control())
-        m_manager->Control()->setFocus(Qt::OtherFocusReason);
+    if (m_manager && m_manager->View())
+        m_manager->View()->DrawingWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmGraphPalette::Press(const QString &which)
 {
-    for (const ToolEntry &t : kToolTable)
+    for (const ToolEntry &t : toolTable())
         if (which.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0 ||
             which.compare(DrawingToolName(t.kind), Qt::CaseInsensitive) == 0) {
-            TQMXImageButton *b = m_tools.at(t.kind);
-            if (!b->isHidden() && b->isEnabled())
+            TQMXImageButton *b = ToolButton(t.kind);
+            if (b && !b->isHidden() && b->isEnabled())
                 b->click();
             return;
         }
@@ -417,8 +427,8 @@ void TfrmGraphPalette::recolor()
     const QColor c = dialog.currentColor();
     if (auto *still = dynamic_cast<IEditableGraphObject *>(part.data())) {
         still->SetColor(Colors::fromQColor(c));
-        if (m_manager->Control())
-            m_manager->Control()->Changed();
+        if (m_manager->Model())
+            m_manager->Model()->Changed();
     }
 }
 

@@ -10,7 +10,7 @@
 
 TQMXXYGraphControl::TQMXXYGraphControl(QWidget *parent)
     : TKXXYGraph(parent), m_factory(std::make_unique<TGraphObjectFactory>()),
-      m_manager(std::make_unique<TGraphManager>(this, m_factory.get()))
+      m_manager(std::make_unique<TGraphManager>(Model(), m_factory.get(), this))
 {
     m_manager->OnObjectsChanged = [this](TGraphManager *manager) { ObjectsChanged(manager); };
     m_manager->OnObjectMoved = [this](TGraphManager *manager) { ObjectsChanged(manager); };

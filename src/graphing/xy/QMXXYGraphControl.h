@@ -7,6 +7,7 @@
 #pragma once
 
 #include "graph/KXXYGraph.h"
+#include "graphing/tools/GraphDrawingView.h"
 
 #include <QPointer>
 #include <functional>
@@ -15,7 +16,7 @@
 class TGraphManager;
 class TGraphObjectFactory;
 
-class TQMXXYGraphControl : public TKXXYGraph
+class TQMXXYGraphControl : public TKXXYGraph, public IGraphDrawingView
 {
     Q_OBJECT
     // What the student's objects on the graph are, for a host that reads
@@ -27,6 +28,9 @@ public:
 
     TGraphManager *Manager() const { return m_manager.get(); }
     TGraphObjectFactory *Factory() const { return m_factory.get(); }
+    // The manager draws on this control's model; editors and menus go on
+    // the control.
+    QWidget *DrawingWidget() override { return this; }
 
     // The property path with which the control was placed ("output",
     // "response" or empty).

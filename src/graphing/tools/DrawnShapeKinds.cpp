@@ -1,0 +1,72 @@
+#include "graphing/tools/DrawnShapeKinds.h"
+
+#include <deque>
+
+namespace {
+
+// A deque: rows handed out stay where they are while more are added.
+std::deque<TDrawnShapeKind> &rows()
+{
+    static std::deque<TDrawnShapeKind> table;
+    return table;
+}
+
+bool same(const char *a, const char *b) { return QLatin1String(a) == QLatin1String(b); }
+
+} // namespace
+
+namespace DrawnShapes {
+
+int Register(const TDrawnShapeKind &row)
+{
+    if (!row.word || !*row.word || !row.toolName || !row.createObject || !row.createTool)
+        return -1;
+    auto &table = rows();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (same(table[i].word, row.word) && same(table[i].toolName, row.toolName))
+            return int(i);
+    if (int(table.size()) >= kMaxKinds)
+        return -1;
+    table.push_back(row);
+    return int(table.size()) - 1;
+}
+
+bool UnregisterLast(int kind)
+{
+    if (kind < 0 || kind != Count() - 1)
+        return false;
+    rows().pop_back();
+    return true;
+}
+
+int Count() { return int(rows().size()); }
+
+const TDrawnShapeKind *OfObjectKind(int kind)
+{
+    return kind >= 0 && kind < Count() ? &rows()[size_t(kind)] : nullptr;
+}
+
+const TDrawnShapeKind *OfTool(int toolKind) { return OfObjectKind(ObjectKindOfTool(toolKind)); }
+
+std::vector<int> KindsOfWord(const QString &word)
+{
+    std::vector<int> kinds;
+    for (int i = 0; i < Count(); ++i)
+        if (word.compare(QLatin1String(rows()[size_t(i)].word), Qt::CaseInsensitive) == 0)
+            kinds.push_back(i);
+    return kinds;
+}
+
+int KindOfWord(const QString &word)
+{
+    const std::vector<int> kinds = KindsOfWord(word);
+    return kinds.empty() ? -1 : kinds.front();
+}
+
+QString WordOf(int objectKind)
+{
+    const TDrawnShapeKind *row = OfObjectKind(objectKind);
+    return row ? QString::fromLatin1(row->word) : QString();
+}
+
+} // namespace DrawnShapes

@@ -1,0 +1,167 @@
+// The shape registry: the built-in shapes keep the numbers and words that
+// stored drawings and review data use, and a shape registered as one row
+// is drawn, converted, offered and graded like any other.
+#include "graphing/grapher/QMXSDGrapher.h"
+#include "graphing/grapher/QMXSDObject.h"
+#include "graphing/shapes/EditObjectKinds.h"
+#include "graphing/shapes/QMXXYGraphEditObject.h"
+#include "graphing/tools/DrawnShapeKinds.h"
+#include "graphing/tools/GraphObjectFactory.h"
+#include "graphing/tools/GraphTools.h"
+#include "graphing/xy/FormGraphPalette.h"
+#include "problem/QMXObjectManager.h"
+#include "problem/QMXProblem.h"
+#include "DrawingSurface.h"
+
+#include <gtest/gtest.h>
+
+using drawingtest::Surface;
+
+TEST(DrawnShapes, BuiltInShapesKeepTheirNumbersWordsAndToolNames)
+{
+    struct Case {
+        int kind;
+        const char *word;
+        const char *toolName;
+    } cases[] = {
+        {okLine, "line", "Line"},
+        {okCircle, "circle", "Circle"},
+        {okParabolaUpDown, "parabola", "Parabola (Up/Down)"},
+        {okParabolaLeftRight, "parabola", "Parabola (Left/Right)"},
+        {okPoint, "point", "Point"},
+        {okTriangle, "triangle", "Triangle"},
+        {okRectangle, "rectangle", "Rectangle"},
+        {okCurve3, "curve3", "Three-point Curve"},
+        {okCurve4, "curve4", "Four-point Curve"},
+        {okArrow, "arrow1", "Single Arrow Line"},
+        {okDblArrow, "arrow2", "Double Arrow Line"},
+        {okText, "text", "Text"},
+        {okRegion, "region", "Region"},
+        {okPolygon, "polygon", "Polygon"},
+    };
+    Surface s;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(GraphObjectKindWord(c.kind), QLatin1String(c.word));
+        EXPECT_EQ(DrawingToolName(DrawnShapes::ToolOf(c.kind)), QLatin1String(c.toolName));
+        IEditableGraphObject *drawn = s.control.Factory()->CreateObject(&s.control, c.kind);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->GetKind(), c.kind);
+        // The edit object of the word shows as a drawn object of the word.
+        std::unique_ptr<TQMXXYGraphEditObject> edit = CreateEditObjectOfType(QLatin1String(c.word), nullptr);
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(GraphObjectKindWord(edit->DrawnObjectKind()), QLatin1String(c.word));
+    }
+    EXPECT_EQ(DrawingToolName(tkSelect), "Select");
+    EXPECT_TRUE(GraphObjectKindWord(DrawnShapes::Count()).isEmpty());
+    EXPECT_FALSE(s.control.Factory()->CreateObject(&s.control, DrawnShapes::Count()));
+    EXPECT_FALSE(s.control.Factory()->CreateTool(DrawnShapes::ToolOf(DrawnShapes::Count())));
+}
+
+namespace {
+
+// A shape of the test's own: a cross at one point, with its drawn object,
+// tool and edit object written against the base classes only.
+int g_crossKind = -1;
+
+class TCrossObject : public TAbstractGraphObject
+{
+public:
+    using TAbstractGraphObject::TAbstractGraphObject;
+    int HitDistance(double x, double y) override
+    {
+        const TKXGraphPtArray p = GetPointValues();
+        return p.empty() ? -1 : PixelPointDistance(*this, {x, y}, p[0]);
+    }
+
+protected:
+    int RequiredPoints() const override { return 1; }
+    void Paint(Bitmap32 &, const TKXGraphPtArray &, TColor32, float, TKXGRLineStyle, bool) override {}
+    std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override
+    {
+        return std::make_unique<TCrossObject>(owner);
+    }
+};
+
+class TCrossTool : public TFixedClicksTool
+{
+public:
+    TCrossTool() : TFixedClicksTool(1, std::uint8_t(g_crossKind), {107}) {}
+};
+
+class TQMXXYGraphEditCross : public TQMXXYGraphEditObject
+{
+public:
+    explicit TQMXXYGraphEditCross(IQMXEditObjectOwner *owner) : TQMXXYGraphEditObject(owner)
+    {
+        TypeName = QStringLiteral("cross");
+    }
+    int DrawnObjectKind() const override { return g_crossKind; }
+};
+
+const TDrawnShapeKind kCross{"cross",
+                             "Cross",
+                             [](QObject *owner) -> IEditableGraphObject * { return new TCrossObject(owner); },
+                             [] { return std::unique_ptr<TAbstractGraphTool>(new TCrossTool); },
+                             [](IQMXEditObjectOwner *owner) -> std::unique_ptr<TQMXXYGraphEditObject> {
+                                 return std::make_unique<TQMXXYGraphEditCross>(owner);
+                             },
+                             true,
+                             {"btnCross", "Cross Drawing Tool", 20, false, false}};
+
+class NewShape : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_crossKind = DrawnShapes::Register(kCross);
+        ASSERT_GE(g_crossKind, 0);
+        tool = DrawnShapes::ToolOf(g_crossKind);
+    }
+    void TearDown() override { EXPECT_TRUE(DrawnShapes::UnregisterLast(g_crossKind)); }
+    int tool = -1;
+};
+
+} // namespace
+
+TEST_F(NewShape, OneRowMakesItDrawableConvertibleOfferedAndGradable)
+{
+    EXPECT_EQ(DrawnShapes::Register(kCross), g_crossKind) << "registering again changes nothing";
+    EXPECT_EQ(DrawingToolName(tool), "Cross");
+
+    // Drawn with its tool, it carries its kind and word and comes back as
+    // its edit object.
+    Surface s;
+    s.control.DrawingTools = {tool};
+    s.manager->SelectTool(tool);
+    s.Press(2, 3);
+    ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1);
+    IEditableGraphObject *drawn = s.manager->GetDrawnObject(0);
+    EXPECT_EQ(drawn->GetKind(), g_crossKind);
+    EXPECT_TRUE(s.control.DrawingText().startsWith("cross 2,3")) << s.control.DrawingText().toStdString();
+    std::unique_ptr<TQMXXYGraphEditObject> edit = TQMXXYGraphEditObject::FromDrawnObject(*drawn, nullptr);
+    ASSERT_TRUE(dynamic_cast<TQMXXYGraphEditCross *>(edit.get()));
+    EXPECT_EQ(edit->GetPointValues().at(0).X, 2);
+
+    // The palette of a graph that allows it shows its button.
+    TfrmGraphPalette palette;
+    s.control.Palette = &palette;
+    palette.SetManager(s.manager);
+    EXPECT_TRUE(palette.ShownTools().contains(tool));
+
+    // A drawing answer can require it: it offers the tool, names a drawn
+    // cross and refuses a point.
+    TQMXProblem problem;
+    auto *grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddSDGrapher(QStringLiteral("G1")));
+    ASSERT_TRUE(grapher);
+    grapher->LoadFromBytes(R"(<sdgrapher><reqobject name="X" type="Cross"/></sdgrapher>)");
+    EXPECT_EQ(grapher->GetRequiredObject(0)->Kind, "cross");
+    EXPECT_EQ(grapher->DrawingTools(), QList<int>{tool});
+    TQMXControlInfo info;
+    info.NamedObject = grapher;
+    ASSERT_TRUE(grapher->AddDrawnObject(QStringLiteral("point"), {{1, 1}}));
+    EXPECT_EQ(grapher->Grade(&info), gcIncorrect);
+    grapher->ClearDrawnList();
+    ASSERT_TRUE(grapher->AddDrawnObject(QStringLiteral("cross"), {{1, 1}}));
+    EXPECT_EQ(grapher->Grade(&info), gcCorrect);
+}
