@@ -9,13 +9,14 @@
 
 #include "expr/QMXExpr.h"
 #include "expr/QMXExprExtNodes.h"
-#include "expr/QMXRealProgram.h"
+
+class TQMXRealProgram;
 
 class TQMXExpression
 {
 public:
     explicit TQMXExpression(IQMXExprContext *problem = nullptr) : Problem(problem) {}
-    virtual ~TQMXExpression() = default;
+    virtual ~TQMXExpression();
     TQMXExpression(const TQMXExpression &) = delete;
     TQMXExpression &operator=(const TQMXExpression &) = delete;
 

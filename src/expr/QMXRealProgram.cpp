@@ -16,26 +16,22 @@ bool fitsInt32(long long v) { return v >= INT_MIN && v <= INT_MAX; }
 // The checks of the strict floating point mode: an operation on a NaN or
 // an infinity is invalid, a NaN result is invalid, an infinite one an
 // overflow. The common case, every number finite, costs one branch.
-inline bool finite(double x) { return std::fabs(x) <= DBL_MAX; } // false for NaN and infinities
+inline bool isFinite(double x) { return std::fabs(x) <= DBL_MAX; } // false for NaN and infinities
 
-[[noreturn, gnu::cold, gnu::noinline]] void raiseNotFinite(double a, double b, double r)
+[[noreturn, gnu::cold, gnu::noinline]] void raiseNotFinite(double r)
 {
-    if (!finite(a) || !finite(b) || std::isnan(r))
+    if (std::isnan(r))
         Fp::raiseInvalidOp();
     Fp::raiseOverflow();
 }
 
-inline double checked(double r)
+// Every operand of a step is finite (the inputs of a run are, and each
+// result is checked), so only the result is: an infinity is an overflow, a
+// NaN an invalid operation.
+inline double checkedResult(double r)
 {
-    if (!finite(r)) [[unlikely]]
-        raiseNotFinite(0, 0, r);
-    return r;
-}
-
-inline double checkedBinary(double a, double b, double r)
-{
-    if (!(finite(a) & finite(b) & finite(r))) [[unlikely]]
-        raiseNotFinite(a, b, r);
+    if (!isFinite(r)) [[unlikely]]
+        raiseNotFinite(r);
     return r;
 }
 
@@ -47,7 +43,7 @@ template <class IntOp, class RealOp> inline QMXReal arith(const QMXReal &l, cons
         if (!intOp((long long)l.value, (long long)r.value, &res) && fitsInt32(res))
             return {double(res), true};
     }
-    return {checkedBinary(l.value, r.value, realOp(l.value, r.value)), false};
+    return {checkedResult(realOp(l.value, r.value)), false};
 }
 
 inline double divide(double a, double b)
@@ -57,7 +53,7 @@ inline double divide(double a, double b)
             Fp::raiseInvalidOp();
         Fp::raiseZeroDivide();
     }
-    return checkedBinary(a, b, a / b);
+    return checkedResult(a / b);
 }
 
 // The real cases of the complex power: a zero base, a positive base, or a
@@ -69,7 +65,7 @@ inline bool realPower(double base, double exponent, double &out)
         return true;
     }
     if (base > 0 || exponent == std::trunc(exponent)) {
-        out = checkedBinary(base, exponent, std::pow(base, exponent));
+        out = checkedResult(std::pow(base, exponent));
         return true;
     }
     return false;
@@ -82,19 +78,15 @@ inline bool realPower(double base, double exponent, double &out)
 bool literalReal(const TQMXExprLiteral *literal, QMXReal &out)
 {
     const Variant &v = literal->value();
-    if (v.type() == VarType::Int) {
+    if (v.type() == VarType::Int)
         out = {double(v.toInt64()), true};
-        return true;
-    }
-    if (v.type() == VarType::Double) {
+    else if (v.type() == VarType::Double)
         out = {v.toDouble(), false};
-        return true;
-    }
-    if (const TQMXData *data = VarQMXDataPayload(v)) {
+    else if (const TQMXData *data = VarQMXDataPayload(v))
         out = {data->Number, false};
-        return true;
-    }
-    return false;
+    else
+        return false;
+    return isFinite(out.value); // every input of a run is finite
 }
 
 } // namespace
@@ -108,6 +100,9 @@ std::unique_ptr<TQMXRealProgram> TQMXRealProgram::Compile(TQMXExpr *tree, const 
     if (program->m_result < 0)
         return nullptr;
     program->m_steps.push_back({Op::End, 0, 0, 0});
+    program->m_alias.resize(program->m_regs.size());
+    for (size_t i = 0; i < program->m_alias.size(); ++i)
+        program->m_alias[i] = std::uint16_t(i);
     return program;
 }
 
@@ -144,7 +139,7 @@ int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
         m_context = context;
         const int reg = newRegister();
         if (reg >= 0)
-            m_refs.push_back({ref, std::uint16_t(reg), nullptr});
+            m_refs.push_back({ref, std::uint16_t(reg)});
         return reg;
     }
     if (auto *symbol = qmxNodeAs<TQMXExprSymbolicVar>(node)) {
@@ -202,17 +197,64 @@ int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
 
 // Binds the references under the context's current names. False when a
 // name names nothing now, or names something whose value the context does
-// not offer in place.
+// not offer in place. References to one value share the first one's
+// register.
 bool TQMXRealProgram::bindRefs(quint64 generation)
 {
-    for (Ref &ref : m_refs) {
+    m_loads.clear();
+    for (const Ref &ref : m_refs) {
         const QMXNameBinding *binding = ref.node->CurrentBinding();
         if (!binding || !binding->number)
             return false;
-        ref.number = binding->number;
+        m_alias[ref.reg] = ref.reg;
+        for (const Load &load : m_loads) {
+            if (load.number == binding->number) {
+                m_alias[ref.reg] = load.reg;
+                break;
+            }
+        }
+        if (m_alias[ref.reg] == ref.reg)
+            m_loads.push_back({binding->number, ref.reg, m_regs[ref.reg].isInt});
     }
     m_generation = generation;
+    m_planned = false;
     return true;
+}
+
+// The steps for the kinds the inputs have now: integers only where both
+// operands may be integers, registers renamed to the ones read in their
+// place. A register's kind is known here unless it is the result of
+// integer arithmetic, which turns real when it leaves 32 bits.
+void TQMXRealProgram::makePlan()
+{
+    enum class Kind : std::uint8_t { Real, Int, Either };
+    std::vector<Kind> kinds(m_regs.size());
+    for (size_t i = 0; i < m_regs.size(); ++i)
+        kinds[i] = m_regs[i].isInt ? Kind::Int : Kind::Real; // constants, loads and symbols as they are now
+    m_plan.clear();
+    for (const Step &step : m_steps) {
+        if (step.op == Op::End)
+            break;
+        const std::uint16_t a = m_alias[step.a], b = m_alias[step.b];
+        const bool real = kinds[a] == Kind::Real || kinds[b] == Kind::Real; // b is a for one-operand steps
+        Code code = Code::Function;
+        switch (step.op) {
+        case Op::Negate: code = real ? Code::NegateReal : Code::Negate; break;
+        case Op::Add: code = real ? Code::AddReal : Code::Add; break;
+        case Op::Subtract: code = real ? Code::SubtractReal : Code::Subtract; break;
+        case Op::Multiply: code = real ? Code::MultiplyReal : Code::Multiply; break;
+        case Op::Divide: code = Code::Divide; break;
+        case Op::Power: code = Code::Power; break;
+        default: break;
+        }
+        const bool either = code == Code::Negate || code == Code::Add || code == Code::Subtract || code == Code::Multiply;
+        kinds[step.dst] = either ? Kind::Either : Kind::Real;
+        if (!either)
+            m_regs[step.dst].isInt = false; // the real steps write the value only
+        m_plan.push_back({code, step.op, step.dst, a, b});
+    }
+    m_plan.push_back({Code::End, Op::End, 0, 0, 0});
+    m_planned = true;
 }
 
 TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
@@ -224,35 +266,55 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
             return Outcome::Never;
         // Reading a plain number in place has no effect and raises nothing,
         // so every reference is read before the first operation. A value
-        // that is not one now (not generated yet, a text) is the tree's.
-        for (const Ref &ref : m_refs) {
-            QMXReal &r = m_regs[ref.reg];
-            if (!ref.number->readPlainReal(r.value, r.isInt))
+        // that is not a finite plain number now (not generated yet, a text,
+        // an infinity) is the tree's.
+        for (Load &load : m_loads) {
+            QMXReal &r = m_regs[load.reg];
+            if (!load.number->readPlainReal(r.value, r.isInt) || !isFinite(r.value))
                 return Outcome::NotNow;
+            if (r.isInt != load.isInt) [[unlikely]] {
+                load.isInt = r.isInt;
+                m_planned = false;
+            }
         }
     }
-    for (const Symbol &symbol : m_symbols)
-        m_regs[symbol.reg] = {*symbol.value, false};
+    for (const Symbol &symbol : m_symbols) {
+        QMXReal &r = m_regs[symbol.reg];
+        r = {*symbol.value, false};
+        if (!isFinite(r.value))
+            return Outcome::NotNow;
+    }
+    if (!m_planned) [[unlikely]]
+        makePlan();
     // Each operation jumps straight to the next one's code (threaded
     // dispatch): the branch predictor then learns the sequence of a formula.
-    static constexpr void *kCode[] = {&&negate, &&add,  &&subtract, &&multiply, &&divide, &&power, &&function,
-                                      &&function, &&function, &&function, &&function, &&function, &&function,
-                                      &&function, &&done};
-    static_assert(std::size(kCode) == size_t(Op::End) + 1);
+    static constexpr void *kCode[] = {&&negateReal, &&negate, &&addReal,  &&add,   &&subtractReal, &&subtract,
+                                      &&multiplyReal, &&multiply, &&divide, &&power, &&function,     &&done};
+    static_assert(std::size(kCode) == size_t(Code::End) + 1);
     QMXReal *regs = m_regs.data();
-    const Step *step = m_steps.data();
+    const PlanStep *step = m_plan.data();
 #define QB_OPERANDS                                                                                                    \
     const QMXReal &a = regs[step->a];                                                                                  \
     const QMXReal &b = regs[step->b];                                                                                  \
     QMXReal &d = regs[step->dst];                                                                                      \
     (void)b
-#define QB_NEXT goto *kCode[size_t((++step)->op)]
-    goto *kCode[size_t(step->op)];
+#define QB_NEXT goto *kCode[size_t((++step)->code)]
+    goto *kCode[size_t(step->code)];
+negateReal: {
+    QB_OPERANDS;
+    d.value = -a.value;
+    QB_NEXT;
+}
 negate: {
     QB_OPERANDS;
     if (a.isInt && a.value == double(INT_MIN))
         return Outcome::Never; // negated it is an Int64
     d = {-a.value, a.isInt};
+    QB_NEXT;
+}
+addReal: {
+    QB_OPERANDS;
+    d.value = checkedResult(a.value + b.value);
     QB_NEXT;
 }
 add: {
@@ -261,10 +323,20 @@ add: {
               [](double x, double y) { return x + y; });
     QB_NEXT;
 }
+subtractReal: {
+    QB_OPERANDS;
+    d.value = checkedResult(a.value - b.value);
+    QB_NEXT;
+}
 subtract: {
     QB_OPERANDS;
     d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_sub_overflow(x, y, r); },
               [](double x, double y) { return x - y; });
+    QB_NEXT;
+}
+multiplyReal: {
+    QB_OPERANDS;
+    d.value = checkedResult(a.value * b.value);
     QB_NEXT;
 }
 multiply: {
@@ -275,12 +347,11 @@ multiply: {
 }
 divide: {
     QB_OPERANDS;
-    d = {divide(a.value, b.value), false};
+    d.value = divide(a.value, b.value);
     QB_NEXT;
 }
 power: {
     QB_OPERANDS;
-    d.isInt = false;
     if (!realPower(a.value, b.value, d.value))
         return Outcome::Never;
     QB_NEXT;
@@ -294,7 +365,7 @@ function: {
 #undef QB_NEXT
 #undef QB_OPERANDS
 done:
-    out = regs[m_result];
+    out = regs[m_alias[m_result]];
     return Outcome::Done;
 }
 
@@ -309,10 +380,10 @@ bool TQMXRealProgram::runFunction(Op op, const QMXReal &arg, QMXReal &out)
     if (!std::isfinite(x))
         return false;
     switch (op) {
-    case Op::Sin: out.value = checked(std::sin(x)); return true;
-    case Op::Cos: out.value = checked(std::cos(x)); return true;
-    case Op::Tan: out.value = checked(std::tan(x)); return true;
-    case Op::Exp: out.value = checked(std::exp(x)); return true;
+    case Op::Sin: out.value = checkedResult(std::sin(x)); return true;
+    case Op::Cos: out.value = checkedResult(std::cos(x)); return true;
+    case Op::Tan: out.value = checkedResult(std::tan(x)); return true;
+    case Op::Exp: out.value = checkedResult(std::exp(x)); return true;
     case Op::Log:
         if (!(x > 0))
             return false;

@@ -10,7 +10,12 @@
 // any floating-point error are the same. Where the Variant evaluation would
 // leave the plain numbers (a complex power, an Int64, a text value) Run
 // answers false before raising anything further, and the holder evaluates
-// the tree the ordinary way.
+// the tree the ordinary way; so does a run whose inputs are not all finite.
+//
+// At the first run, and whenever the kinds of the referenced values change,
+// the steps are specialised for the kinds of their operands (a step with a
+// real operand never takes the integer path) and references to one value
+// share one register.
 #pragma once
 
 #include "expr/QMXExpr.h"
@@ -41,9 +46,10 @@ public:
         NotNow, // a referenced value is not a plain number now: evaluate the tree this time
         Never,  // the tree leaves the plain numbers: evaluate the tree from now on
     };
-    // Runs the steps with checked floating point (the caller holds the
-    // strict scope). Raises what the Variant evaluation raises at the same
-    // point; answers NotNow or Never before raising anything.
+    // Runs the steps with checked floating point (what the strict scope
+    // checks, whether or not the caller holds one). Raises what the Variant
+    // evaluation raises at the same point; answers NotNow or Never before
+    // raising anything.
     Outcome Run(QMXReal &out);
 
 private:
@@ -54,13 +60,30 @@ private:
         Op op;
         std::uint16_t dst, a, b;
     };
+    // What a step does for the kinds of its operands now. A step with a real
+    // operand never takes the integer path, and every input of a run is
+    // finite (a run that reads an infinity or a NaN leaves it to the tree),
+    // so only the result of a real step needs checking.
+    enum class Code : std::uint8_t { NegateReal, Negate, AddReal, Add, SubtractReal, Subtract, MultiplyReal, Multiply, Divide, Power, Function, End };
+    struct PlanStep
+    {
+        Code code;
+        Op op;
+        std::uint16_t dst, a, b;
+    };
     struct Ref
     {
         TQMXExprVariable *node;
         std::uint16_t reg;
-        const Variant *number; // the value, read in place under m_generation
     };
-
+    // One distinct value read at each run (two references to one variable
+    // share a register) and the kind it had when the plan was made.
+    struct Load
+    {
+        const Variant *number;
+        std::uint16_t reg;
+        bool isInt;
+    };
     struct Symbol
     {
         std::uint16_t reg;
@@ -70,10 +93,15 @@ private:
     int compile(TQMXExpr *node, const SymbolSlot &symbols);
     int newRegister(QMXReal initial = {});
     bool bindRefs(quint64 generation);
+    void makePlan();
     static bool runFunction(Op op, const QMXReal &arg, QMXReal &out);
 
-    std::vector<Step> m_steps; // ends with End
+    std::vector<Step> m_steps; // as compiled, ends with End
+    std::vector<PlanStep> m_plan; // m_steps for the kinds the loads had, ends with End
+    bool m_planned = false;
     std::vector<Ref> m_refs;
+    std::vector<Load> m_loads;
+    std::vector<std::uint16_t> m_alias; // per register: the register read in its place
     std::vector<Symbol> m_symbols;
     // Constants first as compiled, then references and results in the
     // order they are made.

@@ -63,6 +63,25 @@ struct Problem
     IQMXExprContext *ctx() { return p.ExprContext(); }
 };
 
+// What the tree answers in the holder's words.
+QString treeOutcome(TQMXExpression &holder, const char *text)
+{
+    QString tree;
+    try {
+        holder.Parse();
+        tree = outcomeText([&] {
+            FpStrictScope strict;
+            return holder.Tree()->Evaluate();
+        });
+    } catch (const QbException &e) {
+        tree = QStringLiteral("error ") + e.message();
+    }
+    if (tree.startsWith(QStringLiteral("error ")) && !tree.contains(QStringLiteral("Error evaluating")))
+        tree = QStringLiteral("error Error evaluating expression: ") + QString::fromLatin1(text) + QStringLiteral("\r\n") +
+               tree.mid(6);
+    return tree;
+}
+
 TEST(RealPath, AnswersWhatTheTreeAnswers)
 {
     const char *cases[] = {
@@ -78,21 +97,32 @@ TEST(RealPath, AnswersWhatTheTreeAnswers)
         // program compiled from it.
         const QString first = outcomeText([&] { return holder->Evaluate(); });
         const QString second = outcomeText([&] { return holder->Evaluate(); });
-        QString tree;
-        try {
-            holder->Parse();
-            tree = outcomeText([&] {
-                FpStrictScope strict;
-                return holder->Tree()->Evaluate();
-            });
-        } catch (const QbException &e) {
-            tree = QStringLiteral("error ") + e.message();
-        }
-        if (tree.startsWith(QStringLiteral("error ")) && !tree.contains(QStringLiteral("Error evaluating")))
-            tree = QStringLiteral("error Error evaluating expression: ") + QString::fromLatin1(text) + QStringLiteral("\r\n") +
-                   tree.mid(6);
+        const QString tree = treeOutcome(*holder, text);
         EXPECT_EQ(first.toStdString(), tree.toStdString()) << text;
         EXPECT_EQ(second.toStdString(), tree.toStdString()) << text;
+    }
+}
+
+// The program is made for the kinds its values have; when a value turns
+// from an integer to a real and back, or integer arithmetic leaves 32 bits,
+// it still answers what the tree answers. A name read more than once is
+// read once per run.
+TEST(RealPath, ValuesChangingKindBetweenRuns)
+{
+    const char *cases[] = {"~i*~i+1", "-~i", "~i-~i*~i+~r", "~i*2-~i", "(~i+1)^2", "~i/~i", "-~i*~r+~i", "exp(~i)+~i"};
+    const Variant values[] = {Variant(7),         Variant(2.5),  Variant(46341),  Variant(-3), Variant(INT_MIN),
+                              Variant(INT_MAX),   Variant(0.0),  Variant(1e300),  Variant(0),  Variant(QStringLiteral("x")),
+                              Variant(std::numeric_limits<double>::infinity()), Variant(12)};
+    for (const char *text : cases) {
+        Problem problem;
+        auto holder = TQMXExpression::CreateWithText(problem.ctx(), QString::fromLatin1(text));
+        for (const Variant &value : values) {
+            problem.set("i", value);
+            const QString tree = treeOutcome(*holder, text);
+            for (int run = 0; run < 2; ++run)
+                EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), tree.toStdString())
+                    << text << " with ~i = " << value.toString().toStdString();
+        }
     }
 }
 
