@@ -4,6 +4,7 @@
 #include "expr/QMXRealProgram.h"
 #include "platform/fp/Fp.h"
 
+TQMXExpression::TQMXExpression(IQMXExprContext *problem) : Problem(problem) {}
 TQMXExpression::~TQMXExpression() = default;
 
 std::unique_ptr<TQMXExpression> TQMXExpression::CreateExpanding(IQMXExprContext *problem)

@@ -15,7 +15,7 @@ class TQMXRealProgram;
 class TQMXExpression
 {
 public:
-    explicit TQMXExpression(IQMXExprContext *problem = nullptr) : Problem(problem) {}
+    explicit TQMXExpression(IQMXExprContext *problem = nullptr);
     virtual ~TQMXExpression();
     TQMXExpression(const TQMXExpression &) = delete;
     TQMXExpression &operator=(const TQMXExpression &) = delete;
