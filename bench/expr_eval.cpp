@@ -77,6 +77,7 @@ public:
             sum += h->Evaluate().toDouble();
         return sum;
     }
+    double runOne(int i) { return m_holders[size_t(i)]->Evaluate().toDouble(); }
 
 private:
     TQMXProblem m_problem;
@@ -131,6 +132,7 @@ public:
             sum += p->Eval();
         return sum;
     }
+    double runOne(int i) { return m_parsers[size_t(i)]->Eval(); }
 
 private:
     Values m_v;
@@ -174,6 +176,35 @@ void BM_FinanceSetAlternating(benchmark::State &state)
     state.counters["ratio"] = oursNs / muNs;
 }
 BENCHMARK(BM_FinanceSetAlternating)->Unit(benchmark::kMillisecond);
+
+// One formula at a time (the argument indexes kFormulas), ours then
+// muparser's in blocks, to see which kind of formula costs what.
+void BM_FormulaAlternating(benchmark::State &state)
+{
+    constexpr int kBlock = 5000;
+    const int formula = int(state.range(0));
+    OurSet ours;
+    MuSet mu;
+    double sum = 0, oursNs = 0, muNs = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            sum += ours.runOne(formula);
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            sum += mu.runOne(formula);
+        const auto t2 = Clock::now();
+        oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        muNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    }
+    benchmark::DoNotOptimize(sum);
+    const double evals = double(state.iterations()) * kBlock;
+    state.counters["ns_ours"] = oursNs / evals;
+    state.counters["ns_muparser"] = muNs / evals;
+    state.counters["ratio"] = oursNs / muNs;
+}
+BENCHMARK(BM_FormulaAlternating)->DenseRange(0, kFormulaCount - 1)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

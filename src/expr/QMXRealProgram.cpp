@@ -5,9 +5,11 @@
 #include "expr/QMXVar.h"
 #include "platform/fp/Fp.h"
 
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -27,23 +29,28 @@ inline bool isFinite(double x) { return std::fabs(x) <= DBL_MAX; } // false for 
 
 // Every operand of a step is finite (the inputs of a run are, and each
 // result is checked), so only the result is: an infinity is an overflow, a
-// NaN an invalid operation.
-inline double checkedResult(double r)
+// NaN an invalid operation. Unchecked, the value is left as it is.
+template <bool kChecked> inline double checkedResult(double r)
 {
-    if (!isFinite(r)) [[unlikely]]
+    if (kChecked && !isFinite(r)) [[unlikely]]
         raiseNotFinite(r);
     return r;
 }
 
 // Add, subtract, multiply: integers while the result fits 32 bits.
-template <class IntOp, class RealOp> inline QMXReal arith(const QMXReal &l, const QMXReal &r, IntOp intOp, RealOp realOp)
+template <bool kChecked, class IntOp, class RealOp>
+inline void arith(double l, bool lInt, double r, bool rInt, double &out, std::uint8_t &outInt, IntOp intOp, RealOp realOp)
 {
-    if (l.isInt && r.isInt) {
+    if (lInt && rInt) {
         long long res = 0;
-        if (!intOp((long long)l.value, (long long)r.value, &res) && fitsInt32(res))
-            return {double(res), true};
+        if (!intOp((long long)l, (long long)r, &res) && fitsInt32(res)) {
+            out = double(res);
+            outInt = true;
+            return;
+        }
     }
-    return {checkedResult(realOp(l.value, r.value)), false};
+    out = checkedResult<kChecked>(realOp(l, r));
+    outInt = false;
 }
 
 inline double divide(double a, double b)
@@ -53,19 +60,19 @@ inline double divide(double a, double b)
             Fp::raiseInvalidOp();
         Fp::raiseZeroDivide();
     }
-    return checkedResult(a / b);
+    return checkedResult<true>(a / b);
 }
 
 // The real cases of the complex power: a zero base, a positive base, or a
 // whole exponent. False for the rest, which the complex routine answers.
-inline bool realPower(double base, double exponent, double &out)
+template <bool kChecked> inline bool realPower(double base, double exponent, double &out)
 {
     if (std::fabs(base) == 0.0) {
         out = std::fabs(exponent) == 0.0 ? 1.0 : 0.0;
         return true;
     }
     if (base > 0 || exponent == std::trunc(exponent)) {
-        out = checkedResult(std::pow(base, exponent));
+        out = checkedResult<kChecked>(std::pow(base, exponent));
         return true;
     }
     return false;
@@ -100,7 +107,8 @@ std::unique_ptr<TQMXRealProgram> TQMXRealProgram::Compile(TQMXExpr *tree, const 
     if (program->m_result < 0)
         return nullptr;
     program->m_steps.push_back({Op::End, 0, 0, 0});
-    program->m_alias.resize(program->m_regs.size());
+    program->m_constants = {};
+    program->m_alias.resize(program->m_values.size());
     for (size_t i = 0; i < program->m_alias.size(); ++i)
         program->m_alias[i] = std::uint16_t(i);
     return program;
@@ -108,10 +116,11 @@ std::unique_ptr<TQMXRealProgram> TQMXRealProgram::Compile(TQMXExpr *tree, const 
 
 int TQMXRealProgram::newRegister(QMXReal initial)
 {
-    if (m_regs.size() > UINT16_MAX)
+    if (m_values.size() > UINT16_MAX)
         return -1;
-    m_regs.push_back(initial);
-    return int(m_regs.size() - 1);
+    m_values.push_back(initial.value);
+    m_isInt.push_back(initial.isInt);
+    return int(m_values.size() - 1);
 }
 
 // The register holding the node's value, or -1 when the node is outside the
@@ -130,7 +139,20 @@ int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
     };
     if (auto *literal = qmxNodeAs<TQMXExprLiteral>(node)) {
         QMXReal r;
-        return literalReal(literal, r) ? newRegister(r) : -1;
+        if (!literalReal(literal, r))
+            return -1;
+        // One register per constant (the first few), so that repeated
+        // steps on it are seen to repeat.
+        for (size_t i = 0; i < m_constants.size(); ++i) {
+            const std::uint16_t reg = m_constants[i];
+            if (std::bit_cast<std::uint64_t>(m_values[reg]) == std::bit_cast<std::uint64_t>(r.value) &&
+                bool(m_isInt[reg]) == r.isInt)
+                return reg;
+        }
+        const int reg = newRegister(r);
+        if (reg >= 0 && m_constants.size() < 32)
+            m_constants.push_back(std::uint16_t(reg));
+        return reg;
     }
     if (auto *ref = qmxNodeAs<TQMXExprVariable>(node)) {
         IQMXExprContext *context = ref->problem();
@@ -214,7 +236,7 @@ bool TQMXRealProgram::bindRefs(quint64 generation)
             }
         }
         if (m_alias[ref.reg] == ref.reg)
-            m_loads.push_back({binding->number, ref.reg, m_regs[ref.reg].isInt});
+            m_loads.push_back({binding->number, ref.reg, bool(m_isInt[ref.reg])});
     }
     m_generation = generation;
     m_planned = false;
@@ -228,10 +250,11 @@ bool TQMXRealProgram::bindRefs(quint64 generation)
 void TQMXRealProgram::makePlan()
 {
     enum class Kind : std::uint8_t { Real, Int, Either };
-    std::vector<Kind> kinds(m_regs.size());
-    for (size_t i = 0; i < m_regs.size(); ++i)
-        kinds[i] = m_regs[i].isInt ? Kind::Int : Kind::Real; // constants, loads and symbols as they are now
+    std::vector<Kind> kinds(m_values.size());
+    for (size_t i = 0; i < m_values.size(); ++i)
+        kinds[i] = m_isInt[i] ? Kind::Int : Kind::Real; // constants, loads and symbols as they are now
     m_plan.clear();
+    std::unordered_map<std::uint64_t, std::uint16_t> made; // (op, a, b) -> the register holding it
     for (const Step &step : m_steps) {
         if (step.op == Op::End)
             break;
@@ -250,7 +273,15 @@ void TQMXRealProgram::makePlan()
         const bool either = code == Code::Negate || code == Code::Add || code == Code::Subtract || code == Code::Multiply;
         kinds[step.dst] = either ? Kind::Either : Kind::Real;
         if (!either)
-            m_regs[step.dst].isInt = false; // the real steps write the value only
+            m_isInt[step.dst] = false; // the real steps write the value only
+        // A step that repeats an earlier one on the same registers ((1+r)
+        // in each term of a sum) has its value already: the earlier one ran
+        // first and raised whatever this one would.
+        const auto [same, added] =
+            made.try_emplace(std::uint64_t(step.op) << 32 | std::uint64_t(a) << 16 | b, step.dst);
+        m_alias[step.dst] = same->second;
+        if (!added)
+            continue;
         m_plan.push_back({code, step.op, step.dst, a, b});
     }
     m_plan.push_back({Code::End, Op::End, 0, 0, 0});
@@ -259,6 +290,7 @@ void TQMXRealProgram::makePlan()
 
 TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 {
+    double *values = m_values.data();
     if (!m_refs.empty()) {
         // Bound again whenever the context's names may have changed.
         const quint64 generation = m_context->NameGeneration();
@@ -269,135 +301,146 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
         // that is not a finite plain number now (not generated yet, a text,
         // an infinity) is the tree's.
         for (Load &load : m_loads) {
-            QMXReal &r = m_regs[load.reg];
-            if (!load.number->readPlainReal(r.value, r.isInt) || !isFinite(r.value))
+            double x;
+            bool isInt = false;
+            // Reals first: they are the common case.
+            if (load.number->type() == VarType::Double ? !load.number->readPlainReal(x, isInt) || !isFinite(x)
+                                                       : !load.number->readPlainReal(x, isInt))
                 return Outcome::NotNow;
-            if (r.isInt != load.isInt) [[unlikely]] {
-                load.isInt = r.isInt;
+            values[load.reg] = x;
+            if (isInt != load.isInt) [[unlikely]] {
+                load.isInt = isInt;
+                m_isInt[load.reg] = isInt;
                 m_planned = false;
             }
         }
     }
     for (const Symbol &symbol : m_symbols) {
-        QMXReal &r = m_regs[symbol.reg];
-        r = {*symbol.value, false};
-        if (!isFinite(r.value))
+        const double x = *symbol.value;
+        if (!isFinite(x))
             return Outcome::NotNow;
+        values[symbol.reg] = x;
     }
     if (!m_planned) [[unlikely]]
         makePlan();
+    // Most runs meet no fault: they check only what a fault could hide, and
+    // a run that meets anything else is made again with every check, which
+    // then answers or raises exactly where the tree would.
+    Exit exit = execute<false>(out);
+    if (exit == Exit::Recheck) [[unlikely]]
+        exit = execute<true>(out);
+    return exit == Exit::Done ? Outcome::Done : Outcome::Never;
+}
+
+// The plan's steps. Checked, every result is checked as it is made. Not
+// checked, an infinity or a NaN travels on through adds, subtracts,
+// multiplies and negations (where it stays one) to the result, and a step
+// where it could vanish (a divisor, a power, a function) does not run on
+// it; so a run that answers a finite value met no fault, and any other run
+// (or a division by zero, or a step leaving the path) answers Recheck.
+template <bool kChecked> TQMXRealProgram::Exit TQMXRealProgram::execute(QMXReal &out)
+{
+    constexpr Exit kLeave = kChecked ? Exit::Never : Exit::Recheck;
     // Each operation jumps straight to the next one's code (threaded
     // dispatch): the branch predictor then learns the sequence of a formula.
     static constexpr void *kCode[] = {&&negateReal, &&negate, &&addReal,  &&add,   &&subtractReal, &&subtract,
                                       &&multiplyReal, &&multiply, &&divide, &&power, &&function,     &&done};
     static_assert(std::size(kCode) == size_t(Code::End) + 1);
-    QMXReal *regs = m_regs.data();
+    double *values = m_values.data();
+    std::uint8_t *isInt = m_isInt.data();
     const PlanStep *step = m_plan.data();
-#define QB_OPERANDS                                                                                                    \
-    const QMXReal &a = regs[step->a];                                                                                  \
-    const QMXReal &b = regs[step->b];                                                                                  \
-    QMXReal &d = regs[step->dst];                                                                                      \
-    (void)b
 #define QB_NEXT goto *kCode[size_t((++step)->code)]
+#define QB_ARITH(INT_OP, REAL_OP)                                                                                      \
+    arith<kChecked>(values[step->a], isInt[step->a], values[step->b], isInt[step->b], values[step->dst],               \
+                    isInt[step->dst], [](long long x, long long y, long long *r) { return INT_OP(x, y, r); },        \
+                    [](double x, double y) { return REAL_OP; })
     goto *kCode[size_t(step->code)];
-negateReal: {
-    QB_OPERANDS;
-    d.value = -a.value;
+negateReal:
+    values[step->dst] = -values[step->a];
     QB_NEXT;
-}
-negate: {
-    QB_OPERANDS;
-    if (a.isInt && a.value == double(INT_MIN))
-        return Outcome::Never; // negated it is an Int64
-    d = {-a.value, a.isInt};
+negate:
+    if (isInt[step->a] && values[step->a] == double(INT_MIN))
+        return kLeave; // negated it is an Int64
+    values[step->dst] = -values[step->a];
+    isInt[step->dst] = isInt[step->a];
     QB_NEXT;
-}
-addReal: {
-    QB_OPERANDS;
-    d.value = checkedResult(a.value + b.value);
+addReal:
+    values[step->dst] = checkedResult<kChecked>(values[step->a] + values[step->b]);
     QB_NEXT;
-}
-add: {
-    QB_OPERANDS;
-    d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_add_overflow(x, y, r); },
-              [](double x, double y) { return x + y; });
+add:
+    QB_ARITH(__builtin_add_overflow, x + y);
     QB_NEXT;
-}
-subtractReal: {
-    QB_OPERANDS;
-    d.value = checkedResult(a.value - b.value);
+subtractReal:
+    values[step->dst] = checkedResult<kChecked>(values[step->a] - values[step->b]);
     QB_NEXT;
-}
-subtract: {
-    QB_OPERANDS;
-    d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_sub_overflow(x, y, r); },
-              [](double x, double y) { return x - y; });
+subtract:
+    QB_ARITH(__builtin_sub_overflow, x - y);
     QB_NEXT;
-}
-multiplyReal: {
-    QB_OPERANDS;
-    d.value = checkedResult(a.value * b.value);
+multiplyReal:
+    values[step->dst] = checkedResult<kChecked>(values[step->a] * values[step->b]);
     QB_NEXT;
-}
-multiply: {
-    QB_OPERANDS;
-    d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_mul_overflow(x, y, r); },
-              [](double x, double y) { return x * y; });
+multiply:
+    QB_ARITH(__builtin_mul_overflow, x * y);
     QB_NEXT;
-}
-divide: {
-    QB_OPERANDS;
-    d.value = divide(a.value, b.value);
+divide:
+    if constexpr (kChecked) {
+        values[step->dst] = divide(values[step->a], values[step->b]);
+    } else {
+        const double b = values[step->b];
+        if (b == 0 || !isFinite(b))
+            return Exit::Recheck;
+        values[step->dst] = values[step->a] / b;
+    }
     QB_NEXT;
-}
-power: {
-    QB_OPERANDS;
-    if (!realPower(a.value, b.value, d.value))
-        return Outcome::Never;
+power:
+    if (!kChecked && !(isFinite(values[step->a]) && isFinite(values[step->b])))
+        return Exit::Recheck;
+    if (!realPower<kChecked>(values[step->a], values[step->b], values[step->dst]))
+        return kLeave;
     QB_NEXT;
-}
-function: {
-    QB_OPERANDS;
-    if (!runFunction(step->op, a, d))
-        return Outcome::Never;
+function:
+    if (!kChecked && !isFinite(values[step->a]))
+        return Exit::Recheck;
+    if (!runFunction<kChecked>(step->op, values[step->a], values[step->dst]))
+        return kLeave;
     QB_NEXT;
-}
+#undef QB_ARITH
 #undef QB_NEXT
-#undef QB_OPERANDS
 done:
-    out = regs[m_alias[m_result]];
-    return Outcome::Done;
+    const std::uint16_t result = m_alias[m_result];
+    if (!kChecked && !isFinite(values[result]))
+        return Exit::Recheck;
+    out = {values[result], bool(isInt[result])};
+    return Exit::Done;
 }
 
-bool TQMXRealProgram::runFunction(Op op, const QMXReal &arg, QMXReal &out)
+template <bool kChecked> bool TQMXRealProgram::runFunction(Op op, double x, double &out)
 {
-    const double x = arg.value;
-    out.isInt = false;
     if (op == Op::Abs) {
-        out.value = std::fabs(x);
+        out = std::fabs(x);
         return true;
     }
     if (!std::isfinite(x))
         return false;
     switch (op) {
-    case Op::Sin: out.value = checkedResult(std::sin(x)); return true;
-    case Op::Cos: out.value = checkedResult(std::cos(x)); return true;
-    case Op::Tan: out.value = checkedResult(std::tan(x)); return true;
-    case Op::Exp: out.value = checkedResult(std::exp(x)); return true;
+    case Op::Sin: out = checkedResult<kChecked>(std::sin(x)); return true;
+    case Op::Cos: out = checkedResult<kChecked>(std::cos(x)); return true;
+    case Op::Tan: out = checkedResult<kChecked>(std::tan(x)); return true;
+    case Op::Exp: out = checkedResult<kChecked>(std::exp(x)); return true;
     case Op::Log:
         if (!(x > 0))
             return false;
-        out.value = std::log10(x);
+        out = std::log10(x);
         return true;
     case Op::Ln:
         if (!(x > 0))
             return false;
-        out.value = std::log(x);
+        out = std::log(x);
         return true;
     case Op::Sqrt:
         if (!(x >= 0))
             return false;
-        out.value = std::sqrt(x);
+        out = std::sqrt(x);
         return true;
     default: return false;
     }

@@ -94,7 +94,11 @@ private:
     int newRegister(QMXReal initial = {});
     bool bindRefs(quint64 generation);
     void makePlan();
-    static bool runFunction(Op op, const QMXReal &arg, QMXReal &out);
+    // How a run of the steps ends: Recheck asks for the run again with
+    // every check.
+    enum class Exit : std::uint8_t { Done, Never, Recheck };
+    template <bool kChecked> Exit execute(QMXReal &out);
+    template <bool kChecked> static bool runFunction(Op op, double x, double &out);
 
     std::vector<Step> m_steps; // as compiled, ends with End
     std::vector<PlanStep> m_plan; // m_steps for the kinds the loads had, ends with End
@@ -105,7 +109,9 @@ private:
     std::vector<Symbol> m_symbols;
     // Constants first as compiled, then references and results in the
     // order they are made.
-    std::vector<QMXReal> m_regs;
+    std::vector<double> m_values;
+    std::vector<std::uint8_t> m_isInt; // whether the register holds a 32-bit integer
+    std::vector<std::uint16_t> m_constants; // registers of distinct constants, while compiling
     int m_result = -1;
     IQMXExprContext *m_context = nullptr;
     quint64 m_generation = 0;
