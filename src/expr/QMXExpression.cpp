@@ -1,6 +1,7 @@
 #include "expr/QMXExpression.h"
 
 #include "expr/QMXExprParser.h"
+#include "expr/QMXParsedTrees.h"
 #include "expr/QMXRealProgram.h"
 #include "platform/fp/Fp.h"
 
@@ -74,7 +75,7 @@ void TQMXExpression::FreeTree()
     m_tree.reset();
     m_program.reset();
     m_programDecided = false;
-    m_treeEvaluated = false;
+    m_treeEvaluations = 0;
 }
 
 void TQMXExpression::parseTree()
@@ -93,12 +94,24 @@ void TQMXExpression::parseTree()
         return;
     m_program.reset();
     m_programDecided = false;
-    m_treeEvaluated = false;
+    m_treeEvaluations = 0;
     if (EmptyAsZero && m_text.trimmed().isEmpty()) {
         m_tree = std::make_unique<TQMXExprLiteral>(Variant(0));
         return;
     }
     m_expandedText = expand ? expanded : m_text;
+
+    // A text parsed before for the context, as written and without hooks,
+    // gives the same tree again.
+    const bool shared = !expand && Problem && !FunctionPowers && !OnSymbolCreated && !OnGetSymbolValue &&
+                        !m_onGetObjectValue && !m_onCheckObject;
+    if (shared) {
+        if ((m_tree = qmxFindParsedTree(Problem, m_text, RawValues))) {
+            ErrorColumn = 0;
+            ErrorLine = 0;
+            return;
+        }
+    }
 
     QString source = m_expandedText;
     TQMXExprParser::MarkAbsoluteBars(source);
@@ -114,6 +127,8 @@ void TQMXExpression::parseTree()
     ErrorLine = 0;
     try {
         m_tree = parser.Execute(source);
+        if (shared)
+            qmxKeepParsedTree(Problem, m_text, RawValues, *m_tree);
     } catch (const EQMXParseError &e) {
         m_tree.reset();
         m_expandedText.clear();
@@ -149,7 +164,7 @@ Variant TQMXExpression::Evaluate()
     // literal at the top answers its own value (a written number keeps its
     // text). The program checks its arithmetic itself, so only the tree
     // needs the strict scope.
-    if (!m_programDecided && m_treeEvaluated) {
+    if (!m_programDecided && m_treeEvaluations >= 2) {
         m_programDecided = true;
         TQMXExpr *tree = m_tree.get();
         if (!dynamic_cast<TQMXExprLiteral *>(tree) && !dynamic_cast<TQMXExprParen *>(tree))
@@ -163,7 +178,8 @@ Variant TQMXExpression::Evaluate()
         case TQMXRealProgram::Outcome::NotNow: break;
         }
     }
-    m_treeEvaluated = true;
+    if (m_treeEvaluations < 2)
+        ++m_treeEvaluations;
     return guarded([this] {
         FpStrictScope strict;
         return m_tree->Evaluate();

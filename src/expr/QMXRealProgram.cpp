@@ -254,7 +254,10 @@ void TQMXRealProgram::makePlan()
     for (size_t i = 0; i < m_values.size(); ++i)
         kinds[i] = m_isInt[i] ? Kind::Int : Kind::Real; // constants, loads and symbols as they are now
     m_plan.clear();
-    std::unordered_map<std::uint64_t, std::uint16_t> made; // (op, a, b) -> the register holding it
+    m_plan.reserve(m_steps.size());
+    // Steps made so far by (op, a, b); a short plan is searched in place.
+    constexpr size_t kSearchInPlace = 32;
+    std::unordered_map<std::uint64_t, std::uint16_t> made;
     for (const Step &step : m_steps) {
         if (step.op == Op::End)
             break;
@@ -277,10 +280,16 @@ void TQMXRealProgram::makePlan()
         // A step that repeats an earlier one on the same registers ((1+r)
         // in each term of a sum) has its value already: the earlier one ran
         // first and raised whatever this one would.
-        const auto [same, added] =
-            made.try_emplace(std::uint64_t(step.op) << 32 | std::uint64_t(a) << 16 | b, step.dst);
-        m_alias[step.dst] = same->second;
-        if (!added)
+        std::uint16_t earlier = step.dst;
+        if (m_steps.size() <= kSearchInPlace) {
+            for (const PlanStep &p : m_plan)
+                if (p.op == step.op && p.a == a && p.b == b)
+                    earlier = p.dst;
+        } else {
+            earlier = made.try_emplace(std::uint64_t(step.op) << 32 | std::uint64_t(a) << 16 | b, step.dst).first->second;
+        }
+        m_alias[step.dst] = earlier;
+        if (earlier != step.dst)
             continue;
         m_plan.push_back({code, step.op, step.dst, a, b});
     }

@@ -93,9 +93,10 @@ TEST(RealPath, AnswersWhatTheTreeAnswers)
     Problem problem;
     for (const char *text : cases) {
         auto holder = TQMXExpression::CreateWithText(problem.ctx(), QString::fromLatin1(text));
-        // Twice: the first evaluation walks the tree, the second runs the
-        // program compiled from it.
+        // Three times: the first two evaluations walk the tree, the third
+        // runs the program compiled from it.
         const QString first = outcomeText([&] { return holder->Evaluate(); });
+        outcomeText([&] { return holder->Evaluate(); });
         const QString second = outcomeText([&] { return holder->Evaluate(); });
         const QString tree = treeOutcome(*holder, text);
         EXPECT_EQ(first.toStdString(), tree.toStdString()) << text;
@@ -119,7 +120,7 @@ TEST(RealPath, ValuesChangingKindBetweenRuns)
         for (const Variant &value : values) {
             problem.set("i", value);
             const QString tree = treeOutcome(*holder, text);
-            for (int run = 0; run < 2; ++run)
+            for (int run = 0; run < 3; ++run)
                 EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), tree.toStdString())
                     << text << " with ~i = " << value.toString().toStdString();
         }
@@ -130,8 +131,8 @@ TEST(RealPath, ReferencesFollowTheProblemsVariables)
 {
     Problem problem;
     auto holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~i*10+~r"));
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 70.049999999999997");
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 70.049999999999997");
+    for (int run = 0; run < 3; ++run) // the third runs the compiled program
+        EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 70.049999999999997");
 
     // A new value is read at the next evaluation.
     problem.set("i", Variant(3));
@@ -154,6 +155,8 @@ TEST(RealPath, ReferencesFollowTheProblemsVariables)
     problem.set("r", Variant(0.5));
     holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~i*10+~r"));
     EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 50.5");
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 50.5");
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 50.5");
     problem.set("i", Variant(6));
     EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 60.5");
 }
@@ -165,8 +168,8 @@ TEST(RealPath, AValueNotYetDrawnIsDrawnFirst)
                     "<var name='half' type='real'><constraint><incl><expr>~k/2</expr></incl></constraint></var>"
                     "</objects></qmx>");
     auto holder = TQMXExpression::CreateWithText(p.ExprContext(), QStringLiteral("~half*2+~k"));
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
     // Values forgotten after the program was made are drawn again by the
     // ordinary evaluation, then read in place.
     for (const char *name : {"k", "half"})
@@ -179,6 +182,7 @@ TEST(RealPath, AVariableTurnedIntoAMathVariableIsAskedForItsText)
 {
     Problem problem;
     auto holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~r+1"));
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 1.05");
     EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 1.05");
     EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 1.05"); // compiled and bound
     // Read again as a math variable: the binding that read its number in
