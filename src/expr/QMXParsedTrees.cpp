@@ -100,19 +100,37 @@ TQMXExprPtr qmxFindParsedTree(const IQMXExprContext *context, const QString &tex
     if (it == registry().end())
         return nullptr;
     const auto tree = it->second.byText[raw].find(text);
-    return tree == it->second.byText[raw].end() ? nullptr : tree->second->Clone();
+    return tree == it->second.byText[raw].end() || !tree->second ? nullptr : tree->second->Clone();
 }
 
+// A text is noted the first time it is parsed and its tree kept the second:
+// most texts of a document are written once, and copying their trees would
+// cost more than it saves.
 void qmxKeepParsedTree(const IQMXExprContext *context, const QString &text, bool raw, const TQMXExpr &tree)
 {
-    if (!copiesExactly(&tree))
+    bool seen = false;
+    {
+        const std::lock_guard lock(registryMutex());
+        const auto it = registry().find(context);
+        if (it == registry().end())
+            return;
+        auto &trees = it->second.byText[raw];
+        const auto found = trees.find(text);
+        if (found == trees.end()) {
+            if (trees.size() < kMaxTrees)
+                trees.emplace(text, nullptr);
+            return;
+        }
+        seen = !found->second;
+    }
+    if (!seen || !copiesExactly(&tree))
         return;
     TQMXExprPtr copy = tree.Clone();
     const std::lock_guard lock(registryMutex());
     const auto it = registry().find(context);
     if (it == registry().end())
         return;
-    auto &trees = it->second.byText[raw];
-    if (trees.size() < kMaxTrees)
-        trees.try_emplace(text, std::move(copy));
+    const auto found = it->second.byText[raw].find(text);
+    if (found != it->second.byText[raw].end() && !found->second)
+        found->second = std::move(copy);
 }
