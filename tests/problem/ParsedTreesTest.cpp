@@ -35,7 +35,9 @@ TEST(ParsedTrees, EachHolderGetsItsOwnEqualTree)
     Problem problem;
     const char *texts[] = {"~x*2+1", "2", "\"red\"", "-(~x-3)/sqrt(4)", "~x^2"};
     for (const char *text : texts) {
+        // The first two parse, the third gets a copy.
         auto first = parsed(problem.ctx(), QString::fromLatin1(text));
+        parsed(problem.ctx(), QString::fromLatin1(text));
         auto second = parsed(problem.ctx(), QString::fromLatin1(text));
         ASSERT_NE(first->Tree(), second->Tree()) << text;
         EXPECT_TRUE(first->Tree()->Equals(second->Tree())) << text;
@@ -52,6 +54,7 @@ TEST(ParsedTrees, EachHolderGetsItsOwnEqualTree)
 TEST(ParsedTrees, RawReadingAndMarksAreKept)
 {
     Problem problem;
+    parsed(problem.ctx(), QStringLiteral("~x"));
     auto plain = parsed(problem.ctx(), QStringLiteral("~x"));
     auto raw = parsed(problem.ctx(), QStringLiteral("~x"), true);
     auto plainAgain = parsed(problem.ctx(), QStringLiteral("~x"));
@@ -61,6 +64,7 @@ TEST(ParsedTrees, RawReadingAndMarksAreKept)
 
     // A holder reading powers as function powers marks them, though the
     // same text was parsed before without the mark.
+    parsed(problem.ctx(), QStringLiteral("~x^2"));
     auto unmarked = parsed(problem.ctx(), QStringLiteral("~x^2"));
     auto marking = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~x^2"));
     marking->FunctionPowers = true;
