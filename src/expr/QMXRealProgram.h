@@ -14,8 +14,10 @@
 //
 // At the first run, and whenever the kinds of the referenced values change,
 // the steps are specialised for the kinds of their operands (a step with a
-// real operand never takes the integer path) and references to one value
-// share one register.
+// real operand never takes the integer path); references to one value,
+// equal constants and repeated steps share one register. A run checks for
+// infinities and NaNs only where one could vanish and at the result, and
+// is made again with every check when it meets one.
 #pragma once
 
 #include "expr/QMXExpr.h"
@@ -107,8 +109,8 @@ private:
     std::vector<Load> m_loads;
     std::vector<std::uint16_t> m_alias; // per register: the register read in its place
     std::vector<Symbol> m_symbols;
-    // Constants first as compiled, then references and results in the
-    // order they are made.
+    // The registers, in the order compile makes them (constants, references,
+    // symbols and results as the tree is walked).
     std::vector<double> m_values;
     std::vector<std::uint8_t> m_isInt; // whether the register holds a 32-bit integer
     std::vector<std::uint16_t> m_constants; // registers of distinct constants, while compiling
