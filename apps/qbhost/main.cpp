@@ -670,6 +670,224 @@ struct Host {
     }
 };
 
+// The page's parameters for the control's property bag and the class it
+// names: the page file's, then the --param and --source ones. False (with
+// the reason written) when the page cannot be read.
+bool readBagValues(const HostOptions &options, Guid &clsid, QList<QPair<QString, QString>> &bagValues, QTextStream &err)
+{
+    if (!options.pageFile.isEmpty()) {
+        QFile f(options.pageFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            err << "qbhost: cannot read " << options.pageFile << "\n";
+            return false;
+        }
+        QString error;
+        const HostPage page = parseHostPage(QString::fromUtf8(f.readAll()), &error);
+        if (!error.isEmpty()) {
+            err << "qbhost: " << options.pageFile << ": " << error << "\n";
+            return false;
+        }
+        if (!page.classId.isEmpty())
+            clsid = Guid(QStringLiteral("{") + page.classId + QStringLiteral("}"));
+        bagValues = page.params;
+        // As a browser resolves the page's relative addresses against the
+        // page, a relative Source or list address names a file beside it.
+        const QDir pageDir = QFileInfo(options.pageFile).absoluteDir();
+        for (auto &p : bagValues)
+            p.second = resolveAgainstPage(p.first, p.second, pageDir);
+    }
+    bagValues += options.params;
+    if (!options.source.isEmpty())
+        bagValues.append({QStringLiteral("Source"), options.source});
+    return true;
+}
+
+// The server library and the entry points the host calls.
+struct ServerLibrary {
+    QLibrary library;
+    DllGetClassObjectFn getClassObject = nullptr;
+    DllCanUnloadNowFn canUnloadNow = nullptr;
+    QbxSetUiServiceFn setUi = nullptr;
+    QbxSetLoadReporterFn setLoadReporter = nullptr;
+    QbxSetLogReporterFn setLogReporter = nullptr;
+
+    // False (with the reason written) when it cannot be loaded or is no
+    // in-process server.
+    bool load(const QString &path, QTextStream &err)
+    {
+        library.setFileName(path);
+        if (!library.load()) {
+            err << "qbhost: cannot load " << path << ": " << library.errorString() << "\n";
+            return false;
+        }
+        getClassObject = reinterpret_cast<DllGetClassObjectFn>(library.resolve("DllGetClassObject"));
+        canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(library.resolve("DllCanUnloadNow"));
+        setUi = reinterpret_cast<QbxSetUiServiceFn>(library.resolve("QbxSetUiService"));
+        setLoadReporter = reinterpret_cast<QbxSetLoadReporterFn>(library.resolve("QbxSetLoadReporter"));
+        setLogReporter = reinterpret_cast<QbxSetLogReporterFn>(library.resolve("QbxSetLogReporter"));
+        if (!getClassObject || !canUnloadNow) {
+            err << "qbhost: " << path << " is not an in-process server\n";
+            return false;
+        }
+        return true;
+    }
+
+    // The library-only requests (--help-format, --register, --unregister):
+    // their exit code, or -1 when none was asked for.
+    int runLibraryRequest(const HostOptions &options, QTextStream &err)
+    {
+        if (options.helpFormat) {
+            using FormatReferenceFn = const char *(*)();
+            auto reference = reinterpret_cast<FormatReferenceFn>(library.resolve("QbxFormatReference"));
+            if (!reference) {
+                err << "qbhost: " << options.libraryPath << " has no format reference\n";
+                return 1;
+            }
+            out() << QString::fromUtf8(reference());
+            out().flush();
+            return 0;
+        }
+        if (options.doRegister || options.doUnregister) {
+            const char *fn = options.doRegister ? "DllRegisterServer" : "DllUnregisterServer";
+            auto f = reinterpret_cast<DllRegisterServerFn>(library.resolve(fn));
+            const HResult hr = f ? f() : E_NOTIMPL;
+            emitJson({{QString::fromLatin1(fn), hresultText(hr)}});
+            return failed(hr) ? 1 : 0;
+        }
+        return -1;
+    }
+
+    // The problem's diagnostics after every load and what it logs while it
+    // runs go to the output as JSON lines; the dialogs go through ui.
+    void connectHost(HostUiService &ui)
+    {
+        // After every load, the problem's diagnostics, so an author sees what
+        // is wrong with a problem (an empty list: nothing).
+        if (setLoadReporter)
+            setLoadReporter([](const QString &, const QStringList &messages) {
+                emitJson({{QStringLiteral("problemMessages"), QJsonArray::fromStringList(messages)}});
+            });
+        // And what the problem logs while it runs (a plot that cannot be drawn).
+        if (setLogReporter)
+            setLogReporter([](const QString &text) { emitJson({{QStringLiteral("problemLog"), text}}); });
+        if (setUi)
+            ui.fallback = setUi(&ui);
+    }
+
+    void disconnectHost()
+    {
+        if (setUi)
+            setUi(nullptr);
+        if (setLoadReporter)
+            setLoadReporter(nullptr);
+        if (setLogReporter)
+            setLogReporter(nullptr);
+    }
+};
+
+// A new control of the class; null (with the reason written) when the
+// library makes none.
+ComPtr<IQuillbright> createControl(const ServerLibrary &server, const Guid &clsid, QTextStream &err)
+{
+    ComPtr<IQbClassFactory> factory;
+    HResult hr = server.getClassObject(clsid, IQbClassFactory::iid(), factory.out());
+    if (failed(hr)) {
+        err << "qbhost: no class factory for " << clsid.toString() << " (" << hresultText(hr) << ")\n";
+        return {};
+    }
+    ComPtr<IQuillbright> control;
+    hr = factory->CreateInstance(nullptr, IQuillbright::iid(), control.out());
+    if (failed(hr)) {
+        err << "qbhost: the control could not be created (" << hresultText(hr) << ")\n";
+        return {};
+    }
+    return control;
+}
+
+// The page's parameters go to the control as its property bag (none: a new
+// control's defaults).
+void loadBag(IQbPersistPropertyBag *persist, const QList<QPair<QString, QString>> &bagValues)
+{
+    if (bagValues.isEmpty()) {
+        persist->InitNew();
+        return;
+    }
+    auto *bag = MemoryPropertyBag::create();
+    for (const auto &p : bagValues)
+        bag->Write(p.first, p.second);
+    persist->Load(bag, nullptr);
+    bag->Release();
+}
+
+// Runs the script file's lines, then the --do commands. False when the
+// script cannot be read.
+bool runScript(Host &host, const HostOptions &options, QTextStream &err)
+{
+    if (!options.scriptFile.isEmpty()) {
+        QFile f(options.scriptFile);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            err << "qbhost: cannot read " << options.scriptFile << "\n";
+            return false;
+        }
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (const QString &l : lines)
+            host.run(l);
+    }
+    for (const QString &c : options.commands)
+        host.run(c);
+    return true;
+}
+
+// The control's events go to the sink; the connection point, or null when
+// the control has none.
+ComPtr<IQbConnectionPoint> adviseEvents(IQuillbright *control, JsonEventSink &sink)
+{
+    ComPtr<IQbConnectionPoint> point;
+    std::uint32_t cookie = 0;
+    if (auto container = queryPtr<IQbConnectionPointContainer>(control)) {
+        IQbConnectionPoint *p = nullptr;
+        if (succeeded(container->FindConnectionPoint(Quillbright::iidIQuillbrightEvents(), &p))) {
+            point = ComPtr<IQbConnectionPoint>::adopt(p);
+            point->Advise(&sink, &cookie);
+        }
+    }
+    return point;
+}
+
+// The --answer words as the dialog results the host answers with; false
+// (with the reason written) for a word that is no result.
+bool readAnswers(const HostOptions &options, HostUiService &ui, QTextStream &err)
+{
+    for (const QString &word : options.loadAnswers) {
+        bool ok = false;
+        const int code = answerCode(word, &ok);
+        if (!ok) {
+            err << "qbhost: --answer wants a result word, not " << word << "\n";
+            return false;
+        }
+        ui.answers.push_back(code);
+    }
+    return true;
+}
+
+// After the script: the screenshot when one is asked for, else the window
+// stays until it is closed (not offscreen). The exit code.
+int finishRun(QApplication &app, QWidget &window, const QString &screenshot, int failures, QTextStream &err)
+{
+    if (!screenshot.isEmpty()) {
+        if (!renderTo(&window, screenshot)) {
+            err << "qbhost: cannot write " << screenshot << "\n";
+            return 1;
+        }
+        emitJson({{QStringLiteral("screenshot"), screenshot},
+                  {QStringLiteral("width"), window.width()},
+                  {QStringLiteral("height"), window.height()}});
+    } else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        app.exec();
+    }
+    return failures ? 3 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -699,136 +917,36 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qbhost"));
     QTextStream err(stderr);
-
-    const QString &libraryPath = options.libraryPath;
-    const QString &pageFile = options.pageFile, &scriptFile = options.scriptFile, &screenshot = options.screenshot;
-    const QString &source = options.source;
-    const QList<QPair<QString, QString>> &params = options.params;
-    const QStringList &commands = options.commands, &loadAnswers = options.loadAnswers;
-    const QSize size = options.size;
-    const bool doRegister = options.doRegister, doUnregister = options.doUnregister;
+    const QString &screenshot = options.screenshot;
 
     Guid clsid = Quillbright::clsidQuillbrightX();
     QList<QPair<QString, QString>> bagValues;
-    if (!pageFile.isEmpty()) {
-        QFile f(pageFile);
-        if (!f.open(QIODevice::ReadOnly)) {
-            err << "qbhost: cannot read " << pageFile << "\n";
-            return 1;
-        }
-        QString error;
-        const HostPage page = parseHostPage(QString::fromUtf8(f.readAll()), &error);
-        if (!error.isEmpty()) {
-            err << "qbhost: " << pageFile << ": " << error << "\n";
-            return 1;
-        }
-        if (!page.classId.isEmpty())
-            clsid = Guid(QStringLiteral("{") + page.classId + QStringLiteral("}"));
-        bagValues = page.params;
-        // As a browser resolves the page's relative addresses against the
-        // page, a relative Source or list address names a file beside it.
-        const QDir pageDir = QFileInfo(pageFile).absoluteDir();
-        for (auto &p : bagValues)
-            p.second = resolveAgainstPage(p.first, p.second, pageDir);
-    }
-    bagValues += params;
-    if (!source.isEmpty())
-        bagValues.append({QStringLiteral("Source"), source});
-
-    QLibrary library(libraryPath);
-    if (!library.load()) {
-        err << "qbhost: cannot load " << libraryPath << ": " << library.errorString() << "\n";
+    if (!readBagValues(options, clsid, bagValues, err))
         return 1;
-    }
-    auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(library.resolve("DllGetClassObject"));
-    auto canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(library.resolve("DllCanUnloadNow"));
-    auto setUi = reinterpret_cast<QbxSetUiServiceFn>(library.resolve("QbxSetUiService"));
-    auto setLoadReporter = reinterpret_cast<QbxSetLoadReporterFn>(library.resolve("QbxSetLoadReporter"));
-    auto setLogReporter = reinterpret_cast<QbxSetLogReporterFn>(library.resolve("QbxSetLogReporter"));
-    if (!getClassObject || !canUnloadNow) {
-        err << "qbhost: " << libraryPath << " is not an in-process server\n";
-        return 1;
-    }
-    if (options.helpFormat) {
-        using FormatReferenceFn = const char *(*)();
-        auto reference = reinterpret_cast<FormatReferenceFn>(library.resolve("QbxFormatReference"));
-        if (!reference) {
-            err << "qbhost: " << libraryPath << " has no format reference\n";
-            return 1;
-        }
-        out() << QString::fromUtf8(reference());
-        out().flush();
-        return 0;
-    }
-    if (doRegister || doUnregister) {
-        const char *fn = doRegister ? "DllRegisterServer" : "DllUnregisterServer";
-        auto f = reinterpret_cast<DllRegisterServerFn>(library.resolve(fn));
-        const HResult hr = f ? f() : E_NOTIMPL;
-        emitJson({{QString::fromLatin1(fn), hresultText(hr)}});
-        return failed(hr) ? 1 : 0;
-    }
 
-    // After every load, the problem's diagnostics, so an author sees what is
-    // wrong with a problem (an empty list: nothing).
-    if (setLoadReporter)
-        setLoadReporter([](const QString &, const QStringList &messages) {
-            emitJson({{QStringLiteral("problemMessages"), QJsonArray::fromStringList(messages)}});
-        });
-    // And what the problem logs while it runs (a plot that cannot be drawn).
-    if (setLogReporter)
-        setLogReporter([](const QString &text) { emitJson({{QStringLiteral("problemLog"), text}}); });
+    ServerLibrary server;
+    if (!server.load(options.libraryPath, err))
+        return 1;
+    if (const int rc = server.runLibraryRequest(options, err); rc >= 0)
+        return rc;
+
     HostUiService ui;
     // Offscreen nobody can answer a dialog: the default buttons answer.
     ui.interactive = screenshot.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen");
-    if (setUi)
-        ui.fallback = setUi(&ui);
-    for (const QString &word : loadAnswers) {
-        bool ok = false;
-        const int code = answerCode(word, &ok);
-        if (!ok) {
-            err << "qbhost: --answer wants a result word, not " << word << "\n";
-            return 2;
-        }
-        ui.answers.push_back(code);
-    }
+    server.connectHost(ui);
+    if (!readAnswers(options, ui, err))
+        return 2;
 
-    ComPtr<IQbClassFactory> factory;
-    HResult hr = getClassObject(clsid, IQbClassFactory::iid(), factory.out());
-    if (failed(hr)) {
-        err << "qbhost: no class factory for " << clsid.toString() << " (" << hresultText(hr) << ")\n";
+    ComPtr<IQuillbright> control = createControl(server, clsid, err);
+    if (!control)
         return 1;
-    }
-    ComPtr<IQuillbright> control;
-    hr = factory->CreateInstance(nullptr, IQuillbright::iid(), control.out());
-    factory.reset();
-    if (failed(hr)) {
-        err << "qbhost: the control could not be created (" << hresultText(hr) << ")\n";
-        return 1;
-    }
 
     JsonEventSink sink;
-    ComPtr<IQbConnectionPoint> point;
-    std::uint32_t cookie = 0;
-    if (auto container = queryPtr<IQbConnectionPointContainer>(control.get())) {
-        IQbConnectionPoint *p = nullptr;
-        if (succeeded(container->FindConnectionPoint(Quillbright::iidIQuillbrightEvents(), &p))) {
-            point = ComPtr<IQbConnectionPoint>::adopt(p);
-            point->Advise(&sink, &cookie);
-        }
-    }
+    ComPtr<IQbConnectionPoint> point = adviseEvents(control.get(), sink);
 
     auto persist = queryPtr<IQbPersistPropertyBag>(control.get());
-    if (persist) {
-        if (bagValues.isEmpty()) {
-            persist->InitNew();
-        } else {
-            auto *bag = MemoryPropertyBag::create();
-            for (const auto &p : bagValues)
-                bag->Write(p.first, p.second);
-            persist->Load(bag, nullptr);
-            bag->Release();
-        }
-    }
+    if (persist)
+        loadBag(persist.get(), bagValues);
 
     QWidget *widget = nullptr;
     if (auto view = queryPtr<IQbViewObject>(control.get()))
@@ -841,7 +959,7 @@ int main(int argc, char **argv)
     layout->setContentsMargins(0, 0, 0, 0);
     if (widget)
         layout->addWidget(widget);
-    window.resize(size);
+    window.resize(options.size);
     // The page shows the control before its scripts run, so typed keys
     // find the focused answer control.
     if (!screenshot.isEmpty())
@@ -856,31 +974,10 @@ int main(int argc, char **argv)
     host.ui = &ui;
     host.window = &window;
     ui.modalRunner = [&host](QDialog *dialog, int &result) { return host.runModal(dialog, result); };
-    if (!scriptFile.isEmpty()) {
-        QFile f(scriptFile);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            err << "qbhost: cannot read " << scriptFile << "\n";
-            return 1;
-        }
-        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        for (const QString &l : lines)
-            host.run(l);
-    }
-    for (const QString &c : commands)
-        host.run(c);
+    if (!runScript(host, options, err))
+        return 1;
 
-    int rc = host.failures ? 3 : 0;
-    if (!screenshot.isEmpty()) {
-        if (!renderTo(&window, screenshot)) {
-            err << "qbhost: cannot write " << screenshot << "\n";
-            rc = 1;
-        } else
-            emitJson({{QStringLiteral("screenshot"), screenshot},
-                      {QStringLiteral("width"), window.width()},
-                      {QStringLiteral("height"), window.height()}});
-    } else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        app.exec();
-    }
+    const int rc = finishRun(app, window, screenshot, host.failures, err);
 
     // The page goes away: disconnect, release, and ask whether the
     // library may be unloaded.
@@ -892,12 +989,7 @@ int main(int argc, char **argv)
     persist.reset();
     control.reset();
     point.reset();
-    emitJson({{QStringLiteral("canUnloadNow"), canUnloadNow() == S_OK}});
-    if (setUi)
-        setUi(nullptr);
-    if (setLoadReporter)
-        setLoadReporter(nullptr);
-    if (setLogReporter)
-        setLogReporter(nullptr);
+    emitJson({{QStringLiteral("canUnloadNow"), server.canUnloadNow() == S_OK}});
+    server.disconnectHost();
     return rc;
 }

@@ -172,14 +172,6 @@ void TKXGridModel::SetGridLineWidth(int value)
     InvalidateGrid();
 }
 
-void TKXGridModel::SetFixedColor(TColor value)
-{
-    if (value == m_fixedColor)
-        return;
-    m_fixedColor = value;
-    InvalidateGrid();
-}
-
 void TKXGridModel::SetColor(TColor value)
 {
     if (value == m_color)

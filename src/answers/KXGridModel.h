@@ -58,7 +58,6 @@ public:
     TGridOptions Options() const { return m_options; }
     void SetOptions(TGridOptions value);
     TColor FixedColor() const { return m_fixedColor; }
-    void SetFixedColor(TColor value);
     TColor Color() const { return m_color; }
     void SetColor(TColor value);
     bool DefaultDrawing() const { return m_defaultDrawing; }
@@ -128,7 +127,6 @@ public:
     // ---- current cell, anchor, top-left ----
     int Col() const { return m_current.X; }
     int Row() const { return m_current.Y; }
-    void SetCol(int value);
     void SetRow(int value);
     TCellCoord Anchor() const { return m_anchor; }
     int LeftCol() const { return m_topLeft.X; }

@@ -19,12 +19,6 @@ void TKXGridModel::SetSelection(const TCellRange &range)
     SelectionMoved(old);
 }
 
-void TKXGridModel::SetCol(int value)
-{
-    if (value != m_current.X)
-        FocusCell(value, m_current.Y, true);
-}
-
 void TKXGridModel::SetRow(int value)
 {
     if (value != m_current.Y)

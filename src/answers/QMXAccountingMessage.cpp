@@ -2,7 +2,7 @@
 
 #include "answers/QMXAccountingTable.h"
 #include "expr/QMXExpression.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "platform/core/Exception.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"

@@ -137,8 +137,6 @@ QSize TQMXFillInListBox::ItemSize(int row) const
     return row >= 0 && row < ItemCount() ? m_items[size_t(row)]->Size : QSize();
 }
 
-bool TQMXFillInListBox::ItemError(int row) const { return row >= 0 && row < ItemCount() && m_items[size_t(row)]->Error; }
-
 int TQMXFillInListBox::ContentHeight() const
 {
     int h = 0;

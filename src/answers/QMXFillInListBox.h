@@ -49,7 +49,6 @@ public:
     int ItemChoice(int row) const;
     // The row's measured size (width of its content, height of the row).
     QSize ItemSize(int row) const;
-    bool ItemError(int row) const;
     // The sum of the row heights.
     int ContentHeight() const;
     // The width that shows the widest row whole, with its offset on both

@@ -34,79 +34,72 @@ FontValue symbolFontOf(const FontValue &font)
     f.name = QStringLiteral("Symbol");
     return f;
 }
+} // namespace
 
-// The style of the limits of an integral or sum (both rows, when there are
-// two): smaller than the sign's.
-FontValue limitStyle(const TKXEqComposite &node, const TKXEqNode *child)
-{
-    return node.GetCount() == 2 ? EqScriptStyle(node.GetFont()) : node.GetFont();
-}
+// ---- TKXEqBigOp -----------------------------------------------------------------
 
-// The joint height and width of the limits of an integral or sum.
-void measureLimits(TKXEqComposite &node, int &limitsHeight, int &limitsWidth)
+FontValue TKXEqBigOp::ChildStyle(const TKXEqNode *child) const
 {
-    limitsHeight = 0;
-    limitsWidth = 0;
-    if (node.GetCount() != 2)
-        return;
-    for (int i = 0; i < 2; ++i) {
-        TKXEqRow *row = node.GetArg(i);
-        limitsHeight += row->GetHeight();
-        limitsWidth = std::max(limitsWidth, row->GetWidth());
-    }
+    return GetCount() == 2 ? EqScriptStyle(GetFont()) : GetFont();
 }
 
 // A sign signHeight tall with the limits stacked on it: as wide as the sign
 // or its widest limit, centred on the axis of the node's font.
-TKXEqMetrics measureSignWithLimits(TKXEqComposite &node, int signHeight, int glyphWidth)
+TKXEqMetrics TKXEqBigOp::MeasureWithLimits(int signHeight)
 {
-    int L = 0, lw = 0;
-    measureLimits(node, L, lw);
-    const FontValue &font = node.GetFont();
-    const int q = TKXEqNode::GetTextMetrics(font).ascent / kAxisRiseDivisor;
-    const int total = L + signHeight;
+    int limitsHeight = 0, limitsWidth = 0;
+    if (GetCount() == 2) {
+        for (int i = 0; i < 2; ++i) {
+            limitsHeight += GetArg(i)->GetHeight();
+            limitsWidth = std::max(limitsWidth, GetArg(i)->GetWidth());
+        }
+    }
+    const FontValue &font = GetFont();
+    const int q = GetTextMetrics(font).ascent / kAxisRiseDivisor;
+    const int total = limitsHeight + signHeight;
     TKXEqMetrics m;
-    m.width = std::max(lw, glyphWidth);
+    m.width = std::max(limitsWidth, m_glyphWidth);
     m.ascent = total / 2 + q;
     m.descent = total - m.ascent;
     m.emSize = EqEmWidth(font);
     return m;
 }
 
-void placeLimits(TKXEqComposite &node)
+void TKXEqBigOp::PlaceChildren()
 {
-    if (node.GetCount() != 2)
+    if (GetCount() != 2)
         return;
-    TKXEqRow *lower = node.GetArg(0);
-    TKXEqRow *upper = node.GetArg(1);
-    const int W = node.GetWidth();
-    upper->SetPosition((W - upper->GetWidth()) / 2, 0);
-    lower->SetPosition((W - lower->GetWidth()) / 2, node.GetHeight() - lower->GetHeight());
+    const int W = GetWidth();
+    Upper()->SetPosition((W - Upper()->GetWidth()) / 2, 0);
+    Lower()->SetPosition((W - Lower()->GetWidth()) / 2, GetHeight() - Lower()->GetHeight());
 }
 
-bool limitsEmpty(const TKXEqComposite &node)
+QString TKXEqBigOp::GetText() const
 {
-    for (int i = 0; i < node.GetCount(); ++i) {
-        if (!node.GetArg(i)->IsEmpty())
-            return false;
-    }
-    return true;
+    bool noLimits = true;
+    for (int i = 0; i < GetCount(); ++i)
+        noLimits = noLimits && GetArg(i)->IsEmpty();
+    if (m_entity && noLimits)
+        return EntityText();
+    if (GetCount() == 2)
+        return TKXEqComposite::GetText();
+    return u'@' + GetCommandName() + QStringLiteral("{;}");
 }
 
-QString limitsText(const TKXEqComposite &node)
+void TKXEqBigOp::DropEmptyLimits()
 {
-    if (node.GetCount() == 2)
-        return node.TKXEqComposite::GetText();
-    return u'@' + node.GetCommandName() + QStringLiteral("{;}");
+    if (GetCount() == 2 && GetArg(0)->IsEmpty() && GetArg(1)->IsEmpty())
+        Clear();
 }
-} // namespace
+
+void TKXEqBigOp::ReadArgs(TKXEqArgReader &reader, const TKXEqKindEntry &entry)
+{
+    TKXEqStack::ReadArgs(reader, entry);
+    DropEmptyLimits();
+}
+
 
 // ---- TKXEqIntegral ------------------------------------------------------------
-
-FontValue TKXEqIntegral::ChildStyle(const TKXEqNode *child) const
-{
-    return limitStyle(*this, child);
-}
 
 TKXEqMetrics TKXEqIntegral::Measure()
 {
@@ -116,15 +109,7 @@ TKXEqMetrics TKXEqIntegral::Measure()
     m_glyphWidth = glyph.width();
     m_glyphHeight = glyph.height();
     m_internalLeading = stm.internalLeading;
-    const TKXEqMetrics m = measureSignWithLimits(*this, kIntegralHalves * stm.ascent, m_glyphWidth);
-    // The sign's halves reach over the limits between them.
-    m_signHeight = m.ascent + m.descent;
-    return m;
-}
-
-void TKXEqIntegral::PlaceChildren()
-{
-    placeLimits(*this);
+    return MeasureWithLimits(kIntegralHalves * stm.ascent);
 }
 
 void TKXEqIntegral::Draw(Canvas &canvas)
@@ -147,13 +132,9 @@ void TKXEqIntegral::Draw(Canvas &canvas)
     canvas.setFont(saved);
 }
 
-QString TKXEqIntegral::GetText() const
+QString TKXEqIntegral::EntityText() const
 {
-    // The entity forms have no limits; limits given to one are written in
-    // the command form so they are not lost.
-    if (m_entity && limitsEmpty(*this))
-        return m_contour ? QStringLiteral("&contourintegral;") : QStringLiteral("&integral;");
-    return limitsText(*this);
+    return m_contour ? QStringLiteral("&contourintegral;") : QStringLiteral("&integral;");
 }
 
 void TKXEqIntegral::WriteXml(QStringList &lines, int depth) const
@@ -168,18 +149,6 @@ std::unique_ptr<TKXEqNode> TKXEqIntegral::Clone() const
     return c;
 }
 
-void TKXEqIntegral::DropEmptyLimits()
-{
-    if (GetCount() == 2 && limitsEmpty(*this))
-        Clear();
-}
-
-void TKXEqIntegral::ReadArgs(TKXEqArgReader &reader, const TKXEqKindEntry &entry)
-{
-    TKXEqStack::ReadArgs(reader, entry);
-    DropEmptyLimits();
-}
-
 // ---- TKXEqSum -------------------------------------------------------------------
 
 FontValue TKXEqSum::SignFont() const
@@ -189,26 +158,13 @@ FontValue TKXEqSum::SignFont() const
     return f;
 }
 
-FontValue TKXEqSum::ChildStyle(const TKXEqNode *child) const
-{
-    return limitStyle(*this, child);
-}
-
 TKXEqMetrics TKXEqSum::Measure()
 {
     const FontValue sign = SignFont();
     const TextMetric stm = GetTextMetrics(sign);
-    const QSize glyph = TextMetrics::extent(sign, kSumSign);
-    m_glyphWidth = glyph.width();
-    m_glyphHeight = glyph.height();
+    m_glyphWidth = TextMetrics::extent(sign, kSumSign).width();
     m_internalLeading = stm.internalLeading;
-    m_signHeight = stm.ascent + stm.descent - stm.internalLeading;
-    return measureSignWithLimits(*this, m_signHeight, m_glyphWidth);
-}
-
-void TKXEqSum::PlaceChildren()
-{
-    placeLimits(*this);
+    return MeasureWithLimits(stm.ascent + stm.descent - stm.internalLeading);
 }
 
 void TKXEqSum::Draw(Canvas &canvas)
@@ -218,13 +174,6 @@ void TKXEqSum::Draw(Canvas &canvas)
     canvas.setFont(SignFont());
     canvas.textOut((GetWidth() - m_glyphWidth) / 2, upperH - m_internalLeading, kSumSign);
     canvas.setFont(saved);
-}
-
-QString TKXEqSum::GetText() const
-{
-    if (m_entity && limitsEmpty(*this))
-        return QStringLiteral("&sum;");
-    return limitsText(*this);
 }
 
 void TKXEqSum::WriteXml(QStringList &lines, int depth) const
@@ -237,18 +186,6 @@ std::unique_ptr<TKXEqNode> TKXEqSum::Clone() const
     auto c = std::make_unique<TKXEqSum>(m_entity);
     ClonedChildrenInto(*c);
     return c;
-}
-
-void TKXEqSum::DropEmptyLimits()
-{
-    if (GetCount() == 2 && limitsEmpty(*this))
-        Clear();
-}
-
-void TKXEqSum::ReadArgs(TKXEqArgReader &reader, const TKXEqKindEntry &entry)
-{
-    TKXEqStack::ReadArgs(reader, entry);
-    DropEmptyLimits();
 }
 
 // ---- TKXEqOverUnder -----------------------------------------------------------

@@ -6,77 +6,81 @@
 
 #include "equation/KXEqComposite.h"
 
-class TKXEqIntegral : public TKXEqStack
+// A big operator: a sign (integral or sum) with either no limits or two limit
+// rows, lower and upper, stacked over it and set smaller. An operator read in
+// its entity form has no limits; limits given to one are written in the
+// command form so they are not lost.
+class TKXEqBigOp : public TKXEqStack
 {
 public:
-    // Without rows and flags; the reader adds the two limit rows.
-    TKXEqIntegral() = default;
-    // The entity form ("&integral;", or "&contourintegral;" with contour).
-    TKXEqIntegral(bool entity, bool contour = false) : m_entity(entity), m_contour(entity && contour) {}
-
-    TKXEqMetrics Measure() override;
     // The limits are set smaller.
     FontValue ChildStyle(const TKXEqNode *child) const override;
     void PlaceChildren() override;
-    void Draw(Canvas &canvas) override;
     QString GetText() const override;
-    void WriteXml(QStringList &lines, int depth) const override;
-    QString GetCommandName() const override { return QStringLiteral("INTEGRAL"); }
-    std::unique_ptr<TKXEqNode> Clone() const override;
-    QString ClassName() const override { return QStringLiteral("TKXEqIntegral"); }
 
     // With two empty limit rows, removes both.
     void DropEmptyLimits();
     // Reads the limits and drops them when both are empty.
     void ReadArgs(TKXEqArgReader &reader, const TKXEqKindEntry &entry) override;
-    bool IsEntity() const { return m_entity; }
-    bool IsContour() const { return m_contour; }
     TKXEqRow *Lower() const { return GetCount() == 2 ? GetArg(0) : nullptr; }
     TKXEqRow *Upper() const { return GetCount() == 2 ? GetArg(1) : nullptr; }
     int GlyphWidth() const { return m_glyphWidth; }
 
-private:
+protected:
+    explicit TKXEqBigOp(bool entity) : m_entity(entity) {}
+    // The entity text ("&sum;") written when there are no limits to keep.
+    virtual QString EntityText() const = 0;
+    // The node's size with a sign signHeight tall and m_glyphWidth wide.
+    TKXEqMetrics MeasureWithLimits(int signHeight);
+
     bool m_entity = false;
-    bool m_contour = false;
-    int m_signHeight = 0;
-    int m_internalLeading = 0;
     int m_glyphWidth = 0;
+    int m_internalLeading = 0;
+};
+
+class TKXEqIntegral : public TKXEqBigOp
+{
+public:
+    // Without rows and flags; the reader adds the two limit rows.
+    TKXEqIntegral() : TKXEqBigOp(false) {}
+    // The entity form ("&integral;", or "&contourintegral;" with contour).
+    TKXEqIntegral(bool entity, bool contour = false) : TKXEqBigOp(entity), m_contour(entity && contour) {}
+
+    TKXEqMetrics Measure() override;
+    void Draw(Canvas &canvas) override;
+    void WriteXml(QStringList &lines, int depth) const override;
+    QString GetCommandName() const override { return QStringLiteral("INTEGRAL"); }
+    std::unique_ptr<TKXEqNode> Clone() const override;
+    QString ClassName() const override { return QStringLiteral("TKXEqIntegral"); }
+
+    bool IsContour() const { return m_contour; }
+
+protected:
+    QString EntityText() const override;
+
+private:
+    bool m_contour = false;
     int m_glyphHeight = 0;
 };
 
-class TKXEqSum : public TKXEqStack
+class TKXEqSum : public TKXEqBigOp
 {
 public:
-    TKXEqSum() = default;
-    explicit TKXEqSum(bool entity) : m_entity(entity) {}
+    TKXEqSum() : TKXEqBigOp(false) {}
+    explicit TKXEqSum(bool entity) : TKXEqBigOp(entity) {}
 
     TKXEqMetrics Measure() override;
-    // The limits are set smaller.
-    FontValue ChildStyle(const TKXEqNode *child) const override;
-    void PlaceChildren() override;
     void Draw(Canvas &canvas) override;
-    QString GetText() const override;
     void WriteXml(QStringList &lines, int depth) const override;
     QString GetCommandName() const override { return QStringLiteral("SUM"); }
     std::unique_ptr<TKXEqNode> Clone() const override;
     QString ClassName() const override { return QStringLiteral("TKXEqSum"); }
 
-    void DropEmptyLimits();
-    // Reads the limits and drops them when both are empty.
-    void ReadArgs(TKXEqArgReader &reader, const TKXEqKindEntry &entry) override;
-    bool IsEntity() const { return m_entity; }
-    TKXEqRow *Lower() const { return GetCount() == 2 ? GetArg(0) : nullptr; }
-    TKXEqRow *Upper() const { return GetCount() == 2 ? GetArg(1) : nullptr; }
-    int GlyphWidth() const { return m_glyphWidth; }
     // The font of the sign: the node's font named "Symbol", 1.5 times the size.
     FontValue SignFont() const;
 
-private:
-    bool m_entity = false;
-    int m_signHeight = 0;
-    int m_internalLeading = 0;
-    int m_glyphWidth = 0;
-    int m_glyphHeight = 0;
+protected:
+    QString EntityText() const override { return QStringLiteral("&sum;"); }
 };
 
 class TKXEqOverUnder : public TKXEqComposite

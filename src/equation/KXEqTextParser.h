@@ -44,7 +44,6 @@ public:
     // in place by the comparison the reader uses, so the owner's list stays in
     // the order the reader expects.
     void SetFunctions(QStringList *list);
-    QStringList *Functions() const { return m_functions; }
 
     void SetText(const QString &text);
     const QString &Text() const { return m_text; }

@@ -181,6 +181,9 @@ public:
     static constexpr int kUndecidedRedraws = 20;
 
 private:
+    // The steps of `CompareValues` (QMXEvaluatorEquivalence.cpp).
+    struct ValueComparison;
+
     TQMXExprPtr parseWith(const QString &text, bool isResponse, bool studentText);
     void formRules(const TQMXExpr *s, const TQMXExpr *r);
     void numericFormRules(const TQMXExpr *response, const QString &mask);

@@ -6,7 +6,7 @@
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXModularEval.h"
 #include "expr/QMXRealProgram.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "expr/QMXWideEval.h"
 #include "platform/fp/Fp.h"
 #include "utils/KXNumberReader.h"
@@ -308,124 +308,169 @@ void TQMXEvaluator::numericFormRules(const TQMXExpr *R, const QString &mask)
     }
 }
 
-TQMXCheckResult TQMXEvaluator::CompareValues(TQMXExpr *S, TQMXExpr *R, const QString &mask)
+// One comparison of a response's value with a solution's, in its steps:
+// evaluate both trees, compare the values under the rule, then check the form
+// the rule asks of the response.
+struct TQMXEvaluator::ValueComparison
 {
-    const bool toleranceRule = Rule >= arReducedNum && Rule <= arNoDecimalEquiv && std::fabs(Tolerance) > 1e-12;
-    const bool roundedByMask = Rule == arNumeric && !mask.trimmed().isEmpty();
-    // A tolerance too small to count still bounds the noise allowed at zero.
-    const bool smallTolerance = Rule >= arReducedNum && Rule <= arNoDecimalEquiv && Tolerance != 0 && !toleranceRule;
-    const double zeroNoise = smallTolerance ? std::min(kZeroNoise, std::fabs(Tolerance)) : kZeroNoise;
-
+    TQMXEvaluator &ev;
+    TQMXExpr *S;
+    TQMXExpr *R;
+    const bool toleranceRule;
+    const bool roundedByMask;
+    double zeroNoise = kZeroNoise;
     // Where doubles run out (an overflow, an underflow, a factorial past their
-    // range, or, below, a cancellation that leaves no digit), both trees are
-    // evaluated again with wide range and precision, which then decides.
+    // range, or a cancellation that leaves no digit), both trees are evaluated
+    // again with wide range and precision, which then decides.
     std::unique_ptr<TQMXWideEvaluator> wide;
-    const bool wideAllowed = !toleranceRule && !roundedByMask;
-    auto evaluateWide = [&]() {
-        if (!wideAllowed)
+    Variant v1, v2; // the response's and the solution's values
+
+    ValueComparison(TQMXEvaluator &evaluator, TQMXExpr *solution, TQMXExpr *response, const QString &mask)
+        : ev(evaluator), S(solution), R(response),
+          toleranceRule(ev.Rule >= arReducedNum && ev.Rule <= arNoDecimalEquiv && std::fabs(ev.Tolerance) > 1e-12),
+          roundedByMask(ev.Rule == arNumeric && !mask.trimmed().isEmpty())
+    {
+        // A tolerance too small to count still bounds the noise allowed at zero.
+        const bool smallTolerance =
+            ev.Rule >= arReducedNum && ev.Rule <= arNoDecimalEquiv && ev.Tolerance != 0 && !toleranceRule;
+        if (smallTolerance)
+            zeroNoise = std::min(kZeroNoise, std::fabs(ev.Tolerance));
+    }
+
+    TQMXWideEvaluator::Status evaluateWide()
+    {
+        if (toleranceRule || roundedByMask)
             return TQMXWideEvaluator::Status::Unsupported;
-        wide = std::make_unique<TQMXWideEvaluator>([this](const QString &name) { return symbolValue(name); });
+        wide = std::make_unique<TQMXWideEvaluator>([this](const QString &name) { return ev.symbolValue(name); });
         TQMXWideEvaluator::Status status = wide->evaluate(R, 0);
         if (status == TQMXWideEvaluator::Status::Value)
             status = wide->evaluate(S, 1);
         if (status != TQMXWideEvaluator::Status::Value)
             wide.reset();
         return status;
-    };
-
-    const Evaluation e1 = evaluateNoting([&] { return evaluateTree(R); });
-    const Evaluation e2 = e1.error ? Evaluation{} : evaluateNoting([&] { return evaluateTree(S); });
-    Variant v1 = e1.value, v2 = e2.value;
-    if (e1.error || e2.error) {
-        const auto status = evaluateWide();
-        if (status != TQMXWideEvaluator::Status::Value) {
-            // An overflow that no wider evaluation settles does not decide
-            // when the other tree overflows too; other errors are the trial's.
-            const bool bothOverflow = e1.overflow && evaluateNoting([&] { return evaluateTree(S); }).overflow;
-            if (status == TQMXWideEvaluator::Status::Unsupported && bothOverflow)
-                throw TQMXUndecidedException(QLatin1String(qmxcheck::kUndecidedMessage));
-            raiseTryAgain(e1.error ? e1.error : e2.error);
-        }
-    } else if (e1.underflow || e2.underflow) {
-        if (evaluateWide() != TQMXWideEvaluator::Status::Value && e1.underflow && e2.underflow &&
-            valuesEqual(v1, v2, zeroNoise))
-            throw TQMXUndecidedException(QLatin1String(qmxcheck::kUndecidedMessage)); // equal only by lost digits
     }
 
-    try {
-        if (roundedByMask)
-            v2 = Variant(parseNumber(formatNumber(mask, v2.toDouble())));
+    // Both values, or the wide evaluation where doubles fail; raises
+    // try-again for an error of the trial and undecided where nothing settles it.
+    void evaluate()
+    {
+        const Evaluation e1 = evaluateNoting([&] { return ev.evaluateTree(R); });
+        const Evaluation e2 = e1.error ? Evaluation{} : evaluateNoting([&] { return ev.evaluateTree(S); });
+        v1 = e1.value;
+        v2 = e2.value;
+        if (e1.error || e2.error) {
+            const auto status = evaluateWide();
+            if (status != TQMXWideEvaluator::Status::Value) {
+                // An overflow that no wider evaluation settles does not decide
+                // when the other tree overflows too; other errors are the trial's.
+                const bool bothOverflow = e1.overflow && evaluateNoting([&] { return ev.evaluateTree(S); }).overflow;
+                if (status == TQMXWideEvaluator::Status::Unsupported && bothOverflow)
+                    throw TQMXUndecidedException(QLatin1String(qmxcheck::kUndecidedMessage));
+                raiseTryAgain(e1.error ? e1.error : e2.error);
+            }
+        } else if (e1.underflow || e2.underflow) {
+            if (evaluateWide() != TQMXWideEvaluator::Status::Value && e1.underflow && e2.underflow &&
+                valuesEqual(v1, v2, zeroNoise))
+                throw TQMXUndecidedException(QLatin1String(qmxcheck::kUndecidedMessage)); // equal only by lost digits
+        }
+    }
 
+    // Whether the values match under the rule (within the author's tolerance,
+    // or equal up to noise, with the trial sign during trials). A mismatch is
+    // logged; in the first trial of an equation the swapped sides are tried too.
+    bool valuesMatch()
+    {
+        if (toleranceRule) {
+            try {
+                return withinTolerance(v1.toDouble(), v2.toDouble(), ev.Tolerance);
+            } catch (const std::exception &) {
+                return false;
+            }
+        }
         for (;;) {
-            if (toleranceRule) {
-                try {
-                    if (!withinTolerance(v1.toDouble(), v2.toDouble(), Tolerance))
-                        return crIncorrect;
-                } catch (const std::exception &) {
-                    return crIncorrect;
-                }
-                break;
-            }
-            const auto n1 = numberOf(v1), n2 = numberOf(v2);
-            // The wide comparison keeps the rule of the values' kinds: a
-            // number with its text compares within 1e-12, two reals within 1e-8.
-            const double relative = VarQMXDataPayload(v1) || VarQMXDataPayload(v2) ? 1e-12 : 1e-8;
-            const bool bothInfinite = !wide && n1 && n2 && std::isinf(*n1) && std::isinf(*n2);
-            bool match = false;
-            if (wide) {
-                match = wide->equal(InTrials ? TrialSign : 1, zeroNoise, relative);
-            } else if (bothInfinite) {
-                // Infinities match only with the same sign (the response's sign
-                // taken with the trial sign).
-                match = std::signbit(*n1 * TrialSign) == std::signbit(*n2);
-            } else if (n1 && n2 && (std::isinf(*n1) || std::isinf(*n2))) {
-                match = false;
-            } else if (InTrials) {
-                match = valuesEqual(TrialSign == 1 ? v1 : Variant::binary(VarOp::Mul, v1, Variant(TrialSign)), v2, zeroNoise);
-            } else {
-                match = valuesEqual(v1, v2, zeroNoise);
-            }
-            // Two reals that differ may only have lost their digits to
-            // cancellation: the wide evaluation has the last word.
-            if (!match && !wide && isPlainReal(v1) && isPlainReal(v2) &&
-                evaluateWide() == TQMXWideEvaluator::Status::Value)
-                match = wide->equal(InTrials ? TrialSign : 1, zeroNoise, relative);
-            if (match)
-                break;
+            if (sameValue())
+                return true;
             if (wide) { // the failure log shows the values that decided
                 v1 = Variant(wide->text(0));
                 v2 = Variant(wide->text(1));
             }
-            if (InTrials) {
-                if (TrialSign == 1 && TrialsPassed == 0 && S->IsEquation()) {
-                    TrialSign = -1; // an equation with its sides swapped is the negated difference
+            if (ev.InTrials) {
+                if (ev.TrialSign == 1 && ev.TrialsPassed == 0 && S->IsEquation()) {
+                    ev.TrialSign = -1; // an equation with its sides swapped is the negated difference
                     continue;
                 }
-                logFailure("***Failed Monte Carlo Check***", S, R, v1, v2);
+                ev.logFailure("***Failed Monte Carlo Check***", S, R, v1, v2);
             } else {
-                logFailure("***Failed Check Expression***", S, R, v1, v2);
+                ev.logFailure("***Failed Check Expression***", S, R, v1, v2);
             }
-            return crIncorrect;
+            return false;
         }
+    }
 
-        // The values match: the form rules of the rule, per coordinate of an ordered pair.
-        const bool pairs = AllowOrderedPairs && dynamic_cast<const TQMXExprOrderedPair *>(S) &&
+    // One comparison of the two values with the current trial sign.
+    bool sameValue()
+    {
+        const auto n1 = numberOf(v1), n2 = numberOf(v2);
+        // The wide comparison keeps the rule of the values' kinds: a
+        // number with its text compares within 1e-12, two reals within 1e-8.
+        const double relative = VarQMXDataPayload(v1) || VarQMXDataPayload(v2) ? 1e-12 : 1e-8;
+        const double sign = ev.InTrials ? ev.TrialSign : 1;
+        bool match = false;
+        if (wide) {
+            match = wide->equal(sign, zeroNoise, relative);
+        } else if (n1 && n2 && std::isinf(*n1) && std::isinf(*n2)) {
+            // Infinities match only with the same sign (the response's sign
+            // taken with the trial sign).
+            match = std::signbit(*n1 * ev.TrialSign) == std::signbit(*n2);
+        } else if (n1 && n2 && (std::isinf(*n1) || std::isinf(*n2))) {
+            match = false;
+        } else if (ev.InTrials) {
+            match = valuesEqual(ev.TrialSign == 1 ? v1 : Variant::binary(VarOp::Mul, v1, Variant(ev.TrialSign)), v2,
+                                zeroNoise);
+        } else {
+            match = valuesEqual(v1, v2, zeroNoise);
+        }
+        // Two reals that differ may only have lost their digits to
+        // cancellation: the wide evaluation has the last word.
+        if (!match && !wide && isPlainReal(v1) && isPlainReal(v2) && evaluateWide() == TQMXWideEvaluator::Status::Value)
+            match = wide->equal(sign, zeroNoise, relative);
+        return match;
+    }
+
+    // The values match: the form rules of the rule, per coordinate of an
+    // ordered pair, and the thousands separators where they are required.
+    void checkForm()
+    {
+        const bool pairs = ev.AllowOrderedPairs && dynamic_cast<const TQMXExprOrderedPair *>(S) &&
                            dynamic_cast<const TQMXExprOrderedPair *>(R);
         if (pairs) {
-            formRules(S->GetChild(0), R->GetChild(0));
-            formRules(S->GetChild(1), R->GetChild(1));
+            ev.formRules(S->GetChild(0), R->GetChild(0));
+            ev.formRules(S->GetChild(1), R->GetChild(1));
         } else {
-            formRules(S, R);
+            ev.formRules(S, R);
         }
 
-        if (CommaPolicy == cnRequired) {
-            const QChar sep = thousandsChar();
+        if (ev.CommaPolicy == cnRequired) {
+            const QChar sep = ev.thousandsChar();
             const bool formatted = sep == QLatin1Char(',') ? R->IsCommaFormatted() : separatorFormatted(R, sep);
             if (!formatted)
                 throw TQMXBadFormException(QStringLiteral("numbers equal to or greater than 1000 need to be specified with ") +
-                                           (siStyle() ? QStringLiteral("spaces") : QStringLiteral("commas")) +
+                                           (ev.siStyle() ? QStringLiteral("spaces") : QStringLiteral("commas")) +
                                            QStringLiteral(" (for example, 1") + sep + QStringLiteral("000)."));
         }
+    }
+};
+
+TQMXCheckResult TQMXEvaluator::CompareValues(TQMXExpr *S, TQMXExpr *R, const QString &mask)
+{
+    ValueComparison comparison(*this, S, R, mask);
+    comparison.evaluate();
+    try {
+        if (comparison.roundedByMask)
+            comparison.v2 = Variant(parseNumber(formatNumber(mask, comparison.v2.toDouble())));
+        if (!comparison.valuesMatch())
+            return crIncorrect;
+        comparison.checkForm();
         return crCorrect;
     } catch (const TQMXBadFormException &) {
         throw;

@@ -3,7 +3,7 @@
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXValueRules.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 
 namespace {
 

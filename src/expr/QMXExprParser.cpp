@@ -1,7 +1,7 @@
 #include "expr/QMXExprParser.h"
 
 #include "expr/QMXExprFunction.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 
 #include <bitset>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "expr/QMXExpr.h"
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprExtNodes.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "platform/fp/Fp.h"
 #include "utils/KXMath.h"
 #include "utils/KXStrUtils.h"

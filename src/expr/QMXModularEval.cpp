@@ -3,7 +3,7 @@
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprParser.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 
 #include <cmath>
 #include <cstdint>

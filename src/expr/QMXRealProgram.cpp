@@ -2,7 +2,7 @@
 
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXExprFunction.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "platform/fp/Fp.h"
 
 #include <bit>
@@ -80,7 +80,7 @@ template <bool kChecked> inline bool realPower(double base, double exponent, dou
 
 // What a literal is as a plain number. A written number keeps its text, but
 // every operation reads only its number and answers a plain real (see
-// QMXVar.cpp); a literal standing alone keeps its text, so the holder does
+// QMXValueKinds.cpp); a literal standing alone keeps its text, so the holder does
 // not compile such a tree.
 bool literalReal(const TQMXExprLiteral *literal, QMXReal &out)
 {

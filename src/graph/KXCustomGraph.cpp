@@ -90,12 +90,6 @@ TKXGraphHintWindow *TKXCustomGraph::HintWindow() const
     return m_hintWindow.data();
 }
 
-void TKXCustomGraph::SetBaseCursor(const QCursor &cursor)
-{
-    m_baseCursor = cursor.shape();
-    setCursor(cursor);
-}
-
 void TKXCustomGraph::GraphMouseDown(double x, double y)
 {
     if (OnGraphClick)

@@ -164,8 +164,6 @@ public:
     TKXGraphHintWindow *HintWindow() const;
     int &GrabOffsetX;
     int &GrabOffsetY;
-    // The pointer shape over the graph when no blob asks for another.
-    void SetBaseCursor(const QCursor &cursor);
 
     TKXGraphClickEvent OnGraphClick;
     TKXGraphRightClickEvent OnGraphRightClick;

@@ -27,12 +27,6 @@ constexpr int kVersion = 1;
 constexpr int kStaleLockMs = 30000;
 constexpr int kLockWaitMs = 5000;
 
-QString &folderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
 QString stringField(const QJsonObject &o, const char *name)
 {
     const QJsonValue v = o.value(QLatin1String(name));
@@ -123,12 +117,8 @@ QList<TOutgoingPost> Parse(const QByteArray &bytes)
 
 } // namespace KeptPosts
 
-void TKeptPostStore::setFolder(const QString &folder) { folderOverride() = folder; }
-
 QString TKeptPostStore::folder()
 {
-    if (!folderOverride().isEmpty())
-        return folderOverride();
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quillbrightx");
 }
 

@@ -47,8 +47,7 @@ class TKeptPostStore
 {
 public:
     // The data folder of the product ("quillbrightx" under the user's data
-    // folder); tests point it elsewhere. Empty restores the default.
-    static void setFolder(const QString &folder);
+    // folder).
     static QString folder();
     static QString defaultFileName();
 

@@ -61,7 +61,6 @@ public:
     // unless a test injects one; not owned).
     qint64 tickCount() const;
     void setMonotonicClock(IMonotonicClock *clock);
-    IMonotonicClock &monotonicClock() const;
 
     // Results posting (the problem's completion query is bound here):
     // posts the result and raises OnResultsPosted; false when the server

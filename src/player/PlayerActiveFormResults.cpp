@@ -14,8 +14,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcResults)
 
 qint64 TPlayerActiveForm::tickCount() const { return m_clock->nowMs(); }
 
-IMonotonicClock &TPlayerActiveForm::monotonicClock() const { return *m_clock; }
-
 void TPlayerActiveForm::setMonotonicClock(IMonotonicClock *clock)
 {
     m_clock = clock ? clock : &SteadyMonotonicClock::instance();

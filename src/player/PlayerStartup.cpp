@@ -107,5 +107,3 @@ void PlayerLibraryShutdown()
     ComModule::unregisterAll();
     g_started = false;
 }
-
-bool PlayerLibraryStarted() { return g_started.load(); }

@@ -39,4 +39,3 @@ void InitObjectKinds();
 void PlayerLibraryStartup();
 // Releases the unloading thread's per-thread state and the class factory.
 void PlayerLibraryShutdown();
-bool PlayerLibraryStarted();

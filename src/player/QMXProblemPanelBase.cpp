@@ -31,7 +31,6 @@ namespace {
 const char *const kTrueByDefault[] = {"ShowVideo", "ShowAnimation", "ShowGrapher", "ShowTextBook",
                                       "ShowAskInstructor", "ShowPrint", "ShowSpreadSheet", "RandomInitialValues"};
 
-
 } // namespace
 
 TQMXProblemInfo::~TQMXProblemInfo()
@@ -115,12 +114,6 @@ void TQMXProblemPanelBase::SetHostControl(QObject *host)
     HostControl = host;
     if (m_problem)
         m_problem->Host.HostControl = host;
-}
-
-void TQMXProblemPanelBase::setStatusText(const QString &text)
-{
-    m_status = text;
-    UpdateFrame();
 }
 
 // ---------------------------------------------------------------- problems
@@ -734,7 +727,6 @@ void TQMXProblemPanelBase::GoToTestQuestion(int n)
         ShowTestItem();
     }
 }
-
 
 // ---------------------------------------------------------------- homework
 

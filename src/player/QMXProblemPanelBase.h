@@ -28,6 +28,8 @@ class QLabel;
 class TQMXPrinter;
 class TQMXProblem;
 class TfrmTestSummary;
+class TfrmPrintLoadProgress;
+class TQMXProblemPrintSource;
 class TfrmToolPalette;
 class TfrmGraphPalette;
 class TQMXXYGraphControl;
@@ -99,9 +101,6 @@ public:
     QPointer<QObject> HostControl;
     void SetHostControl(QObject *host);
     virtual void SetDiagnostics(bool on) { m_settings.insert(QStringLiteral("enablediag"), on); }
-    // A line under the banner (what the control was asked to load).
-    void setStatusText(const QString &text);
-    QString statusText() const { return m_status; }
 
     // ---- modes and state ----
     // Review: the test was submitted or handed in, or the work is opened to
@@ -276,7 +275,6 @@ public:
     // The Choose Hint button: the hint menu with its lower right corner at
     // `corner` (global); none when nothing is offered.
     TfrmHintMenu *ChooseHint(QPoint corner);
-    TfrmHintMenu *HintMenu() const;
     // A hint picked from the menu: asks when it costs points, then takes it.
     void HintChosen(TfrmHintMenu *menu, TQMXSocraticHint *hint);
     // Makes the point details popup on first use, else marks it for
@@ -325,7 +323,6 @@ public:
     void UpdateGraphPalette();
     // Follows a graph control in drawing mode (none: stops following).
     void TrackGraphControl(TQMXXYGraphControl *control);
-    TQMXXYGraphControl *TrackedGraphControl() const;
     // The graph in drawing mode that the palette serves when no graph has
     // had the focus: the first drawing answer's graph.
     TQMXXYGraphControl *ActiveGraphControl() const;
@@ -353,6 +350,20 @@ protected:
     void LinkHandler(const QString &name, const QString &text);
 
 private:
+    // ---- the full printout's steps (QMXProblemPanelPrint.cpp) ----
+    struct PrintFullRestore;
+    // Puts a hidden panel of the display's size in the display's place and
+    // sets the current problem aside; answers the hidden panel.
+    QWidget *SwapInPrintLoadPanel();
+    // Loads each item not loaded yet and makes its print source (none for
+    // an item that failed to load); false when the panel went away or the
+    // progress form was cancelled or closed.
+    bool CollectPrintSources(bool headers, const QPointer<TfrmPrintLoadProgress> &progress,
+                             std::vector<std::unique_ptr<TQMXProblemPrintSource>> &sources);
+    // Loads one item as a test or homework does; false when the panel went
+    // away meanwhile.
+    bool LoadItemForPrint(int index);
+
     void InitToolPalette();
     void InitGraphPalette();
 
@@ -383,7 +394,6 @@ private:
     bool OwnsProblem() const;
 
     QHash<QString, QVariant> m_settings;
-    QString m_status;
     QWidget *m_display = nullptr;
     std::unique_ptr<TProblemDisplay> m_problemDisplay;
     TQMXProblem *m_problem = nullptr;

@@ -15,8 +15,6 @@
 
 TfrmGraphPalette *TQMXProblemPanelBase::GraphPalette() const { return m_graphPalette; }
 
-TQMXXYGraphControl *TQMXProblemPanelBase::TrackedGraphControl() const { return m_trackedGraph; }
-
 void TQMXProblemPanelBase::InitGraphPalette()
 {
     m_graphPalette = CreateGraphPalette();

@@ -33,7 +33,6 @@ int TQMXProblemPanelBase::ConfirmHint(const QString &markup)
                                     this);
 }
 
-TfrmHintMenu *TQMXProblemPanelBase::HintMenu() const { return m_hintMenu; }
 TfrmPointDetails *TQMXProblemPanelBase::PointDetails() const { return m_pointDetails; }
 
 int TQMXProblemPanelBase::SocraticPointsLeft() const { return m_problem ? m_problem->GetSocraticPointsLeft() : 0; }

@@ -281,9 +281,7 @@ void TQMXProblemPanel::UpdateStatusLine()
     if (Printing)
         return;
     const TStatus s = ComputeStatus();
-    QString text = s.Text;
-    if (text.isEmpty() && !Problem())
-        text = statusText();
+    const QString &text = s.Text;
     m_status->setText(text);
     m_status->setStyleSheet(text == QLatin1String(kSelectHint) ? QStringLiteral("color: rgb(255,0,0);")
                                                                : QStringLiteral("color: rgb(127,127,127);"));

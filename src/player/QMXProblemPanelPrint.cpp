@@ -88,6 +88,73 @@ void TQMXProblemPanelBase::PrintProblem(const QString &options)
     }
 }
 
+// What the panel shows when a full printout starts; it is put back however
+// printing ends (the destructor), or early by `run` so that an error box
+// shows over the restored panel.
+struct TQMXProblemPanelBase::PrintFullRestore {
+    TQMXProblemPanelBase *panel;
+    QPointer<TQMXProblemPanelBase> alive;
+    QPointer<TfrmPrintLoadProgress> progress;
+    QWidget *display;
+    QPointer<QWidget> hidden;
+    TQMXProblem *problem;
+    bool shown;
+    int index;
+    QString sourceFile, exerciseMember, guidedMember, sampleMember, bookCorrelation, bookRef, lastError;
+    TQMXMediaGroups media;
+    bool guidedActive;
+    bool done = false;
+
+    PrintFullRestore(TQMXProblemPanelBase *p, QPointer<TfrmPrintLoadProgress> form)
+        : panel(p), alive(p), progress(std::move(form)), display(p->m_display), problem(p->m_problem),
+          shown(p->m_problemShown), index(p->m_currentIndex), sourceFile(p->SourceFile),
+          exerciseMember(p->ExerciseMember), guidedMember(p->GuidedMember), sampleMember(p->SampleMember),
+          bookCorrelation(p->BookCorrelation), bookRef(p->BookRef), lastError(p->LastLoadError),
+          media(p->m_media.Copy()), guidedActive(p->m_guidedActive)
+    {
+    }
+    PrintFullRestore(const PrintFullRestore &) = delete;
+    PrintFullRestore &operator=(const PrintFullRestore &) = delete;
+    ~PrintFullRestore() { run(); }
+
+    void run()
+    {
+        if (done)
+            return;
+        done = true;
+        if (progress)
+            delete progress.data();
+        if (!alive)
+            return;
+        TQMXProblemPanelBase &p = *panel;
+        TQMXPrinter &engine = p.PrintEngine();
+        engine.AnswerSheet = false;
+        engine.Scramble = false;
+        p.setDisplayPanel(display);
+        if (hidden) {
+            hidden->hide();
+            hidden->deleteLater();
+        }
+        p.SetProblem(problem);
+        p.m_problemShown = shown;
+        if (auto *inspector = qobject_cast<TFrmVarList *>(p.m_varList.data()); inspector && shown)
+            inspector->SetProblem(problem);
+        p.ExerciseMember = exerciseMember;
+        p.Printing = false;
+        p.m_currentIndex = index;
+        p.SourceFile = sourceFile;
+        p.GuidedMember = guidedMember;
+        p.SampleMember = sampleMember;
+        p.BookCorrelation = bookCorrelation;
+        p.BookRef = bookRef;
+        p.m_media = media.Copy();
+        p.m_guidedActive = guidedActive;
+        p.LastLoadError = lastError;
+        QApplication::restoreOverrideCursor();
+        p.setEnabled(true);
+    }
+};
+
 void TQMXProblemPanelBase::PrintFull(const QString &options)
 {
     if (!m_hasItemProblems || m_itemProblems.empty()) {
@@ -109,111 +176,14 @@ void TQMXProblemPanelBase::PrintFull(const QString &options)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Printing = true;
 
-    // What the panel shows now; it is put back however printing ends. The
-    // items are loaded into a hidden panel of the same size, so the display
-    // never changes.
-    struct Restore {
-        TQMXProblemPanelBase *panel;
-        QPointer<TQMXProblemPanelBase> alive;
-        QPointer<TfrmPrintLoadProgress> progress;
-        QWidget *display;
-        QPointer<QWidget> hidden;
-        TQMXProblem *problem;
-        bool shown;
-        int index;
-        QString sourceFile, exerciseMember, guidedMember, sampleMember, bookCorrelation, bookRef, lastError;
-        TQMXMediaGroups media;
-        bool guidedActive;
-        bool done = false;
-        ~Restore() { run(); }
-        void run()
-        {
-            if (done)
-                return;
-            done = true;
-            if (progress)
-                delete progress.data();
-            if (!alive)
-                return;
-            TQMXProblemPanelBase &p = *panel;
-            TQMXPrinter &engine = p.PrintEngine();
-            engine.AnswerSheet = false;
-            engine.Scramble = false;
-            p.setDisplayPanel(display);
-            if (hidden) {
-                hidden->hide();
-                hidden->deleteLater();
-            }
-            p.SetProblem(problem);
-            p.m_problemShown = shown;
-            if (auto *inspector = qobject_cast<TFrmVarList *>(p.m_varList.data()); inspector && shown)
-                inspector->SetProblem(problem);
-            p.ExerciseMember = exerciseMember;
-            p.Printing = false;
-            p.m_currentIndex = index;
-            p.SourceFile = sourceFile;
-            p.GuidedMember = guidedMember;
-            p.SampleMember = sampleMember;
-            p.BookCorrelation = bookCorrelation;
-            p.BookRef = bookRef;
-            p.m_media = media.Copy();
-            p.m_guidedActive = guidedActive;
-            p.LastLoadError = lastError;
-            QApplication::restoreOverrideCursor();
-            p.setEnabled(true);
-        }
-    } restore{this,          self,          progress,      m_display,       nullptr,       m_problem,
-              m_problemShown, m_currentIndex, SourceFile,    ExerciseMember, GuidedMember, SampleMember,
-              BookCorrelation, BookRef,       LastLoadError, m_media.Copy(), m_guidedActive};
-    (void)engine;
+    // The items are loaded into a hidden panel of the same size, so the
+    // display never changes.
+    PrintFullRestore restore(this, progress);
     try {
-        QWidget *parent = m_display ? m_display->parentWidget() : nullptr;
-        auto *hidden = new QWidget(parent);
-        hidden->setObjectName(QStringLiteral("PrintLoadPanel"));
-        hidden->setAttribute(Qt::WA_DontShowOnScreen);
-        hidden->setGeometry(m_display ? m_display->geometry() : rect());
-        hidden->hide();
-        restore.hidden = hidden;
-        setDisplayPanel(hidden);
-        if (m_problem)
-            m_problem->StoreResponses();
-        // Loading makes a new current problem for each missing item; the
-        // remembered one is neither freed nor changed meanwhile.
-        m_problem = nullptr;
-
-        const bool headers = HasOption(entries, "questionheader");
+        restore.hidden = SwapInPrintLoadPanel();
         std::vector<std::unique_ptr<TQMXProblemPrintSource>> sources;
-        sources.resize(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            progress->SetProgress(i + 1, count);
-            QCoreApplication::processEvents();
-            if (!self || !progress)
-                return;
-            if (!m_itemProblems[size_t(i)]) {
-                m_currentIndex = i;
-                if (TestMode) {
-                    LoadTestItem(i);
-                } else if (HomeworkMode) {
-                    LoadHomeworkItem(i);
-                    if (self && m_problem)
-                        AfterDisplay();
-                    // An item nobody has worked on yet is recorded as such.
-                    if (self && m_problem && !ReviewMode() && m_problem->State != psComplete
-                        && !m_problem->ReviewDataLoaded)
-                        CheckHomeworkComplete();
-                }
-                if (!self)
-                    return;
-            }
-            // An item that failed to load leaves its entry empty.
-            if (TQMXProblem *entry = m_itemProblems[size_t(i)].get()) {
-                sources[size_t(i)] = std::make_unique<TQMXProblemPrintSource>(*entry);
-                if (headers && GetQuestionHeader)
-                    sources[size_t(i)]->PrintQuestionHeader = GetQuestionHeader(i);
-            }
-            if (!self || !progress || progress->Cancelled)
-                return;
-        }
+        if (!CollectPrintSources(HasOption(entries, "questionheader"), progress, sources))
+            return; // the panel went away, or the student cancelled
 
         engine.AnswerSheet = HasOption(entries, "answersheet");
         engine.Scramble = HasOption(entries, "scramble");
@@ -229,4 +199,63 @@ void TQMXProblemPanelBase::PrintFull(const QString &options)
         restore.run(); // the panel is put back before the box shows
         ShowError(e, this);
     }
+}
+
+QWidget *TQMXProblemPanelBase::SwapInPrintLoadPanel()
+{
+    QWidget *parent = m_display ? m_display->parentWidget() : nullptr;
+    auto *hidden = new QWidget(parent);
+    hidden->setObjectName(QStringLiteral("PrintLoadPanel"));
+    hidden->setAttribute(Qt::WA_DontShowOnScreen);
+    hidden->setGeometry(m_display ? m_display->geometry() : rect());
+    hidden->hide();
+    setDisplayPanel(hidden);
+    if (m_problem)
+        m_problem->StoreResponses();
+    // Loading makes a new current problem for each missing item; the
+    // remembered one is neither freed nor changed meanwhile.
+    m_problem = nullptr;
+    return hidden;
+}
+
+bool TQMXProblemPanelBase::CollectPrintSources(bool headers, const QPointer<TfrmPrintLoadProgress> &progress,
+                                               std::vector<std::unique_ptr<TQMXProblemPrintSource>> &sources)
+{
+    QPointer<TQMXProblemPanelBase> self(this);
+    const int count = int(m_itemProblems.size());
+    sources.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        progress->SetProgress(i + 1, count);
+        QCoreApplication::processEvents();
+        if (!self || !progress)
+            return false;
+        if (!m_itemProblems[size_t(i)] && !LoadItemForPrint(i))
+            return false;
+        // An item that failed to load leaves its entry empty.
+        if (TQMXProblem *entry = m_itemProblems[size_t(i)].get()) {
+            sources[size_t(i)] = std::make_unique<TQMXProblemPrintSource>(*entry);
+            if (headers && GetQuestionHeader)
+                sources[size_t(i)]->PrintQuestionHeader = GetQuestionHeader(i);
+        }
+        if (!self || !progress || progress->Cancelled)
+            return false;
+    }
+    return true;
+}
+
+bool TQMXProblemPanelBase::LoadItemForPrint(int index)
+{
+    QPointer<TQMXProblemPanelBase> self(this);
+    m_currentIndex = index;
+    if (TestMode) {
+        LoadTestItem(index);
+    } else if (HomeworkMode) {
+        LoadHomeworkItem(index);
+        if (self && m_problem)
+            AfterDisplay();
+        // An item nobody has worked on yet is recorded as such.
+        if (self && m_problem && !ReviewMode() && m_problem->State != psComplete && !m_problem->ReviewDataLoaded)
+            CheckHomeworkComplete();
+    }
+    return bool(self);
 }

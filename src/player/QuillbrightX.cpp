@@ -78,9 +78,12 @@ void action(DispatchTable<T> &t, const char *name, DispId id, std::function<void
     });
 }
 
-DispatchTable<T> buildTable()
+// The member table is built in the order of the control's member list, in
+// three runs only to keep each function short.
+// Window state, the help the page opens, posting addresses, media, and the
+// test's time.
+void addFirstMembers(DispatchTable<T> &t)
 {
-    DispatchTable<T> t;
     using A = AutoType;
     t.property(
         QStringLiteral("Visible"), 1, A::Bool, [](T &c) -> QVariant { return fromBool(!c.isHidden()); },
@@ -151,6 +154,12 @@ DispatchTable<T> buildTable()
             c.panel()->setSetting(QStringLiteral("PreviewTestItem"), c.PreviewTestItem);
         });
     action(t, "StoreQuestion", 0x1E, [](T &c) { c.panel()->RecordCurrentAnswer(); });
+}
+
+// The panel's buttons and settings, printing, and the problem's meta data.
+void addPanelMembers(DispatchTable<T> &t)
+{
+    using A = AutoType;
     panelProperty(t, "MoreButtons", 0x1F, A::Text);
     panelProperty(t, "EnableDiag", 0x20, A::Bool);
     t.property(QStringLiteral("Version"), 0x21, A::Text, [](T &c) -> QVariant { return c.VersionInfo; }, {});
@@ -197,6 +206,13 @@ DispatchTable<T> buildTable()
             c.panel()->PrintProblem(a.value(0).toString());
         return {};
     });
+}
+
+// The shown problem's state, the current item, the help files and the
+// number style.
+void addProblemMembers(DispatchTable<T> &t)
+{
+    using A = AutoType;
     t.property(
         QStringLiteral("HoldStep"), 0x3A, A::Bool, [](T &c) -> QVariant {
             const TQMXProblem *problem = shownProblem(c);
@@ -262,6 +278,14 @@ DispatchTable<T> buildTable()
             c.panel()->setSetting(QStringLiteral("useSI"), toBool(v));
             c.panel()->setSetting(QStringLiteral("DecimalComma"), false);
         });
+}
+
+DispatchTable<T> buildTable()
+{
+    DispatchTable<T> t;
+    addFirstMembers(t);
+    addPanelMembers(t);
+    addProblemMembers(t);
     return t;
 }
 

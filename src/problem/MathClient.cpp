@@ -186,14 +186,19 @@ std::unique_ptr<QImage> TMathClient::ImageFromReply(const QByteArray &data) cons
     return ReadGifReply(data);
 }
 
+bool TMathClient::StartImage(const QString &expr)
+{
+    CancelPending();
+    m_image.reset();
+    m_imageExpr = expr;
+    return !expr.trimmed().isEmpty();
+}
+
 const QImage *TMathClient::RequestImage(const QString &expr)
 {
     if (expr == m_imageExpr && !m_loader)
         return m_image.get();
-    CancelPending();
-    m_image.reset();
-    m_imageExpr = expr;
-    if (expr.trimmed().isEmpty())
+    if (!StartImage(expr))
         return nullptr;
     try {
         CappedBuffer buffer(kMaxReplyBytes);
@@ -214,10 +219,7 @@ const QImage *TMathClient::RequestImageAsync(const QString &expr, bool &pending)
         pending = m_loader != nullptr;
         return m_image.get();
     }
-    CancelPending();
-    m_image.reset();
-    m_imageExpr = expr;
-    if (expr.trimmed().isEmpty())
+    if (!StartImage(expr))
         return nullptr;
     m_responseCode = 0;
     m_responseHeaders.clear();

@@ -115,6 +115,9 @@ private:
     // anything else.
     std::unique_ptr<QImage> ImageFromReply(const QByteArray &data) const;
     void CancelPending();
+    // Drops the pending request and the image, and makes expr the image's
+    // expression; false when expr is blank (it has no image).
+    bool StartImage(const QString &expr);
     void FinishPending(bool received);
 
     QString m_serverURL;

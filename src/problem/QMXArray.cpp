@@ -1,7 +1,7 @@
 #include "problem/QMXArray.h"
 
 #include "expr/QMXExpression.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXEquationControls.h"
 #include "problem/QMXObjectKinds.h"

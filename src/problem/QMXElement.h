@@ -5,7 +5,7 @@
 // diagnostics into its problem's message list.
 #pragma once
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "platform/core/Exception.h"
 #include "platform/xml/XmlDom.h"
 
@@ -19,7 +19,7 @@ class TQMXProblem;
 QB_DECLARE_EXCEPTION(TQMXParseException, QbException);
 // A value in content that does not convert ("'x' is not a valid integer
 // value") raises EQMXConvertError, the expression engine's conversion error
-// (expr/QMXVar.h), so one class serves both and their headers mix.
+// (expr/QMXValueKinds.h), so one class serves both and their headers mix.
 
 class TQMXElement
 {

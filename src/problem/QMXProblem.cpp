@@ -434,16 +434,6 @@ QByteArray TQMXProblem::SaveToBytes(bool indent)
     return doc.toByteArray(indent);
 }
 
-void TQMXProblem::SaveToFile(const QString &fileName, bool indent)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw QbException(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    QByteArray bytes = SaveToBytes(indent);
-    if (file.write(bytes) != bytes.size())
-        throw QbException(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
-}
-
 bool TQMXProblem::OwnsSourceNode(const xml::XmlNode &node) const
 {
     return !node.isNull() && !m_source.isNull() && node.ownerDocument() == m_source.raw();

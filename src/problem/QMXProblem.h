@@ -90,7 +90,6 @@ public:
     void WriteXml(xml::XmlElement &root) override;
     // The whole document written, plain or indented.
     QByteArray SaveToBytes(bool indent = true);
-    void SaveToFile(const QString &fileName, bool indent = true);
 
     void Clear() override;
     void StepNameChanged(const QString &oldName, const QString &newName) override;

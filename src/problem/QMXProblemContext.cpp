@@ -7,7 +7,7 @@
 #include "expr/QMXExpression.h"
 #include "expr/QMXModelManager.h"
 #include "expr/QMXParsedTrees.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "expr/QMXEvaluator.h"
 #include "problem/QMXVariable.h"
 #include "platform/random/Random.h"

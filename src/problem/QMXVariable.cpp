@@ -1,6 +1,6 @@
 #include "problem/QMXVariable.h"
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXObjectKinds.h"
 #include "problem/QMXObjectManager.h"

@@ -211,6 +211,16 @@ public:
 
 private:
     void GenerateNumber();
+    // The steps of GenerateNumber: the bounds the limits give (raises when
+    // they conflict), then one of a prime search, a random draw, or a pick
+    // from the inclusion list (with the variable's group).
+    void NumberBounds(const TQMXMergedConstraint &merged, double &lo, double &hi);
+    // Raises when a side is open: draws and prime searches need both.
+    void RequireBounds(double lo, double hi) const;
+    QStringList ExcludedTexts(const TQMXMergedConstraint &merged);
+    void DrawPrimeNumber(const TQMXMergedConstraint &merged, double lo, double hi, bool rprime);
+    void DrawRandomNumber(const TQMXMergedConstraint &merged, double lo, double hi);
+    void PickNumberInclusion(const TQMXMergedConstraint &merged, double lo, double hi, bool rprime);
     void GenerateText(bool math);
     void GenerateSymbolic();
     // True when initial values applied (the value is then stored).

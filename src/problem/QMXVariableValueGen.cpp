@@ -3,7 +3,7 @@
 // inclusion lists and groups of variables that draw the same position.
 #include "problem/QMXVariable.h"
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "platform/random/Random.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
@@ -282,14 +282,32 @@ bool TQMXVariable::ApplyInitialValues(const TQMXMergedConstraint &merged)
 
 void TQMXVariable::GenerateNumber()
 {
-    TQMXProblemContext &ctx = Context();
+    Context(); // raises without a problem, before any constraint is read
     TQMXMergedConstraint merged;
     MergeConstraints(merged);
 
     if (!MaskInfo.Parsed)
         SetFormat(Format);
+    double lo = 0, hi = 0;
+    NumberBounds(merged, lo, hi);
+
+    if (ApplyInitialValues(merged))
+        return;
+
+    const bool rprime = merged.RPrime && !isBlank(merged.RPrime->Text());
+    if (!merged.Inclusions.empty())
+        PickNumberInclusion(merged, lo, hi, rprime);
+    else if (rprime || merged.Prime)
+        DrawPrimeNumber(merged, lo, hi, rprime);
+    else
+        DrawRandomNumber(merged, lo, hi);
+}
+
+void TQMXVariable::NumberBounds(const TQMXMergedConstraint &merged, double &lo, double &hi)
+{
     constexpr double inf = std::numeric_limits<double>::infinity();
-    double lo = -inf, hi = inf;
+    lo = -inf;
+    hi = inf;
     const double step = VarType == vtInt ? 1.0 : std::pow(10.0, -(MaskInfo.Decimals + 1));
     for (const auto &l : merged.Limits) {
         const double v = Evaluate(*l.Expr).toDouble();
@@ -302,68 +320,73 @@ void TQMXVariable::GenerateNumber()
     }
     if (hi < lo)
         throw TQMXConstraintException(QStringLiteral("Maximum and minimum constraints conflict for variable <%1>").arg(Name()));
+}
 
-    if (ApplyInitialValues(merged))
-        return;
-
-    const bool rprime = merged.RPrime && !isBlank(merged.RPrime->Text());
+void TQMXVariable::RequireBounds(double lo, double hi) const
+{
     // Random draws and prime searches need both bounds; an open side is an
     // ordinary constraint error, never an infinite value.
-    const auto requireBounds = [&] {
-        if (!std::isfinite(lo) || !std::isfinite(hi))
-            throw TQMXConstraintException(QStringLiteral("Variable <%1> is not bounded: its constraints need a lower and an upper limit").arg(Name()));
-    };
-    const auto exclusionInts = [&] {
-        QList<int> out;
-        for (const auto &x : merged.Exclusions)
-            out << Evaluate(*x).toInt();
-        return out;
-    };
-    Random &random = ctx.RandomSource();
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        throw TQMXConstraintException(QStringLiteral("Variable <%1> is not bounded: its constraints need a lower and an upper limit").arg(Name()));
+}
 
-    if (merged.Inclusions.empty() && (rprime || merged.Prime)) {
-        requireBounds();
-        const int n = rprime ? Evaluate(*merged.RPrime).toInt() : 0;
-        const double clo = std::ceil(lo), chi = std::floor(hi);
-        if (clo < -2147483647.0 || chi > 2147483647.0)
-            throw TQMXConstraintException(QStringLiteral("Variable <%1> range is too large for a prime search").arg(Name()));
-        const int value = FindRelativePrime(n, int(clo), int(chi), exclusionInts(), merged.Prime, random);
-        SetNumberText(FormatValue(value));
+QStringList TQMXVariable::ExcludedTexts(const TQMXMergedConstraint &merged)
+{
+    QStringList excluded;
+    for (const auto &x : merged.Exclusions)
+        excluded << FormatValue(Evaluate(*x).toDouble());
+    return excluded;
+}
+
+void TQMXVariable::DrawPrimeNumber(const TQMXMergedConstraint &merged, double lo, double hi, bool rprime)
+{
+    RequireBounds(lo, hi);
+    const int n = rprime ? Evaluate(*merged.RPrime).toInt() : 0;
+    const double clo = std::ceil(lo), chi = std::floor(hi);
+    if (clo < -2147483647.0 || chi > 2147483647.0)
+        throw TQMXConstraintException(QStringLiteral("Variable <%1> range is too large for a prime search").arg(Name()));
+    QList<int> excluded;
+    for (const auto &x : merged.Exclusions)
+        excluded << Evaluate(*x).toInt();
+    const int value = FindRelativePrime(n, int(clo), int(chi), excluded, merged.Prime, Context().RandomSource());
+    SetNumberText(FormatValue(value));
+    CheckLimits(merged, m_value.toDouble());
+}
+
+void TQMXVariable::DrawRandomNumber(const TQMXMergedConstraint &merged, double lo, double hi)
+{
+    if (!isBlank(Group))
+        throw TQMXConstraintFatalException(
+            QStringLiteral("Variable <%1> must have an inclusion set in order to use a group id.").arg(Name()));
+    RequireBounds(lo, hi);
+    const QStringList excluded = ExcludedTexts(merged);
+    Random &random = Context().RandomSource();
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const double r = random.next();
+        double x;
+        if (VarType == vtInt) {
+            x = r * (hi - lo + 1) + (lo - 0.5);
+            x = std::clamp(x, lo, hi);
+        } else {
+            x = lo + r * (hi - lo);
+        }
+        const QString t = FormatValue(x);
+        // Reals whose text ends in 0 look made up (10, 2.50); draw again.
+        if (VarType == vtReal && t.endsWith(QLatin1Char('0')))
+            continue;
+        if (containsText(excluded, t, Qt::CaseInsensitive))
+            continue;
+        SetNumberText(t);
         CheckLimits(merged, m_value.toDouble());
         return;
     }
+    throw TQMXConstraintException(QStringLiteral("Could not find a valid random value for <%1> given its constraints").arg(Name()));
+}
 
-    if (merged.Inclusions.empty()) {
-        if (!isBlank(Group))
-            throw TQMXConstraintFatalException(
-                QStringLiteral("Variable <%1> must have an inclusion set in order to use a group id.").arg(Name()));
-        requireBounds();
-        QStringList excluded;
-        for (const auto &x : merged.Exclusions)
-            excluded << FormatValue(Evaluate(*x).toDouble());
-        for (int attempt = 0; attempt < Attempts; ++attempt) {
-            const double r = random.next();
-            double x;
-            if (VarType == vtInt) {
-                x = r * (hi - lo + 1) + (lo - 0.5);
-                x = std::clamp(x, lo, hi);
-            } else {
-                x = lo + r * (hi - lo);
-            }
-            const QString t = FormatValue(x);
-            // Reals whose text ends in 0 look made up (10, 2.50); draw again.
-            if (VarType == vtReal && t.endsWith(QLatin1Char('0')))
-                continue;
-            if (containsText(excluded, t, Qt::CaseInsensitive))
-                continue;
-            SetNumberText(t);
-            CheckLimits(merged, m_value.toDouble());
-            return;
-        }
-        throw TQMXConstraintException(QStringLiteral("Could not find a valid random value for <%1> given its constraints").arg(Name()));
-    }
-
-    // Inclusion list.
+void TQMXVariable::PickNumberInclusion(const TQMXMergedConstraint &merged, double lo, double hi, bool rprime)
+{
+    TQMXProblemContext &ctx = Context();
+    Random &random = ctx.RandomSource();
     std::vector<Candidate> candidates;
     const int rprimeN = rprime ? Evaluate(*merged.RPrime).toInt() : 0;
     try {
@@ -386,9 +409,7 @@ void TQMXVariable::GenerateNumber()
             throw QbException(QStringLiteral("Variable type doesn't match constraints"));
         throw;
     }
-    QStringList excluded;
-    for (const auto &x : merged.Exclusions)
-        excluded << FormatValue(Evaluate(*x).toDouble());
+    const QStringList excluded = ExcludedTexts(merged);
     std::erase_if(candidates, [&](const Candidate &c) { return containsText(excluded, c.text, Qt::CaseInsensitive); });
 
     m_value = Variant();

@@ -4,7 +4,7 @@
 #include "answers/AccountingTestSetup.h"
 
 #include "answers/QMXAccountingMessage.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

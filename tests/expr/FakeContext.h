@@ -2,7 +2,7 @@
 #pragma once
 
 #include "expr/QMXExprContext.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "platform/random/Random.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 // The expression holder end to end: text in, value or exact message out.
 #include "expr/FakeContext.h"
 #include "expr/QMXExpression.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 
 #include <gtest/gtest.h>
 

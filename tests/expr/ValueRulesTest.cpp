@@ -1,7 +1,7 @@
 #include "expr/FakeContext.h"
 #include "expr/QMXExprParser.h"
 #include "expr/QMXValueRules.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -188,18 +188,22 @@ TEST(GraphModel, TitlesGoOutsideTheAxisLabels)
                 if (!tick.Text.isEmpty())
                     boxes.push_back(tick.LabelBox);
         for (const QRect &box : boxes) {
-            if (at == tpTop)
+            if (at == tpTop) {
                 EXPECT_LE(title.y() + title.height(), box.y());
-            else
+            } else {
                 EXPECT_GE(title.y(), box.y() + box.height());
-            if (box != L.Axes[0].TitleBox)
+            }
+            if (box != L.Axes[0].TitleBox) {
                 EXPECT_GE(L.Axes[0].TitleBox.y(), box.y() + box.height());
+            }
         }
         // The turned Y title sits left of every label of that axis.
         ASSERT_TRUE(L.Axes[1].TitleTurned);
-        for (const graph::AxisTickBox &tick : L.Axes[1].Ticks)
-            if (!tick.Text.isEmpty())
+        for (const graph::AxisTickBox &tick : L.Axes[1].Ticks) {
+            if (!tick.Text.isEmpty()) {
                 EXPECT_LT(L.Axes[1].TitleBaseX, tick.LabelBox.x());
+            }
+        }
     }
 }
 

@@ -132,8 +132,9 @@ TEST(PieChart, LegendTakesRoomBesideThePieAndPushesTheTitle)
         ASSERT_FALSE(box.isEmpty()) << align;
         EXPECT_FALSE(box.intersects(plot)) << "align " << align;
         EXPECT_TRUE(QRect(0, 0, 300, 300).contains(box)) << "align " << align;
-        if (align == lpTop)
+        if (align == lpTop) {
             EXPECT_LE(chart.Model()->CurrentLayout().TitleBox.bottom(), box.top()) << "the title goes above the legend";
+        }
     }
 }
 

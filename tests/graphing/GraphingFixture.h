@@ -5,7 +5,7 @@
 #pragma once
 
 #include "expr/QMXExpression.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "graphing/shapes/EditObjectKinds.h"
 #include "graphing/shapes/QMXXYGraphEditObject.h"
 

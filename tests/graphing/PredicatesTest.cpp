@@ -191,10 +191,12 @@ TEST(Predicates, PointTestsOnUnequalAxesScaleEachAxisByItsOwnRange)
         EXPECT_EQ(point->HasVertices({Pair(x, y)}), c.inCircle);
         EXPECT_EQ(point->PassesThrough(x, y), c.inCircle);
         // Off the ends of the segments, or beside them: the same distances.
-        if (c.dx >= 0)
+        if (c.dx >= 0) {
             EXPECT_EQ(fromLeft->PassesThrough(x, y), c.inCircle);
-        if (c.dy >= 0)
+        }
+        if (c.dy >= 0) {
             EXPECT_EQ(fromBelow->PassesThrough(x, y), c.inCircle);
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 // "You answered..." popup, and the enlarged view's copy back.
 #include "graphing/XYCursorFixture.h"
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "graphing/xy/FormXYGrapher.h"
 #include "graphing/xy/QMXXYGraph.h"
 #include "platform/ui/UiService.h"

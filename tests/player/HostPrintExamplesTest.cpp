@@ -265,8 +265,9 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
                     ++values;
                 }
             }
-            if (example != QLatin1String("bond-price-choice.qmx"))
+            if (example != QLatin1String("bond-price-choice.qmx")) {
                 EXPECT_GT(values, 0) << "no variable shown in the text";
+            }
             ASSERT_TRUE(QFile::exists(pdf()));
 
             const QList<PdfPage> pages = pdfWords(pdf());

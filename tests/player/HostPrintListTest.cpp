@@ -82,9 +82,11 @@ TEST_F(HostPrintList, HomeworkPrintsEveryItemWithHeadersAndTheAnswerSheet)
     }
     EXPECT_EQ(answerPages, 1);
     // The student stays on the first item.
-    for (const QJsonObject &o : lines)
-        if (o[QStringLiteral("get")].toString() == QLatin1String("CurQuestion"))
+    for (const QJsonObject &o : lines) {
+        if (o[QStringLiteral("get")].toString() == QLatin1String("CurQuestion")) {
             EXPECT_EQ(o[QStringLiteral("value")].toInt(), 1);
+        }
+    }
     // Items 2 and 3 were loaded only for the printout: each is recorded as
     // not started, with no time of its own, and nothing for item 1.
     // (Item 1 is recorded as usual when the host closes the control.)

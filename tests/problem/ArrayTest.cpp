@@ -1,7 +1,7 @@
 // The array object: splicing lists into one value, the number mask, the
 // "length" and 1-based index properties with their errors, references in
 // text, re-evaluation after a reset, its element, and its display label.
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "problem/QMXArray.h"
 #include "problem/QMXEquationControls.h"
 #include "problem/QMXObjectManager.h"

@@ -3,7 +3,7 @@
 // value or message), and the references follow the problem's variables as
 // they change, go and come back.
 #include "expr/QMXExpression.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "platform/fp/Fp.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXObjectManager.h"

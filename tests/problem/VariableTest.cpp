@@ -1,5 +1,5 @@
 #include "common/TestSupport.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "problem/QMXVariable.h"
 #include "platform/fp/Fp.h"
 #include "platform/random/Random.h"

@@ -4,7 +4,7 @@
 #include "graphing/points/QMXNumberLineCursor.h"
 
 #include "expr/QMXExpression.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "graph/KXCustomGraph.h"
 #include "graph/KXGraphAxis.h"
 #include "graphing/numberline/QMXNumberLine.h"

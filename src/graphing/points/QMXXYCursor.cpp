@@ -3,7 +3,7 @@
 #include "graphing/points/QMXXYCursor.h"
 
 #include "expr/QMXExpression.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "graph/KXGraphLabel.h"
 #include "graphing/xy/QMXPointAnswerGraph.h"
 #include "platform/xml/XmlDom.h"

@@ -5,7 +5,7 @@
 #include "graphing/shapes/QMXXYGraphEditObject.h"
 #include "graphing/shapes/QMXXYGraphEditParabola.h"
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "graph/DoublePtList.h"
 
 #include <algorithm>

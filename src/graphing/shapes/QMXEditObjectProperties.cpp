@@ -4,7 +4,7 @@
 // is evaluated. Kinds add names of their own and hand the rest to these.
 #include "graphing/shapes/QMXXYGraphEditObject.h"
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 
 #include <cmath>
 #include <functional>

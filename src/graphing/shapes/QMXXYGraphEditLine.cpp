@@ -1,6 +1,6 @@
 #include "graphing/shapes/QMXXYGraphEditLine.h"
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 
 #include <cmath>
 #include <limits>

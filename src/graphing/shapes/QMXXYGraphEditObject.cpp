@@ -1,6 +1,6 @@
 #include "graphing/shapes/QMXXYGraphEditObject.h"
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "platform/xml/XmlDom.h"
 #include "utils/KXStrUtils.h"
 

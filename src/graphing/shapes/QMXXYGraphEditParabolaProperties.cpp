@@ -4,7 +4,7 @@
 #include "graphing/shapes/QMXXYGraphEditLine.h"
 #include "graphing/shapes/QMXXYGraphEditParabola.h"
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 
 #include <cmath>
 

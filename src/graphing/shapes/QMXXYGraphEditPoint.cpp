@@ -1,6 +1,6 @@
 #include "graphing/shapes/QMXXYGraphEditPoint.h"
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "graphing/shapes/QMXXYGraphEditCircle.h"
 #include "graphing/shapes/QMXXYGraphEditParabola.h"
 

@@ -1,11 +1,10 @@
 #include "graphing/xy/QMXXYPlotFunc.h"
 
-#include "graph/KXGraphFunction.h"
 #include "graphing/xy/QMXXYGraphControl.h"
 #include "problem/AttrParsers.h"
 
 TQMXXYPlotFunc::TQMXXYPlotFunc(TQMXXYGraphBase *graph)
-    : TQMXXYPlot(graph), Fx(NewVariableExpression(QStringLiteral("x"), &m_x)), MinX(NewExpression()),
+    : TQMXXYPlotCurve(graph, QStringLiteral("x")), Fx(NewCurveExpression()), MinX(NewExpression()),
       MaxX(NewExpression())
 {
 }
@@ -31,7 +30,7 @@ void TQMXXYPlotFunc::ReadXml(const xml::XmlElement &element)
 
 bool TQMXXYPlotFunc::EvaluatePoint(double t, TKXGraphPt &pt)
 {
-    m_x = t;
+    SetVariable(t);
     try {
         pt.Y = EvaluateReal(*Fx);
         return true;
@@ -55,9 +54,7 @@ void TQMXXYPlotFunc::CreateGraphPart(TQMXXYGraphControl *control)
     if (CustomLimits && (MinX->Text().trimmed().isEmpty() || MaxX->Text().trimmed().isEmpty()))
         return;
     LogIfUnreadable(*Fx);
-    auto *part = NewFunctionPart(
-        control, ftFofX, [this](double t, TKXGraphPt &pt) { return EvaluatePoint(t, pt); },
-        [this](double &min, double &max, int &n) { GetLimits(min, max, n); });
+    auto *part = NewCurvePart(control, ftFofX);
     part->SetArrowBegin(ArrowBegin);
     part->SetArrowEnd(ArrowEnd);
 }

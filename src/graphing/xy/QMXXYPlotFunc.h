@@ -2,9 +2,9 @@
 // its own x range.
 #pragma once
 
-#include "graphing/xy/QMXXYPlot.h"
+#include "graphing/xy/QMXXYPlotCurve.h"
 
-class TQMXXYPlotFunc : public TQMXXYPlot
+class TQMXXYPlotFunc : public TQMXXYPlotCurve
 {
 public:
     explicit TQMXXYPlotFunc(TQMXXYGraphBase *graph);
@@ -21,11 +21,8 @@ public:
     // A function part, unless f is empty or custom limits lack an end.
     void CreateGraphPart(TQMXXYGraphControl *control) override;
 
-    // pt.Y := f(t); false when f fails at t.
-    bool EvaluatePoint(double t, TKXGraphPt &pt);
+    // pt.Y := f(t) (pt.X is the part's); false when f fails at t.
+    bool EvaluatePoint(double t, TKXGraphPt &pt) override;
     // With custom limits, each end that evaluates replaces the default.
-    void GetLimits(double &min, double &max, int &count);
-
-private:
-    double m_x = 0;
+    void GetLimits(double &min, double &max, int &count) override;
 };

@@ -6,7 +6,7 @@
 #include "graphing/xy/QMXXYGraphBase.h"
 #include "graphing/xy/QMXXYGraphControl.h"
 #include "problem/AttrParsers.h"
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "utils/KXMath.h"
 
 const std::array<const char *, TQMXXYPlotNormal::MarkerCount> TQMXXYPlotNormal::MarkerNames{

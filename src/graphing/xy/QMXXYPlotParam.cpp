@@ -1,11 +1,10 @@
 #include "graphing/xy/QMXXYPlotParam.h"
 
-#include "graph/KXGraphFunction.h"
 #include "graphing/xy/QMXXYGraphControl.h"
 
 TQMXXYPlotParam::TQMXXYPlotParam(TQMXXYGraphBase *graph)
-    : TQMXXYPlot(graph), Xt(NewVariableExpression(QStringLiteral("t"), &m_t)),
-      Yt(NewVariableExpression(QStringLiteral("t"), &m_t)), MinT(NewExpression()), MaxT(NewExpression())
+    : TQMXXYPlotCurve(graph, QStringLiteral("t")), Xt(NewCurveExpression()), Yt(NewCurveExpression()),
+      MinT(NewExpression()), MaxT(NewExpression())
 {
 }
 
@@ -29,7 +28,7 @@ void TQMXXYPlotParam::ReadXml(const xml::XmlElement &element)
 
 bool TQMXXYPlotParam::EvaluatePoint(double t, TKXGraphPt &pt)
 {
-    m_t = t;
+    SetVariable(t);
     try {
         pt.X = EvaluateReal(*Xt);
         pt.Y = EvaluateReal(*Yt);
@@ -50,7 +49,5 @@ void TQMXXYPlotParam::CreateGraphPart(TQMXXYGraphControl *control)
 {
     LogIfUnreadable(*Xt);
     LogIfUnreadable(*Yt);
-    NewFunctionPart(
-        control, ftFofT, [this](double t, TKXGraphPt &pt) { return EvaluatePoint(t, pt); },
-        [this](double &min, double &max, int &n) { GetLimits(min, max, n); });
+    NewCurvePart(control, ftFofT);
 }

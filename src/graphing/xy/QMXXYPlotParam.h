@@ -2,9 +2,9 @@
 // t between its limits ("parametric" plot).
 #pragma once
 
-#include "graphing/xy/QMXXYPlot.h"
+#include "graphing/xy/QMXXYPlotCurve.h"
 
-class TQMXXYPlotParam : public TQMXXYPlot
+class TQMXXYPlotParam : public TQMXXYPlotCurve
 {
 public:
     explicit TQMXXYPlotParam(TQMXXYGraphBase *graph);
@@ -23,11 +23,11 @@ public:
     }
     void WriteXml(xml::XmlElement &element) const override;
     void ReadXml(const xml::XmlElement &element) override;
+    // Always a part, without arrows.
     void CreateGraphPart(TQMXXYGraphControl *control) override;
 
-    bool EvaluatePoint(double t, TKXGraphPt &pt);
-    void GetLimits(double &min, double &max, int &count);
-
-private:
-    double m_t = 0;
+    // pt := (x(t), y(t)); false when either fails at t.
+    bool EvaluatePoint(double t, TKXGraphPt &pt) override;
+    // count := 200; each limit that evaluates replaces the default.
+    void GetLimits(double &min, double &max, int &count) override;
 };

@@ -1,6 +1,6 @@
 #include "graphing/xy/QMXXYShape.h"
 
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "graph/Color32.h"
 #include "graph/KXGraphShape.h"
 #include "graphing/xy/QMXGraphReferences.h"

@@ -47,13 +47,3 @@ HResult SingleConnectionPoint::Unadvise(std::uint32_t cookie)
         m_changed();
     return S_OK;
 }
-
-void SingleConnectionPoint::fire(DispId id, QVariantList &args)
-{
-    // Keep the sink alive through the call even if it disconnects itself.
-    ComPtr<IQbDispatch> sink = m_sink;
-    if (!sink)
-        return;
-    QVariant result;
-    sink->Invoke(id, InvokeMethod, args, &result, nullptr);
-}

@@ -25,9 +25,6 @@ public:
 
     bool connected() const { return bool(m_sink); }
     ComPtr<IQbDispatch> sink() const { return m_sink; }
-    // Raises one event; does nothing without a sink. The sink may change
-    // by-reference arguments in `args`. Its result is ignored.
-    void fire(DispId id, QVariantList &args);
     // Drops the sink without notifying (the owner is going away).
     void clear() { m_sink.reset(); }
     // Checked before Advise and Unadvise; a failure result refuses the call

@@ -89,11 +89,6 @@ int Canvas::textWidth(const QString &text) const
     return TextMetrics::width(m_font, text);
 }
 
-int Canvas::textHeight(const QString &text) const
-{
-    return TextMetrics::extent(m_font, text).height();
-}
-
 void Canvas::drawImage(int x, int y, const QImage &image)
 {
     if (m_mirrorWidth > 0)

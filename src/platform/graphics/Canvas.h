@@ -90,7 +90,6 @@ public:
     // (x, y); the background is filled when the brush is solid.
     void textOut(int x, int y, const QString &text);
     int textWidth(const QString &text) const;
-    int textHeight(const QString &text) const;
     void drawImage(int x, int y, const QImage &image);
 
 protected:

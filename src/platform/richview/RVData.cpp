@@ -126,23 +126,6 @@ void RVData::addEmptyParagraph(int paraNo)
     append(std::move(t));
 }
 
-void RVData::normalize()
-{
-    for (int i = 0; i < count(); ++i) {
-        Item *it = items_[size_t(i)].get();
-        Item *prev = i > 0 ? items_[size_t(i - 1)].get() : nullptr;
-        if (!prev || prev->isFullWidth() || it->isFullWidth()) {
-            it->sameAsPrev = false;
-            if (!prev || it->isFullWidth())
-                it->newLine = false;
-            if (prev && prev->isFullWidth())
-                it->newLine = false;
-        }
-        if (prev && (it->sameAsPrev || it->newLine))
-            it->paraNo = prev->paraNo;
-    }
-}
-
 namespace {
 bool walkItems(RVData &data, const std::function<bool(Item &, const ItemLocation &)> &visit)
 {

@@ -45,11 +45,6 @@ public:
     // Adds an empty paragraph (an empty text item of text style 0).
     void addEmptyParagraph(int paraNo = 0);
 
-    // Paragraph and line rules after items were inserted or flags set by hand:
-    // item 0 and items after a full-width item start paragraphs; an item that
-    // continues a paragraph takes its paragraph style.
-    void normalize();
-
     // Owner of this data when it is a table cell (null for a document body).
     TableCell *cell = nullptr;
 

@@ -348,14 +348,6 @@ void Painter::paint(QPainter &p, const FormattedData &fd, const StyleSheet &shee
     p.restore();
 }
 
-void Painter::paintDocument(QPainter &p, const Document &doc, const FormattedData &fd, const PaintOptions &opt)
-{
-    const QColor bg = toQColor(doc.options.color);
-    if (bg.isValid())
-        p.fillRect(p.viewport(), bg);
-    paint(p, fd, doc.styles(), opt);
-}
-
 QImage renderToImage(Document &doc, int width, int dpi)
 {
     const qreal s = dpi / 96.0;

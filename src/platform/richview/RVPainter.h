@@ -23,8 +23,6 @@ struct PaintOptions {
 class Painter {
 public:
     static void paint(QPainter &p, const FormattedData &fd, const StyleSheet &sheet, const PaintOptions &opt);
-    // Fills the document background and paints.
-    static void paintDocument(QPainter &p, const Document &doc, const FormattedData &fd, const PaintOptions &opt);
 };
 
 // Formats the document to width and renders it into a new image (margins of the

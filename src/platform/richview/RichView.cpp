@@ -227,11 +227,6 @@ void RichView::revealControl(QWidget *control, bool keepReadingStart)
     bar->setValue(value);
 }
 
-int RichView::verticalStep() const
-{
-    return vStep_;
-}
-
 void RichView::setVerticalStep(int pixels)
 {
     vStep_ = std::max(1, pixels);

@@ -57,7 +57,6 @@ public:
     // With keepReadingStart the view scrolls down no further than the top of
     // the reading start's line, even when the control then stays out of sight.
     void revealControl(QWidget *control, bool keepReadingStart);
-    int verticalStep() const;
     void setVerticalStep(int pixels);
 
     virtual void setReadOnly(bool ro) { readOnly_ = ro; }

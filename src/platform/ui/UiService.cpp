@@ -43,11 +43,6 @@ QString defaultCaption(MsgKind kind)
 
 } // namespace
 
-void UiService::showMessage(const QString &text, const QString &caption, QWidget *parent)
-{
-    messageDlg(text, MsgKind::Information, mbOK, caption, parent);
-}
-
 bool UiService::confirm(const QString &text, const QString &caption, QWidget *parent)
 {
     return messageDlg(text, MsgKind::Confirmation, MsgButtons(mbYes) | mbNo, caption, parent) == mrYes;

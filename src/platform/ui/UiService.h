@@ -74,7 +74,6 @@ public:
     }
 
     // Conveniences over messageDlg.
-    void showMessage(const QString &text, const QString &caption = {}, QWidget *parent = nullptr);
     bool confirm(const QString &text, const QString &caption = {}, QWidget *parent = nullptr);
 };
 

@@ -224,7 +224,6 @@ XmlNode XmlNode::parent() const { return XmlNode(m_node ? m_node->parent : nullp
 XmlNode XmlNode::firstChild() const { return XmlNode(m_node ? m_node->children : nullptr); }
 XmlNode XmlNode::lastChild() const { return XmlNode(m_node ? m_node->last : nullptr); }
 XmlNode XmlNode::nextSibling() const { return XmlNode(m_node ? m_node->next : nullptr); }
-XmlNode XmlNode::previousSibling() const { return XmlNode(m_node ? m_node->prev : nullptr); }
 
 QList<XmlNode> XmlNode::children() const
 {
@@ -384,22 +383,6 @@ XmlNode XmlElement::appendText(const QString &text)
     if (!m_node)
         return {};
     return XmlNode(xmlAddChild(m_node, xmlNewDocText(m_node->doc, X(text.toUtf8()))));
-}
-
-XmlNode XmlElement::appendCData(const QString &text)
-{
-    if (!m_node)
-        return {};
-    QByteArray utf8 = text.toUtf8();
-    return XmlNode(xmlAddChild(m_node, xmlNewCDataBlock(m_node->doc, X(utf8), int(utf8.size()))));
-}
-
-XmlNode XmlElement::appendComment(const QString &text)
-{
-    if (!m_node)
-        return {};
-    xmlNodePtr c = xmlNewDocComment(m_node->doc, X(text.toUtf8()));
-    return XmlNode(xmlAddChild(m_node, c));
 }
 
 XmlNode XmlElement::appendCopy(const XmlNode &node)

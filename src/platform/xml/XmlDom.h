@@ -56,7 +56,6 @@ public:
     XmlNode firstChild() const;
     XmlNode lastChild() const;
     XmlNode nextSibling() const;
-    XmlNode previousSibling() const;
     QList<XmlNode> children() const;
 
     XmlElement toElement() const;         // null unless this is an element
@@ -113,8 +112,6 @@ public:
     // Building: the new node is appended as the last child.
     XmlElement appendElement(const QString &tag);
     XmlNode appendText(const QString &text);
-    XmlNode appendCData(const QString &text);
-    XmlNode appendComment(const QString &text);
     // Appends a deep copy of a node of any document.
     XmlNode appendCopy(const XmlNode &node);
     // Replaces all children by one text node.

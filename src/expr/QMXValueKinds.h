@@ -5,7 +5,7 @@
 // written form checked, while arithmetic uses the number. Ordered pair
 // (`TQMXOrderedPairData`): the value of (x, y) in answers, graphs and points.
 // Both are custom kinds of `Variant`; their promotion and operator rules live
-// in QMXVar.cpp.
+// in QMXValueKinds.cpp.
 #pragma once
 
 #include "platform/variant/Variant.h"

@@ -1,4 +1,4 @@
-#include "expr/QMXVar.h"
+#include "expr/QMXValueKinds.h"
 #include "utils/KXStrUtils.h"
 
 #include "platform/fp/Fp.h"
