@@ -77,6 +77,7 @@ public:
             sum += h->Evaluate().toDouble();
         return sum;
     }
+    double runOne(int i) { return m_holders[size_t(i)]->Evaluate().toDouble(); }
 
 private:
     TQMXProblem m_problem;
@@ -131,6 +132,7 @@ public:
             sum += p->Eval();
         return sum;
     }
+    double runOne(int i) { return m_parsers[size_t(i)]->Eval(); }
 
 private:
     Values m_v;
@@ -148,32 +150,48 @@ void BM_MuparserFinanceSet(benchmark::State &state)
 }
 BENCHMARK(BM_MuparserFinanceSet)->Unit(benchmark::kNanosecond);
 
-// Blocks of ours and muparser's in turn, each timed on its own.
-void BM_FinanceSetAlternating(benchmark::State &state)
+// Blocks of ours and muparser's in turn, each timed on its own; `evals` is
+// the number of evaluations one call of each makes.
+template <class Ours, class Mu> void alternate(benchmark::State &state, int block, int evals, Ours ours, Mu mu)
 {
-    constexpr int kBlock = 2000;
-    OurSet ours;
-    MuSet mu;
     double sum = 0, oursNs = 0, muNs = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        for (int i = 0; i < kBlock; ++i)
-            sum += ours.run();
+        for (int i = 0; i < block; ++i)
+            sum += ours();
         const auto t1 = Clock::now();
-        for (int i = 0; i < kBlock; ++i)
-            sum += mu.run();
+        for (int i = 0; i < block; ++i)
+            sum += mu();
         const auto t2 = Clock::now();
         oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
         muNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
     }
     benchmark::DoNotOptimize(sum);
-    const double evals = double(state.iterations()) * kBlock * kFormulaCount;
-    state.counters["ns_ours"] = oursNs / evals;
-    state.counters["ns_muparser"] = muNs / evals;
+    const double total = double(state.iterations()) * block * evals;
+    state.counters["ns_ours"] = oursNs / total;
+    state.counters["ns_muparser"] = muNs / total;
     state.counters["ratio"] = oursNs / muNs;
 }
+
+void BM_FinanceSetAlternating(benchmark::State &state)
+{
+    OurSet ours;
+    MuSet mu;
+    alternate(state, 2000, kFormulaCount, [&] { return ours.run(); }, [&] { return mu.run(); });
+}
 BENCHMARK(BM_FinanceSetAlternating)->Unit(benchmark::kMillisecond);
+
+// One formula at a time (the argument indexes kFormulas), to see which kind
+// of formula costs what.
+void BM_FormulaAlternating(benchmark::State &state)
+{
+    const int formula = int(state.range(0));
+    OurSet ours;
+    MuSet mu;
+    alternate(state, 5000, 1, [&] { return ours.runOne(formula); }, [&] { return mu.runOne(formula); });
+}
+BENCHMARK(BM_FormulaAlternating)->DenseRange(0, kFormulaCount - 1)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

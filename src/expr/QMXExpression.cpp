@@ -1,7 +1,12 @@
 #include "expr/QMXExpression.h"
 
 #include "expr/QMXExprParser.h"
+#include "expr/QMXParsedTrees.h"
+#include "expr/QMXRealProgram.h"
 #include "platform/fp/Fp.h"
+
+TQMXExpression::TQMXExpression(IQMXExprContext *problem) : Problem(problem) {}
+TQMXExpression::~TQMXExpression() = default;
 
 std::unique_ptr<TQMXExpression> TQMXExpression::CreateExpanding(IQMXExprContext *problem)
 {
@@ -70,7 +75,7 @@ void TQMXExpression::FreeTree()
     m_tree.reset();
     m_program.reset();
     m_programDecided = false;
-    m_treeEvaluated = false;
+    m_treeEvaluations = 0;
 }
 
 void TQMXExpression::parseTree()
@@ -89,12 +94,24 @@ void TQMXExpression::parseTree()
         return;
     m_program.reset();
     m_programDecided = false;
-    m_treeEvaluated = false;
+    m_treeEvaluations = 0;
     if (EmptyAsZero && m_text.trimmed().isEmpty()) {
         m_tree = std::make_unique<TQMXExprLiteral>(Variant(0));
         return;
     }
     m_expandedText = expand ? expanded : m_text;
+
+    // A text parsed before for the context, as written and without hooks,
+    // gives the same tree again.
+    const bool shared = !expand && Problem && !FunctionPowers && !OnSymbolCreated && !OnGetSymbolValue &&
+                        !m_onGetObjectValue && !m_onCheckObject;
+    if (shared) {
+        if ((m_tree = qmxFindParsedTree(Problem, m_text, RawValues))) {
+            ErrorColumn = 0;
+            ErrorLine = 0;
+            return;
+        }
+    }
 
     QString source = m_expandedText;
     TQMXExprParser::MarkAbsoluteBars(source);
@@ -110,6 +127,8 @@ void TQMXExpression::parseTree()
     ErrorLine = 0;
     try {
         m_tree = parser.Execute(source);
+        if (shared)
+            qmxKeepParsedTree(Problem, m_text, RawValues, *m_tree);
     } catch (const EQMXParseError &e) {
         m_tree.reset();
         m_expandedText.clear();
@@ -125,11 +144,9 @@ void TQMXExpression::parseTree()
 }
 
 // Evaluation runs with checked floating point, and every error it raises is
-// reported in the holder's words.
+// reported in the holder's words. The caller has parsed the tree.
 template <class F> auto TQMXExpression::guarded(F &&f) -> decltype(f())
 {
-    Parse();
-    FpStrictScope strict;
     try {
         return f();
     } catch (const std::bad_alloc &) {
@@ -141,36 +158,44 @@ template <class F> auto TQMXExpression::guarded(F &&f) -> decltype(f())
 
 Variant TQMXExpression::Evaluate()
 {
+    Parse();
+    // Trees of plain numbers evaluated again take the real path; a tree
+    // that once left it is not tried again until it is parsed anew. A
+    // literal at the top answers its own value (a written number keeps its
+    // text). The program checks its arithmetic itself, so only the tree
+    // needs the strict scope.
+    if (!m_programDecided && m_treeEvaluations >= 2) {
+        m_programDecided = true;
+        TQMXExpr *tree = m_tree.get();
+        if (!dynamic_cast<TQMXExprLiteral *>(tree) && !dynamic_cast<TQMXExprParen *>(tree))
+            m_program = guarded([tree] { return TQMXRealProgram::Compile(tree); });
+    }
+    if (m_program) {
+        QMXReal real;
+        switch (guarded([&] { return m_program->Run(real); })) {
+        case TQMXRealProgram::Outcome::Done: return real.toVariant();
+        case TQMXRealProgram::Outcome::Never: m_program.reset(); break;
+        case TQMXRealProgram::Outcome::NotNow: break;
+        }
+    }
+    if (m_treeEvaluations < 2)
+        ++m_treeEvaluations;
     return guarded([this] {
-        // Trees of plain numbers evaluated again take the real path; a tree
-        // that once left it is not tried again until it is parsed anew. A
-        // literal at the top answers its own value (a written number keeps
-        // its text).
-        if (!m_programDecided && m_treeEvaluated) {
-            m_programDecided = true;
-            TQMXExpr *tree = m_tree.get();
-            if (!dynamic_cast<TQMXExprLiteral *>(tree) && !dynamic_cast<TQMXExprParen *>(tree))
-                m_program = TQMXRealProgram::Compile(tree);
-        }
-        if (m_program) {
-            QMXReal real;
-            switch (m_program->Run(real)) {
-            case TQMXRealProgram::Outcome::Done: return real.toVariant();
-            case TQMXRealProgram::Outcome::Never: m_program.reset(); break;
-            case TQMXRealProgram::Outcome::NotNow: break;
-            }
-        }
-        m_treeEvaluated = true;
+        FpStrictScope strict;
         return m_tree->Evaluate();
     });
 }
 
 Variant TQMXExpression::EvaluateText()
 {
+    Parse();
+    FpStrictScope strict;
     return guarded([this] { return m_tree->EvaluateText(); });
 }
 
 QString TQMXExpression::GetMarkup()
 {
+    Parse();
+    FpStrictScope strict;
     return guarded([this] { return m_tree->ToText(false); });
 }

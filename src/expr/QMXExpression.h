@@ -9,13 +9,14 @@
 
 #include "expr/QMXExpr.h"
 #include "expr/QMXExprExtNodes.h"
-#include "expr/QMXRealProgram.h"
+
+class TQMXRealProgram;
 
 class TQMXExpression
 {
 public:
-    explicit TQMXExpression(IQMXExprContext *problem = nullptr) : Problem(problem) {}
-    virtual ~TQMXExpression() = default;
+    explicit TQMXExpression(IQMXExprContext *problem = nullptr);
+    virtual ~TQMXExpression();
     TQMXExpression(const TQMXExpression &) = delete;
     TQMXExpression &operator=(const TQMXExpression &) = delete;
 
@@ -71,13 +72,14 @@ private:
     QString m_expandedText;
     TQMXExprPtr m_tree;
     // The tree compiled for the real fast path of evaluation, made at the
-    // second evaluation of each tree (m_programDecided): a tree evaluated
-    // once, as most of a load's are, is not worth compiling. Null when the
+    // third evaluation of each tree (m_programDecided): a tree evaluated
+    // once or twice, as a load's are (a limit is read for the range and
+    // checked against the value), is not worth compiling. Null when the
     // tree is outside the path, or once it has left it, until it is parsed
     // anew.
     std::unique_ptr<TQMXRealProgram> m_program;
     bool m_programDecided = false;
-    bool m_treeEvaluated = false;
+    std::uint8_t m_treeEvaluations = 0; // counted up to the third
     QMXObjectValueHook m_onGetObjectValue;
     QMXCheckObjectHook m_onCheckObject;
 };

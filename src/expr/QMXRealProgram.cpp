@@ -5,9 +5,11 @@
 #include "expr/QMXValueKinds.h"
 #include "platform/fp/Fp.h"
 
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -16,38 +18,39 @@ bool fitsInt32(long long v) { return v >= INT_MIN && v <= INT_MAX; }
 // The checks of the strict floating point mode: an operation on a NaN or
 // an infinity is invalid, a NaN result is invalid, an infinite one an
 // overflow. The common case, every number finite, costs one branch.
-inline bool finite(double x) { return std::fabs(x) <= DBL_MAX; } // false for NaN and infinities
+inline bool isFinite(double x) { return std::fabs(x) <= DBL_MAX; } // false for NaN and infinities
 
-[[noreturn, gnu::cold, gnu::noinline]] void raiseNotFinite(double a, double b, double r)
+[[noreturn, gnu::cold, gnu::noinline]] void raiseNotFinite(double r)
 {
-    if (!finite(a) || !finite(b) || std::isnan(r))
+    if (std::isnan(r))
         Fp::raiseInvalidOp();
     Fp::raiseOverflow();
 }
 
-inline double checked(double r)
+// Every operand of a step is finite (the inputs of a run are, and each
+// result is checked), so only the result is: an infinity is an overflow, a
+// NaN an invalid operation. Unchecked, the value is left as it is.
+template <bool kChecked> inline double checkedResult(double r)
 {
-    if (!finite(r)) [[unlikely]]
-        raiseNotFinite(0, 0, r);
-    return r;
-}
-
-inline double checkedBinary(double a, double b, double r)
-{
-    if (!(finite(a) & finite(b) & finite(r))) [[unlikely]]
-        raiseNotFinite(a, b, r);
+    if (kChecked && !isFinite(r)) [[unlikely]]
+        raiseNotFinite(r);
     return r;
 }
 
 // Add, subtract, multiply: integers while the result fits 32 bits.
-template <class IntOp, class RealOp> inline QMXReal arith(const QMXReal &l, const QMXReal &r, IntOp intOp, RealOp realOp)
+template <bool kChecked, class IntOp, class RealOp>
+inline void arith(double l, bool lInt, double r, bool rInt, double &out, std::uint8_t &outInt, IntOp intOp, RealOp realOp)
 {
-    if (l.isInt && r.isInt) {
+    if (lInt && rInt) {
         long long res = 0;
-        if (!intOp((long long)l.value, (long long)r.value, &res) && fitsInt32(res))
-            return {double(res), true};
+        if (!intOp((long long)l, (long long)r, &res) && fitsInt32(res)) {
+            out = double(res);
+            outInt = true;
+            return;
+        }
     }
-    return {checkedBinary(l.value, r.value, realOp(l.value, r.value)), false};
+    out = checkedResult<kChecked>(realOp(l, r));
+    outInt = false;
 }
 
 inline double divide(double a, double b)
@@ -57,19 +60,19 @@ inline double divide(double a, double b)
             Fp::raiseInvalidOp();
         Fp::raiseZeroDivide();
     }
-    return checkedBinary(a, b, a / b);
+    return checkedResult<true>(a / b);
 }
 
 // The real cases of the complex power: a zero base, a positive base, or a
 // whole exponent. False for the rest, which the complex routine answers.
-inline bool realPower(double base, double exponent, double &out)
+template <bool kChecked> inline bool realPower(double base, double exponent, double &out)
 {
     if (std::fabs(base) == 0.0) {
         out = std::fabs(exponent) == 0.0 ? 1.0 : 0.0;
         return true;
     }
     if (base > 0 || exponent == std::trunc(exponent)) {
-        out = checkedBinary(base, exponent, std::pow(base, exponent));
+        out = checkedResult<kChecked>(std::pow(base, exponent));
         return true;
     }
     return false;
@@ -82,19 +85,15 @@ inline bool realPower(double base, double exponent, double &out)
 bool literalReal(const TQMXExprLiteral *literal, QMXReal &out)
 {
     const Variant &v = literal->value();
-    if (v.type() == VarType::Int) {
+    if (v.type() == VarType::Int)
         out = {double(v.toInt64()), true};
-        return true;
-    }
-    if (v.type() == VarType::Double) {
+    else if (v.type() == VarType::Double)
         out = {v.toDouble(), false};
-        return true;
-    }
-    if (const TQMXData *data = VarQMXDataPayload(v)) {
+    else if (const TQMXData *data = VarQMXDataPayload(v))
         out = {data->Number, false};
-        return true;
-    }
-    return false;
+    else
+        return false;
+    return isFinite(out.value); // every input of a run is finite
 }
 
 } // namespace
@@ -108,15 +107,20 @@ std::unique_ptr<TQMXRealProgram> TQMXRealProgram::Compile(TQMXExpr *tree, const 
     if (program->m_result < 0)
         return nullptr;
     program->m_steps.push_back({Op::End, 0, 0, 0});
+    program->m_constants = {};
+    program->m_alias.resize(program->m_values.size());
+    for (size_t i = 0; i < program->m_alias.size(); ++i)
+        program->m_alias[i] = std::uint16_t(i);
     return program;
 }
 
 int TQMXRealProgram::newRegister(QMXReal initial)
 {
-    if (m_regs.size() > UINT16_MAX)
+    if (m_values.size() > UINT16_MAX)
         return -1;
-    m_regs.push_back(initial);
-    return int(m_regs.size() - 1);
+    m_values.push_back(initial.value);
+    m_isInt.push_back(initial.isInt);
+    return int(m_values.size() - 1);
 }
 
 // The register holding the node's value, or -1 when the node is outside the
@@ -135,7 +139,20 @@ int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
     };
     if (auto *literal = qmxNodeAs<TQMXExprLiteral>(node)) {
         QMXReal r;
-        return literalReal(literal, r) ? newRegister(r) : -1;
+        if (!literalReal(literal, r))
+            return -1;
+        // One register per constant (the first few), so that repeated
+        // steps on it are seen to repeat.
+        for (size_t i = 0; i < m_constants.size(); ++i) {
+            const std::uint16_t reg = m_constants[i];
+            if (std::bit_cast<std::uint64_t>(m_values[reg]) == std::bit_cast<std::uint64_t>(r.value) &&
+                bool(m_isInt[reg]) == r.isInt)
+                return reg;
+        }
+        const int reg = newRegister(r);
+        if (reg >= 0 && m_constants.size() < 32)
+            m_constants.push_back(std::uint16_t(reg));
+        return reg;
     }
     if (auto *ref = qmxNodeAs<TQMXExprVariable>(node)) {
         IQMXExprContext *context = ref->problem();
@@ -144,7 +161,7 @@ int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
         m_context = context;
         const int reg = newRegister();
         if (reg >= 0)
-            m_refs.push_back({ref, std::uint16_t(reg), nullptr});
+            m_refs.push_back({ref, std::uint16_t(reg)});
         return reg;
     }
     if (auto *symbol = qmxNodeAs<TQMXExprSymbolicVar>(node)) {
@@ -202,21 +219,87 @@ int TQMXRealProgram::compile(TQMXExpr *node, const SymbolSlot &symbols)
 
 // Binds the references under the context's current names. False when a
 // name names nothing now, or names something whose value the context does
-// not offer in place.
+// not offer in place. References to one value share the first one's
+// register.
 bool TQMXRealProgram::bindRefs(quint64 generation)
 {
-    for (Ref &ref : m_refs) {
+    m_loads.clear();
+    for (const Ref &ref : m_refs) {
         const QMXNameBinding *binding = ref.node->CurrentBinding();
         if (!binding || !binding->number)
             return false;
-        ref.number = binding->number;
+        m_alias[ref.reg] = ref.reg;
+        for (const Load &load : m_loads) {
+            if (load.number == binding->number) {
+                m_alias[ref.reg] = load.reg;
+                break;
+            }
+        }
+        if (m_alias[ref.reg] == ref.reg)
+            m_loads.push_back({binding->number, ref.reg, bool(m_isInt[ref.reg])});
     }
     m_generation = generation;
+    m_planned = false;
     return true;
+}
+
+// The steps for the kinds the inputs have now: integers only where both
+// operands may be integers, registers renamed to the ones read in their
+// place. A register's kind is known here unless it is the result of
+// integer arithmetic, which turns real when it leaves 32 bits.
+void TQMXRealProgram::makePlan()
+{
+    enum class Kind : std::uint8_t { Real, Int, Either };
+    std::vector<Kind> kinds(m_values.size());
+    for (size_t i = 0; i < m_values.size(); ++i)
+        kinds[i] = m_isInt[i] ? Kind::Int : Kind::Real; // constants, loads and symbols as they are now
+    m_plan.clear();
+    m_plan.reserve(m_steps.size());
+    // Steps made so far by (op, a, b); a short plan is searched in place.
+    constexpr size_t kSearchInPlace = 32;
+    std::unordered_map<std::uint64_t, std::uint16_t> made;
+    for (const Step &step : m_steps) {
+        if (step.op == Op::End)
+            break;
+        const std::uint16_t a = m_alias[step.a], b = m_alias[step.b];
+        const bool real = kinds[a] == Kind::Real || kinds[b] == Kind::Real; // b is a for one-operand steps
+        Code code = Code::Function;
+        switch (step.op) {
+        case Op::Negate: code = real ? Code::NegateReal : Code::Negate; break;
+        case Op::Add: code = real ? Code::AddReal : Code::Add; break;
+        case Op::Subtract: code = real ? Code::SubtractReal : Code::Subtract; break;
+        case Op::Multiply: code = real ? Code::MultiplyReal : Code::Multiply; break;
+        case Op::Divide: code = Code::Divide; break;
+        case Op::Power: code = Code::Power; break;
+        default: break;
+        }
+        const bool either = code == Code::Negate || code == Code::Add || code == Code::Subtract || code == Code::Multiply;
+        kinds[step.dst] = either ? Kind::Either : Kind::Real;
+        if (!either)
+            m_isInt[step.dst] = false; // the real steps write the value only
+        // A step that repeats an earlier one on the same registers ((1+r)
+        // in each term of a sum) has its value already: the earlier one ran
+        // first and raised whatever this one would.
+        std::uint16_t earlier = step.dst;
+        if (m_steps.size() <= kSearchInPlace) {
+            for (const PlanStep &p : m_plan)
+                if (p.op == step.op && p.a == a && p.b == b)
+                    earlier = p.dst;
+        } else {
+            earlier = made.try_emplace(std::uint64_t(step.op) << 32 | std::uint64_t(a) << 16 | b, step.dst).first->second;
+        }
+        m_alias[step.dst] = earlier;
+        if (earlier != step.dst)
+            continue;
+        m_plan.push_back({code, step.op, step.dst, a, b});
+    }
+    m_plan.push_back({Code::End, Op::End, 0, 0, 0});
+    m_planned = true;
 }
 
 TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 {
+    double *values = m_values.data();
     if (!m_refs.empty()) {
         // Bound again whenever the context's names may have changed.
         const quint64 generation = m_context->NameGeneration();
@@ -224,109 +307,149 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
             return Outcome::Never;
         // Reading a plain number in place has no effect and raises nothing,
         // so every reference is read before the first operation. A value
-        // that is not one now (not generated yet, a text) is the tree's.
-        for (const Ref &ref : m_refs) {
-            QMXReal &r = m_regs[ref.reg];
-            if (!ref.number->readPlainReal(r.value, r.isInt))
+        // that is not a finite plain number now (not generated yet, a text,
+        // an infinity) is the tree's.
+        for (Load &load : m_loads) {
+            double x;
+            bool isInt = false;
+            // Reals first: they are the common case.
+            if (load.number->type() == VarType::Double ? !load.number->readPlainReal(x, isInt) || !isFinite(x)
+                                                       : !load.number->readPlainReal(x, isInt))
                 return Outcome::NotNow;
+            values[load.reg] = x;
+            if (isInt != load.isInt) [[unlikely]] {
+                load.isInt = isInt;
+                m_isInt[load.reg] = isInt;
+                m_planned = false;
+            }
         }
     }
-    for (const Symbol &symbol : m_symbols)
-        m_regs[symbol.reg] = {*symbol.value, false};
-    // Each operation jumps straight to the next one's code (threaded
-    // dispatch): the branch predictor then learns the sequence of a formula.
-    static constexpr void *kCode[] = {&&negate, &&add,  &&subtract, &&multiply, &&divide, &&power, &&function,
-                                      &&function, &&function, &&function, &&function, &&function, &&function,
-                                      &&function, &&done};
-    static_assert(std::size(kCode) == size_t(Op::End) + 1);
-    QMXReal *regs = m_regs.data();
-    const Step *step = m_steps.data();
-#define QB_OPERANDS                                                                                                    \
-    const QMXReal &a = regs[step->a];                                                                                  \
-    const QMXReal &b = regs[step->b];                                                                                  \
-    QMXReal &d = regs[step->dst];                                                                                      \
-    (void)b
-#define QB_NEXT goto *kCode[size_t((++step)->op)]
-    goto *kCode[size_t(step->op)];
-negate: {
-    QB_OPERANDS;
-    if (a.isInt && a.value == double(INT_MIN))
-        return Outcome::Never; // negated it is an Int64
-    d = {-a.value, a.isInt};
-    QB_NEXT;
-}
-add: {
-    QB_OPERANDS;
-    d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_add_overflow(x, y, r); },
-              [](double x, double y) { return x + y; });
-    QB_NEXT;
-}
-subtract: {
-    QB_OPERANDS;
-    d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_sub_overflow(x, y, r); },
-              [](double x, double y) { return x - y; });
-    QB_NEXT;
-}
-multiply: {
-    QB_OPERANDS;
-    d = arith(a, b, [](long long x, long long y, long long *r) { return __builtin_mul_overflow(x, y, r); },
-              [](double x, double y) { return x * y; });
-    QB_NEXT;
-}
-divide: {
-    QB_OPERANDS;
-    d = {divide(a.value, b.value), false};
-    QB_NEXT;
-}
-power: {
-    QB_OPERANDS;
-    d.isInt = false;
-    if (!realPower(a.value, b.value, d.value))
-        return Outcome::Never;
-    QB_NEXT;
-}
-function: {
-    QB_OPERANDS;
-    if (!runFunction(step->op, a, d))
-        return Outcome::Never;
-    QB_NEXT;
-}
-#undef QB_NEXT
-#undef QB_OPERANDS
-done:
-    out = regs[m_result];
-    return Outcome::Done;
+    for (const Symbol &symbol : m_symbols) {
+        const double x = *symbol.value;
+        if (!isFinite(x))
+            return Outcome::NotNow;
+        values[symbol.reg] = x;
+    }
+    if (!m_planned) [[unlikely]]
+        makePlan();
+    // Most runs meet no fault: they check only what a fault could hide, and
+    // a run that meets anything else is made again with every check, which
+    // then answers or raises exactly where the tree would.
+    Exit exit = execute<false>(out);
+    if (exit == Exit::Recheck) [[unlikely]]
+        exit = execute<true>(out);
+    return exit == Exit::Done ? Outcome::Done : Outcome::Never;
 }
 
-bool TQMXRealProgram::runFunction(Op op, const QMXReal &arg, QMXReal &out)
+// The plan's steps. Checked, every result is checked as it is made. Not
+// checked, an infinity or a NaN travels on through adds, subtracts,
+// multiplies and negations (where it stays one) to the result, and a step
+// where it could vanish (a divisor, a power, a function) does not run on
+// it; so a run that answers a finite value met no fault, and any other run
+// (or a division by zero, or a step leaving the path) answers Recheck.
+template <bool kChecked> TQMXRealProgram::Exit TQMXRealProgram::execute(QMXReal &out)
 {
-    const double x = arg.value;
-    out.isInt = false;
+    constexpr Exit kLeave = kChecked ? Exit::Never : Exit::Recheck;
+    // Each operation jumps straight to the next one's code (threaded
+    // dispatch): the branch predictor then learns the sequence of a formula.
+    static constexpr void *kCode[] = {&&negateReal, &&negate, &&addReal,  &&add,   &&subtractReal, &&subtract,
+                                      &&multiplyReal, &&multiply, &&divide, &&power, &&function,     &&done};
+    static_assert(std::size(kCode) == size_t(Code::End) + 1);
+    double *values = m_values.data();
+    std::uint8_t *isInt = m_isInt.data();
+    const PlanStep *step = m_plan.data();
+#define QB_NEXT goto *kCode[size_t((++step)->code)]
+#define QB_ARITH(INT_OP, REAL_OP)                                                                                      \
+    arith<kChecked>(values[step->a], isInt[step->a], values[step->b], isInt[step->b], values[step->dst],               \
+                    isInt[step->dst], [](long long x, long long y, long long *r) { return INT_OP(x, y, r); },        \
+                    [](double x, double y) { return REAL_OP; })
+    goto *kCode[size_t(step->code)];
+negateReal:
+    values[step->dst] = -values[step->a];
+    QB_NEXT;
+negate:
+    if (isInt[step->a] && values[step->a] == double(INT_MIN))
+        return kLeave; // negated it is an Int64
+    values[step->dst] = -values[step->a];
+    isInt[step->dst] = isInt[step->a];
+    QB_NEXT;
+addReal:
+    values[step->dst] = checkedResult<kChecked>(values[step->a] + values[step->b]);
+    QB_NEXT;
+add:
+    QB_ARITH(__builtin_add_overflow, x + y);
+    QB_NEXT;
+subtractReal:
+    values[step->dst] = checkedResult<kChecked>(values[step->a] - values[step->b]);
+    QB_NEXT;
+subtract:
+    QB_ARITH(__builtin_sub_overflow, x - y);
+    QB_NEXT;
+multiplyReal:
+    values[step->dst] = checkedResult<kChecked>(values[step->a] * values[step->b]);
+    QB_NEXT;
+multiply:
+    QB_ARITH(__builtin_mul_overflow, x * y);
+    QB_NEXT;
+divide:
+    if constexpr (kChecked) {
+        values[step->dst] = divide(values[step->a], values[step->b]);
+    } else {
+        const double b = values[step->b];
+        if (b == 0 || !isFinite(b))
+            return Exit::Recheck;
+        values[step->dst] = values[step->a] / b;
+    }
+    QB_NEXT;
+power:
+    if (!kChecked && !(isFinite(values[step->a]) && isFinite(values[step->b])))
+        return Exit::Recheck;
+    if (!realPower<kChecked>(values[step->a], values[step->b], values[step->dst]))
+        return kLeave;
+    QB_NEXT;
+function:
+    if (!kChecked && !isFinite(values[step->a]))
+        return Exit::Recheck;
+    if (!runFunction<kChecked>(step->op, values[step->a], values[step->dst]))
+        return kLeave;
+    QB_NEXT;
+#undef QB_ARITH
+#undef QB_NEXT
+done:
+    const std::uint16_t result = m_alias[m_result];
+    if (!kChecked && !isFinite(values[result]))
+        return Exit::Recheck;
+    out = {values[result], bool(isInt[result])};
+    return Exit::Done;
+}
+
+template <bool kChecked> bool TQMXRealProgram::runFunction(Op op, double x, double &out)
+{
     if (op == Op::Abs) {
-        out.value = std::fabs(x);
+        out = std::fabs(x);
         return true;
     }
     if (!std::isfinite(x))
         return false;
     switch (op) {
-    case Op::Sin: out.value = checked(std::sin(x)); return true;
-    case Op::Cos: out.value = checked(std::cos(x)); return true;
-    case Op::Tan: out.value = checked(std::tan(x)); return true;
-    case Op::Exp: out.value = checked(std::exp(x)); return true;
+    case Op::Sin: out = checkedResult<kChecked>(std::sin(x)); return true;
+    case Op::Cos: out = checkedResult<kChecked>(std::cos(x)); return true;
+    case Op::Tan: out = checkedResult<kChecked>(std::tan(x)); return true;
+    case Op::Exp: out = checkedResult<kChecked>(std::exp(x)); return true;
     case Op::Log:
         if (!(x > 0))
             return false;
-        out.value = std::log10(x);
+        out = std::log10(x);
         return true;
     case Op::Ln:
         if (!(x > 0))
             return false;
-        out.value = std::log(x);
+        out = std::log(x);
         return true;
     case Op::Sqrt:
         if (!(x >= 0))
             return false;
-        out.value = std::sqrt(x);
+        out = std::sqrt(x);
         return true;
     default: return false;
     }

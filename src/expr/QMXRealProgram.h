@@ -10,7 +10,14 @@
 // any floating-point error are the same. Where the Variant evaluation would
 // leave the plain numbers (a complex power, an Int64, a text value) Run
 // answers false before raising anything further, and the holder evaluates
-// the tree the ordinary way.
+// the tree the ordinary way; so does a run whose inputs are not all finite.
+//
+// At the first run, and whenever the kinds of the referenced values change,
+// the steps are specialised for the kinds of their operands (a step with a
+// real operand never takes the integer path); references to one value,
+// equal constants and repeated steps share one register. A run checks for
+// infinities and NaNs only where one could vanish and at the result, and
+// is made again with every check when it meets one.
 #pragma once
 
 #include "expr/QMXExpr.h"
@@ -41,9 +48,10 @@ public:
         NotNow, // a referenced value is not a plain number now: evaluate the tree this time
         Never,  // the tree leaves the plain numbers: evaluate the tree from now on
     };
-    // Runs the steps with checked floating point (the caller holds the
-    // strict scope). Raises what the Variant evaluation raises at the same
-    // point; answers NotNow or Never before raising anything.
+    // Runs the steps with checked floating point (what the strict scope
+    // checks, whether or not the caller holds one). Raises what the Variant
+    // evaluation raises at the same point; answers NotNow or Never before
+    // raising anything.
     Outcome Run(QMXReal &out);
 
 private:
@@ -54,13 +62,30 @@ private:
         Op op;
         std::uint16_t dst, a, b;
     };
+    // What a step does for the kinds of its operands now. A step with a real
+    // operand never takes the integer path, and every input of a run is
+    // finite (a run that reads an infinity or a NaN leaves it to the tree),
+    // so only the result of a real step needs checking.
+    enum class Code : std::uint8_t { NegateReal, Negate, AddReal, Add, SubtractReal, Subtract, MultiplyReal, Multiply, Divide, Power, Function, End };
+    struct PlanStep
+    {
+        Code code;
+        Op op;
+        std::uint16_t dst, a, b;
+    };
     struct Ref
     {
         TQMXExprVariable *node;
         std::uint16_t reg;
-        const Variant *number; // the value, read in place under m_generation
     };
-
+    // One distinct value read at each run (two references to one variable
+    // share a register) and the kind it had when the plan was made.
+    struct Load
+    {
+        const Variant *number;
+        std::uint16_t reg;
+        bool isInt;
+    };
     struct Symbol
     {
         std::uint16_t reg;
@@ -70,14 +95,25 @@ private:
     int compile(TQMXExpr *node, const SymbolSlot &symbols);
     int newRegister(QMXReal initial = {});
     bool bindRefs(quint64 generation);
-    static bool runFunction(Op op, const QMXReal &arg, QMXReal &out);
+    void makePlan();
+    // How a run of the steps ends: Recheck asks for the run again with
+    // every check.
+    enum class Exit : std::uint8_t { Done, Never, Recheck };
+    template <bool kChecked> Exit execute(QMXReal &out);
+    template <bool kChecked> static bool runFunction(Op op, double x, double &out);
 
-    std::vector<Step> m_steps; // ends with End
+    std::vector<Step> m_steps; // as compiled, ends with End
+    std::vector<PlanStep> m_plan; // m_steps for the kinds the loads had, ends with End
+    bool m_planned = false;
     std::vector<Ref> m_refs;
+    std::vector<Load> m_loads;
+    std::vector<std::uint16_t> m_alias; // per register: the register read in its place
     std::vector<Symbol> m_symbols;
-    // Constants first as compiled, then references and results in the
-    // order they are made.
-    std::vector<QMXReal> m_regs;
+    // The registers, in the order compile makes them (constants, references,
+    // symbols and results as the tree is walked).
+    std::vector<double> m_values;
+    std::vector<std::uint8_t> m_isInt; // whether the register holds a 32-bit integer
+    std::vector<std::uint16_t> m_constants; // registers of distinct constants, while compiling
     int m_result = -1;
     IQMXExprContext *m_context = nullptr;
     quint64 m_generation = 0;

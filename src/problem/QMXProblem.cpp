@@ -1,4 +1,5 @@
 #include "problem/QMXProblem.h"
+#include "expr/QMXParsedTrees.h"
 #include "platform/core/ReadUpTo.h"
 
 #include "platform/ui/UiService.h"
@@ -196,6 +197,8 @@ void TQMXProblem::Reset()
     if (!Modes.EditMode)
         m_log.clear();
     FreeManagers();
+    // Texts parsed for this document are not kept for the next.
+    qmxForgetParsedTrees(m_exprContext.get());
     m_source = xml::XmlDocument();
     delete m_messages;
     m_messages = nullptr;

@@ -6,6 +6,7 @@
 #include "equation/KXEqGlyphTables.h"
 #include "expr/QMXExpression.h"
 #include "expr/QMXModelManager.h"
+#include "expr/QMXParsedTrees.h"
 #include "expr/QMXValueKinds.h"
 #include "expr/QMXEvaluator.h"
 #include "problem/QMXVariable.h"
@@ -33,9 +34,9 @@ QPair<QString, QString> splitPath(const QString &path)
 
 } // namespace
 
-TQMXProblemContext::TQMXProblemContext(TQMXProblem *problem) : m_problem(problem) {}
+TQMXProblemContext::TQMXProblemContext(TQMXProblem *problem) : m_problem(problem) { qmxKeepParsedTrees(this); }
 
-TQMXProblemContext::~TQMXProblemContext() = default;
+TQMXProblemContext::~TQMXProblemContext() { qmxLeaveParsedTrees(this); }
 
 // ---- lookup ----
 

@@ -143,12 +143,11 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
             reportUnknown(node);
             continue;
         }
-        const QString tag = child.tagName().toLower();
-        if (tag == QLatin1String("cond")) {
+        if (child.hasTag("cond")) {
             Condition = newExpr(child.textContent());
-        } else if (tag == QLatin1String("rprime")) {
+        } else if (child.hasTag("rprime")) {
             RPrime = newExpr(child.textContent());
-        } else if (tag == QLatin1String("limits")) {
+        } else if (child.hasTag("limits")) {
             for (xml::XmlElement limit = child.firstChildElement("limit"); !limit.isNull();
                  limit = limit.nextSiblingElement("limit")) {
                 const QString type = limit.attribute("type");
@@ -157,11 +156,11 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
                     throw TQMXConstraintException(QStringLiteral("Invalid type <%1> for limit constraint").arg(type));
                 AddLimit(t, limit.textContent());
             }
-        } else if (tag == QLatin1String("incl") || tag == QLatin1String("excl")) {
-            const bool inclusion = tag == QLatin1String("incl");
+        } else if (child.hasTag("incl") || child.hasTag("excl")) {
+            const bool inclusion = child.hasTag("incl");
             for (xml::XmlElement e = child.firstChildElement("expr"); !e.isNull(); e = e.nextSiblingElement("expr"))
                 inclusion ? AddInclusion(e.textContent()) : AddExclusion(e.textContent());
-        } else if (tag == QLatin1String("cvalue")) {
+        } else if (child.hasTag("cvalue")) {
             // Converted while read: written back as limits and lists.
             const QString type = child.attribute("type");
             const int t = indexOfWord(ConstraintValueWords(), type);

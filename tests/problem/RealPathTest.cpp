@@ -63,6 +63,25 @@ struct Problem
     IQMXExprContext *ctx() { return p.ExprContext(); }
 };
 
+// What the tree answers in the holder's words.
+QString treeOutcome(TQMXExpression &holder, const char *text)
+{
+    QString tree;
+    try {
+        holder.Parse();
+        tree = outcomeText([&] {
+            FpStrictScope strict;
+            return holder.Tree()->Evaluate();
+        });
+    } catch (const QbException &e) {
+        tree = QStringLiteral("error ") + e.message();
+    }
+    if (tree.startsWith(QStringLiteral("error ")) && !tree.contains(QStringLiteral("Error evaluating")))
+        tree = QStringLiteral("error Error evaluating expression: ") + QString::fromLatin1(text) + QStringLiteral("\r\n") +
+               tree.mid(6);
+    return tree;
+}
+
 TEST(RealPath, AnswersWhatTheTreeAnswers)
 {
     const char *cases[] = {
@@ -74,25 +93,37 @@ TEST(RealPath, AnswersWhatTheTreeAnswers)
     Problem problem;
     for (const char *text : cases) {
         auto holder = TQMXExpression::CreateWithText(problem.ctx(), QString::fromLatin1(text));
-        // Twice: the first evaluation walks the tree, the second runs the
-        // program compiled from it.
+        // Three times: the first two evaluations walk the tree, the third
+        // runs the program compiled from it.
         const QString first = outcomeText([&] { return holder->Evaluate(); });
+        outcomeText([&] { return holder->Evaluate(); });
         const QString second = outcomeText([&] { return holder->Evaluate(); });
-        QString tree;
-        try {
-            holder->Parse();
-            tree = outcomeText([&] {
-                FpStrictScope strict;
-                return holder->Tree()->Evaluate();
-            });
-        } catch (const QbException &e) {
-            tree = QStringLiteral("error ") + e.message();
-        }
-        if (tree.startsWith(QStringLiteral("error ")) && !tree.contains(QStringLiteral("Error evaluating")))
-            tree = QStringLiteral("error Error evaluating expression: ") + QString::fromLatin1(text) + QStringLiteral("\r\n") +
-                   tree.mid(6);
+        const QString tree = treeOutcome(*holder, text);
         EXPECT_EQ(first.toStdString(), tree.toStdString()) << text;
         EXPECT_EQ(second.toStdString(), tree.toStdString()) << text;
+    }
+}
+
+// The program is made for the kinds its values have; when a value turns
+// from an integer to a real and back, or integer arithmetic leaves 32 bits,
+// it still answers what the tree answers. A name read more than once is
+// read once per run.
+TEST(RealPath, ValuesChangingKindBetweenRuns)
+{
+    const char *cases[] = {"~i*~i+1", "-~i", "~i-~i*~i+~r", "~i*2-~i", "(~i+1)^2", "~i/~i", "-~i*~r+~i", "exp(~i)+~i"};
+    const Variant values[] = {Variant(7),         Variant(2.5),  Variant(46341),  Variant(-3), Variant(INT_MIN),
+                              Variant(INT_MAX),   Variant(0.0),  Variant(1e300),  Variant(0),  Variant(QStringLiteral("x")),
+                              Variant(std::numeric_limits<double>::infinity()), Variant(12)};
+    for (const char *text : cases) {
+        Problem problem;
+        auto holder = TQMXExpression::CreateWithText(problem.ctx(), QString::fromLatin1(text));
+        for (const Variant &value : values) {
+            problem.set("i", value);
+            const QString tree = treeOutcome(*holder, text);
+            for (int run = 0; run < 3; ++run)
+                EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), tree.toStdString())
+                    << text << " with ~i = " << value.toString().toStdString();
+        }
     }
 }
 
@@ -100,8 +131,8 @@ TEST(RealPath, ReferencesFollowTheProblemsVariables)
 {
     Problem problem;
     auto holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~i*10+~r"));
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 70.049999999999997");
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 70.049999999999997");
+    for (int run = 0; run < 3; ++run) // the third runs the compiled program
+        EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 70.049999999999997");
 
     // A new value is read at the next evaluation.
     problem.set("i", Variant(3));
@@ -124,6 +155,8 @@ TEST(RealPath, ReferencesFollowTheProblemsVariables)
     problem.set("r", Variant(0.5));
     holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~i*10+~r"));
     EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 50.5");
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 50.5");
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 50.5");
     problem.set("i", Variant(6));
     EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 60.5");
 }
@@ -135,8 +168,8 @@ TEST(RealPath, AValueNotYetDrawnIsDrawnFirst)
                     "<var name='half' type='real'><constraint><incl><expr>~k/2</expr></incl></constraint></var>"
                     "</objects></qmx>");
     auto holder = TQMXExpression::CreateWithText(p.ExprContext(), QStringLiteral("~half*2+~k"));
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 12");
     // Values forgotten after the program was made are drawn again by the
     // ordinary evaluation, then read in place.
     for (const char *name : {"k", "half"})
@@ -149,6 +182,7 @@ TEST(RealPath, AVariableTurnedIntoAMathVariableIsAskedForItsText)
 {
     Problem problem;
     auto holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~r+1"));
+    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 1.05");
     EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 1.05");
     EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 1.05"); // compiled and bound
     // Read again as a math variable: the binding that read its number in
