@@ -147,13 +147,7 @@ TEST_F(HostPrintList, TheAnswerSheetShowsAPointInTheTextColour)
     ASSERT_TRUE(render.waitForFinished(60000));
     const QImage image(prefix + QStringLiteral(".png"));
     ASSERT_FALSE(image.isNull());
-    int grey = 0, dark = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            grey += p == qRgb(165, 165, 165);
-            dark += qGray(p) < 60;
-        }
+    const auto [grey, dark] = hostrunner::countInk(image);
     EXPECT_LT(grey, 20) << "grey glyphs";
     EXPECT_GT(dark, 100) << "the answers are drawn dark";
 }

@@ -118,6 +118,24 @@ inline int popupPixels(const QImage &image)
     return n;
 }
 
+// Pixels of a picture drawn in the old light grey of point answers
+// (#A5A5A5), and pixels dark enough to be text.
+struct InkCount {
+    int grey = 0;
+    int dark = 0;
+};
+inline InkCount countInk(const QImage &image)
+{
+    InkCount n;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n.grey += p == qRgb(165, 165, 165);
+            n.dark += qGray(p) < 60;
+        }
+    return n;
+}
+
 inline QString attr(const QString &xml, const QString &pattern)
 {
     const QRegularExpressionMatch m = QRegularExpression(pattern).match(xml);

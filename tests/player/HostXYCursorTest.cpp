@@ -189,13 +189,7 @@ TEST(HostXYCursor, TheLastTryPopupShowsThePointsInTheTextColour)
     EXPECT_TRUE(told[0].contains(QLatin1String("Your answer"))) << told[0].toStdString();
     const QImage image(popup);
     ASSERT_FALSE(image.isNull());
-    int grey = 0, dark = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            grey += p == qRgb(165, 165, 165);
-            dark += qGray(p) < 60;
-        }
+    const auto [grey, dark] = hostrunner::countInk(image);
     EXPECT_LT(grey, 20) << "grey glyphs";
     EXPECT_GT(dark, 100) << "the texts and points are drawn dark";
 }
