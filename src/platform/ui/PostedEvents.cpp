@@ -1,5 +1,8 @@
 #include "platform/ui/PostedEvents.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLayout>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -39,6 +42,25 @@ void deleteWidgetLater(QWidget *widget)
         collector->deleteLater();
     }
     collector->widgets.emplace_back(widget);
+}
+
+void settlePostedEvents(QWidget *widget)
+{
+    if (!widget)
+        return;
+    // Polishing a widget polishes the widgets inside it, after it.
+    widget->ensurePolished();
+    const auto settle = [](QWidget *w) {
+        QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
+        // A plain widget acts on a layout request only through its layout,
+        // which lays out a visible widget only; showing the widget lays it
+        // out anyway. A subclass may act on the request itself: it keeps it.
+        if (w->metaObject() == &QWidget::staticMetaObject && w->isHidden() && w->layout())
+            QCoreApplication::removePostedEvents(w, QEvent::LayoutRequest);
+    };
+    settle(widget);
+    for (QWidget *w : widget->findChildren<QWidget *>())
+        settle(w);
 }
 
 } // namespace Ui
