@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLayout>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -54,8 +53,8 @@ void settlePostedEvents(QWidget *widget)
         QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
         // A plain widget acts on a layout request only through its layout,
         // which lays out a visible widget only; showing the widget lays it
-        // out anyway. A subclass may act on the request itself: it keeps it.
-        if (w->metaObject() == &QWidget::staticMetaObject && w->isHidden() && w->layout())
+        // out anyway. A class of its own may act on the request: it keeps it.
+        if (w->metaObject() == &QWidget::staticMetaObject && !w->isVisible())
             QCoreApplication::removePostedEvents(w, QEvent::LayoutRequest);
     };
     settle(widget);

@@ -19,12 +19,13 @@ void deleteWidgetLater(QWidget *widget);
 
 // Does now, for the widget and every widget inside it, what their pending
 // polish requests would do when the event loop next runs (polish them), and
-// withdraws those requests; a hidden plain widget's pending layout request,
-// which would do nothing until it is shown, is withdrawn too. Every widget
-// made posts a polish request: a page that makes thousands of controls before
-// the event loop runs would otherwise leave each control with requests
-// pending, so that each merged request it posts and its deletion scan a
-// queue as long as the page. Settled as they are made, the queue stays short.
+// withdraws those requests; the pending layout request of a plain widget
+// not on screen, which would do nothing until it is shown, is withdrawn too.
+// Every widget made posts a polish request: a page that makes thousands of
+// controls before the event loop runs would otherwise leave each control
+// with requests pending, so that each merged request it posts and its
+// deletion scan a queue as long as the page. Settled as they are made, the
+// queue stays short.
 void settlePostedEvents(QWidget *widget);
 
 } // namespace Ui
