@@ -1,6 +1,6 @@
 #include "platform/ui/PostedEvents.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -60,6 +60,16 @@ void settlePostedEvents(QWidget *widget)
     settle(widget);
     for (QWidget *w : widget->findChildren<QWidget *>())
         settle(w);
+}
+
+void dropDeferredRepaints()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->update();
 }
 
 } // namespace Ui

@@ -28,4 +28,11 @@ void deleteWidgetLater(QWidget *widget);
 // queue stays short.
 void settlePostedEvents(QWidget *widget);
 
+// Drops every deferred repaint request still queued and repaints each window
+// on screen whole instead, which paints all that the dropped requests asked
+// for. For a page about to free its controls: each control shown since the
+// event loop last ran still has its request queued, and freeing a widget
+// with a request queued scans the whole queue.
+void dropDeferredRepaints();
+
 } // namespace Ui
