@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -140,4 +141,34 @@ TEST(PostedEvents, SettlingPolishesAControlNowAndLeavesTheEventLoopNothingItWoul
     control->show();
     EXPECT_TRUE(partLayout->geometry().isValid());
     EXPECT_FALSE(part->findChild<QLabel *>()->geometry().isEmpty());
+}
+
+TEST(PostedEvents, DroppedDeferredRepaintsArePaintedByTheWindowsWholeRepaint)
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    struct PaintLog : QObject
+    {
+        int paints = 0, deferred = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            deferred += e->type() == QEvent::UpdateLater;
+            return false;
+        }
+    } log;
+    // A control shown in a window on screen queues a deferred repaint of
+    // itself, delivered when the event loop next runs.
+    auto *control = new QWidget(&window);
+    control->setGeometry(10, 10, 50, 30);
+    control->installEventFilter(&log);
+    control->show();
+    Ui::dropDeferredRepaints();
+    // The window's whole repaint paints the control all the same.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.paints >= 1; }));
+    EXPECT_EQ(log.deferred, 0);
 }
