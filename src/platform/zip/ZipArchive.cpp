@@ -1,6 +1,5 @@
 #include "platform/zip/ZipArchive.h"
 
-#include "platform/core/Exception.h"
 #include "platform/module/OnDemand.h"
 #include "platform/zip/ZipReader.h"
 
@@ -60,12 +59,10 @@ bool ZipArchive::openData(const QByteArray &data)
     if (!hasEndOfCentralDirectory(data))
         return fail(QStringLiteral("Not a zip archive: Not a zip archive"));
     QString error;
-    try {
-        auto *open = ondemand::entry(qbx_zip_open_reader, "qbx_zip_open_reader");
-        m_reader.reset(open(data, &error));
-    } catch (const QbException &e) {
-        return fail(QStringLiteral("Cannot read the package: %1").arg(e.message()));
-    }
+    // A reader that cannot be loaded is a fault of the installation, not of
+    // the package: its exception goes to the caller.
+    auto *open = ondemand::entry(qbx_zip_open_reader, "qbx_zip_open_reader");
+    m_reader.reset(open(data, &error));
     if (!m_reader)
         return fail(error);
     const qint64 n = m_reader->entryCount();

@@ -33,7 +33,8 @@ public:
     // Opens a file (whatever its extension) or an in-memory archive.
     // False, with `errorString()`, when it is not a readable zip archive.
     // Bytes without the archive's closing record (a problem document, say)
-    // are refused before the zip reader is loaded.
+    // are refused before the zip reader is loaded. Throws QbException when
+    // the zip reader cannot be loaded.
     bool open(const QString &fileName);
     bool openData(const QByteArray &data);
     void close();
