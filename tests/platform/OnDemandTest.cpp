@@ -19,7 +19,7 @@ TEST(OnDemand, LinkedEntryIsUsedWithoutLoadingAnything)
 TEST(OnDemand, MissingModuleOrEntryIsAClearError)
 {
     // Tests link the on-demand parts, so no module lies beside this program,
-    // and none would have this entry.
+    // and none would have this entry: the message names the file looked for.
     try {
         ondemand::entry(qbx_test_entry_never_linked, "qbx_test_entry_never_linked");
         FAIL() << "no error";

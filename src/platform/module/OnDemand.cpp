@@ -34,7 +34,10 @@ Entry entry(const char *symbol)
     static QLibrary *module = nullptr; // kept loaded for the life of the process
     QMutexLocker lock(&mutex);
     if (!module) {
-        auto *lib = new QLibrary(QDir(ownFolder()).filePath(QStringLiteral(QB_ONDEMAND_MODULE)));
+        const QString path = QDir(ownFolder()).filePath(QStringLiteral(QB_ONDEMAND_MODULE));
+        if (!QFileInfo(path).isFile())
+            throw QbException(QStringLiteral("A part of the player cannot be loaded: %1 is missing.").arg(path));
+        auto *lib = new QLibrary(path);
         if (!lib->load()) {
             const QString why = lib->errorString();
             delete lib;
