@@ -11,7 +11,7 @@ namespace net {
 
 FileExchange::FileExchange(const QString &fileName, HttpExchangeEvents *events) : m_events(events), m_file(fileName)
 {
-    m_opened = !QFileInfo(fileName).isDir() && m_file.open(QIODevice::ReadOnly);
+    m_opened = !fileName.isEmpty() && !QFileInfo(fileName).isDir() && m_file.open(QIODevice::ReadOnly);
     QMetaObject::invokeMethod(&m_context, [this] { deliver(); }, Qt::QueuedConnection);
 }
 

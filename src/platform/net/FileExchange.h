@@ -14,6 +14,7 @@ namespace net {
 class FileExchange final : public HttpExchange
 {
 public:
+    // Without a file name, the exchange fails as a missing file does.
     FileExchange(const QString &fileName, HttpExchangeEvents *events);
     ~FileExchange() override = default;
 

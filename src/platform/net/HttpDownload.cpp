@@ -85,7 +85,12 @@ void HttpDownload::start(const QString &url, const HttpRequestData &data)
     }
     m_buffer.resize(kReadBlockSize);
     if (file) {
-        m_exchange = std::make_unique<FileExchange>(qurl.toLocalFile(), static_cast<HttpExchangeEvents *>(this));
+        // A local file is only read: any other method fails, as it always
+        // has for a post, and never writes the file.
+        const QString verb = data.Method.trimmed();
+        const bool read = verb.isEmpty() || verb.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
+        m_exchange = std::make_unique<FileExchange>(read ? qurl.toLocalFile() : QString(),
+                                                    static_cast<HttpExchangeEvents *>(this));
         return;
     }
 
