@@ -13,7 +13,7 @@ TEST(OnDemand, LinkedEntryIsUsedWithoutLoadingAnything)
 {
     EXPECT_EQ(ondemand::entry(&linkedEntry, "qbx_test_linked")(), 7);
     // A weak reference to an entry nothing defines stays null.
-    EXPECT_EQ(qbx_test_entry_never_linked, nullptr);
+    EXPECT_TRUE(&qbx_test_entry_never_linked == nullptr);
 }
 
 TEST(OnDemand, MissingModuleOrEntryIsAClearError)
