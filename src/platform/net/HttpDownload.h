@@ -1,7 +1,8 @@
-// One HTTP exchange (or the reading of a local file): method, extra header lines, body and the page's cookies
-// go out; the status code and header text, progress, and the body in blocks
-// of at most 64 KiB come back through handlers; the stop handler reports the
-// outcome as a result code (0 = success, see NetErrors.h).
+// One HTTP exchange (or the reading of a local file): method, extra header
+// lines, body and the page's cookies go out; the status code and header
+// text, progress, and the body in blocks of at most 64 KiB come back through
+// handlers; the stop handler reports the outcome as a result code (0 =
+// success, see NetErrors.h).
 //
 // The body is never held whole: each block goes straight to the target
 // stream (or to the data handler), and Qt's own read buffer is bounded, so a
