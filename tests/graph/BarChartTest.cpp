@@ -276,8 +276,12 @@ TEST(BarChart, ATitleUnderTheNamesStandsBelowTheirWrappedLines)
     chart.CategoryAxis()->SetTitle(QStringLiteral("Category"));
     chart.CategoryAxis()->SetAltTitlePos(true);
     int lowest = 0;
-    for (const graph::AxisTickBox &tick : names(v))
+    bool wrapped = false;
+    for (const graph::AxisTickBox &tick : names(v)) {
         lowest = std::max(lowest, tick.LabelBox.bottom());
+        wrapped = wrapped || tick.Text.contains(u'\n');
+    }
+    EXPECT_TRUE(wrapped);
     const QRect title = chart.Model()->CurrentLayout().Axes[0].TitleBox;
     EXPECT_GT(title.top(), lowest);
     EXPECT_LE(title.bottom(), v.view.height() - 1) << "the title is cut";
