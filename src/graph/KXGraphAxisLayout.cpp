@@ -13,9 +13,11 @@
 
 namespace {
 
-// The least room kept between two neighbouring labels that wrap, and
-// between the two rows of labels when they stand staggered.
+// The room kept between two neighbouring labels that wrap; labels closer
+// than kNearest run into each other; the gap between the two rows of
+// labels when they stand staggered.
 constexpr int kLabelGap = 4;
+constexpr int kNearest = 2;
 constexpr int kRowGap = 2;
 
 // Where one tick's label goes, before the plot edges are known: its text
@@ -87,13 +89,14 @@ int labelLeft(int pixel, int labelAlign, int width)
 // one (in order along the axis) moves to a second row beyond the first,
 // each row's labels wrap to the room between their neighbours in the same
 // row, and a word still too wide for that is cut into pieces, so no two
-// labels ever overlap.
+// labels overlap (unless the room is too narrow to cut words for).
 std::vector<LabelPlace> placeLabels(const TKXGraphAxis &axis, const TKXGraphTickList &ticks,
                                     const graph::TextMeasure &measure)
 {
     const FontValue &font = axis.GetLabelFont();
     const int level = axis.GetTextAlias();
-    const int lo = std::min(axis.GetPixelMin(), axis.GetPixelMax()), hi = std::max(axis.GetPixelMin(), axis.GetPixelMax());
+    const int lo = std::min(axis.GetPixelMin(), axis.GetPixelMax());
+    const int hi = std::max(axis.GetPixelMin(), axis.GetPixelMax());
     std::vector<LabelPlace> places(size_t(ticks.Count()));
     std::vector<int> shown; // indices of labelled ticks within the pixels
     for (int i = 0; i < ticks.Count(); ++i) {
@@ -107,10 +110,17 @@ std::vector<LabelPlace> placeLabels(const TKXGraphAxis &axis, const TKXGraphTick
     }
     if (axis.IsVertical() || !axis.GetWrapLabels() || shown.empty())
         return places;
-    std::stable_sort(shown.begin(), shown.end(),
-                     [&](int a, int b) { return axis.ValueToPixel(ticks.Ticks(a).Value) < axis.ValueToPixel(ticks.Ticks(b).Value); });
+    std::stable_sort(shown.begin(), shown.end(), [&](int a, int b) {
+        return axis.ValueToPixel(ticks.Ticks(a).Value) < axis.ValueToPixel(ticks.Ticks(b).Value);
+    });
     const int n = int(shown.size());
     const auto pixel = [&](int k) { return axis.ValueToPixel(ticks.Ticks(shown[k]).Value); };
+    // Words are not cut for a room narrower than three letters: the pieces
+    // would stand a letter or two a line.
+    int narrowest = 0;
+    std::vector<QSize> oneLine(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        oneLine[size_t(k)] = places[shown[k]].Size;
     // Each label wrapped to the room between it and its labelled neighbours
     // `step` places away along the axis.
     const auto wrapAll = [&](int step, bool breakWords) {
@@ -123,21 +133,22 @@ std::vector<LabelPlace> placeLabels(const TKXGraphAxis &axis, const TKXGraphTick
             const int width = std::max(1, room - kLabelGap);
             LabelPlace &place = places[shown[k]];
             const QString &text = ticks.Ticks(shown[k]).LabelText;
-            if (measure.Extent(font, text, level).width() <= width) {
+            if (oneLine[size_t(k)].width() <= width) {
                 place.Text = text;
+                place.Size = oneLine[size_t(k)];
                 place.Flags = 0;
             } else {
-                place.Text = wrapText(measure, font, level, text, width, breakWords);
+                place.Text = wrapText(measure, font, level, text, width, breakWords && width >= narrowest);
+                place.Size = measure.Extent(font, place.Text, level);
                 place.Flags = alignFlags(ticks.Ticks(shown[k]).LabelAlign);
             }
-            place.Size = measure.Extent(font, place.Text, level);
         }
     };
     const auto collide = [&]() {
         for (int k = 0; k + 1 < n; ++k) {
             const TKXGraphTick &a = ticks.Ticks(shown[k]), &b = ticks.Ticks(shown[k + 1]);
             const QSize sa = places[shown[k]].Size, sb = places[shown[k + 1]].Size;
-            if (labelLeft(pixel(k), a.LabelAlign, sa.width()) + sa.width() + kRowGap >
+            if (labelLeft(pixel(k), a.LabelAlign, sa.width()) + sa.width() + kNearest >
                 labelLeft(pixel(k + 1), b.LabelAlign, sb.width()))
                 return true;
         }
@@ -146,6 +157,7 @@ std::vector<LabelPlace> placeLabels(const TKXGraphAxis &axis, const TKXGraphTick
     wrapAll(1, false);
     if (!collide())
         return places;
+    narrowest = measure.Extent(font, QStringLiteral("MMM"), level).width();
     wrapAll(2, true);
     int firstRow = 0;
     for (int k = 0; k < n; k += 2)
