@@ -4,6 +4,7 @@
 #include "expr/QMXValueKinds.h"
 
 #include <bitset>
+#include <charconv>
 #include <cmath>
 
 using namespace QMXTok;
@@ -185,6 +186,37 @@ bool plainDigitsValue(const QString &text, double &value)
         v = v * 10 + (c.unicode() - u'0');
     }
     value = double(v);
+    return true;
+}
+
+// The value of a number token's text (digits with at most one point), read
+// as the general number reading reads it: the same conversion of the same
+// characters. False for anything else, which takes that reading instead.
+bool numberTokenValue(const QString &text, double &value)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 64)
+        return false;
+    char buf[64];
+    bool point = false, digit = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+        buf[i] = char(c);
+    }
+    if (!digit)
+        return false;
+    double v = 0;
+    const auto res = std::from_chars(buf, buf + n, v, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != buf + n)
+        return false;
+    value = v;
     return true;
 }
 } // namespace
@@ -615,7 +647,10 @@ TQMXExprPtr TQMXExprParser::PlainNumber()
     QString text = acceptedText();
     if (text.size() > 1 && text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, qmxParseFormattedNumber(text)));
+    double value = 0;
+    if (!numberTokenValue(text, value))
+        value = qmxParseFormattedNumber(text);
+    return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, value));
 }
 
 TQMXExprPtr TQMXExprParser::NumString()
@@ -705,7 +740,11 @@ TQMXExprPtr TQMXExprParser::MixedNumber()
 TQMXExprPtr TQMXExprParser::VariableRef()
 {
     expect(Variable);
-    const QString name = acceptedText().mid(1);
+    // The name without its tilde, read straight from the token.
+    QMXToken nameToken = m_tok;
+    ++nameToken.pos;
+    --nameToken.len;
+    const QString name = m_scanner->tokenText(nameToken);
     if (SymbolicReferences) {
         auto node = std::make_unique<TQMXExprSymbolicVar>(Problem, name);
         node->setValueHook(OnGetSymbolValue);

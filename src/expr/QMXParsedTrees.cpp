@@ -61,6 +61,18 @@ bool copiesExactly(const TQMXExpr *node)
     return true;
 }
 
+// A whole number written alone: the parser reads it straight into its
+// literal, more cheaply than a copy is found here.
+bool plainDigits(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 15)
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 } // namespace
 
 void qmxKeepParsedTrees(const IQMXExprContext *context)
@@ -95,6 +107,8 @@ void qmxForgetParsedTrees(const IQMXExprContext *context)
 
 TQMXExprPtr qmxFindParsedTree(const IQMXExprContext *context, const QString &text, bool raw)
 {
+    if (plainDigits(text))
+        return nullptr;
     const std::lock_guard lock(registryMutex());
     const auto it = registry().find(context);
     if (it == registry().end())
@@ -108,6 +122,8 @@ TQMXExprPtr qmxFindParsedTree(const IQMXExprContext *context, const QString &tex
 // cost more than it saves.
 void qmxKeepParsedTree(const IQMXExprContext *context, const QString &text, bool raw, const TQMXExpr &tree)
 {
+    if (plainDigits(text))
+        return;
     bool seen = false;
     {
         const std::lock_guard lock(registryMutex());

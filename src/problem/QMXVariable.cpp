@@ -70,12 +70,35 @@ void registerVariantConverters()
     (void)done;
 }
 
+// The words are lower-case ASCII. A word of ASCII text is compared in place
+// with its letters folded; other text takes the general comparison, which
+// folds letters outside ASCII as well.
 int indexOfWord(const QStringList &words, const QString &text)
 {
-    const QString word = text.trimmed();
-    for (int i = 0; i < words.size(); ++i)
-        if (words[i].compare(word, Qt::CaseInsensitive) == 0)
+    const QStringView word = QStringView(text).trimmed();
+    bool ascii = true;
+    for (const QChar c : word)
+        ascii = ascii && c.unicode() < 0x80;
+    for (int i = 0; i < words.size(); ++i) {
+        if (!ascii) {
+            if (QStringView(words[i]).compare(word, Qt::CaseInsensitive) == 0)
+                return i;
+            continue;
+        }
+        const QString &w = words[i];
+        if (w.size() != word.size())
+            continue;
+        qsizetype k = 0;
+        for (; k < w.size(); ++k) {
+            char16_t c = word[k].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c += 32;
+            if (c != w[k].unicode())
+                break;
+        }
+        if (k == w.size())
             return i;
+    }
     return -1;
 }
 

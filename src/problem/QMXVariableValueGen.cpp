@@ -93,6 +93,16 @@ TQMXExpression *TQMXMergedConstraint::Item(TQMXExpression &source)
 void TQMXVariable::MergeConstraints(TQMXMergedConstraint &merged)
 {
     merged.Problem = &Context();
+    // Room for every item at once rather than growing list by list.
+    size_t limits = 0, inclusions = 0, exclusions = 0;
+    for (const auto &c : Constraints) {
+        limits += c->Limits.size();
+        inclusions = std::max(inclusions, c->Inclusions.size());
+        exclusions += c->Exclusions.size();
+    }
+    merged.Limits.reserve(limits);
+    merged.Inclusions.reserve(inclusions);
+    merged.Exclusions.reserve(exclusions);
     int k = 0;
     for (const auto &c : Constraints) {
         ++k;
@@ -388,6 +398,7 @@ void TQMXVariable::PickNumberInclusion(const TQMXMergedConstraint &merged, doubl
     TQMXProblemContext &ctx = Context();
     Random &random = ctx.RandomSource();
     std::vector<Candidate> candidates;
+    candidates.reserve(merged.Inclusions.size());
     const int rprimeN = rprime ? Evaluate(*merged.RPrime).toInt() : 0;
     try {
         for (int i = 0; i < int(merged.Inclusions.size()); ++i) {
