@@ -4,6 +4,8 @@
 
 #include "utils/KXMath.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -149,11 +151,11 @@ QString FormatNumberWithMaskInfo(const TNumberMaskInfo &info, TCurrencyType curr
         text = FormatMaskExponent(FormatScientific(nudgeForDigitUnit(v, unit), digits, 2), info, value);
     }
 
-    // Blanks in front up to the integer places ("," not counted).
-    QString bare = text;
-    bare.remove(u',');
-    const qsizetype dot = bare.indexOf(u'.');
-    const qsizetype intChars = dot < 0 ? text.size() : dot;
+    // Blanks in front up to the integer places ("," not counted before a
+    // point; without one the whole text counts).
+    qsizetype intChars = text.size();
+    if (const qsizetype dot = text.indexOf(u'.'); dot >= 0)
+        intChars = dot - std::count(text.cbegin(), text.cbegin() + dot, u',');
     if (intChars < info.IntDigits)
         text.prepend(QString(info.IntDigits - intChars, u' '));
 
@@ -192,8 +194,53 @@ QString FormatNumberByMask(const QString &mask, TCurrencyType currency, double v
     return FormatNumberWithMaskInfo(ParseNumberMask(mask), currency, value);
 }
 
+namespace {
+
+// The common case of ParseFormattedNumber: once blanks, the currency sign and
+// separators are dropped, an optional "-", digits and at most one point,
+// short and ASCII. It is read by the same conversion TryStrToFloat ends in.
+// False for anything else (and for a value out of range), which takes the
+// general way.
+bool parseSimpleNumber(const QString &text, QChar symbol, bool decimalComma, QChar thousandsChar, double &value)
+{
+    char buf[64];
+    int n = 0;
+    bool digit = false, point = false;
+    for (const QChar c : text) {
+        if (c == u' ' || c == symbol || (c == thousandsChar && c != u','))
+            continue;
+        char16_t u = c.unicode();
+        if (u == u',') {
+            if (!decimalComma)
+                continue;
+            u = u'.';
+        }
+        if (u >= u'0' && u <= u'9')
+            digit = true;
+        else if (u == u'.' && !point)
+            point = true;
+        else if (!(u == u'-' && n == 0))
+            return false;
+        if (n == int(sizeof buf))
+            return false;
+        buf[n++] = char(u);
+    }
+    if (!digit)
+        return false;
+    double v = 0;
+    const auto res = std::from_chars(buf, buf + n, v, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != buf + n)
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
 double ParseFormattedNumber(const QString &text, TCurrencyType currency, bool decimalComma, QChar thousandsChar)
 {
+    if (double v = 0; parseSimpleNumber(text, CurrencySymbol(currency), decimalComma, thousandsChar, v))
+        return v;
     QString s;
     s.reserve(text.size());
     const QChar symbol = CurrencySymbol(currency);
