@@ -103,6 +103,15 @@ int indexOfWord(const QStringList &words, const QString &text)
 }
 
 bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
+
+// Child elements with the tag, so a list is given its room at once.
+size_t countChildren(const xml::XmlElement &element, const char *tag)
+{
+    size_t n = 0;
+    for (xml::XmlElement e = element.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
+        ++n;
+    return n;
+}
 } // namespace
 
 QVariant qmxToQVariant(const Variant &value)
@@ -171,6 +180,7 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
         } else if (child.hasTag("rprime")) {
             RPrime = newExpr(child.textContent());
         } else if (child.hasTag("limits")) {
+            Limits.reserve(Limits.size() + countChildren(child, "limit"));
             for (xml::XmlElement limit = child.firstChildElement("limit"); !limit.isNull();
                  limit = limit.nextSiblingElement("limit")) {
                 const QString type = limit.attribute("type");
@@ -181,6 +191,8 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
             }
         } else if (child.hasTag("incl") || child.hasTag("excl")) {
             const bool inclusion = child.hasTag("incl");
+            auto &items = inclusion ? Inclusions : Exclusions;
+            items.reserve(items.size() + countChildren(child, "expr"));
             for (xml::XmlElement e = child.firstChildElement("expr"); !e.isNull(); e = e.nextSiblingElement("expr"))
                 inclusion ? AddInclusion(e.textContent()) : AddExclusion(e.textContent());
         } else if (child.hasTag("cvalue")) {

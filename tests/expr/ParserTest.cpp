@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace {
 
 TQMXExprPtr parse(const QString &text, IQMXExprContext *problem = nullptr)
@@ -78,7 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
         DebugCase{"'it''s'", "it's"}, DebugCase{"TRUE", "True"}, DebugCase{"12.", "12"}, DebugCase{"mod(7,2)", "mod[7,2]"},
         DebugCase{"3 &times; 4 &div; 2", "Divide[Multiply[3,4],2]"}, DebugCase{"divx(1,2)", "divx[1,2]"},
         DebugCase{"~[rate] + ~a.b", "Add[~rate,~a.b]"}, DebugCase{"math(1)+meval(2)", "Add[Math[1],Meval[2]]"},
-        DebugCase{"5/-2", "Divide[5,Minus[2]]"}, DebugCase{"ab3", "Multiply[Multiply[a,b],3]"}));
+        DebugCase{"5/-2", "Divide[5,Minus[2]]"}, DebugCase{"ab3", "Multiply[Multiply[a,b],3]"},
+        DebugCase{"2&TiMeS;&Pi;", "Multiply[2,3.141592653589793]"}, DebugCase{"'é😀x'", "é😀x"},
+        DebugCase{"\"😀\"", "😀"}));
+
+// A number token's value is the exact reading of its digits, however long.
+TEST(Parser, NumberTokenValues)
+{
+    const std::string huge = "1" + std::string(400, '0');
+    const std::pair<std::string, double> cases[] = {
+        {"0.1", 0.1}, {".5", 0.5}, {"12.", 12}, {"007", 7}, {"123456789012345678", 123456789012345678.0},
+        {"0.30000000000000004441", 0.30000000000000004441}, {"1" + std::string(70, '0'), 1e70},
+        {huge, std::numeric_limits<double>::infinity()}, {"0." + std::string(400, '0') + "1", 0}};
+    for (const auto &[text, value] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parse(QString::fromStdString(text))->Evaluate().toDouble(), value);
+    }
+}
 
 TEST(Parser, MarksAndTexts)
 {

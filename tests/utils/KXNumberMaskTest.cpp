@@ -193,13 +193,16 @@ TEST(NumberMask, ParseFormattedNumberForms)
         {"$1,234.50", 1234.5}, {"(12)", -12},       {"@CNUM{5}", 5},     {"@CNUM{(1,200)}", -1200},
         {" 12 ", 12},          {"-1.5e3", -1500},   {"+.5", 0.5},        {"7.", 7},
         {"1e400", kInf},       {"-1e400", -kInf},   {"1e-400", 0},       {"$-12.00", -12},
-        {"  -$12.00", -12},    {"0.1", 0.1},
+        {"  -$12.00", -12},    {"0.1", 0.1},        {"-.5", -0.5},       {"- 7", -7},
+        {"1,234,567.5", 1234567.5}, {"0.30000000000000004441", 0.30000000000000004441},
+        {"1000000000000000000000000000000000000000000000000000000000000000000000", 1e69},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseFormattedNumber(QString::fromLatin1(c.text), currDollar), c.value);
     }
-    for (const char *bad : {"abc", "", "()", "12x", "1..2", "1e", "--1", "@CNUM{5", "0x10", "nan", "(1", "1.2.3"}) {
+    for (const char *bad : {"abc", "", "()", "12x", "1..2", "1e", "--1", "@CNUM{5", "0x10", "nan", "(1", "1.2.3", "-", ".",
+                            "5-", "1-2", "-.", "$"}) {
         SCOPED_TRACE(bad);
         try {
             ParseFormattedNumber(QString::fromLatin1(bad), currDollar);
