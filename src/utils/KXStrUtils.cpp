@@ -132,13 +132,47 @@ QString FormatMaskExponent(const QString &text, const TNumberMaskInfo &info, dou
     return TrimOptionalDecimals(mantissa, info) + u'E' + QString::number(exponent);
 }
 
+namespace {
+
+// FormatFixed of a whole number below 10^15 after the nudge: the nudge stays
+// below a thousandth of the last place kept, so the digits are the number's
+// own, then zeros for the places. False for any other value.
+bool formatWholeFixed(long double v, int decimals, bool thousands, QString &text)
+{
+    if (!(std::fabs(v) < 1e15L) || v != std::trunc(v) || decimals < 0 || decimals > 40)
+        return false;
+    const long long whole = static_cast<long long>(std::fabs(v));
+    char digits[24];
+    const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+    char buf[96];
+    int k = 0;
+    if (v < 0 && whole != 0)
+        buf[k++] = '-';
+    for (int i = 0; i < len; ++i) {
+        if (thousands && i > 0 && (len - i) % 3 == 0)
+            buf[k++] = ',';
+        buf[k++] = digits[i];
+    }
+    if (decimals > 0) {
+        buf[k++] = '.';
+        for (int i = 0; i < decimals; ++i)
+            buf[k++] = '0';
+    }
+    text = QString::fromLatin1(buf, k);
+    return true;
+}
+
+} // namespace
+
 QString FormatNumberWithMaskInfo(const TNumberMaskInfo &info, TCurrencyType currency, double value)
 {
     const long double v = value;
     QString text;
     if (info.Thousands || !info.Exponent) {
-        const long double nv = nudgeForDigitUnit(v, pow10L(-static_cast<long long>(info.Decimals)));
-        text = FormatFixed(nv, info.Decimals, info.Thousands);
+        if (!formatWholeFixed(v, info.Decimals, info.Thousands, text)) {
+            const long double nv = nudgeForDigitUnit(v, pow10L(-static_cast<long long>(info.Decimals)));
+            text = FormatFixed(nv, info.Decimals, info.Thousands);
+        }
         if (info.Thousands && info.Numbers.SIComma)
             text.replace(u',', info.Numbers.SICommaChar);
         text = TrimOptionalDecimals(text, info);
