@@ -4,7 +4,6 @@
 #include "expr/QMXValueKinds.h"
 
 #include <bitset>
-#include <charconv>
 #include <cmath>
 
 using namespace QMXTok;
@@ -186,37 +185,6 @@ bool plainDigitsValue(const QString &text, double &value)
         v = v * 10 + (c.unicode() - u'0');
     }
     value = double(v);
-    return true;
-}
-
-// The value of a number token's text (digits with at most one point), read
-// as the general number reading reads it: the same conversion of the same
-// characters. False for anything else, which takes that reading instead.
-bool numberTokenValue(const QString &text, double &value)
-{
-    const qsizetype n = text.size();
-    if (n == 0 || n > 64)
-        return false;
-    char buf[64];
-    bool point = false, digit = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            digit = true;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-        buf[i] = char(c);
-    }
-    if (!digit)
-        return false;
-    double v = 0;
-    const auto res = std::from_chars(buf, buf + n, v, std::chars_format::general);
-    if (res.ec != std::errc() || res.ptr != buf + n)
-        return false;
-    value = v;
     return true;
 }
 } // namespace
@@ -647,10 +615,7 @@ TQMXExprPtr TQMXExprParser::PlainNumber()
     QString text = acceptedText();
     if (text.size() > 1 && text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    double value = 0;
-    if (!numberTokenValue(text, value))
-        value = qmxParseFormattedNumber(text);
-    return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, value));
+    return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, qmxParseFormattedNumber(text)));
 }
 
 TQMXExprPtr TQMXExprParser::NumString()
