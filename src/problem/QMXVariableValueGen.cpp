@@ -151,8 +151,20 @@ namespace {
 double roundedWhole(TQMXProblemContext &ctx, double value)
 {
     const QChar sep = ctx.GetThousandsSeparator();
-    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !sep.isDigit() && sep != u'-')
-        return value == 0 ? 0.0 : value;
+    if (std::fabs(value) < 1e15 && !sep.isDigit() && sep != u'-') {
+        if (value == std::trunc(value))
+            return value == 0 ? 0.0 : value;
+        // Clear of a half, the text holds the nearest whole number: the
+        // writer's nudge and its 18 digits move a value by less than a
+        // hundredth. Nearer a half the writer decides.
+        const double size = std::fabs(value);
+        const double whole = std::floor(size);
+        const double fraction = size - whole;
+        if (std::fabs(fraction - 0.5) > 0.01) {
+            const double rounded = fraction > 0.5 ? whole + 1 : whole;
+            return rounded == 0 ? 0.0 : std::copysign(rounded, value);
+        }
+    }
     return ctx.ParseNumber(ctx.FormatNumber(value, QStringLiteral("#")));
 }
 

@@ -127,6 +127,21 @@ TEST(Variable, FormatsAndRandomness)
     EXPECT_EQ(f.var("r")->MaskInfo.Decimals, 3);
 }
 
+// An integer variable's value is written rounded as its mask rounds it:
+// halves away from zero, a negative that rounds to zero without its sign.
+TEST(Variable, IntegerValuesRoundAsWritten)
+{
+    Fixture f(intVar("i", limits("<limit type='ge'>1</limit>")));
+    const std::pair<double, const char *> cases[] = {
+        {2.4, "2"},          {2.5, "3"},          {2.6, "3"},           {-2.5, "-3"},   {-2.4, "-2"},
+        {-0.3, "0"},         {-0.5, "-1"},        {0.495, "0"},         {0.505, "1"},   {2.675, "3"},
+        {1234.5, "1235"},    {999999.9, "1000000"}, {-1234.49, "-1234"}, {1e15 + 0.5, "1000000000000001"}};
+    for (const auto &[value, text] : cases) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(f.var("i")->FormatValue(value), QString::fromLatin1(text));
+    }
+}
+
 TEST(Variable, DieLikeVariablePassesChiSquare)
 {
     Fixture f(intVar("d", limits("<limit type='ge'>1</limit><limit type='le'>6</limit>")));
