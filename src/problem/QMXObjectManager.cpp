@@ -1,6 +1,5 @@
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXKindFormat.h"
-#include "problem/QMXObjectKinds.h"
 
 #include "platform/fp/Fp.h"
 #include "problem/QMXProblem.h"
@@ -12,18 +11,6 @@ QString exceptionText(const std::exception &e)
     if (const auto *qb = dynamic_cast<const QbException *>(&e))
         return qb->message();
     return QString::fromUtf8(e.what());
-}
-
-// The kind an element's tag names. An ASCII tag is matched in place, in the
-// kinds' order; any other tag takes the general comparison of its text.
-std::optional<TQMXObjectKind> kindOfElement(const xml::XmlElement &element)
-{
-    for (int i = 0; i < ObjectKindCount; ++i) {
-        const TQMXObjectKindInfo &info = ObjectKindInfo(TQMXObjectKind(i));
-        if (element.hasTag(info.ReadTag))
-            return info.Kind;
-    }
-    return ObjectKindOfTag(element.tagName());
 }
 
 } // namespace
@@ -62,7 +49,7 @@ void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
         const xml::XmlElement child = node.toElement();
         if (child.isNull())
             continue;
-        const std::optional<TQMXObjectKind> kind = kindOfElement(child);
+        const std::optional<TQMXObjectKind> kind = ObjectKindOfTag(child.tagName());
         if (!kind)
             continue;
         TQMXNamedObject *object = nullptr;
