@@ -187,15 +187,50 @@ bool plainDigitsValue(const QString &text, double &value)
     value = double(v);
     return true;
 }
+
+// A reference written alone ("~rate"): a tilde, then a name of ASCII
+// letters, digits and underscores that does not start with a digit.
+bool plainReference(const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n < 2 || n > 256 || text[0] != u'~')
+        return false;
+    const auto nameStart = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    if (!nameStart(text[1].unicode()))
+        return false;
+    for (qsizetype i = 2; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (!nameStart(c) && !(c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return true;
+}
+
+// The node of a tilde reference to `name`, as the parser's options make it.
+TQMXExprPtr referenceNode(const TQMXExprParser &parser, const QString &name)
+{
+    if (parser.SymbolicReferences) {
+        auto node = std::make_unique<TQMXExprSymbolicVar>(parser.Problem, name);
+        node->setValueHook(parser.OnGetSymbolValue);
+        if (parser.OnSymbolCreated)
+            parser.OnSymbolCreated(node.get(), name);
+        return node;
+    }
+    auto node = std::make_unique<TQMXExprVariable>(parser.Problem, name);
+    node->setRaw(parser.RawValues);
+    return node;
+}
 } // namespace
 
 TQMXExprPtr TQMXExprParser::Execute(const QString &text)
 {
-    // A whole number written alone parses to the literal the number rule
-    // gives it, without the scanner and the descent through every level.
+    // A whole number or a reference written alone parses to the node its
+    // rule gives it, without the scanner and the descent through every level.
     double plain = 0;
     if (plainDigitsValue(text, plain))
         return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, plain));
+    if (plainReference(text))
+        return referenceNode(*this, text.mid(1));
     m_depth = 0;
     m_treeDepth.clear();
     m_tok = QMXToken();
@@ -709,17 +744,7 @@ TQMXExprPtr TQMXExprParser::VariableRef()
     QMXToken nameToken = m_tok;
     ++nameToken.pos;
     --nameToken.len;
-    const QString name = m_scanner->tokenText(nameToken);
-    if (SymbolicReferences) {
-        auto node = std::make_unique<TQMXExprSymbolicVar>(Problem, name);
-        node->setValueHook(OnGetSymbolValue);
-        if (OnSymbolCreated)
-            OnSymbolCreated(node.get(), name);
-        return node;
-    }
-    auto node = std::make_unique<TQMXExprVariable>(Problem, name);
-    node->setRaw(RawValues);
-    return node;
+    return referenceNode(*this, m_scanner->tokenText(nameToken));
 }
 
 TQMXExprPtr TQMXExprParser::SymbolicVariable()

@@ -184,6 +184,17 @@ TEST(Parser, HooksAndOptions)
     EXPECT_TRUE(rel->IsEquation());
     EXPECT_TRUE(dynamic_cast<TQMXExprVariable *>(rel->left())->raw());
     EXPECT_FALSE(dynamic_cast<TQMXExprRelational *>(rel->Clone().get())->IsEquation());
+
+    // A reference written alone takes the same options and hooks.
+    created.clear();
+    auto lone = p.Execute(QStringLiteral("~rate_2"));
+    EXPECT_EQ(created, QStringList{QStringLiteral("rate_2")});
+    ASSERT_TRUE(dynamic_cast<TQMXExprSymbolicVar *>(lone.get()));
+    EXPECT_EQ(lone->Evaluate().toInt(), 4);
+    auto rawLone = q.Execute(QStringLiteral("~a"));
+    ASSERT_TRUE(dynamic_cast<TQMXExprVariable *>(rawLone.get()));
+    EXPECT_TRUE(dynamic_cast<TQMXExprVariable *>(rawLone.get())->raw());
+    EXPECT_EQ(dynamic_cast<TQMXExprVariable *>(q.Execute(QStringLiteral("~_b7")).get())->name(), QStringLiteral("_b7"));
 }
 
 struct ErrorCase
