@@ -220,6 +220,102 @@ TQMXExprPtr referenceNode(const TQMXExprParser &parser, const QString &name)
     node->setRaw(parser.RawValues);
     return node;
 }
+
+// The commonest shape of a constraint's text: a reference and a whole number
+// joined by one arithmetic or comparison operator ("~n+1", "~n > 50",
+// "100-~n"), with blanks anywhere between. Gives the tree the grammar gives
+// it, or null for any other text.
+TQMXExprPtr referenceAndNumber(const TQMXExprParser &parser, const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n < 4 || n > 256)
+        return nullptr;
+    const auto at = [&](qsizetype i) { return i < n ? text[i].unicode() : char16_t(0); };
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= 9 && c <= 13); };
+    const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (blank(at(i)))
+            ++i;
+    };
+    // One operand: a reference (its name) or a whole number (its digits),
+    // followed by a blank, an operator or the end.
+    struct Operand {
+        QString text;
+        bool reference = false;
+    };
+    const auto operand = [&](Operand &o) {
+        const qsizetype start = i;
+        if (at(i) == u'~') {
+            ++i;
+            if (!letter(at(i)))
+                return false;
+            while (letter(at(i)) || digit(at(i)))
+                ++i;
+            o = {text.mid(start + 1, i - start - 1), true};
+        } else {
+            while (digit(at(i)))
+                ++i;
+            if (i == start || i - start > 15)
+                return false;
+            o = {text.mid(start, i - start), false};
+        }
+        const char16_t next = at(i);
+        return next == 0 ? i == n : blank(next) || next == u'+' || next == u'-' || next == u'*' || next == u'/' ||
+                                        next == u'<' || next == u'>' || next == u'=';
+    };
+    Operand left, right;
+    skipBlanks();
+    if (!operand(left))
+        return nullptr;
+    skipBlanks();
+    enum { Arithmetic, Relation } kind = Arithmetic;
+    TQMXBinaryOp binary = TQMXBinaryOp::Add;
+    TQMXRelationalOp relation = TQMXRelationalOp::EQ;
+    switch (at(i++)) {
+    case u'+': binary = TQMXBinaryOp::Add; break;
+    case u'-': binary = TQMXBinaryOp::Subtract; break;
+    case u'*': binary = TQMXBinaryOp::Multiply; break;
+    case u'/': binary = TQMXBinaryOp::Divide; break;
+    case u'=': kind = Relation, relation = TQMXRelationalOp::EQ; break;
+    case u'<':
+        kind = Relation;
+        relation = at(i) == u'=' ? TQMXRelationalOp::LE : at(i) == u'>' ? TQMXRelationalOp::NE : TQMXRelationalOp::LT;
+        if (relation != TQMXRelationalOp::LT)
+            ++i;
+        break;
+    case u'>':
+        kind = Relation;
+        relation = at(i) == u'=' ? TQMXRelationalOp::GE : TQMXRelationalOp::GT;
+        if (relation == TQMXRelationalOp::GE)
+            ++i;
+        break;
+    default: return nullptr;
+    }
+    skipBlanks();
+    if (!operand(right) || left.reference == right.reference)
+        return nullptr;
+    skipBlanks();
+    if (i != n)
+        return nullptr;
+    const auto node = [&](const Operand &o) -> TQMXExprPtr {
+        if (o.reference)
+            return referenceNode(parser, o.text);
+        double value = 0;
+        plainDigitsValue(o.text, value);
+        return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(o.text, value));
+    };
+    TQMXExprPtr l = node(left);
+    TQMXExprPtr r = node(right);
+    if (kind == Relation)
+        return std::make_unique<TQMXExprRelational>(parser.Problem, relation, std::move(l), std::move(r),
+                                                    parser.EquationRelations);
+    auto result = std::make_unique<TQMXExprBinary>(binary, std::move(l), std::move(r));
+    result->setFunctionPower(false);
+    result->setOperatorText(QString());
+    return result;
+}
 } // namespace
 
 TQMXExprPtr TQMXExprParser::Execute(const QString &text)
@@ -231,6 +327,8 @@ TQMXExprPtr TQMXExprParser::Execute(const QString &text)
         return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, plain));
     if (plainReference(text))
         return referenceNode(*this, text.mid(1));
+    if (TQMXExprPtr tree = referenceAndNumber(*this, text))
+        return tree;
     m_depth = 0;
     m_treeDepth.clear();
     m_tok = QMXToken();

@@ -85,6 +85,37 @@ INSTANTIATE_TEST_SUITE_P(
         DebugCase{"2&TiMeS;&Pi;", "Multiply[2,3.141592653589793]"}, DebugCase{"'é😀x'", "é😀x"},
         DebugCase{"\"😀\"", "😀"}));
 
+// A reference and a whole number joined by one operator give the tree the
+// grammar gives them, as the same text in parentheses shows; other shapes
+// and errors are the grammar's alone.
+TEST(Parser, ReferenceAndNumberShapes)
+{
+    FakeContext ctx;
+    const char *texts[] = {"~a+1",     "~a - 25", " ~rate_2*100 ", "~n/4",   "12-~x",   "~v0 > 50", "~v0>=1",
+                           "~v0<1",    "~v0<=1",  "~v0<>7",        "~v0=7",  "3 = ~b",  "007+~a",   "~a+123456789012345",
+                           "~a+2x",    "~a+1.5",  "~a.b+1",        "~a+~b",  "1+2",     "~a+-1",    "~a^2",
+                           "~a+1e",    "~a+1234567890123456",      "~[a]+1", "\t~a\n+\r1"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        TQMXExprParserX direct, grouped;
+        direct.Problem = grouped.Problem = &ctx;
+        direct.EquationRelations = grouped.EquationRelations = true;
+        const TQMXExprPtr a = direct.Execute(QString::fromLatin1(text));
+        const TQMXExprPtr b = grouped.Execute(QStringLiteral("(%1)").arg(QString::fromLatin1(text)));
+        EXPECT_EQ(a->GetDebugText(), b->GetDebugText());
+        EXPECT_EQ(a->className(), b->className());
+        EXPECT_TRUE(a->Equals(b.get()));
+        for (int i = 0; i < a->GetChildCount(); ++i)
+            EXPECT_EQ(a->GetChild(i)->className(), b->GetChild(i)->className());
+        if (auto *rel = dynamic_cast<TQMXExprRelational *>(a.get()))
+            EXPECT_EQ(rel->IsEquation(), static_cast<TQMXExprRelational *>(b.get())->IsEquation());
+    }
+    for (const char *bad : {"~a=>3", "~a+", "~a++1", "~1+2", "~a+1\x01"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(parse(QString::fromLatin1(bad)), EQMXParseError);
+    }
+}
+
 // A number token's value is the exact reading of its digits, however long.
 TEST(Parser, NumberTokenValues)
 {
