@@ -1,6 +1,7 @@
 #include "expr/QMXExprParser.h"
 
 #include "expr/QMXExprFunction.h"
+#include "expr/QMXExprShapes.h"
 #include "expr/QMXValueKinds.h"
 
 #include <bitset>
@@ -223,13 +224,24 @@ TQMXExprPtr referenceNode(const TQMXExprParser &parser, const QString &name)
 
 // The commonest shape of a constraint's text: a reference and a whole number
 // joined by one arithmetic or comparison operator ("~n+1", "~n > 50",
-// "100-~n"), with blanks anywhere between. Gives the tree the grammar gives
-// it, or null for any other text.
-TQMXExprPtr referenceAndNumber(const TQMXExprParser &parser, const QString &text)
+// "100-~n"), with blanks anywhere between.
+struct ReferenceAndNumber
+{
+    struct Operand {
+        qsizetype start = 0, length = 0; // the name (without its tilde) or the digits
+        bool reference = false;
+    } left, right;
+    bool relation = false;
+    TQMXBinaryOp binary = TQMXBinaryOp::Add;
+    TQMXRelationalOp relational = TQMXRelationalOp::EQ;
+};
+
+// True when the text has that shape, which it then describes.
+bool matchReferenceAndNumber(const QString &text, ReferenceAndNumber &shape)
 {
     const qsizetype n = text.size();
     if (n < 4 || n > 256)
-        return nullptr;
+        return false;
     const auto at = [&](qsizetype i) { return i < n ? text[i].unicode() : char16_t(0); };
     const auto blank = [](char16_t c) { return c == u' ' || (c >= 9 && c <= 13); };
     const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
@@ -239,84 +251,91 @@ TQMXExprPtr referenceAndNumber(const TQMXExprParser &parser, const QString &text
         while (blank(at(i)))
             ++i;
     };
-    // One operand: a reference (its name) or a whole number (its digits),
-    // followed by a blank, an operator or the end.
-    struct Operand {
-        QString text;
-        bool reference = false;
-    };
-    const auto operand = [&](Operand &o) {
-        const qsizetype start = i;
+    // One operand, followed by a blank, an operator or the end.
+    const auto operand = [&](ReferenceAndNumber::Operand &o) {
         if (at(i) == u'~') {
-            ++i;
+            o.reference = true;
+            o.start = ++i;
             if (!letter(at(i)))
                 return false;
             while (letter(at(i)) || digit(at(i)))
                 ++i;
-            o = {text.mid(start + 1, i - start - 1), true};
         } else {
+            o.reference = false;
+            o.start = i;
             while (digit(at(i)))
                 ++i;
-            if (i == start || i - start > 15)
+            if (i == o.start || i - o.start > 15)
                 return false;
-            o = {text.mid(start, i - start), false};
         }
+        o.length = i - o.start;
         const char16_t next = at(i);
         return next == 0 ? i == n : blank(next) || next == u'+' || next == u'-' || next == u'*' || next == u'/' ||
                                         next == u'<' || next == u'>' || next == u'=';
     };
-    Operand left, right;
     skipBlanks();
-    if (!operand(left))
-        return nullptr;
+    if (!operand(shape.left))
+        return false;
     skipBlanks();
-    enum { Arithmetic, Relation } kind = Arithmetic;
-    TQMXBinaryOp binary = TQMXBinaryOp::Add;
-    TQMXRelationalOp relation = TQMXRelationalOp::EQ;
     switch (at(i++)) {
-    case u'+': binary = TQMXBinaryOp::Add; break;
-    case u'-': binary = TQMXBinaryOp::Subtract; break;
-    case u'*': binary = TQMXBinaryOp::Multiply; break;
-    case u'/': binary = TQMXBinaryOp::Divide; break;
-    case u'=': kind = Relation, relation = TQMXRelationalOp::EQ; break;
+    case u'+': shape.binary = TQMXBinaryOp::Add; break;
+    case u'-': shape.binary = TQMXBinaryOp::Subtract; break;
+    case u'*': shape.binary = TQMXBinaryOp::Multiply; break;
+    case u'/': shape.binary = TQMXBinaryOp::Divide; break;
+    case u'=':
+        shape.relation = true;
+        shape.relational = TQMXRelationalOp::EQ;
+        break;
     case u'<':
-        kind = Relation;
-        relation = at(i) == u'=' ? TQMXRelationalOp::LE : at(i) == u'>' ? TQMXRelationalOp::NE : TQMXRelationalOp::LT;
-        if (relation != TQMXRelationalOp::LT)
+        shape.relation = true;
+        shape.relational = at(i) == u'=' ? TQMXRelationalOp::LE : at(i) == u'>' ? TQMXRelationalOp::NE : TQMXRelationalOp::LT;
+        if (shape.relational != TQMXRelationalOp::LT)
             ++i;
         break;
     case u'>':
-        kind = Relation;
-        relation = at(i) == u'=' ? TQMXRelationalOp::GE : TQMXRelationalOp::GT;
-        if (relation == TQMXRelationalOp::GE)
+        shape.relation = true;
+        shape.relational = at(i) == u'=' ? TQMXRelationalOp::GE : TQMXRelationalOp::GT;
+        if (shape.relational == TQMXRelationalOp::GE)
             ++i;
         break;
-    default: return nullptr;
+    default: return false;
     }
     skipBlanks();
-    if (!operand(right) || left.reference == right.reference)
-        return nullptr;
+    if (!operand(shape.right) || shape.left.reference == shape.right.reference)
+        return false;
     skipBlanks();
-    if (i != n)
-        return nullptr;
-    const auto node = [&](const Operand &o) -> TQMXExprPtr {
+    return i == n;
+}
+
+// The tree the grammar gives a text of that shape.
+TQMXExprPtr referenceAndNumberTree(const TQMXExprParser &parser, const QString &text, const ReferenceAndNumber &shape)
+{
+    const auto node = [&](const ReferenceAndNumber::Operand &o) -> TQMXExprPtr {
+        const QString part = text.mid(o.start, o.length);
         if (o.reference)
-            return referenceNode(parser, o.text);
+            return referenceNode(parser, part);
         double value = 0;
-        plainDigitsValue(o.text, value);
-        return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(o.text, value));
+        plainDigitsValue(part, value);
+        return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(part, value));
     };
-    TQMXExprPtr l = node(left);
-    TQMXExprPtr r = node(right);
-    if (kind == Relation)
-        return std::make_unique<TQMXExprRelational>(parser.Problem, relation, std::move(l), std::move(r),
+    TQMXExprPtr l = node(shape.left);
+    TQMXExprPtr r = node(shape.right);
+    if (shape.relation)
+        return std::make_unique<TQMXExprRelational>(parser.Problem, shape.relational, std::move(l), std::move(r),
                                                     parser.EquationRelations);
-    auto result = std::make_unique<TQMXExprBinary>(binary, std::move(l), std::move(r));
+    auto result = std::make_unique<TQMXExprBinary>(shape.binary, std::move(l), std::move(r));
     result->setFunctionPower(false);
     result->setOperatorText(QString());
     return result;
 }
 } // namespace
+
+bool qmxParsesDirectly(const QString &text)
+{
+    double value = 0;
+    ReferenceAndNumber shape;
+    return plainDigitsValue(text, value) || plainReference(text) || matchReferenceAndNumber(text, shape);
+}
 
 TQMXExprPtr TQMXExprParser::Execute(const QString &text)
 {
@@ -327,8 +346,8 @@ TQMXExprPtr TQMXExprParser::Execute(const QString &text)
         return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, plain));
     if (plainReference(text))
         return referenceNode(*this, text.mid(1));
-    if (TQMXExprPtr tree = referenceAndNumber(*this, text))
-        return tree;
+    if (ReferenceAndNumber shape; matchReferenceAndNumber(text, shape))
+        return referenceAndNumberTree(*this, text, shape);
     m_depth = 0;
     m_treeDepth.clear();
     m_tok = QMXToken();

@@ -2,6 +2,7 @@
 
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXExprFunction.h"
+#include "expr/QMXExprShapes.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -61,18 +62,6 @@ bool copiesExactly(const TQMXExpr *node)
     return true;
 }
 
-// A whole number written alone: the parser reads it straight into its
-// literal, more cheaply than a copy is found here.
-bool plainDigits(const QString &text)
-{
-    if (text.isEmpty() || text.size() > 15)
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 } // namespace
 
 void qmxKeepParsedTrees(const IQMXExprContext *context)
@@ -107,7 +96,7 @@ void qmxForgetParsedTrees(const IQMXExprContext *context)
 
 TQMXExprPtr qmxFindParsedTree(const IQMXExprContext *context, const QString &text, bool raw)
 {
-    if (plainDigits(text))
+    if (qmxParsesDirectly(text))
         return nullptr;
     const std::lock_guard lock(registryMutex());
     const auto it = registry().find(context);
@@ -122,7 +111,7 @@ TQMXExprPtr qmxFindParsedTree(const IQMXExprContext *context, const QString &tex
 // cost more than it saves.
 void qmxKeepParsedTree(const IQMXExprContext *context, const QString &text, bool raw, const TQMXExpr &tree)
 {
-    if (plainDigits(text))
+    if (qmxParsesDirectly(text))
         return;
     bool seen = false;
     {
