@@ -7,6 +7,8 @@
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 
+#include <algorithm>
+
 // ---- tables ----
 
 const QStringList &VariableTypeWords()
@@ -102,7 +104,11 @@ int indexOfWord(const QStringList &words, const QString &text)
     return -1;
 }
 
-bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
+// Blank: nothing but white space (what trimming removes), read in place.
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 // Child elements with the tag, so a list is given its room at once.
 size_t countChildren(const xml::XmlElement &element, const char *tag)

@@ -12,12 +12,17 @@
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
+// Blank: nothing but white space (what trimming removes), read in place.
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 bool containsText(const QStringList &list, const QString &text, Qt::CaseSensitivity cs)
 {
