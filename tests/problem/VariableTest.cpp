@@ -8,6 +8,8 @@
 #include "problem/QMXProblemContext.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <iomanip>
 #include <map>
 #include <set>
 
@@ -139,6 +141,23 @@ TEST(Variable, IntegerValuesRoundAsWritten)
     for (const auto &[value, text] : cases) {
         SCOPED_TRACE(value);
         EXPECT_EQ(f.var("i")->FormatValue(value), QString::fromLatin1(text));
+    }
+}
+
+// Any value, near a half or not, of any size, comes out of an integer
+// variable as the mask "#" writes it.
+TEST(Variable, IntegerValuesMatchTheMaskAtEverySize)
+{
+    Fixture f(intVar("i", limits("<limit type='ge'>1</limit>")));
+    TQMXProblemContext &ctx = *f.p.ExprContext();
+    Random random(99);
+    for (int k = 0; k < 4000; ++k) {
+        const double scale = std::pow(10.0, random.nextInt(17) - 2);
+        double value = (random.next() * 2 - 1) * scale;
+        if (k % 4 == 0) // near a half
+            value = std::trunc(value) + (value < 0 ? -0.5 : 0.5) + (random.next() - 0.5) * 0.04;
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << value);
+        ASSERT_EQ(f.var("i")->FormatValue(value), ctx.FormatNumber(value, QStringLiteral("#")));
     }
 }
 
