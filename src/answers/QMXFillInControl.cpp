@@ -68,6 +68,9 @@ TQMXFillInControl::TQMXFillInControl(TQMXFillIn *fillIn, QWidget *parent)
     };
     ClearChoices();
     resize(1, 1);
+    // The drop-down list is a window of its own, outside the control: it
+    // settles its requests here, the control when it joins a page.
+    Ui::settlePostedEvents(m_list);
 }
 
 TQMXFillInControl::~TQMXFillInControl()

@@ -7,6 +7,7 @@
 #include "player/ReviewData.h"
 #include "player/TempFile.h"
 #include "platform/com/Dispatch.h"
+#include "platform/ui/PostedEvents.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXController.h"
 #include "problem/QMXProblem.h"
@@ -194,8 +195,12 @@ bool TQMXProblemPanelBase::OwnsProblem() const
 
 void TQMXProblemPanelBase::FreeOwnProblem()
 {
-    if (OwnsProblem())
+    if (OwnsProblem() && m_problem) {
+        // The problem frees its controls one by one; those shown since the
+        // event loop last ran would each scan Qt's queue for their repaints.
+        Ui::dropDeferredRepaints();
         delete m_problem;
+    }
     m_problem = nullptr;
     DetachInspector();
 }

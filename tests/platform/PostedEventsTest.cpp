@@ -2,11 +2,18 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,4 +67,108 @@ TEST(PostedEvents, AWidgetWithoutParentAndNullAreHandled)
     EXPECT_FALSE(window->isVisible());
     runDeferredDeletes();
     EXPECT_FALSE(window);
+}
+
+namespace {
+
+// Records the polish and layout requests delivered to the widgets it watches.
+class RequestLog : public QObject
+{
+public:
+    void watch(QWidget *w) { w->installEventFilter(this); }
+    int count(const QObject *receiver, QEvent::Type type) const
+    {
+        return int(std::count(seen.begin(), seen.end(), std::make_pair(receiver, type)));
+    }
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::PolishRequest || e->type() == QEvent::LayoutRequest)
+            seen.emplace_back(watched, e->type());
+        return false;
+    }
+    std::vector<std::pair<const QObject *, QEvent::Type>> seen;
+};
+
+} // namespace
+
+TEST(PostedEvents, SettlingPolishesAControlNowAndLeavesTheEventLoopNothingItWouldDo)
+{
+    // A control as a page makes it: a widget with a laid-out part inside it,
+    // not yet shown; a window beside it that is shown; a scroll area, whose
+    // class acts on a layout request itself, not shown.
+    auto control = std::make_unique<QWidget>();
+    auto *part = new QWidget(control.get());
+    auto *partLayout = new QVBoxLayout(part);
+    partLayout->addWidget(new QLabel(QStringLiteral("a"), part));
+    auto shown = std::make_unique<QWidget>();
+    new QVBoxLayout(shown.get());
+    shown->show();
+    auto area = std::make_unique<QScrollArea>();
+
+    RequestLog log;
+    const std::vector<QWidget *> all = {control.get(), part, shown.get(), area.get()};
+    for (QWidget *w : all)
+        log.watch(w);
+    for (QWidget *w : all)
+        QCoreApplication::postEvent(w, new QEvent(QEvent::LayoutRequest));
+
+    Ui::settlePostedEvents(control.get());
+    Ui::settlePostedEvents(shown.get());
+    Ui::settlePostedEvents(area.get());
+    Ui::settlePostedEvents(nullptr);
+    for (QWidget *w : std::initializer_list<QWidget *>{control.get(), part, part->findChild<QLabel *>(), area.get()})
+        EXPECT_TRUE(w->testAttribute(Qt::WA_WState_Polished)) << w->metaObject()->className();
+
+    QCoreApplication::sendPostedEvents();
+    struct Case
+    {
+        const char *what;
+        QWidget *widget;
+        int polish, layout;
+    } cases[] = {
+        {"the control is polished already", control.get(), 0, 0},
+        {"a plain widget not on screen is laid out when shown", part, 0, 0},
+        {"a shown widget is laid out by the event loop", shown.get(), 0, 1},
+        {"a class that acts on the request keeps it", area.get(), 0, 1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(log.count(c.widget, QEvent::PolishRequest), c.polish) << c.what;
+        EXPECT_EQ(log.count(c.widget, QEvent::LayoutRequest), c.layout) << c.what;
+    }
+
+    // Shown later, the part is laid out all the same.
+    control->resize(200, 100);
+    control->show();
+    EXPECT_TRUE(partLayout->geometry().isValid());
+    EXPECT_FALSE(part->findChild<QLabel *>()->geometry().isEmpty());
+}
+
+TEST(PostedEvents, DroppedDeferredRepaintsArePaintedByTheWindowsWholeRepaint)
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    struct PaintLog : QObject
+    {
+        int paints = 0, deferred = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            deferred += e->type() == QEvent::UpdateLater;
+            return false;
+        }
+    } log;
+    // A control shown in a window on screen queues a deferred repaint of
+    // itself, delivered when the event loop next runs.
+    auto *control = new QWidget(&window);
+    control->setGeometry(10, 10, 50, 30);
+    control->installEventFilter(&log);
+    control->show();
+    Ui::dropDeferredRepaints();
+    // The window's whole repaint paints the control all the same.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.paints >= 1; }));
+    EXPECT_EQ(log.deferred, 0);
 }

@@ -33,6 +33,10 @@ QImage PictureItem::shownImage() const
 ControlItem::ControlItem(QWidget *control, int textStyleNo, int kind)
     : RectItem(kind), textStyleNo(textStyleNo), control_(control)
 {
+    // A page's controls are made one after another before the event loop
+    // runs: settle each as it joins, so that Qt's queue of posted events
+    // does not grow with the page.
+    Ui::settlePostedEvents(control);
 }
 
 ControlItem::~ControlItem()
@@ -48,6 +52,7 @@ void ControlItem::setControl(QWidget *w)
     if (control_)
         control_->deleteLater();
     control_ = w;
+    Ui::settlePostedEvents(w);
 }
 
 QWidget *ControlItem::releaseControl()

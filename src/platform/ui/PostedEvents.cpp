@@ -1,5 +1,7 @@
 #include "platform/ui/PostedEvents.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -39,6 +41,35 @@ void deleteWidgetLater(QWidget *widget)
         collector->deleteLater();
     }
     collector->widgets.emplace_back(widget);
+}
+
+void settlePostedEvents(QWidget *widget)
+{
+    if (!widget)
+        return;
+    // Polishing a widget polishes the widgets inside it, after it.
+    widget->ensurePolished();
+    const auto settle = [](QWidget *w) {
+        QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
+        // A plain widget acts on a layout request only through its layout,
+        // which lays out a visible widget only; showing the widget lays it
+        // out anyway. A class of its own may act on the request: it keeps it.
+        if (w->metaObject() == &QWidget::staticMetaObject && !w->isVisible())
+            QCoreApplication::removePostedEvents(w, QEvent::LayoutRequest);
+    };
+    settle(widget);
+    for (QWidget *w : widget->findChildren<QWidget *>())
+        settle(w);
+}
+
+void dropDeferredRepaints()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->update();
 }
 
 } // namespace Ui

@@ -17,4 +17,22 @@ namespace Ui {
 // a widget still goes with its parent should that be freed first.
 void deleteWidgetLater(QWidget *widget);
 
+// Does now, for the widget and every widget inside it, what their pending
+// polish requests would do when the event loop next runs (polish them), and
+// withdraws those requests; the pending layout request of a plain widget
+// not on screen, which would do nothing until it is shown, is withdrawn too.
+// Every widget made posts a polish request: a page that makes thousands of
+// controls before the event loop runs would otherwise leave each control
+// with requests pending, so that each merged request it posts and its
+// deletion scan a queue as long as the page. Settled as they are made, the
+// queue stays short.
+void settlePostedEvents(QWidget *widget);
+
+// Drops every deferred repaint request still queued and repaints each window
+// on screen whole instead, which paints all that the dropped requests asked
+// for. For a page about to free its controls: each control shown since the
+// event loop last ran still has its request queued, and freeing a widget
+// with a request queued scans the whole queue.
+void dropDeferredRepaints();
+
 } // namespace Ui
