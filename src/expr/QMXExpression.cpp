@@ -172,6 +172,8 @@ Variant TQMXExpression::Evaluate()
     }
     if (m_program) {
         QMXReal real;
+        if (qmxRunRealProgram(*m_program, real))
+            return real.toVariant();
         switch (guarded([&] { return m_program->Run(real); })) {
         case TQMXRealProgram::Outcome::Done: return real.toVariant();
         case TQMXRealProgram::Outcome::Never: m_program.reset(); break;
@@ -184,6 +186,11 @@ Variant TQMXExpression::Evaluate()
         FpStrictScope strict;
         return m_tree->Evaluate();
     });
+}
+
+double TQMXExpression::evaluateDouble()
+{
+    return Evaluate().toDouble();
 }
 
 Variant TQMXExpression::EvaluateText()

@@ -11,6 +11,10 @@
 #include "expr/QMXExprExtNodes.h"
 
 class TQMXRealProgram;
+// Runs a compiled program the quick way (see QMXRealProgram.h): true with
+// the value in `out` when the run answered; false, having raised nothing and
+// changed nothing, when the run must be made the ordinary way.
+bool qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out);
 
 class TQMXExpression
 {
@@ -50,6 +54,16 @@ public:
     void FreeTree();
 
     Variant Evaluate();
+    // Evaluate().toDouble(): the same value and the same errors, without
+    // making a Variant when the tree runs on the real path. For callers that
+    // want a number many times over (plots, value passes, charts).
+    double EvaluateDouble()
+    {
+        QMXReal real;
+        if (m_program && !(ExpandReferences && Problem) && qmxRunRealProgram(*m_program, real))
+            return real.value;
+        return evaluateDouble();
+    }
     Variant EvaluateText();
     QString GetMarkup();
 
@@ -66,6 +80,7 @@ public:
 
 private:
     void parseTree();
+    double evaluateDouble();
     template <class F> auto guarded(F &&f) -> decltype(f());
 
     QString m_text;

@@ -2,6 +2,7 @@
 
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXExprFunction.h"
+#include "expr/QMXNameGeneration.h"
 #include "expr/QMXValueKinds.h"
 #include "platform/fp/Fp.h"
 
@@ -299,12 +300,30 @@ void TQMXRealProgram::makePlan()
 
 TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 {
+    if (execute<Mode::Quick>(out) == Exit::Done) [[likely]]
+        return Outcome::Done;
+    return runSlow(out);
+}
+
+bool qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out)
+{
+    return program.execute<TQMXRealProgram::Mode::Quick>(out) == TQMXRealProgram::Exit::Done;
+}
+
+TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
+{
     double *values = m_values.data();
     if (!m_refs.empty()) {
-        // Bound again whenever the context's names may have changed.
+        // Bound again whenever the context's names may have changed. The
+        // process's latest generation is read first: a change after it
+        // shows at the next run.
+        const quint64 latest = qmxnames::LatestGeneration();
         const quint64 generation = m_context->NameGeneration();
+        m_checkedAt = ~quint64(0);
         if ((generation == 0 || generation != m_generation) && !bindRefs(generation))
             return Outcome::Never;
+        if (generation != 0)
+            m_checkedAt = latest;
         // Reading a plain number in place has no effect and raises nothing,
         // so every reference is read before the first operation. A value
         // that is not a finite plain number now (not generated yet, a text,
@@ -335,9 +354,9 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
     // Most runs meet no fault: they check only what a fault could hide, and
     // a run that meets anything else is made again with every check, which
     // then answers or raises exactly where the tree would.
-    Exit exit = execute<false>(out);
+    Exit exit = execute<Mode::Unchecked>(out);
     if (exit == Exit::Recheck) [[unlikely]]
-        exit = execute<true>(out);
+        exit = execute<Mode::Checked>(out);
     return exit == Exit::Done ? Outcome::Done : Outcome::Never;
 }
 
@@ -347,9 +366,13 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 // where it could vanish (a divisor, a power, a function) does not run on
 // it; so a run that answers a finite value met no fault, and any other run
 // (or a division by zero, or a step leaving the path) answers Recheck.
-template <bool kChecked> TQMXRealProgram::Exit TQMXRealProgram::execute(QMXReal &out)
+// Quick, the run first reads its inputs (see Mode) and answers Slow where
+// an unchecked one would answer anything but Done.
+template <TQMXRealProgram::Mode kMode> TQMXRealProgram::Exit TQMXRealProgram::execute(QMXReal &out)
 {
-    constexpr Exit kLeave = kChecked ? Exit::Never : Exit::Recheck;
+    constexpr bool kChecked = kMode == Mode::Checked;
+    constexpr Exit kRecheck = kMode == Mode::Quick ? Exit::Slow : Exit::Recheck;
+    constexpr Exit kLeave = kMode == Mode::Quick ? Exit::Slow : kChecked ? Exit::Never : Exit::Recheck;
     // Each operation jumps straight to the next one's code (threaded
     // dispatch): the branch predictor then learns the sequence of a formula.
     static constexpr void *kCode[] = {&&negateReal, &&negate, &&addReal,  &&add,   &&subtractReal, &&subtract,
@@ -357,6 +380,27 @@ template <bool kChecked> TQMXRealProgram::Exit TQMXRealProgram::execute(QMXReal 
     static_assert(std::size(kCode) == size_t(Code::End) + 1);
     double *values = m_values.data();
     std::uint8_t *isInt = m_isInt.data();
+    if constexpr (kMode == Mode::Quick) {
+        // The bindings hold while no context's names changed since they
+        // were found to; a value of another kind than the plan's, or one
+        // not finite, is left to the slow run.
+        if (!m_planned || (!m_refs.empty() && qmxnames::LatestGeneration() != m_checkedAt))
+            return Exit::Slow;
+        for (const Load &load : m_loads) {
+            const Variant &number = *load.number;
+            double x;
+            bool loadInt;
+            if (!number.readPlainReal(x, loadInt) || loadInt != load.isInt || !isFinite(x))
+                return Exit::Slow;
+            values[load.reg] = x;
+        }
+        for (const Symbol &symbol : m_symbols) {
+            const double x = *symbol.value;
+            if (!isFinite(x))
+                return Exit::Slow;
+            values[symbol.reg] = x;
+        }
+    }
     const PlanStep *step = m_plan.data();
 #define QB_NEXT goto *kCode[size_t((++step)->code)]
 #define QB_ARITH(INT_OP, REAL_OP)                                                                                      \
@@ -397,19 +441,19 @@ divide:
     } else {
         const double b = values[step->b];
         if (b == 0 || !isFinite(b))
-            return Exit::Recheck;
+            return kRecheck;
         values[step->dst] = values[step->a] / b;
     }
     QB_NEXT;
 power:
     if (!kChecked && !(isFinite(values[step->a]) && isFinite(values[step->b])))
-        return Exit::Recheck;
+        return kRecheck;
     if (!realPower<kChecked>(values[step->a], values[step->b], values[step->dst]))
         return kLeave;
     QB_NEXT;
 function:
     if (!kChecked && !isFinite(values[step->a]))
-        return Exit::Recheck;
+        return kRecheck;
     if (!runFunction<kChecked>(step->op, values[step->a], values[step->dst]))
         return kLeave;
     QB_NEXT;
@@ -418,7 +462,7 @@ function:
 done:
     const std::uint16_t result = m_alias[m_result];
     if (!kChecked && !isFinite(values[result]))
-        return Exit::Recheck;
+        return kRecheck;
     out = {values[result], bool(isInt[result])};
     return Exit::Done;
 }

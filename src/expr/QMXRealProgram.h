@@ -55,6 +55,8 @@ public:
     Outcome Run(QMXReal &out);
 
 private:
+    friend bool qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out);
+
     enum class Op : std::uint8_t { Negate, Add, Subtract, Multiply, Divide, Power, Abs, Sin, Cos, Tan, Exp, Log, Ln, Sqrt, End };
     // One operation on registers: dst = a op b (b unused by one-operand ops).
     struct Step
@@ -97,9 +99,15 @@ private:
     bool bindRefs(quint64 generation);
     void makePlan();
     // How a run of the steps ends: Recheck asks for the run again with
-    // every check.
-    enum class Exit : std::uint8_t { Done, Never, Recheck };
-    template <bool kChecked> Exit execute(QMXReal &out);
+    // every check; Slow, for the run again through Run.
+    enum class Exit : std::uint8_t { Done, Never, Recheck, Slow };
+    // kQuick: the run most runs are, in one call: the names as bound
+    // before, the loads of the kinds the plan was made for, the symbols
+    // finite and nothing met on the way; anything else answers Slow before
+    // raising anything or changing what the next run sees.
+    enum class Mode : std::uint8_t { Quick, Unchecked, Checked };
+    template <Mode kMode> Exit execute(QMXReal &out);
+    Outcome runSlow(QMXReal &out);
     template <bool kChecked> static bool runFunction(Op op, double x, double &out);
 
     std::vector<Step> m_steps; // as compiled, ends with End
@@ -116,5 +124,8 @@ private:
     std::vector<std::uint16_t> m_constants; // registers of distinct constants, while compiling
     int m_result = -1;
     IQMXExprContext *m_context = nullptr;
-    quint64 m_generation = 0;
+    quint64 m_generation = 0; // the context's, when the references were bound
+    // The process's latest name generation when the bindings were last
+    // found to hold (none yet: a value it never has).
+    quint64 m_checkedAt = ~quint64(0);
 };
