@@ -38,6 +38,7 @@ void TQMXExpression::Assign(const TQMXExpression &source)
     EmptyAsZero = source.EmptyAsZero;
     ExpandReferences = source.ExpandReferences;
     m_text = source.m_text;
+    m_hasReferences = source.m_hasReferences;
     FreeTree();
 }
 
@@ -47,6 +48,7 @@ void TQMXExpression::SetText(const QString &text)
         return;
     FreeTree();
     m_text = text;
+    m_hasReferences = text.contains(QLatin1Char('~'));
 }
 
 bool TQMXExpression::IsEmpty() const
@@ -167,8 +169,12 @@ Variant TQMXExpression::Evaluate()
     if (!m_programDecided && m_treeEvaluations >= 2) {
         m_programDecided = true;
         TQMXExpr *tree = m_tree.get();
+        const double *symbol = SymbolReal;
+        TQMXRealProgram::SymbolSlot slot;
+        if (symbol)
+            slot = [symbol](const TQMXExprSymbolicVar *) { return symbol; };
         if (!dynamic_cast<TQMXExprLiteral *>(tree) && !dynamic_cast<TQMXExprParen *>(tree))
-            m_program = guarded([tree] { return TQMXRealProgram::Compile(tree); });
+            m_program = guarded([tree, &slot] { return TQMXRealProgram::Compile(tree, slot); });
     }
     if (m_program) {
         QMXReal real;

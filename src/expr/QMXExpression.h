@@ -43,10 +43,11 @@ public:
     void SetOnCheckObject(QMXCheckObjectHook hook);
 
     // Makes sure a tree exists (for an expanding holder, one of the text as
-    // expanded now); raises the parse error message.
+    // expanded now); raises the parse error message. References are written
+    // with "~": a text without one is its own expansion, so its tree stays.
     void Parse()
     {
-        if (!m_tree || (ExpandReferences && Problem))
+        if (!m_tree || reexpands())
             parseTree();
     }
     TQMXExpr *Tree() const { return m_tree.get(); }
@@ -60,7 +61,7 @@ public:
     double EvaluateDouble()
     {
         QMXReal real;
-        if (m_program && !(ExpandReferences && Problem) && qmxRunRealProgram(*m_program, real))
+        if (m_program && !reexpands() && qmxRunRealProgram(*m_program, real))
             return real.value;
         return evaluateDouble();
     }
@@ -77,13 +78,19 @@ public:
     int ErrorLine = 0;
     QMXSymbolCreatedHook OnSymbolCreated;
     QMXSymbolValueHook OnGetSymbolValue;
+    // Where every symbol's value is, when OnGetSymbolValue answers it as
+    // this real (a plot's variable): the real path then reads it in place.
+    // Set before the first evaluation.
+    const double *SymbolReal = nullptr;
 
 private:
+    bool reexpands() const { return ExpandReferences && Problem && m_hasReferences; }
     void parseTree();
     double evaluateDouble();
     template <class F> auto guarded(F &&f) -> decltype(f());
 
     QString m_text;
+    bool m_hasReferences = false; // m_text holds a "~"
     QString m_expandedText;
     TQMXExprPtr m_tree;
     // The tree compiled for the real fast path of evaluation, made at the
