@@ -295,19 +295,20 @@ void TQMXRealProgram::makePlan()
         m_plan.push_back({code, step.op, step.dst, a, b});
     }
     m_plan.push_back({Code::End, Op::End, 0, 0, 0});
+    m_resultRead = m_alias[m_result];
     m_planned = true;
 }
 
 TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 {
-    if (execute<Mode::Quick>(out) == Exit::Done) [[likely]]
+    if (execute<Mode::Quick>(out)) [[likely]]
         return Outcome::Done;
     return runSlow(out);
 }
 
 bool qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out)
 {
-    return program.execute<TQMXRealProgram::Mode::Quick>(out) == TQMXRealProgram::Exit::Done;
+    return program.execute<TQMXRealProgram::Mode::Quick>(out);
 }
 
 TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
@@ -368,11 +369,19 @@ TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
 // (or a division by zero, or a step leaving the path) answers Recheck.
 // Quick, the run first reads its inputs (see Mode) and answers Slow where
 // an unchecked one would answer anything but Done.
-template <TQMXRealProgram::Mode kMode> TQMXRealProgram::Exit TQMXRealProgram::execute(QMXReal &out)
+template <TQMXRealProgram::Mode kMode> auto TQMXRealProgram::execute(QMXReal &out) -> Answer<kMode>
 {
     constexpr bool kChecked = kMode == Mode::Checked;
-    constexpr Exit kRecheck = kMode == Mode::Quick ? Exit::Slow : Exit::Recheck;
-    constexpr Exit kLeave = kMode == Mode::Quick ? Exit::Slow : kChecked ? Exit::Never : Exit::Recheck;
+    constexpr auto answer = [](Exit exit) -> Answer<kMode> {
+        if constexpr (kMode == Mode::Quick)
+            return exit == Exit::Done;
+        else
+            return exit;
+    };
+    constexpr Answer<kMode> kDone = answer(Exit::Done);
+    constexpr Answer<kMode> kSlow = answer(Exit::Slow);
+    constexpr Answer<kMode> kRecheck = answer(Exit::Recheck);
+    constexpr Answer<kMode> kLeave = answer(kChecked ? Exit::Never : Exit::Recheck);
     // Each operation jumps straight to the next one's code (threaded
     // dispatch): the branch predictor then learns the sequence of a formula.
     static constexpr void *kCode[] = {&&negateReal, &&negate, &&addReal,  &&add,   &&subtractReal, &&subtract,
@@ -385,19 +394,19 @@ template <TQMXRealProgram::Mode kMode> TQMXRealProgram::Exit TQMXRealProgram::ex
         // were found to; a value of another kind than the plan's, or one
         // not finite, is left to the slow run.
         if (!m_planned || (!m_refs.empty() && qmxnames::LatestGeneration() != m_checkedAt))
-            return Exit::Slow;
+            return kSlow;
         for (const Load &load : m_loads) {
             const Variant &number = *load.number;
             double x;
             bool loadInt;
             if (!number.readPlainReal(x, loadInt) || loadInt != load.isInt || !isFinite(x))
-                return Exit::Slow;
+                return kSlow;
             values[load.reg] = x;
         }
         for (const Symbol &symbol : m_symbols) {
             const double x = *symbol.value;
             if (!isFinite(x))
-                return Exit::Slow;
+                return kSlow;
             values[symbol.reg] = x;
         }
     }
@@ -460,11 +469,11 @@ function:
 #undef QB_ARITH
 #undef QB_NEXT
 done:
-    const std::uint16_t result = m_alias[m_result];
+    const std::uint16_t result = m_resultRead;
     if (!kChecked && !isFinite(values[result]))
         return kRecheck;
     out = {values[result], bool(isInt[result])};
-    return Exit::Done;
+    return kDone;
 }
 
 template <bool kChecked> bool TQMXRealProgram::runFunction(Op op, double x, double &out)

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TQMXExprSymbolicVar;
@@ -106,7 +107,9 @@ private:
     // finite and nothing met on the way; anything else answers Slow before
     // raising anything or changing what the next run sees.
     enum class Mode : std::uint8_t { Quick, Unchecked, Checked };
-    template <Mode kMode> Exit execute(QMXReal &out);
+    // Quick answers whether the value is in `out`.
+    template <Mode kMode> using Answer = std::conditional_t<kMode == Mode::Quick, bool, Exit>;
+    template <Mode kMode> Answer<kMode> execute(QMXReal &out);
     Outcome runSlow(QMXReal &out);
     template <bool kChecked> static bool runFunction(Op op, double x, double &out);
 
@@ -123,6 +126,7 @@ private:
     std::vector<std::uint8_t> m_isInt; // whether the register holds a 32-bit integer
     std::vector<std::uint16_t> m_constants; // registers of distinct constants, while compiling
     int m_result = -1;
+    std::uint16_t m_resultRead = 0; // the register read for m_result under the plan
     IQMXExprContext *m_context = nullptr;
     quint64 m_generation = 0; // the context's, when the references were bound
     // The process's latest name generation when the bindings were last
