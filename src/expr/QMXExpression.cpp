@@ -5,6 +5,8 @@
 #include "expr/QMXRealProgram.h"
 #include "platform/fp/Fp.h"
 
+#include <cmath>
+
 TQMXExpression::TQMXExpression(IQMXExprContext *problem) : Problem(problem) {}
 TQMXExpression::~TQMXExpression() = default;
 
@@ -178,7 +180,7 @@ Variant TQMXExpression::Evaluate()
     }
     if (m_program) {
         QMXReal real;
-        if (qmxRunRealProgram(*m_program, real))
+        if (!std::isnan(qmxRunRealProgram(*m_program, real)))
             return real.toVariant();
         switch (guarded([&] { return m_program->Run(real); })) {
         case TQMXRealProgram::Outcome::Done: return real.toVariant();

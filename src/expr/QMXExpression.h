@@ -11,10 +11,11 @@
 #include "expr/QMXExprExtNodes.h"
 
 class TQMXRealProgram;
-// Runs a compiled program the quick way (see QMXRealProgram.h): true with
-// the value in `out` when the run answered; false, having raised nothing and
-// changed nothing, when the run must be made the ordinary way.
-bool qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out);
+// Runs a compiled program the quick way (see QMXRealProgram.h): the value
+// (also put in `out`) when the run answered, which is never a NaN; a NaN,
+// having raised nothing and changed nothing, when the run must be made the
+// ordinary way.
+double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out);
 
 class TQMXExpression
 {
@@ -60,9 +61,12 @@ public:
     // want a number many times over (plots, value passes, charts).
     double EvaluateDouble()
     {
-        QMXReal real;
-        if (m_program && !reexpands() && qmxRunRealProgram(*m_program, real))
-            return real.value;
+        if (m_program && !reexpands()) {
+            QMXReal real;
+            const double value = qmxRunRealProgram(*m_program, real);
+            if (value == value) // not a NaN
+                return value;
+        }
         return evaluateDouble();
     }
     Variant EvaluateText();

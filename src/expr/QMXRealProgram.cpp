@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -301,12 +302,12 @@ void TQMXRealProgram::makePlan()
 
 TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 {
-    if (execute<Mode::Quick>(out)) [[likely]]
+    if (!std::isnan(execute<Mode::Quick>(out))) [[likely]]
         return Outcome::Done;
     return runSlow(out);
 }
 
-bool qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out)
+double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out)
 {
     return program.execute<TQMXRealProgram::Mode::Quick>(out);
 }
@@ -374,11 +375,10 @@ template <TQMXRealProgram::Mode kMode> auto TQMXRealProgram::execute(QMXReal &ou
     constexpr bool kChecked = kMode == Mode::Checked;
     constexpr auto answer = [](Exit exit) -> Answer<kMode> {
         if constexpr (kMode == Mode::Quick)
-            return exit == Exit::Done;
+            return std::numeric_limits<double>::quiet_NaN(); // every exit but Done is Slow
         else
             return exit;
     };
-    constexpr Answer<kMode> kDone = answer(Exit::Done);
     constexpr Answer<kMode> kSlow = answer(Exit::Slow);
     constexpr Answer<kMode> kRecheck = answer(Exit::Recheck);
     constexpr Answer<kMode> kLeave = answer(kChecked ? Exit::Never : Exit::Recheck);
@@ -399,7 +399,10 @@ template <TQMXRealProgram::Mode kMode> auto TQMXRealProgram::execute(QMXReal &ou
             const Variant &number = *load.number;
             double x;
             bool loadInt;
-            if (!number.readPlainReal(x, loadInt) || loadInt != load.isInt || !isFinite(x))
+            if (number.type() != (load.isInt ? VarType::Int : VarType::Double))
+                return kSlow;
+            number.readPlainReal(x, loadInt);
+            if (!load.isInt && !isFinite(x))
                 return kSlow;
             values[load.reg] = x;
         }
@@ -473,7 +476,10 @@ done:
     if (!kChecked && !isFinite(values[result]))
         return kRecheck;
     out = {values[result], bool(isInt[result])};
-    return kDone;
+    if constexpr (kMode == Mode::Quick)
+        return values[result];
+    else
+        return Exit::Done;
 }
 
 template <bool kChecked> bool TQMXRealProgram::runFunction(Op op, double x, double &out)

@@ -56,7 +56,7 @@ public:
     Outcome Run(QMXReal &out);
 
 private:
-    friend bool qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out);
+    friend double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out);
 
     enum class Op : std::uint8_t { Negate, Add, Subtract, Multiply, Divide, Power, Abs, Sin, Cos, Tan, Exp, Log, Ln, Sqrt, End };
     // One operation on registers: dst = a op b (b unused by one-operand ops).
@@ -107,8 +107,9 @@ private:
     // finite and nothing met on the way; anything else answers Slow before
     // raising anything or changing what the next run sees.
     enum class Mode : std::uint8_t { Quick, Unchecked, Checked };
-    // Quick answers whether the value is in `out`.
-    template <Mode kMode> using Answer = std::conditional_t<kMode == Mode::Quick, bool, Exit>;
+    // Quick answers the value (also put in `out`), or a NaN for Slow: a
+    // value it answers is never one.
+    template <Mode kMode> using Answer = std::conditional_t<kMode == Mode::Quick, double, Exit>;
     template <Mode kMode> Answer<kMode> execute(QMXReal &out);
     Outcome runSlow(QMXReal &out);
     template <bool kChecked> static bool runFunction(Op op, double x, double &out);
