@@ -293,10 +293,20 @@ void TQMXRealProgram::makePlan()
         m_alias[step.dst] = earlier;
         if (earlier != step.dst)
             continue;
+        // A real step on the value the step before it made reads it at hand.
+        if (!m_plan.empty() && !either) {
+            const std::uint16_t last = m_plan.back().dst;
+            const bool twoOperands = code != Code::NegateReal && code != Code::Function;
+            if (a == last)
+                code = Code(int(code) + 1);
+            else if (b == last && twoOperands)
+                code = Code(int(code) + 2);
+        }
         m_plan.push_back({code, step.op, step.dst, a, b});
     }
-    m_plan.push_back({Code::End, Op::End, 0, 0, 0});
     m_resultRead = m_alias[m_result];
+    const bool resultAtHand = !m_plan.empty() && m_plan.back().dst == m_resultRead;
+    m_plan.push_back({resultAtHand ? Code::EndAcc : Code::End, Op::End, 0, 0, 0});
     m_planned = true;
 }
 
@@ -384,9 +394,16 @@ template <TQMXRealProgram::Mode kMode> auto TQMXRealProgram::execute(QMXReal &ou
     constexpr Answer<kMode> kLeave = answer(kChecked ? Exit::Never : Exit::Recheck);
     // Each operation jumps straight to the next one's code (threaded
     // dispatch): the branch predictor then learns the sequence of a formula.
-    static constexpr void *kCode[] = {&&negateReal, &&negate, &&addReal,  &&add,   &&subtractReal, &&subtract,
-                                      &&multiplyReal, &&multiply, &&divide, &&power, &&function,     &&done};
-    static_assert(std::size(kCode) == size_t(Code::End) + 1);
+    static constexpr void *kCode[] = {
+        &&negateReal,   &&negateRealAcc,   &&negate,
+        &&addReal,      &&addRealAccA,     &&addRealAccB,      &&add,
+        &&subtractReal, &&subtractRealAccA, &&subtractRealAccB, &&subtract,
+        &&multiplyReal, &&multiplyRealAccA, &&multiplyRealAccB, &&multiply,
+        &&divide,       &&divideAccA,      &&divideAccB,
+        &&power,        &&powerAccA,       &&powerAccB,
+        &&function,     &&functionAcc,
+        &&done,         &&doneAcc};
+    static_assert(std::size(kCode) == size_t(Code::EndAcc) + 1);
     double *values = m_values.data();
     std::uint8_t *isInt = m_isInt.data();
     if constexpr (kMode == Mode::Quick) {
@@ -414,70 +431,106 @@ template <TQMXRealProgram::Mode kMode> auto TQMXRealProgram::execute(QMXReal &ou
         }
     }
     const PlanStep *step = m_plan.data();
+    double acc = 0; // the value the last step made
+    double x, y;
 #define QB_NEXT goto *kCode[size_t((++step)->code)]
 #define QB_ARITH(INT_OP, REAL_OP)                                                                                      \
     arith<kChecked>(values[step->a], isInt[step->a], values[step->b], isInt[step->b], values[step->dst],               \
                     isInt[step->dst], [](long long x, long long y, long long *r) { return INT_OP(x, y, r); },        \
-                    [](double x, double y) { return REAL_OP; })
+                    [](double x, double y) { return REAL_OP; });                                                      \
+    acc = values[step->dst]
+// The three forms of a real step with two operands: both read from their
+// registers, or the first or the second the value at hand.
+#define QB_REAL_BINARY(NAME, BODY)                                                                                     \
+    NAME:                                                                                                              \
+    x = values[step->a];                                                                                               \
+    y = values[step->b];                                                                                               \
+    goto NAME##Run;                                                                                                    \
+    NAME##AccA:                                                                                                        \
+    x = acc;                                                                                                           \
+    y = values[step->b];                                                                                               \
+    goto NAME##Run;                                                                                                    \
+    NAME##AccB:                                                                                                        \
+    x = values[step->a];                                                                                               \
+    y = acc;                                                                                                           \
+    NAME##Run:                                                                                                         \
+    BODY;                                                                                                              \
+    values[step->dst] = acc;                                                                                           \
+    QB_NEXT
     goto *kCode[size_t(step->code)];
 negateReal:
-    values[step->dst] = -values[step->a];
+    x = values[step->a];
+    goto negateRealRun;
+negateRealAcc:
+    x = acc;
+negateRealRun:
+    acc = -x;
+    values[step->dst] = acc;
     QB_NEXT;
 negate:
     if (isInt[step->a] && values[step->a] == double(INT_MIN))
         return kLeave; // negated it is an Int64
-    values[step->dst] = -values[step->a];
+    acc = -values[step->a];
+    values[step->dst] = acc;
     isInt[step->dst] = isInt[step->a];
     QB_NEXT;
-addReal:
-    values[step->dst] = checkedResult<kChecked>(values[step->a] + values[step->b]);
-    QB_NEXT;
+    QB_REAL_BINARY(addReal, acc = checkedResult<kChecked>(x + y));
 add:
     QB_ARITH(__builtin_add_overflow, x + y);
     QB_NEXT;
-subtractReal:
-    values[step->dst] = checkedResult<kChecked>(values[step->a] - values[step->b]);
-    QB_NEXT;
+    QB_REAL_BINARY(subtractReal, acc = checkedResult<kChecked>(x - y));
 subtract:
     QB_ARITH(__builtin_sub_overflow, x - y);
     QB_NEXT;
-multiplyReal:
-    values[step->dst] = checkedResult<kChecked>(values[step->a] * values[step->b]);
-    QB_NEXT;
+    QB_REAL_BINARY(multiplyReal, acc = checkedResult<kChecked>(x * y));
 multiply:
     QB_ARITH(__builtin_mul_overflow, x * y);
     QB_NEXT;
-divide:
-    if constexpr (kChecked) {
-        values[step->dst] = divide(values[step->a], values[step->b]);
-    } else {
-        const double b = values[step->b];
-        if (b == 0 || !isFinite(b))
+    QB_REAL_BINARY(divide, {
+        if constexpr (kChecked) {
+            acc = divide(x, y);
+        } else {
+            if (y == 0 || !isFinite(y))
+                return kRecheck;
+            acc = x / y;
+        }
+    });
+    QB_REAL_BINARY(power, {
+        if (!kChecked && !(isFinite(x) && isFinite(y)))
             return kRecheck;
-        values[step->dst] = values[step->a] / b;
-    }
-    QB_NEXT;
-power:
-    if (!kChecked && !(isFinite(values[step->a]) && isFinite(values[step->b])))
-        return kRecheck;
-    if (!realPower<kChecked>(values[step->a], values[step->b], values[step->dst]))
-        return kLeave;
-    QB_NEXT;
+        double r;
+        if (!realPower<kChecked>(x, y, r))
+            return kLeave;
+        acc = r;
+    });
 function:
-    if (!kChecked && !isFinite(values[step->a]))
+    x = values[step->a];
+    goto functionRun;
+functionAcc:
+    x = acc;
+functionRun:
+    if (!kChecked && !isFinite(x))
         return kRecheck;
-    if (!runFunction<kChecked>(step->op, values[step->a], values[step->dst]))
-        return kLeave;
+    {
+        double r;
+        if (!runFunction<kChecked>(step->op, x, r))
+            return kLeave;
+        acc = r;
+    }
+    values[step->dst] = acc;
     QB_NEXT;
+#undef QB_REAL_BINARY
 #undef QB_ARITH
 #undef QB_NEXT
 done:
+    acc = values[m_resultRead];
+doneAcc:
     const std::uint16_t result = m_resultRead;
-    if (!kChecked && !isFinite(values[result]))
+    if (!kChecked && !isFinite(acc))
         return kRecheck;
-    out = {values[result], bool(isInt[result])};
+    out = {acc, bool(isInt[result])};
     if constexpr (kMode == Mode::Quick)
-        return values[result];
+        return acc;
     else
         return Exit::Done;
 }

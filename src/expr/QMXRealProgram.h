@@ -69,7 +69,20 @@ private:
     // operand never takes the integer path, and every input of a run is
     // finite (a run that reads an infinity or a NaN leaves it to the tree),
     // so only the result of a real step needs checking.
-    enum class Code : std::uint8_t { NegateReal, Negate, AddReal, Add, SubtractReal, Subtract, MultiplyReal, Multiply, Divide, Power, Function, End };
+    // A code with "Acc" reads the operand named (A, B; one-operand steps
+    // A) as the value the step just before made, which the run keeps at
+    // hand rather than read back from its register: most formulas are a
+    // chain of steps each on the last one's value.
+    enum class Code : std::uint8_t {
+        NegateReal, NegateRealAcc, Negate,
+        AddReal, AddRealAccA, AddRealAccB, Add,
+        SubtractReal, SubtractRealAccA, SubtractRealAccB, Subtract,
+        MultiplyReal, MultiplyRealAccA, MultiplyRealAccB, Multiply,
+        Divide, DivideAccA, DivideAccB,
+        Power, PowerAccA, PowerAccB,
+        Function, FunctionAcc,
+        End, EndAcc
+    };
     struct PlanStep
     {
         Code code;
