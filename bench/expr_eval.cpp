@@ -101,26 +101,20 @@ void perEvaluation(benchmark::State &state)
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_ProblemFinanceSet(benchmark::State &state)
+template <double (OurSet::*kRun)()> void ourFinanceSet(benchmark::State &state)
 {
     OurSet set;
     double sum = 0;
     for (auto _ : state)
-        sum += set.run();
+        sum += (set.*kRun)();
     benchmark::DoNotOptimize(sum);
     perEvaluation(state);
 }
+
+void BM_ProblemFinanceSet(benchmark::State &state) { ourFinanceSet<&OurSet::run>(state); }
 BENCHMARK(BM_ProblemFinanceSet)->Unit(benchmark::kNanosecond);
 
-void BM_ProblemFinanceSetVariant(benchmark::State &state)
-{
-    OurSet set;
-    double sum = 0;
-    for (auto _ : state)
-        sum += set.runVariant();
-    benchmark::DoNotOptimize(sum);
-    perEvaluation(state);
-}
+void BM_ProblemFinanceSetVariant(benchmark::State &state) { ourFinanceSet<&OurSet::runVariant>(state); }
 BENCHMARK(BM_ProblemFinanceSetVariant)->Unit(benchmark::kNanosecond);
 
 #ifdef QB_HAVE_MUPARSER
