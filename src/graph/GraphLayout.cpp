@@ -69,6 +69,7 @@ void GraphModel::calcPlotRect(const TextMeasure &measure, const TKXRect &client)
 {
     const int w = client.Width(), h = client.Height();
     TKXRect p = client;
+    int roomTop = 0, roomBottom = 0;
     if (m_autoAdjustMargins) {
         // The room the decorations need is measured with the axes spanning
         // the whole picture, then taken off it.
@@ -82,8 +83,10 @@ void GraphModel::calcPlotRect(const TextMeasure &measure, const TKXRect &client)
             rY = TKXRect{std::max(rY.Left, rA.Left), std::max(rY.Top, rA.Top), std::max(rY.Right, rA.Right),
                          std::max(rY.Bottom, rA.Bottom)};
         }
-        p.Bottom -= std::max(rX.Bottom, rY.Bottom);
-        p.Top += std::max(rX.Top, rY.Top);
+        roomBottom = std::max(rX.Bottom, rY.Bottom);
+        roomTop = std::max(rX.Top, rY.Top);
+        p.Bottom -= roomBottom;
+        p.Top += roomTop;
         if (!m_axisX->GetTitle().isEmpty() && m_axisX->GetAltTitlePos())
             p.Bottom -= measure.Extent(m_axisX->GetTitleFont(), m_axisX->GetTitle(), m_axisX->GetTextAlias()).height();
         if (!m_axisY->GetTitle().isEmpty() && m_axisY->GetAltTitlePos())
@@ -111,6 +114,24 @@ void GraphModel::calcPlotRect(const TextMeasure &measure, const TKXRect &client)
     p.Top += m_extraMargins.Top;
     p.Right -= m_extraMargins.Right;
     p.Bottom -= m_extraMargins.Bottom;
+    // Labels that wrap within the room between their neighbours were
+    // measured across the whole picture; the plot's own width may leave
+    // them less room, so more lines: measured again across it, and the
+    // extra rows are taken from the plot.
+    if (m_autoAdjustMargins && m_axisX->GetVisible() && m_axisX->GetWrapLabels() && p.Right > p.Left &&
+        p.Bottom > p.Top) {
+        m_layout.PlotRect = p;
+        setPixelRanges(p);
+        placeAxes();
+        const TKXRect again = m_axisX->MeasureLabels(measure);
+        const int moreBottom = std::max(0, again.Bottom - roomBottom);
+        const int moreTop = std::max(0, again.Top - roomTop);
+        p.Bottom -= moreBottom;
+        p.Top += moreTop;
+        roomBottom += moreBottom;
+        roomTop += moreTop;
+    }
+    m_layout.AxisRoomRows = roomTop + roomBottom;
     // Too small for the margins: a one-pixel plot in the middle.
     if (p.Right <= p.Left) {
         p.Left = (client.Left + client.Right) / 2;

@@ -54,9 +54,12 @@ struct AxisTickBox
     // Signed length of the mark (0: none) as TickGeometry gives it.
     int Mark = 0;
     bool DrawMark = false;
-    // The label and where it goes; an empty text draws no label.
+    // The label and where it goes; an empty text draws no label. A label
+    // wrapped onto several lines holds its line breaks, and TextFlags align
+    // the lines (DrawTextAA's flags).
     QString Text;
     QRect LabelBox;
+    unsigned TextFlags = 0;
     bool operator==(const AxisTickBox &) const = default;
 };
 
@@ -91,6 +94,10 @@ struct GraphLayout
     int TitleY = 0;
     int LabelsBottom = 0;
     int LabelsLeft = 0;
+    // The rows taken above and below the plot for the axes' labels, ticks
+    // and arrows (a chart sizing itself compares them across widths, since
+    // labels that wrap take more rows in a narrower plot).
+    int AxisRoomRows = 0;
     bool operator==(const GraphLayout &) const = default;
 
     // Pushes TitleY outward: down for a title below the plot, up above it.

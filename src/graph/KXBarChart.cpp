@@ -163,6 +163,9 @@ void TKXBarChart::setupCategoryAxis()
     category->SetShowGrid(false);
     category->SetTitleFont(value->GetTitleFont());
     category->SetLabelFont(value->GetLabelFont());
+    // A category's name wider than its category wraps under its bar.
+    category->SetWrapLabels(true);
+    value->SetWrapLabels(false);
     category->OnBuildTickList = [this](TKXGraphAxis *sender, TKXGraphTickList &ticks, bool &processDefault) {
         buildCategoryTicks(sender, ticks, processDefault);
     };
@@ -244,7 +247,7 @@ QSize TKXBarChart::PreferredSize()
     const int sideH = kMeasureSide + legendHeight;
     const graph::GraphLayout &L = m->Layout(QSize(kMeasureSide, sideH));
     const int spaceW = kMeasureSide - L.PlotArea.Width();
-    const int spaceH = sideH - L.PlotArea.Height();
+    int spaceH = sideH - L.PlotArea.Height();
     const int n = int(VisibleBars().size());
     const int categoryExtent = n * m_barSize + int(std::lround(n * m_barGap * m_barSize));
     const int valueExtent = int(std::lround(m_barSize * m_barAspect));
@@ -252,6 +255,13 @@ QSize TKXBarChart::PreferredSize()
     int w = spaceW + (vertical ? categoryExtent : valueExtent);
     if (m_legend.Visible)
         w = std::max(w, m_legendWidth + spaceW);
+    // Names under upright bars wrap within their categories at the chart's
+    // own width and take more rows there than across the measuring width:
+    // the chart grows by those rows, so the bars keep their length.
+    if (vertical && (m_useLetters || !m_legend.Visible) && CategoryAxis()->GetWrapLabels()) {
+        const int rows = L.AxisRoomRows;
+        spaceH += std::max(0, m->Layout(QSize(w, sideH)).AxisRoomRows - rows);
+    }
     int h = spaceH + (vertical ? valueExtent : categoryExtent);
     // Past the largest picture, the legend gives up the lines below it.
     const int most = Bitmap32::CappedSize(QSize(w, h)).height();
@@ -263,6 +273,33 @@ QSize TKXBarChart::PreferredSize()
     if (!current.isEmpty())
         m->Layout(current);
     return QSize(w, h);
+}
+
+QRect TKXBarChart::ClearOfItemNames(const QRect &box) const
+{
+    const bool vertical = m_orientation == barVertical;
+    const graph::AxisLayout &names = Model()->CurrentLayout().Axes[vertical ? 0 : 1];
+    bool covers = false;
+    // The edge, toward the plot, of every name in line with the box.
+    int edge = vertical ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    for (const graph::AxisTickBox &tick : names.Ticks) {
+        const QRect &r = tick.LabelBox;
+        if (tick.Text.isEmpty() || r.isEmpty())
+            continue;
+        covers = covers || r.intersects(box);
+        if (vertical && r.left() <= box.right() && r.right() >= box.left())
+            edge = std::min(edge, r.top());
+        else if (!vertical && r.top() <= box.bottom() && r.bottom() >= box.top())
+            edge = std::max(edge, r.right());
+    }
+    if (!covers)
+        return box;
+    QRect out = box;
+    if (vertical)
+        out.moveBottom(edge - 1);
+    else
+        out.moveLeft(edge + 1);
+    return out;
 }
 
 // ---- drawing ----

@@ -105,6 +105,9 @@ public:
     // ---- the model's steps ----
     void AdjustPlotRect(const graph::TextMeasure &measure, TKXRect &rect) override;
     void DrawChart(Bitmap32 &bmp) override;
+    // Clear of the category names: above them under upright bars, right of
+    // them beside lying bars.
+    QRect ClearOfItemNames(const QRect &box) const override;
 
 private:
     void setupCategoryAxis();

@@ -35,6 +35,10 @@ public:
     virtual void LayoutChart(const graph::TextMeasure &measure, graph::GraphLayout &layout) {}
     // The chart itself, after the plots.
     virtual void DrawChart(Bitmap32 &bmp) {}
+    // Where a text placed on the chart (a graph label) goes so that it
+    // covers none of the names the chart gives its items on an axis: `box`
+    // moved toward the plot, clear of them, or `box` itself.
+    virtual QRect ClearOfItemNames(const QRect &box) const { return box; }
     // Drawn in the chart step, never as a plot.
     void Draw(Bitmap32 &, bool, TColor32) override {}
 

@@ -106,6 +106,10 @@ public:
     void SetHideTicks(bool value);
     bool GetHideLabels() const { return m_hideLabels; }
     void SetHideLabels(bool value);
+    // Labels of a horizontal axis that are wider than the room between their
+    // neighbours wrap at word breaks (the layout says how); off by default.
+    bool GetWrapLabels() const { return m_wrapLabels; }
+    void SetWrapLabels(bool value);
     TKXGraphOnBuildTickList OnBuildTickList;
     // The cached ticks (built first when there are none).
     const TKXGraphTickList &GetTickList();
@@ -201,4 +205,5 @@ private:
     bool m_altTitlePos = false;
     bool m_hideTicks = false;
     bool m_hideLabels = false;
+    bool m_wrapLabels = false;
 };

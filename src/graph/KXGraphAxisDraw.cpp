@@ -11,10 +11,10 @@
 
 namespace {
 
-void drawLabel(Bitmap32 &bmp, const QString &text, int level, TColor32 color, const QRect &box)
+void drawLabel(Bitmap32 &bmp, const QString &text, int level, TColor32 color, const QRect &box, unsigned flags = 0)
 {
     QRect r = box;
-    DrawTextAA(bmp, text, level, color, r, 0);
+    DrawTextAA(bmp, text, level, color, r, flags);
 }
 
 // The arrow at one end of an axis: the line continues 12 pixels beyond the
@@ -64,7 +64,7 @@ void TKXGraphAxis::DrawAxis(Bitmap32 &bmp, const graph::AxisLayout &layout) cons
             }
         }
         if (!tick.Text.isEmpty())
-            drawLabel(bmp, tick.Text, m_textAlias, color, tick.LabelBox);
+            drawLabel(bmp, tick.Text, m_textAlias, color, tick.LabelBox, tick.TextFlags);
     }
     drawArrows(bmp);
 }

@@ -1,5 +1,6 @@
 #include "graph/KXGraphLabel.h"
 
+#include "graph/KXChart.h"
 #include "graph/KXGraphFormula.h"
 #include "graph/KXPixelLines.h"
 
@@ -164,6 +165,12 @@ void TKXGraphLabel::drawText(Bitmap32 &bmp, const Anchor &a)
     // the end of a number line) is moved in so that it shows whole.
     x = std::max(0, std::min(x, bmp.width() - w));
     y = std::max(0, std::min(y, bmp.height() - h));
+    // On a chart, the text keeps off the names of the chart's items.
+    if (const TKXChart *chart = g->Chart()) {
+        const QRect clear = chart->ClearOfItemNames(QRect(x, y, w, h));
+        x = clear.x();
+        y = clear.y();
+    }
     if (formula) {
         formula->Paint(bmp, x, y);
         return;

@@ -3,8 +3,12 @@
 #include "graph/GraphLayout.h"
 #include "graph/KXBarChart.h"
 #include "graph/KXCustomGraph.h"
+#include "graph/KXGraphLabel.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -159,4 +163,161 @@ TEST(BarChart, EachBarStartsAtItsOwnCategorysLeftEdge)
         EXPECT_EQ(first, left + 5 + 30 * k + 1) << "bar " << k;
         EXPECT_EQ(last, left + 5 + 30 * k + 19) << "bar " << k;
     }
+}
+
+namespace {
+
+// The category names of the last layout, in order along the axis.
+std::vector<graph::AxisTickBox> names(BarView &v)
+{
+    v.view.Render();
+    std::vector<graph::AxisTickBox> out;
+    for (const graph::AxisTickBox &tick : v.chart.Model()->CurrentLayout().Axes[0].Ticks)
+        if (!tick.Text.isEmpty())
+            out.push_back(tick);
+    return out;
+}
+
+// The box of the picture's red pixels.
+QRect redBox(const QImage &picture)
+{
+    QRect red;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c(picture.pixel(x, y));
+            if (c.red() > 200 && c.green() < 120 && c.blue() < 120)
+                red |= QRect(x, y, 1, 1);
+        }
+    return red;
+}
+
+// The name as written: its wrapped lines joined again, hyphens at the cuts
+// taken out.
+QString unwrapped(QString text)
+{
+    text.replace(QStringLiteral("-\n"), QString());
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+} // namespace
+
+// Names wider than their category wrap at word breaks within it; a word too
+// wide for its category keeps a line of its own and the names stand
+// staggered in two rows; a word too wide for two categories is cut. Every
+// way, no two names overlap, each shows whole, the bars keep their length
+// and short names stand as they did.
+TEST(BarChart, LongCategoryNamesWrapAndNeverOverlap)
+{
+    const struct {
+        const char *what;
+        int barSize;
+        double gap;
+        QStringList texts;
+        bool staggered;
+    } cases[] = {
+        {"phrase wraps", 44, 0.3, {"Rent", "Food", "Transport and commuting", "Savings", "Other"}, false},
+        {"long word", 44, 0.3, {"Rent", "Food", "Entertainment", "Insurance", "Other"}, true},
+        {"word cut", 20, 0.5, {"Rent", "Telecommunications", "Food"}, true},
+        {"all short", 44, 0.3, {"Rent", "Food", "Travel", "Savings", "Other"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        BarView v;
+        TKXBarChart &chart = v.chart;
+        hideLegend(chart);
+        chart.SetBarSize(c.barSize);
+        chart.SetBarGap(c.gap);
+        for (const QString &text : c.texts)
+            addBar(chart, 5, text);
+        const std::vector<graph::AxisTickBox> boxes = names(v);
+        ASSERT_EQ(boxes.size(), size_t(c.texts.size()));
+        const TKXRect &plot = chart.Model()->GetPlotRect();
+        EXPECT_EQ(plot.Height(), int(std::lround(c.barSize * chart.GetBarAspect()))) << "the bars keep their length";
+        const QRect picture(QPoint(0, 0), v.view.size());
+        bool second = false;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const QRect &r = boxes[i].LabelBox;
+            EXPECT_EQ(unwrapped(boxes[i].Text), c.texts[int(i)]);
+            EXPECT_TRUE(picture.contains(r)) << "cut: " << boxes[i].Text.toStdString();
+            EXPECT_GT(r.top(), plot.Bottom - 1);
+            second = second || r.top() > boxes[0].LabelBox.top();
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(r.intersects(boxes[j].LabelBox))
+                    << boxes[i].Text.toStdString() << " overlaps " << boxes[j].Text.toStdString();
+        }
+        EXPECT_EQ(second, c.staggered);
+
+        // The same chart with short names: those names stand where they stood.
+        BarView plain;
+        hideLegend(plain.chart);
+        plain.chart.SetBarSize(c.barSize);
+        plain.chart.SetBarGap(c.gap);
+        for (int i = 0; i < c.texts.size(); ++i)
+            addBar(plain.chart, 5, QString(QLatin1Char('A' + i)));
+        const std::vector<graph::AxisTickBox> shortBoxes = names(plain);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (!boxes[i].Text.contains(u'\n') && !second)
+                EXPECT_EQ(boxes[i].LabelBox.top(), shortBoxes[i].LabelBox.top()) << boxes[i].Text.toStdString();
+        EXPECT_EQ(boxes[0].Text, c.texts[0]) << "a short name is not wrapped";
+    }
+}
+
+// The category axis's own title, under the names, moves down below the
+// wrapped lines.
+TEST(BarChart, ATitleUnderTheNamesStandsBelowTheirWrappedLines)
+{
+    BarView v;
+    TKXBarChart &chart = v.chart;
+    hideLegend(chart);
+    chart.SetBarSize(44);
+    for (const char *text : {"Rent", "Transport and commuting to work", "Food"})
+        addBar(chart, 5, text);
+    chart.CategoryAxis()->SetTitle(QStringLiteral("Category"));
+    chart.CategoryAxis()->SetAltTitlePos(true);
+    int lowest = 0;
+    bool wrapped = false;
+    for (const graph::AxisTickBox &tick : names(v)) {
+        lowest = std::max(lowest, tick.LabelBox.bottom());
+        wrapped = wrapped || tick.Text.contains(u'\n');
+    }
+    EXPECT_TRUE(wrapped);
+    const QRect title = chart.Model()->CurrentLayout().Axes[0].TitleBox;
+    EXPECT_GT(title.top(), lowest);
+    EXPECT_LE(title.bottom(), v.view.height() - 1) << "the title is cut";
+}
+
+// A label an author places at the foot of a bar (its text hanging below the
+// base line, where the names are) moves up clear of them; a label clear of
+// them stays where it was put. Found in the picture by its colour.
+TEST(BarChart, AGraphLabelKeepsOffTheCategoryNames)
+{
+    BarView v;
+    TKXBarChart &chart = v.chart;
+    hideLegend(chart);
+    chart.SetBarSize(44);
+    chart.Axis()->SetRange(-10, 10);
+    for (const char *text : {"Consumption", "Investment", "Net exports"})
+        addBar(chart, 4, text, Colors::clSilver);
+    auto *label = new TKXGraphLabel(&v.view);
+    label->SetText(QStringLiteral("NX may be negative"));
+    FontValue font = label->GetFont();
+    font.color = Colors::clRed;
+    label->SetFont(font);
+    label->SetLocationX(3);
+    label->SetLocationY(-10);
+    label->SetHAlignment(taCenter);
+    label->SetVAlignment(taTop);
+    const QRect red = redBox(v.view.Picture());
+    ASSERT_FALSE(red.isEmpty()) << "the label is drawn";
+    for (const graph::AxisTickBox &tick : names(v))
+        EXPECT_FALSE(red.intersects(tick.LabelBox)) << "the label covers " << tick.Text.toStdString();
+    EXPECT_LE(red.bottom(), chart.Model()->GetPlotRect().Bottom);
+
+    // Put up in the plot, the label stays where the author put it.
+    label->SetLocationY(5);
+    const int anchor = chart.Model()->AxisY()->ValueToPixel(5);
+    const QRect up = redBox(v.view.Picture());
+    EXPECT_GE(up.top(), anchor) << "the text hangs below its anchor";
+    EXPECT_LT(up.top(), anchor + 12);
 }

@@ -249,10 +249,11 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
             // data writes them (formatted as the screen shows them).
             QFile::remove(pdf());
             int rc = -1;
+            QByteArray errors;
             const QList<QJsonObject> lines = runHost({QStringLiteral("--do"), QStringLiteral("get ReviewData"),
                                                       QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"), file},
-                                                     &rc);
-            ASSERT_EQ(rc, 0) << hostrunner::dump(lines).toStdString();
+                                                     &rc, 90000, &errors);
+            ASSERT_EQ(rc, 0) << hostrunner::dump(lines).toStdString() << errors.toStdString();
             const QStringList review = hostrunner::gets(lines, "ReviewData");
             ASSERT_EQ(review.size(), 1);
             addDrawnWords(shown.words, example, review[0]);
