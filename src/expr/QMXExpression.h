@@ -58,7 +58,7 @@ public:
     Variant Evaluate();
     // Evaluate().toDouble(): the same value and the same errors, without
     // making a Variant when the tree runs on the real path. For callers that
-    // want a number many times over (plots, value passes, charts).
+    // want a number many times over (plots, charts, cursors).
     double EvaluateDouble()
     {
         if (m_program && !reexpands()) {
