@@ -7,6 +7,8 @@
 #include "platform/graphics/Bitmap.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <memory>
 #include <benchmark/benchmark.h>
@@ -102,6 +104,75 @@ void BM_ParseMeasurePaintNested(benchmark::State &state)
     state.counters["height"] = size.height();
 }
 BENCHMARK(BM_ParseMeasurePaintNested)->Arg(7)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+// What a student's first look at the equation costs: a fresh reading,
+// layout and paint into a view of at most 1024 x 768 pixels (cleared first)
+// onto the equation, centred where the keystroke benchmarks type (the
+// innermost row) and kept inside the equation; a smaller equation is shown
+// whole. The painter is clipped to the view, as a window's paint is to the
+// part it shows.
+void BM_ParseMeasurePaintNestedView(benchmark::State &state)
+{
+    app();
+    const QString text = eqbench::nestedEquationText(int(state.range(0)));
+    QSize viewSize(1024, 768);
+    QPoint viewAt;
+    {
+        TKXEqDocument doc;
+        doc.SetText(text);
+        doc.UpdateLayout();
+        viewSize = viewSize.boundedTo(QSize(std::max(1, doc.GetWidth()), std::max(1, doc.GetHeight())));
+        int depth = -1;
+        auto *row = const_cast<TKXEqNode *>(eqbench::deepestRow(&doc, 0, depth));
+        const QPoint centre = row->GetAbsolutePos() + QPoint(row->GetWidth() / 2, row->GetHeight() / 2);
+        viewAt = QPoint(std::clamp(centre.x() - viewSize.width() / 2, 0, std::max(0, doc.GetWidth() - viewSize.width())),
+                        std::clamp(centre.y() - viewSize.height() / 2, 0, std::max(0, doc.GetHeight() - viewSize.height())));
+    }
+    QImage view(viewSize, QImage::Format_ARGB32_Premultiplied);
+    view.fill(Qt::white);
+    int nodes = 0;
+    for (auto _ : state) {
+        TKXEqDocument doc;
+        doc.SetText(text);
+        doc.UpdateLayout();
+        QPainter painter(&view);
+        painter.fillRect(view.rect(), Qt::white);
+        painter.setClipRect(view.rect());
+        PainterCanvas canvas(painter);
+        canvas.setOrigin(-viewAt);
+        doc.Paint(canvas);
+        nodes = countNodes(&doc);
+        benchmark::DoNotOptimize(doc.GetWidth());
+    }
+    state.counters["nodes"] = nodes;
+    state.counters["view_x"] = viewAt.x();
+    state.counters["view_y"] = viewAt.y();
+    state.counters["view_width"] = viewSize.width();
+    state.counters["view_height"] = viewSize.height();
+}
+BENCHMARK(BM_ParseMeasurePaintNestedView)->Arg(7)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+// The floor under BM_ParseMeasurePaintNested: clearing a bitmap of the
+// whole equation's size, without reading, laying out or painting anything.
+void BM_ClearNestedBitmap(benchmark::State &state)
+{
+    app();
+    QSize size;
+    {
+        TKXEqDocument doc;
+        doc.SetText(eqbench::nestedEquationText(int(state.range(0))));
+        doc.UpdateLayout();
+        size = QSize(std::max(1, doc.GetWidth()), std::max(1, doc.GetHeight()));
+    }
+    Bitmap bmp(size.width(), size.height());
+    for (auto _ : state) {
+        bmp.clear(Colors::clWhite);
+        benchmark::DoNotOptimize(bmp.width());
+    }
+    state.counters["width"] = size.width();
+    state.counters["height"] = size.height();
+}
+BENCHMARK(BM_ClearNestedBitmap)->Arg(7)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseOnly(benchmark::State &state)
 {

@@ -3,7 +3,9 @@
 # times (default 9), printing each figure: our expression set against
 # math.js, our "anyform" answer check against math.js parsing and running
 # the same eight trials, our equation parse + layout + paint (about 200 nodes,
-# 9 nodes, fractions nested 7, 30 and 120 deep) against KaTeX renderToString.
+# 9 nodes, fractions nested 7, 30 and 120 deep, painted whole and into a view
+# of at most 1024 x 768, with the bare clear of the whole bitmap) against
+# KaTeX renderToString.
 # Needs `npm ci` in this folder once and the Release benchmarks in
 # build/release/bench (see ../README.md), or BENCH_DIR.
 set -e
@@ -18,7 +20,7 @@ while [ $i -lt "$n" ]; do
   "$bench/bench_checker" --benchmark_filter='BM_AnyFormTwoVariables$' --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep median
   node "$here/mathjs_check.mjs" 3
-  "$bench/bench_eq_layout" --benchmark_filter=ParseMeasurePaint --benchmark_repetitions=3 \
+  "$bench/bench_eq_layout" --benchmark_filter='ParseMeasurePaint|ClearNested' --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep median
   node "$here/katex_render.mjs" 3
   i=$((i + 1))

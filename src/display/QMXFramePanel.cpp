@@ -25,6 +25,11 @@ TQMXFramePanel::TQMXFramePanel(QWidget *owner) : QFrame(owner), m_view(new rv::R
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setGeometry(rect());
+    // Content that grows after the frame was arranged (an answer field the
+    // student types a tall equation into) must still get its scroll bar, or
+    // what lies below the frame's bottom cannot be reached. Queued: the view
+    // is still finishing its format when it says so.
+    connect(m_view, &rv::RichView::formatDone, this, [this] { UpdateScrollBar(true); }, Qt::QueuedConnection);
 }
 
 TQMXFramePanel::~TQMXFramePanel() = default;

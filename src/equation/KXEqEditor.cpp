@@ -307,7 +307,8 @@ void TKXEqEditor::paintEvent(QPaintEvent *e)
 {
     QPainter painter(this);
     const QRect r = rect();
-    painter.fillRect(r, isEnabled() && !m_readOnly ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
+    // Only the part being painted is cleared.
+    painter.fillRect(r & e->rect(), isEnabled() && !m_readOnly ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
     // The sunken bevel: dark above and left, light below and right.
     for (int i = 0; i < m_bevelWidth; ++i) {
         const QRect b = r.adjusted(i, i, -i - 1, -i - 1);

@@ -39,7 +39,7 @@ TKXEqMetrics TKXEqChar::MeasureGlyph()
     TKXEqMetrics m;
     m.ascent = tm.ascent - m_internalLeading;
     m.descent = tm.descent;
-    m.width = EqTextExtent(font, m_char.isNull() ? QString() : QString(m_char)).width() + 2 * Percent(m_sideMargin, em);
+    m.width = EqTextExtent(font, EqCharText(m_char)).width() + 2 * Percent(m_sideMargin, em);
     m.emSize = em;
     return m;
 }
@@ -52,7 +52,7 @@ TKXEqMetrics TKXEqChar::Measure()
 void TKXEqChar::Draw(Canvas &canvas)
 {
     if (!m_char.isNull())
-        canvas.textOut(EmPercent(m_sideMargin), -m_internalLeading, QString(m_char));
+        canvas.textOut(EmPercent(m_sideMargin), -m_internalLeading, EqCharText(m_char));
 }
 
 void TKXEqChar::DeleteSelection(TKXEqCaretEvent &event)
@@ -99,7 +99,7 @@ void TKXEqSymbol::Draw(Canvas &canvas)
     if (m_char.isNull())
         return;
     const int y = m_char == u'g' ? -(GetDescent() / 2) - m_internalLeading : -m_internalLeading;
-    canvas.textOut(EmPercent(m_sideMargin), y, QString(m_char));
+    canvas.textOut(EmPercent(m_sideMargin), y, EqCharText(m_char));
 }
 
 // ---- TKXEqParen ----------------------------------------------------------------
@@ -140,7 +140,7 @@ TKXEqMetrics TKXEqParen::Measure()
     m_internalLeading = tm.internalLeading;
     const int naturalAscent = tm.ascent - tm.internalLeading;
     m_naturalHeight = naturalAscent + tm.descent;
-    m_glyphWidth = EqTextExtent(font, QString(m_char)).width();
+    m_glyphWidth = EqTextExtent(font, EqCharText(m_char)).width();
     TKXEqMetrics m;
     if (m_stretchAscent > 0 && m_stretchDescent > 0) {
         m.ascent = m_stretchAscent;
@@ -177,7 +177,7 @@ void TKXEqParen::Draw(Canvas &canvas)
     const int p = EmPercent(10);
     const int W = m_glyphWidth;
     if (!DrawnWithLines()) {
-        canvas.textOut(p, -m_internalLeading, QString(m_char));
+        canvas.textOut(p, -m_internalLeading, EqCharText(m_char));
         return;
     }
     const bool heavy = GetFont().size >= 14;
@@ -248,8 +248,8 @@ QString TKXEqOp::GlyphText() const
 {
     const TKXEqOpEntry &e = EqOpEntry(m_code);
     if (UsesSymbolGlyph())
-        return QString(QChar(e.symbolCode));
-    return e.unicode ? QString(QChar(e.unicode)) : QString();
+        return EqCharText(QChar(e.symbolCode));
+    return EqCharText(QChar(e.unicode));
 }
 
 void TKXEqOp::SetOpCode(int code)
@@ -322,9 +322,9 @@ QString TKXEqSymbolW::GlyphText() const
     const TKXEqSymbolEntry &e = EqSymbolEntry(m_index);
     if (UsesSymbolGlyph()) {
         const int times = m_index == kEqSymPrime3 ? 3 : m_index == kEqSymPrime2 ? 2 : 1;
-        return QString(times, QChar(e.symbolCode));
+        return times == 1 ? EqCharText(QChar(e.symbolCode)) : QString(times, QChar(e.symbolCode));
     }
-    return e.unicode ? QString(QChar(e.unicode)) : QString();
+    return EqCharText(QChar(e.unicode));
 }
 
 FontValue TKXEqSymbolW::OwnStyle(const FontValue &inherited) const

@@ -3,6 +3,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Color.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 TKXEqLabel::TKXEqLabel(QWidget *parent)
@@ -214,11 +215,16 @@ void TKXEqLabel::PaintContent(QPainter &painter, QPoint origin)
     m_doc->Paint(canvas);
 }
 
-void TKXEqLabel::paintEvent(QPaintEvent *)
+void TKXEqLabel::paintEvent(QPaintEvent *e)
 {
     QPainter painter(this);
+    // Only the part being painted is cleared and drawn: with the painter
+    // clipped to it, the equation skips the nodes outside it, so a label
+    // scrolled mostly out of sight costs what it shows.
+    const QRect dirty = e->rect() & rect();
+    painter.setClipRect(dirty);
     if (!m_transparent)
-        painter.fillRect(rect(), m_color);
+        painter.fillRect(dirty, m_color);
     try {
         PaintContent(painter, QPoint(0, 0));
     } catch (...) {

@@ -1,5 +1,8 @@
 #include "equation/KXEqUtils.h"
 
+#include <array>
+#include <unordered_map>
+
 bool IsEqBracketChar(QChar c)
 {
     return QStringView(u"()[]{}").contains(c);
@@ -25,6 +28,26 @@ bool FindEqOpChar(QChar c, int &code)
     case u'>': code = 9; return true;
     default: code = 0; return false;
     }
+}
+
+const QString &EqCharText(QChar c)
+{
+    // Equations are laid out and painted on the UI thread only. Latin-1 in
+    // a table, the rest (Greek, operators, private-use Symbol codes) in a
+    // map that grows with the characters in use, at most one entry each.
+    static const std::array<QString, 256> latin1 = [] {
+        std::array<QString, 256> t;
+        for (int i = 1; i < 256; ++i)
+            t[size_t(i)] = QString(QChar(i));
+        return t;
+    }();
+    if (c.unicode() < 256)
+        return latin1[c.unicode()];
+    static std::unordered_map<char16_t, QString> others;
+    auto it = others.find(c.unicode());
+    if (it == others.end())
+        it = others.emplace(c.unicode(), QString(c)).first;
+    return it->second;
 }
 
 QSize EqTextExtent(const FontValue &font, const QString &text)

@@ -17,6 +17,12 @@ bool IsEqTextChar(QChar c);
 // The eight operator characters: + 2, - 3, * 4, / 5, = 6, ^ 7, < 8, > 9.
 bool FindEqOpChar(QChar c, int &code);
 
+// The one-character text of `c`, made once per character and kept: glyph
+// nodes measure and draw their character at every layout and paint, and a
+// new one-character QString is a heap block each time. The null character
+// gives the empty text.
+const QString &EqCharText(QChar c);
+
 QSize EqTextExtent(const FontValue &font, const QString &text);
 QSize EqTextExtentW(const FontValue &font, const QString &text);
 int EqEmWidth(const FontValue &font);

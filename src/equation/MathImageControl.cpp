@@ -3,6 +3,7 @@
 #include "equation/KXEqDocument.h"
 #include "platform/graphics/Canvas.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 TMathImageControl::TMathImageControl(QWidget *parent) : QWidget(parent)
@@ -102,11 +103,15 @@ bool TMathImageControl::GetBaseline(int &descent) const
     return true;
 }
 
-void TMathImageControl::paintEvent(QPaintEvent *)
+void TMathImageControl::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
+    // Only the part being painted is cleared and drawn (an equation skips
+    // the nodes outside the painter's clip).
+    const QRect dirty = e->rect() & rect();
+    p.setClipRect(dirty);
     if (!Transparent)
-        p.fillRect(rect(), Color);
+        p.fillRect(dirty, Color);
     if (HasImage()) {
         p.drawImage(0, 0, m_image);
         return;

@@ -1,6 +1,7 @@
 #include "expr/QMXExprParser.h"
 
 #include "expr/QMXExprFunction.h"
+#include "expr/QMXExprShapes.h"
 #include "expr/QMXValueKinds.h"
 
 #include <bitset>
@@ -187,15 +188,166 @@ bool plainDigitsValue(const QString &text, double &value)
     value = double(v);
     return true;
 }
+
+// A reference written alone ("~rate"): a tilde, then a name of ASCII
+// letters, digits and underscores that does not start with a digit.
+bool plainReference(const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n < 2 || n > 256 || text[0] != u'~')
+        return false;
+    const auto nameStart = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    if (!nameStart(text[1].unicode()))
+        return false;
+    for (qsizetype i = 2; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (!nameStart(c) && !(c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return true;
+}
+
+// The node of a tilde reference to `name`, as the parser's options make it.
+TQMXExprPtr referenceNode(const TQMXExprParser &parser, const QString &name)
+{
+    if (parser.SymbolicReferences) {
+        auto node = std::make_unique<TQMXExprSymbolicVar>(parser.Problem, name);
+        node->setValueHook(parser.OnGetSymbolValue);
+        if (parser.OnSymbolCreated)
+            parser.OnSymbolCreated(node.get(), name);
+        return node;
+    }
+    auto node = std::make_unique<TQMXExprVariable>(parser.Problem, name);
+    node->setRaw(parser.RawValues);
+    return node;
+}
+
+// The commonest shape of a constraint's text: a reference and a whole number
+// joined by one arithmetic or comparison operator ("~n+1", "~n > 50",
+// "100-~n"), with blanks anywhere between.
+struct ReferenceAndNumber
+{
+    struct Operand {
+        qsizetype start = 0, length = 0; // the name (without its tilde) or the digits
+        bool reference = false;
+    } left, right;
+    bool relation = false;
+    TQMXBinaryOp binary = TQMXBinaryOp::Add;
+    TQMXRelationalOp relational = TQMXRelationalOp::EQ;
+};
+
+// True when the text has that shape, which it then describes.
+bool matchReferenceAndNumber(const QString &text, ReferenceAndNumber &shape)
+{
+    const qsizetype n = text.size();
+    if (n < 4 || n > 256)
+        return false;
+    const auto at = [&](qsizetype i) { return i < n ? text[i].unicode() : char16_t(0); };
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= 9 && c <= 13); };
+    const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (blank(at(i)))
+            ++i;
+    };
+    // One operand, followed by a blank, an operator or the end.
+    const auto operand = [&](ReferenceAndNumber::Operand &o) {
+        if (at(i) == u'~') {
+            o.reference = true;
+            o.start = ++i;
+            if (!letter(at(i)))
+                return false;
+            while (letter(at(i)) || digit(at(i)))
+                ++i;
+        } else {
+            o.reference = false;
+            o.start = i;
+            while (digit(at(i)))
+                ++i;
+            if (i == o.start || i - o.start > 15)
+                return false;
+        }
+        o.length = i - o.start;
+        const char16_t next = at(i);
+        return next == 0 ? i == n : blank(next) || next == u'+' || next == u'-' || next == u'*' || next == u'/' ||
+                                        next == u'<' || next == u'>' || next == u'=';
+    };
+    skipBlanks();
+    if (!operand(shape.left))
+        return false;
+    skipBlanks();
+    switch (at(i++)) {
+    case u'+': shape.binary = TQMXBinaryOp::Add; break;
+    case u'-': shape.binary = TQMXBinaryOp::Subtract; break;
+    case u'*': shape.binary = TQMXBinaryOp::Multiply; break;
+    case u'/': shape.binary = TQMXBinaryOp::Divide; break;
+    case u'=':
+        shape.relation = true;
+        shape.relational = TQMXRelationalOp::EQ;
+        break;
+    case u'<':
+        shape.relation = true;
+        shape.relational = at(i) == u'=' ? TQMXRelationalOp::LE : at(i) == u'>' ? TQMXRelationalOp::NE : TQMXRelationalOp::LT;
+        if (shape.relational != TQMXRelationalOp::LT)
+            ++i;
+        break;
+    case u'>':
+        shape.relation = true;
+        shape.relational = at(i) == u'=' ? TQMXRelationalOp::GE : TQMXRelationalOp::GT;
+        if (shape.relational == TQMXRelationalOp::GE)
+            ++i;
+        break;
+    default: return false;
+    }
+    skipBlanks();
+    if (!operand(shape.right) || shape.left.reference == shape.right.reference)
+        return false;
+    skipBlanks();
+    return i == n;
+}
+
+// The tree the grammar gives a text of that shape.
+TQMXExprPtr referenceAndNumberTree(const TQMXExprParser &parser, const QString &text, const ReferenceAndNumber &shape)
+{
+    const auto node = [&](const ReferenceAndNumber::Operand &o) -> TQMXExprPtr {
+        const QString part = text.mid(o.start, o.length);
+        if (o.reference)
+            return referenceNode(parser, part);
+        double value = 0;
+        plainDigitsValue(part, value);
+        return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(part, value));
+    };
+    TQMXExprPtr l = node(shape.left);
+    TQMXExprPtr r = node(shape.right);
+    if (shape.relation)
+        return std::make_unique<TQMXExprRelational>(parser.Problem, shape.relational, std::move(l), std::move(r),
+                                                    parser.EquationRelations);
+    auto result = std::make_unique<TQMXExprBinary>(shape.binary, std::move(l), std::move(r));
+    result->setFunctionPower(false);
+    result->setOperatorText(QString());
+    return result;
+}
 } // namespace
+
+bool qmxParsesDirectly(const QString &text)
+{
+    double value = 0;
+    ReferenceAndNumber shape;
+    return plainDigitsValue(text, value) || plainReference(text) || matchReferenceAndNumber(text, shape);
+}
 
 TQMXExprPtr TQMXExprParser::Execute(const QString &text)
 {
-    // A whole number written alone parses to the literal the number rule
-    // gives it, without the scanner and the descent through every level.
+    // A whole number or a reference written alone parses to the node its
+    // rule gives it, without the scanner and the descent through every level.
     double plain = 0;
     if (plainDigitsValue(text, plain))
         return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, plain));
+    if (plainReference(text))
+        return referenceNode(*this, text.mid(1));
+    if (ReferenceAndNumber shape; matchReferenceAndNumber(text, shape))
+        return referenceAndNumberTree(*this, text, shape);
     m_depth = 0;
     m_treeDepth.clear();
     m_tok = QMXToken();
@@ -705,17 +857,11 @@ TQMXExprPtr TQMXExprParser::MixedNumber()
 TQMXExprPtr TQMXExprParser::VariableRef()
 {
     expect(Variable);
-    const QString name = acceptedText().mid(1);
-    if (SymbolicReferences) {
-        auto node = std::make_unique<TQMXExprSymbolicVar>(Problem, name);
-        node->setValueHook(OnGetSymbolValue);
-        if (OnSymbolCreated)
-            OnSymbolCreated(node.get(), name);
-        return node;
-    }
-    auto node = std::make_unique<TQMXExprVariable>(Problem, name);
-    node->setRaw(RawValues);
-    return node;
+    // The name without its tilde, read straight from the token.
+    QMXToken nameToken = m_tok;
+    ++nameToken.pos;
+    --nameToken.len;
+    return referenceNode(*this, m_scanner->tokenText(nameToken));
 }
 
 TQMXExprPtr TQMXExprParser::SymbolicVariable()

@@ -58,15 +58,24 @@ const std::array<std::vector<Keyword>, 26> &keywordsByLetter()
     return lists;
 }
 
-// Texts the literal list maps to kinds (checked for symbolic, entity and object tokens).
-int literalKind(const QString &upperText)
+// Texts the literal list maps to kinds (checked for symbolic, entity and
+// object tokens, which are ASCII), compared without regard to case.
+int literalKind(const char32_t *text, int len)
 {
     static const std::pair<const char *, int> list[] = {
         {"&DIV;", 31}, {"&EXP;", 49}, {"&INF;", 50}, {"&LBRACE;", 44}, {"&LBRACKET;", 42}, {"&PI;", 48},
         {"&RBRACE;", 45}, {"&RBRACKET;", 43}, {"&TIMES;", 30}, {"@SUB", 74}, {"E", 47}};
-    for (const auto &[text, kind] : list)
-        if (upperText == QLatin1String(text))
+    for (const auto &[literal, kind] : list) {
+        int n = 0;
+        while (literal[n] && n < len) {
+            const char32_t c = text[n];
+            if (((c >= 'a' && c <= 'z') ? c - 32 : c) != char32_t(literal[n]))
+                break;
+            ++n;
+        }
+        if (!literal[n] && n == len)
             return kind;
+    }
     return -1;
 }
 
@@ -115,7 +124,18 @@ QString TQMXExprParserScanner::tokenText(const QMXToken &t) const
 {
     if (t.len <= 0 || t.pos < 0 || t.pos + t.len > int(m_text.size()))
         return QString();
-    return QString::fromUcs4(m_text.data() + t.pos, t.len);
+    const char32_t *p = m_text.data() + t.pos;
+    // Tokens are nearly always written in the basic plane without surrogate
+    // code points: one UTF-16 unit each, copied straight across. Anything
+    // else takes the general conversion.
+    for (int i = 0; i < t.len; ++i)
+        if (p[i] >= 0xD800 && (p[i] <= 0xDFFF || p[i] > 0xFFFF))
+            return QString::fromUcs4(p, t.len);
+    QString s(t.len, Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(s.data());
+    for (int i = 0; i < t.len; ++i)
+        d[i] = char16_t(p[i]);
+    return s;
 }
 
 QString TQMXExprParserScanner::fixedText(int kind)
@@ -255,8 +275,9 @@ int TQMXExprParserScanner::scanAt(int start, int &kind) const
 
 void TQMXExprParserScanner::checkLiteral(QMXToken &t) const
 {
-    const QString up = tokenText(t).toUpper();
-    const int k = literalKind(up);
+    if (t.len <= 0 || t.pos < 0 || t.pos + t.len > int(m_text.size()))
+        return;
+    const int k = literalKind(m_text.data() + t.pos, t.len);
     if (k >= 0)
         t.kind = k;
 }

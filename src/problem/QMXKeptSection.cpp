@@ -14,9 +14,11 @@ void TQMXKeptSection::ReadXml(const xml::XmlElement &element)
         m_kept.append(element);
         return;
     }
-    xml::XmlElement holder = m_copies.documentElement();
+    if (!m_copies)
+        m_copies.emplace();
+    xml::XmlElement holder = m_copies->documentElement();
     if (holder.isNull())
-        holder = m_copies.createRoot(QStringLiteral("kept"));
+        holder = m_copies->createRoot(QStringLiteral("kept"));
     m_kept.append(holder.appendCopy(element).toElement());
 }
 

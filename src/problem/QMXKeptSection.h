@@ -6,6 +6,8 @@
 
 #include "problem/QMXElement.h"
 
+#include <optional>
+
 class TQMXKeptSection : public TQMXElement
 {
 public:
@@ -22,7 +24,8 @@ private:
     QString m_sectionTag;
     // Sections of the problem's loaded document are kept as handles into it
     // (the problem keeps that document until its next reset); sections of
-    // any other document are copied into our own.
+    // any other document are copied into our own, made when first needed
+    // (most sections never need it).
     QList<xml::XmlElement> m_kept;
-    xml::XmlDocument m_copies;
+    std::optional<xml::XmlDocument> m_copies;
 };

@@ -62,9 +62,24 @@ const TQMXAnswerTraits &AnswerTraits(const TQMXNamedObject *object)
 
 std::optional<TQMXObjectKind> ObjectKindOfTag(const QString &tag)
 {
-    for (const TQMXObjectKindInfo &info : kKinds)
-        if (tag.compare(QLatin1String(info.ReadTag), Qt::CaseInsensitive) == 0)
+    // An ASCII tag is compared in place with its letters folded; any other
+    // takes the general comparison, which folds letters outside ASCII too.
+    bool ascii = true;
+    for (const QChar c : tag)
+        ascii = ascii && c.unicode() < 0x80;
+    const auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
+    for (const TQMXObjectKindInfo &info : kKinds) {
+        if (!ascii) {
+            if (tag.compare(QLatin1String(info.ReadTag), Qt::CaseInsensitive) == 0)
+                return info.Kind;
+            continue;
+        }
+        qsizetype k = 0;
+        while (info.ReadTag[k] && k < tag.size() && fold(tag[k].unicode()) == fold(char16_t(info.ReadTag[k])))
+            ++k;
+        if (!info.ReadTag[k] && k == tag.size())
             return info.Kind;
+    }
     return std::nullopt;
 }
 

@@ -199,7 +199,11 @@ void TQMXProblem::Reset()
     FreeManagers();
     // Texts parsed for this document are not kept for the next.
     qmxForgetParsedTrees(m_exprContext.get());
-    m_source = xml::XmlDocument();
+    // The document goes once nothing refers into it; none is made in its
+    // place until the next load.
+    {
+        const xml::XmlDocument gone(std::move(m_source));
+    }
     delete m_messages;
     m_messages = nullptr;
     CreateManagers();

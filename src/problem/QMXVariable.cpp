@@ -7,6 +7,8 @@
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 
+#include <algorithm>
+
 // ---- tables ----
 
 const QStringList &VariableTypeWords()
@@ -70,16 +72,52 @@ void registerVariantConverters()
     (void)done;
 }
 
+// The words are lower-case ASCII. A word of ASCII text is compared in place
+// with its letters folded; other text takes the general comparison, which
+// folds letters outside ASCII as well.
 int indexOfWord(const QStringList &words, const QString &text)
 {
-    const QString word = text.trimmed();
-    for (int i = 0; i < words.size(); ++i)
-        if (words[i].compare(word, Qt::CaseInsensitive) == 0)
+    const QStringView word = QStringView(text).trimmed();
+    bool ascii = true;
+    for (const QChar c : word)
+        ascii = ascii && c.unicode() < 0x80;
+    for (int i = 0; i < words.size(); ++i) {
+        if (!ascii) {
+            if (QStringView(words[i]).compare(word, Qt::CaseInsensitive) == 0)
+                return i;
+            continue;
+        }
+        const QString &w = words[i];
+        if (w.size() != word.size())
+            continue;
+        qsizetype k = 0;
+        for (; k < w.size(); ++k) {
+            char16_t c = word[k].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c += 32;
+            if (c != w[k].unicode())
+                break;
+        }
+        if (k == w.size())
             return i;
+    }
     return -1;
 }
 
-bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
+// Blank: nothing but white space (what trimming removes), read in place.
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+// Child elements with the tag, so a list is given its room at once.
+size_t countChildren(const xml::XmlElement &element, const char *tag)
+{
+    size_t n = 0;
+    for (xml::XmlElement e = element.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
+        ++n;
+    return n;
+}
 } // namespace
 
 QVariant qmxToQVariant(const Variant &value)
@@ -148,6 +186,7 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
         } else if (child.hasTag("rprime")) {
             RPrime = newExpr(child.textContent());
         } else if (child.hasTag("limits")) {
+            Limits.reserve(Limits.size() + countChildren(child, "limit"));
             for (xml::XmlElement limit = child.firstChildElement("limit"); !limit.isNull();
                  limit = limit.nextSiblingElement("limit")) {
                 const QString type = limit.attribute("type");
@@ -158,6 +197,8 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
             }
         } else if (child.hasTag("incl") || child.hasTag("excl")) {
             const bool inclusion = child.hasTag("incl");
+            auto &items = inclusion ? Inclusions : Exclusions;
+            items.reserve(items.size() + countChildren(child, "expr"));
             for (xml::XmlElement e = child.firstChildElement("expr"); !e.isNull(); e = e.nextSiblingElement("expr"))
                 inclusion ? AddInclusion(e.textContent()) : AddExclusion(e.textContent());
         } else if (child.hasTag("cvalue")) {

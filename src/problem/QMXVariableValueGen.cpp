@@ -12,12 +12,17 @@
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
+// Blank: nothing but white space (what trimming removes), read in place.
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 bool containsText(const QStringList &list, const QString &text, Qt::CaseSensitivity cs)
 {
@@ -93,6 +98,16 @@ TQMXExpression *TQMXMergedConstraint::Item(TQMXExpression &source)
 void TQMXVariable::MergeConstraints(TQMXMergedConstraint &merged)
 {
     merged.Problem = &Context();
+    // Room for every item at once rather than growing list by list.
+    size_t limits = 0, inclusions = 0, exclusions = 0;
+    for (const auto &c : Constraints) {
+        limits += c->Limits.size();
+        inclusions = std::max(inclusions, c->Inclusions.size());
+        exclusions += c->Exclusions.size();
+    }
+    merged.Limits.reserve(limits);
+    merged.Inclusions.reserve(inclusions);
+    merged.Exclusions.reserve(exclusions);
     int k = 0;
     for (const auto &c : Constraints) {
         ++k;
@@ -141,8 +156,20 @@ namespace {
 double roundedWhole(TQMXProblemContext &ctx, double value)
 {
     const QChar sep = ctx.GetThousandsSeparator();
-    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !sep.isDigit() && sep != u'-')
-        return value == 0 ? 0.0 : value;
+    if (std::fabs(value) < 1e15 && !sep.isDigit() && sep != u'-') {
+        if (value == std::trunc(value))
+            return value == 0 ? 0.0 : value;
+        // Clear of a half, the text holds the nearest whole number: the
+        // writer's nudge and its 18 digits move a value by less than a
+        // hundredth. Nearer a half the writer decides.
+        const double size = std::fabs(value);
+        const double whole = std::floor(size);
+        const double fraction = size - whole;
+        if (std::fabs(fraction - 0.5) > 0.01) {
+            const double rounded = fraction > 0.5 ? whole + 1 : whole;
+            return rounded == 0 ? 0.0 : std::copysign(rounded, value);
+        }
+    }
     return ctx.ParseNumber(ctx.FormatNumber(value, QStringLiteral("#")));
 }
 
@@ -388,6 +415,7 @@ void TQMXVariable::PickNumberInclusion(const TQMXMergedConstraint &merged, doubl
     TQMXProblemContext &ctx = Context();
     Random &random = ctx.RandomSource();
     std::vector<Candidate> candidates;
+    candidates.reserve(merged.Inclusions.size());
     const int rprimeN = rprime ? Evaluate(*merged.RPrime).toInt() : 0;
     try {
         for (int i = 0; i < int(merged.Inclusions.size()); ++i) {

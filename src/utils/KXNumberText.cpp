@@ -4,6 +4,10 @@
 
 #include "utils/KXMath.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -17,8 +21,9 @@ constexpr int kMaxDigits = 18; // significant digits the platform's conversion g
 struct Digits
 {
     bool negative = false;
-    std::string digits; // 18 characters '0'..'9'
+    std::array<char, kMaxDigits> digits{}; // '0'..'9'
     int exp = 0;
+    bool isZero() const { return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; }); }
 };
 
 // Splits x into two halves of 32 significant bits each (Veltkamp), so that
@@ -82,9 +87,8 @@ bool decomposeFast(long double a, Digits &d)
             --exp;
             continue;
         }
-        char buf[24];
-        const auto res = std::to_chars(buf, buf + sizeof buf, n);
-        d.digits.assign(buf, res.ptr);
+        // n has exactly 18 digits here.
+        std::to_chars(d.digits.data(), d.digits.data() + d.digits.size(), n);
         d.exp = exp;
         return true;
     }
@@ -96,7 +100,7 @@ Digits decompose(long double v)
     Digits d;
     d.negative = std::signbit(v);
     if (v == 0) {
-        d.digits.assign(kMaxDigits, '0');
+        d.digits.fill('0');
         return d;
     }
     if (decomposeFast(std::fabs(v), d))
@@ -107,15 +111,17 @@ Digits decompose(long double v)
     const std::string s(buf, res.ptr);
     // "d.ddddddddddddddddde+XX"
     const auto e = s.find('e');
-    d.digits = s.substr(0, 1) + s.substr(2, e - 2);
+    const std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
+    std::copy_n(digits.begin(), std::min<std::size_t>(digits.size(), kMaxDigits), d.digits.begin());
     d.exp = std::stoi(s.substr(e + 1));
-    if (d.digits.find_first_not_of('0') == std::string::npos)
+    if (d.isZero())
         d.exp = 0;
     return d;
 }
 
 // Adds one to the decimal number in `n` (digits only); true when it grew a digit.
-bool increment(std::string &n)
+template <class Text>
+bool increment(Text &n)
 {
     for (auto i = n.size(); i-- > 0;) {
         if (n[i] != '9') {
@@ -172,42 +178,42 @@ QString FormatFixed(long double value, int decimals, bool thousands)
         return special(value);
     decimals = std::max(decimals, 0);
     const Digits d = decompose(value);
-    // n = round(|v| * 10^decimals) as a digit string.
+    // n = round(|v| * 10^decimals) as a digit string. Both it and the text
+    // are built in buffers on the stack for the usual sizes.
     const long long kept = static_cast<long long>(d.exp) + 1 + decimals;
-    std::string n;
+    QVarLengthArray<char, 64> n;
     if (kept <= 0) {
-        n.assign(1, (kept == 0 && d.digits[0] >= '5') ? '1' : '0');
+        n.append((kept == 0 && d.digits[0] >= '5') ? '1' : '0');
     } else {
-        n = d.digits.substr(0, static_cast<std::size_t>(std::min<long long>(kept, kMaxDigits)));
+        n.append(d.digits.data(), static_cast<qsizetype>(std::min<long long>(kept, kMaxDigits)));
         if (kept > kMaxDigits)
-            n.append(static_cast<std::size_t>(kept - kMaxDigits), '0');
+            n.insert(n.cend(), static_cast<qsizetype>(kept - kMaxDigits), '0');
         else if (kept < kMaxDigits && d.digits[static_cast<std::size_t>(kept)] >= '5')
             increment(n);
     }
-    const bool zero = n.find_first_not_of('0') == std::string::npos;
-    if (n.size() < static_cast<std::size_t>(decimals) + 1)
-        n.insert(0, static_cast<std::size_t>(decimals) + 1 - n.size(), '0');
+    const bool zero = std::all_of(n.cbegin(), n.cend(), [](char c) { return c == '0'; });
+    if (n.size() < static_cast<qsizetype>(decimals) + 1)
+        n.insert(n.cbegin(), static_cast<qsizetype>(decimals) + 1 - n.size(), '0');
     // Drop leading zeros of the integer part (keep one).
-    std::size_t lead = 0;
-    while (lead + 1 < n.size() - static_cast<std::size_t>(decimals) && n[lead] == '0')
+    qsizetype lead = 0;
+    while (lead + 1 < n.size() - decimals && n[lead] == '0')
         ++lead;
-    n.erase(0, lead);
 
-    const std::size_t intLen = n.size() - static_cast<std::size_t>(decimals);
-    std::string out;
+    const qsizetype intLen = n.size() - lead - decimals;
+    QVarLengthArray<char, 96> out;
     out.reserve(n.size() + n.size() / 3 + 2);
     if (d.negative && !zero)
-        out.push_back('-');
-    for (std::size_t i = 0; i < intLen; ++i) {
+        out.append('-');
+    for (qsizetype i = 0; i < intLen; ++i) {
         if (thousands && i > 0 && (intLen - i) % 3 == 0)
-            out.push_back(',');
-        out.push_back(n[i]);
+            out.append(',');
+        out.append(n[lead + i]);
     }
     if (decimals > 0) {
-        out.push_back('.');
-        out.append(n, intLen, std::string::npos);
+        out.append('.');
+        out.append(n.data() + lead + intLen, decimals);
     }
-    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+    return QString::fromLatin1(out.data(), out.size());
 }
 
 QString FormatScientific(long double value, int precision, int expDigits)
@@ -216,9 +222,9 @@ QString FormatScientific(long double value, int precision, int expDigits)
         return special(value);
     precision = std::clamp(precision, 1, kMaxDigits);
     const Digits d = decompose(value);
-    std::string n = d.digits.substr(0, static_cast<std::size_t>(precision));
+    std::string n(d.digits.data(), static_cast<std::size_t>(precision));
     int exp = d.exp;
-    const bool zero = d.digits.find_first_not_of('0') == std::string::npos;
+    const bool zero = d.isZero();
     if (precision < kMaxDigits && d.digits[static_cast<std::size_t>(precision)] >= '5' && increment(n)) {
         n.pop_back();
         ++exp;

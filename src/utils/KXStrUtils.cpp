@@ -4,6 +4,8 @@
 
 #include "utils/KXMath.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -130,13 +132,47 @@ QString FormatMaskExponent(const QString &text, const TNumberMaskInfo &info, dou
     return TrimOptionalDecimals(mantissa, info) + u'E' + QString::number(exponent);
 }
 
+namespace {
+
+// FormatFixed of a whole number below 10^15 after the nudge: the nudge stays
+// below a thousandth of the last place kept, so the digits are the number's
+// own, then zeros for the places. False for any other value.
+bool formatWholeFixed(long double v, int decimals, bool thousands, QString &text)
+{
+    if (!(std::fabs(v) < 1e15L) || v != std::trunc(v) || decimals < 0 || decimals > 40)
+        return false;
+    const long long whole = static_cast<long long>(std::fabs(v));
+    char digits[24];
+    const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+    char buf[96];
+    int k = 0;
+    if (v < 0 && whole != 0)
+        buf[k++] = '-';
+    for (int i = 0; i < len; ++i) {
+        if (thousands && i > 0 && (len - i) % 3 == 0)
+            buf[k++] = ',';
+        buf[k++] = digits[i];
+    }
+    if (decimals > 0) {
+        buf[k++] = '.';
+        for (int i = 0; i < decimals; ++i)
+            buf[k++] = '0';
+    }
+    text = QString::fromLatin1(buf, k);
+    return true;
+}
+
+} // namespace
+
 QString FormatNumberWithMaskInfo(const TNumberMaskInfo &info, TCurrencyType currency, double value)
 {
     const long double v = value;
     QString text;
     if (info.Thousands || !info.Exponent) {
-        const long double nv = nudgeForDigitUnit(v, pow10L(-static_cast<long long>(info.Decimals)));
-        text = FormatFixed(nv, info.Decimals, info.Thousands);
+        if (!formatWholeFixed(v, info.Decimals, info.Thousands, text)) {
+            const long double nv = nudgeForDigitUnit(v, pow10L(-static_cast<long long>(info.Decimals)));
+            text = FormatFixed(nv, info.Decimals, info.Thousands);
+        }
         if (info.Thousands && info.Numbers.SIComma)
             text.replace(u',', info.Numbers.SICommaChar);
         text = TrimOptionalDecimals(text, info);
@@ -149,11 +185,11 @@ QString FormatNumberWithMaskInfo(const TNumberMaskInfo &info, TCurrencyType curr
         text = FormatMaskExponent(FormatScientific(nudgeForDigitUnit(v, unit), digits, 2), info, value);
     }
 
-    // Blanks in front up to the integer places ("," not counted).
-    QString bare = text;
-    bare.remove(u',');
-    const qsizetype dot = bare.indexOf(u'.');
-    const qsizetype intChars = dot < 0 ? text.size() : dot;
+    // Blanks in front up to the integer places ("," not counted before a
+    // point; without one the whole text counts).
+    qsizetype intChars = text.size();
+    if (const qsizetype dot = text.indexOf(u'.'); dot >= 0)
+        intChars = dot - std::count(text.cbegin(), text.cbegin() + dot, u',');
     if (intChars < info.IntDigits)
         text.prepend(QString(info.IntDigits - intChars, u' '));
 
@@ -192,8 +228,53 @@ QString FormatNumberByMask(const QString &mask, TCurrencyType currency, double v
     return FormatNumberWithMaskInfo(ParseNumberMask(mask), currency, value);
 }
 
+namespace {
+
+// The common case of ParseFormattedNumber: once blanks, the currency sign and
+// separators are dropped, an optional "-", digits and at most one point,
+// short and ASCII. It is read by the same conversion TryStrToFloat ends in.
+// False for anything else (and for a value out of range), which takes the
+// general way.
+bool parseSimpleNumber(const QString &text, QChar symbol, bool decimalComma, QChar thousandsChar, double &value)
+{
+    char buf[64];
+    int n = 0;
+    bool digit = false, point = false;
+    for (const QChar c : text) {
+        if (c == u' ' || c == symbol || (c == thousandsChar && c != u','))
+            continue;
+        char16_t u = c.unicode();
+        if (u == u',') {
+            if (!decimalComma)
+                continue;
+            u = u'.';
+        }
+        if (u >= u'0' && u <= u'9')
+            digit = true;
+        else if (u == u'.' && !point)
+            point = true;
+        else if (!(u == u'-' && n == 0))
+            return false;
+        if (n == int(sizeof buf))
+            return false;
+        buf[n++] = char(u);
+    }
+    if (!digit)
+        return false;
+    double v = 0;
+    const auto res = std::from_chars(buf, buf + n, v, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != buf + n)
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
 double ParseFormattedNumber(const QString &text, TCurrencyType currency, bool decimalComma, QChar thousandsChar)
 {
+    if (double v = 0; parseSimpleNumber(text, CurrencySymbol(currency), decimalComma, thousandsChar, v))
+        return v;
     QString s;
     s.reserve(text.size());
     const QChar symbol = CurrencySymbol(currency);

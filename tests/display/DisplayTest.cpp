@@ -550,6 +550,30 @@ TEST(Popups, PopupHeightFitsItsText)
     EXPECT_GT(tall->FramePanel()->View()->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
 }
 
+// A control that grows after its frame was arranged (a student typing a
+// tall equation into an answer field) gives the frame its scroll bar, so
+// that what now lies below the frame's bottom can be scrolled to.
+TEST(FramePanel, ContentThatGrowsLaterGetsTheScrollBar)
+{
+    TQMXFramePanel panel(nullptr);
+    panel.resize(300, 200);
+    panel.View()->setGeometry(panel.rect());
+    auto *field = new QWidget;
+    field->resize(100, 20);
+    panel.View()->data().append(std::make_unique<rv::ControlItem>(field));
+    panel.show();
+    panel.View()->format();
+    panel.UpdateScrollBar(true);
+    QApplication::processEvents();
+    EXPECT_EQ(panel.View()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "it all fits at first";
+
+    field->resize(100, 600);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(panel.View()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_GT(panel.View()->verticalScrollBar()->maximum(), 0) << "the field's lower part scrolls into view";
+}
+
 TEST(LogWindow, ShowsTheLogSoFarThenEachNewLine)
 {
     auto problem = std::make_unique<TQMXProblem>();

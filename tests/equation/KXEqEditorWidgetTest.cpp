@@ -298,22 +298,42 @@ TEST(EqPaintPart, EveryClippedPartMatchesTheWholePicture)
     }
 }
 
-// A window onto the editor (as a scrolled page shows it) is painted as the
-// same part of the whole control; typing keeps it so.
+namespace {
+
+// Every window onto the widget (as a scrolled page shows it) is painted as
+// the same part of the whole widget.
+void expectWindowsMatchTheWhole(QWidget &widget, const char *what)
+{
+    QImage whole(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::red);
+    widget.render(&whole);
+    for (const QRect &window : tilesOf(widget.rect(), QSize(97, 41))) {
+        QImage shown(window.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::red);
+        widget.render(&shown, QPoint(), QRegion(window));
+        ASSERT_EQ(shown, whole.copy(window)) << what << " window " << window.x() << "," << window.y();
+    }
+}
+
+} // namespace
+
+// The editor, before and after typing, and a label whose equation is
+// centred in a larger box: each paints only the nodes in the part being
+// painted, and every part comes out as the whole control shows it.
 TEST(EqEditorWidget, AWindowOntoTheControlShowsWhatTheWholeControlShows)
 {
     TKXEqEditor editor;
     editor.SetAutoSize(true);
     editor.SetText(paintSampleText());
-    for (int step = 0; step < 2; ++step) {
-        QImage whole(editor.size(), QImage::Format_ARGB32_Premultiplied);
-        editor.render(&whole);
-        for (const QRect &window : tilesOf(editor.rect(), QSize(97, 41))) {
-            QImage shown(window.size(), QImage::Format_ARGB32_Premultiplied);
-            shown.fill(Qt::red);
-            editor.render(&shown, QPoint(), QRegion(window));
-            ASSERT_EQ(shown, whole.copy(window)) << "step " << step << " window " << window.x() << "," << window.y();
-        }
-        editor.Model().KeyPress(u'7');
-    }
+    expectWindowsMatchTheWhole(editor, "editor");
+    editor.Model().KeyPress(u'7');
+    expectWindowsMatchTheWhole(editor, "editor after a key");
+
+    TKXEqLabel label;
+    label.SetText(paintSampleText());
+    label.SetAutoSize(false);
+    label.resize(label.GetContentExtent() + QSize(60, 40));
+    label.SetAlignment(Qt::AlignHCenter);
+    label.SetVAlignment(TKXVAlignment::taMiddle);
+    expectWindowsMatchTheWhole(label, "label");
 }

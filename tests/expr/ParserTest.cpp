@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace {
 
 TQMXExprPtr parse(const QString &text, IQMXExprContext *problem = nullptr)
@@ -78,7 +81,54 @@ INSTANTIATE_TEST_SUITE_P(
         DebugCase{"'it''s'", "it's"}, DebugCase{"TRUE", "True"}, DebugCase{"12.", "12"}, DebugCase{"mod(7,2)", "mod[7,2]"},
         DebugCase{"3 &times; 4 &div; 2", "Divide[Multiply[3,4],2]"}, DebugCase{"divx(1,2)", "divx[1,2]"},
         DebugCase{"~[rate] + ~a.b", "Add[~rate,~a.b]"}, DebugCase{"math(1)+meval(2)", "Add[Math[1],Meval[2]]"},
-        DebugCase{"5/-2", "Divide[5,Minus[2]]"}, DebugCase{"ab3", "Multiply[Multiply[a,b],3]"}));
+        DebugCase{"5/-2", "Divide[5,Minus[2]]"}, DebugCase{"ab3", "Multiply[Multiply[a,b],3]"},
+        DebugCase{"2&TiMeS;&Pi;", "Multiply[2,3.141592653589793]"}, DebugCase{"'é😀x'", "é😀x"},
+        DebugCase{"\"😀\"", "😀"}));
+
+// A reference and a whole number joined by one operator give the tree the
+// grammar gives them, as the same text in parentheses shows; other shapes
+// and errors are the grammar's alone.
+TEST(Parser, ReferenceAndNumberShapes)
+{
+    FakeContext ctx;
+    const char *texts[] = {"~a+1",     "~a - 25", " ~rate_2*100 ", "~n/4",   "12-~x",   "~v0 > 50", "~v0>=1",
+                           "~v0<1",    "~v0<=1",  "~v0<>7",        "~v0=7",  "3 = ~b",  "007+~a",   "~a+123456789012345",
+                           "~a+2x",    "~a+1.5",  "~a.b+1",        "~a+~b",  "1+2",     "~a+-1",    "~a^2",
+                           "~a+1e",    "~a+1234567890123456",      "~[a]+1", "\t~a\n+\r1"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        TQMXExprParserX direct, grouped;
+        direct.Problem = grouped.Problem = &ctx;
+        direct.EquationRelations = grouped.EquationRelations = true;
+        const TQMXExprPtr a = direct.Execute(QString::fromLatin1(text));
+        const TQMXExprPtr b = grouped.Execute(QStringLiteral("(%1)").arg(QString::fromLatin1(text)));
+        EXPECT_EQ(a->GetDebugText(), b->GetDebugText());
+        EXPECT_EQ(a->className(), b->className());
+        EXPECT_TRUE(a->Equals(b.get()));
+        for (int i = 0; i < a->GetChildCount(); ++i)
+            EXPECT_EQ(a->GetChild(i)->className(), b->GetChild(i)->className());
+        if (auto *rel = dynamic_cast<TQMXExprRelational *>(a.get()))
+            EXPECT_EQ(rel->IsEquation(), static_cast<TQMXExprRelational *>(b.get())->IsEquation());
+    }
+    for (const char *bad : {"~a=>3", "~a+", "~a++1", "~1+2", "~a+1\x01"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(parse(QString::fromLatin1(bad)), EQMXParseError);
+    }
+}
+
+// A number token's value is the exact reading of its digits, however long.
+TEST(Parser, NumberTokenValues)
+{
+    const std::string huge = "1" + std::string(400, '0');
+    const std::pair<std::string, double> cases[] = {
+        {"0.1", 0.1}, {".5", 0.5}, {"12.", 12}, {"007", 7}, {"123456789012345678", 123456789012345678.0},
+        {"0.30000000000000004441", 0.30000000000000004441}, {"1" + std::string(70, '0'), 1e70},
+        {huge, std::numeric_limits<double>::infinity()}, {"0." + std::string(400, '0') + "1", 0}};
+    for (const auto &[text, value] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parse(QString::fromStdString(text))->Evaluate().toDouble(), value);
+    }
+}
 
 TEST(Parser, MarksAndTexts)
 {
@@ -165,6 +215,17 @@ TEST(Parser, HooksAndOptions)
     EXPECT_TRUE(rel->IsEquation());
     EXPECT_TRUE(dynamic_cast<TQMXExprVariable *>(rel->left())->raw());
     EXPECT_FALSE(dynamic_cast<TQMXExprRelational *>(rel->Clone().get())->IsEquation());
+
+    // A reference written alone takes the same options and hooks.
+    created.clear();
+    auto lone = p.Execute(QStringLiteral("~rate_2"));
+    EXPECT_EQ(created, QStringList{QStringLiteral("rate_2")});
+    ASSERT_TRUE(dynamic_cast<TQMXExprSymbolicVar *>(lone.get()));
+    EXPECT_EQ(lone->Evaluate().toInt(), 4);
+    auto rawLone = q.Execute(QStringLiteral("~a"));
+    ASSERT_TRUE(dynamic_cast<TQMXExprVariable *>(rawLone.get()));
+    EXPECT_TRUE(dynamic_cast<TQMXExprVariable *>(rawLone.get())->raw());
+    EXPECT_EQ(dynamic_cast<TQMXExprVariable *>(q.Execute(QStringLiteral("~_b7")).get())->name(), QStringLiteral("_b7"));
 }
 
 struct ErrorCase

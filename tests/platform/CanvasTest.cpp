@@ -3,6 +3,7 @@
 #include "platform/graphics/TextMetrics.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +30,93 @@ TEST(CanvasPainter, LinesLeaveOutTheirEndPixel)
     EXPECT_FALSE(dark(b, 15, 9));
     EXPECT_TRUE(dark(b, 5, 17));
     EXPECT_FALSE(dark(b, 6, 18));
+}
+
+// Level and upright thin lines are filled as rectangles on pixels: they
+// must cover exactly the pixels the line drawer gives them, in either
+// direction, inside and across a clip, and with the origin moved.
+TEST(CanvasPainter, StraightThinLinesCoverTheLineDrawersPixels)
+{
+    struct Case
+    {
+        QPoint from, to;
+    };
+    const Case cases[] = {
+        {{2, 5}, {30, 5}}, {{30, 7}, {2, 7}},   {{4, 2}, {4, 30}}, {{6, 30}, {6, 2}},
+        {{9, 9}, {11, 9}}, {{12, 12}, {12, 14}}, {{0, 0}, {39, 0}}, {{-5, 20}, {50, 20}},
+    };
+    const QRect clips[] = {QRect(), QRect(3, 3, 10, 30), QRect(0, 6, 40, 2)};
+    for (const QRect &clip : clips) {
+        for (const QPoint origin : {QPoint(0, 0), QPoint(3, -2)}) {
+            for (const Case &k : cases) {
+                QImage drawn(40, 40, QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(Qt::white);
+                QImage expected = drawn;
+                {
+                    QPainter p(&drawn);
+                    if (!clip.isNull())
+                        p.setClipRect(clip);
+                    PainterCanvas c(p);
+                    c.setOrigin(origin);
+                    c.pen().color = Colors::clRed;
+                    c.line(k.from.x(), k.from.y(), k.to.x(), k.to.y());
+                }
+                {
+                    // The line drawer, as thin lines were drawn before:
+                    // a one-pixel pen up to the point before the end.
+                    QPainter p(&expected);
+                    if (!clip.isNull())
+                        p.setClipRect(clip);
+                    QPen pen(Qt::red);
+                    pen.setWidth(0);
+                    pen.setCapStyle(Qt::SquareCap);
+                    pen.setJoinStyle(Qt::RoundJoin);
+                    p.setPen(pen);
+                    const QPoint step((k.to.x() > k.from.x()) - (k.to.x() < k.from.x()),
+                                      (k.to.y() > k.from.y()) - (k.to.y() < k.from.y()));
+                    p.drawLine(k.from + origin, k.to - step + origin);
+                }
+                ASSERT_EQ(drawn, expected) << k.from.x() << "," << k.from.y() << " to " << k.to.x() << "," << k.to.y()
+                                           << " clip " << clip.x() << "," << clip.y() << " origin " << origin.x();
+            }
+        }
+    }
+}
+
+// The canvas keeps a painter's pen when it already is the one a call needs:
+// a later call in another colour, width or style, or after the caller
+// changed the painter's pen, must never draw with the one kept.
+TEST(CanvasPainter, EachCallDrawsWithItsOwnPenAfterAnyOther)
+{
+    QImage image(60, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    PainterCanvas c(p);
+    c.pen().color = Colors::clRed;
+    c.line(0, 2, 50, 2);
+    c.setFont(FontValue(QStringLiteral("Times New Roman"), 20, fsNone, Colors::clBlue));
+    c.brush().style = BrushStyle::Clear;
+    c.textOut(0, 5, QStringLiteral("H"));
+    c.line(0, 35, 50, 35); // red again after the blue text
+    p.setPen(QPen(Qt::green, 5));
+    c.line(55, 0, 55, 30); // thin and red after the caller's wide green pen
+    c.pen().style = PenStyle::Dot;
+    c.line(0, 38, 50, 38);
+    p.end();
+    EXPECT_EQ(image.pixelColor(10, 2), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(10, 35), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(55, 10), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(54, 10), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(56, 10), QColor(Qt::white));
+    int blue = 0, dots = 0;
+    for (int y = 5; y < 33; ++y)
+        for (int x = 0; x < 50; ++x)
+            blue += image.pixelColor(x, y) == QColor(Qt::blue);
+    for (int x = 0; x < 50; ++x)
+        dots += image.pixelColor(x, 38) == QColor(Qt::red);
+    EXPECT_GT(blue, 0);
+    EXPECT_GT(dots, 5);
+    EXPECT_LT(dots, 45); // dotted, not solid
 }
 
 TEST(CanvasPainter, RectangleCoversUpToRightAndBottomExclusive)

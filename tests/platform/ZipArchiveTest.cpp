@@ -72,6 +72,29 @@ TEST_F(ZipArchiveTest, RefusesWhatIsNotAZipOrTooLarge)
     ZipArchive fewEntries;
     fewEntries.setLimits({1, 1 << 20, 1 << 20});
     EXPECT_FALSE(fewEntries.open(path("big.zip")));
+
+    // Cut before its closing record, an archive is no archive.
+    QFile whole(path("big.zip"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    EXPECT_FALSE(zip.openData(bytes.left(bytes.size() - 10)));
+    EXPECT_TRUE(zip.errorString().startsWith("Not a zip archive")) << zip.errorString().toStdString();
+}
+
+TEST_F(ZipArchiveTest, ArchiveWithALongCommentOpens)
+{
+    const QString file = makeZip(path("c.zip"), {{"a", "x"}});
+    int err = 0;
+    zip_t *z = zip_open(file.toUtf8().constData(), 0, &err);
+    ASSERT_NE(z, nullptr);
+    const QByteArray comment(60000, 'c');
+    ASSERT_EQ(zip_set_archive_comment(z, comment.constData(), zip_uint16_t(comment.size())), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    ZipArchive zip;
+    ASSERT_TRUE(zip.open(file)) << zip.errorString().toStdString();
+    QByteArray data;
+    EXPECT_TRUE(zip.read("a", data));
+    EXPECT_EQ(data, "x");
 }
 
 TEST(ZipArchive, MemberNamesThatLeaveThePackageAreUnsafe)

@@ -6,6 +6,7 @@
 #include "platform/fp/Fp.h"
 #include "problem/QMXVariable.h"
 #include "problem/MathImage.h"
+#include "problem/QMXObjectKinds.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
@@ -100,6 +101,21 @@ TEST(ObjectManager, EveryTagMakesItsClassAndWritesItBack)
     again.LoadFromBytes(p.SaveToBytes(false));
     EXPECT_EQ(objectsSection(again), section);
     EXPECT_EQ(names(again.ObjectManager()), names(m));
+}
+
+// Tags name their kind without regard to case, whole and without a prefix;
+// letters outside ASCII fold as Qt folds them.
+TEST(ObjectManager, TagsNameKindsWithoutRegardToCase)
+{
+    const std::pair<QString, std::optional<TQMXObjectKind>> cases[] = {
+        {"var", TQMXObjectKind::Var},           {"VAR", TQMXObjectKind::Var},
+        {"Formula", TQMXObjectKind::Formula},   {"numberLINE", TQMXObjectKind::NumberLine},
+        {"va", std::nullopt},                   {"varx", std::nullopt},
+        {"x:var", std::nullopt},                {"", std::nullopt},
+        {QString::fromUtf8("\u017Fdgrapher"), TQMXObjectKind::SDGrapher}, // the long s folds to s
+        {QString::fromUtf8("v\u00E4r"), std::nullopt}};
+    for (const auto &[tag, kind] : cases)
+        EXPECT_EQ(ObjectKindOfTag(tag), kind) << tag.toStdString();
 }
 
 TEST(ObjectManager, FailingObjectsAreDroppedWithAWarning)

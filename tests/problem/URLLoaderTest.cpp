@@ -195,6 +195,15 @@ TEST_F(URLLoaderTest, LocalFilesAreRead)
     EXPECT_EQ(fetch(QUrl::fromLocalFile(f.fileName()).toString(), body), 0u);
     EXPECT_EQ(body, "<problem/>");
     EXPECT_NE(fetch(QUrl::fromLocalFile(settingsDir.filePath("missing.xml")).toString(), body), 0u);
+    // A post to a file is no success, and nothing writes the file.
+    for (const char *verb : {"POST", "PUT"}) {
+        THTTPRequestData post;
+        post.Method = QString::fromLatin1(verb);
+        post.RequestBody = "result=1";
+        EXPECT_NE(fetch(QUrl::fromLocalFile(f.fileName()).toString(), body, post), 0u) << verb;
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "<problem/>");
 }
 
 TEST_F(URLLoaderTest, ResponseHandlerGetsStatusAndHeaderText)

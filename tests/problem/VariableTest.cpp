@@ -8,6 +8,8 @@
 #include "problem/QMXProblemContext.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <iomanip>
 #include <map>
 #include <set>
 
@@ -125,6 +127,38 @@ TEST(Variable, FormatsAndRandomness)
     EXPECT_FALSE(f.var("one")->IsRandom());
     EXPECT_TRUE(f.var("onep")->IsRandom());
     EXPECT_EQ(f.var("r")->MaskInfo.Decimals, 3);
+}
+
+// An integer variable's value is written rounded as its mask rounds it:
+// halves away from zero, a negative that rounds to zero without its sign.
+TEST(Variable, IntegerValuesRoundAsWritten)
+{
+    Fixture f(intVar("i", limits("<limit type='ge'>1</limit>")));
+    const std::pair<double, const char *> cases[] = {
+        {2.4, "2"},          {2.5, "3"},          {2.6, "3"},           {-2.5, "-3"},   {-2.4, "-2"},
+        {-0.3, "0"},         {-0.5, "-1"},        {0.495, "0"},         {0.505, "1"},   {2.675, "3"},
+        {1234.5, "1235"},    {999999.9, "1000000"}, {-1234.49, "-1234"}, {1e15 + 0.5, "1000000000000001"}};
+    for (const auto &[value, text] : cases) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(f.var("i")->FormatValue(value), QString::fromLatin1(text));
+    }
+}
+
+// Any value, near a half or not, of any size, comes out of an integer
+// variable as the mask "#" writes it.
+TEST(Variable, IntegerValuesMatchTheMaskAtEverySize)
+{
+    Fixture f(intVar("i", limits("<limit type='ge'>1</limit>")));
+    TQMXProblemContext &ctx = *f.p.ExprContext();
+    Random random(99);
+    for (int k = 0; k < 4000; ++k) {
+        const double scale = std::pow(10.0, random.nextInt(17) - 2);
+        double value = (random.next() * 2 - 1) * scale;
+        if (k % 4 == 0) // near a half
+            value = std::trunc(value) + (value < 0 ? -0.5 : 0.5) + (random.next() - 0.5) * 0.04;
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << value);
+        ASSERT_EQ(f.var("i")->FormatValue(value), ctx.FormatNumber(value, QStringLiteral("#")));
+    }
 }
 
 TEST(Variable, DieLikeVariablePassesChiSquare)

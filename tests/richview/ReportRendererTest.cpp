@@ -84,6 +84,36 @@ TEST(ReportRenderer, ControlsAsWideAsTheirLineTakeThePrintedLineAndItsHeight)
     EXPECT_EQ(w->resizes, resizes);
 }
 
+// Paper does not scroll sideways: a control wider than the printed line (a
+// student's long equation) is scaled down to the line, keeping its
+// proportions, and the widget itself keeps its size; one that fits keeps
+// its size in inches.
+TEST(ReportRenderer, AControlWiderThanThePagePrintsScaledToTheLine)
+{
+    ReportRenderer r;
+    noMargins(r);
+    auto *wide = new QWidget;
+    wide->resize(1656, 1102);
+    auto *small = new QWidget;
+    small->resize(100, 20);
+    for (QWidget *w : {wide, small}) {
+        auto item = std::make_unique<ControlItem>(w);
+        item->spacing = 0;
+        r.richView().data().append(std::move(item));
+        w->setParent(r.richView().viewport());
+    }
+    // 6 inches at 600 pixels per inch: 576 screen pixels.
+    r.init(600, 3600);
+    const std::vector<PlacedControl> placed = placedControls(r.formatted());
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_NEAR(placed[0].rect.width(), 3600, 1);
+    EXPECT_NEAR(placed[0].rect.height(), 3600.0 * 1102 / 1656, 2);
+    EXPECT_EQ(wide->size(), QSize(1656, 1102));
+    EXPECT_NEAR(placed[1].rect.width(), 100 * 600 / 96.0, 1);
+    EXPECT_NEAR(placed[1].rect.height(), 20 * 600 / 96.0, 1);
+    EXPECT_GE(placed[1].rect.top(), placed[0].rect.bottom());
+}
+
 TEST(ReportRenderer, CutsBetweenLinesAndAlwaysAdvances)
 {
     ReportRenderer r;

@@ -133,21 +133,35 @@ void PainterCanvas::end()
 void PainterCanvas::applyPen()
 {
     const Pen &p = pen();
+    QPainter &qpainter = painter();
     if (p.style == PenStyle::Clear) {
-        painter().setPen(Qt::NoPen);
+        if (qpainter.pen().style() != Qt::NoPen)
+            qpainter.setPen(Qt::NoPen);
         return;
     }
-    QPen qp(Colors::toQColor(p.color));
-    qp.setWidth(std::max(0, p.width) <= 1 ? 0 : p.width);
+    const QColor color = Colors::toQColor(p.color);
+    const int width = std::max(0, p.width) <= 1 ? 0 : p.width;
+    Qt::PenStyle style = Qt::SolidLine;
     switch (p.style) {
-    case PenStyle::Dash: qp.setStyle(Qt::DashLine); break;
-    case PenStyle::Dot: qp.setStyle(Qt::DotLine); break;
-    case PenStyle::DashDot: qp.setStyle(Qt::DashDotLine); break;
-    default: qp.setStyle(Qt::SolidLine); break;
+    case PenStyle::Dash: style = Qt::DashLine; break;
+    case PenStyle::Dot: style = Qt::DotLine; break;
+    case PenStyle::DashDot: style = Qt::DashDotLine; break;
+    default: break;
     }
-    qp.setCapStyle(p.width > 1 ? Qt::RoundCap : Qt::SquareCap);
+    const Qt::PenCapStyle cap = p.width > 1 ? Qt::RoundCap : Qt::SquareCap;
+    // A painter that already holds this pen keeps it: a new QPen is a heap
+    // block, and drawing calls come one a node.
+    const QPen &current = qpainter.pen();
+    if (current.style() == style && current.color() == color && current.width() == width
+        && current.isCosmetic() == (width == 0) && current.capStyle() == cap && current.joinStyle() == Qt::RoundJoin
+        && current.brush().style() == Qt::SolidPattern && current.dashOffset() == 0)
+        return;
+    QPen qp(color);
+    qp.setWidth(width);
+    qp.setStyle(style);
+    qp.setCapStyle(cap);
     qp.setJoinStyle(Qt::RoundJoin);
-    painter().setPen(qp);
+    qpainter.setPen(qp);
 }
 
 void PainterCanvas::applyBrush()
@@ -156,6 +170,15 @@ void PainterCanvas::applyBrush()
         painter().setBrush(Qt::NoBrush);
     else
         painter().setBrush(Colors::toQColor(brush().color));
+}
+
+// Level and upright thin lines can be filled as rectangles: the painter
+// draws on pixels, unscaled and without antialiasing.
+static bool fillsStraightLines(const QPainter &p)
+{
+    const QPaintEngine *engine = p.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && p.deviceTransform().type() <= QTransform::TxTranslate
+        && !p.testRenderHint(QPainter::Antialiasing);
 }
 
 void PainterCanvas::doLine(QPoint from, QPoint to)
@@ -178,7 +201,16 @@ void PainterCanvas::doLine(QPoint from, QPoint to)
     }
     const double t = double(steps - 1) / steps;
     const QPoint last(from.x() + int(std::lround(dx * t)), from.y() + int(std::lround(dy * t)));
-    painter().drawLine(from, last);
+    // On a raster device a solid level or upright line is the row or column
+    // of pixels from its first to its last point: filled as that rectangle
+    // it is clipped before a pixel is visited and filled a span at a time,
+    // where the line drawer visits every pixel of it, shown or not.
+    if ((dx == 0 || dy == 0) && pen().style == PenStyle::Solid && fillsStraightLines(painter()))
+        painter().fillRect(QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
+                                 QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y()))),
+                           Colors::toQColor(pen().color));
+    else
+        painter().drawLine(from, last);
 }
 
 void PainterCanvas::doRectangle(const QRect &r)
@@ -234,16 +266,23 @@ void PainterCanvas::doText(QPoint topLeft, const QString &text)
     const QString shown = font().drawableText(text);
     if (brush().style != BrushStyle::Clear)
         painter().fillRect(QRect(topLeft, QSize(e.advance(shown), e.figures.height)), Colors::toQColor(brush().color));
-    painter().setPen(Colors::toQColor(font().color));
+    const QColor color = Colors::toQColor(font().color);
     const QPointF baseline(topLeft.x(), topLeft.y() + e.figures.ascent);
     // Glyph runs carry no characters, so a recording or a printer would get
     // the text as outlines that text search, copying and screen readers
     // cannot read. There it goes as text, shaped by the same font.
     if (const QPaintEngine *engine = painter().paintEngine(); engine && engine->type() != QPaintEngine::Raster) {
+        painter().setPen(color);
         painter().setFont(e.font);
         painter().drawText(baseline, shown);
         return;
     }
+    // Glyphs on pixels are filled with the pen's colour alone: a painter
+    // that already holds a solid pen of it keeps its pen (a new QPen is a
+    // heap block, and texts come one a node).
+    const QPen &current = painter().pen();
+    if (current.style() != Qt::SolidLine || current.color() != color || current.brush().style() != Qt::SolidPattern)
+        painter().setPen(color);
     for (const QGlyphRun &run : e.glyphRuns(shown))
         painter().drawGlyphRun(baseline, run);
 }

@@ -3,40 +3,28 @@
 #include "platform/net/CookieString.h"
 #include "platform/net/NetErrors.h"
 
+#include "platform/core/Exception.h"
+#include "platform/module/OnDemand.h"
+#include "platform/net/FileExchange.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSslError>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcDownload, "qb.net.download", QtWarningMsg)
 
-namespace net {
+QB_ONDEMAND_ENTRY(net::HttpExchange *, qbx_net_start_web_exchange,
+                  (const net::HttpExchangeRequest &request, net::HttpExchangeEvents *events));
 
-QNetworkAccessManager &networkManager()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
-    }
-    return *manager;
-}
+namespace net {
 
 namespace {
 
-bool isRedirectStatus(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 // Header lines "Name: value" ended by CR LF; other lines are skipped.
-void applyExtraHeaders(QNetworkRequest &req, const QString &headers)
+void applyExtraHeaders(HttpExchangeRequest &req, const QString &headers)
 {
     const QStringList lines = headers.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts);
     for (const QString &line : lines) {
@@ -46,7 +34,7 @@ void applyExtraHeaders(QNetworkRequest &req, const QString &headers)
         const QByteArray name = line.left(colon).trimmed().toLatin1();
         const QByteArray value = line.mid(colon + 1).trimmed().toUtf8();
         if (!name.isEmpty())
-            req.setRawHeader(name, value);
+            req.Headers.append({name, value});
     }
 }
 
@@ -70,13 +58,7 @@ HttpDownload::~HttpDownload()
     onProgress = nullptr;
     onDataRead = nullptr;
     onBytesAvailable = nullptr;
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    m_exchange.reset(); // ends a running transfer without a report
 }
 
 void HttpDownload::start(const QString &url, const HttpRequestData &data)
@@ -88,10 +70,9 @@ void HttpDownload::start(const QString &url, const HttpRequestData &data)
     m_aborted = false;
     m_responseReported = false;
     m_cookiesSent = false;
-    m_redirectRefused = false;
-    m_sslFailed = false;
     m_url = url;
     m_bytesRead = 0;
+    m_exchange.reset();
 
     const QUrl qurl(url);
     const QString scheme = qurl.scheme().toLower();
@@ -102,129 +83,108 @@ void HttpDownload::start(const QString &url, const HttpRequestData &data)
         stop(kErrFail);
         return;
     }
+    m_buffer.resize(kReadBlockSize);
+    if (file) {
+        // A local file is only read: any other method fails, as it always
+        // has for a post, and never writes the file.
+        const QString verb = data.Method.trimmed();
+        const bool read = verb.isEmpty() || verb.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
+        m_exchange = std::make_unique<FileExchange>(read ? qurl.toLocalFile() : QString(),
+                                                    static_cast<HttpExchangeEvents *>(this));
+        return;
+    }
 
-    QNetworkRequest req(qurl);
-    // The transport keeps no cookie store: the page's cookies travel with
-    // each request (and only to allowed hosts), nothing else is sent.
-    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    HttpExchangeRequest req;
+    req.Url = qurl;
     const bool https = scheme == QLatin1String("https");
     quint32 flags = m_bindFlags;
     if (https)
         flags |= kBindGetNewestVersion | kBindNoWriteCache;
-    if (flags & kBindGetNewestVersion)
-        req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    if (flags & kBindNoWriteCache)
-        req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    req.AlwaysNetwork = flags & kBindGetNewestVersion;
+    req.NoWriteCache = flags & kBindNoWriteCache;
     if (flags & kBindPragmaNoCache)
-        req.setRawHeader("Pragma", "no-cache");
+        req.Headers.append({QByteArray("Pragma"), QByteArray("no-cache")});
     applyExtraHeaders(req, data.ExtraHeaders);
 
     if (!m_cookies.isEmpty() && hostAllowed(url, m_cookieHosts)) {
         const QByteArray cookie = cookieHeaderValue(m_cookies);
         if (!cookie.isEmpty()) {
-            req.setRawHeader("Cookie", cookie);
+            req.Headers.append({QByteArray("Cookie"), cookie});
             m_cookiesSent = true;
         }
     }
 
     const QString method = data.Method.trimmed();
     const QString upper = method.toUpper();
-    QNetworkAccessManager &nam = networkManager();
-    QNetworkReply *reply = nullptr;
     if (upper.isEmpty() || upper == QLatin1String("GET")) {
-        reply = nam.get(req); // a body with GET is not sent
-    } else if (upper == QLatin1String("POST")) {
-        reply = data.RequestBody.isEmpty() ? nam.sendCustomRequest(req, "POST") : nam.post(req, data.RequestBody);
-    } else if (upper == QLatin1String("PUT")) {
-        reply = nam.put(req, data.RequestBody);
+        req.Method = "GET";
+    } else if (upper == QLatin1String("POST") || upper == QLatin1String("PUT")) {
+        req.Method = upper.toLatin1();
     } else {
-        const QByteArray verb = method.toLatin1();
         // A verb is one token; anything else cannot go on the request line.
         static const QRegularExpression token(QStringLiteral("^[!#$%&'*+.^_`|~0-9A-Za-z-]+$"));
         if (!token.match(method).hasMatch()) {
             stop(kErrFail);
             return;
         }
-        reply = data.RequestBody.isEmpty() ? nam.sendCustomRequest(req, verb)
-                                           : nam.sendCustomRequest(req, verb, data.RequestBody);
+        req.Method = method.toLatin1();
     }
-    m_reply = reply;
-    // Bounded read buffer: Qt stops reading the socket until we drain it.
-    reply->setReadBufferSize(kReadBlockSize);
-    m_buffer.resize(kReadBlockSize);
+    req.Body = data.RequestBody;
 
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-        if (!m_reply)
-            return;
-        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status != 0 && !isRedirectStatus(status))
-            reportResponse();
-    });
-    connect(reply, &QNetworkReply::readyRead, this, &HttpDownload::readAvailable);
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (!onProgress)
-            return;
-        HttpProgress p;
-        p.Progress = quint32(std::clamp<qint64>(received, 0, 0xFFFFFFFFll));
-        p.ProgressMax = quint32(std::clamp<qint64>(total, 0, 0xFFFFFFFFll));
-        p.StatusCode = 5; // downloading data
-        p.StatusText = m_url;
-        try {
-            onProgress(p);
-        } catch (...) {
-        }
-    });
-    connect(reply, &QNetworkReply::redirected, this, &HttpDownload::onRedirected);
-    connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
-        // Never ignored: the exchange fails closed.
-        m_sslFailed = true;
-        for (const QSslError &e : errors)
-            qCWarning(lcDownload).noquote() << "TLS error for" << m_url << ":" << e.errorString();
-    });
-    connect(reply, &QNetworkReply::finished, this, &HttpDownload::finish);
+    try {
+        auto *startWeb = ondemand::entry(qbx_net_start_web_exchange, "qbx_net_start_web_exchange");
+        m_exchange.reset(startWeb(req, this));
+    } catch (const QbException &e) {
+        qCWarning(lcDownload).noquote() << "Cannot download" << m_url << ":" << e.message();
+        stop(kErrFail);
+    }
 }
 
-void HttpDownload::onRedirected(const QUrl &to)
+void HttpDownload::exchangeProgress(qint64 received, qint64 total)
 {
-    if (!m_reply)
+    if (!onProgress)
         return;
-    const QUrl from = m_reply->url();
+    HttpProgress p;
+    p.Progress = quint32(std::clamp<qint64>(received, 0, 0xFFFFFFFFll));
+    p.ProgressMax = quint32(std::clamp<qint64>(total, 0, 0xFFFFFFFFll));
+    p.StatusCode = 5; // downloading data
+    p.StatusText = m_url;
+    try {
+        onProgress(p);
+    } catch (...) {
+    }
+}
+
+bool HttpDownload::exchangeRedirect(const QUrl &from, const QUrl &to)
+{
     const bool lessSafe = from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
                           && to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
     const bool cookiesLeak = m_cookiesSent && !hostAllowed(to.toString(), m_cookieHosts);
-    if (lessSafe || cookiesLeak) {
-        m_redirectRefused = true;
-        m_reply->abort();
-        return;
-    }
-    emit m_reply->redirectAllowed();
+    return !lessSafe && !cookiesLeak;
 }
 
 void HttpDownload::abort()
 {
-    if (!m_busy || !m_reply)
+    if (!m_busy || !m_exchange)
         return;
     m_aborted = true;
-    m_reply->abort();
+    m_exchange->abort();
 }
 
 void HttpDownload::reportResponse()
 {
-    if (m_responseReported || !m_reply)
+    if (m_responseReported || !m_exchange)
         return;
     m_responseReported = true;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString reason = m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     // Status line and header lines, each ended by CR LF, then an empty line.
-    QString text = QStringLiteral("HTTP/1.1 %1 %2\r\n").arg(status).arg(reason);
-    for (const auto &pair : m_reply->rawHeaderPairs())
+    QString text = QStringLiteral("HTTP/1.1 %1 %2\r\n").arg(m_exchange->status()).arg(m_exchange->reasonPhrase());
+    for (const auto &pair : m_exchange->rawHeaders())
         text += QString::fromLatin1(pair.first) + QStringLiteral(": ") + QString::fromUtf8(pair.second)
                 + QStringLiteral("\r\n");
     text += QStringLiteral("\r\n");
     if (onResponse) {
         try {
-            onResponse(quint32(status), text);
+            onResponse(quint32(m_exchange->status()), text);
         } catch (...) {
         }
     }
@@ -233,12 +193,12 @@ void HttpDownload::reportResponse()
 void HttpDownload::readAvailable()
 {
     QPointer<HttpDownload> self(this);
-    while (self && m_reply && !m_aborted) {
-        const qint64 available = m_reply->bytesAvailable();
+    while (self && m_exchange && !m_aborted) {
+        const qint64 available = m_exchange->bytesAvailable();
         if (available <= 0)
             return;
         reportResponse();
-        if (!self || !m_reply)
+        if (!self || !m_exchange)
             return;
         qint64 toRead = std::min(available, kReadBlockSize);
         if (!m_toStream && onBytesAvailable) {
@@ -257,7 +217,7 @@ void HttpDownload::readAvailable()
         toRead = std::min(toRead, kReadBlockSize);
         if (toRead == 0)
             return;
-        const qint64 n = m_reply->read(m_buffer.data(), toRead);
+        const qint64 n = m_exchange->read(m_buffer.data(), toRead);
         if (n <= 0)
             return;
         m_bytesRead += n;
@@ -274,55 +234,23 @@ void HttpDownload::readAvailable()
     }
 }
 
-quint32 HttpDownload::resultCode() const
-{
-    if (m_aborted)
-        return kErrAbort;
-    if (m_redirectRefused)
-        return kErrRedirectFailed;
-    if (m_sslFailed)
-        return kErrSecurityProblem;
-    const QNetworkReply::NetworkError err = m_reply ? m_reply->error() : QNetworkReply::UnknownNetworkError;
-    switch (err) {
-    case QNetworkReply::NoError:
-        return kOk;
-    case QNetworkReply::OperationCanceledError:
-        return kErrAbort;
-    case QNetworkReply::ConnectionRefusedError:
-        return kErrCannotConnect;
-    case QNetworkReply::HostNotFoundError:
-        return kErrNotFound;
-    case QNetworkReply::TimeoutError:
-        return kErrConnectionTimeout;
-    case QNetworkReply::SslHandshakeFailedError:
-        return kErrSecurityProblem;
-    case QNetworkReply::ProtocolUnknownError:
-        return kErrUnknownProtocol;
-    default:
-        return kErrDownloadFailure;
-    }
-}
-
 void HttpDownload::finish()
 {
-    if (!m_reply)
+    if (!m_exchange)
         return;
     QPointer<HttpDownload> self(this);
     // Whatever is still buffered belongs to the body.
     if (!m_aborted)
         readAvailable();
-    if (!self || !m_reply)
+    if (!self || !m_exchange)
         return;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 0)
+    if (m_exchange->status() != 0)
         reportResponse();
-    if (!self || !m_reply)
+    if (!self || !m_exchange)
         return;
-    const quint32 code = resultCode();
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    reply->deleteLater();
+    const quint32 code = m_aborted ? kErrAbort : m_exchange->resultCode();
+    // Freed on return: this may run inside the exchange's own report.
+    const std::unique_ptr<HttpExchange> done = std::move(m_exchange);
     stop(code);
 }
 

@@ -1,8 +1,8 @@
-// One HTTP exchange over the shared QNetworkAccessManager of the user
-// interface thread: method, extra header lines, body and the page's cookies
-// go out; the status code and header text, progress, and the body in blocks
-// of at most 64 KiB come back through handlers; the stop handler reports the
-// outcome as a result code (0 = success, see NetErrors.h).
+// One HTTP exchange (or the reading of a local file): method, extra header
+// lines, body and the page's cookies go out; the status code and header
+// text, progress, and the body in blocks of at most 64 KiB come back through
+// handlers; the stop handler reports the outcome as a result code (0 =
+// success, see NetErrors.h).
 //
 // The body is never held whole: each block goes straight to the target
 // stream (or to the data handler), and Qt's own read buffer is bounded, so a
@@ -11,16 +11,17 @@
 // less safe and, when cookies ride along, only to a host allowed cookies.
 #pragma once
 
+#include "platform/net/HttpExchange.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QIODevice;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QBuffer;
 
 namespace net {
@@ -43,11 +44,9 @@ struct HttpProgress {
 // The largest block read and handed on at once.
 constexpr qint64 kReadBlockSize = 65536;
 
-// The manager all downloads of this thread share (created on first use,
-// owned by the application object).
-QNetworkAccessManager &networkManager();
-
-class HttpDownload : public QObject
+// http and https go through the network stack of the on-demand module,
+// loaded by the first such download; a local file is read here.
+class HttpDownload : public QObject, private HttpExchangeEvents
 {
     Q_OBJECT
 public:
@@ -88,12 +87,16 @@ public:
     std::function<void(quint32 error)> onStop;
 
 private:
+    void exchangeResponse() override { reportResponse(); }
+    void exchangeReadyRead() override { readAvailable(); }
+    void exchangeProgress(qint64 received, qint64 total) override;
+    bool exchangeRedirect(const QUrl &from, const QUrl &to) override;
+    void exchangeFinished() override { finish(); }
+
     void readAvailable();
     void reportResponse();
     void finish();
     void stop(quint32 error);
-    quint32 resultCode() const;
-    void onRedirected(const class QUrl &to);
 
     QString m_url;
     QString m_cookies;
@@ -105,13 +108,11 @@ private:
     bool m_aborted = false;
     bool m_responseReported = false;
     bool m_cookiesSent = false;
-    bool m_redirectRefused = false;
-    bool m_sslFailed = false;
     qint64 m_bytesRead = 0;
     QIODevice *m_stream = nullptr;
     std::unique_ptr<QBuffer> m_ownStream;
     qint64 m_startPosition = 0;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<HttpExchange> m_exchange;
     QByteArray m_buffer;
 };
 

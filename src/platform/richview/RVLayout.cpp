@@ -222,6 +222,15 @@ FormattedData Layout::format(RVData &data, const StyleSheet &sheet, qreal width,
     return out;
 }
 
+FormattedData Layout::formatForPage(RVData &data, const StyleSheet &sheet, qreal width, int dpi)
+{
+    detail::LayoutEnv env(sheet, dpi);
+    env.fitControlsToLine = true;
+    FormattedData out;
+    detail::formatData(data, env, std::max<qreal>(0, width), out);
+    return out;
+}
+
 qreal Layout::heightForWidth(RVData &data, const StyleSheet &sheet, qreal width, int dpi)
 {
     return format(data, sheet, width, dpi).height;

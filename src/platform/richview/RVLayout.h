@@ -99,6 +99,9 @@ public:
     // Formats data to width (device pixels) at dpi. Document-wide state (list
     // numbering) starts afresh.
     static FormattedData format(RVData &data, const StyleSheet &sheet, qreal width, int dpi = 96);
+    // As format, for paper: a hosted control wider than its line is scaled
+    // down to the line's width, its height and baseline with it.
+    static FormattedData formatForPage(RVData &data, const StyleSheet &sheet, qreal width, int dpi);
     // Height of the document formatted to width, without any widget.
     static qreal heightForWidth(RVData &data, const StyleSheet &sheet, qreal width, int dpi = 96);
     // Narrowest possible and natural (unwrapped) width of the data.

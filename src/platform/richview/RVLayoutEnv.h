@@ -64,6 +64,9 @@ public:
     qreal scale; // device pixels per screen pixel
     FontCache fonts;
     ListCounters lists;
+    // Paper does not scroll sideways: a hosted control wider than the line it
+    // stands on is scaled down to the line, keeping its proportions.
+    bool fitControlsToLine = false;
 
     // A style length in screen pixels, in device pixels.
     qreal px(int v) const { return v * scale; }

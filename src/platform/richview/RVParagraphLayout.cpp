@@ -18,7 +18,15 @@ Atom Atom::ofRect(RectItem &r, LayoutEnv &env, qreal avail)
             if (r.percentWidth > 0)
                 w = std::max<qreal>(0, avail * r.percentWidth / 100.0 - 2 * sp);
         }
-        desc = env.px(c->descent() - c->spacing) + sp; // the control's answer below the baseline, plus spacing
+        qreal below = env.px(c->descent() - c->spacing); // the control's answer below the baseline
+        const qreal room = avail - 2 * sp;
+        if (env.fitControlsToLine && avail > 0 && w > room && w > 0) {
+            const qreal s = std::max<qreal>(0, room) / w;
+            w *= s;
+            h *= s;
+            below *= s;
+        }
+        desc = below + sp; // plus spacing
     } else if (auto *p = dynamic_cast<PictureItem *>(&r)) {
         const QSize s = p->displaySize();
         w = env.px(s.width());

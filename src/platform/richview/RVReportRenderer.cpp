@@ -33,9 +33,9 @@ void ReportRenderer::init(int dpi, int width)
     // Controls as wide as a share of their line are sized to the line they
     // print on; those that then change their height (answers laid out in
     // columns) are laid out again, until every control keeps its size.
-    fd_ = Layout::format(view_->data(), view_->styles(), textWidth, dpi_);
+    fd_ = Layout::formatForPage(view_->data(), view_->styles(), textWidth, dpi_);
     for (int pass = 0; pass < kMaxSizingPasses && sizeControlsToLines(); ++pass)
-        fd_ = Layout::format(view_->data(), view_->styles(), textWidth, dpi_);
+        fd_ = Layout::formatForPage(view_->data(), view_->styles(), textWidth, dpi_);
     collectUnits();
     pages_.clear();
 }

@@ -1,7 +1,29 @@
 #include "platform/zip/ZipArchive.h"
 
+#include "platform/module/OnDemand.h"
+#include "platform/zip/ZipReader.h"
+
 #include <QFile>
-#include <zip.h>
+
+QB_ONDEMAND_ENTRY(ZipReader *, qbx_zip_open_reader, (const QByteArray &data, QString *error));
+
+namespace {
+
+// Whether the bytes end with a zip archive's end-of-central-directory record:
+// its signature within the last 22 + 65,535 bytes (the record and the
+// longest comment). Every zip archive has one; a reader finds the archive
+// from it.
+bool hasEndOfCentralDirectory(const QByteArray &data)
+{
+    constexpr qsizetype kRecord = 22, kMaxComment = 65535;
+    if (data.size() < kRecord)
+        return false;
+    const qsizetype from = std::max<qsizetype>(0, data.size() - kRecord - kMaxComment);
+    const qsizetype at = data.lastIndexOf(QByteArrayView("PK\x05\x06", 4), data.size() - kRecord);
+    return at >= from;
+}
+
+} // namespace
 
 ZipArchive::ZipArchive() = default;
 
@@ -15,31 +37,8 @@ bool ZipArchive::fail(const QString &message)
 
 void ZipArchive::close()
 {
-    if (m_zip)
-        zip_discard(m_zip);
-    m_zip = nullptr;
-    m_data.clear();
+    m_reader.reset();
     m_totalRead = 0;
-}
-
-bool ZipArchive::openSource(zip_source *source)
-{
-    zip_error_t err;
-    zip_error_init(&err);
-    m_zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!m_zip) {
-        zip_source_free(source);
-        const QString msg = QString::fromUtf8(zip_error_strerror(&err));
-        zip_error_fini(&err);
-        return fail(QStringLiteral("Not a zip archive: %1").arg(msg));
-    }
-    zip_error_fini(&err);
-    const zip_int64_t n = zip_get_num_entries(m_zip, 0);
-    if (n < 0 || n > m_limits.maxEntries) {
-        close();
-        return fail(QStringLiteral("The package has too many entries."));
-    }
-    return true;
 }
 
 bool ZipArchive::open(const QString &fileName)
@@ -57,32 +56,33 @@ bool ZipArchive::open(const QString &fileName)
 bool ZipArchive::openData(const QByteArray &data)
 {
     close();
-    m_data = data;
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source *src = zip_source_buffer_create(m_data.constData(), static_cast<zip_uint64_t>(m_data.size()), 0, &err);
-    zip_error_fini(&err);
-    if (!src)
-        return fail(QStringLiteral("Cannot read the package."));
-    if (!openSource(src)) {
-        m_data.clear();
-        return false;
+    if (!hasEndOfCentralDirectory(data))
+        return fail(QStringLiteral("Not a zip archive: Not a zip archive"));
+    QString error;
+    // A reader that cannot be loaded is a fault of the installation, not of
+    // the package: its exception goes to the caller.
+    auto *open = ondemand::entry(qbx_zip_open_reader, "qbx_zip_open_reader");
+    m_reader.reset(open(data, &error));
+    if (!m_reader)
+        return fail(error);
+    const qint64 n = m_reader->entryCount();
+    if (n < 0 || n > m_limits.maxEntries) {
+        close();
+        return fail(QStringLiteral("The package has too many entries."));
     }
     return true;
 }
 
 int ZipArchive::entryCount() const
 {
-    return m_zip ? static_cast<int>(zip_get_num_entries(m_zip, 0)) : 0;
+    return m_reader ? static_cast<int>(m_reader->entryCount()) : 0;
 }
 
 QStringList ZipArchive::entryNames() const
 {
     QStringList names;
-    for (int i = 0; i < entryCount(); ++i) {
-        const char *n = zip_get_name(m_zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-        names.append(n ? QString::fromUtf8(n) : QString());
-    }
+    for (int i = 0; i < entryCount(); ++i)
+        names.append(m_reader->entryName(i));
     return names;
 }
 
@@ -113,34 +113,26 @@ bool ZipArchive::isSafeMemberName(const QString &name)
 bool ZipArchive::read(const QString &name, QByteArray &out)
 {
     out.clear();
-    if (!m_zip)
+    if (!m_reader)
         return fail(QStringLiteral("No package is open."));
     const int idx = indexOf(name);
     if (idx < 0)
         return fail(QStringLiteral("The package has no member %1.").arg(name));
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(idx), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    const qint64 size = m_reader->entrySize(idx);
+    if (size < 0)
         return fail(QStringLiteral("Cannot read member %1.").arg(name));
-    const qint64 size = static_cast<qint64>(st.size);
     if (size > m_limits.maxEntrySize || m_totalRead + size > m_limits.maxTotalSize)
         return fail(QStringLiteral("Member %1 is too large.").arg(name));
 
-    zip_file_t *zf = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(idx), 0);
-    if (!zf)
-        return fail(QStringLiteral("Cannot open member %1: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
     out.resize(size);
-    qint64 got = 0;
-    while (got < size) {
-        const zip_int64_t r = zip_fread(zf, out.data() + got, static_cast<zip_uint64_t>(size - got));
-        if (r <= 0)
-            break;
-        got += r;
+    bool overflow = false;
+    QString error;
+    const qint64 got = m_reader->readEntry(idx, out.data(), size, &overflow, &error);
+    if (got < 0) {
+        out.clear();
+        return fail(QStringLiteral("Cannot open member %1: %2").arg(name, error));
     }
     // Anything beyond the declared size means the header lied.
-    char extra;
-    const bool overflow = zip_fread(zf, &extra, 1) > 0;
-    zip_fclose(zf);
     if (got != size || overflow) {
         out.clear();
         return fail(QStringLiteral("Member %1 is damaged.").arg(name));

@@ -10,9 +10,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
-struct zip;
-struct zip_source;
+class ZipReader;
 
 class ZipArchive
 {
@@ -32,10 +32,13 @@ public:
 
     // Opens a file (whatever its extension) or an in-memory archive.
     // False, with `errorString()`, when it is not a readable zip archive.
+    // Bytes without the archive's closing record (a problem document, say)
+    // are refused before the zip reader is loaded. Throws QbException when
+    // the zip reader cannot be loaded.
     bool open(const QString &fileName);
     bool openData(const QByteArray &data);
     void close();
-    bool isOpen() const { return m_zip != nullptr; }
+    bool isOpen() const { return m_reader != nullptr; }
 
     int entryCount() const;
     QStringList entryNames() const;
@@ -54,11 +57,9 @@ public:
     QString errorString() const { return m_error; }
 
 private:
-    bool openSource(zip_source *source);
     bool fail(const QString &message);
 
-    zip *m_zip = nullptr;
-    QByteArray m_data; // keeps in-memory archives alive
+    std::unique_ptr<ZipReader> m_reader;
     Limits m_limits;
     qint64 m_totalRead = 0;
     QString m_error;
