@@ -70,14 +70,24 @@ public:
             m_holders.back()->Parse();
         }
     }
+    // As the callers that want a number evaluate (plots, value passes,
+    // charts): EvaluateDouble, no Variant on the real path.
     double run()
+    {
+        double sum = 0;
+        for (auto &h : m_holders)
+            sum += h->EvaluateDouble();
+        return sum;
+    }
+    double runOne(int i) { return m_holders[size_t(i)]->EvaluateDouble(); }
+    // Through the Variant result, as callers that want the value itself do.
+    double runVariant()
     {
         double sum = 0;
         for (auto &h : m_holders)
             sum += h->Evaluate().toDouble();
         return sum;
     }
-    double runOne(int i) { return m_holders[size_t(i)]->Evaluate().toDouble(); }
 
 private:
     TQMXProblem m_problem;
@@ -91,16 +101,21 @@ void perEvaluation(benchmark::State &state)
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_ProblemFinanceSet(benchmark::State &state)
+template <double (OurSet::*kRun)()> void ourFinanceSet(benchmark::State &state)
 {
     OurSet set;
     double sum = 0;
     for (auto _ : state)
-        sum += set.run();
+        sum += (set.*kRun)();
     benchmark::DoNotOptimize(sum);
     perEvaluation(state);
 }
+
+void BM_ProblemFinanceSet(benchmark::State &state) { ourFinanceSet<&OurSet::run>(state); }
 BENCHMARK(BM_ProblemFinanceSet)->Unit(benchmark::kNanosecond);
+
+void BM_ProblemFinanceSetVariant(benchmark::State &state) { ourFinanceSet<&OurSet::runVariant>(state); }
+BENCHMARK(BM_ProblemFinanceSetVariant)->Unit(benchmark::kNanosecond);
 
 #ifdef QB_HAVE_MUPARSER
 class MuSet
@@ -181,6 +196,15 @@ void BM_FinanceSetAlternating(benchmark::State &state)
     alternate(state, 2000, kFormulaCount, [&] { return ours.run(); }, [&] { return mu.run(); });
 }
 BENCHMARK(BM_FinanceSetAlternating)->Unit(benchmark::kMillisecond);
+
+// The same through Evaluate().toDouble(): the Variant result made and read.
+void BM_FinanceSetVariantAlternating(benchmark::State &state)
+{
+    OurSet ours;
+    MuSet mu;
+    alternate(state, 2000, kFormulaCount, [&] { return ours.runVariant(); }, [&] { return mu.run(); });
+}
+BENCHMARK(BM_FinanceSetVariantAlternating)->Unit(benchmark::kMillisecond);
 
 // One formula at a time (the argument indexes kFormulas), to see which kind
 // of formula costs what.

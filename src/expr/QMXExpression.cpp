@@ -5,6 +5,8 @@
 #include "expr/QMXRealProgram.h"
 #include "platform/fp/Fp.h"
 
+#include <cmath>
+
 TQMXExpression::TQMXExpression(IQMXExprContext *problem) : Problem(problem) {}
 TQMXExpression::~TQMXExpression() = default;
 
@@ -38,6 +40,7 @@ void TQMXExpression::Assign(const TQMXExpression &source)
     EmptyAsZero = source.EmptyAsZero;
     ExpandReferences = source.ExpandReferences;
     m_text = source.m_text;
+    m_hasReferences = source.m_hasReferences;
     FreeTree();
 }
 
@@ -47,6 +50,7 @@ void TQMXExpression::SetText(const QString &text)
         return;
     FreeTree();
     m_text = text;
+    m_hasReferences = text.contains(QLatin1Char('~'));
 }
 
 bool TQMXExpression::IsEmpty() const
@@ -167,11 +171,17 @@ Variant TQMXExpression::Evaluate()
     if (!m_programDecided && m_treeEvaluations >= 2) {
         m_programDecided = true;
         TQMXExpr *tree = m_tree.get();
+        const double *symbol = SymbolReal;
+        TQMXRealProgram::SymbolSlot slot;
+        if (symbol)
+            slot = [symbol](const TQMXExprSymbolicVar *) { return symbol; };
         if (!dynamic_cast<TQMXExprLiteral *>(tree) && !dynamic_cast<TQMXExprParen *>(tree))
-            m_program = guarded([tree] { return TQMXRealProgram::Compile(tree); });
+            m_program = guarded([tree, &slot] { return TQMXRealProgram::Compile(tree, slot); });
     }
     if (m_program) {
         QMXReal real;
+        if (!std::isnan(qmxRunRealProgram(*m_program, real)))
+            return real.toVariant();
         switch (guarded([&] { return m_program->Run(real); })) {
         case TQMXRealProgram::Outcome::Done: return real.toVariant();
         case TQMXRealProgram::Outcome::Never: m_program.reset(); break;
@@ -184,6 +194,11 @@ Variant TQMXExpression::Evaluate()
         FpStrictScope strict;
         return m_tree->Evaluate();
     });
+}
+
+double TQMXExpression::evaluateDouble()
+{
+    return Evaluate().toDouble();
 }
 
 Variant TQMXExpression::EvaluateText()

@@ -11,6 +11,11 @@
 #include "expr/QMXExprExtNodes.h"
 
 class TQMXRealProgram;
+// Runs a compiled program the quick way (see QMXRealProgram.h): the value
+// (also put in `out`) when the run answered, which is never a NaN; a NaN,
+// having raised nothing and changed nothing, when the run must be made the
+// ordinary way.
+double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out);
 
 class TQMXExpression
 {
@@ -39,10 +44,11 @@ public:
     void SetOnCheckObject(QMXCheckObjectHook hook);
 
     // Makes sure a tree exists (for an expanding holder, one of the text as
-    // expanded now); raises the parse error message.
+    // expanded now); raises the parse error message. References are written
+    // with "~": a text without one is its own expansion, so its tree stays.
     void Parse()
     {
-        if (!m_tree || (ExpandReferences && Problem))
+        if (!m_tree || reexpands())
             parseTree();
     }
     TQMXExpr *Tree() const { return m_tree.get(); }
@@ -50,6 +56,19 @@ public:
     void FreeTree();
 
     Variant Evaluate();
+    // Evaluate().toDouble(): the same value and the same errors, without
+    // making a Variant when the tree runs on the real path. For callers that
+    // want a number many times over (plots, charts, cursors).
+    double EvaluateDouble()
+    {
+        if (m_program && !reexpands()) {
+            QMXReal real;
+            const double value = qmxRunRealProgram(*m_program, real);
+            if (value == value) // not a NaN
+                return value;
+        }
+        return evaluateDouble();
+    }
     Variant EvaluateText();
     QString GetMarkup();
 
@@ -63,12 +82,19 @@ public:
     int ErrorLine = 0;
     QMXSymbolCreatedHook OnSymbolCreated;
     QMXSymbolValueHook OnGetSymbolValue;
+    // Where every symbol's value is, when OnGetSymbolValue answers it as
+    // this real (a plot's variable): the real path then reads it in place.
+    // Set before the first evaluation.
+    const double *SymbolReal = nullptr;
 
 private:
+    bool reexpands() const { return ExpandReferences && Problem && m_hasReferences; }
     void parseTree();
+    double evaluateDouble();
     template <class F> auto guarded(F &&f) -> decltype(f());
 
     QString m_text;
+    bool m_hasReferences = false; // m_text holds a "~"
     QString m_expandedText;
     TQMXExprPtr m_tree;
     // The tree compiled for the real fast path of evaluation, made at the

@@ -2,6 +2,7 @@
 
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXExprFunction.h"
+#include "expr/QMXNameGeneration.h"
 #include "expr/QMXValueKinds.h"
 #include "platform/fp/Fp.h"
 
@@ -9,6 +10,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -291,20 +293,49 @@ void TQMXRealProgram::makePlan()
         m_alias[step.dst] = earlier;
         if (earlier != step.dst)
             continue;
+        // A real step on the value the step before it made reads it at hand.
+        if (!m_plan.empty() && !either) {
+            const std::uint16_t last = m_plan.back().dst;
+            const bool twoOperands = code != Code::NegateReal && code != Code::Function;
+            if (a == last)
+                code = Code(int(code) + 1);
+            else if (b == last && twoOperands)
+                code = Code(int(code) + 2);
+        }
         m_plan.push_back({code, step.op, step.dst, a, b});
     }
-    m_plan.push_back({Code::End, Op::End, 0, 0, 0});
+    m_resultRead = m_alias[m_result];
+    const bool resultAtHand = !m_plan.empty() && m_plan.back().dst == m_resultRead;
+    m_plan.push_back({resultAtHand ? Code::EndAcc : Code::End, Op::End, 0, 0, 0});
     m_planned = true;
 }
 
 TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 {
+    if (!std::isnan(execute<Mode::Quick>(out))) [[likely]]
+        return Outcome::Done;
+    return runSlow(out);
+}
+
+double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out)
+{
+    return program.execute<TQMXRealProgram::Mode::Quick>(out);
+}
+
+TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
+{
     double *values = m_values.data();
     if (!m_refs.empty()) {
-        // Bound again whenever the context's names may have changed.
+        // Bound again whenever the context's names may have changed. The
+        // process's latest generation is read first: a change after it
+        // shows at the next run.
+        const quint64 latest = qmxnames::LatestGeneration();
         const quint64 generation = m_context->NameGeneration();
+        m_checkedAt = ~quint64(0);
         if ((generation == 0 || generation != m_generation) && !bindRefs(generation))
             return Outcome::Never;
+        if (generation != 0)
+            m_checkedAt = latest;
         // Reading a plain number in place has no effect and raises nothing,
         // so every reference is read before the first operation. A value
         // that is not a finite plain number now (not generated yet, a text,
@@ -335,9 +366,9 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
     // Most runs meet no fault: they check only what a fault could hide, and
     // a run that meets anything else is made again with every check, which
     // then answers or raises exactly where the tree would.
-    Exit exit = execute<false>(out);
+    Exit exit = execute<Mode::Unchecked>(out);
     if (exit == Exit::Recheck) [[unlikely]]
-        exit = execute<true>(out);
+        exit = execute<Mode::Checked>(out);
     return exit == Exit::Done ? Outcome::Done : Outcome::Never;
 }
 
@@ -347,80 +378,161 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 // where it could vanish (a divisor, a power, a function) does not run on
 // it; so a run that answers a finite value met no fault, and any other run
 // (or a division by zero, or a step leaving the path) answers Recheck.
-template <bool kChecked> TQMXRealProgram::Exit TQMXRealProgram::execute(QMXReal &out)
+// Quick, the run first reads its inputs (see Mode) and answers Slow where
+// an unchecked one would answer anything but Done.
+template <TQMXRealProgram::Mode kMode> auto TQMXRealProgram::execute(QMXReal &out) -> Answer<kMode>
 {
-    constexpr Exit kLeave = kChecked ? Exit::Never : Exit::Recheck;
+    constexpr bool kChecked = kMode == Mode::Checked;
+    constexpr auto answer = [](Exit exit) -> Answer<kMode> {
+        if constexpr (kMode == Mode::Quick)
+            return std::numeric_limits<double>::quiet_NaN(); // every exit but Done is Slow
+        else
+            return exit;
+    };
+    constexpr Answer<kMode> kSlow = answer(Exit::Slow);
+    constexpr Answer<kMode> kRecheck = answer(Exit::Recheck);
+    constexpr Answer<kMode> kLeave = answer(kChecked ? Exit::Never : Exit::Recheck);
     // Each operation jumps straight to the next one's code (threaded
     // dispatch): the branch predictor then learns the sequence of a formula.
-    static constexpr void *kCode[] = {&&negateReal, &&negate, &&addReal,  &&add,   &&subtractReal, &&subtract,
-                                      &&multiplyReal, &&multiply, &&divide, &&power, &&function,     &&done};
-    static_assert(std::size(kCode) == size_t(Code::End) + 1);
+    static constexpr void *kCode[] = {
+        &&negateReal,   &&negateRealAcc,   &&negate,
+        &&addReal,      &&addRealAccA,     &&addRealAccB,      &&add,
+        &&subtractReal, &&subtractRealAccA, &&subtractRealAccB, &&subtract,
+        &&multiplyReal, &&multiplyRealAccA, &&multiplyRealAccB, &&multiply,
+        &&divide,       &&divideAccA,      &&divideAccB,
+        &&power,        &&powerAccA,       &&powerAccB,
+        &&function,     &&functionAcc,
+        &&done,         &&doneAcc};
+    static_assert(std::size(kCode) == size_t(Code::EndAcc) + 1);
     double *values = m_values.data();
     std::uint8_t *isInt = m_isInt.data();
+    if constexpr (kMode == Mode::Quick) {
+        // The bindings hold while no context's names changed since they
+        // were found to; a value of another kind than the plan's, or one
+        // not finite, is left to the slow run.
+        if (!m_planned || (!m_refs.empty() && qmxnames::LatestGeneration() != m_checkedAt))
+            return kSlow;
+        for (const Load &load : m_loads) {
+            const Variant &number = *load.number;
+            double x;
+            bool loadInt;
+            if (number.type() != (load.isInt ? VarType::Int : VarType::Double))
+                return kSlow;
+            number.readPlainReal(x, loadInt);
+            if (!load.isInt && !isFinite(x))
+                return kSlow;
+            values[load.reg] = x;
+        }
+        for (const Symbol &symbol : m_symbols) {
+            const double x = *symbol.value;
+            if (!isFinite(x))
+                return kSlow;
+            values[symbol.reg] = x;
+        }
+    }
     const PlanStep *step = m_plan.data();
+    double acc = 0; // the value the last step made
+    double x, y;
 #define QB_NEXT goto *kCode[size_t((++step)->code)]
 #define QB_ARITH(INT_OP, REAL_OP)                                                                                      \
     arith<kChecked>(values[step->a], isInt[step->a], values[step->b], isInt[step->b], values[step->dst],               \
                     isInt[step->dst], [](long long x, long long y, long long *r) { return INT_OP(x, y, r); },        \
-                    [](double x, double y) { return REAL_OP; })
+                    [](double x, double y) { return REAL_OP; });                                                      \
+    acc = values[step->dst]
+// The three forms of a real step with two operands: both read from their
+// registers, or the first or the second the value at hand.
+#define QB_REAL_BINARY(NAME, BODY)                                                                                     \
+    NAME:                                                                                                              \
+    x = values[step->a];                                                                                               \
+    y = values[step->b];                                                                                               \
+    goto NAME##Run;                                                                                                    \
+    NAME##AccA:                                                                                                        \
+    x = acc;                                                                                                           \
+    y = values[step->b];                                                                                               \
+    goto NAME##Run;                                                                                                    \
+    NAME##AccB:                                                                                                        \
+    x = values[step->a];                                                                                               \
+    y = acc;                                                                                                           \
+    NAME##Run:                                                                                                         \
+    BODY;                                                                                                              \
+    values[step->dst] = acc;                                                                                           \
+    QB_NEXT
     goto *kCode[size_t(step->code)];
 negateReal:
-    values[step->dst] = -values[step->a];
+    x = values[step->a];
+    goto negateRealRun;
+negateRealAcc:
+    x = acc;
+negateRealRun:
+    acc = -x;
+    values[step->dst] = acc;
     QB_NEXT;
 negate:
     if (isInt[step->a] && values[step->a] == double(INT_MIN))
         return kLeave; // negated it is an Int64
-    values[step->dst] = -values[step->a];
+    acc = -values[step->a];
+    values[step->dst] = acc;
     isInt[step->dst] = isInt[step->a];
     QB_NEXT;
-addReal:
-    values[step->dst] = checkedResult<kChecked>(values[step->a] + values[step->b]);
-    QB_NEXT;
+    QB_REAL_BINARY(addReal, acc = checkedResult<kChecked>(x + y));
 add:
     QB_ARITH(__builtin_add_overflow, x + y);
     QB_NEXT;
-subtractReal:
-    values[step->dst] = checkedResult<kChecked>(values[step->a] - values[step->b]);
-    QB_NEXT;
+    QB_REAL_BINARY(subtractReal, acc = checkedResult<kChecked>(x - y));
 subtract:
     QB_ARITH(__builtin_sub_overflow, x - y);
     QB_NEXT;
-multiplyReal:
-    values[step->dst] = checkedResult<kChecked>(values[step->a] * values[step->b]);
-    QB_NEXT;
+    QB_REAL_BINARY(multiplyReal, acc = checkedResult<kChecked>(x * y));
 multiply:
     QB_ARITH(__builtin_mul_overflow, x * y);
     QB_NEXT;
-divide:
-    if constexpr (kChecked) {
-        values[step->dst] = divide(values[step->a], values[step->b]);
-    } else {
-        const double b = values[step->b];
-        if (b == 0 || !isFinite(b))
-            return Exit::Recheck;
-        values[step->dst] = values[step->a] / b;
-    }
-    QB_NEXT;
-power:
-    if (!kChecked && !(isFinite(values[step->a]) && isFinite(values[step->b])))
-        return Exit::Recheck;
-    if (!realPower<kChecked>(values[step->a], values[step->b], values[step->dst]))
-        return kLeave;
-    QB_NEXT;
+    QB_REAL_BINARY(divide, {
+        if constexpr (kChecked) {
+            acc = divide(x, y);
+        } else {
+            if (y == 0 || !isFinite(y))
+                return kRecheck;
+            acc = x / y;
+        }
+    });
+    QB_REAL_BINARY(power, {
+        if (!kChecked && !(isFinite(x) && isFinite(y)))
+            return kRecheck;
+        double r;
+        if (!realPower<kChecked>(x, y, r))
+            return kLeave;
+        acc = r;
+    });
 function:
-    if (!kChecked && !isFinite(values[step->a]))
-        return Exit::Recheck;
-    if (!runFunction<kChecked>(step->op, values[step->a], values[step->dst]))
-        return kLeave;
+    x = values[step->a];
+    goto functionRun;
+functionAcc:
+    x = acc;
+functionRun:
+    if (!kChecked && !isFinite(x))
+        return kRecheck;
+    {
+        double r;
+        if (!runFunction<kChecked>(step->op, x, r))
+            return kLeave;
+        acc = r;
+    }
+    values[step->dst] = acc;
     QB_NEXT;
+#undef QB_REAL_BINARY
 #undef QB_ARITH
 #undef QB_NEXT
 done:
-    const std::uint16_t result = m_alias[m_result];
-    if (!kChecked && !isFinite(values[result]))
-        return Exit::Recheck;
-    out = {values[result], bool(isInt[result])};
-    return Exit::Done;
+    acc = values[m_resultRead];
+doneAcc:
+    const std::uint16_t result = m_resultRead;
+    if (!kChecked && !isFinite(acc))
+        return kRecheck;
+    out = {acc, bool(isInt[result])};
+    if constexpr (kMode == Mode::Quick)
+        return acc;
+    else
+        return Exit::Done;
 }
 
 template <bool kChecked> bool TQMXRealProgram::runFunction(Op op, double x, double &out)

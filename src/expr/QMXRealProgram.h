@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TQMXExprSymbolicVar;
@@ -55,6 +56,8 @@ public:
     Outcome Run(QMXReal &out);
 
 private:
+    friend double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out);
+
     enum class Op : std::uint8_t { Negate, Add, Subtract, Multiply, Divide, Power, Abs, Sin, Cos, Tan, Exp, Log, Ln, Sqrt, End };
     // One operation on registers: dst = a op b (b unused by one-operand ops).
     struct Step
@@ -66,7 +69,20 @@ private:
     // operand never takes the integer path, and every input of a run is
     // finite (a run that reads an infinity or a NaN leaves it to the tree),
     // so only the result of a real step needs checking.
-    enum class Code : std::uint8_t { NegateReal, Negate, AddReal, Add, SubtractReal, Subtract, MultiplyReal, Multiply, Divide, Power, Function, End };
+    // A code with "Acc" reads the operand named (A, B; one-operand steps
+    // A) as the value the step just before made, which the run keeps at
+    // hand rather than read back from its register: most formulas are a
+    // chain of steps each on the last one's value.
+    enum class Code : std::uint8_t {
+        NegateReal, NegateRealAcc, Negate,
+        AddReal, AddRealAccA, AddRealAccB, Add,
+        SubtractReal, SubtractRealAccA, SubtractRealAccB, Subtract,
+        MultiplyReal, MultiplyRealAccA, MultiplyRealAccB, Multiply,
+        Divide, DivideAccA, DivideAccB,
+        Power, PowerAccA, PowerAccB,
+        Function, FunctionAcc,
+        End, EndAcc
+    };
     struct PlanStep
     {
         Code code;
@@ -97,9 +113,18 @@ private:
     bool bindRefs(quint64 generation);
     void makePlan();
     // How a run of the steps ends: Recheck asks for the run again with
-    // every check.
-    enum class Exit : std::uint8_t { Done, Never, Recheck };
-    template <bool kChecked> Exit execute(QMXReal &out);
+    // every check; Slow, for the run again through Run.
+    enum class Exit : std::uint8_t { Done, Never, Recheck, Slow };
+    // kQuick: the run most runs are, in one call: the names as bound
+    // before, the loads of the kinds the plan was made for, the symbols
+    // finite and nothing met on the way; anything else answers Slow before
+    // raising anything or changing what the next run sees.
+    enum class Mode : std::uint8_t { Quick, Unchecked, Checked };
+    // Quick answers the value (also put in `out`), or a NaN for Slow: a
+    // value it answers is never one.
+    template <Mode kMode> using Answer = std::conditional_t<kMode == Mode::Quick, double, Exit>;
+    template <Mode kMode> Answer<kMode> execute(QMXReal &out);
+    Outcome runSlow(QMXReal &out);
     template <bool kChecked> static bool runFunction(Op op, double x, double &out);
 
     std::vector<Step> m_steps; // as compiled, ends with End
@@ -115,6 +140,10 @@ private:
     std::vector<std::uint8_t> m_isInt; // whether the register holds a 32-bit integer
     std::vector<std::uint16_t> m_constants; // registers of distinct constants, while compiling
     int m_result = -1;
+    std::uint16_t m_resultRead = 0; // the register read for m_result under the plan
     IQMXExprContext *m_context = nullptr;
-    quint64 m_generation = 0;
+    quint64 m_generation = 0; // the context's, when the references were bound
+    // The process's latest name generation when the bindings were last
+    // found to hold (none yet: a value it never has).
+    quint64 m_checkedAt = ~quint64(0);
 };

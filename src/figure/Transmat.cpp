@@ -42,7 +42,7 @@ TDecomposition DecomposeTransform(const TMatrix3x3 &m)
     return d;
 }
 
-double EvaluateNumber(TQMXExpression &expression) { return expression.Evaluate().toDouble(); }
+double EvaluateNumber(TQMXExpression &expression) { return expression.EvaluateDouble(); }
 
 TTransformMatrix::TTransformMatrix(TQMXExpression *cosine, TQMXExpression *sine, TQMXExpression *scaleX,
                                    TQMXExpression *scaleY, TQMXExpression *translationX,

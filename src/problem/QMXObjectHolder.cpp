@@ -1,12 +1,11 @@
 #include "problem/QMXObjectHolder.h"
 
+#include "expr/QMXNameGeneration.h"
 #include "platform/core/Exception.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectManager.h"
 
 #include <QHashFunctions>
-
-#include <atomic>
 
 TQMXObjectHolder::TQMXObjectHolder(TQMXProblem *problem, TQMXObjectManager *manager)
     : m_problem(problem), m_manager(manager)
@@ -30,8 +29,7 @@ TQMXObjectHolder::~TQMXObjectHolder()
 
 void TQMXObjectHolder::nextGeneration()
 {
-    static std::atomic<quint64> s_next{1};
-    m_generation = s_next.fetch_add(1, std::memory_order_relaxed);
+    m_generation = qmxnames::NewGeneration();
 }
 
 int TQMXObjectHolder::IndexOf(const TQMXNamedObject *object) const

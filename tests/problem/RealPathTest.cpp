@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -35,6 +37,24 @@ QString outcomeText(const std::function<Variant()> &evaluate)
 }
 
 std::string outcome(const std::function<Variant()> &evaluate) { return outcomeText(evaluate).toStdString(); }
+
+// A number's exact digits, or the message raised.
+std::string numberOutcome(const std::function<double()> &evaluate)
+{
+    try {
+        return QStringLiteral("%1").arg(evaluate(), 0, 'g', 17).toStdString();
+    } catch (const QbException &e) {
+        return "error " + e.message().toStdString();
+    }
+}
+
+// How a test evaluates a holder: as a Variant, or as the number callers
+// that want one ask for (seen as a real).
+using Evaluation = std::function<Variant(TQMXExpression &)>;
+const std::pair<const char *, Evaluation> kEvaluations[] = {
+    {"Evaluate", [](TQMXExpression &h) { return h.Evaluate(); }},
+    {"EvaluateDouble", [](TQMXExpression &h) { return Variant(h.EvaluateDouble()); }},
+};
 
 struct Problem
 {
@@ -101,6 +121,12 @@ TEST(RealPath, AnswersWhatTheTreeAnswers)
         const QString tree = treeOutcome(*holder, text);
         EXPECT_EQ(first.toStdString(), tree.toStdString()) << text;
         EXPECT_EQ(second.toStdString(), tree.toStdString()) << text;
+        // The number the holder hands back is the Variant's, errors alike.
+        auto numbers = TQMXExpression::CreateWithText(problem.ctx(), QString::fromLatin1(text));
+        for (int run = 0; run < 3; ++run)
+            EXPECT_EQ(numberOutcome([&] { return numbers->EvaluateDouble(); }),
+                      numberOutcome([&] { return holder->Evaluate().toDouble(); }))
+                << text << " run " << run;
     }
 }
 
@@ -129,36 +155,86 @@ TEST(RealPath, ValuesChangingKindBetweenRuns)
 
 TEST(RealPath, ReferencesFollowTheProblemsVariables)
 {
+    for (const auto &[how, evaluate] : kEvaluations) {
+        SCOPED_TRACE(how);
+        Problem problem;
+        auto holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~i*10+~r"));
+        const auto run = [&, &evaluate = evaluate] { return outcome([&] { return evaluate(*holder); }); };
+        for (int n = 0; n < 3; ++n) // the third runs the compiled program
+            EXPECT_EQ(run(), "real 70.049999999999997");
+
+        // A new value is read at the next evaluation.
+        problem.set("i", Variant(3));
+        EXPECT_EQ(run(), "real 30.050000000000001");
+
+        // A value that is not a plain number now is evaluated the ordinary
+        // way this time only.
+        problem.set("i", Variant(QStringLiteral("x")));
+        EXPECT_EQ(run().rfind("error ", 0), 0u);
+        problem.set("i", Variant(4));
+        EXPECT_EQ(run(), "real 40.049999999999997");
+
+        // Renamed, the name names nothing; a new variable takes it.
+        problem.var("i")->SetName(QStringLiteral("j"));
+        EXPECT_EQ(run(), "error Error evaluating expression: ~i*10+~r\r\nVariable <i> does not exist.");
+        problem.var("j")->SetName(QStringLiteral("i"));
+        EXPECT_EQ(run(), "real 40.049999999999997");
+
+        // The variable removed: the name names nothing; then a new one of
+        // the same name is read.
+        delete problem.var("i");
+        EXPECT_EQ(run(), "error Error evaluating expression: ~i*10+~r\r\nVariable <i> does not exist.");
+        problem.p.LoadFromBytes("<qmx><objects><var name='i' type='int'/><var name='r' type='real'/></objects></qmx>");
+        problem.set("i", Variant(5));
+        problem.set("r", Variant(0.5));
+        EXPECT_EQ(run(), "real 50.5");
+        holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~i*10+~r"));
+        EXPECT_EQ(run(), "real 50.5");
+        EXPECT_EQ(run(), "real 50.5");
+        EXPECT_EQ(run(), "real 50.5");
+        problem.set("i", Variant(6));
+        EXPECT_EQ(run(), "real 60.5");
+
+        // The problem loaded again under the compiled program: its
+        // variables are new objects, read from then on.
+        problem.p.LoadFromBytes("<qmx><objects><var name='r' type='real'/><var name='i' type='real'/></objects></qmx>");
+        problem.set("i", Variant(0.5));
+        problem.set("r", Variant(2.0));
+        EXPECT_EQ(run(), "real 7");
+    }
+}
+
+// A plot's variable read in place by the compiled program answers what
+// the value hook answers, at every value, faults included.
+TEST(RealPath, ASymbolReadInPlace)
+{
     Problem problem;
-    auto holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~i*10+~r"));
-    for (int run = 0; run < 3; ++run) // the third runs the compiled program
-        EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 70.049999999999997");
-
-    // A new value is read at the next evaluation.
-    problem.set("i", Variant(3));
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 30.050000000000001");
-
-    // A value that is not a plain number now is evaluated the ordinary way
-    // this time only.
-    problem.set("i", Variant(QStringLiteral("x")));
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }).rfind("error ", 0), 0u);
-    problem.set("i", Variant(4));
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 40.049999999999997");
-
-    // The variable removed: the name names nothing; then a new one of the
-    // same name is read.
-    delete problem.var("i");
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }),
-              "error Error evaluating expression: ~i*10+~r\r\nVariable <i> does not exist.");
-    problem.p.LoadFromBytes("<qmx><objects><var name='i' type='int'/><var name='r' type='real'/></objects></qmx>");
-    problem.set("i", Variant(5));
-    problem.set("r", Variant(0.5));
-    holder = TQMXExpression::CreateWithText(problem.ctx(), QStringLiteral("~i*10+~r"));
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 50.5");
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 50.5");
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 50.5");
-    problem.set("i", Variant(6));
-    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), "real 60.5");
+    for (const char *text : {"x^2+~r*x", "1/x", "sqrt(x)-~i", "ln(x)*x"}) {
+        double x = 0;
+        auto holder = TQMXExpression::CreateWithText(problem.ctx(), QString::fromLatin1(text));
+        holder->OnGetSymbolValue = [&x](TQMXExprSymbolicVar *, const QString &, Variant &result) { result = Variant(x); };
+        holder->SymbolReal = &x;
+        auto viaHook = TQMXExpression::CreateWithText(problem.ctx(), QString::fromLatin1(text));
+        viaHook->OnGetSymbolValue = holder->OnGetSymbolValue;
+        for (double value : {2.0, 3.0, 0.5, 0.0, -4.0, 1e200, std::numeric_limits<double>::infinity(), 7.0}) {
+            x = value;
+            // The tree's value as a number; a fault of the evaluation in
+            // the holder's words, one of the conversion as it stands.
+            std::string expected;
+            try {
+                Variant v;
+                {
+                    FpStrictScope strict;
+                    viaHook->Parse();
+                    v = viaHook->Tree()->Evaluate();
+                }
+                expected = numberOutcome([&] { return v.toDouble(); });
+            } catch (const QbException &e) {
+                expected = "error Error evaluating expression: " + std::string(text) + "\r\n" + e.message().toStdString();
+            }
+            EXPECT_EQ(numberOutcome([&] { return holder->EvaluateDouble(); }), expected) << text << " at " << value;
+        }
+    }
 }
 
 TEST(RealPath, AValueNotYetDrawnIsDrawnFirst)

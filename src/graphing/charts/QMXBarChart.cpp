@@ -243,7 +243,7 @@ void TQMXBarChart::SetupChart(TKXCustomGraph *control)
             continue;
         double value = 0;
         try {
-            value = bar->Value->Evaluate().toDouble();
+            value = bar->Value->EvaluateDouble();
         } catch (const std::exception &e) {
             // The bar is left out; the chart shows the others.
             LogError(QStringLiteral("Error creating bar <%1> for graph %2.").arg(bar->Text, Name()), e);

@@ -176,7 +176,7 @@ void TQMXPieChart::SetupChart(TKXCustomGraph *control)
         slice->SetOutlineColor(OutlineColor);
         slice->SetText(Expand(piece->Description));
         try {
-            slice->SetPieValue(piece->Value->Evaluate().toDouble());
+            slice->SetPieValue(piece->Value->EvaluateDouble());
         } catch (const std::exception &e) {
             // A slice whose value fails takes no part of the pie; the author
             // reads why (the legend would show it as 0).

@@ -102,7 +102,7 @@ void TQMXNumberLineCursor::LoadState(const xml::XmlElement &element)
 
 // ---- values ----
 
-double TQMXNumberLineCursor::EvaluateStart() { return m_start->Evaluate().toDouble(); }
+double TQMXNumberLineCursor::EvaluateStart() { return m_start->EvaluateDouble(); }
 
 void TQMXNumberLineCursor::EvaluateStartPoint(double &x, double &y)
 {
@@ -128,7 +128,7 @@ double TQMXNumberLineCursor::GetIncrement()
 {
     try {
         if (!m_increment->Text().trimmed().isEmpty())
-            return m_increment->Evaluate().toDouble();
+            return m_increment->EvaluateDouble();
         if (TQMXNumberLine *line = GetNumberLine())
             return line->EvaluateSetting(*line->TickSpacing, QStringLiteral("tick spacing"));
     } catch (const std::exception &) {
@@ -140,7 +140,7 @@ double TQMXNumberLineCursor::GetIncrement()
 double TQMXNumberLineCursor::GetTolerance()
 {
     if (!m_tolerance->Text().trimmed().isEmpty())
-        return m_tolerance->Evaluate().toDouble();
+        return m_tolerance->EvaluateDouble();
     if (GetFormat().isEmpty())
         return 0;
     const int decimals = ParseNumberMask(GetFormat()).Decimals;

@@ -27,8 +27,8 @@ void TQMXPoint::SetProblem(TQMXProblem *problem)
     m_y->FreeTree();
 }
 
-double TQMXPoint::EvaluateX() { return m_x->Evaluate().toDouble(); }
-double TQMXPoint::EvaluateY() { return m_y->Evaluate().toDouble(); }
+double TQMXPoint::EvaluateX() { return m_x->EvaluateDouble(); }
+double TQMXPoint::EvaluateY() { return m_y->EvaluateDouble(); }
 
 void TQMXPoint::WriteXml(xml::XmlElement &element) const
 {

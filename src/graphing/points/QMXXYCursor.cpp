@@ -105,8 +105,8 @@ void TQMXXYCursor::LoadState(const xml::XmlElement &element)
 
 void TQMXXYCursor::EvaluateStart(double &x, double &y)
 {
-    x = m_startX->Evaluate().toDouble();
-    y = m_startY->Evaluate().toDouble();
+    x = m_startX->EvaluateDouble();
+    y = m_startY->EvaluateDouble();
 }
 
 void TQMXXYCursor::Calculate()

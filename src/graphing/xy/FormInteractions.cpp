@@ -326,7 +326,7 @@ bool TfrmInteractions::EvaluateLimits(TQMXXYParam *param, double &min, double &m
     } limits[] = {{param->Min.get(), min, 0, "min"}, {param->Max.get(), max, 1, "max"}, {param->Inc.get(), inc, 1, "increment"}};
     for (Limit &limit : limits) {
         try {
-            limit.value = limit.expression->Evaluate().toDouble();
+            limit.value = limit.expression->EvaluateDouble();
         } catch (const std::exception &e) {
             limit.value = limit.fallback;
             ok = false;

@@ -41,7 +41,7 @@ void TQMXXYGraphBase::LogError(const QString &context, const std::exception &err
 double TQMXXYGraphBase::EvaluateSetting(TQMXExpression &expression, const QString &settingName) const
 {
     try {
-        return expression.Evaluate().toDouble();
+        return expression.EvaluateDouble();
     } catch (const std::exception &e) {
         LogError(QStringLiteral("Error in object %1 setting %2").arg(Name(), settingName), e);
         return 0;
@@ -86,6 +86,7 @@ std::unique_ptr<TQMXExpression> TQMXXYGraphComponent::NewVariableExpression(cons
     expression->OnGetSymbolValue = [value](TQMXExprSymbolicVar *, const QString &, Variant &result) {
         result = Variant(*value);
     };
+    expression->SymbolReal = value;
     return expression;
 }
 
@@ -102,7 +103,7 @@ TColor TQMXXYGraphComponent::ReadColor(const xml::XmlElement &element, const cha
     return defaultValue;
 }
 
-double TQMXXYGraphComponent::EvaluateReal(TQMXExpression &expression) { return expression.Evaluate().toDouble(); }
+double TQMXXYGraphComponent::EvaluateReal(TQMXExpression &expression) { return expression.EvaluateDouble(); }
 
 void TQMXXYGraphComponent::EvaluateInto(TQMXExpression &expression, double &value)
 {

@@ -179,7 +179,7 @@ void TQMXXYGraph::BuildTickList(TKXGraphAxis *axis, TKXGraphTickList &list, bool
     IQMXExprContext *context = ExprContext();
     for (const auto &tick : isX ? m_xTicks : m_yTicks) {
         try {
-            const double v = tick->Value->Evaluate().toDouble();
+            const double v = tick->Value->EvaluateDouble();
             QString label;
             if (!tick->LabelText.isEmpty()) {
                 label = Expand(tick->LabelText);

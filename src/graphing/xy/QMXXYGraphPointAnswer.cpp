@@ -15,7 +15,7 @@ bool evaluateSpacing(const std::unique_ptr<TQMXExpression> &expression, double &
     if (!expression)
         return false;
     try {
-        value = expression->Evaluate().toDouble();
+        value = expression->EvaluateDouble();
     } catch (const std::exception &) {
         return false;
     }

@@ -37,7 +37,7 @@ double TQMXXyPlotHistogramPoint::GetMiddle()
 {
     if (IsEmptyPoint())
         return -2147483647.0;
-    return (X->Evaluate().toDouble() + Y->Evaluate().toDouble()) / 2;
+    return (X->EvaluateDouble() + Y->EvaluateDouble()) / 2;
 }
 
 // ---- the plot ----
