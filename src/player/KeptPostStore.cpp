@@ -198,6 +198,12 @@ private:
 
 QList<TOutgoingPost> TKeptPostStore::load() const
 {
+    // Nothing kept (the usual start-up): no folder is made and no lock file
+    // is created, written and synced to disk. A file that another control
+    // writes meanwhile is renamed into place whole, so this answer is the
+    // same as if that control had written just after.
+    if (!QFileInfo::exists(m_fileName))
+        return {};
     StoreLock lock(m_fileName);
     if (!lock.locked())
         return {};

@@ -290,12 +290,18 @@ void TQMXProblemPanel::BuildBottomBar()
 
 void TQMXProblemPanel::BuildMenu()
 {
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("PopupMenu"));
-    m_prefsAction = m_menu->addAction(QStringLiteral("Preferences"));
-    m_varsAction = m_menu->addAction(QStringLiteral("Show Variables"));
-    m_sepAction = m_menu->addSeparator();
-    QAction *about = m_menu->addAction(QStringLiteral("About"));
+    // The actions exist from the start (diagnostics show or hide them, tests
+    // and keys trigger them); the menu that lists them is made on first use.
+    auto action = [this](const QString &text) {
+        auto *a = new QAction(text, this);
+        m_menuActions.append(a);
+        return a;
+    };
+    m_prefsAction = action(QStringLiteral("Preferences"));
+    m_varsAction = action(QStringLiteral("Show Variables"));
+    m_sepAction = action(QString());
+    m_sepAction->setSeparator(true);
+    QAction *about = action(QStringLiteral("About"));
     connect(m_prefsAction, &QAction::triggered, this, [this] { Guarded([this] { Preferences(); }); });
     connect(m_varsAction, &QAction::triggered, this, [this] { Guarded([this] { ShowVariables(); }); });
     connect(about, &QAction::triggered, this, [this] {
@@ -303,9 +309,19 @@ void TQMXProblemPanel::BuildMenu()
     });
 }
 
+QMenu *TQMXProblemPanel::popupMenu() const
+{
+    if (!m_menu) {
+        m_menu = new QMenu(const_cast<TQMXProblemPanel *>(this));
+        m_menu->setObjectName(QStringLiteral("PopupMenu"));
+        m_menu->addActions(m_menuActions);
+    }
+    return m_menu;
+}
+
 QAction *TQMXProblemPanel::menuAction(const QString &text) const
 {
-    for (QAction *a : m_menu->actions())
+    for (QAction *a : m_menuActions)
         if (a->text() == text)
             return a;
     return nullptr;

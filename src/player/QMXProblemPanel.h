@@ -71,7 +71,9 @@ public:
     QLabel *clockLabel() const { return m_clock; }
     QWidget *clockIcon() const { return m_clockIcon; }
     TResultPicture *resultPicture() const { return m_result; }
-    QMenu *popupMenu() const { return m_menu; }
+    // The right-click menu, made the first time it is asked for (a menu
+    // costs a font of its own when the window is first painted).
+    QMenu *popupMenu() const;
     QAction *menuAction(const QString &text) const;
     // The learning-aide buttons shown, left to right, by command word.
     QStringList ShownAides() const;
@@ -172,7 +174,8 @@ private:
     QPointer<TfrmFinanceNav> m_nav;
     QPointer<TfrmSAGrapher> m_saGrapher; // frees itself when closed
 
-    QMenu *m_menu = nullptr;
+    mutable QMenu *m_menu = nullptr;
+    QList<QAction *> m_menuActions; // in menu order, owned by the panel
     QAction *m_prefsAction = nullptr;
     QAction *m_varsAction = nullptr;
     QAction *m_sepAction = nullptr;

@@ -472,7 +472,7 @@ void TQMXProblemPanel::keyReleaseEvent(QKeyEvent *e)
 
 void TQMXProblemPanel::contextMenuEvent(QContextMenuEvent *e)
 {
-    m_menu->popup(e->globalPos());
+    popupMenu()->popup(e->globalPos());
     e->accept();
 }
 
@@ -497,7 +497,7 @@ void TQMXProblemPanel::showEvent(QShowEvent *e)
 void TQMXProblemPanel::SetDiagnostics(bool on)
 {
     TQMXProblemPanelBase::SetDiagnostics(on);
-    if (!m_menu)
+    if (!m_prefsAction)
         return;
     m_prefsAction->setVisible(on);
     m_varsAction->setVisible(on);

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -78,6 +79,45 @@ TEST(HostProgram, RefusesAPageWithoutAnObject)
         << error.constData();
     EXPECT_TRUE(lines.isEmpty()) << hostrunner::dump(lines).toStdString();
     EXPECT_FALSE(QFile::exists(shot));
+}
+
+// A page written by hand: the object in a comment is not the page's; tag
+// and attribute names in any case; values quoted either way or not at all;
+// the first of two values counts; references decoded unless they name
+// nothing.
+TEST(HostProgram, ReadsTheObjectAndParamsOfAHandWrittenPage)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><body>\n"
+            "<!-- <object classid=\"clsid:00000000-0000-0000-0000-000000000000\">\n"
+            "     <param name=\"BannerTitle\" value=\"from a comment\"></object> -->\n"
+            "<OBJECT id=player width=1024 CLASSID='clsid:9D997529-4782-4B80-8F5B-D726E6EA311A'>\n"
+            "  <PARAM NAME=BannerTitle VALUE='Caf&#xe9; &AMP; &#169; &bogus; &#0; &#x110000; A&lt;B'>\n"
+            "  <param name=\"ServerParams\" value = \"a=1&amp;b=2\" value=\"second\">\n"
+            "  <parameter name=\"ServerParams\" value=\"not a param\">\n"
+            "  <param name=\"Cookies\" value=k=v>\n"
+            "</object >\n"
+            "<param name=\"Cookies\" value=\"after the object\">\n"
+            "</body></html>");
+    f.close();
+    int rc = -1;
+    const auto lines = runHost({QStringLiteral("--page"), page, QStringLiteral("--do"), QStringLiteral("get BannerTitle"),
+                                QStringLiteral("--do"), QStringLiteral("get ServerParams"), QStringLiteral("--do"),
+                                QStringLiteral("get Cookies"), QStringLiteral("--screenshot"),
+                                dir.filePath(QStringLiteral("x.png"))},
+                               &rc);
+    EXPECT_EQ(rc, 0) << hostrunner::dump(lines).toStdString();
+    QMap<QString, QString> got;
+    for (const QJsonObject &o : lines)
+        if (o.contains(QStringLiteral("get")))
+            got[o.value(QStringLiteral("get")).toString()] = o.value(QStringLiteral("value")).toString();
+    EXPECT_EQ(got.value(QStringLiteral("BannerTitle")),
+              QStringLiteral("Caf\u00e9 & \u00a9 &bogus; &#0; &#x110000; A<B"));
+    EXPECT_EQ(got.value(QStringLiteral("ServerParams")), QStringLiteral("a=1&b=2"));
+    EXPECT_EQ(got.value(QStringLiteral("Cookies")), QStringLiteral("k=v"));
 }
 
 // `wait` sees an event raised before it (here while the problem loaded),

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -179,6 +180,16 @@ TEST(KeptPostFile, RoundTripAndKeys)
     // stand for themselves.
     EXPECT_EQ(KeptPosts::UserKey(QStringLiteral("superuser=1&user=7")), QStringLiteral("user=7"));
     EXPECT_EQ(KeptPosts::UserKey(QStringLiteral("section=4")), QStringLiteral("section=4"));
+}
+
+TEST(KeptPostFile, LoadingWithNothingKeptLeavesNoTrace)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    TKeptPostStore store(folder + QStringLiteral("/kept.json"));
+    EXPECT_TRUE(store.load().isEmpty());
+    // Start-up made neither the data folder nor a lock file in it.
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST(KeptPostFile, UnreadableFileIsSetAsideNotOverwritten)

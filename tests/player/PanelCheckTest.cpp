@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -347,12 +348,23 @@ TEST_F(PanelCheck, TheInspectorIsRefusedDuringGradedWork)
 
 TEST_F(PanelCheck, DiagnosticsShowTheAuthorItemsOfTheMenu)
 {
+    // What the right-click menu shows, in order ("-" a separator).
+    auto shown = [this] {
+        QStringList items;
+        for (QAction *a : m_panel->popupMenu()->actions())
+            if (a->isVisible())
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return items;
+    };
     EXPECT_FALSE(m_panel->menuAction("Preferences")->isVisible());
     EXPECT_FALSE(m_panel->menuAction("Show Variables")->isVisible());
     EXPECT_TRUE(m_panel->menuAction("About")->isVisible());
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("About")});
     m_panel->setSetting(QStringLiteral("EnableDiag"), true);
     EXPECT_TRUE(m_panel->menuAction("Preferences")->isVisible());
     EXPECT_TRUE(m_panel->menuAction("Show Variables")->isVisible());
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Preferences"), QStringLiteral("Show Variables"),
+                                    QStringLiteral("-"), QStringLiteral("About")}));
 }
 
 TEST_F(PanelCheck, LearningAidesFollowTheSettings)
