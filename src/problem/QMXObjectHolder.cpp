@@ -7,7 +7,6 @@
 #include "problem/QMXObjectManager.h"
 
 #include <QHashFunctions>
-#include <QWidget>
 
 #include <vector>
 
