@@ -342,12 +342,18 @@ TEST(FillInBox, TheBoxTextSitsOnTheSentenceBaseline)
 // A list of equations: every row is as high as its equation, the rows follow
 // one another without overlapping, and the list is wide enough for the
 // widest of them.
+TQMXFillInChoices::TItemLook equationLook()
+{
+    TQMXFillInChoices::TItemLook look;
+    look.Font = TKXEqNode::DefaultEquationFont();
+    look.UseFormulas = true;
+    return look;
+}
+
 TEST(FillInList, EquationRowsKeepTheirOwnHeights)
 {
     TQMXFillInListBox list;
-    TQMXFillInListBox::TItemLook look;
-    look.Font = TKXEqNode::DefaultEquationFont();
-    look.UseFormulas = true;
+    const TQMXFillInListBox::TItemLook look = equationLook();
     list.SetItemLook(look);
     const QStringList choices{QString(), QStringLiteral("(1+r)^{n}"), QStringLiteral("@DIV{1;(1+r)^{n}}"),
                               QStringLiteral("@DIV{(1+r)^{n}-1;r}"), QStringLiteral("@DIV{r;1-(1+r)^{-n}}")};
@@ -374,9 +380,7 @@ TEST(FillInList, EquationRowsKeepTheirOwnHeights)
 TEST(FillInList, AHighlightedEquationRowKeepsTheLookItWasAddedUnder)
 {
     TQMXFillInChoices choices;
-    TQMXFillInChoices::TItemLook look;
-    look.Font = TKXEqNode::DefaultEquationFont();
-    look.UseFormulas = true;
+    const TQMXFillInChoices::TItemLook look = equationLook();
     choices.SetItemLook(look);
     choices.Add(QString(), -1);
     choices.Add(QStringLiteral("(1+r)^{n}"), 0);
