@@ -75,9 +75,9 @@ TEST(PostedEvents, AWidgetWithoutParentAndNullAreHandled)
 // stays.
 TEST(PostedEvents, WidgetsFreedNowLeaveInTheirParentsOrder)
 {
+    QStringList freed; // outlives the widgets that report to it
     QWidget view, other;
     std::vector<QWidget *> handed;
-    QStringList freed;
     const auto make = [&freed](QWidget *parent, const QString &name) {
         auto *w = new QWidget(parent);
         w->setObjectName(name);
