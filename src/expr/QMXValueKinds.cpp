@@ -218,12 +218,12 @@ const VariantKind *VarQMXData() { return qmxKind(); }
 
 Variant VarQMXDataCreate(const QString &text, double number)
 {
-    return Variant(qmxKind(), std::make_unique<TQMXData>(text, number));
+    return Variant::shared(qmxKind(), std::make_shared<const TQMXData>(text, number));
 }
 
 Variant VarQMXDataCreateInt(int number, const QString &text)
 {
-    return Variant(qmxKind(), std::make_unique<TQMXData>(number, text));
+    return Variant::shared(qmxKind(), std::make_shared<const TQMXData>(number, text));
 }
 
 Variant VarQMXDataFromObject(std::unique_ptr<TQMXData> data) { return Variant(qmxKind(), std::move(data)); }
@@ -236,7 +236,7 @@ const VariantKind *VarOrderedPair() { return pairKind(); }
 
 Variant VarOrderedPairCreate(const Variant &x, const Variant &y)
 {
-    return Variant(pairKind(), std::make_unique<TQMXOrderedPairData>(x, y));
+    return Variant::shared(pairKind(), std::make_shared<const TQMXOrderedPairData>(x, y));
 }
 
 Variant VarOrderedPairFromObject(std::unique_ptr<TQMXOrderedPairData> data) { return Variant(pairKind(), std::move(data)); }

@@ -49,7 +49,8 @@ void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
         const xml::XmlElement child = node.toElement();
         if (child.isNull())
             continue;
-        const std::optional<TQMXObjectKind> kind = ObjectKindOfTag(child.tagName());
+        const QByteArrayView tag = child.plainTag();
+        const std::optional<TQMXObjectKind> kind = tag.isEmpty() ? ObjectKindOfTag(child.tagName()) : ObjectKindOfUtf8Tag(tag);
         if (!kind)
             continue;
         TQMXNamedObject *object = nullptr;

@@ -77,7 +77,7 @@ public:
     bool IsRandom() const;
     QString GetText() const;
 
-    std::vector<std::unique_ptr<TQMXConstraintLimit>> Limits;
+    std::vector<TQMXConstraintLimit> Limits;
     std::vector<std::unique_ptr<TQMXExpression>> Inclusions;
     std::vector<std::unique_ptr<TQMXExpression>> Exclusions;
     std::unique_ptr<TQMXExpression> Condition;

@@ -118,13 +118,13 @@ void TQMXVariable::MergeConstraints(TQMXMergedConstraint &merged)
             // A later constraint replaces the bounds of earlier ones on the side it sets.
             bool lowerSeen = false, upperSeen = false;
             for (const auto &l : c->Limits) {
-                bool &seen = l->IsLower() ? lowerSeen : upperSeen;
+                bool &seen = l.IsLower() ? lowerSeen : upperSeen;
                 if (!seen) {
                     seen = true;
-                    const bool lower = l->IsLower();
+                    const bool lower = l.IsLower();
                     std::erase_if(merged.Limits, [lower](const auto &m) { return m.IsLower() == lower; });
                 }
-                merged.Limits.push_back({l->LimitType, l->Expr.get()});
+                merged.Limits.push_back({l.LimitType, l.Expr.get()});
             }
             if (!c->Inclusions.empty()) {
                 merged.Inclusions.clear();

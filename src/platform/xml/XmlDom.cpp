@@ -285,6 +285,24 @@ QString XmlElement::attribute(const char *name) const
 
 QString XmlElement::attribute(const QString &name) const { return attribute(name.toUtf8().constData()); }
 
+std::optional<QByteArrayView> XmlElement::plainAttribute(const char *name) const
+{
+    if (!m_node)
+        return std::nullopt;
+    const xmlAttr *a = xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(name));
+    const xmlNode *only = a && a->type == XML_ATTRIBUTE_NODE ? a->children : nullptr;
+    if (!only || only->next || only->type != XML_TEXT_NODE || !only->content)
+        return std::nullopt;
+    return QByteArrayView(reinterpret_cast<const char *>(only->content));
+}
+
+QByteArrayView XmlElement::plainTag() const
+{
+    if (!m_node || m_node->type != XML_ELEMENT_NODE || !m_node->name || (m_node->ns && m_node->ns->prefix))
+        return QByteArrayView();
+    return QByteArrayView(reinterpret_cast<const char *>(m_node->name));
+}
+
 std::optional<QString> XmlElement::attributeIfPresent(const char *name) const
 {
     if (!hasAttribute(name))
