@@ -1,7 +1,6 @@
 #include "expr/QMXExprParser.h"
 
 #include "expr/QMXExprFunction.h"
-#include "expr/QMXExprShapes.h"
 #include "expr/QMXValueKinds.h"
 
 #include <bitset>
@@ -330,14 +329,7 @@ TQMXExprPtr referenceAndNumberTree(const TQMXExprParser &parser, const QString &
 }
 } // namespace
 
-bool qmxParsesDirectly(const QString &text)
-{
-    double value = 0;
-    ReferenceAndNumber shape;
-    return plainDigitsValue(text, value) || plainReference(text) || matchReferenceAndNumber(text, shape);
-}
-
-TQMXExprPtr TQMXExprParser::Execute(const QString &text)
+TQMXExprPtr TQMXExprParser::ExecuteDirect(const QString &text)
 {
     // A whole number or a reference written alone parses to the node its
     // rule gives it, without the scanner and the descent through every level.
@@ -348,6 +340,13 @@ TQMXExprPtr TQMXExprParser::Execute(const QString &text)
         return referenceNode(*this, text.mid(1));
     if (ReferenceAndNumber shape; matchReferenceAndNumber(text, shape))
         return referenceAndNumberTree(*this, text, shape);
+    return nullptr;
+}
+
+TQMXExprPtr TQMXExprParser::Execute(const QString &text)
+{
+    if (TQMXExprPtr direct = ExecuteDirect(text))
+        return direct;
     m_depth = 0;
     m_treeDepth.clear();
     m_tok = QMXToken();

@@ -57,6 +57,10 @@ public:
     // Parses the text (after `MarkAbsoluteBars`) into a tree the caller owns.
     // Raises EQMXParseError on a syntax error; errors of nodes and hooks pass through.
     TQMXExprPtr Execute(const QString &text);
+    // The tree of a text of one of the shapes read without the scanner (a
+    // whole number, a reference, or a reference and a whole number joined by
+    // one operator), as Execute makes it; null for any other text.
+    TQMXExprPtr ExecuteDirect(const QString &text);
 
     // Replaces every closing absolute-value bar (outside quotes) by "?".
     static void MarkAbsoluteBars(QString &text);

@@ -66,6 +66,14 @@ void TQMXObjectHolder::Move(TQMXNamedObject *object, int newIndex)
         m_objects.move(from, newIndex);
 }
 
+void TQMXObjectHolder::Reserve(int more)
+{
+    if (more <= 0)
+        return;
+    m_objects.reserve(m_objects.size() + more);
+    m_byName.reserve(m_byName.size() + size_t(more));
+}
+
 void TQMXObjectHolder::WatchControl(QObject *control)
 {
     // The pointer is only compared once the control is gone, never used.
@@ -86,6 +94,7 @@ void TQMXObjectHolder::Insert(TQMXNamedObject *object)
 void TQMXObjectHolder::Remove(TQMXNamedObject *object)
 {
     nextGeneration();
+    ++m_removals;
     // Objects leave mostly from the end (the holder frees last first, the
     // factory drops the object it just made).
     for (qsizetype i = m_objects.size() - 1; i >= 0; --i)

@@ -14,6 +14,7 @@
 #include "utils/KXStrUtils.h"
 
 #include <QMetaType>
+#include <QVarLengthArray>
 
 Q_DECLARE_METATYPE(Variant)
 
@@ -109,9 +110,10 @@ public:
     // The expression to use for an inclusion or exclusion item.
     TQMXExpression *Item(TQMXExpression &source);
 
-    std::vector<Limit> Limits;
-    std::vector<TQMXExpression *> Inclusions;
-    std::vector<TQMXExpression *> Exclusions;
+    // Room in place for the usual few items: a draw makes no list on the heap.
+    QVarLengthArray<Limit, 4> Limits;
+    QVarLengthArray<TQMXExpression *, 8> Inclusions;
+    QVarLengthArray<TQMXExpression *, 4> Exclusions;
     bool Prime = false;
     TQMXExpression *RPrime = nullptr;
     bool MathItems = false;

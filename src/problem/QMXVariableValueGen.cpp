@@ -122,7 +122,7 @@ void TQMXVariable::MergeConstraints(TQMXMergedConstraint &merged)
                 if (!seen) {
                     seen = true;
                     const bool lower = l.IsLower();
-                    std::erase_if(merged.Limits, [lower](const auto &m) { return m.IsLower() == lower; });
+                    merged.Limits.removeIf([lower](const auto &m) { return m.IsLower() == lower; });
                 }
                 merged.Limits.push_back({l.LimitType, l.Expr.get()});
             }
@@ -483,6 +483,7 @@ void TQMXVariable::GenerateText(bool math)
     for (const auto &x : merged.Exclusions)
         excluded << EvaluateText(*x);
     std::vector<Candidate> candidates;
+    candidates.reserve(merged.Inclusions.size());
     for (int i = 0; i < int(merged.Inclusions.size()); ++i) {
         const QString t = EvaluateText(*merged.Inclusions[size_t(i)]);
         if (!containsText(excluded, t, cs))
@@ -535,6 +536,7 @@ void TQMXVariable::GenerateSymbolic()
     for (const auto &x : merged.Exclusions)
         excluded << ctx.ExpandReferences(x->Text());
     std::vector<Candidate> candidates;
+    candidates.reserve(merged.Inclusions.size());
     for (int i = 0; i < int(merged.Inclusions.size()); ++i) {
         const QString t = ctx.ExpandReferences(merged.Inclusions[size_t(i)]->Text());
         if (!containsText(excluded, t, Qt::CaseInsensitive))
