@@ -59,8 +59,10 @@ public:
     TQMXExprPtr Execute(const QString &text);
     // The tree of a text of one of the shapes read without the scanner (a
     // whole number, a reference, or a reference and a whole number joined by
-    // one operator), as Execute makes it; null for any other text.
-    TQMXExprPtr ExecuteDirect(const QString &text);
+    // one operator) as Execute of a parser of the default options makes it
+    // (references to objects, relations as comparisons), without making a
+    // parser; null for any other text.
+    static TQMXExprPtr ExecuteDirect(const QString &text, IQMXExprContext *problem, bool rawValues);
 
     // Replaces every closing absolute-value bar (outside quotes) by "?".
     static void MarkAbsoluteBars(QString &text);

@@ -106,26 +106,27 @@ void TQMXExpression::parseTree()
     }
     m_expandedText = expand ? expanded : m_text;
 
-    TQMXExprParserX parser;
-    parser.RawValues = RawValues;
-    parser.FunctionPowers = FunctionPowers;
-    parser.Problem = Problem;
-    parser.OnSymbolCreated = OnSymbolCreated;
-    parser.OnGetSymbolValue = OnGetSymbolValue;
-    parser.OnGetObjectValue = m_onGetObjectValue;
-    parser.OnCheckObject = m_onCheckObject;
     ErrorColumn = 0;
     ErrorLine = 0;
     // A text parsed before for the context, as written and without hooks,
     // gives the same tree again. A text of a shape the parser reads
-    // directly is cheaper to parse again than to look up.
+    // directly is cheaper to parse again than to look up; the holder's
+    // parser reads those shapes as a parser of the default options does.
     const bool shared = !expand && Problem && !FunctionPowers && !OnSymbolCreated && !OnGetSymbolValue &&
                         !m_onGetObjectValue && !m_onCheckObject;
     try {
-        if ((m_tree = parser.ExecuteDirect(m_expandedText)))
+        if ((m_tree = TQMXExprParser::ExecuteDirect(m_expandedText, Problem, RawValues)))
             return;
         if (shared && (m_tree = qmxFindParsedTree(Problem, m_text, RawValues)))
             return;
+        TQMXExprParserX parser;
+        parser.RawValues = RawValues;
+        parser.FunctionPowers = FunctionPowers;
+        parser.Problem = Problem;
+        parser.OnSymbolCreated = OnSymbolCreated;
+        parser.OnGetSymbolValue = OnGetSymbolValue;
+        parser.OnGetObjectValue = m_onGetObjectValue;
+        parser.OnCheckObject = m_onCheckObject;
         QString source = m_expandedText;
         TQMXExprParser::MarkAbsoluteBars(source);
         m_tree = parser.Execute(source);

@@ -7,6 +7,18 @@
 
 #include <QHashFunctions>
 
+namespace {
+// The name's key in the index: the case-folded name. Names are mostly
+// written in lower-case ASCII, which folds to itself; those share the name.
+QString foldedName(const QString &name)
+{
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
+            return name.toCaseFolded();
+    return name;
+}
+} // namespace
+
 TQMXObjectHolder::TQMXObjectHolder(TQMXProblem *problem, TQMXObjectManager *manager)
     : m_problem(problem), m_manager(manager)
 {
@@ -52,7 +64,7 @@ TQMXNamedObject *TQMXObjectHolder::Find(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    const auto it = m_byName.find(name.toCaseFolded());
+    const auto it = m_byName.find(foldedName(name));
     return it == m_byName.end() ? nullptr : it->second;
 }
 
@@ -88,7 +100,7 @@ void TQMXObjectHolder::Insert(TQMXNamedObject *object)
     nextGeneration();
     m_objects.append(object);
     if (!object->Name().isEmpty())
-        m_byName.insert_or_assign(object->Name().toCaseFolded(), object);
+        m_byName.insert_or_assign(foldedName(object->Name()), object);
 }
 
 void TQMXObjectHolder::Remove(TQMXNamedObject *object)
@@ -103,7 +115,7 @@ void TQMXObjectHolder::Remove(TQMXNamedObject *object)
             break;
         }
     if (!object->Name().isEmpty()) {
-        auto it = m_byName.find(object->Name().toCaseFolded());
+        auto it = m_byName.find(foldedName(object->Name()));
         if (it != m_byName.end() && it->second == object)
             m_byName.erase(it);
     }
@@ -112,7 +124,7 @@ void TQMXObjectHolder::Remove(TQMXNamedObject *object)
 void TQMXObjectHolder::Rename(TQMXNamedObject *object, const QString &oldName, const QString &newName)
 {
     nextGeneration();
-    const QString newKey = newName.toCaseFolded();
+    const QString newKey = foldedName(newName);
     if (!newName.isEmpty()) {
         const auto held = m_byName.find(newKey);
         TQMXNamedObject *holderOfName = held == m_byName.end() ? nullptr : held->second;
@@ -120,7 +132,7 @@ void TQMXObjectHolder::Rename(TQMXNamedObject *object, const QString &oldName, c
             throw QbException(QStringLiteral("A component named %1 already exists").arg(newName));
     }
     if (!oldName.isEmpty()) {
-        auto it = m_byName.find(oldName.toCaseFolded());
+        auto it = m_byName.find(foldedName(oldName));
         if (it != m_byName.end() && it->second == object)
             m_byName.erase(it);
     }
