@@ -72,35 +72,39 @@ void registerVariantConverters()
     (void)done;
 }
 
+// The index of an ASCII word among the words (lower-case ASCII), its
+// letters folded; `at(k)` reads its k-th unit.
+template <class At> int indexOfAsciiWord(const QStringList &words, qsizetype size, At at)
+{
+    for (int i = 0; i < words.size(); ++i) {
+        const QString &w = words[i];
+        if (w.size() != size)
+            continue;
+        qsizetype k = 0;
+        for (; k < size; ++k) {
+            char16_t c = at(k);
+            if (c >= u'A' && c <= u'Z')
+                c += 32;
+            if (c != w[k].unicode())
+                break;
+        }
+        if (k == size)
+            return i;
+    }
+    return -1;
+}
+
 // The words are lower-case ASCII. A word of ASCII text is compared in place
 // with its letters folded; other text takes the general comparison, which
 // folds letters outside ASCII as well.
 int indexOfWord(const QStringList &words, const QString &text)
 {
     const QStringView word = QStringView(text).trimmed();
-    bool ascii = true;
-    for (const QChar c : word)
-        ascii = ascii && c.unicode() < 0x80;
-    for (int i = 0; i < words.size(); ++i) {
-        if (!ascii) {
-            if (QStringView(words[i]).compare(word, Qt::CaseInsensitive) == 0)
-                return i;
-            continue;
-        }
-        const QString &w = words[i];
-        if (w.size() != word.size())
-            continue;
-        qsizetype k = 0;
-        for (; k < w.size(); ++k) {
-            char16_t c = word[k].unicode();
-            if (c >= u'A' && c <= u'Z')
-                c += 32;
-            if (c != w[k].unicode())
-                break;
-        }
-        if (k == w.size())
+    if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return indexOfAsciiWord(words, word.size(), [&word](qsizetype k) { return word[k].unicode(); });
+    for (int i = 0; i < words.size(); ++i)
+        if (QStringView(words[i]).compare(word, Qt::CaseInsensitive) == 0)
             return i;
-    }
     return -1;
 }
 
@@ -109,33 +113,18 @@ int indexOfWord(const QStringList &words, const QString &text)
 // takes the general look-up. `value` answers the value as text for messages.
 int indexOfWordAttribute(const QStringList &words, const xml::XmlElement &element, const char *name, QString &value)
 {
-    const std::optional<QByteArrayView> plain = element.plainAttribute(name);
-    if (plain) {
+    if (const std::optional<QByteArrayView> plain = element.plainAttribute(name)) {
         QByteArrayView word = *plain;
         const auto blank = [](char c) { return c == ' ' || (c >= 9 && c <= 13); };
         while (!word.isEmpty() && blank(word.front()))
             word = word.sliced(1);
         while (!word.isEmpty() && blank(word.back()))
             word.chop(1);
-        const bool ascii = std::all_of(word.begin(), word.end(), [](char c) { return uchar(c) < 0x80; });
-        if (ascii) {
-            for (int i = 0; i < words.size(); ++i) {
-                const QString &w = words[i];
-                if (w.size() != word.size())
-                    continue;
-                qsizetype k = 0;
-                for (; k < w.size(); ++k) {
-                    char16_t c = uchar(word[k]);
-                    if (c >= u'A' && c <= u'Z')
-                        c += 32;
-                    if (c != w[k].unicode())
-                        break;
-                }
-                if (k == w.size())
-                    return i;
-            }
-            value = QString::fromUtf8(*plain);
-            return -1;
+        if (std::all_of(word.begin(), word.end(), [](char c) { return uchar(c) < 0x80; })) {
+            const int i = indexOfAsciiWord(words, word.size(), [&word](qsizetype k) { return char16_t(uchar(word[k])); });
+            if (i < 0)
+                value = QString::fromUtf8(*plain);
+            return i;
         }
     }
     value = element.attribute(name);
