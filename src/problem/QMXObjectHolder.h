@@ -4,6 +4,8 @@
 // make: when a host frees a control, the manager forgets its records.
 #pragma once
 
+#include "platform/core/SmallBlocks.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -61,7 +63,9 @@ private:
     struct NameHash {
         std::size_t operator()(const QString &key) const noexcept;
     };
-    std::unordered_map<QString, TQMXNamedObject *, NameHash> m_byName; // case-folded name -> object
+    std::unordered_map<QString, TQMXNamedObject *, NameHash, std::equal_to<QString>,
+                       smallblocks::Allocator<std::pair<const QString, TQMXNamedObject *>>>
+        m_byName; // case-folded name -> object
     bool m_freeing = false;
     quint64 m_generation = 0;
     quint64 m_removals = 0;

@@ -59,6 +59,7 @@ public:
 class TQMXConstraint
 {
 public:
+    QB_SMALL_BLOCKS
     explicit TQMXConstraint(IQMXExprContext *problem) : Problem(problem) {}
     TQMXConstraint(const TQMXConstraint &) = delete;
     TQMXConstraint &operator=(const TQMXConstraint &) = delete;

@@ -15,8 +15,14 @@ namespace {
 
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = kMaxSize / kGrain;
-// Blocks kept per size; beyond this a freed block goes back to the heap.
-constexpr std::uint32_t kMaxKept = 8192;
+// Bytes kept per size (at most 4096 blocks); beyond this a freed block goes
+// back to the heap, so a thread keeps at most a few megabytes in all.
+constexpr std::size_t kMaxKeptBytes = 256 * 1024;
+constexpr std::uint32_t maxKept(std::size_t sizeClass)
+{
+    const std::size_t n = kMaxKeptBytes / ((sizeClass + 1) * kGrain);
+    return std::uint32_t(n > 4096 ? 4096 : n);
+}
 
 struct FreeBlock
 {
@@ -96,7 +102,7 @@ void release(void *block, std::size_t size) noexcept
     if (size != 0 && size <= kMaxSize) {
         const std::size_t c = classOf(size);
         Lists *l = lists();
-        if (l && l->kept[c] < kMaxKept) {
+        if (l && l->kept[c] < maxKept(c)) {
             auto *b = static_cast<FreeBlock *>(block);
             b->next = l->head[c];
             l->head[c] = b;

@@ -39,6 +39,9 @@ template <class T> struct Allocator
 // Declares class-wide operator new and delete over the lists. A class with a
 // virtual destructor declares them once for all its subclasses: delete then
 // passes the size of the object's own class.
+// Placement new stays available (Qt's meta-types construct in place).
 #define QB_SMALL_BLOCKS                                                                                                \
     static void *operator new(std::size_t size) { return smallblocks::allocate(size); }                                 \
-    static void operator delete(void *block, std::size_t size) noexcept { smallblocks::release(block, size); }
+    static void operator delete(void *block, std::size_t size) noexcept { smallblocks::release(block, size); }          \
+    static void *operator new(std::size_t, void *where) noexcept { return where; }                                      \
+    static void operator delete(void *, void *) noexcept {}
