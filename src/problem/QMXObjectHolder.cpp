@@ -2,10 +2,13 @@
 
 #include "expr/QMXNameGeneration.h"
 #include "platform/core/Exception.h"
+#include "platform/ui/PostedEvents.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectManager.h"
 
 #include <QHashFunctions>
+
+#include <vector>
 
 namespace {
 // The name's key in the index: the case-folded name. Names are mostly
@@ -33,6 +36,15 @@ TQMXObjectHolder::~TQMXObjectHolder()
     // ones. Each would leave this holder's QObject child list by a search
     // from the front, which made the teardown quadratic; so they leave that
     // list first, front to back (each found at once), then are freed.
+    // Their controls go before them, in the order their parents list them,
+    // for the same reason: an object freeing its own controls, last object
+    // first, took each from the back of a view's list of thousands. An
+    // object tells a control freed by its host from one it must free.
+    std::vector<QWidget *> controls;
+    for (TQMXNamedObject *object : std::as_const(m_objects))
+        for (const hosted::WidgetRef &control : std::as_const(object->m_controls))
+            controls.push_back(control.data());
+    Ui::deleteWidgetsInChildOrder(controls);
     for (TQMXNamedObject *object : std::as_const(m_objects))
         object->setParent(nullptr);
     while (!m_objects.isEmpty())
