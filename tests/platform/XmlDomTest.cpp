@@ -76,11 +76,11 @@ TEST(XmlDom, TextAndAttributeValuesOfEveryShape)
     EXPECT_TRUE(e[0].attribute("z").isNull());
     EXPECT_FALSE(e[0].attribute("b").isNull());
 
-    // Read in place only when the value is one run of plain text; whenever
-    // it is, it reads as `attribute` does.
+    // Read in place only when the value is one run of text (entities are
+    // substituted while parsing); whenever it is, it reads as `attribute`.
     EXPECT_EQ(e[0].plainAttribute("a"), QByteArrayView("plain"));
-    for (const char *name : {"c", "z"})
-        EXPECT_FALSE(e[0].plainAttribute(name)) << name;
+    EXPECT_EQ(e[0].plainAttribute("c"), QByteArrayView("xAcmey"));
+    EXPECT_FALSE(e[0].plainAttribute("z"));
     EXPECT_FALSE(e[1].plainAttribute("d"));
     if (const auto b = e[0].plainAttribute("b"))
         EXPECT_TRUE(b->isEmpty());

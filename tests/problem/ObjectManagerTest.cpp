@@ -138,8 +138,7 @@ TEST(ObjectManager, ObjectsAroundAFailingOneAreStillCheckedForFormat)
 {
     ScopedCreator vars(TQMXObjectKind::Var, &createTestObject);
     TQMXProblem p;
-    p.LoadFromBytes(doc("<formula name='f' nmae='x'>1</formula><var name='c' fail='1'/>"
-                        "<formula name='g' nmae='y'>2</formula>"));
+    p.LoadFromBytes(doc("<field name='f' nmae='x'/><var name='c' fail='1'/><field name='g' nmae='y'/>"));
     EXPECT_EQ(names(p.ObjectManager()), QStringList({"f", "g"}));
     const QStringList messages = p.Messages();
     ASSERT_EQ(messages.size(), 3) << messages.join('\n').toStdString();
