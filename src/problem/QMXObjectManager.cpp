@@ -85,7 +85,7 @@ void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
     }
     // When any object left the holder meanwhile (one that failed to read,
     // or one freed by another), only those still held are checked against
-    // their format.
+    // their format: the list never reaches a freed object.
     if (m_holder->Removals() != removals) {
         const QList<TQMXNamedObject *> &held = m_holder->Objects();
         const QSet<const TQMXNamedObject *> alive(held.cbegin(), held.cend());
