@@ -325,12 +325,12 @@ bool matchReferenceAndNumber(const QString &text, ReferenceAndNumber &shape)
 }
 
 // The tree the grammar gives a text of that shape.
-TQMXExprPtr referenceAndNumberTree(const DirectOptions &parser, const QString &text, const ReferenceAndNumber &shape)
+TQMXExprPtr referenceAndNumberTree(const DirectOptions &options, const QString &text, const ReferenceAndNumber &shape)
 {
     const auto node = [&](const ReferenceAndNumber::Operand &o) -> TQMXExprPtr {
         const QString part = text.mid(o.start, o.length);
         if (o.reference)
-            return referenceNode(parser, part);
+            return referenceNode(options, part);
         double value = 0;
         plainDigitsValue(part, value);
         return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(part, value));
@@ -338,8 +338,8 @@ TQMXExprPtr referenceAndNumberTree(const DirectOptions &parser, const QString &t
     TQMXExprPtr l = node(shape.left);
     TQMXExprPtr r = node(shape.right);
     if (shape.relation)
-        return std::make_unique<TQMXExprRelational>(parser.problem, shape.relational, std::move(l), std::move(r),
-                                                    parser.equationRelations);
+        return std::make_unique<TQMXExprRelational>(options.problem, shape.relational, std::move(l), std::move(r),
+                                                    options.equationRelations);
     auto result = std::make_unique<TQMXExprBinary>(shape.binary, std::move(l), std::move(r));
     result->setFunctionPower(false);
     result->setOperatorText(QString());
