@@ -232,6 +232,19 @@ QRect TKXBarChart::LegendBox() const
     return QRect(QPoint(plot.Left, bottom + 1 - m_legendHeight), QPoint(plot.Right, bottom));
 }
 
+// The column just right of the level titles of the upright axes: they start
+// at the axis and run right over the plot, whatever its width.
+static int uprightTitlesRight(const graph::GraphLayout &layout)
+{
+    int right = 0;
+    for (int k = 1; k < 3; ++k) {
+        const graph::AxisLayout &axis = layout.Axes[k];
+        if (axis.Visible && axis.HasTitle && !axis.TitleTurned)
+            right = std::max(right, axis.TitleBox.right() + 1);
+    }
+    return right;
+}
+
 QSize TKXBarChart::PreferredSize()
 {
     graph::GraphModel *m = Model();
@@ -263,6 +276,10 @@ QSize TKXBarChart::PreferredSize()
         spaceH += std::max(0, m->Layout(QSize(w, sideH)).AxisRoomRows - rows);
     }
     int h = spaceH + (vertical ? valueExtent : categoryExtent);
+    // The title of an upright axis starts at the axis and runs right over
+    // the plot: over a few upright bars it would reach past the chart's right
+    // edge. The plot widens until the title ends inside, so nothing is cut.
+    w = std::max(w, uprightTitlesRight(m->Layout(QSize(w, h))) + m->GetMargins().Right);
     // Past the largest picture, the legend gives up the lines below it.
     const int most = Bitmap32::CappedSize(QSize(w, h)).height();
     if (h > most) {

@@ -287,6 +287,27 @@ TEST(BarChart, ATitleUnderTheNamesStandsBelowTheirWrappedLines)
     EXPECT_LE(title.bottom(), v.view.height() - 1) << "the title is cut";
 }
 
+// The value axis title of upright bars starts at the axis and runs over the
+// plot: over one bar the chart widens to hold it. Lying bars keep the value
+// extent the author set, their title standing right of the plot.
+TEST(BarChart, TheValueAxisTitleIsNeverCutOverFewBars)
+{
+    BarView v;
+    TKXBarChart &chart = v.chart;
+    hideLegend(chart);
+    addBar(chart, 5, "Rent");
+    chart.Axis()->SetTitle(QStringLiteral("Dollars a month, before taxes"));
+    v.view.Render();
+    const QRect title = chart.Model()->CurrentLayout().Axes[1].TitleBox;
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_LE(title.right(), v.view.width() - 1) << "the title is cut at " << v.view.width();
+    EXPECT_GT(chart.Model()->GetPlotRect().Width(), 30) << "one bar of 20 and its gap of 10 made room";
+
+    chart.SetOrientation(barHorizontal);
+    v.view.Render();
+    EXPECT_EQ(chart.Model()->GetPlotRect().Width(), 80) << "the author's value extent";
+}
+
 // A label an author places at the foot of a bar (its text hanging below the
 // base line, where the names are) moves up clear of them; a label clear of
 // them stays where it was put. Found in the picture by its colour.
