@@ -173,3 +173,30 @@ TEST(FormulaDisplay, LabelsInputBoxesOfOtherKindsAndErrors)
     EXPECT_EQ(bad->GetText(), "!!ERROR");
     EXPECT_FALSE(bad->toolTip().isEmpty());
 }
+
+// An equation with an input box that cannot be read shows the error mark
+// and still hosts the box: the student can answer (the problem would
+// otherwise have nothing to answer and be complete at once).
+TEST(FormulaDisplay, ABrokenEquationKeepsItsInputBox)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    NpvShown shown;
+    auto *formula = shown.placed<TQMXFormulaEditor>("F1");
+    auto *npv = shown.placed<TQMXEqEditorField>("npv");
+    ASSERT_TRUE(formula && npv);
+    TQMXObjectManager &objects = *shown.problem->ObjectManager();
+    auto *f = qobject_cast<TQMXFormula *>(objects.FindObject("F1"));
+    f->Expr = QStringLiteral("NPV = @DIV{~c1;~rr = @INPUT{npv}");
+    int shift = 0;
+    f->PrepareControl(formula->View, formula, shift);
+    QApplication::processEvents();
+    EXPECT_TRUE(formula->GetText().startsWith("!!ERROR")) << formula->GetText().toStdString();
+    EXPECT_FALSE(formula->toolTip().isEmpty());
+    EXPECT_EQ(shown.placed<TQMXEqEditorField>("npv"), npv);
+    EXPECT_EQ(npv->parentWidget(), formula);
+    ASSERT_NE(objects.FindControlInfo(npv), nullptr);
+    EXPECT_EQ(TQMXPlacedControls::FocusFirstControl(objects), npv);
+    QTest::keyClicks(npv, QStringLiteral("42"));
+    EXPECT_EQ(npv->GetText(), "42");
+}
