@@ -9,39 +9,9 @@
 #include "problem/QMXStepContent.h"
 #include "richtext/RichViewXML.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 const char *const kSampleTag = "sampleanswermsg";
-
-// The editor writes its text as narrow rich-text XML, where "&#146;" is byte
-// 146 of Windows-1252 (a closing quote). A standard XML parser would read it
-// as the control U+0092, so the saved answer would carry controls in place
-// of curly quotes, dashes and the euro sign. Those references become the
-// characters they stand for first.
-QString withCodePageCharacters(const QString &rvxml)
-{
-    if (!rvxml.contains(QLatin1String("&#1")))
-        return rvxml;
-    static const QRegularExpression ref(QStringLiteral("&#(1[2-5][0-9]);"));
-    QString out;
-    qsizetype done = 0;
-    for (auto it = ref.globalMatch(rvxml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const int code = m.captured(1).toInt();
-        if (code < 0x80 || code >= 0xA0)
-            continue;
-        const QChar c = Cp1252::toUnicode((unsigned char)code);
-        if (c.unicode() < 0xA0) // undefined in the code page: keep the reference
-            continue;
-        out += QStringView(rvxml).mid(done, m.capturedStart() - done);
-        out += c;
-        done = m.capturedEnd();
-    }
-    out += QStringView(rvxml).mid(done);
-    return out;
-}
 
 } // namespace
 
@@ -264,7 +234,12 @@ xml::XmlElement TQMXEssay::SaveState(xml::XmlElement &reviewParent)
     try {
         // An essay may hold a text longer than the XML library reads by
         // default; it was read with the same allowance from the review data.
-        doc = xml::parseWithLargeValues(withCodePageCharacters(Response));
+        // The editor writes narrow rich-text XML, where "&#146;" is byte 146
+        // of Windows-1252 (a closing quote); read as XML it would become the
+        // control U+0092, and the saved answer would lose its curly quotes,
+        // dashes and euro signs.
+        doc = xml::parseWithLargeValues(
+            QString::fromUtf8(Cp1252::controlReferencesAsCharacters(Response.toUtf8())));
     } catch (const std::exception &e) {
         if (Problem())
             Problem()->LogMessage(QStringLiteral("[Warning] Essay <%1>: the answer is not rich-text XML and is not "

@@ -36,6 +36,7 @@ TEST(Cp1252, ControlReferencesBecomeTheirCharacters)
         // undefined bytes, other ranges, malformed and escaped references
         {"&#129;&#127;&#160;&#233;&#8217;", "&#129;&#127;&#160;&#233;&#8217;"},
         {"&#146 &#; &#x; &amp;#146; &#1460; &#", "&#146 &#; &#x; &amp;#146; &#1460; &#"},
+        {"&#xFFFFFFFF; &#99999999; &#x100000092;", "&#xFFFFFFFF; &#99999999; &#x100000092;"},
         {"no references", "no references"},
     };
     for (const auto &c : cases)

@@ -65,7 +65,7 @@ QByteArray controlReferencesAsCharacters(const QByteArray &xml)
         if (hex)
             ++j;
         const qsizetype digits = j;
-        int value = 0;
+        quint32 value = 0; // at most 8 digits: no overflow
         for (; j < n && j - digits < 8; ++j) {
             const char c = xml[j];
             int d = -1;
@@ -77,7 +77,7 @@ QByteArray controlReferencesAsCharacters(const QByteArray &xml)
                 d = c - 'A' + 10;
             if (d < 0)
                 break;
-            value = value * (hex ? 16 : 10) + d;
+            value = value * (hex ? 16u : 10u) + quint32(d);
         }
         if (j == digits || j >= n || xml[j] != ';' || value < 0x80 || value >= 0xA0)
             continue;
