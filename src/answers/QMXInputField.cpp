@@ -135,8 +135,7 @@ void TQMXInputField::CheckReferences()
         if (unknown.isEmpty() && Rule != arText) {
             const QString error = solutionSyntaxError(text);
             if (!error.isEmpty())
-                Warn(QStringLiteral("Field <%1>: the solution \"%2\" cannot be read: %3; no answer can be graded "
-                                    "correct.")
+                Warn(QStringLiteral("Field <%1>: the solution \"%2\" cannot be read: %3; it matches no answer.")
                          .arg(Name(), text.trimmed(), error));
         }
     }

@@ -38,7 +38,7 @@ const Mistake kMistakes[] = {
     {"solution-missing-variable",
      "[Warning] Field <f>: the solution \"~future\" names <future>, which is not an object of the problem."},
     {"solution-syntax-error", "[Warning] Field <f>: the solution \"~face*(1+0.05\" cannot be read: \")\" expected; "
-                              "no answer can be graded correct."},
+                              "it matches no answer."},
     {"figure-missing-variable",
      "[Warning] Figure fig: the text \"~facee\" names <facee>, which is not a variable of the problem."},
     {"fillin-correct-out-of-choices",
