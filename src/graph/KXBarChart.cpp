@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -245,6 +247,28 @@ static int uprightTitlesRight(const graph::GraphLayout &layout)
     return right;
 }
 
+// The pixels the value axis lacks for its numbers to stand apart. Labels
+// keep their sizes while their distances grow with the axis, so the axis
+// grows by the largest shortfall between two neighbours.
+static int valueLabelsShortfall(const graph::AxisLayout &axis, bool alongX, int extent)
+{
+    // Side by side, numbers need a blank between them to read as two;
+    // stacked, the line height holds its own gap.
+    constexpr int kApart = 4;
+    std::vector<std::pair<int, int>> labels; // pixel, size along the axis
+    for (const graph::AxisTickBox &tick : axis.Ticks)
+        if (!tick.Text.isEmpty())
+            labels.emplace_back(tick.Pixel, alongX ? tick.LabelBox.width() : tick.LabelBox.height());
+    std::sort(labels.begin(), labels.end());
+    double factor = 1;
+    for (size_t k = 1; k < labels.size(); ++k) {
+        const int apart = labels[k].first - labels[k - 1].first;
+        if (apart > 0)
+            factor = std::max(factor, ((labels[k].second + labels[k - 1].second) / 2.0 + (alongX ? kApart : 0)) / apart);
+    }
+    return factor > 1 ? int(std::ceil(extent * (factor - 1))) + 1 : 0;
+}
+
 QSize TKXBarChart::PreferredSize()
 {
     graph::GraphModel *m = Model();
@@ -280,6 +304,14 @@ QSize TKXBarChart::PreferredSize()
     // the plot: over a few upright bars it would reach past the chart's right
     // edge. The plot widens until the title ends inside, so nothing is cut.
     w = std::max(w, uprightTitlesRight(m->Layout(QSize(w, h))) + m->GetMargins().Right);
+    // Numbers of the value axis too close to stand apart (a short axis with
+    // many labels) would overlap: the axis grows until they do not.
+    {
+        const graph::GraphLayout &fit = m->Layout(QSize(w, h));
+        const int extent = vertical ? fit.PlotRect.Height() : fit.PlotRect.Width();
+        const int more = valueLabelsShortfall(fit.Axes[vertical ? 1 : 0], !vertical, extent);
+        (vertical ? h : w) += more;
+    }
     // Past the largest picture, the legend gives up the lines below it.
     const int most = Bitmap32::CappedSize(QSize(w, h)).height();
     if (h > most) {
