@@ -303,13 +303,14 @@ QSize TKXBarChart::PreferredSize()
     // The title of an upright axis starts at the axis and runs right over
     // the plot: over a few upright bars it would reach past the chart's right
     // edge. The plot widens until the title ends inside, so nothing is cut.
-    w = std::max(w, uprightTitlesRight(m->Layout(QSize(w, h))) + m->GetMargins().Right);
     // Numbers of the value axis too close to stand apart (a short axis with
-    // many labels) would overlap: the axis grows until they do not.
+    // many labels) would overlap: the axis grows until they do not. One
+    // layout of this size serves both.
     {
         const graph::GraphLayout &fit = m->Layout(QSize(w, h));
         const int extent = vertical ? fit.PlotRect.Height() : fit.PlotRect.Width();
         const int more = valueLabelsShortfall(fit.Axes[vertical ? 1 : 0], !vertical, extent);
+        w = std::max(w, uprightTitlesRight(fit) + m->GetMargins().Right);
         (vertical ? h : w) += more;
     }
     // Past the largest picture, the legend gives up the lines below it.
