@@ -43,12 +43,11 @@ void TQMXFillinArrowButton::mousePressEvent(QMouseEvent *e)
 // ---- the box ----
 
 TQMXFillInControl::TQMXFillInControl(TQMXFillIn *fillIn, QWidget *parent)
-    : QWidget(parent), FillIn(fillIn), m_list(new TQMXFillInListBox(nullptr)),
+    : QWidget(parent), FillIn(fillIn), m_choices(std::make_shared<TQMXFillInChoices>()),
       m_label(new TQMXEqLabelField(QString(), this)), m_arrow(new TQMXFillinArrowButton(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, true);
-    m_list->OnItemPressed = [this](int) { closeUp(true, true); };
     // The label only shows; clicks reach the box.
     m_label->setEnabled(false);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -68,9 +67,6 @@ TQMXFillInControl::TQMXFillInControl(TQMXFillIn *fillIn, QWidget *parent)
     };
     ClearChoices();
     resize(1, 1);
-    // The drop-down list is a window of its own, outside the control: it
-    // settles its requests here, the control when it joins a page.
-    Ui::settlePostedEvents(m_list);
 }
 
 TQMXFillInControl::~TQMXFillInControl()
@@ -141,23 +137,56 @@ void TQMXFillInControl::applyListLook()
     look.Alignment = m_alignment;
     look.TextOffset = kFrame + m_textInset - 1;
     look.ErrorText = m_label->ErrorText();
-    m_list->SetItemLook(look);
+    m_choices->SetItemLook(look);
 }
 
 // ---- the list ----
 
+TQMXFillInListBox *TQMXFillInControl::ListBox()
+{
+    if (!m_list) {
+        m_list = new TQMXFillInListBox(m_choices, nullptr);
+        m_list->OnItemPressed = [this](int) { closeUp(true, true); };
+        // A window of its own, outside the control: it settles its requests
+        // here, the control when it joins a page.
+        Ui::settlePostedEvents(m_list);
+        m_list->SetHighlighted(m_highlighted);
+    }
+    return m_list;
+}
+
+int TQMXFillInControl::highlighted() const { return m_list ? m_list->Highlighted() : m_highlighted; }
+
+void TQMXFillInControl::setHighlighted(int row)
+{
+    m_highlighted = row >= 0 && row < m_choices->Count() ? row : -1;
+    if (m_list)
+        m_list->SetHighlighted(row);
+}
+
 void TQMXFillInControl::ClearChoices()
 {
     applyListLook();
-    m_list->ClearItems();
-    m_list->AddItem(QString(), -1);
+    if (m_list)
+        m_list->ClearItems();
+    else
+        m_choices->Clear();
+    m_highlighted = -1;
+    AddChoice(QString(), -1);
 }
 
-void TQMXFillInControl::AddChoice(const QString &text, int choice) { m_list->AddItem(text, choice); }
+void TQMXFillInControl::AddChoice(const QString &text, int choice)
+{
+    if (m_list)
+        m_list->AddItem(text, choice);
+    else
+        m_choices->Add(text, choice);
+}
 
 void TQMXFillInControl::placeList()
 {
-    int h = m_list->ContentHeight() + 2;
+    TQMXFillInListBox *list = ListBox();
+    int h = list->ContentHeight() + 2;
     if (h <= 4)
         h = TextMetrics::extent(m_font, QStringLiteral("Wq")).height() + 2;
     QPoint at = mapToGlobal(QPoint(0, height() - 2));
@@ -177,7 +206,7 @@ void TQMXFillInControl::placeList()
     }
     // As wide as the box, or wider when a row needs it (a box the author
     // sized narrower than its widest equation).
-    m_list->setGeometry(QRect(at, QSize(std::max(width(), m_list->PreferredWidth()), std::max(h, 4))));
+    list->setGeometry(QRect(at, QSize(std::max(width(), list->PreferredWidth()), std::max(h, 4))));
 }
 
 void TQMXFillInControl::DropDown()
@@ -189,15 +218,16 @@ void TQMXFillInControl::DropDown()
         return;
     }
     setFocus(Qt::OtherFocusReason);
+    TQMXFillInListBox *list = ListBox();
     m_droppedDown = true;
     if (!objectName().isEmpty())
-        m_list->setObjectName(objectName() + QStringLiteral(".list"));
+        list->setObjectName(objectName() + QStringLiteral(".list"));
     placeList();
     // With nothing chosen the blank row is where the highlight starts.
-    m_list->SetHighlighted(std::max(m_selectedItem, 0));
+    setHighlighted(std::max(m_selectedItem, 0));
     // A press anywhere else closes the list, as a combo box does.
     qApp->installEventFilter(this);
-    m_list->show();
+    list->show();
 }
 
 void TQMXFillInControl::closeUp(bool accept, bool takeFocus)
@@ -207,22 +237,23 @@ void TQMXFillInControl::closeUp(bool accept, bool takeFocus)
     m_justClosed = true;
     m_droppedDown = false;
     qApp->removeEventFilter(this);
-    m_list->hide();
+    if (m_list)
+        m_list->hide();
     if (takeFocus)
         setFocus(Qt::OtherFocusReason);
     if (accept)
         commitSelection();
     else
-        m_list->SetHighlighted(m_selectedItem); // what was looked at is dropped
+        setHighlighted(m_selectedItem); // what was looked at is dropped
 }
 
 void TQMXFillInControl::commitSelection()
 {
-    const int row = m_list->Highlighted();
-    if (row >= 0 && !m_list->ItemText(row).isEmpty()) {
+    const int row = highlighted();
+    if (row >= 0 && !m_choices->ItemText(row).isEmpty()) {
         SetSelectedItem(row);
     } else {
-        m_list->SetHighlighted(-1);
+        setHighlighted(-1);
         SetSelectedItem(-1);
     }
     if (OnChange)
@@ -231,22 +262,22 @@ void TQMXFillInControl::commitSelection()
 
 void TQMXFillInControl::SelectNext()
 {
-    const int current = std::max(m_list->Highlighted(), 0);
-    const int next = std::min(current + 1, m_list->ItemCount() - 1);
-    if (next == m_list->Highlighted())
+    const int current = std::max(highlighted(), 0);
+    const int next = std::min(current + 1, m_choices->Count() - 1);
+    if (next == highlighted())
         return;
-    m_list->SetHighlighted(next);
+    setHighlighted(next);
     if (!m_droppedDown)
         commitSelection();
 }
 
 void TQMXFillInControl::SelectPrevious()
 {
-    const int current = m_list->Highlighted();
+    const int current = highlighted();
     const int previous = std::max(current - 1, 0);
     if (previous == current)
         return;
-    m_list->SetHighlighted(previous);
+    setHighlighted(previous);
     if (!m_droppedDown)
         commitSelection();
 }
@@ -261,12 +292,12 @@ void TQMXFillInControl::updateArrow()
 
 void TQMXFillInControl::SetSelectedItem(int position)
 {
-    if (position >= m_list->ItemCount())
+    if (position >= m_choices->Count())
         position = -1;
     if (position == m_selectedItem)
         return;
     m_selectedItem = position;
-    m_shownText = position < 0 ? BlankText : m_list->ItemText(position);
+    m_shownText = position < 0 ? BlankText : m_choices->ItemText(position);
     m_label->TrySetText(m_shownText);
     updateArrow();
     AdjustSize();
@@ -281,11 +312,11 @@ void TQMXFillInControl::SetDisplayText(const QString &text)
     }
     // The row is looked up every time: the list may have been refilled.
     int row = -1;
-    for (int i = 0; i < m_list->ItemCount() && row < 0; ++i)
-        if (m_list->ItemText(i) == text)
+    for (int i = 0; i < m_choices->Count() && row < 0; ++i)
+        if (m_choices->ItemText(i) == text)
             row = i;
     m_selectedItem = row;
-    m_list->SetHighlighted(row);
+    setHighlighted(row);
     updateArrow();
     AdjustSize();
     update();
@@ -293,13 +324,12 @@ void TQMXFillInControl::SetDisplayText(const QString &text)
 
 QString TQMXFillInControl::DisplayText() const { return m_shownText; }
 
-int TQMXFillInControl::GetSelectedChoice() const { return m_list->ItemChoice(m_selectedItem); }
+int TQMXFillInControl::GetSelectedChoice() const { return m_choices->ItemChoice(m_selectedItem); }
 
 QSize TQMXFillInControl::ContentSize() const
 {
     int w = std::max(TextMetrics::width(m_font, BlankText), int(TQMXFillinArrowButton::kWidth));
-    for (int i = 0; i < m_list->ItemCount(); ++i)
-        w = std::max(w, 2 * m_textInset + m_list->ItemSize(i).width());
+    w = std::max(w, 2 * m_textInset + m_choices->WidestItem());
     const QSize content = m_label->GetContentExtent();
     // A text that is no choice (the choices of a printed empty box) is
     // shown whole, beside the arrow.
@@ -390,7 +420,8 @@ bool TQMXFillInControl::handleKey(QKeyEvent *e)
         return false; // Enter goes on to the object's key handler
     }
     // One press moves the highlight one step; the release does nothing more.
-    QApplication::sendEvent(m_list, e);
+    if (m_list)
+        QApplication::sendEvent(m_list, e);
     return true;
 }
 

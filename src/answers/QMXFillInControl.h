@@ -1,7 +1,9 @@
 // The box of a drop-down fill-in in problem text: a small sunken panel that
 // shows the chosen choice as text or as an equation, with a combo arrow
 // while nothing is chosen, and a list of the choices that opens under the
-// box (over it near the bottom of the screen) as a topmost window.
+// box (over it near the bottom of the screen) as a topmost window. The box
+// keeps the choices itself; the list's window is made when it is first
+// dropped down (or asked for), so a page of many boxes makes few windows.
 //
 // The student chooses with the mouse, the wheel or the keyboard: Up and
 // Down on a closed box change the answer at once, F4 and Alt+Down open the
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 class TQMXEqLabelField;
@@ -76,7 +79,10 @@ public:
     QColor Edge() const { return m_edge; }
 
     // ---- the list ----
-    TQMXFillInListBox *ListBox() const { return m_list.data(); }
+    // The drop-down list's window, made when first asked for.
+    TQMXFillInListBox *ListBox();
+    // The choices in list order, the blank row first.
+    const TQMXFillInChoices &Choices() const { return *m_choices; }
     // Empties the list and adds the blank row.
     void ClearChoices();
     void AddChoice(const QString &text, int choice);
@@ -133,7 +139,11 @@ private:
     void placeList();
     void updateArrow();
     void applyListLook();
+    // The highlighted row: the list's when it is made, else the box's own.
+    int highlighted() const;
+    void setHighlighted(int row);
 
+    std::shared_ptr<TQMXFillInChoices> m_choices;
     QPointer<TQMXFillInListBox> m_list;
     TQMXEqLabelField *m_label;
     TQMXFillinArrowButton *m_arrow;
@@ -143,6 +153,7 @@ private:
     QColor m_edge = QColor(51, 102, 204);
     Qt::Alignment m_alignment = Qt::AlignLeft;
     int m_selectedItem = -1;
+    int m_highlighted = -1; // while the list is not made
     int m_textInset = 0;
     bool m_useFormulas = false;
     bool m_interpretFunctions = false;

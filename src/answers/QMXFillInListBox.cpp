@@ -11,14 +11,134 @@
 
 #include <algorithm>
 
-struct TQMXFillInListBox::TItem {
+struct TQMXFillInChoices::TItem {
     QString Text;
     int Choice = -1;
     QSize Size;
     bool Error = false;
-    // Laid out once for each state of the row: normal and highlighted.
-    std::unique_ptr<TKXEqDocument> Normal, Highlighted;
+    // Laid out for each state of the row: normal when added, highlighted
+    // when first drawn so (few rows ever are), both with the look the item
+    // was added under.
+    std::shared_ptr<const TItemLook> Look;
+    std::unique_ptr<TKXEqDocument> Normal;
+    mutable std::unique_ptr<TKXEqDocument> Highlighted;
 };
+
+// ---- the items ----
+
+TQMXFillInChoices::TQMXFillInChoices() : m_look(std::make_shared<const TItemLook>()) {}
+
+TQMXFillInChoices::~TQMXFillInChoices() = default;
+
+void TQMXFillInChoices::SetItemLook(const TItemLook &look) { m_look = std::make_shared<const TItemLook>(look); }
+
+std::unique_ptr<TKXEqDocument> TQMXFillInChoices::makeDocument(const TItemLook &look, const QString &text,
+                                                               TColor color, bool &error)
+{
+    auto doc = std::make_unique<TKXEqDocument>();
+    doc->SetColorize(false);
+    FontValue font = look.Font;
+    font.color = color;
+    doc->SetFont(font);
+    look.Numbers.ApplyTo(*doc);
+    try {
+        doc->SetText(text);
+        error = false;
+    } catch (const QbException &) {
+        error = true;
+    } catch (const std::exception &) {
+        error = true;
+    }
+    return doc;
+}
+
+void TQMXFillInChoices::Clear() { m_items.clear(); }
+
+void TQMXFillInChoices::Add(const QString &text, int choice)
+{
+    auto item = std::make_unique<TItem>();
+    item->Text = text;
+    item->Choice = choice;
+    const TItemLook &look = *m_look;
+    if (look.UseFormulas && !text.isEmpty()) {
+        item->Look = m_look;
+        item->Normal = makeDocument(look, text, look.Font.color, item->Error);
+        if (item->Error) {
+            item->Size = TextMetrics::extent(look.Font, look.ErrorText);
+        } else {
+            const int leading = item->Normal->GetFontMetrics().internalLeading;
+            item->Size = QSize(item->Normal->GetWidth(), item->Normal->GetHeight() + leading);
+        }
+    } else {
+        item->Size = TextMetrics::extent(look.Font, text.isEmpty() ? QStringLiteral(" ") : text);
+    }
+    m_items.push_back(std::move(item));
+}
+
+QString TQMXFillInChoices::ItemText(int row) const
+{
+    return row >= 0 && row < Count() ? m_items[size_t(row)]->Text : QString();
+}
+
+int TQMXFillInChoices::ItemChoice(int row) const
+{
+    return row >= 0 && row < Count() ? m_items[size_t(row)]->Choice : -1;
+}
+
+QSize TQMXFillInChoices::ItemSize(int row) const
+{
+    return row >= 0 && row < Count() ? m_items[size_t(row)]->Size : QSize();
+}
+
+int TQMXFillInChoices::ContentHeight() const
+{
+    int h = 0;
+    for (const auto &item : m_items)
+        h += item->Size.height();
+    return h;
+}
+
+int TQMXFillInChoices::WidestItem() const
+{
+    int w = 0;
+    for (const auto &item : m_items)
+        w = std::max(w, item->Size.width());
+    return w;
+}
+
+void TQMXFillInChoices::DrawItem(QPainter &painter, const QRect &rect, int row, bool selected) const
+{
+    if (row < 0 || row >= Count())
+        return;
+    const TItem &item = *m_items[size_t(row)];
+    const TItemLook &look = *m_look;
+    painter.fillRect(rect, Colors::toQColor(selected ? Colors::clHighlight : Colors::clWindow));
+    const int width = item.Size.width();
+    int x = rect.left() + look.TextOffset;
+    if (look.Alignment & Qt::AlignRight)
+        x = rect.right() + 1 - look.TextOffset - width;
+    else if (look.Alignment & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - width) / 2;
+    PainterCanvas canvas(painter);
+    FontValue font = look.Font;
+    if (selected)
+        font.color = Colors::clHighlightText;
+    canvas.setFont(font);
+    canvas.setBrush(Brush{Colors::clWhite, BrushStyle::Clear});
+    if (selected && item.Normal && !item.Error && !item.Highlighted) {
+        bool ignored = false;
+        item.Highlighted = makeDocument(*item.Look, item.Text, Colors::clHighlightText, ignored);
+    }
+    TKXEqDocument *doc = selected ? item.Highlighted.get() : item.Normal.get();
+    if (!doc || item.Error) {
+        canvas.textOut(x, rect.top(), item.Error ? look.ErrorText : item.Text);
+        return;
+    }
+    canvas.setOrigin(QPoint(x, rect.top() + doc->GetFontMetrics().internalLeading));
+    doc->Paint(canvas);
+}
+
+// ---- the window ----
 
 namespace {
 
@@ -42,7 +162,12 @@ private:
 
 } // namespace
 
-TQMXFillInListBox::TQMXFillInListBox(QWidget *owner) : TPopupListbox(owner)
+TQMXFillInListBox::TQMXFillInListBox(QWidget *owner) : TQMXFillInListBox(std::make_shared<TQMXFillInChoices>(), owner)
+{
+}
+
+TQMXFillInListBox::TQMXFillInListBox(std::shared_ptr<TQMXFillInChoices> choices, QWidget *owner)
+    : TPopupListbox(owner), m_choices(choices ? std::move(choices) : std::make_shared<TQMXFillInChoices>())
 {
     // A window that no window system activates: the box keeps the focus and
     // the keys while the list is open.
@@ -58,50 +183,15 @@ TQMXFillInListBox::TQMXFillInListBox(QWidget *owner) : TPopupListbox(owner)
 
 TQMXFillInListBox::~TQMXFillInListBox() = default;
 
-std::unique_ptr<TKXEqDocument> TQMXFillInListBox::makeDocument(const QString &text, TColor color, bool &error) const
-{
-    auto doc = std::make_unique<TKXEqDocument>();
-    doc->SetColorize(false);
-    FontValue font = m_look.Font;
-    font.color = color;
-    doc->SetFont(font);
-    m_look.Numbers.ApplyTo(*doc);
-    try {
-        doc->SetText(text);
-        error = false;
-    } catch (const QbException &) {
-        error = true;
-    } catch (const std::exception &) {
-        error = true;
-    }
-    return doc;
-}
-
 void TQMXFillInListBox::ClearItems()
 {
     clear();
-    m_items.clear();
+    m_choices->Clear();
 }
 
 void TQMXFillInListBox::AddItem(const QString &text, int choice)
 {
-    auto item = std::make_unique<TItem>();
-    item->Text = text;
-    item->Choice = choice;
-    if (m_look.UseFormulas && !text.isEmpty()) {
-        item->Normal = makeDocument(text, m_look.Font.color, item->Error);
-        bool ignored = false;
-        item->Highlighted = makeDocument(text, Colors::clHighlightText, ignored);
-        if (item->Error) {
-            item->Size = TextMetrics::extent(m_look.Font, m_look.ErrorText);
-        } else {
-            const int leading = item->Normal->GetFontMetrics().internalLeading;
-            item->Size = QSize(item->Normal->GetWidth(), item->Normal->GetHeight() + leading);
-        }
-    } else {
-        item->Size = TextMetrics::extent(m_look.Font, text.isEmpty() ? QStringLiteral(" ") : text);
-    }
-    m_items.push_back(std::move(item));
+    m_choices->Add(text, choice);
     if (isVisible())
         ensureRows();
 }
@@ -112,7 +202,7 @@ void TQMXFillInListBox::ensureRows()
         return;
     QStringList texts;
     for (int row = count(); row < ItemCount(); ++row)
-        texts << m_items[size_t(row)]->Text;
+        texts << ItemText(row);
     addItems(texts);
 }
 
@@ -122,35 +212,9 @@ void TQMXFillInListBox::showEvent(QShowEvent *e)
     TPopupListbox::showEvent(e);
 }
 
-QString TQMXFillInListBox::ItemText(int row) const
-{
-    return row >= 0 && row < ItemCount() ? m_items[size_t(row)]->Text : QString();
-}
-
-int TQMXFillInListBox::ItemChoice(int row) const
-{
-    return row >= 0 && row < ItemCount() ? m_items[size_t(row)]->Choice : -1;
-}
-
-QSize TQMXFillInListBox::ItemSize(int row) const
-{
-    return row >= 0 && row < ItemCount() ? m_items[size_t(row)]->Size : QSize();
-}
-
-int TQMXFillInListBox::ContentHeight() const
-{
-    int h = 0;
-    for (const auto &item : m_items)
-        h += item->Size.height();
-    return h;
-}
-
 int TQMXFillInListBox::PreferredWidth() const
 {
-    int w = 0;
-    for (const auto &item : m_items)
-        w = std::max(w, item->Size.width());
-    return w + 2 * std::max(0, m_look.TextOffset) + 2 * frameWidth();
+    return m_choices->WidestItem() + 2 * std::max(0, ItemLook().TextOffset) + 2 * frameWidth();
 }
 
 void TQMXFillInListBox::SetHighlighted(int row)
@@ -162,33 +226,6 @@ void TQMXFillInListBox::SetHighlighted(int row)
         return;
     }
     setCurrentRow(row);
-}
-
-void TQMXFillInListBox::DrawItem(QPainter &painter, const QRect &rect, int row, bool selected) const
-{
-    if (row < 0 || row >= ItemCount())
-        return;
-    const TItem &item = *m_items[size_t(row)];
-    painter.fillRect(rect, Colors::toQColor(selected ? Colors::clHighlight : Colors::clWindow));
-    const int width = item.Size.width();
-    int x = rect.left() + m_look.TextOffset;
-    if (m_look.Alignment & Qt::AlignRight)
-        x = rect.right() + 1 - m_look.TextOffset - width;
-    else if (m_look.Alignment & Qt::AlignHCenter)
-        x = rect.left() + (rect.width() - width) / 2;
-    PainterCanvas canvas(painter);
-    FontValue font = m_look.Font;
-    if (selected)
-        font.color = Colors::clHighlightText;
-    canvas.setFont(font);
-    canvas.setBrush(Brush{Colors::clWhite, BrushStyle::Clear});
-    TKXEqDocument *doc = selected ? item.Highlighted.get() : item.Normal.get();
-    if (!doc || item.Error) {
-        canvas.textOut(x, rect.top(), item.Error ? m_look.ErrorText : item.Text);
-        return;
-    }
-    canvas.setOrigin(QPoint(x, rect.top() + doc->GetFontMetrics().internalLeading));
-    doc->Paint(canvas);
 }
 
 void TQMXFillInListBox::mouseMoveEvent(QMouseEvent *e)

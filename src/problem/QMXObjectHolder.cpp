@@ -2,10 +2,25 @@
 
 #include "expr/QMXNameGeneration.h"
 #include "platform/core/Exception.h"
+#include "platform/ui/PostedEvents.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectManager.h"
 
 #include <QHashFunctions>
+
+#include <vector>
+
+namespace {
+// The name's key in the index: the case-folded name. Names are mostly
+// written in lower-case ASCII, which folds to itself; those share the name.
+QString foldedName(const QString &name)
+{
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
+            return name.toCaseFolded();
+    return name;
+}
+} // namespace
 
 TQMXObjectHolder::TQMXObjectHolder(TQMXProblem *problem, TQMXObjectManager *manager)
     : m_problem(problem), m_manager(manager)
@@ -21,6 +36,15 @@ TQMXObjectHolder::~TQMXObjectHolder()
     // ones. Each would leave this holder's QObject child list by a search
     // from the front, which made the teardown quadratic; so they leave that
     // list first, front to back (each found at once), then are freed.
+    // Their controls go before them, in the order their parents list them,
+    // for the same reason: an object freeing its own controls, last object
+    // first, took each from the back of a view's list of thousands. An
+    // object tells a control freed by its host from one it must free.
+    std::vector<QWidget *> controls;
+    for (TQMXNamedObject *object : std::as_const(m_objects))
+        for (const hosted::WidgetRef &control : std::as_const(object->m_controls))
+            controls.push_back(control.data());
+    Ui::deleteWidgetsInChildOrder(controls);
     for (TQMXNamedObject *object : std::as_const(m_objects))
         object->setParent(nullptr);
     while (!m_objects.isEmpty())
@@ -52,7 +76,7 @@ TQMXNamedObject *TQMXObjectHolder::Find(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    const auto it = m_byName.find(name.toCaseFolded());
+    const auto it = m_byName.find(foldedName(name));
     return it == m_byName.end() ? nullptr : it->second;
 }
 
@@ -64,6 +88,14 @@ void TQMXObjectHolder::Move(TQMXNamedObject *object, int newIndex)
     newIndex = std::clamp(newIndex, 0, Count() - 1);
     if (from != newIndex)
         m_objects.move(from, newIndex);
+}
+
+void TQMXObjectHolder::Reserve(int more)
+{
+    if (more <= 0)
+        return;
+    m_objects.reserve(m_objects.size() + more);
+    m_byName.reserve(m_byName.size() + size_t(more));
 }
 
 void TQMXObjectHolder::WatchControl(QObject *control)
@@ -80,12 +112,13 @@ void TQMXObjectHolder::Insert(TQMXNamedObject *object)
     nextGeneration();
     m_objects.append(object);
     if (!object->Name().isEmpty())
-        m_byName.insert_or_assign(object->Name().toCaseFolded(), object);
+        m_byName.insert_or_assign(foldedName(object->Name()), object);
 }
 
 void TQMXObjectHolder::Remove(TQMXNamedObject *object)
 {
     nextGeneration();
+    ++m_removals;
     // Objects leave mostly from the end (the holder frees last first, the
     // factory drops the object it just made).
     for (qsizetype i = m_objects.size() - 1; i >= 0; --i)
@@ -94,7 +127,7 @@ void TQMXObjectHolder::Remove(TQMXNamedObject *object)
             break;
         }
     if (!object->Name().isEmpty()) {
-        auto it = m_byName.find(object->Name().toCaseFolded());
+        auto it = m_byName.find(foldedName(object->Name()));
         if (it != m_byName.end() && it->second == object)
             m_byName.erase(it);
     }
@@ -103,7 +136,7 @@ void TQMXObjectHolder::Remove(TQMXNamedObject *object)
 void TQMXObjectHolder::Rename(TQMXNamedObject *object, const QString &oldName, const QString &newName)
 {
     nextGeneration();
-    const QString newKey = newName.toCaseFolded();
+    const QString newKey = foldedName(newName);
     if (!newName.isEmpty()) {
         const auto held = m_byName.find(newKey);
         TQMXNamedObject *holderOfName = held == m_byName.end() ? nullptr : held->second;
@@ -111,7 +144,7 @@ void TQMXObjectHolder::Rename(TQMXNamedObject *object, const QString &oldName, c
             throw QbException(QStringLiteral("A component named %1 already exists").arg(newName));
     }
     if (!oldName.isEmpty()) {
-        auto it = m_byName.find(oldName.toCaseFolded());
+        auto it = m_byName.find(foldedName(oldName));
         if (it != m_byName.end() && it->second == object)
             m_byName.erase(it);
     }

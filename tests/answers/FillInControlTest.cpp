@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -119,6 +120,53 @@ TEST(FillInBox, KeysOnAClosedBoxChangeTheAnswerAtOnce)
     QApplication::sendEvent(b1, &away);
     EXPECT_EQ(b1->DisplayText(), "Liabilities");
     EXPECT_TRUE(s.problem->Answered);
+}
+
+int listWindows()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += qobject_cast<TQMXFillInListBox *>(w) != nullptr;
+    return n;
+}
+
+// A box makes its list window only when it is first dropped down: until
+// then the keys work on the box's own choices, and the window, once made,
+// starts from what the keys chose and shows the same rows.
+TEST(FillInBox, TheListWindowIsMadeWhenFirstDroppedDownAndStartsFromTheKeyedChoice)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    const int windowsBefore = listWindows();
+    Sentence s;
+    TQMXFillInControl *b1 = s.box("B1");
+    ASSERT_NE(b1, nullptr);
+    ASSERT_EQ(b1->Choices().Count(), 5);
+    b1->setFocus();
+    QTest::keyClick(b1, Qt::Key_Down);
+    QTest::keyClick(b1, Qt::Key_Down);
+    EXPECT_EQ(b1->SelectedItem(), 2);
+    EXPECT_EQ(b1->DisplayText(), "Revenue");
+    EXPECT_EQ(b1->GetSelectedChoice(), 1);
+    EXPECT_EQ(listWindows(), windowsBefore) << "no box has dropped down";
+
+    QTest::keyClick(b1, Qt::Key_F4);
+    ASSERT_TRUE(b1->DroppedDown());
+    TQMXFillInListBox *list = b1->ListBox();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->Highlighted(), 2);
+    ASSERT_EQ(list->count(), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(list->item(row)->text(), b1->Choices().ItemText(row)) << row;
+    // Looked at, then dropped: the highlight goes back to the answer, and
+    // the closed box steps on from there.
+    QTest::keyClick(b1, Qt::Key_Down);
+    EXPECT_EQ(list->Highlighted(), 3);
+    QTest::keyClick(b1, Qt::Key_Escape);
+    EXPECT_EQ(list->Highlighted(), 2);
+    QTest::keyClick(b1, Qt::Key_Down);
+    EXPECT_EQ(b1->DisplayText(), "Non-current assets");
+    EXPECT_EQ(b1->ListBox(), list) << "one window for the box";
 }
 
 TEST(FillInBox, TheOpenListTakesOneStepPerKeyAndEnterAcceptsAndMovesOn)
@@ -294,12 +342,18 @@ TEST(FillInBox, TheBoxTextSitsOnTheSentenceBaseline)
 // A list of equations: every row is as high as its equation, the rows follow
 // one another without overlapping, and the list is wide enough for the
 // widest of them.
+TQMXFillInChoices::TItemLook equationLook()
+{
+    TQMXFillInChoices::TItemLook look;
+    look.Font = TKXEqNode::DefaultEquationFont();
+    look.UseFormulas = true;
+    return look;
+}
+
 TEST(FillInList, EquationRowsKeepTheirOwnHeights)
 {
     TQMXFillInListBox list;
-    TQMXFillInListBox::TItemLook look;
-    look.Font = TKXEqNode::DefaultEquationFont();
-    look.UseFormulas = true;
+    const TQMXFillInListBox::TItemLook look = equationLook();
     list.SetItemLook(look);
     const QStringList choices{QString(), QStringLiteral("(1+r)^{n}"), QStringLiteral("@DIV{1;(1+r)^{n}}"),
                               QStringLiteral("@DIV{(1+r)^{n}-1;r}"), QStringLiteral("@DIV{r;1-(1+r)^{-n}}")};
@@ -318,4 +372,38 @@ TEST(FillInList, EquationRowsKeepTheirOwnHeights)
         EXPECT_GE(list.viewport()->width(), list.ItemSize(row).width() + look.TextOffset) << row;
         top = r.bottom() + 1;
     }
+}
+
+// A highlighted equation row is drawn in the highlight's text colour, laid
+// out with the look its item was added under even when the look changed
+// since.
+TEST(FillInList, AHighlightedEquationRowKeepsTheLookItWasAddedUnder)
+{
+    TQMXFillInChoices choices;
+    const TQMXFillInChoices::TItemLook look = equationLook();
+    choices.SetItemLook(look);
+    choices.Add(QString(), -1);
+    choices.Add(QStringLiteral("(1+r)^{n}"), 0);
+    const QSize size = choices.ItemSize(1);
+    TQMXFillInChoices::TItemLook larger = look;
+    larger.Font.size = 4 * look.Font.size;
+    choices.SetItemLook(larger);
+
+    QImage image(size.width() + 20, 3 * size.height(), QImage::Format_RGB32);
+    const QColor background = Colors::toQColor(Colors::clHighlight);
+    const QColor ink = Colors::toQColor(Colors::clHighlightText);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        choices.DrawItem(painter, QRect(QPoint(0, 0), image.size()), 1, true);
+    }
+    int inkPixels = 0, lowest = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)) != background) {
+                lowest = y;
+                inkPixels += QColor(image.pixel(x, y)) == ink;
+            }
+    EXPECT_GT(inkPixels, 0) << "drawn in the highlight's text colour";
+    EXPECT_LT(lowest, size.height() + 2) << "drawn at the size it was measured at";
 }

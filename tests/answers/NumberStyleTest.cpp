@@ -25,7 +25,7 @@ std::optional<TKXNumberStyle> StyleOf(QWidget *control)
     if (auto *label = qobject_cast<TKXEqLabel *>(control))
         return label->EqDocument().Numbers;
     if (auto *fill = qobject_cast<TQMXFillInControl *>(control))
-        return fill->ListBox()->ItemLook().Numbers.Style;
+        return fill->Choices().ItemLook().Numbers.Style;
     return std::nullopt;
 }
 

@@ -69,6 +69,37 @@ TEST(PostedEvents, AWidgetWithoutParentAndNullAreHandled)
     EXPECT_FALSE(window);
 }
 
+// Freed now, each parent's widgets in the order the parent lists them
+// (whatever order they are handed over in), each once: one listed twice or
+// inside another listed one, and null, are handled; what is not listed
+// stays.
+TEST(PostedEvents, WidgetsFreedNowLeaveInTheirParentsOrder)
+{
+    QStringList freed; // outlives the widgets that report to it
+    QWidget view, other;
+    std::vector<QWidget *> handed;
+    const auto make = [&freed](QWidget *parent, const QString &name) {
+        auto *w = new QWidget(parent);
+        w->setObjectName(name);
+        QObject::connect(w, &QObject::destroyed, [&freed, name] { freed.push_back(name); });
+        return w;
+    };
+    QWidget *a = make(&view, "a");
+    QPointer<QWidget> kept = make(&view, "kept");
+    QWidget *b = make(&view, "b");
+    QWidget *inner = make(b, "inner");
+    QWidget *c = make(&view, "c");
+    QWidget *d = make(&other, "d");
+    QWidget *window = make(nullptr, "window");
+    handed = {c, d, inner, b, window, nullptr, a, c, window};
+    Ui::deleteWidgetsInChildOrder(handed);
+    const QStringList expected{"a", "b", "inner", "c", "d", "window"};
+    EXPECT_EQ(freed, expected);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(view.children().size(), 1);
+    EXPECT_TRUE(other.children().isEmpty());
+}
+
 namespace {
 
 // Records the polish and layout requests delivered to the widgets it watches.

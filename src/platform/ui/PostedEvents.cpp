@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -41,6 +42,35 @@ void deleteWidgetLater(QWidget *widget)
         collector->deleteLater();
     }
     collector->widgets.emplace_back(widget);
+}
+
+void deleteWidgetsInChildOrder(const std::vector<QWidget *> &widgets)
+{
+    QSet<const QObject *> listed;
+    for (QWidget *w : widgets)
+        if (w)
+            listed.insert(w);
+    std::vector<QPointer<QWidget>> order;
+    order.reserve(size_t(listed.size()));
+    QSet<const QObject *> parentsSeen;
+    for (QWidget *w : widgets) {
+        if (!w)
+            continue;
+        QObject *parent = w->parent();
+        if (!parent) {
+            order.emplace_back(w);
+            continue;
+        }
+        if (parentsSeen.contains(parent))
+            continue;
+        parentsSeen.insert(parent);
+        for (QObject *child : parent->children())
+            if (listed.contains(child))
+                order.emplace_back(static_cast<QWidget *>(child));
+    }
+    // A widget freed with an earlier one (inside it) is null by now.
+    for (const QPointer<QWidget> &w : order)
+        delete w.data();
 }
 
 void settlePostedEvents(QWidget *widget)

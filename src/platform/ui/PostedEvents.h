@@ -6,6 +6,8 @@
 // its square.
 #pragma once
 
+#include <vector>
+
 class QWidget;
 
 namespace Ui {
@@ -16,6 +18,14 @@ namespace Ui {
 // one deferred deletion, not one each. They keep their parent meanwhile, so
 // a widget still goes with its parent should that be freed first.
 void deleteWidgetLater(QWidget *widget);
+
+// Deletes the widgets now, those of one parent in the order of the
+// parent's list of children. Qt takes a freed widget out of that list by a
+// search from its front; freed in list order, each is found first, so a
+// page's thousands of controls leave in time linear in their number, where
+// freeing them last first searched the whole list for each. A widget listed
+// twice, or inside another listed one, is freed once.
+void deleteWidgetsInChildOrder(const std::vector<QWidget *> &widgets);
 
 // Does now, for the widget and every widget inside it, what their pending
 // polish requests would do when the event loop next runs (polish them), and
