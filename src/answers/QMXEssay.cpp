@@ -2,6 +2,7 @@
 
 #include "answers/QMXEssayControl.h"
 #include "platform/richview/RichViewEdit.h"
+#include "platform/text/Cp1252.h"
 #include "platform/xml/XmlLargeValues.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXStep.h"
@@ -233,7 +234,12 @@ xml::XmlElement TQMXEssay::SaveState(xml::XmlElement &reviewParent)
     try {
         // An essay may hold a text longer than the XML library reads by
         // default; it was read with the same allowance from the review data.
-        doc = xml::parseWithLargeValues(Response);
+        // The editor writes narrow rich-text XML, where "&#146;" is byte 146
+        // of Windows-1252 (a closing quote); read as XML it would become the
+        // control U+0092, and the saved answer would lose its curly quotes,
+        // dashes and euro signs.
+        doc = xml::parseWithLargeValues(
+            QString::fromUtf8(Cp1252::controlReferencesAsCharacters(Response.toUtf8())));
     } catch (const std::exception &e) {
         if (Problem())
             Problem()->LogMessage(QStringLiteral("[Warning] Essay <%1>: the answer is not rich-text XML and is not "

@@ -25,6 +25,24 @@ QString messageOf(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+// The mark of an equation that cannot be shown, followed by the input boxes
+// the equation holds (their names as written), so that the answers they
+// host can still be given: without them the problem would have nothing to
+// answer and would be complete at once.
+QString errorMarkWithBoxes(const QString &expr)
+{
+    static const QRegularExpression box(QStringLiteral("@INPUT\\{([A-Za-z_][A-Za-z0-9_]*)\\}"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString text = kErrorMark;
+    QStringList names;
+    for (const QRegularExpressionMatch &m : box.globalMatch(expr))
+        if (!names.contains(m.captured(1), Qt::CaseInsensitive)) {
+            names << m.captured(1);
+            text += QStringLiteral(" @INPUT{%1}").arg(m.captured(1));
+        }
+    return text;
+}
+
 // " (unknown command @FOO)" for each "@" and word of the text that is no
 // command of the equation language: what a failure at that place most
 // likely means.
@@ -180,7 +198,11 @@ void TQMXFormula::PrepareControl(QWidget *view, QWidget *control, int &)
             label->SetTextMode(true);
             label->SetText(kErrorMark);
         } else {
-            editor->Clear();
+            try {
+                editor->SetText(errorMarkWithBoxes(Expr));
+            } catch (const std::exception &) {
+                editor->Clear();
+            }
         }
         control->setToolTip(messageOf(e));
         // The student sees "!!ERROR"; the author reads why, once.

@@ -52,6 +52,16 @@ struct EvaluatingGuard {
     ~EvaluatingGuard() { flag = false; }
 };
 
+// The reason of a parse error without the probe text and its column, which
+// would point into the text with its references replaced.
+QString parseReason(const QString &message)
+{
+    QString reason = message.section(QStringLiteral("\r\n"), -1).trimmed();
+    static const QRegularExpression column(QStringLiteral(" near column [0-9]+$"));
+    reason.remove(column);
+    return reason;
+}
+
 } // namespace
 
 TQMXInputField::TQMXInputField(TQMXObjectHolder *holder)
@@ -116,10 +126,47 @@ void TQMXInputField::CheckReferences()
 {
     if (!context())
         return;
-    for (int i = 0; i < GetSolutionCount(); ++i)
-        for (const QString &name : context()->UnknownReferences(GetSolution(i)->Text))
+    for (int i = 0; i < GetSolutionCount(); ++i) {
+        const QString &text = GetSolution(i)->Text;
+        const QStringList unknown = context()->UnknownReferences(text);
+        for (const QString &name : unknown)
             Warn(QStringLiteral("Field <%1>: the solution \"%2\" names <%3>, which is not an object of the problem.")
-                     .arg(Name(), GetSolution(i)->Text, name));
+                     .arg(Name(), text, name));
+        if (unknown.isEmpty() && Rule != arText) {
+            const QString error = solutionSyntaxError(text);
+            if (!error.isEmpty())
+                Warn(QStringLiteral("Field <%1>: the solution \"%2\" cannot be read: %3; it matches no answer.")
+                         .arg(Name(), text.trimmed(), error));
+        }
+    }
+}
+
+// A syntax error in a solution is found at load, before any value is drawn:
+// each reference stands for a plain number, as its value will. Empty when
+// the text reads.
+QString TQMXInputField::solutionSyntaxError(const QString &text) const
+{
+    static const QRegularExpression reference(
+        QStringLiteral("~(\\[[^\\]\\\\]*[\\]\\\\]?|[A-Za-z_][A-Za-z0-9_]*(\\.~?[A-Za-z0-9_]+)?)"));
+    QString probe = text;
+    probe.replace(reference, QStringLiteral("1"));
+    probe = probe.trimmed();
+    // A number alone (the common case) needs no parser.
+    static const QRegularExpression plainNumber(QStringLiteral("^-?[0-9.,]*$"));
+    if (plainNumber.match(probe).hasMatch())
+        return {};
+    TQMXEvaluator evaluator(context());
+    evaluator.Rule = Rule;
+    try {
+        evaluator.ParseText(probe, false);
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const QbException &e) {
+        return parseReason(e.message());
+    } catch (const std::exception &e) {
+        return parseReason(QString::fromUtf8(e.what()));
+    }
+    return {};
 }
 
 void TQMXInputField::WriteXml(xml::XmlElement &element)

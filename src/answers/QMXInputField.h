@@ -141,6 +141,9 @@ private:
     // The saved response as a value: the text for a text rule, else the
     // response evaluated (asText: as the text-valued evaluation does).
     TQMXValue ResponseValue(bool asText);
+    // Why a solution text cannot be read (references standing for numbers),
+    // or empty.
+    QString solutionSyntaxError(const QString &text) const;
     bool m_toleranceWarned = false; // a tolerance that is not a number is logged once
     QString m_loggedSolutionError;  // a solution that cannot be read is logged once
     TQMXProblemContext *context() const;

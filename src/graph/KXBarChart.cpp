@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -232,6 +234,45 @@ QRect TKXBarChart::LegendBox() const
     return QRect(QPoint(plot.Left, bottom + 1 - m_legendHeight), QPoint(plot.Right, bottom));
 }
 
+// The column just right of the level titles of the upright axes: they start
+// at the axis and run right over the plot, whatever its width.
+static int uprightTitlesRight(const graph::GraphLayout &layout)
+{
+    int right = 0;
+    for (int k = 1; k < 3; ++k) {
+        const graph::AxisLayout &axis = layout.Axes[k];
+        if (axis.Visible && axis.HasTitle && !axis.TitleTurned)
+            right = std::max(right, axis.TitleBox.right() + 1);
+    }
+    return right;
+}
+
+// The length a value axis of `extent` pixels needs for its numbers to stand
+// apart (0: it has enough), read from a layout whose axis is `laidExtent`
+// pixels long. Labels keep their sizes while their distances grow with the
+// axis, so it grows by the largest shortfall between two neighbours.
+static int valueLabelsNeed(const graph::AxisLayout &axis, bool alongX, int laidExtent, int extent)
+{
+    // Side by side, numbers need a blank between them to read as two;
+    // stacked, the line height holds its own gap.
+    constexpr int kApart = 4;
+    if (laidExtent <= 0 || extent <= 0)
+        return 0;
+    std::vector<std::pair<int, int>> labels; // pixel, size along the axis
+    for (const graph::AxisTickBox &tick : axis.Ticks)
+        if (!tick.Text.isEmpty())
+            labels.emplace_back(tick.Pixel, alongX ? tick.LabelBox.width() : tick.LabelBox.height());
+    std::sort(labels.begin(), labels.end());
+    const double scale = double(extent) / laidExtent;
+    double factor = 1;
+    for (size_t k = 1; k < labels.size(); ++k) {
+        const double apart = (labels[k].first - labels[k - 1].first) * scale;
+        if (apart > 0)
+            factor = std::max(factor, ((labels[k].second + labels[k - 1].second) / 2.0 + (alongX ? kApart : 0)) / apart);
+    }
+    return factor > 1 ? int(std::ceil(extent * factor)) + 1 : 0;
+}
+
 QSize TKXBarChart::PreferredSize()
 {
     graph::GraphModel *m = Model();
@@ -263,6 +304,16 @@ QSize TKXBarChart::PreferredSize()
         spaceH += std::max(0, m->Layout(QSize(w, sideH)).AxisRoomRows - rows);
     }
     int h = spaceH + (vertical ? valueExtent : categoryExtent);
+    // Both read from the measuring layout (the latest one, in L): the title
+    // of an upright axis starts at the axis and runs right over the plot, so
+    // over a few upright bars it would reach past the chart's right edge, and
+    // the plot widens until it ends inside. Numbers of the value axis too
+    // close to stand apart (a short axis with many labels) would overlap, so
+    // the axis grows until they do not.
+    w = std::max(w, uprightTitlesRight(L) + m->GetMargins().Right);
+    const int laid = vertical ? L.PlotRect.Height() : L.PlotRect.Width();
+    const int shown = vertical ? h - spaceH : w - spaceW;
+    (vertical ? h : w) += std::max(0, valueLabelsNeed(L.Axes[vertical ? 1 : 0], !vertical, laid, valueExtent) - shown);
     // Past the largest picture, the legend gives up the lines below it.
     const int most = Bitmap32::CappedSize(QSize(w, h)).height();
     if (h > most) {

@@ -1,6 +1,7 @@
 #include "problem/QMXProblem.h"
 #include "expr/QMXParsedTrees.h"
 #include "platform/core/ReadUpTo.h"
+#include "platform/text/Cp1252.h"
 
 #include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
@@ -262,7 +263,10 @@ void TQMXProblem::LoadFromBytes(const QByteArray &bytes)
     options.onIssue = [this](const xml::XmlParseIssue &issue) { DomError(issue); };
     options.dtdResolver = [this](const QString &systemId, const QString &) { return ResolveDtd(systemId); };
 
-    m_source = xml::XmlDocument::parse(bytes, options);
+    // Authors copy text from web pages, where "&#146;" is a closing quote,
+    // not the control U+0092 that XML makes of it: such references are read
+    // as the characters they stand for on the web.
+    m_source = xml::XmlDocument::parse(Cp1252::controlReferencesAsCharacters(bytes), options);
     xml::XmlElement root = m_source.documentElement();
     if (root.isNull() || !root.hasTag("qmx"))
         RaiseParseError(QStringLiteral("QMX is not a valid format"));

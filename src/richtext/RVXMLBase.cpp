@@ -503,7 +503,15 @@ QString EscapeXmlWideText(QStringView text)
 QString DecodeXmlText(QStringView text, bool attribute)
 {
     Q_UNUSED(attribute); // "&quot;" is decoded in text as well as in attributes
-    return decodeEntities(normaliseBlanks(text), false);
+    QString out = decodeEntities(normaliseBlanks(text), false);
+    // Narrow text speaks Windows-1252. A C1 control that arrives as a
+    // character (a byte reference such as "&#146;" that a standard XML
+    // parser has already turned into U+0092) is that code page's character:
+    // a curly quote, a dash or the euro sign, never a control.
+    for (QChar &c : out)
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            c = Cp1252::toUnicode((unsigned char)c.unicode());
+    return out;
 }
 
 QString DecodeXmlWideText(QStringView text) { return decodeEntities(normaliseBlanks(text), true); }

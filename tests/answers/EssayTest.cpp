@@ -15,6 +15,7 @@
 #include "problem/QMXStep.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 #include <functional>
@@ -197,6 +198,37 @@ TEST(Essay, SavedWorkResumedOutsideReviewIsNotEmptyAndWaitsForAPerson)
     EXPECT_EQ(heard, 0) << "the page hears of a finished answer";
     EXPECT_EQ(r.essay()->Grade(r.info()), gcManualGrade);
     EXPECT_EQ(r.essay()->Score, 0);
+}
+
+// Curly quotes, dashes and the euro sign are characters of Windows-1252
+// above 127, which the editor's narrow XML writes as byte references: the
+// saved answer carries the characters themselves (not C1 controls), and
+// they come back as typed.
+TEST(Essay, CodePageCharactersSurviveTheReviewData)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    const QString typed = QString::fromUtf8("It\u2019s \u201CB\u201D \u2013 \u20AC5, caf\u00E9 \u2192 \u6F22");
+    QByteArray review;
+    {
+        Shown s;
+        // Key clicks know only Latin-1: each character comes as the text of
+        // a key the keyboard has no code for, as an input method sends it.
+        s.editor()->setFocus();
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(s.editor(), &press);
+        }
+        s.problem->StoreResponses();
+        const QString saved = s.problem->SaveReviewDataToString();
+        EXPECT_TRUE(saved.contains(typed)) << saved.toStdString();
+        for (char16_t c = 0x80; c < 0xA0; ++c)
+            EXPECT_FALSE(saved.contains(QChar(c))) << "control " << int(c) << " in " << saved.toStdString();
+        review = saved.toUtf8();
+    }
+    Shown r(review, QStringLiteral("answers/essay.qmx"), false);
+    ASSERT_NE(r.control(), nullptr);
+    EXPECT_EQ(r.editor()->editModel().plainText(), typed);
 }
 
 TEST(Essay, HeightFollowsTheTextAndTheProblemTextReflows)

@@ -282,6 +282,19 @@ TEST(FillInGrading, ReferencesInChoicesAreExpanded)
     EXPECT_EQ(f->ChoiceText(5), "");
 }
 
+// Text copied from a web page writes a closing quote as "&#146;" and a dash
+// as "&#150;": the choice reads them as those characters, not as controls
+// that show as nothing.
+TEST(FillInGrading, WebStyleByteReferencesReadAsTheirCharacters)
+{
+    FillInSetup s;
+    s.problem.LoadFromBytes(R"(<qmx version="4.1"><objects>
+        <fillin name="B1" correct="0"><choice value="Owner&#146;s equity &#150; &#128;"/><choice value="Debt"/></fillin></objects></qmx>)");
+    auto *f = qobject_cast<TQMXFillIn *>(s.problem.ObjectManager()->FindObject(QStringLiteral("B1")));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ChoiceText(0), QString::fromUtf8("Owner\u2019s equity \u2013 \u20AC"));
+}
+
 TEST(FillInFeedback, TheChoicesMessageThenTheDefaultOne)
 {
     ScriptedUiService ui;

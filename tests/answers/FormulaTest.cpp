@@ -36,6 +36,17 @@ struct NpvShown {
         view->Display();
         QApplication::processEvents();
     }
+    // The formula F1 shows a new text in its placed editor.
+    void reprepare(const QString &expr) const
+    {
+        auto *f = qobject_cast<TQMXFormula *>(problem->ObjectManager()->FindObject("F1"));
+        auto *formula = placed<TQMXFormulaEditor>("F1");
+        ASSERT_TRUE(f && formula);
+        f->Expr = expr;
+        int shift = 0;
+        f->PrepareControl(formula->View, formula, shift);
+        QApplication::processEvents();
+    }
     template <class T> T *placed(const char *reference) const
     {
         for (auto *w : host->findChildren<T *>())
@@ -120,15 +131,23 @@ TEST(FormulaDisplay, RepreparingKeepsTheBoxEditorAndItsRecord)
     TQMXObjectManager &objects = *shown.problem->ObjectManager();
     const int records = objects.GetControlCount();
     // A new text: the equation is read again, the box gets its editor back.
-    auto *f = qobject_cast<TQMXFormula *>(objects.FindObject("F1"));
-    f->Expr = QStringLiteral("NPV = @INPUT{npv} dollars");
-    int shift = 0;
-    f->PrepareControl(formula->View, formula, shift);
-    QApplication::processEvents();
+    shown.reprepare(QStringLiteral("NPV = @INPUT{npv} dollars"));
     EXPECT_TRUE(formula->GetText().contains("dollars")) << formula->GetText().toStdString();
     EXPECT_EQ(shown.placed<TQMXEqEditorField>("npv"), npv);
     EXPECT_EQ(npv->GetText(), "42");
     EXPECT_EQ(objects.GetControlCount(), records);
+    // A text that cannot be read shows the error mark and still hosts the
+    // box, so the answer can be given: without it the problem would have
+    // nothing to answer and be complete at once.
+    shown.reprepare(QStringLiteral("NPV = @DIV{~c1;~rr = @INPUT{npv}"));
+    EXPECT_TRUE(formula->GetText().startsWith("!!ERROR")) << formula->GetText().toStdString();
+    EXPECT_FALSE(formula->toolTip().isEmpty());
+    EXPECT_EQ(shown.placed<TQMXEqEditorField>("npv"), npv);
+    EXPECT_EQ(npv->parentWidget(), formula);
+    EXPECT_EQ(objects.GetControlCount(), records);
+    EXPECT_EQ(TQMXPlacedControls::FocusFirstControl(objects), npv);
+    QTest::keyClicks(npv, QStringLiteral("7"));
+    EXPECT_EQ(npv->GetText(), "427");
 }
 
 TEST(FormulaDisplay, LabelsInputBoxesOfOtherKindsAndErrors)

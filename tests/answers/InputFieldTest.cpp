@@ -153,6 +153,52 @@ TEST(InputFieldGrading, BrokenSolutionsAreLoggedForTheAuthor)
     }
 }
 
+// A solution the checker cannot read is named at load, before any value
+// is drawn; references in every written form stand for numbers and a text
+// rule's solution is not an expression.
+TEST(InputFieldGrading, SolutionSyntaxErrorsAreNamedAtLoad)
+{
+    struct Case {
+        const char *rule;
+        const char *solution;
+        const char *reason; // empty: no warning
+    };
+    const Case cases[] = {
+        {"numeric", "~fv/(1+~pct/100)^(~n", "\")\" expected"},
+        {"numeric", "5+*2", "invalid"},
+        {"anyform", "2x+", "invalid"},
+        {"numeric", "~fv/(1+~pct/100)^~n", ""},
+        {"numeric", "-~fv*2~pct+~[fv]/~[pct.value]", ""},
+        {"numeric", "@CNUM{~fv}+@DIV{~pct;~n}", ""},
+        {"numeric", "~A1.2 + ~A1.~n + ~fv.value", ""},
+        {"anyform", "y=2x+~n", ""},
+        {"numeric", "1,000.5", ""},
+        {"text", "(unbalanced", ""},
+    };
+    for (const Case &c : cases) {
+        const QString doc = QStringLiteral(
+            "<qmx version=\"4.1\"><objects>"
+            "<var name=\"fv\" type=\"int\" format=\"#,###\"><constraint><incl><expr>1000</expr></incl></constraint></var>"
+            "<var name=\"pct\" type=\"int\"><constraint><incl><expr>5</expr></incl></constraint></var>"
+            "<var name=\"n\" type=\"int\"><constraint><incl><expr>2</expr></incl></constraint></var>"
+            "<array name=\"A1\"><data expr=\"1\"/><data expr=\"2\"/><data expr=\"3\"/></array>"
+            "<field name=\"f\" rule=\"%1\"><solution><expr>%2</expr></solution></field>"
+            "</objects></qmx>")
+                                .arg(QLatin1String(c.rule), QString::fromUtf8(c.solution).toHtmlEscaped());
+        TQMXProblem problem;
+        problem.LoadFromBytes(doc.toUtf8());
+        const QString messages = problem.Messages().join(u'\n');
+        const bool warned = messages.contains(QLatin1String("cannot be read"));
+        if (*c.reason) {
+            EXPECT_TRUE(warned && messages.contains(QLatin1String(c.reason))) << c.solution << "\n" << messages.toStdString();
+            EXPECT_TRUE(messages.contains(QLatin1String("Field <f>: the solution \"") + QString::fromUtf8(c.solution)))
+                << messages.toStdString();
+        } else {
+            EXPECT_FALSE(warned) << c.solution << "\n" << messages.toStdString();
+        }
+    }
+}
+
 TEST(InputFieldGrading, CheckerMessagesReachTheFeedback)
 {
     FieldSetup s(R"(<field orderedpairs="1"><solution><expr>(1,2)</expr></solution></field>)");

@@ -287,6 +287,58 @@ TEST(BarChart, ATitleUnderTheNamesStandsBelowTheirWrappedLines)
     EXPECT_LE(title.bottom(), v.view.height() - 1) << "the title is cut";
 }
 
+// The value axis title of upright bars starts at the axis and runs over the
+// plot: over one bar the chart widens to hold it. Lying bars keep the value
+// extent the author set, their title standing right of the plot.
+TEST(BarChart, TheValueAxisTitleIsNeverCutOverFewBars)
+{
+    BarView v;
+    TKXBarChart &chart = v.chart;
+    hideLegend(chart);
+    addBar(chart, 5, "Rent");
+    chart.Axis()->SetTitle(QStringLiteral("Dollars a month, before taxes"));
+    v.view.Render();
+    const QRect title = chart.Model()->CurrentLayout().Axes[1].TitleBox;
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_LE(title.right(), v.view.width() - 1) << "the title is cut at " << v.view.width();
+    EXPECT_GT(chart.Model()->GetPlotRect().Width(), 30) << "one bar of 20 and its gap of 10 made room";
+
+    chart.SetOrientation(barHorizontal);
+    v.view.Render();
+    EXPECT_EQ(chart.Model()->GetPlotRect().Width(), 80) << "the author's value extent";
+}
+
+// A short value axis with many numbers (0 to 1800 by 200 over the default
+// 80 pixels) grows until neighbouring numbers stand apart, upright or lying.
+TEST(BarChart, ValueAxisNumbersNeverOverlap)
+{
+    for (const TKXBarOrientation orientation : {barVertical, barHorizontal}) {
+        SCOPED_TRACE(orientation == barVertical ? "upright" : "lying");
+        BarView v;
+        TKXBarChart &chart = v.chart;
+        hideLegend(chart);
+        chart.SetOrientation(orientation);
+        for (int value : {1400, 700, 300})
+            addBar(chart, value);
+        chart.Axis()->SetMinimum(0);
+        chart.Axis()->SetMaximum(1800);
+        chart.Axis()->SetTickSpacing(100);
+        chart.Axis()->SetLabelSpacing(2);
+        v.view.Render();
+        const bool upright = orientation == barVertical;
+        const graph::AxisLayout &axis = chart.Model()->CurrentLayout().Axes[upright ? 1 : 0];
+        std::vector<QRect> boxes;
+        for (const graph::AxisTickBox &tick : axis.Ticks)
+            if (!tick.Text.isEmpty())
+                boxes.push_back(tick.LabelBox);
+        ASSERT_EQ(boxes.size(), 10u);
+        for (size_t i = 1; i < boxes.size(); ++i)
+            EXPECT_FALSE(boxes[i].intersects(boxes[i - 1])) << "labels " << i - 1 << " and " << i;
+        const int extent = upright ? chart.Model()->GetPlotRect().Height() : chart.Model()->GetPlotRect().Width();
+        EXPECT_GT(extent, 80) << "the axis grew";
+    }
+}
+
 // A label an author places at the foot of a bar (its text hanging below the
 // base line, where the names are) moves up clear of them; a label clear of
 // them stays where it was put. Found in the picture by its colour.

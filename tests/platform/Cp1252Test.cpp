@@ -23,3 +23,22 @@ TEST(Cp1252, CharactersOutsideThePageAreReplaced)
     EXPECT_EQ(Cp1252::fromUnicode(QChar(0x03C0)), -1);
     EXPECT_EQ(Cp1252::fromUnicode(QStringLiteral(u"a\u03C0b"), '?'), QByteArray("a?b"));
 }
+
+// References to C1 controls read as the code page's characters, as web
+// pages read them; every other reference and byte stays as written.
+TEST(Cp1252, ControlReferencesBecomeTheirCharacters)
+{
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"<a v=\"it&#146;s\">&#147;x&#148; &#150; &#128;5</a>", "<a v=\"it&#8217;s\">&#8220;x&#8221; &#8211; &#8364;5</a>"},
+        {"&#x92;&#X80;&#x9f;", "&#8217;&#8364;&#376;"},
+        // undefined bytes, other ranges, malformed and escaped references
+        {"&#129;&#127;&#160;&#233;&#8217;", "&#129;&#127;&#160;&#233;&#8217;"},
+        {"&#146 &#; &#x; &amp;#146; &#1460; &#", "&#146 &#; &#x; &amp;#146; &#1460; &#"},
+        {"&#xFFFFFFFF; &#99999999; &#x100000092;", "&#xFFFFFFFF; &#99999999; &#x100000092;"},
+        {"no references", "no references"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Cp1252::controlReferencesAsCharacters(QByteArray(c.in)), QByteArray(c.out)) << c.in;
+}

@@ -37,6 +37,8 @@ const Mistake kMistakes[] = {
      "[Warning] Field <f>: the tolerance \"one cent\" is not a number; no tolerance is used."},
     {"solution-missing-variable",
      "[Warning] Field <f>: the solution \"~future\" names <future>, which is not an object of the problem."},
+    {"solution-syntax-error", "[Warning] Field <f>: the solution \"~face*(1+0.05\" cannot be read: \")\" expected; "
+                              "it matches no answer."},
     {"figure-missing-variable",
      "[Warning] Figure fig: the text \"~facee\" names <facee>, which is not a variable of the problem."},
     {"fillin-correct-out-of-choices",
@@ -55,6 +57,8 @@ const Mistake kMistakes[] = {
     {"drawing-rule-parse-error", "[Warning] Drawing grapher <f>: the rule \"@S2.HasPositiveSlope and (\" can never "
                                  "hold: Error in expression: @S2.HasPositiveSlope and (\r\ninvalid Expression near "
                                  "column 27"},
+    {"drawing-requires-nothing", "[Warning] Drawing grapher <f> requires no object (it has no <reqobject>); an empty "
+                                 "graph is graded correct.", "click btnCheckAnswer"},
     {"drawing-duplicate-required",
      "[Warning] Drawing grapher <f>: two <reqobject> elements have name=\"S2\"; only the first can be referred to."},
     {"drawing-required-type",
@@ -83,6 +87,8 @@ const Mistake kMistakes[] = {
                         "you mean <defmsgwrong>?)."},
     // Charts whose values cannot be computed.
     {"pie-value-fails", "Error creating pie slice <Food> for graph PIE."},
+    {"pie-no-slices", "[Warning] Pie chart <PIE> has no <data> slices; it shows an empty circle."},
+    {"bar-no-bars", "[Warning] Bar chart <BAR> has no shown <bar>; it shows a bare axis."},
     {"bar-value-fails", "Error creating bar <Food> for graph BAR."},
     // Equations.
     {"equation-unknown-command", "[Warning] Formula <F1>: the equation \"PV = @FOO{1}\" cannot be shown: Error in expression: PV "

@@ -88,7 +88,7 @@ TEST(ObjectManager, EveryTagMakesItsClassAndWritesItBack)
     const QString section = objectsSection(p);
     for (const char *tag : {"<NumberLine name=\"X2\"><axis min=\"0\" max=\"5\" tickspacing=\"1\"/></NumberLine>",
                             "<BarChart name=\"B1\" title=\"\"><axis labelspacing=\"2\" title=\"\" min=\"0\" max=\"100\" "
-                            "tickspacing=\"5\"/></BarChart>",
+                            "tickspacing=\"5\"/><bar linecolor=\"clBlack\" color=\"clBlack\" value=\"1\" text=\"\"/></BarChart>",
                             "<mathimage name=\"M2\" comments=\"author note\" eval=\"1\" offset=\"-2\" expr=\"D[~V1*x, x]\"/>"})
         EXPECT_TRUE(section.contains(QString::fromUtf8(tag))) << tag << "\n" << section.toStdString();
     EXPECT_FALSE(section.contains("unknownthing"));

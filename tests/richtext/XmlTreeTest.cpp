@@ -70,6 +70,10 @@ TEST(XmlTree, ParsesLenientlyAsTable)
         {"<a>&#128;&#233;</a>", "a(\u20AC\u00E9)"},
         {"<utext>&#128;&#321;</utext>", "utext" "w(\u0080\u0141)"},
         {"<a>&#321;</a>", "a(\u0141)"},
+        // so is a C1 control that a standard XML parser made of such a
+        // reference (in text and attributes); wide text keeps it
+        {"<a k=\"\u0080\">\u0092\u0093\u0096\u00E9</a>", "a[k=\u20AC](\u2019\u201C\u2013\u00E9)"},
+        {"<utext>\u0092</utext>", "utext" "w(\u0092)"},
         // line ends and tabs read as spaces; written line ends survive
         {"<a>x\r\ny\tz\nw</a>", "a(x y z w)"},
         {"<a>x&#13;&#10;y</a>", "a(x\r\ny)"},

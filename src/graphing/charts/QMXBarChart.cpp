@@ -7,6 +7,7 @@
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
 
+#include <algorithm>
 #include <QScopeGuard>
 
 namespace {
@@ -58,6 +59,14 @@ TQMXXYLabel *TQMXBarChart::AddLabel()
 }
 
 // ---- XML ----
+
+// A chart with nothing to show is an author's slip (a misspelt <bar>, or
+// every bar hidden): the student would see a bare axis.
+void TQMXBarChart::CheckReferences()
+{
+    if (std::none_of(m_bars.begin(), m_bars.end(), [](const auto &bar) { return bar->Shown; }))
+        Warn(QStringLiteral("Bar chart <%1> has no shown <bar>; it shows a bare axis.").arg(Name()));
+}
 
 void TQMXBarChart::ReadXml(const xml::XmlElement &element)
 {

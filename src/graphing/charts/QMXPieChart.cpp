@@ -52,6 +52,14 @@ int TQMXPieChart::PieSize() const { return 2 * kPieRadius[std::clamp(Size, 0, 2)
 
 // ---- XML ----
 
+// A chart with nothing to show is an author's slip (a misspelt <data>):
+// the student would see an empty circle.
+void TQMXPieChart::CheckReferences()
+{
+    if (m_pieces.empty())
+        Warn(QStringLiteral("Pie chart <%1> has no <data> slices; it shows an empty circle.").arg(Name()));
+}
+
 void TQMXPieChart::ReadXml(const xml::XmlElement &element)
 {
     TQMXXYGraphBase::ReadXml(element);

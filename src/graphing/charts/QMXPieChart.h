@@ -60,6 +60,7 @@ public:
     // ---- the named-object protocol ----
     void SetProblem(TQMXProblem *problem) override;
     void ReadXml(const xml::XmlElement &element) override;
+    void CheckReferences() override;
     void WriteXml(xml::XmlElement &element) override;
     void Clear() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;

@@ -195,6 +195,11 @@ bool TQMXSDGrapher::HasGivenCurve(const QString &name) const
 void TQMXSDGrapher::CheckReferences()
 {
     TQMXInputObject::CheckReferences();
+    // With nothing required, an empty graph is already a right answer.
+    if (m_required.empty())
+        Warn(QStringLiteral("Drawing grapher <%1> requires no object (it has no <reqobject>); an empty graph is "
+                            "graded correct.")
+                 .arg(Name()));
     for (const auto &rule : m_rules) {
         if (rule->Message->Condition.trimmed().isEmpty())
             continue;

@@ -51,4 +51,49 @@ QByteArray fromUnicode(const QString &text, char replacement)
     return out;
 }
 
+QByteArray controlReferencesAsCharacters(const QByteArray &xml)
+{
+    qsizetype at = xml.indexOf("&#");
+    if (at < 0)
+        return xml;
+    const qsizetype n = xml.size();
+    QByteArray out;
+    qsizetype done = 0;
+    for (; at >= 0; at = xml.indexOf("&#", at + 2)) {
+        qsizetype j = at + 2;
+        const bool hex = j < n && (xml[j] == 'x' || xml[j] == 'X');
+        if (hex)
+            ++j;
+        const qsizetype digits = j;
+        quint32 value = 0; // at most 8 digits: no overflow
+        for (; j < n && j - digits < 8; ++j) {
+            const char c = xml[j];
+            int d = -1;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            if (d < 0)
+                break;
+            value = value * (hex ? 16u : 10u) + quint32(d);
+        }
+        if (j == digits || j >= n || xml[j] != ';' || value < 0x80 || value >= 0xA0)
+            continue;
+        const QChar c = toUnicode((unsigned char)value);
+        if (c.unicode() < 0xA0) // undefined in the code page: stays a control
+            continue;
+        if (out.isEmpty())
+            out.reserve(n + 16);
+        out.append(xml.constData() + done, at - done);
+        out.append("&#").append(QByteArray::number(c.unicode())).append(';');
+        done = j + 1;
+    }
+    if (done == 0)
+        return xml;
+    out.append(xml.constData() + done, n - done);
+    return out;
+}
+
 } // namespace Cp1252

@@ -19,4 +19,10 @@ int fromUnicode(QChar ch);
 // Characters outside the code page become `replacement`.
 QByteArray fromUnicode(const QString &text, char replacement = '?');
 
+// XML text with each character reference to a C1 control (&#128; to &#159;,
+// decimal or hexadecimal) turned into a reference to the Windows-1252
+// character of that byte (&#146; becomes &#8217;, a closing quote), as web
+// pages read them. Other bytes stay as they are, whatever the encoding.
+QByteArray controlReferencesAsCharacters(const QByteArray &xml);
+
 } // namespace Cp1252
