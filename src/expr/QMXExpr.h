@@ -9,6 +9,7 @@
 #pragma once
 
 #include "expr/QMXExprContext.h"
+#include "platform/core/SmallBlocks.h"
 #include "platform/variant/Variant.h"
 
 #include <QString>
@@ -56,6 +57,8 @@ enum class TQMXNodeKind : std::uint8_t {
 class TQMXExpr
 {
 public:
+    // Nodes are many, small and short-lived: they reuse freed blocks.
+    QB_SMALL_BLOCKS
     virtual ~TQMXExpr() = default;
     TQMXExpr() = default;
     TQMXExpr(const TQMXExpr &) = delete;

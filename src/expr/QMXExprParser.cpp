@@ -1,7 +1,6 @@
 #include "expr/QMXExprParser.h"
 
 #include "expr/QMXExprFunction.h"
-#include "expr/QMXExprShapes.h"
 #include "expr/QMXValueKinds.h"
 
 #include <bitset>
@@ -207,18 +206,36 @@ bool plainReference(const QString &text)
     return true;
 }
 
-// The node of a tilde reference to `name`, as the parser's options make it.
-TQMXExprPtr referenceNode(const TQMXExprParser &parser, const QString &name)
+// What the nodes of the direct shapes take from the parser's options.
+struct DirectOptions
 {
-    if (parser.SymbolicReferences) {
-        auto node = std::make_unique<TQMXExprSymbolicVar>(parser.Problem, name);
-        node->setValueHook(parser.OnGetSymbolValue);
-        if (parser.OnSymbolCreated)
-            parser.OnSymbolCreated(node.get(), name);
+    IQMXExprContext *problem = nullptr;
+    bool symbolicReferences = false;
+    bool rawValues = false;
+    bool equationRelations = false;
+    const QMXSymbolValueHook *onGetSymbolValue = nullptr;
+    const QMXSymbolCreatedHook *onSymbolCreated = nullptr;
+};
+
+DirectOptions optionsOf(const TQMXExprParser &parser)
+{
+    return {parser.Problem,          parser.SymbolicReferences, parser.RawValues, parser.EquationRelations,
+            &parser.OnGetSymbolValue, &parser.OnSymbolCreated};
+}
+
+// The node of a tilde reference to `name`, as the parser's options make it.
+TQMXExprPtr referenceNode(const DirectOptions &options, const QString &name)
+{
+    if (options.symbolicReferences) {
+        auto node = std::make_unique<TQMXExprSymbolicVar>(options.problem, name);
+        if (options.onGetSymbolValue)
+            node->setValueHook(*options.onGetSymbolValue);
+        if (options.onSymbolCreated && *options.onSymbolCreated)
+            (*options.onSymbolCreated)(node.get(), name);
         return node;
     }
-    auto node = std::make_unique<TQMXExprVariable>(parser.Problem, name);
-    node->setRaw(parser.RawValues);
+    auto node = std::make_unique<TQMXExprVariable>(options.problem, name);
+    node->setRaw(options.rawValues);
     return node;
 }
 
@@ -308,12 +325,12 @@ bool matchReferenceAndNumber(const QString &text, ReferenceAndNumber &shape)
 }
 
 // The tree the grammar gives a text of that shape.
-TQMXExprPtr referenceAndNumberTree(const TQMXExprParser &parser, const QString &text, const ReferenceAndNumber &shape)
+TQMXExprPtr referenceAndNumberTree(const DirectOptions &options, const QString &text, const ReferenceAndNumber &shape)
 {
     const auto node = [&](const ReferenceAndNumber::Operand &o) -> TQMXExprPtr {
         const QString part = text.mid(o.start, o.length);
         if (o.reference)
-            return referenceNode(parser, part);
+            return referenceNode(options, part);
         double value = 0;
         plainDigitsValue(part, value);
         return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(part, value));
@@ -321,8 +338,8 @@ TQMXExprPtr referenceAndNumberTree(const TQMXExprParser &parser, const QString &
     TQMXExprPtr l = node(shape.left);
     TQMXExprPtr r = node(shape.right);
     if (shape.relation)
-        return std::make_unique<TQMXExprRelational>(parser.Problem, shape.relational, std::move(l), std::move(r),
-                                                    parser.EquationRelations);
+        return std::make_unique<TQMXExprRelational>(options.problem, shape.relational, std::move(l), std::move(r),
+                                                    options.equationRelations);
     auto result = std::make_unique<TQMXExprBinary>(shape.binary, std::move(l), std::move(r));
     result->setFunctionPower(false);
     result->setOperatorText(QString());
@@ -330,14 +347,8 @@ TQMXExprPtr referenceAndNumberTree(const TQMXExprParser &parser, const QString &
 }
 } // namespace
 
-bool qmxParsesDirectly(const QString &text)
-{
-    double value = 0;
-    ReferenceAndNumber shape;
-    return plainDigitsValue(text, value) || plainReference(text) || matchReferenceAndNumber(text, shape);
-}
-
-TQMXExprPtr TQMXExprParser::Execute(const QString &text)
+namespace {
+TQMXExprPtr directTree(const DirectOptions &options, const QString &text)
 {
     // A whole number or a reference written alone parses to the node its
     // rule gives it, without the scanner and the descent through every level.
@@ -345,9 +356,25 @@ TQMXExprPtr TQMXExprParser::Execute(const QString &text)
     if (plainDigitsValue(text, plain))
         return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, plain));
     if (plainReference(text))
-        return referenceNode(*this, text.mid(1));
+        return referenceNode(options, text.mid(1));
     if (ReferenceAndNumber shape; matchReferenceAndNumber(text, shape))
-        return referenceAndNumberTree(*this, text, shape);
+        return referenceAndNumberTree(options, text, shape);
+    return nullptr;
+}
+} // namespace
+
+TQMXExprPtr TQMXExprParser::ExecuteDirect(const QString &text, IQMXExprContext *problem, bool rawValues)
+{
+    DirectOptions options;
+    options.problem = problem;
+    options.rawValues = rawValues;
+    return directTree(options, text);
+}
+
+TQMXExprPtr TQMXExprParser::Execute(const QString &text)
+{
+    if (TQMXExprPtr direct = directTree(optionsOf(*this), text))
+        return direct;
     m_depth = 0;
     m_treeDepth.clear();
     m_tok = QMXToken();
@@ -861,7 +888,7 @@ TQMXExprPtr TQMXExprParser::VariableRef()
     QMXToken nameToken = m_tok;
     ++nameToken.pos;
     --nameToken.len;
-    return referenceNode(*this, m_scanner->tokenText(nameToken));
+    return referenceNode(optionsOf(*this), m_scanner->tokenText(nameToken));
 }
 
 TQMXExprPtr TQMXExprParser::SymbolicVariable()

@@ -57,6 +57,12 @@ public:
     // Parses the text (after `MarkAbsoluteBars`) into a tree the caller owns.
     // Raises EQMXParseError on a syntax error; errors of nodes and hooks pass through.
     TQMXExprPtr Execute(const QString &text);
+    // The tree of a text of one of the shapes read without the scanner (a
+    // whole number, a reference, or a reference and a whole number joined by
+    // one operator) as Execute of a parser of the default options makes it
+    // (references to objects, relations as comparisons), without making a
+    // parser; null for any other text.
+    static TQMXExprPtr ExecuteDirect(const QString &text, IQMXExprContext *problem, bool rawValues);
 
     // Replaces every closing absolute-value bar (outside quotes) by "?".
     static void MarkAbsoluteBars(QString &text);

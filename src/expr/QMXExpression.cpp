@@ -5,6 +5,7 @@
 #include "expr/QMXRealProgram.h"
 #include "platform/fp/Fp.h"
 
+#include <algorithm>
 #include <cmath>
 
 TQMXExpression::TQMXExpression(IQMXExprContext *problem) : Problem(problem) {}
@@ -99,37 +100,35 @@ void TQMXExpression::parseTree()
     m_program.reset();
     m_programDecided = false;
     m_treeEvaluations = 0;
-    if (EmptyAsZero && m_text.trimmed().isEmpty()) {
+    if (EmptyAsZero && std::all_of(m_text.cbegin(), m_text.cend(), [](QChar c) { return c.isSpace(); })) {
         m_tree = std::make_unique<TQMXExprLiteral>(Variant(0));
         return;
     }
     m_expandedText = expand ? expanded : m_text;
 
-    // A text parsed before for the context, as written and without hooks,
-    // gives the same tree again.
-    const bool shared = !expand && Problem && !FunctionPowers && !OnSymbolCreated && !OnGetSymbolValue &&
-                        !m_onGetObjectValue && !m_onCheckObject;
-    if (shared) {
-        if ((m_tree = qmxFindParsedTree(Problem, m_text, RawValues))) {
-            ErrorColumn = 0;
-            ErrorLine = 0;
-            return;
-        }
-    }
-
-    QString source = m_expandedText;
-    TQMXExprParser::MarkAbsoluteBars(source);
-    TQMXExprParserX parser;
-    parser.RawValues = RawValues;
-    parser.FunctionPowers = FunctionPowers;
-    parser.Problem = Problem;
-    parser.OnSymbolCreated = OnSymbolCreated;
-    parser.OnGetSymbolValue = OnGetSymbolValue;
-    parser.OnGetObjectValue = m_onGetObjectValue;
-    parser.OnCheckObject = m_onCheckObject;
     ErrorColumn = 0;
     ErrorLine = 0;
+    // A text parsed before for the context, as written and without hooks,
+    // gives the same tree again. A text of a shape the parser reads
+    // directly is cheaper to parse again than to look up; the holder's
+    // parser reads those shapes as a parser of the default options does.
+    const bool shared = !expand && Problem && !FunctionPowers && !OnSymbolCreated && !OnGetSymbolValue &&
+                        !m_onGetObjectValue && !m_onCheckObject;
     try {
+        if ((m_tree = TQMXExprParser::ExecuteDirect(m_expandedText, Problem, RawValues)))
+            return;
+        if (shared && (m_tree = qmxFindParsedTree(Problem, m_text, RawValues)))
+            return;
+        TQMXExprParserX parser;
+        parser.RawValues = RawValues;
+        parser.FunctionPowers = FunctionPowers;
+        parser.Problem = Problem;
+        parser.OnSymbolCreated = OnSymbolCreated;
+        parser.OnGetSymbolValue = OnGetSymbolValue;
+        parser.OnGetObjectValue = m_onGetObjectValue;
+        parser.OnCheckObject = m_onCheckObject;
+        QString source = m_expandedText;
+        TQMXExprParser::MarkAbsoluteBars(source);
         m_tree = parser.Execute(source);
         if (shared)
             qmxKeepParsedTree(Problem, m_text, RawValues, *m_tree);

@@ -20,6 +20,8 @@ double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out);
 class TQMXExpression
 {
 public:
+    // A problem holds one per constraint item: they reuse freed blocks.
+    QB_SMALL_BLOCKS
     explicit TQMXExpression(IQMXExprContext *problem = nullptr);
     virtual ~TQMXExpression();
     TQMXExpression(const TQMXExpression &) = delete;

@@ -2,7 +2,6 @@
 
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXExprFunction.h"
-#include "expr/QMXExprShapes.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -96,8 +95,6 @@ void qmxForgetParsedTrees(const IQMXExprContext *context)
 
 TQMXExprPtr qmxFindParsedTree(const IQMXExprContext *context, const QString &text, bool raw)
 {
-    if (qmxParsesDirectly(text))
-        return nullptr;
     const std::lock_guard lock(registryMutex());
     const auto it = registry().find(context);
     if (it == registry().end())
@@ -111,8 +108,6 @@ TQMXExprPtr qmxFindParsedTree(const IQMXExprContext *context, const QString &tex
 // cost more than it saves.
 void qmxKeepParsedTree(const IQMXExprContext *context, const QString &text, bool raw, const TQMXExpr &tree)
 {
-    if (qmxParsesDirectly(text))
-        return;
     bool seen = false;
     {
         const std::lock_guard lock(registryMutex());

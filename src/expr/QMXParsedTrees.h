@@ -17,6 +17,10 @@ void qmxKeepParsedTrees(const IQMXExprContext *context);
 void qmxLeaveParsedTrees(const IQMXExprContext *context);
 void qmxForgetParsedTrees(const IQMXExprContext *context);
 
+// Texts the parser reads directly (TQMXExprParser::ExecuteDirect) are
+// cheaper to parse again than to look up: callers leave them out of both
+// calls below.
+
 // A copy of the tree parsed from text for the context, or null.
 TQMXExprPtr qmxFindParsedTree(const IQMXExprContext *context, const QString &text, bool raw);
 // Notes that text was parsed to tree; keeps a copy of the tree when the

@@ -1,6 +1,7 @@
 #include "expr/QMXValueKinds.h"
 #include "utils/KXStrUtils.h"
 
+#include "platform/core/SmallBlocks.h"
 #include "platform/fp/Fp.h"
 
 #include <charconv>
@@ -218,12 +219,12 @@ const VariantKind *VarQMXData() { return qmxKind(); }
 
 Variant VarQMXDataCreate(const QString &text, double number)
 {
-    return Variant(qmxKind(), std::make_unique<TQMXData>(text, number));
+    return Variant::shared(qmxKind(), std::allocate_shared<const TQMXData>(smallblocks::Allocator<TQMXData>(), text, number));
 }
 
 Variant VarQMXDataCreateInt(int number, const QString &text)
 {
-    return Variant(qmxKind(), std::make_unique<TQMXData>(number, text));
+    return Variant::shared(qmxKind(), std::allocate_shared<const TQMXData>(smallblocks::Allocator<TQMXData>(), number, text));
 }
 
 Variant VarQMXDataFromObject(std::unique_ptr<TQMXData> data) { return Variant(qmxKind(), std::move(data)); }
@@ -236,7 +237,7 @@ const VariantKind *VarOrderedPair() { return pairKind(); }
 
 Variant VarOrderedPairCreate(const Variant &x, const Variant &y)
 {
-    return Variant(pairKind(), std::make_unique<TQMXOrderedPairData>(x, y));
+    return Variant::shared(pairKind(), std::allocate_shared<const TQMXOrderedPairData>(smallblocks::Allocator<TQMXOrderedPairData>(), x, y));
 }
 
 Variant VarOrderedPairFromObject(std::unique_ptr<TQMXOrderedPairData> data) { return Variant(pairKind(), std::move(data)); }

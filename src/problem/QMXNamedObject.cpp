@@ -60,8 +60,9 @@ void TQMXNamedObject::SetName(const QString &newName)
     const QString oldName = m_name;
     if (m_holder)
         m_holder->Rename(this, oldName, newName);
+    // The name lives in m_name alone: nothing looks named objects up by
+    // their QObject name, and keeping one costs each object Qt's extra data.
     m_name = newName;
-    setObjectName(newName);
     // The first naming of a new object sends no notice; a change of case
     // alone does, since text and expressions may spell the name either way.
     if (!oldName.isEmpty() && m_problem && m_problem->ObjectManager())

@@ -13,6 +13,7 @@
 // the name, alone or followed by "." and a property name.
 #pragma once
 
+#include "platform/core/SmallBlocks.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXObjectKinds.h"
 #include "problem/QMXObjectTypes.h"
@@ -43,6 +44,8 @@ class TQMXNamedObject : public QObject
 {
     Q_OBJECT
 public:
+    // A problem makes and frees hundreds at each load: they reuse freed blocks.
+    QB_SMALL_BLOCKS
     // With a holder the object joins the end of the holder's list; without
     // one it stands alone and its creator owns it.
     explicit TQMXNamedObject(TQMXObjectHolder *holder);

@@ -10,6 +10,18 @@
 
 #include <vector>
 
+namespace {
+// The name's key in the index: the case-folded name. Names are mostly
+// written in lower-case ASCII, which folds to itself; those share the name.
+QString foldedName(const QString &name)
+{
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
+            return name.toCaseFolded();
+    return name;
+}
+} // namespace
+
 TQMXObjectHolder::TQMXObjectHolder(TQMXProblem *problem, TQMXObjectManager *manager)
     : m_problem(problem), m_manager(manager)
 {
@@ -64,7 +76,7 @@ TQMXNamedObject *TQMXObjectHolder::Find(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    const auto it = m_byName.find(name.toCaseFolded());
+    const auto it = m_byName.find(foldedName(name));
     return it == m_byName.end() ? nullptr : it->second;
 }
 
@@ -76,6 +88,14 @@ void TQMXObjectHolder::Move(TQMXNamedObject *object, int newIndex)
     newIndex = std::clamp(newIndex, 0, Count() - 1);
     if (from != newIndex)
         m_objects.move(from, newIndex);
+}
+
+void TQMXObjectHolder::Reserve(int more)
+{
+    if (more <= 0)
+        return;
+    m_objects.reserve(m_objects.size() + more);
+    m_byName.reserve(m_byName.size() + size_t(more));
 }
 
 void TQMXObjectHolder::WatchControl(QObject *control)
@@ -92,12 +112,13 @@ void TQMXObjectHolder::Insert(TQMXNamedObject *object)
     nextGeneration();
     m_objects.append(object);
     if (!object->Name().isEmpty())
-        m_byName.insert_or_assign(object->Name().toCaseFolded(), object);
+        m_byName.insert_or_assign(foldedName(object->Name()), object);
 }
 
 void TQMXObjectHolder::Remove(TQMXNamedObject *object)
 {
     nextGeneration();
+    ++m_removals;
     // Objects leave mostly from the end (the holder frees last first, the
     // factory drops the object it just made).
     for (qsizetype i = m_objects.size() - 1; i >= 0; --i)
@@ -106,7 +127,7 @@ void TQMXObjectHolder::Remove(TQMXNamedObject *object)
             break;
         }
     if (!object->Name().isEmpty()) {
-        auto it = m_byName.find(object->Name().toCaseFolded());
+        auto it = m_byName.find(foldedName(object->Name()));
         if (it != m_byName.end() && it->second == object)
             m_byName.erase(it);
     }
@@ -115,7 +136,7 @@ void TQMXObjectHolder::Remove(TQMXNamedObject *object)
 void TQMXObjectHolder::Rename(TQMXNamedObject *object, const QString &oldName, const QString &newName)
 {
     nextGeneration();
-    const QString newKey = newName.toCaseFolded();
+    const QString newKey = foldedName(newName);
     if (!newName.isEmpty()) {
         const auto held = m_byName.find(newKey);
         TQMXNamedObject *holderOfName = held == m_byName.end() ? nullptr : held->second;
@@ -123,7 +144,7 @@ void TQMXObjectHolder::Rename(TQMXNamedObject *object, const QString &oldName, c
             throw QbException(QStringLiteral("A component named %1 already exists").arg(newName));
     }
     if (!oldName.isEmpty()) {
-        auto it = m_byName.find(oldName.toCaseFolded());
+        auto it = m_byName.find(foldedName(oldName));
         if (it != m_byName.end() && it->second == object)
             m_byName.erase(it);
     }

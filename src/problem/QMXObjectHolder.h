@@ -4,6 +4,8 @@
 // make: when a host frees a control, the manager forgets its records.
 #pragma once
 
+#include "platform/core/SmallBlocks.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -31,12 +33,16 @@ public:
     const QList<TQMXNamedObject *> &Objects() const { return m_objects; }
     // The object of that name without regard to case; none for the empty name.
     TQMXNamedObject *Find(const QString &name) const;
+    // Makes room for this many more objects at once (a document's objects).
+    void Reserve(int more);
     // Moves an object of this holder to a position of the list.
     void Move(TQMXNamedObject *object, int newIndex);
 
     // Changes whenever an object comes, goes or is renamed; unique across
     // holders, so a name bound in one holder never passes for another's.
     quint64 Generation() const { return m_generation; }
+    // How many objects have left the holder so far.
+    quint64 Removals() const { return m_removals; }
 
     // Reports the freeing of a control to the manager.
     void WatchControl(QObject *control);
@@ -57,9 +63,12 @@ private:
     struct NameHash {
         std::size_t operator()(const QString &key) const noexcept;
     };
-    std::unordered_map<QString, TQMXNamedObject *, NameHash> m_byName; // case-folded name -> object
+    std::unordered_map<QString, TQMXNamedObject *, NameHash, std::equal_to<QString>,
+                       smallblocks::Allocator<std::pair<const QString, TQMXNamedObject *>>>
+        m_byName; // case-folded name -> object
     bool m_freeing = false;
     quint64 m_generation = 0;
+    quint64 m_removals = 0;
     void nextGeneration();
 };
 

@@ -60,27 +60,43 @@ const TQMXAnswerTraits &AnswerTraits(const TQMXNamedObject *object)
     return kind ? kKinds[int(*kind)].Answer : none;
 }
 
+namespace {
+// The kind of an ASCII tag, its letters folded; `at(k)` reads its k-th unit.
+template <class At> std::optional<TQMXObjectKind> kindOfAsciiTag(qsizetype size, At at)
+{
+    const auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
+    for (const TQMXObjectKindInfo &info : kKinds) {
+        qsizetype k = 0;
+        while (info.ReadTag[k] && k < size && fold(at(k)) == fold(char16_t(info.ReadTag[k])))
+            ++k;
+        if (!info.ReadTag[k] && k == size)
+            return info.Kind;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 std::optional<TQMXObjectKind> ObjectKindOfTag(const QString &tag)
 {
     // An ASCII tag is compared in place with its letters folded; any other
     // takes the general comparison, which folds letters outside ASCII too.
-    bool ascii = true;
-    for (const QChar c : tag)
-        ascii = ascii && c.unicode() < 0x80;
-    const auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-    for (const TQMXObjectKindInfo &info : kKinds) {
-        if (!ascii) {
-            if (tag.compare(QLatin1String(info.ReadTag), Qt::CaseInsensitive) == 0)
-                return info.Kind;
-            continue;
+    for (const QChar c : tag) {
+        if (c.unicode() >= 0x80) {
+            for (const TQMXObjectKindInfo &info : kKinds)
+                if (tag.compare(QLatin1String(info.ReadTag), Qt::CaseInsensitive) == 0)
+                    return info.Kind;
+            return std::nullopt;
         }
-        qsizetype k = 0;
-        while (info.ReadTag[k] && k < tag.size() && fold(tag[k].unicode()) == fold(char16_t(info.ReadTag[k])))
-            ++k;
-        if (!info.ReadTag[k] && k == tag.size())
-            return info.Kind;
     }
-    return std::nullopt;
+    return kindOfAsciiTag(tag.size(), [&tag](qsizetype k) { return tag[k].unicode(); });
+}
+
+std::optional<TQMXObjectKind> ObjectKindOfUtf8Tag(QByteArrayView tag)
+{
+    for (const char c : tag)
+        if (uchar(c) >= 0x80)
+            return ObjectKindOfTag(QString::fromUtf8(tag));
+    return kindOfAsciiTag(tag.size(), [&tag](qsizetype k) { return char16_t(uchar(tag[k])); });
 }
 
 void RegisterObjectCreator(TQMXObjectKind kind, TQMXObjectCreator creator) { creators()[int(kind)] = creator; }

@@ -7,6 +7,7 @@
 // and writes it back unchanged.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -83,6 +84,9 @@ const TQMXObjectKindInfo &ObjectKindInfo(TQMXObjectKind kind);
 const TQMXAnswerTraits &AnswerTraits(const TQMXNamedObject *object);
 // The first kind whose read tag equals the text without regard to case.
 std::optional<TQMXObjectKind> ObjectKindOfTag(const QString &tag);
+// The same for a tag given as UTF-8 bytes (a document's own), read in place
+// when it is ASCII.
+std::optional<TQMXObjectKind> ObjectKindOfUtf8Tag(QByteArrayView tag);
 
 // Makes a new object of one kind owned by the holder (the object joins the
 // holder's list at its end). Registered by the folder that owns the class.

@@ -4,6 +4,8 @@
 #include "platform/fp/Fp.h"
 #include "problem/QMXProblem.h"
 
+#include <QSet>
+
 namespace {
 
 QString exceptionText(const std::exception &e)
@@ -44,12 +46,19 @@ void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
     TQMXProblem *problem = GetProblem();
     // Each object read with its element, checked against its kind's format
     // once every object is known.
-    QList<QPair<QPointer<TQMXNamedObject>, xml::XmlElement>> read;
+    QList<QPair<TQMXNamedObject *, xml::XmlElement>> read;
+    int elements = 0;
+    for (xml::XmlElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        ++elements;
+    m_holder->Reserve(elements);
+    read.reserve(elements);
+    const quint64 removals = m_holder->Removals();
     for (xml::XmlNode node = element.firstChild(); node; node = node.nextSibling()) {
         const xml::XmlElement child = node.toElement();
         if (child.isNull())
             continue;
-        const std::optional<TQMXObjectKind> kind = ObjectKindOfTag(child.tagName());
+        const QByteArrayView tag = child.plainTag();
+        const std::optional<TQMXObjectKind> kind = tag.isEmpty() ? ObjectKindOfTag(child.tagName()) : ObjectKindOfUtf8Tag(tag);
         if (!kind)
             continue;
         TQMXNamedObject *object = nullptr;
@@ -74,10 +83,17 @@ void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
             AddWarning(exceptionText(e));
         }
     }
+    // When any object left the holder meanwhile (one that failed to read,
+    // or one freed by another), only those still held are checked against
+    // their format: the list never reaches a freed object.
+    if (m_holder->Removals() != removals) {
+        const QList<TQMXNamedObject *> &held = m_holder->Objects();
+        const QSet<const TQMXNamedObject *> alive(held.cbegin(), held.cend());
+        read.removeIf([&alive](const auto &entry) { return !alive.contains(entry.first); });
+    }
     for (const auto &[object, child] : read) {
         try {
-            if (object)
-                CheckKindFormat(*object, child);
+            CheckKindFormat(*object, child);
         } catch (const std::exception &e) {
             AddWarning(exceptionText(e));
         }

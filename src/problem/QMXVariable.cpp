@@ -72,36 +72,63 @@ void registerVariantConverters()
     (void)done;
 }
 
+// The index of an ASCII word among the words (lower-case ASCII), its
+// letters folded; `at(k)` reads its k-th unit.
+template <class At> int indexOfAsciiWord(const QStringList &words, qsizetype size, At at)
+{
+    for (int i = 0; i < words.size(); ++i) {
+        const QString &w = words[i];
+        if (w.size() != size)
+            continue;
+        qsizetype k = 0;
+        for (; k < size; ++k) {
+            char16_t c = at(k);
+            if (c >= u'A' && c <= u'Z')
+                c += 32;
+            if (c != w[k].unicode())
+                break;
+        }
+        if (k == size)
+            return i;
+    }
+    return -1;
+}
+
 // The words are lower-case ASCII. A word of ASCII text is compared in place
 // with its letters folded; other text takes the general comparison, which
 // folds letters outside ASCII as well.
 int indexOfWord(const QStringList &words, const QString &text)
 {
     const QStringView word = QStringView(text).trimmed();
-    bool ascii = true;
-    for (const QChar c : word)
-        ascii = ascii && c.unicode() < 0x80;
-    for (int i = 0; i < words.size(); ++i) {
-        if (!ascii) {
-            if (QStringView(words[i]).compare(word, Qt::CaseInsensitive) == 0)
-                return i;
-            continue;
-        }
-        const QString &w = words[i];
-        if (w.size() != word.size())
-            continue;
-        qsizetype k = 0;
-        for (; k < w.size(); ++k) {
-            char16_t c = word[k].unicode();
-            if (c >= u'A' && c <= u'Z')
-                c += 32;
-            if (c != w[k].unicode())
-                break;
-        }
-        if (k == w.size())
+    if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return indexOfAsciiWord(words, word.size(), [&word](qsizetype k) { return word[k].unicode(); });
+    for (int i = 0; i < words.size(); ++i)
+        if (QStringView(words[i]).compare(word, Qt::CaseInsensitive) == 0)
             return i;
-    }
     return -1;
+}
+
+// The word of an attribute, read in place when its value is plain ASCII
+// text (blanks around it dropped as trimming drops them); any other value
+// takes the general look-up. `value` answers the value as text for messages.
+int indexOfWordAttribute(const QStringList &words, const xml::XmlElement &element, const char *name, QString &value)
+{
+    if (const std::optional<QByteArrayView> plain = element.plainAttribute(name)) {
+        QByteArrayView word = *plain;
+        const auto blank = [](char c) { return c == ' ' || (c >= 9 && c <= 13); };
+        while (!word.isEmpty() && blank(word.front()))
+            word = word.sliced(1);
+        while (!word.isEmpty() && blank(word.back()))
+            word.chop(1);
+        if (std::all_of(word.begin(), word.end(), [](char c) { return uchar(c) < 0x80; })) {
+            const int i = indexOfAsciiWord(words, word.size(), [&word](qsizetype k) { return char16_t(uchar(word[k])); });
+            if (i < 0)
+                value = QString::fromUtf8(*plain);
+            return i;
+        }
+    }
+    value = element.attribute(name);
+    return indexOfWord(words, value);
 }
 
 // Blank: nothing but white space (what trimming removes), read in place.
@@ -167,7 +194,7 @@ std::unique_ptr<TQMXExpression> TQMXConstraint::newExpr(const QString &text, boo
 
 void TQMXConstraint::AddLimit(int type, const QString &text)
 {
-    Limits.push_back(std::make_unique<TQMXConstraintLimit>(type, newExpr(text)));
+    Limits.emplace_back(type, newExpr(text));
 }
 void TQMXConstraint::AddInclusion(const QString &text) { Inclusions.push_back(newExpr(text, true)); }
 void TQMXConstraint::AddExclusion(const QString &text) { Exclusions.push_back(newExpr(text, true)); }
@@ -189,8 +216,8 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
             Limits.reserve(Limits.size() + countChildren(child, "limit"));
             for (xml::XmlElement limit = child.firstChildElement("limit"); !limit.isNull();
                  limit = limit.nextSiblingElement("limit")) {
-                const QString type = limit.attribute("type");
-                const int t = indexOfWord(LimitTypeWords(), type);
+                QString type;
+                const int t = indexOfWordAttribute(LimitTypeWords(), limit, "type", type);
                 if (t < 0)
                     throw TQMXConstraintException(QStringLiteral("Invalid type <%1> for limit constraint").arg(type));
                 AddLimit(t, limit.textContent());
@@ -203,8 +230,8 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
                 inclusion ? AddInclusion(e.textContent()) : AddExclusion(e.textContent());
         } else if (child.hasTag("cvalue")) {
             // Converted while read: written back as limits and lists.
-            const QString type = child.attribute("type");
-            const int t = indexOfWord(ConstraintValueWords(), type);
+            QString type;
+            const int t = indexOfWordAttribute(ConstraintValueWords(), child, "type", type);
             if (t < 0)
                 throw TQMXConstraintException(QStringLiteral("Invalid type <%1> for constraint").arg(type));
             for (xml::XmlNode n = child.firstChild(); n; n = n.nextSibling()) {
@@ -242,8 +269,8 @@ void TQMXConstraint::WriteXml(xml::XmlElement &element) const
         xml::XmlElement limits = element.appendElement(QStringLiteral("limits"));
         for (const auto &l : Limits) {
             xml::XmlElement e = limits.appendElement(QStringLiteral("limit"));
-            e.setAttribute("type", LimitTypeWords()[l->LimitType]);
-            e.setText(l->Expr->Text());
+            e.setAttribute("type", LimitTypeWords()[l.LimitType]);
+            e.setText(l.Expr->Text());
         }
     }
     const auto writeList = [&element](const char *tag, const std::vector<std::unique_ptr<TQMXExpression>> &list) {
@@ -282,7 +309,7 @@ QString TQMXConstraint::GetText() const
     if (Condition && !isBlank(Condition->Text()))
         s += QStringLiteral("?(") + Condition->Text() + QStringLiteral(") ");
     for (const auto &l : Limits)
-        s += sep() + LimitTypeSigns()[l->LimitType] + l->Expr->Text();
+        s += sep() + LimitTypeSigns()[l.LimitType] + l.Expr->Text();
     const auto list = [](const std::vector<std::unique_ptr<TQMXExpression>> &items) {
         QStringList texts;
         for (const auto &x : items)
@@ -337,7 +364,7 @@ void TQMXVariable::SetProblem(TQMXProblem *problem)
     for (auto &c : Constraints) {
         c->Problem = ctx;
         for (auto &l : c->Limits)
-            l->Expr->Problem = ctx;
+            l.Expr->Problem = ctx;
         for (auto *list : {&c->Inclusions, &c->Exclusions})
             for (auto &x : *list)
                 x->Problem = ctx;
@@ -370,8 +397,8 @@ void TQMXVariable::Clear()
 void TQMXVariable::ReadXml(const xml::XmlElement &element)
 {
     TQMXNamedObject::ReadXml(element);
-    const QString type = element.attribute("type");
-    const int t = indexOfWord(VariableTypeWords(), type);
+    QString type;
+    const int t = indexOfWordAttribute(VariableTypeWords(), element, "type", type);
     if (t < 0)
         throw TQMXConstraintException(QStringLiteral("Invalid type <%1> for variable <%2>").arg(type, Name()));
     if (VarType != TQMXVariableType(t)) {
@@ -391,6 +418,7 @@ void TQMXVariable::ReadXml(const xml::XmlElement &element)
         if (Problem())
             Problem()->ReportUnknownNode(node);
     };
+    Constraints.reserve(Constraints.size() + countChildren(element, "constraint"));
     for (xml::XmlNode node = element.firstChild(); node; node = node.nextSibling()) {
         const xml::XmlElement child = node.toElement();
         if (child.isNull()) {

@@ -14,6 +14,7 @@
 #include "utils/KXStrUtils.h"
 
 #include <QMetaType>
+#include <QVarLengthArray>
 
 Q_DECLARE_METATYPE(Variant)
 
@@ -58,6 +59,7 @@ public:
 class TQMXConstraint
 {
 public:
+    QB_SMALL_BLOCKS
     explicit TQMXConstraint(IQMXExprContext *problem) : Problem(problem) {}
     TQMXConstraint(const TQMXConstraint &) = delete;
     TQMXConstraint &operator=(const TQMXConstraint &) = delete;
@@ -77,7 +79,7 @@ public:
     bool IsRandom() const;
     QString GetText() const;
 
-    std::vector<std::unique_ptr<TQMXConstraintLimit>> Limits;
+    std::vector<TQMXConstraintLimit> Limits;
     std::vector<std::unique_ptr<TQMXExpression>> Inclusions;
     std::vector<std::unique_ptr<TQMXExpression>> Exclusions;
     std::unique_ptr<TQMXExpression> Condition;
@@ -109,9 +111,10 @@ public:
     // The expression to use for an inclusion or exclusion item.
     TQMXExpression *Item(TQMXExpression &source);
 
-    std::vector<Limit> Limits;
-    std::vector<TQMXExpression *> Inclusions;
-    std::vector<TQMXExpression *> Exclusions;
+    // Room in place for the usual few items: a draw makes no list on the heap.
+    QVarLengthArray<Limit, 4> Limits;
+    QVarLengthArray<TQMXExpression *, 8> Inclusions;
+    QVarLengthArray<TQMXExpression *, 4> Exclusions;
     bool Prime = false;
     TQMXExpression *RPrime = nullptr;
     bool MathItems = false;

@@ -39,6 +39,16 @@ QString exceptionText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+// A value as a real, as Variant::toDouble gives it; a number with text (what
+// limits and list items evaluate to) answers its number in place, without
+// the conversion's intermediate value.
+double realOf(const Variant &value)
+{
+    if (const TQMXData *data = VarQMXDataPayload(value))
+        return data->Number;
+    return value.toDouble();
+}
+
 struct Candidate {
     QString text;
     int inclusion;
@@ -118,13 +128,13 @@ void TQMXVariable::MergeConstraints(TQMXMergedConstraint &merged)
             // A later constraint replaces the bounds of earlier ones on the side it sets.
             bool lowerSeen = false, upperSeen = false;
             for (const auto &l : c->Limits) {
-                bool &seen = l->IsLower() ? lowerSeen : upperSeen;
+                bool &seen = l.IsLower() ? lowerSeen : upperSeen;
                 if (!seen) {
                     seen = true;
-                    const bool lower = l->IsLower();
-                    std::erase_if(merged.Limits, [lower](const auto &m) { return m.IsLower() == lower; });
+                    const bool lower = l.IsLower();
+                    merged.Limits.removeIf([lower](const auto &m) { return m.IsLower() == lower; });
                 }
-                merged.Limits.push_back({l->LimitType, l->Expr.get()});
+                merged.Limits.push_back({l.LimitType, l.Expr.get()});
             }
             if (!c->Inclusions.empty()) {
                 merged.Inclusions.clear();
@@ -238,7 +248,7 @@ void TQMXVariable::SetMathValue(const QString &text)
 void TQMXVariable::CheckLimits(const TQMXMergedConstraint &merged, double value)
 {
     for (const auto &l : merged.Limits) {
-        const double v = Evaluate(*l.Expr).toDouble();
+        const double v = realOf(Evaluate(*l.Expr));
         bool ok = true;
         switch (l.LimitType) {
         case ltGT: ok = value > v; break;
@@ -263,7 +273,7 @@ bool TQMXVariable::ApplyInitialValues(const TQMXMergedConstraint &merged)
         try {
             switch (VarType) {
             case vtInt:
-            case vtReal: texts << FormatValue(Evaluate(*x).toDouble()); break;
+            case vtReal: texts << FormatValue(realOf(Evaluate(*x))); break;
             case vtText:
             case vtMath: texts << EvaluateText(*x); break;
             case vtSymbolic: texts << Context().ExpandReferences(x->Text()); break;
@@ -298,7 +308,7 @@ bool TQMXVariable::ApplyInitialValues(const TQMXMergedConstraint &merged)
     case vtInt:
     case vtReal:
         StoreNumberItem(item);
-        CheckLimits(merged, m_value.toDouble());
+        CheckLimits(merged, realOf(m_value));
         break;
     case vtText: SetValue(Variant(item)); break;
     case vtSymbolic: SetSymbolicValue(item); break;
@@ -337,7 +347,7 @@ void TQMXVariable::NumberBounds(const TQMXMergedConstraint &merged, double &lo, 
     hi = inf;
     const double step = VarType == vtInt ? 1.0 : std::pow(10.0, -(MaskInfo.Decimals + 1));
     for (const auto &l : merged.Limits) {
-        const double v = Evaluate(*l.Expr).toDouble();
+        const double v = realOf(Evaluate(*l.Expr));
         switch (l.LimitType) {
         case ltGT: if (lo + step < v) lo = v + step; break;
         case ltGE: if (v > lo) lo = v; break;
@@ -361,7 +371,7 @@ QStringList TQMXVariable::ExcludedTexts(const TQMXMergedConstraint &merged)
 {
     QStringList excluded;
     for (const auto &x : merged.Exclusions)
-        excluded << FormatValue(Evaluate(*x).toDouble());
+        excluded << FormatValue(realOf(Evaluate(*x)));
     return excluded;
 }
 
@@ -377,7 +387,7 @@ void TQMXVariable::DrawPrimeNumber(const TQMXMergedConstraint &merged, double lo
         excluded << Evaluate(*x).toInt();
     const int value = FindRelativePrime(n, int(clo), int(chi), excluded, merged.Prime, Context().RandomSource());
     SetNumberText(FormatValue(value));
-    CheckLimits(merged, m_value.toDouble());
+    CheckLimits(merged, realOf(m_value));
 }
 
 void TQMXVariable::DrawRandomNumber(const TQMXMergedConstraint &merged, double lo, double hi)
@@ -404,7 +414,7 @@ void TQMXVariable::DrawRandomNumber(const TQMXMergedConstraint &merged, double l
         if (containsText(excluded, t, Qt::CaseInsensitive))
             continue;
         SetNumberText(t);
-        CheckLimits(merged, m_value.toDouble());
+        CheckLimits(merged, realOf(m_value));
         return;
     }
     throw TQMXConstraintException(QStringLiteral("Could not find a valid random value for <%1> given its constraints").arg(Name()));
@@ -419,7 +429,7 @@ void TQMXVariable::PickNumberInclusion(const TQMXMergedConstraint &merged, doubl
     const int rprimeN = rprime ? Evaluate(*merged.RPrime).toInt() : 0;
     try {
         for (int i = 0; i < int(merged.Inclusions.size()); ++i) {
-            const double v = Evaluate(*merged.Inclusions[size_t(i)]).toDouble();
+            const double v = realOf(Evaluate(*merged.Inclusions[size_t(i)]));
             if (rprime || merged.Prime) {
                 if (v != std::round(v) || std::fabs(v) > 9973)
                     continue;
@@ -461,9 +471,9 @@ void TQMXVariable::PickNumberInclusion(const TQMXMergedConstraint &merged, doubl
     const int groupIndex = GroupInclusion(int(merged.Inclusions.size()), chosen);
     if (groupIndex < 0)
         return;
-    const QString text = FormatValue(Evaluate(*merged.Inclusions[size_t(groupIndex)]).toDouble());
+    const QString text = FormatValue(realOf(Evaluate(*merged.Inclusions[size_t(groupIndex)])));
     StoreNumberItem(text);
-    CheckLimits(merged, m_value.toDouble());
+    CheckLimits(merged, realOf(m_value));
     if (containsText(excluded, m_value.toString(), Qt::CaseInsensitive))
         throw TQMXConstraintException(
             QStringLiteral("Value for <%1> determined by groupId is excluded based on exclusion list").arg(Name()));
@@ -483,6 +493,7 @@ void TQMXVariable::GenerateText(bool math)
     for (const auto &x : merged.Exclusions)
         excluded << EvaluateText(*x);
     std::vector<Candidate> candidates;
+    candidates.reserve(merged.Inclusions.size());
     for (int i = 0; i < int(merged.Inclusions.size()); ++i) {
         const QString t = EvaluateText(*merged.Inclusions[size_t(i)]);
         if (!containsText(excluded, t, cs))
@@ -535,6 +546,7 @@ void TQMXVariable::GenerateSymbolic()
     for (const auto &x : merged.Exclusions)
         excluded << ctx.ExpandReferences(x->Text());
     std::vector<Candidate> candidates;
+    candidates.reserve(merged.Inclusions.size());
     for (int i = 0; i < int(merged.Inclusions.size()); ++i) {
         const QString t = ctx.ExpandReferences(merged.Inclusions[size_t(i)]->Text());
         if (!containsText(excluded, t, Qt::CaseInsensitive))

@@ -27,26 +27,37 @@ QChar CurrencySymbol(TCurrencyType currency)
 void ParseNumberMask(const QString &mask, TNumberMaskInfo &info)
 {
     info = TNumberMaskInfo();
+    // One pass finds the first "." and "E" and the marks anywhere; the
+    // places are then counted between them.
     const qsizetype n = mask.size();
-    const qsizetype dot = mask.indexOf(u'.');
-    const qsizetype exp = mask.indexOf(u'E');
+    const char16_t *m = reinterpret_cast<const char16_t *>(mask.constData());
+    qsizetype dot = -1, exp = -1;
+    bool open = false, close = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        switch (m[i]) {
+        case u'.': if (dot < 0) dot = i; break;
+        case u'E': if (exp < 0) exp = i; break;
+        case u',': info.Thousands = true; break;
+        case u'$': info.Currency = true; break;
+        case u'(': open = true; break;
+        case u')': close = true; break;
+        default: break;
+        }
+    }
     qsizetype intEnd = n;
     if (dot >= 0)
         intEnd = dot;
     if (exp >= 0)
         intEnd = std::min(intEnd, exp);
     for (qsizetype i = 0; i < intEnd; ++i)
-        info.IntDigits += mask[i] == u'#';
+        info.IntDigits += m[i] == u'#';
     if (dot >= 0) {
-        const qsizetype decEnd = [&] {
-            const qsizetype e = mask.indexOf(u'E', dot + 1);
-            return e < 0 ? n : e;
-        }();
-        for (qsizetype i = dot + 1; i < decEnd; ++i) {
-            if (mask[i] == u'#') {
+        // Up to the first "E" after the point.
+        for (qsizetype i = dot + 1; i < n && m[i] != u'E'; ++i) {
+            if (m[i] == u'#') {
                 ++info.Decimals;
                 ++info.FixedDecimals;
-            } else if (mask[i] == u'-') {
+            } else if (m[i] == u'-') {
                 ++info.Decimals;
             }
         }
@@ -54,11 +65,9 @@ void ParseNumberMask(const QString &mask, TNumberMaskInfo &info)
     if (exp >= 0) {
         info.Exponent = true;
         for (qsizetype i = exp + 1; i < n; ++i)
-            info.ExpDigits += mask[i] == u'#';
+            info.ExpDigits += m[i] == u'#';
     }
-    info.Thousands = mask.contains(u',');
-    info.Currency = mask.contains(u'$');
-    info.Parens = mask.contains(u'(') && mask.contains(u')');
+    info.Parens = open && close;
     info.Width = std::max<int>(1, static_cast<int>(n) - (dot >= 0 && info.Decimals == 0 ? 1 : 0));
     info.Parsed = true;
 }

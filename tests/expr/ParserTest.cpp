@@ -2,6 +2,7 @@
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprParser.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -113,6 +114,43 @@ TEST(Parser, ReferenceAndNumberShapes)
     for (const char *bad : {"~a=>3", "~a+", "~a++1", "~1+2", "~a+1\x01"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(parse(QString::fromLatin1(bad)), EQMXParseError);
+    }
+    // Read without a parser: the tree a parser of the default options makes,
+    // raw or not; nothing for a text of any other shape.
+    const QSet<QString> others = {"~a+2x", "~a+1.5", "~a.b+1", "~a+~b", "1+2", "~a+-1", "~a^2", "~a+1e",
+                                  "~a+1234567890123456", "~[a]+1", "1.5", "~a.b", "x+1"};
+    QStringList all = others.values();
+    for (const char *text : texts)
+        all << QString::fromLatin1(text);
+    all << "42" << "~rate" << "~v0<>50";
+    for (const QString &text : all) {
+        for (const bool raw : {false, true}) {
+            SCOPED_TRACE(text.toStdString() + (raw ? " raw" : ""));
+            const TQMXExprPtr a = TQMXExprParser::ExecuteDirect(text, &ctx, raw);
+            if (others.contains(text)) {
+                EXPECT_EQ(a, nullptr);
+                continue;
+            }
+            ASSERT_NE(a, nullptr);
+            TQMXExprParserX parser;
+            parser.Problem = &ctx;
+            parser.RawValues = raw;
+            const TQMXExprPtr b = parser.Execute(text);
+            EXPECT_EQ(a->GetDebugText(), b->GetDebugText());
+            EXPECT_EQ(a->className(), b->className());
+            EXPECT_TRUE(a->Equals(b.get()));
+            const auto rawOf = [](const TQMXExpr *node) {
+                auto *v = dynamic_cast<const TQMXExprVariable *>(node);
+                return v ? int(v->raw()) : -1;
+            };
+            EXPECT_EQ(rawOf(a.get()), rawOf(b.get()));
+            for (int i = 0; i < a->GetChildCount(); ++i) {
+                EXPECT_EQ(a->GetChild(i)->className(), b->GetChild(i)->className());
+                EXPECT_EQ(rawOf(a->GetChild(i)), rawOf(b->GetChild(i)));
+            }
+            if (auto *rel = dynamic_cast<TQMXExprRelational *>(a.get()))
+                EXPECT_EQ(rel->IsEquation(), static_cast<TQMXExprRelational *>(b.get())->IsEquation());
+        }
     }
 }
 

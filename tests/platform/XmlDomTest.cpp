@@ -75,6 +75,20 @@ TEST(XmlDom, TextAndAttributeValuesOfEveryShape)
         EXPECT_EQ(c.actual, c.expected);
     EXPECT_TRUE(e[0].attribute("z").isNull());
     EXPECT_FALSE(e[0].attribute("b").isNull());
+
+    // Read in place only when the value is one run of text (entities are
+    // substituted while parsing); whenever it is, it reads as `attribute`.
+    EXPECT_EQ(e[0].plainAttribute("a"), QByteArrayView("plain"));
+    EXPECT_EQ(e[0].plainAttribute("c"), QByteArrayView("xAcmey"));
+    EXPECT_FALSE(e[0].plainAttribute("z"));
+    EXPECT_FALSE(e[1].plainAttribute("d"));
+    if (const auto b = e[0].plainAttribute("b"))
+        EXPECT_TRUE(b->isEmpty());
+    EXPECT_EQ(e[0].plainTag(), QByteArrayView("e"));
+    XmlDocument prefixed = XmlDocument::parse(QByteArray("<x:r xmlns:x=\"urn:x\"><e/></x:r>"));
+    EXPECT_TRUE(prefixed.documentElement().plainTag().isEmpty());
+    EXPECT_EQ(prefixed.documentElement().tagName(), "x:r");
+    EXPECT_EQ(prefixed.documentElement().firstChildElement().plainTag(), QByteArrayView("e"));
 }
 
 TEST(XmlDom, BuildsAndWritesPlainAndIndented)

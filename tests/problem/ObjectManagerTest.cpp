@@ -114,8 +114,10 @@ TEST(ObjectManager, TagsNameKindsWithoutRegardToCase)
         {"x:var", std::nullopt},                {"", std::nullopt},
         {QString::fromUtf8("\u017Fdgrapher"), TQMXObjectKind::SDGrapher}, // the long s folds to s
         {QString::fromUtf8("v\u00E4r"), std::nullopt}};
-    for (const auto &[tag, kind] : cases)
+    for (const auto &[tag, kind] : cases) {
         EXPECT_EQ(ObjectKindOfTag(tag), kind) << tag.toStdString();
+        EXPECT_EQ(ObjectKindOfUtf8Tag(tag.toUtf8()), kind) << tag.toStdString();
+    }
 }
 
 TEST(ObjectManager, FailingObjectsAreDroppedWithAWarning)
@@ -128,6 +130,21 @@ TEST(ObjectManager, FailingObjectsAreDroppedWithAWarning)
     EXPECT_EQ(p.Messages(), QStringList({"[Warning] A component named X already exists",
                                          "[Warning] ''1y'' is not a valid component name", "[Warning] Cannot read c"}));
     EXPECT_NE(qobject_cast<TestObject *>(p.ObjectManager()->FindObject("x")), nullptr);
+}
+
+// An object that fails to read leaves the holder; the objects read around
+// it are still checked against their kind's format.
+TEST(ObjectManager, ObjectsAroundAFailingOneAreStillCheckedForFormat)
+{
+    ScopedCreator vars(TQMXObjectKind::Var, &createTestObject);
+    TQMXProblem p;
+    p.LoadFromBytes(doc("<field name='f' nmae='x'/><var name='c' fail='1'/><field name='g' nmae='y'/>"));
+    EXPECT_EQ(names(p.ObjectManager()), QStringList({"f", "g"}));
+    const QStringList messages = p.Messages();
+    ASSERT_EQ(messages.size(), 3) << messages.join('\n').toStdString();
+    EXPECT_EQ(messages[0], "[Warning] Cannot read c");
+    EXPECT_TRUE(messages[1].contains("<f>: unknown attribute \"nmae\"")) << messages[1].toStdString();
+    EXPECT_TRUE(messages[2].contains("<g>: unknown attribute \"nmae\"")) << messages[2].toStdString();
 }
 
 TEST(ObjectManager, AddedObjectsGetTheNextFreeNameOfTheirPrefix)

@@ -67,12 +67,26 @@ TEST(Variable, ReadingRejectsBadTypes)
          "Invalid type <gg> for limit constraint"},
         {"<var name='d' type='int'><constraint><cvalue type='xx'><expr>1</expr></cvalue></constraint></var>",
          "Invalid type <xx> for constraint"},
+        {"<var name='e' type=' Inte '/>", "Invalid type < Inte > for variable <e>"},
+        {"<var name='f' type='&#233;nt'/>", "Invalid type <\u00e9nt> for variable <f>"},
     };
     for (const auto &c : cases) {
         TQMXProblem p;
         p.LoadFromBytes(doc(QLatin1String(c.xml)));
         EXPECT_EQ(p.ObjectManager()->GetObjectCount(), 0) << c.xml;
-        EXPECT_NE(p.Messages().join("\n").indexOf(QLatin1String(c.message)), -1) << p.Messages().join("\n").toStdString();
+        EXPECT_NE(p.Messages().join("\n").indexOf(QString::fromUtf8(c.message)), -1) << p.Messages().join("\n").toStdString();
+    }
+    // Type words are read without regard to case or surrounding blanks,
+    // however the value is written.
+    const std::pair<const char *, TQMXVariableType> accepted[] = {
+        {" INT\t", vtInt}, {"Real", vtReal}, {"&#116;ext", vtText}, {"&#x20;symbolic", vtSymbolic}};
+    for (const auto &[type, expected] : accepted) {
+        TQMXProblem p;
+        p.LoadFromBytes(doc(QStringLiteral("<var name='v' type='%1'><constraint><incl><expr>1</expr></incl></constraint></var>")
+                                .arg(QLatin1String(type))));
+        auto *v = qobject_cast<TQMXVariable *>(p.ObjectManager()->FindObject("v"));
+        ASSERT_NE(v, nullptr) << type << ": " << p.Messages().join("\n").toStdString();
+        EXPECT_EQ(v->VarType, expected) << type;
     }
 }
 

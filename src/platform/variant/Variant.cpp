@@ -246,6 +246,15 @@ Variant::Variant(const VariantKind *kind, std::unique_ptr<VariantPayload> payloa
 {
 }
 
+Variant Variant::shared(const VariantKind *kind, std::shared_ptr<const VariantPayload> payload)
+{
+    Variant v;
+    v.m_type = VarType::Custom;
+    v.m_kind = kind;
+    v.m_payload = std::move(payload);
+    return v;
+}
+
 Variant Variant::null()
 {
     Variant v;

@@ -103,6 +103,9 @@ public:
     Variant(VariantArray items);
     Variant(std::complex<double> c);
     Variant(const VariantKind *kind, std::unique_ptr<VariantPayload> payload);
+    // A custom value around a payload made shared already, so that payload
+    // and count come in one allocation (`std::make_shared`).
+    static Variant shared(const VariantKind *kind, std::shared_ptr<const VariantPayload> payload);
 
     Variant(const Variant &other) = default;
     Variant(Variant &&other) noexcept = default;

@@ -161,6 +161,25 @@ int maxDepthOf(xmlNodePtr root, int limit)
     return deepest;
 }
 
+// A name against a tag without regard to ASCII case, as xmlStrcasecmp
+// compares them, in place.
+bool sameNameIgnoringCase(const xmlChar *name, const char *tag)
+{
+    if (!name || !tag)
+        return static_cast<const void *>(name) == static_cast<const void *>(tag);
+    for (;; ++name, ++tag) {
+        unsigned char a = *name, b = static_cast<unsigned char>(*tag);
+        if (a >= 'A' && a <= 'Z')
+            a += 32;
+        if (b >= 'A' && b <= 'Z')
+            b += 32;
+        if (a != b)
+            return false;
+        if (!a)
+            return true;
+    }
+}
+
 QString nameOf(xmlNodePtr n)
 {
     if (n->ns && n->ns->prefix && (n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE))
@@ -263,7 +282,7 @@ XmlElement::XmlElement(_xmlNode *node) : XmlNode(node && node->type == XML_ELEME
 
 bool XmlElement::hasTag(const char *tag) const
 {
-    return m_node && xmlStrcasecmp(m_node->name, reinterpret_cast<const xmlChar *>(tag)) == 0;
+    return m_node && sameNameIgnoringCase(m_node->name, tag);
 }
 
 bool XmlElement::hasTag(const QString &tag) const { return hasTag(tag.toUtf8().constData()); }
@@ -284,6 +303,24 @@ QString XmlElement::attribute(const char *name) const
 }
 
 QString XmlElement::attribute(const QString &name) const { return attribute(name.toUtf8().constData()); }
+
+std::optional<QByteArrayView> XmlElement::plainAttribute(const char *name) const
+{
+    if (!m_node)
+        return std::nullopt;
+    const xmlAttr *a = xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(name));
+    const xmlNode *only = a && a->type == XML_ATTRIBUTE_NODE ? a->children : nullptr;
+    if (!only || only->next || only->type != XML_TEXT_NODE || !only->content)
+        return std::nullopt;
+    return QByteArrayView(reinterpret_cast<const char *>(only->content));
+}
+
+QByteArrayView XmlElement::plainTag() const
+{
+    if (!m_node || m_node->type != XML_ELEMENT_NODE || !m_node->name || (m_node->ns && m_node->ns->prefix))
+        return QByteArrayView();
+    return QByteArrayView(reinterpret_cast<const char *>(m_node->name));
+}
 
 std::optional<QString> XmlElement::attributeIfPresent(const char *name) const
 {
@@ -327,7 +364,7 @@ QList<XmlAttribute> XmlElement::attributes() const
 static xmlNodePtr nextElement(xmlNodePtr n, const char *tag)
 {
     for (; n; n = n->next)
-        if (n->type == XML_ELEMENT_NODE && (!tag || xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar *>(tag)) == 0))
+        if (n->type == XML_ELEMENT_NODE && (!tag || sameNameIgnoringCase(n->name, tag)))
             return n;
     return nullptr;
 }
@@ -355,7 +392,7 @@ QList<XmlElement> XmlElement::elementsByTagName(const char *tag) const
     // Iterative pre-order walk; the tree's depth is bounded by the parser.
     xmlNodePtr n = m_node->children;
     while (n && n != m_node) {
-        if (n->type == XML_ELEMENT_NODE && xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar *>(tag)) == 0)
+        if (n->type == XML_ELEMENT_NODE && sameNameIgnoringCase(n->name, tag))
             list.append(XmlElement(n));
         if (n->type == XML_ELEMENT_NODE && n->children) {
             n = n->children;

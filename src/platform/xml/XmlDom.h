@@ -13,6 +13,7 @@
 #include "platform/core/Exception.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -84,6 +85,10 @@ public:
     explicit XmlElement(_xmlNode *node);
 
     QString tagName() const { return nodeName(); }
+    // The tag as the document's own UTF-8 bytes, read in place (valid while
+    // the document lives); empty for a tag with a prefix, which `tagName`
+    // then gives whole.
+    QByteArrayView plainTag() const;
     // Tag compared without regard to ASCII case, as content tags are.
     bool hasTag(const char *tag) const;
     bool hasTag(const QString &tag) const;
@@ -93,6 +98,11 @@ public:
     QString attribute(const QString &name) const;
     QString attribute(const char *name) const;
     std::optional<QString> attributeIfPresent(const char *name) const;
+    // The value of an attribute written as plain text, as the document's own
+    // UTF-8 bytes read in place (valid while the document lives); nothing
+    // when the attribute is missing or its value is more than one run of
+    // text (entity references, defaults), which `attribute` then reads.
+    std::optional<QByteArrayView> plainAttribute(const char *name) const;
     bool hasAttribute(const char *name) const;
     void setAttribute(const QString &name, const QString &value);
     void setAttribute(const char *name, const QString &value);

@@ -1,0 +1,58 @@
+#include "platform/core/SmallBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// Blocks of every size, up to and past the largest kept, hold their whole
+// size while others of the same and neighbouring sizes live, also when they
+// are blocks handed out again.
+TEST(SmallBlocks, BlocksHoldTheirSizeAndNeverOverlap)
+{
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::pair<unsigned char *, std::size_t>> live;
+        for (std::size_t size = 1; size <= smallblocks::kMaxSize + 40; size += 7)
+            for (int k = 0; k < 3; ++k) {
+                auto *p = static_cast<unsigned char *>(smallblocks::allocate(size));
+                std::memset(p, int(live.size() % 251), size);
+                live.push_back({p, size});
+            }
+        for (std::size_t i = 0; i < live.size(); ++i)
+            for (std::size_t j = 0; j < live[i].second; ++j)
+                ASSERT_EQ(live[i].first[j], i % 251) << "block " << i << " byte " << j;
+        for (const auto &[p, size] : live)
+            smallblocks::release(p, size);
+    }
+}
+
+struct Node
+{
+    QB_SMALL_BLOCKS
+    virtual ~Node() = default;
+    int value = 0;
+};
+struct BigNode : Node
+{
+    char payload[600] = {};
+};
+
+// Blocks made on one thread may be freed on another; a thread that ends
+// gives back what it kept.
+TEST(SmallBlocks, BlocksCrossThreadsAndThreadsGiveThemBack)
+{
+    std::vector<std::unique_ptr<Node>> nodes;
+    for (int i = 0; i < 200; ++i)
+        nodes.push_back(i % 2 ? std::make_unique<Node>() : std::unique_ptr<Node>(std::make_unique<BigNode>()));
+    std::thread([&nodes] {
+        nodes.clear();
+        auto shared = std::allocate_shared<Node>(smallblocks::Allocator<Node>());
+        shared->value = 7;
+        EXPECT_EQ(shared->value, 7);
+    }).join();
+    auto again = std::make_unique<BigNode>();
+    again->payload[599] = 1;
+    EXPECT_EQ(again->payload[599], 1);
+}
