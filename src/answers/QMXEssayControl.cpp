@@ -8,7 +8,10 @@
 #include "problem/ViewTextFont.h"
 #include "richtext/RichViewXML.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QResizeEvent>
+#include <cmath>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -137,7 +140,18 @@ void TQMXEssayControl::paintEvent(QPaintEvent *)
 
 void TQMXEssayControl::resizeEvent(QResizeEvent *)
 {
+    const QSize old = m_editor->size();
     m_editor->setGeometry(rect().adjusted(1, 1, -1, -1));
+    // A hidden editor (the printed copy) gets its resize event only when
+    // shown: it lays its text out for the new width now, so the height fits
+    // the lines it prints.
+    if (!m_editor->isVisible() && (m_editor->size() != old || m_editor->testAttribute(Qt::WA_PendingResizeEvent))) {
+        QResizeEvent event(m_editor->size(), old);
+        QCoreApplication::sendEvent(m_editor, &event); // places the viewport
+        QWidget *viewport = m_editor->viewport();
+        QResizeEvent viewportEvent(viewport->size(), viewport->size());
+        QCoreApplication::sendEvent(viewport, &viewportEvent); // formats the text
+    }
     FitHeight();
 }
 
@@ -183,6 +197,16 @@ void TQMXEssayControl::FitHeight()
     TQMXProblem *problem = Problem();
     if (problem && !problem->Modes.Printing)
         problem->UpdateLayout();
+}
+
+QList<int> TQMXEssayControl::pageBreaks() const
+{
+    QList<int> breaks;
+    const int top = m_editor->geometry().top() + m_editor->viewport()->geometry().top() +
+                    m_editor->document().options.topMargin;
+    for (const rv::Line &ln : m_editor->formatted().lines)
+        breaks << top + int(std::ceil(ln.top + ln.height));
+    return breaks;
 }
 
 // ---- equations ----

@@ -63,6 +63,10 @@ public:
     // Sizes the panel to the editor's text (see the .cpp); safe to call
     // while it runs (it returns at once).
     void FitHeight();
+    // Where a printed page may end inside the panel: the bottom of each line
+    // of the editor's text, in the panel's pixels, so a long essay goes on
+    // over several pages without a line cut in two.
+    Q_INVOKABLE QList<int> pageBreaks() const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;

@@ -159,13 +159,21 @@ bool TKeptPostStore::writeLocked(const QList<TOutgoingPost> &posts)
         }
         return true;
     }
+    // A file past the cap would not read back (and be set aside with every
+    // post in it): leave the file as it is; the caller keeps the post in
+    // memory.
+    const QByteArray bytes = KeptPosts::Serialize(posts);
+    if (bytes.size() > KeptPosts::kMaxFileBytes) {
+        qCWarning(lcResults) << "the kept results would exceed" << KeptPosts::kMaxFileBytes << "bytes; the file is left as it was";
+        return false;
+    }
     QSaveFile f(m_fileName);
     if (!f.open(QIODevice::WriteOnly)) {
         qCWarning(lcResults) << "the kept results cannot be written:" << f.errorString();
         return false;
     }
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(KeptPosts::Serialize(posts));
+    f.write(bytes);
     if (!f.commit()) {
         qCWarning(lcResults) << "the kept results cannot be written:" << f.errorString();
         return false;

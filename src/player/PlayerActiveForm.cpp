@@ -80,7 +80,7 @@ void TPlayerActiveForm::WireProblemPanel()
     m_panel->GraphEmailHook = [this] { return GraphEmailHook(); };
     // A test's submission carries no problem's work: it is posted whether
     // or not a question is on show.
-    m_panel->OnSubmitResults = [this](int code) { RecordResult(nullptr, code); };
+    m_panel->OnSubmitResults = [this](int code) { return RecordResult(nullptr, code); };
 }
 
 bool TPlayerActiveForm::handleDialogKey(QKeyEvent *event)

@@ -86,8 +86,9 @@ public:
     std::function<QString(int position)> GetReviewDataFile;
     // Posts a test's submission (code 1000, or 1001 when the time ran out)
     // through the control, with or without a problem on show. Without it
-    // the current problem's completion query is asked.
-    std::function<void(int code)> OnSubmitResults;
+    // the current problem's completion query is asked. Answers false when
+    // the server did not take the submission (the student was told).
+    std::function<bool(int code)> OnSubmitResults;
 
     // ---- settings the control writes (by name, without regard to case) ----
     QVariant setting(const QString &name, const QVariant &def = {}) const;
@@ -418,6 +419,9 @@ private:
     bool m_problemShown = false;
     bool m_hasItemProblems = false;
     bool m_reviewMode = false;
+    // A submission made when the time ran out that the server did not take:
+    // the next one is still posted as out of time.
+    bool m_submitOutOfTime = false;
     std::unique_ptr<TQMXReviewSummary> m_summary;
     QPointer<TfrmTestSummary> m_summaryPage;
     std::vector<std::unique_ptr<TQMXProblem>> m_itemProblems;

@@ -90,17 +90,29 @@ void TQMXProblemPanelBase::SubmitTest(bool outOfTime)
         if (!self)
             return;
     }
+    outOfTime = outOfTime || m_submitOutOfTime;
     // No item is current from here on, so the submission changes no record.
+    const int shownIndex = m_currentIndex;
     m_currentIndex = -1;
     if (!ReviewMode()) {
         const int code = outOfTime ? 1001 : 1000;
         // The submission is posted whether or not a problem is on show.
+        bool taken = true;
         if (OnSubmitResults)
-            OnSubmitResults(code);
+            taken = OnSubmitResults(code);
         else if (m_problem && m_problem->OnQueryCompletion)
-            m_problem->OnQueryCompletion(m_problem, code);
+            taken = m_problem->OnQueryCompletion(m_problem, code) != 0;
         if (!self)
             return;
+        if (!taken) {
+            // The server did not take it (the student has been told, and
+            // the control keeps it to send again): the test stays open on
+            // the same question, so nothing is lost and the student can
+            // submit again. A handed-in reply shows its own page.
+            m_submitOutOfTime = outOfTime;
+            m_currentIndex = shownIndex;
+            return;
+        }
         if (OnSubmitTest)
             OnSubmitTest();
         if (!self)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,6 +82,34 @@ TEST_F(HostPrint, ItemTextLabelsTheProblemAndPreviewShowsTheForm)
     for (const QJsonObject &o : lines)
         preview = preview || o.value(QStringLiteral("modalForm")).toString() == QLatin1String("TfrmPrintPreview");
     EXPECT_TRUE(preview);
+}
+
+// A student's essay longer than a page goes on over the pages from the page
+// of its question, cut between its lines: every sentence prints, none is
+// lost at the foot of a page.
+TEST_F(HostPrint, LongEssayGoesOnOverThePagesWithEveryLineWhole)
+{
+    const int sentences = 150;
+    QString essay;
+    for (int i = 0; i < sentences; ++i)
+        essay += QStringLiteral("Sentence %1 of the essay ends here. ").arg(i);
+    int rc = -1;
+    runHost({QStringLiteral("--do"), QStringLiteral("focus ES1"), QStringLiteral("--do"),
+             QStringLiteral("type ") + essay.trimmed(), QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"),
+             QStringLiteral(QB_EXAMPLES_DIR "/problems/npv-irr-essay.qmx")},
+            &rc);
+    EXPECT_EQ(rc, 0);
+    const QStringList pages = pdfText(pdf()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Sentence 0 of"))) << "the essay starts under its question";
+    // The page footers taken out, the essay reads on across the pages.
+    QString text = pages.join(QLatin1Char(' '));
+    text.remove(QRegularExpression(QStringLiteral("Page \\d+ of \\d+")));
+    text = text.simplified();
+    for (int i = 0; i < sentences; ++i) {
+        const QString sentence = QStringLiteral("Sentence %1 of the essay ends here.").arg(i);
+        EXPECT_GE(text.count(sentence), 1) << sentence.toStdString();
+    }
 }
 
 } // namespace

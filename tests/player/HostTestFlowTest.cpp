@@ -6,6 +6,7 @@
 #include "player/HostRunner.h"
 
 #include <QImage>
+#include <algorithm>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -118,6 +119,38 @@ TEST_F(HostTestFlow, HomeworkItemsLoadOnceAndAnUncheckedAnswerIsRecordedOnLeavin
     for (const QByteArray &body : bodies("/submit"))
         answeredPost = answeredPost || (body.contains("&item=1&") && body.endsWith("&state=1&plaintext=1"));
     EXPECT_TRUE(answeredPost);
+}
+
+// A server that fails the submission (an error status) leaves the test open
+// on its question with a clear message; once the server is back the
+// student submits again and the answer is there.
+TEST_F(HostTestFlow, SubmissionTheServerFailedCanBeMadeAgain)
+{
+    // The failed posts are kept in a data folder of this test's own.
+    QTemporaryDir dataHome;
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    struct Restore {
+        QByteArray value;
+        ~Restore() { qputenv("XDG_DATA_HOME", value); }
+    } restore{oldDataHome};
+    server.script(QStringLiteral("/down"), {{QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("Internal")}});
+    const auto lines = run(testList(2), {QStringLiteral("focus S1"), QStringLiteral("type 5"),
+                                         QStringLiteral("put SubmitURL ") + server.url(QStringLiteral("/down")),
+                                         QStringLiteral("answer 0"), QStringLiteral("answer 0"), QStringLiteral("answer 0"),
+                                         QStringLiteral("answer 0"), QStringLiteral("call SubmitTest"),
+                                         QStringLiteral("get CurQuestion"),
+                                         QStringLiteral("put SubmitURL ") + server.url(QStringLiteral("/submit")),
+                                         QStringLiteral("call SubmitTest")});
+    EXPECT_EQ(value(lines, "CurQuestion").toInt(), 1) << "still on the question after the failed submission";
+    bool told = false;
+    for (const QJsonObject &o : lines)
+        told = told || o[QStringLiteral("choiceBox")].toString().startsWith(QStringLiteral("CLOSE ASSIGNMENT"));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(events(lines, "OnSubmitTest").size(), 1) << "raised once, for the submission the server took";
+    const QList<QByteArray> posts = bodies("/submit");
+    EXPECT_TRUE(std::any_of(posts.begin(), posts.end(), [](const QByteArray &b) { return b.contains("&item=1&correct=1&"); }));
+    EXPECT_TRUE(posts.contains(QByteArray("&plaintext=1")));
 }
 
 // The navigator's scroll bar (its groove colour) shows beyond ten questions.

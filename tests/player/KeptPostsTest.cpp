@@ -224,4 +224,29 @@ TEST(KeptPostFile, UnreadableFileIsSetAsideNotOverwritten)
     }
 }
 
+// A post too large for the file (a long essay's review data, URL-encoded)
+// is refused by the store, which keeps the posts it held readable; the
+// poster then keeps it in memory.
+TEST(KeptPostFile, PostPastTheFileCapLeavesTheOtherPostsReadable)
+{
+    QTemporaryDir dir;
+    TKeptPostStore store(dir.filePath(QStringLiteral("kept.json")));
+    auto post = [](QByteArray body) {
+        TOutgoingPost p;
+        p.URL = QStringLiteral("http://h/s?rand=1_5");
+        p.Server = KeptPosts::ServerKey(p.URL);
+        p.UserId = QStringLiteral("user=7");
+        p.Body = std::move(body);
+        return p;
+    };
+    TOutgoingPost small = post("&item=1&correct=1");
+    ASSERT_TRUE(store.add(small));
+    TOutgoingPost large = post(QByteArray(KeptPosts::kMaxFileBytes * 3 / 4, '%'));
+    EXPECT_FALSE(store.add(large));
+    const QList<TOutgoingPost> back = store.load();
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back[0].Body, small.Body);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("kept.json.unreadable-*")}).isEmpty());
+}
+
 } // namespace

@@ -46,7 +46,10 @@ protected:
             m_files << tempCopy("answer.qmx");
             return m_files.last();
         };
-        m_panel->OnSubmitResults = [this](int code) { m_posted << code; };
+        m_panel->OnSubmitResults = [this](int code) {
+            m_posted << code;
+            return m_serverTakes;
+        };
         m_panel->OnSubmitTest = [this] { ++m_submitEvents; };
         m_panel->OnNavigate = [this](int position) { m_panel->GoToTestQuestion(position); };
     }
@@ -73,6 +76,7 @@ protected:
     QMap<int, int> m_fetched;
     QStringList m_files;
     QList<int> m_posted;
+    bool m_serverTakes = true;
     int m_submitEvents = 0;
 };
 
@@ -119,6 +123,36 @@ TEST_F(TestFlow, SubmittedOnceThenOnlyTheSummaryShows)
     EXPECT_EQ(m_posted, QList<int>{1000});
     EXPECT_EQ(m_submitEvents, 1);
     ASSERT_NE(m_panel->SummaryPage(), nullptr);
+}
+
+// A submission the server did not take leaves the test open on the same
+// question with its answer; the next submission (still out of time when the
+// time had run out) goes through.
+TEST_F(TestFlow, SubmissionTheServerRefusedLeavesTheTestOpenToSubmitAgain)
+{
+    for (bool outOfTime : {false, true}) {
+        SetUp();
+        m_posted.clear();
+        m_submitEvents = 0;
+        startTest(2, 1);
+        m_panel->GoToTestQuestion(1);
+        m_serverTakes = false;
+        m_panel->SubmitTest(outOfTime);
+        const int code = outOfTime ? 1001 : 1000;
+        EXPECT_EQ(m_posted, QList<int>{code});
+        EXPECT_EQ(m_submitEvents, 0) << outOfTime;
+        EXPECT_FALSE(m_panel->ReviewMode());
+        EXPECT_EQ(m_panel->CurrentIndex(), 1);
+        EXPECT_TRUE(m_panel->hasProblem());
+        EXPECT_TRUE(m_panel->ShownButtons().contains(QStringLiteral("btnSubmitTest")));
+
+        m_serverTakes = true;
+        m_panel->SubmitTest(false);
+        EXPECT_EQ(m_posted, (QList<int>{code, code}));
+        EXPECT_EQ(m_submitEvents, 1);
+        EXPECT_TRUE(m_panel->ReviewMode());
+        EXPECT_EQ(m_panel->CurrentIndex(), -1);
+    }
 }
 
 TEST_F(TestFlow, TimeUpPostsOutOfTimeWithoutAProblemOnShow)

@@ -58,13 +58,28 @@ void printControl(QPainter &p, QWidget *w, const QRectF &box, PrintSelfParams re
     }
     if (w->width() <= 0 || w->height() <= 0)
         return;
+    // Only the part of the control inside the painter's clip is painted: a
+    // control cut over several pages puts on each page only what shows there.
+    QRegion part;
+    if (p.hasClipping()) {
+        const QRectF shown = p.clipBoundingRect().intersected(box);
+        if (shown.isEmpty())
+            return;
+        const qreal sx = w->width() / box.width(), sy = w->height() / box.height();
+        // Whole pixels inside the band: a line that only touches it stays
+        // on its own page.
+        const QRectF r((shown.left() - box.left()) * sx, (shown.top() - box.top()) * sy, shown.width() * sx,
+                       shown.height() * sy);
+        part = QRegion(QRect(QPoint(int(std::floor(r.left())), int(std::ceil(r.top() - 0.01))),
+                             QPoint(int(std::ceil(r.right())) - 1, int(std::floor(r.bottom() + 0.01)) - 1)));
+    }
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
     p.translate(box.topLeft());
     p.scale(box.width() / w->width(), box.height() / w->height());
     if (!p.device() || p.device()->devType() != QInternal::Picture) {
         // Pixels (screen, page images): the control paints straight onto them.
-        w->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        w->render(&p, part.boundingRect().topLeft(), part, QWidget::DrawChildren);
         p.restore();
         return;
     }
@@ -76,7 +91,7 @@ void printControl(QPainter &p, QWidget *w, const QRectF &box, PrintSelfParams re
     QPicture picture;
     {
         QPainter q(&picture);
-        w->render(&q, QPoint(), QRegion(), QWidget::DrawChildren);
+        w->render(&q, part.boundingRect().topLeft(), part, QWidget::DrawChildren);
     }
     // A picture plays itself scaled by its device's resolution over the
     // target's; the box's scale above is the whole story.

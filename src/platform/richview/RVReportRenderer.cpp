@@ -4,6 +4,8 @@
 #include "platform/richview/RichView.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QMetaObject>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWidget>
@@ -15,6 +17,12 @@ ReportRenderer::ReportRenderer(std::shared_ptr<StyleSheet> sheet)
     : view_(std::make_unique<RichView>(nullptr, std::move(sheet)))
 {
     view_->setAttribute(Qt::WA_DontShowOnScreen, true);
+    // No frame or scroll bar takes width from the hidden view: when it
+    // formats itself again (events run while the pages print), its controls
+    // keep the width of the printed line.
+    view_->setFrameStyle(QFrame::NoFrame);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 ReportRenderer::~ReportRenderer() = default;
@@ -29,6 +37,18 @@ void ReportRenderer::init(int dpi, int width)
     // The hidden view takes the page's width in screen pixels, so whatever
     // formats it later sees the width its content prints at.
     view_->resize(std::max(1, int(std::lround(width_ * 96.0 / dpi_))), std::max(1, view_->height()));
+    // The hidden view gets its resize event now rather than when a control
+    // prints: formatting itself then would place its controls again at the
+    // screen's widths, after their printed sizes were taken.
+    if (view_->testAttribute(Qt::WA_PendingResizeEvent)) {
+        view_->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent event(view_->size(), view_->size());
+        QCoreApplication::sendEvent(view_.get(), &event);
+        QWidget *viewport = view_->viewport();
+        viewport->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent viewportEvent(viewport->size(), viewport->size());
+        QCoreApplication::sendEvent(viewport, &viewportEvent);
+    }
     const qreal textWidth = std::max<qreal>(1, width_ - px(o.leftMargin) - px(o.rightMargin));
     // Controls as wide as a share of their line are sized to the line they
     // print on; those that then change their height (answers laid out in
@@ -45,20 +65,53 @@ bool ReportRenderer::sizeControlsToLines()
     bool changed = false;
     for (const PlacedControl &pc : placedControls(fd_)) {
         QWidget *w = pc.widget.data();
-        if (!w || !pc.item || pc.item->percentWidth <= 0)
-            continue;
-        const int target = std::max(1, int(std::lround(pc.rect.width() * 96.0 / dpi_)));
-        if (w->width() == target)
+        if (!w || !pc.item)
             continue;
         const QSize old = w->size();
-        w->resize(target, old.height());
-        // A hidden widget gets its resize event only when shown; the control
-        // lays itself out for its new width now.
+        if (pc.item->percentWidth > 0) {
+            const int target = std::max(1, int(std::lround(pc.rect.width() * 96.0 / dpi_)));
+            if (w->width() != target)
+                w->resize(target, old.height());
+        }
+        // A hidden widget gets its resize event only when shown (here: when
+        // it prints, too late for its height to count); the control lays
+        // itself out for its size now.
+        if (w->size() == old && !w->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        w->setAttribute(Qt::WA_PendingResizeEvent, false);
         QResizeEvent event(w->size(), old);
         QCoreApplication::sendEvent(w, &event);
         changed = true;
     }
     return changed;
+}
+
+// A hosted control taller than a page (an essay) may say where it can be
+// cut, between its own lines of text: its invokable "pageBreaks" answers
+// those heights in its own pixels, from its top. They become cuts of the
+// line that holds the control, in data coordinates (without the top margin).
+std::vector<qreal> ReportRenderer::controlCuts(const Line &ln) const
+{
+    std::vector<qreal> cuts;
+    for (int i = ln.firstBox; i < ln.firstBox + ln.boxCount; ++i) {
+        const Box &b = fd_.boxes[size_t(i)];
+        auto *ci = dynamic_cast<ControlItem *>(b.item);
+        QWidget *w = ci ? ci->control() : nullptr;
+        if (!w || w->height() <= 0)
+            continue;
+        QList<int> breaks;
+        if (!QMetaObject::invokeMethod(w, "pageBreaks", Qt::DirectConnection, Q_RETURN_ARG(QList<int>, breaks)))
+            continue;
+        const QRectF r = b.inner();
+        const qreal scale = r.height() / w->height();
+        for (int y : breaks) {
+            const qreal cut = r.top() + y * scale;
+            if (cut > ln.top && cut < ln.top + ln.height && (cuts.empty() || cut > cuts.back()))
+                cuts.push_back(cut);
+        }
+        break; // one control of a line is cut
+    }
+    return cuts;
 }
 
 void ReportRenderer::collectUnits()
@@ -72,7 +125,14 @@ void ReportRenderer::collectUnits()
         const bool breakBefore = first && first->pageBreakBefore;
         const Box *box = ln.boxCount == 1 ? &fd_.boxes[size_t(ln.firstBox)] : nullptr;
         if (!box || box->kind != BoxKind::Table || box->tableIndex < 0) {
-            units_.push_back({top + ln.top, top + ln.top + ln.height, breakBefore});
+            const size_t firstUnit = units_.size();
+            qreal from = top + ln.top;
+            for (qreal cut : controlCuts(ln)) {
+                units_.push_back({from, top + cut, false});
+                from = top + cut;
+            }
+            units_.push_back({from, top + ln.top + ln.height, false});
+            units_[firstUnit].breakBefore = breakBefore;
             continue;
         }
         // A table is cut between rows, in the middle of the spacing between

@@ -4,8 +4,10 @@
 // into whatever room the caller has left on its sheet. Pages end only
 // between lines of the top-level text or between rows of a table; a page
 // always takes at least one such unit, so a unit taller than the room still
-// makes progress (the caller clips it). The caller may withdraw the last
-// page (to try it again elsewhere) or restart from the top.
+// makes progress (the caller clips it). A hosted control with an invokable
+// `QList<int> pageBreaks()` (heights in its own pixels) is cut there too.
+// The caller may withdraw the last page (to try it again elsewhere) or
+// restart from the top.
 //
 // All lengths are device pixels: the view's margins and style lengths (in
 // screen pixels) scale by dpi / 96.
@@ -68,6 +70,7 @@ private:
         size_t endUnit = 0; // one past the last unit of the page
     };
     void collectUnits();
+    std::vector<qreal> controlCuts(const Line &ln) const;
     // Gives every control sized in percent of its line the width of its box
     // (screen pixels); true when any control changed its size.
     bool sizeControlsToLines();
