@@ -7,6 +7,7 @@
 #include "problem/QMXProblem.h"
 #include "problem/ViewTextFont.h"
 #include "richtext/RichViewXML.h"
+#include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -73,6 +74,7 @@ QString TQMXEssayControl::GetContentXml() const
 bool TQMXEssayControl::LoadContentXml(const QString &xml)
 {
     m_loading = true;
+    m_accepted = xml;
     m_editor->clear();
     TRichViewXML reader;
     reader.setRichView(m_editor);
@@ -107,6 +109,7 @@ bool TQMXEssayControl::LoadContentXml(const QString &xml)
 
 void TQMXEssayControl::ClearContent()
 {
+    m_accepted.clear();
     m_editor->clear();
     m_editor->editModel().ensureItem();
     m_editor->editModel().setCaret(0);
@@ -161,8 +164,24 @@ void TQMXEssayControl::EditorChanged()
 {
     if (m_loading)
         return;
-    if (Essay && Kind.isEmpty())
-        Essay->TakeDraft(GetContentXml(), IsContentEmpty());
+    if (Essay && Kind.isEmpty()) {
+        QString xml = GetContentXml();
+        // An edit (a long paste, most likely) that takes the answer past what
+        // can be saved and loaded back is not kept: the student is told and
+        // the answer stays as it was. Shortening an over-long answer (saved
+        // before the limit) is always allowed.
+        if (xml.size() > kMaxContentLength && xml.size() > m_accepted.size()) {
+            LoadContentXml(m_accepted);
+            Ui::service().messageDlg(
+                QStringLiteral("This answer cannot grow any longer: it is at its limit of %L1 characters. "
+                               "The last change was not kept.")
+                    .arg(kMaxContentLength),
+                MsgKind::Warning, mbOK, QString(), this);
+            return;
+        }
+        m_accepted = xml;
+        Essay->TakeDraft(xml, IsContentEmpty());
+    }
     FitHeight();
 }
 

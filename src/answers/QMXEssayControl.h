@@ -28,6 +28,10 @@ public:
     static constexpr int kMinHeight = 150;
     static constexpr int kScrollBarAllowance = 20;
     inline static const QString kEquationItemName = QStringLiteral("$EQ");
+    // The longest content (its rich-text XML, in UTF-16 units) an edit may
+    // make. Saved answers must load back, and the review data loads at most
+    // 16 MB: two essays at this length still fit, whatever their script.
+    static constexpr qsizetype kMaxContentLength = 2'000'000;
 
     // The editor takes the style sheet of the view the control is placed in.
     TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::RichView *view, QWidget *parent = nullptr);
@@ -87,4 +91,7 @@ private:
     QColor m_border;
     bool m_fitting = false;
     bool m_loading = false;
+    // The content last taken (loaded or accepted from an edit): an edit
+    // that grows the content past kMaxContentLength returns to it.
+    QString m_accepted;
 };

@@ -321,3 +321,33 @@ TEST(Essay, AnswerLongerThanTheXmlValueLimitIsSavedAgain)
     const QString log = s.problem->Log().join(u'\n');
     EXPECT_FALSE(log.contains(QLatin1String("ES1"))) << log.left(300).toStdString();
 }
+
+// The review data loads at most 16 MB: an edit that takes an essay past its
+// limit is refused with a message and the answer stays as it was, so what
+// is saved always loads back. Shortening is always allowed.
+TEST(Essay, AnEditPastTheLimitIsRefusedAndTheAnswerKept)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    Shown s;
+    s.type(QStringLiteral("My answer."));
+    const QString before = s.essay()->Draft;
+    ASSERT_TRUE(before.contains(QLatin1String("My answer."))) << before.toStdString();
+
+    s.editor()->insertText(QString(TQMXEssayControl::kMaxContentLength, u'a'));
+    EXPECT_EQ(s.editor()->editModel().plainText(), QStringLiteral("My answer."));
+    EXPECT_EQ(s.essay()->Draft, before);
+    ASSERT_EQ(ui.requests().size(), 1);
+    EXPECT_TRUE(ui.requests().front().text.contains(QLatin1String("cannot grow any longer"))) << ui.texts().join(u'\n').toStdString();
+
+    // Just under the limit is kept, saved and loads back.
+    const QString longText(TQMXEssayControl::kMaxContentLength / 2, u'b');
+    s.editor()->insertText(longText);
+    EXPECT_EQ(ui.requests().size(), 1);
+    EXPECT_TRUE(s.editor()->editModel().plainText().endsWith(longText));
+    s.problem->StoreResponses();
+    const QByteArray review = s.problem->SaveReviewDataToString().toUtf8();
+    Shown r(review, QStringLiteral("answers/essay.qmx"), false);
+    ASSERT_NE(r.control(), nullptr);
+    EXPECT_TRUE(r.editor()->editModel().plainText().endsWith(longText));
+}
