@@ -99,6 +99,10 @@ std::vector<qreal> ReportRenderer::controlCuts(const Line &ln) const
         QWidget *w = ci ? ci->control() : nullptr;
         if (!w || w->height() <= 0)
             continue;
+        // Asked only of a control that has it: invoking a missing method
+        // fails, but Qt logs a warning for every such control at every print.
+        if (w->metaObject()->indexOfMethod("pageBreaks()") < 0)
+            continue;
         QList<int> breaks;
         if (!QMetaObject::invokeMethod(w, "pageBreaks", Qt::DirectConnection, Q_RETURN_ARG(QList<int>, breaks)))
             continue;
