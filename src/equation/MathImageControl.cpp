@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
+
 TMathImageControl::TMathImageControl(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -25,6 +27,35 @@ void TMathImageControl::SetImage(const QImage *image)
 
 TMathImageControl::~TMathImageControl() = default;
 
+int TMathImageControl::FontPoints() const
+{
+    const QFont f = font();
+    if (f.pointSize() > 0)
+        return f.pointSize();
+    // Rounded, not cut: a 10-point style is 13 screen pixels, which is
+    // 9.75 points and must come back as 10.
+    return std::max(1, int(std::lround(f.pixelSize() * 72.0 / 96.0)));
+}
+
+std::unique_ptr<TKXEqDocument> TMathImageControl::MakeEquation(int points, int ppi) const
+{
+    const QFont f = font();
+    auto doc = std::make_unique<TKXEqDocument>();
+    doc->SetInterpretFunctions(InterpretFunctions);
+    doc->Numbers = Numbers;
+    doc->CurrencyType = TKXCurrency(std::clamp(Currency, 0, 3));
+    FontValue fv(f.family(), points, (f.bold() ? fsBold : 0u) | (f.italic() ? fsItalic : 0u));
+    fv.pixelsPerInch = ppi;
+    doc->SetFont(fv);
+    try {
+        doc->SetText(m_text);
+        doc->UpdateLayout();
+    } catch (...) {
+        return nullptr;
+    }
+    return doc;
+}
+
 TKXEqDocument *TMathImageControl::Equation() const
 {
     const QFont f = font();
@@ -33,21 +64,36 @@ TKXEqDocument *TMathImageControl::Equation() const
     if (key == m_docKey)
         return m_docFailed ? nullptr : m_doc.get();
     m_docKey = key;
-    m_doc = std::make_unique<TKXEqDocument>();
-    m_doc->SetInterpretFunctions(InterpretFunctions);
-    m_doc->Numbers = Numbers;
-    m_doc->CurrencyType = TKXCurrency(std::clamp(Currency, 0, 3));
-    FontValue fv(f.family(), f.pointSize() > 0 ? f.pointSize() : std::max(1, f.pixelSize() * 72 / 96),
-                 (f.bold() ? fsBold : 0u) | (f.italic() ? fsItalic : 0u));
-    m_doc->SetFont(fv);
-    m_docFailed = false;
-    try {
-        m_doc->SetText(m_text);
-        m_doc->UpdateLayout();
-    } catch (...) {
-        m_docFailed = true;
+    m_doc = MakeEquation(FontPoints(), 96);
+    m_docFailed = !m_doc;
+    return m_doc.get();
+}
+
+void TMathImageControl::printSelf(const hosted::PrintSelfParams &params)
+{
+    QPainter *p = params.canvas;
+    const QRectF box = params.itemBox.isEmpty() ? QRectF(params.itemRect) : params.itemBox;
+    if (!p || box.isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    if (!Transparent)
+        p->fillRect(box, Color);
+    // The text's baseline sits where the line placed the control's baseline:
+    // the screen descent scaled into the box.
+    int descent = 0;
+    GetBaseline(descent);
+    const double baseline = box.bottom() - descent * box.height() / height();
+    const int ppi = std::max(1, params.sad.ppiyDevice);
+    if (std::unique_ptr<TKXEqDocument> doc = MakeEquation(FontPoints(), ppi)) {
+        p->translate(box.left(), baseline - (doc->GetHeight() - doc->GetDescent()));
+        PainterCanvas canvas(*p);
+        doc->Paint(canvas);
+        return;
     }
-    return m_docFailed ? nullptr : m_doc.get();
+    QFont f = font();
+    f.setPixelSize(std::max(1, int(std::lround(FontPoints() * ppi / 72.0))));
+    p->setFont(f);
+    p->setPen(palette().color(QPalette::WindowText));
+    p->drawText(QPointF(box.left(), baseline), m_text);
 }
 
 void TMathImageControl::SetText(const QString &text)

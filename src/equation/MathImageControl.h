@@ -31,6 +31,12 @@ public:
     int Currency = 0;
     // The text is drawn as an equation; unreadable text shows as it stands.
     bool baselineDescent(int &descent) const override { return GetBaseline(descent); }
+    // Text prints itself at the paper's resolution, so it comes out at the
+    // size of the text around it (a picture of the screen pixels would be
+    // scaled from a font rounded to whole screen pixels). A picture prints
+    // as a picture.
+    bool canPrintSelf() const override { return !HasImage() && !m_text.isEmpty(); }
+    void printSelf(const hosted::PrintSelfParams &params) override;
 
     // Null frees the picture; otherwise the control keeps its own copy and
     // takes the picture's size.
@@ -64,6 +70,12 @@ protected:
 
 private:
     void AutoSize();
+    // The font's size in whole points: the text styles that set it are in
+    // whole points, shown at whole screen pixels.
+    int FontPoints() const;
+    // An equation of the text for a font of `points` at `ppi`; null when the
+    // text cannot be read as equation text.
+    std::unique_ptr<TKXEqDocument> MakeEquation(int points, int ppi) const;
     // The equation of the text at the control's font; null when the text
     // cannot be read as equation text.
     TKXEqDocument *Equation() const;

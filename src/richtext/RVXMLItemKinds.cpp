@@ -233,6 +233,7 @@ void readBreak(const TXMLTag &node, TRVXMLReadContext &ctx)
 void readControl(const TXMLTag &node, TRVXMLReadContext &ctx)
 {
     auto item = std::make_unique<ControlItem>(nullptr, 0);
+    int textNo = -1, namedNo = -2;
     item->paraNo = ctx.Defaults->ParaStyleNo;
     item->vAlign = ctx.Defaults->VAlign;
     QString name = node.Text;
@@ -253,12 +254,16 @@ void readControl(const TXMLTag &node, TRVXMLReadContext &ctx)
         } else if (an == QLatin1String("class"))
             ;
         else if (an == QLatin1String("textstyleno"))
-            readInt(a->Value, item->textStyleNo);
+            readInt(a->Value, textNo);
         else if (an == QLatin1String("textstyle"))
-            item->textStyleNo = findText(ctx, a->Value);
+            namedNo = findText(ctx, a->Value);
         else if (!readCommonAttr(an, a->Value, *item, ctx))
             readRectAttr(an, a->Value, *item);
     }
+    // A number is the document's own, mapped into the sheet as a text's is;
+    // without one the control takes the document's default text style, so a
+    // value in the text shows in the font of the words around it.
+    item->textStyleNo = namedNo != -2 ? namedNo : mapStyle(ctx.TextMap, textNo == -1 ? ctx.Defaults->TextStyleNo : textNo, ctx, "text");
     if (!hadData)
         obtain(QString());
     if (!item->control())

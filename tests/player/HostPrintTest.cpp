@@ -1,6 +1,7 @@
 // Printing through qbhost: without a printer PrintProblem writes the PDF
 // file named by the "PrintFile" setting; its text is read back with pdftotext.
 #include "player/HostRunner.h"
+#include "player/PdfWords.h"
 #include "player/PrintFileSetting.h"
 
 #include <QDir>
@@ -82,6 +83,45 @@ TEST_F(HostPrint, ItemTextLabelsTheProblemAndPreviewShowsTheForm)
     for (const QJsonObject &o : lines)
         preview = preview || o.value(QStringLiteral("modalForm")).toString() == QLatin1String("TfrmPrintPreview");
     EXPECT_TRUE(preview);
+}
+
+// A variable's value in the problem text prints at the size and on the
+// baseline of the words around it, whatever the text's size in points
+// (10 points is a fractional number of screen pixels).
+TEST_F(HostPrint, VariableValuePrintsAtTheSizeAndBaselineOfItsText)
+{
+    for (int points : {10, 11, 12}) {
+        SCOPED_TRACE(points);
+        QFile::remove(pdf());
+        const QString xml = QStringLiteral(
+            "<?xml version=\"1.0\"?><qmx version=\"4.1\"><meta name=\"ProblemType\" value=\"exercise\"/>"
+            "<objects><var name=\"rate\" type=\"int\"><constraint><incl><expr>7</expr></incl></constraint></var></objects>"
+            "<windows><window name=\"main\"><step name=\"Question\"><rvxml>"
+            "<style><font fontname=\"Times New Roman\" size=\"%1\"/><para/></style><document>"
+            "<text>The rate is </text><control br=\"0\" data=\"name='rate'\"/><text br=\"0\"> per cent.</text>"
+            "</document></rvxml></step></window></windows>"
+            "<layout type=\"full\"><frame window=\"main\"/></layout><controller><display step=\"Question\"/></controller></qmx>")
+                                .arg(points);
+        const QString problem = m_dir.filePath(QStringLiteral("value.qmx"));
+        QFile f(problem);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(xml.toUtf8());
+        f.close();
+        runHost({QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"), problem});
+        const QList<testsupport::PdfPage> pages = testsupport::pdfWords(pdf());
+        ASSERT_FALSE(pages.isEmpty());
+        QRectF word, value;
+        for (const testsupport::PdfWord &w : pages[0].words) {
+            if (w.text == QLatin1String("rate"))
+                word = w.box;
+            else if (w.text == QLatin1String("7"))
+                value = w.box;
+        }
+        ASSERT_FALSE(word.isEmpty());
+        ASSERT_FALSE(value.isEmpty()) << pages[0].text().toStdString();
+        EXPECT_NEAR(value.height(), word.height(), 0.05) << "the value's font size";
+        EXPECT_NEAR(value.bottom(), word.bottom(), 0.05) << "the value's baseline";
+    }
 }
 
 // A student's essay longer than a page goes on over the pages from the page

@@ -51,6 +51,7 @@ void printControl(QPainter &p, QWidget *w, const QRectF &box, PrintSelfParams re
         request.y = int(std::lround(box.top()));
         request.x2 = int(std::lround(box.right()));
         request.itemRect = QRect(box.topLeft().toPoint(), QSize(int(std::lround(box.width())), int(std::lround(box.height()))));
+        request.itemBox = box;
         p.save();
         printSelf(w, request);
         p.restore();

@@ -49,6 +49,7 @@ struct PrintSelfParams {
     ScreenAndDevice sad;
     QWidget *view = nullptr;    // the rich-text view being printed
     QRect itemRect;             // the item's rectangle on the page (device pixels)
+    QRectF itemBox;             // the same, unrounded (a baseline placed in it keeps its fraction)
     int part = 0;               // part of the item being printed
     int colorMode = 0;          // colour mode of the print (0 = colour)
     const void *data = nullptr; // the rich-text data that holds the item
