@@ -60,12 +60,15 @@ QByteArray Serialize(const QList<TOutgoingPost> &posts)
 {
     QJsonArray list;
     for (const TOutgoingPost &p : posts) {
-        list.append(QJsonObject{{QStringLiteral("id"), p.KeepId},
-                                {QStringLiteral("server"), p.Server},
-                                {QStringLiteral("user"), p.UserId},
-                                {QStringLiteral("url"), p.URL},
-                                {QStringLiteral("headers"), p.Headers},
-                                {QStringLiteral("body"), QString::fromLatin1(p.Body.toBase64())}});
+        QJsonObject o{{QStringLiteral("id"), p.KeepId},
+                      {QStringLiteral("server"), p.Server},
+                      {QStringLiteral("user"), p.UserId},
+                      {QStringLiteral("url"), p.URL},
+                      {QStringLiteral("headers"), p.Headers},
+                      {QStringLiteral("body"), QString::fromLatin1(p.Body.toBase64())}};
+        if (!p.ResultKey.isEmpty())
+            o.insert(QStringLiteral("result"), p.ResultKey);
+        list.append(o);
     }
     const QJsonObject root{{QStringLiteral("format"), QLatin1String(kFormat)},
                            {QStringLiteral("version"), kVersion},
@@ -103,6 +106,8 @@ QList<TOutgoingPost> Parse(const QByteArray &bytes)
         p.UserId = stringField(o, "user");
         p.URL = stringField(o, "url");
         p.Headers = stringField(o, "headers");
+        // Optional: posts kept by an older version name no result.
+        p.ResultKey = o.value(QStringLiteral("result")).toString();
         const auto body = QByteArray::fromBase64Encoding(stringField(o, "body").toLatin1(),
                                                          QByteArray::AbortOnBase64DecodingErrors);
         if (!body)

@@ -14,6 +14,9 @@ struct TOutgoingPost {
     // ever sent to the same server for the same student.
     QString Server;
     QString UserId;
+    // The result the post carries (TPreparedPost::ResultKey); empty for a
+    // post kept by an older version. A result already kept is not kept twice.
+    QString ResultKey;
     // Names the post in the kept-posts file; empty until it is kept.
     QString KeepId;
 };

@@ -9,6 +9,7 @@
 #include "utils/KXStrUtils.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QLocale>
@@ -164,6 +165,7 @@ TPreparedPost TResultsPoster::BuildPost(const TPostContext &ctx, IPostingPanel &
     };
     const int position = panel.CurrentIndex() + 1;
     IPostingProblem *current = panel.CurrentProblem();
+    QString reviewData;
 
     if (panel.HomeworkMode()) {
         if ((code == 0 || code == 1) && problem) {
@@ -175,7 +177,8 @@ TPreparedPost TResultsPoster::BuildPost(const TPostContext &ctx, IPostingPanel &
         field("time", p.Time);
         field("result", EncodeFormValue(ResultText(p.Result)));
         field("item", QString::number(position));
-        field("data", URLEncodeString(problem ? problem->SaveReviewDataToString() : QString()));
+        reviewData = problem ? problem->SaveReviewDataToString() : QString();
+        field("data", URLEncodeString(reviewData));
         field("sourceId", URLEncodeString(current ? current->MemberName() : QString()));
         if (current && current->IsSocratic() && current->UsesInitialValues())
             field("initialvalues", QStringLiteral("1"));
@@ -201,7 +204,8 @@ TPreparedPost TResultsPoster::BuildPost(const TPostContext &ctx, IPostingPanel &
             field("duration", p.Time);
             field("item", QString::number(position));
             field("correct", EncodeFormValue(ResultText(p.Result)));
-            field("data", URLEncodeString(problem ? problem->SaveReviewDataToString() : QString()));
+            reviewData = problem ? problem->SaveReviewDataToString() : QString();
+            field("data", URLEncodeString(reviewData));
             p.Rand = QString::number(position) + u'_' + ticks;
         } else if (code == 1001) {
             field("outoftime", QStringLiteral("yes"));
@@ -224,7 +228,30 @@ TPreparedPost TResultsPoster::BuildPost(const TPostContext &ctx, IPostingPanel &
         field("result", EncodeFormValue(QString::number(posted)));
         p.Rand = ticks;
     }
+    // A post of the plain list carries no answers: two of the same code
+    // may be two attempts, and each is sent.
+    if (panel.HomeworkMode() || ctx.TestList)
+        p.ResultKey = ResultKey(p, reviewData);
     return p;
+}
+
+QString TResultsPoster::ResultKey(const TPreparedPost &post, const QString &reviewData)
+{
+    // The time fields and the review data's time stamp change from one post
+    // of the same answers to the next; everything else names the result.
+    QString stable = post.Body;
+    for (const char *name : {"time", "duration", "data"})
+        stable = SetURLParam(stable, QString::fromLatin1(name), QString());
+    static const QRegularExpression stamp(QStringLiteral("(<nvxreviewdata\\b[^>]*?)\\stime=\"[^\"]*\""));
+    QString data = reviewData;
+    data.replace(stamp, QStringLiteral("\\1"));
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QString::number(post.Code).toUtf8());
+    hash.addData("\n");
+    hash.addData(stable.toUtf8());
+    hash.addData("\n");
+    hash.addData(data.toUtf8());
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 TOutgoingPost TResultsPoster::PrepareResultsRequest(const TPostContext &ctx, const TPreparedPost &post)
@@ -233,6 +260,7 @@ TOutgoingPost TResultsPoster::PrepareResultsRequest(const TPostContext &ctx, con
     out.URL = SetURLParamEx(ctx.SubmitURL, QStringLiteral("rand"), post.Rand, false);
     out.Server = KeptPosts::ServerKey(ctx.SubmitURL);
     out.UserId = KeptPosts::UserKey(ctx.ServerParams);
+    out.ResultKey = post.ResultKey;
     if (ctx.TestList && !ctx.UsePlainText) {
         out.Headers = QString::fromLatin1(kBinaryContentType);
         out.Body = ScrambleBody(Cp1252::fromUnicode(post.Body), ScrambleKey());
@@ -431,13 +459,21 @@ TPostOutcome TResultsPoster::RecordResult(const TPostContext &ctx, IPostingPanel
         ~PostingFlag() { flag = false; }
     } postingFlag{m_posting};
     const TOutgoingPost request = PrepareResultsRequest(ctx, post);
+    // The same result kept from an earlier failure: once it reaches the
+    // server, this one has too. (A submission is always sent: its reply
+    // carries the test's times.)
+    const bool twinKept = code < 1000 && keptTwin(request);
     QString reply;
     ReplyKind kind = ReplyKind::Failed;
     const int tries = std::max(1, ctx.Tries);
     for (int attempt = 1; attempt <= tries; ++attempt) {
         // Results kept from earlier failures go first, so the server sees
         // them in the order they were made.
-        if (FlushPending(ctx)) {
+        if (!FlushPending(ctx)) {
+            // A kept post did not go: this one waits behind it.
+        } else if (twinKept) {
+            kind = ReplyKind::Ok;
+        } else {
             QByteArray bytes;
             if (Send(ctx, request, &bytes) == 0) {
                 reply = replyText(bytes);

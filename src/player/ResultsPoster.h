@@ -103,6 +103,10 @@ struct TPreparedPost {
     int Code = 0;   // after the recording-mode "state" rule
     QString Body;   // the plain form, without "&plaintext=1"
     QString Rand;   // the "rand" value of the address
+    // Names the result itself: the same for two posts of the same answers
+    // (their times and time stamps aside), different for a changed answer.
+    // Empty where the post carries no answers (the plain list).
+    QString ResultKey;
 };
 
 struct TPostOutcome {
@@ -132,6 +136,8 @@ public:
 
     // The fields of the mode; moves LastPostTime to now.
     TPreparedPost BuildPost(const TPostContext &ctx, IPostingPanel &panel, IPostingProblem *problem, int code);
+    // The key of a prepared post's result (see TPreparedPost::ResultKey).
+    static QString ResultKey(const TPreparedPost &post, const QString &reviewData);
     // The request: address with "rand", headers, plain or scrambled body.
     static TOutgoingPost PrepareResultsRequest(const TPostContext &ctx, const TPreparedPost &post);
     // The list record of the current item after a result.
@@ -169,7 +175,10 @@ public:
     static quint32 Send(const TPostContext &ctx, const TOutgoingPost &post, QByteArray *reply);
 
 private:
+    // Keeps the post unless the same result is kept already for the same
+    // server and student.
     void keep(TOutgoingPost post);
+    const TOutgoingPost *keptTwin(const TOutgoingPost &post) const;
     // Drops a delivered (or refused) post from the queue and the file.
     void forget(const TOutgoingPost &post);
     // False when another control sent the post meanwhile (it is dropped).

@@ -38,8 +38,25 @@ bool TResultsPoster::HasSendable(const TPostContext &ctx) const
     return false;
 }
 
+const TOutgoingPost *TResultsPoster::keptTwin(const TOutgoingPost &post) const
+{
+    if (post.ResultKey.isEmpty())
+        return nullptr;
+    for (const TOutgoingPost &p : m_pending)
+        if (p.ResultKey == post.ResultKey && p.Server == post.Server && p.UserId == post.UserId)
+            return &p;
+    return nullptr;
+}
+
 void TResultsPoster::keep(TOutgoingPost post)
 {
+    if (keptTwin(post)) {
+        // The same answers were recorded again (leaving the question, then
+        // closing): the copy kept first goes to the server; a second would
+        // reach it twice.
+        qCInfo(lcResults) << "the result is kept already; it is not kept twice";
+        return;
+    }
     if (m_pending.size() >= kMaxPending) {
         qCWarning(lcResults) << "too many undelivered results posts; the oldest is dropped";
         forget(m_pending.first());

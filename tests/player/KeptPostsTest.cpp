@@ -168,8 +168,14 @@ TEST(KeptPostFile, RoundTripAndKeys)
     p.Server = KeptPosts::ServerKey(p.URL);
     p.UserId = KeptPosts::UserKey(QStringLiteral("a=1&userid=42"));
     p.KeepId = QStringLiteral("id-1");
-    const QList<TOutgoingPost> back = KeptPosts::Parse(KeptPosts::Serialize({p}));
-    ASSERT_EQ(back.size(), 1);
+    p.ResultKey = QStringLiteral("9f0e");
+    TOutgoingPost older = p; // kept before posts named their result
+    older.ResultKey.clear();
+    older.KeepId = QStringLiteral("id-0");
+    const QList<TOutgoingPost> back = KeptPosts::Parse(KeptPosts::Serialize({p, older}));
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].ResultKey, p.ResultKey);
+    EXPECT_TRUE(back[1].ResultKey.isEmpty());
     EXPECT_EQ(back[0].Body, p.Body);
     EXPECT_EQ(back[0].URL, p.URL);
     EXPECT_EQ(back[0].Headers, p.Headers);

@@ -341,6 +341,53 @@ TEST_F(Posting, TryLaterKeepsTheResultAndDeliversItWhenTheServerIsBack)
     EXPECT_TRUE(kept.contains("&time=3&result=0&"));
 }
 
+// The same answers recorded again while the server is down (the student
+// leaves the question, then the page closes) are kept once; a changed
+// answer is a new result and is kept too. Back up, the server gets each
+// result once. Kept by test items and homework alike, plain or scrambled.
+TEST_F(Posting, SameResultRecordedAgainIsKeptOnceAndAChangedOneStill)
+{
+    struct Case {
+        const char *name;
+        bool test, homework, plain;
+    };
+    for (const Case &c : {Case{"test, plain", true, false, true}, Case{"test, scrambled", true, false, false},
+                          Case{"homework", false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        posterPtr = std::make_unique<TResultsPoster>(&clock);
+        ctx.TestList = c.test;
+        ctx.UsePlainText = c.plain;
+        panel.Homework = c.homework;
+        problem.Answered = true;
+        server().reset();
+        server().script(QStringLiteral("/submit"), dropped());
+        auto recordAt = [&](const char *stamp, const char *answer) {
+            problem.ReviewData = QStringLiteral("<nvxreviewdata version=\"1.0\" time=\"%1\" ivindex=\"-1\">"
+                                                "<data value=\"%2\" name=\"S1\"/></nvxreviewdata>")
+                                     .arg(QLatin1String(stamp), QLatin1String(answer));
+            clock.advance(2000);
+            ui.queueAnswer(0); // Try Later
+            return record(&problem, 1);
+        };
+        EXPECT_FALSE(recordAt("2026-01-01T10:00:00Z", "5").Recorded);
+        EXPECT_FALSE(recordAt("2026-01-01T10:00:02Z", "5").Recorded);
+        EXPECT_EQ(poster().pending().size(), 1) << "the same answers again";
+        recordAt("2026-01-01T10:00:04Z", "6");
+        EXPECT_EQ(poster().pending().size(), 2) << "a changed answer";
+
+        // Back up: the two kept results go, and the same answers recorded
+        // once more count as delivered with them.
+        server().reset();
+        server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
+        problem.ReviewData.replace(QStringLiteral("10:00:04"), QStringLiteral("10:00:09"));
+        EXPECT_TRUE(record(&problem, 1).Delivered);
+        EXPECT_TRUE(poster().pending().isEmpty());
+        const QJsonArray p = posts();
+        ASSERT_EQ(p.size(), 2);
+        EXPECT_NE(p[0].toObject().value(QStringLiteral("body_b64")), p[1].toObject().value(QStringLiteral("body_b64")));
+    }
+}
+
 TEST_F(Posting, KeptPostsGoOutInTheBackground)
 {
     server().script(QStringLiteral("/submit"), dropped());
