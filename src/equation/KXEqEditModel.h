@@ -66,6 +66,9 @@ public:
     // palette command) that would make the text longer is refused, and the
     // content stays as it was. No typed answer is longer.
     static constexpr int kMaxTextLength = 10000;
+    // True when the last input was refused because the text would have
+    // grown past kMaxTextLength.
+    bool RefusedForLength() const { return m_full; }
     // A key press (Qt key code and modifiers), as the widget's keyPressEvent
     // sees it; true when the key was taken. Characters come separately.
     bool KeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Color.h"
+#include "platform/ui/UiService.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -232,8 +233,22 @@ void TKXEqEditor::keyPressEvent(QKeyEvent *e)
         const QString text = e->text();
         if (!(e->modifiers() & Qt::ControlModifier) && !text.isEmpty()) {
             bool taken = false;
-            for (QChar c : text)
+            bool refused = false;
+            for (QChar c : text) {
                 taken = m_model.KeyPress(c) || taken;
+                refused = refused || m_model.RefusedForLength();
+            }
+            if (refused) {
+                // The student is told why the typing stopped; nothing is
+                // dropped without a word.
+                e->accept();
+                Ui::service().messageDlg(
+                    QStringLiteral("This answer cannot grow any longer: it is at its limit of %L1 characters. "
+                                   "The last change was not kept.")
+                        .arg(TKXEqEditModel::kMaxTextLength),
+                    MsgKind::Warning, mbOK, QString(), this);
+                return;
+            }
             if (taken) {
                 e->accept();
                 return;

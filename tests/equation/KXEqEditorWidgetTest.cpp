@@ -45,6 +45,26 @@ TEST(EqEditorWidget, TypedKeysAndCtrlZUndoStepByStep)
     EXPECT_FALSE(ed->CanUndo());
 }
 
+// Typing stops at the longest answer the field holds, and the student is
+// told so rather than losing keys without a word.
+TEST(EqEditorWidget, TypingPastTheLengthLimitIsRefusedAndSaid)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    ShownEditor w;
+    TKXEqEditor *ed = w.editor;
+    const int limit = TKXEqEditModel::kMaxTextLength;
+    ed->Model().SetText(QString(limit - 1, u'x'));
+    ed->Model().MoveCaret(TKXEqCaretKind::End);
+    QTest::keyClick(ed, Qt::Key_Y);
+    EXPECT_TRUE(ui.requests().isEmpty()) << "the last character that fits";
+    QTest::keyClick(ed, Qt::Key_Z);
+    EXPECT_EQ(ed->GetText().size(), limit);
+    EXPECT_TRUE(ed->GetText().endsWith(u'y'));
+    ASSERT_EQ(ui.requests().size(), 1);
+    EXPECT_TRUE(ui.requests()[0].text.startsWith(QStringLiteral("This answer cannot grow any longer")));
+}
+
 TEST(EqEditorWidget, TabMovesBetweenFieldsThenOutEnterIsReported)
 {
     ShownEditor w;
