@@ -404,6 +404,29 @@ TEST_F(Posting, KeptPostsGoOutInTheBackground)
     EXPECT_EQ(posts().size(), 2);
 }
 
+// A redirect that would send the post on as a GET (301, 302, 303) drops its
+// body: the reply to the GET is not taken for the server's answer, and the
+// result is kept. (307 and 308 carry the body on.)
+TEST_F(Posting, RedirectThatDropsTheBodyDeliversNothing)
+{
+    for (int status : {301, 302, 303}) {
+        SCOPED_TRACE(status);
+        posterPtr = std::make_unique<TResultsPoster>(&clock);
+        server().reset();
+        server().script(QStringLiteral("/moved"), {{QStringLiteral("status"), status},
+                                                   {QStringLiteral("headers"), QJsonArray{QJsonArray{
+                                                        QStringLiteral("Location"), server().url(QStringLiteral("/submit"))}}},
+                                                   {QStringLiteral("body"), QString()}});
+        server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
+        ctx.SubmitURL = server().url(QStringLiteral("/moved"));
+        ctx.Tries = 1;
+        const TPostOutcome out = record(nullptr, 1);
+        EXPECT_FALSE(out.Delivered);
+        EXPECT_EQ(poster().pending().size(), 1) << "the result is kept";
+        EXPECT_TRUE(posts().isEmpty()) << "nothing went on to the new address";
+    }
+}
+
 TEST_F(Posting, HugeReplyIsCutAndStillRead)
 {
     QByteArray big("OK\r\nTIME:x\r\n");

@@ -63,6 +63,7 @@ public:
         else
             reply = request.Body.isEmpty() ? nam.sendCustomRequest(req, verb) : nam.sendCustomRequest(req, verb, request.Body);
         m_reply = reply;
+        m_sendsBody = verb != "GET" && !request.Body.isEmpty();
         // Bounded read buffer: Qt stops reading the socket until it is drained.
         reply->setReadBufferSize(65536);
 
@@ -77,7 +78,13 @@ public:
         QObject::connect(reply, &QNetworkReply::redirected, &m_context, [this](const QUrl &to) {
             if (!m_reply)
                 return;
-            if (!m_events->exchangeRedirect(m_reply->url(), to)) {
+            // Only 307 and 308 send the body on to the new address; after any
+            // other redirect the body would be dropped and the reply of a GET
+            // taken for the answer to it (a results post reported delivered
+            // that never arrived). Such a redirect fails the exchange.
+            const int s = status();
+            const bool dropsBody = m_sendsBody && s != 307 && s != 308;
+            if (dropsBody || !m_events->exchangeRedirect(m_reply->url(), to)) {
                 m_redirectRefused = true;
                 m_reply->abort();
                 return;
@@ -156,6 +163,7 @@ private:
     QObject m_context; // the connections to the reply end with the exchange
     QPointer<QNetworkReply> m_reply;
     bool m_redirectRefused = false;
+    bool m_sendsBody = false;
     bool m_sslFailed = false;
 };
 
