@@ -4,6 +4,7 @@
 #include "answers/QMXEssay.h"
 #include "platform/richview/RichViewEdit.h"
 #include "problem/QMXEquationControls.h"
+#include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/ViewTextFont.h"
 #include "richtext/RichViewXML.h"
@@ -158,6 +159,19 @@ void TQMXEssayControl::resizeEvent(QResizeEvent *)
     FitHeight();
 }
 
+qsizetype TQMXEssayControl::OtherEssaysLength() const
+{
+    TQMXProblem *problem = Problem();
+    TQMXObjectManager *objects = problem ? problem->ObjectManager() : nullptr;
+    if (!objects)
+        return 0;
+    qsizetype total = 0;
+    for (int i = 0; i < objects->GetObjectCount(); ++i)
+        if (auto *other = qobject_cast<TQMXEssay *>(objects->GetObject(i)); other && other != Essay)
+            total += std::max(other->Draft.size(), other->Response.size());
+    return total;
+}
+
 // ---- height ----
 
 void TQMXEssayControl::EditorChanged()
@@ -170,12 +184,18 @@ void TQMXEssayControl::EditorChanged()
         // can be saved and loaded back is not kept: the student is told and
         // the answer stays as it was. Shortening an over-long answer (saved
         // before the limit) is always allowed.
-        if (xml.size() > kMaxContentLength && xml.size() > m_accepted.size()) {
+        const bool growing = xml.size() > m_accepted.size();
+        const bool pastOwn = growing && xml.size() > kMaxContentLength;
+        const bool pastAll = growing && !pastOwn && xml.size() + OtherEssaysLength() > kMaxAnswersLength;
+        if (pastOwn || pastAll) {
             LoadContentXml(m_accepted);
             Ui::service().messageDlg(
-                QStringLiteral("This answer cannot grow any longer: it is at its limit of %L1 characters. "
-                               "The last change was not kept.")
-                    .arg(kMaxContentLength),
+                pastOwn ? QStringLiteral("This answer cannot grow any longer: it is at its limit of %L1 characters. "
+                                         "The last change was not kept.")
+                              .arg(kMaxContentLength)
+                        : QStringLiteral("This answer cannot grow any longer: the answers of this problem together "
+                                         "are at their limit of %L1 characters. The last change was not kept.")
+                              .arg(kMaxAnswersLength),
                 MsgKind::Warning, mbOK, QString(), this);
             return;
         }

@@ -32,6 +32,10 @@ public:
     // make. Saved answers must load back, and the review data loads at most
     // 16 MB: two essays at this length still fit, whatever their script.
     static constexpr qsizetype kMaxContentLength = 2'000'000;
+    // The most all essays of a problem may hold together, by the same
+    // measure: the review data holds every one of them, so a problem of
+    // three or more essays shares what two essays at their limit may take.
+    static constexpr qsizetype kMaxAnswersLength = 2 * kMaxContentLength;
 
     // The editor takes the style sheet of the view the control is placed in.
     TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::RichView *view, QWidget *parent = nullptr);
@@ -84,6 +88,8 @@ private:
     TQMXProblem *Problem() const;
     TQMXEqEditor *NewEquationEditor();
     void EditorChanged();
+    // The length of the other essays' answers of the problem.
+    qsizetype OtherEssaysLength() const;
     void SetEquationLook(TQMXEqEditor *eq, bool focused);
 
     rv::RichViewEdit *m_editor;

@@ -351,3 +351,35 @@ TEST(Essay, AnEditPastTheLimitIsRefusedAndTheAnswerKept)
     ASSERT_NE(r.control(), nullptr);
     EXPECT_TRUE(r.editor()->editModel().plainText().endsWith(longText));
 }
+
+// The review data holds every essay of the problem: together they may not
+// grow past what two essays at their own limit take, so a problem of many
+// essays still loads back. The essay that would take them past it is
+// refused with a message; what was kept saves and loads back.
+TEST(Essay, EssaysTogetherStayWithinWhatLoadsBack)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    Shown s({}, QStringLiteral("answers/essays-three.qmx"), false);
+    const QString part(TQMXEssayControl::kMaxAnswersLength * 2 / 5, u'a');
+    for (const char *name : {"ES1", "ES2"})
+        s.control({}, name)->Editor()->insertText(part);
+    EXPECT_TRUE(ui.requests().isEmpty()) << ui.texts().join(u'\n').toStdString();
+    rv::RichViewEdit *third = s.control({}, "ES3")->Editor();
+    third->insertText(QStringLiteral("Short."));
+    EXPECT_TRUE(ui.requests().isEmpty());
+    third->insertText(part);
+    EXPECT_EQ(third->editModel().plainText(), QStringLiteral("Short."));
+    ASSERT_EQ(ui.requests().size(), 1);
+    EXPECT_TRUE(ui.requests().front().text.contains(QLatin1String("answers of this problem together")))
+        << ui.texts().join(u'\n').toStdString();
+
+    s.problem->StoreResponses();
+    const QByteArray review = s.problem->SaveReviewDataToString().toUtf8();
+    Shown r(review, QStringLiteral("answers/essays-three.qmx"), false);
+    for (const char *name : {"ES1", "ES2"}) {
+        ASSERT_NE(r.control({}, name), nullptr);
+        EXPECT_TRUE(r.control({}, name)->Editor()->editModel().plainText().endsWith(part)) << name;
+    }
+    EXPECT_EQ(r.control({}, "ES3")->Editor()->editModel().plainText(), QStringLiteral("Short."));
+}
