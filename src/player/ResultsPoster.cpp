@@ -344,6 +344,7 @@ void TResultsPoster::waitForBackgroundRound(int timeoutSeconds)
 bool TResultsPoster::FlushPending(const TPostContext &ctx)
 {
     waitForBackgroundRound(ctx.TimeoutSeconds);
+    m_handedInKeys.clear();
     qsizetype i = 0;
     while (i < m_pending.size()) {
         const TOutgoingPost post = m_pending[i];
@@ -359,9 +360,11 @@ bool TResultsPoster::FlushPending(const TPostContext &ctx)
         const ReplyKind kind = ClassifyReply(replyText(bytes));
         if (kind == ReplyKind::Failed)
             return false;
-        if (kind == ReplyKind::HandedIn)
+        if (kind == ReplyKind::HandedIn) {
             qCWarning(lcResults) << "a kept results post was refused: already handed in";
-        else
+            if (!post.ResultKey.isEmpty())
+                m_handedInKeys.insert(post.ResultKey);
+        } else
             qCInfo(lcResults) << "a kept results post was delivered to" << logAddress(post.URL);
         forget(post);
     }
@@ -472,7 +475,7 @@ TPostOutcome TResultsPoster::RecordResult(const TPostContext &ctx, IPostingPanel
         if (!FlushPending(ctx)) {
             // A kept post did not go: this one waits behind it.
         } else if (twinKept) {
-            kind = ReplyKind::Ok;
+            kind = m_handedInKeys.contains(request.ResultKey) ? ReplyKind::HandedIn : ReplyKind::Ok;
         } else {
             QByteArray bytes;
             if (Send(ctx, request, &bytes) == 0) {

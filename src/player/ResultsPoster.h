@@ -22,6 +22,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -189,6 +190,8 @@ private:
     IMonotonicClock *m_clock;
     bool m_posting = false;
     QList<TOutgoingPost> m_pending;
+    // Results the server refused as handed in during the last flush.
+    QSet<QString> m_handedInKeys;
     std::unique_ptr<TKeptPostStore> m_store;
     std::function<void()> m_bgFinished;
     std::unique_ptr<TURL_Loader> m_bgLoader;

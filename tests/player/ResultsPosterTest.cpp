@@ -388,6 +388,25 @@ TEST_F(Posting, SameResultRecordedAgainIsKeptOnceAndAChangedOneStill)
     }
 }
 
+// The kept copy refused as handed in: the same result recorded again is
+// refused with it, not reported delivered.
+TEST_F(Posting, SameResultAfterItsKeptCopyWasRefusedIsHandedIn)
+{
+    ctx.TestList = true;
+    ctx.UsePlainText = true;
+    server().script(QStringLiteral("/submit"), dropped());
+    ui.queueAnswer(0);
+    record(&problem, 1);
+    ASSERT_EQ(poster().pending().size(), 1);
+    server().reset();
+    server().script(QStringLiteral("/submit"), reply(QStringLiteral("ERROR:HANDEDIN")));
+    const TPostOutcome out = record(&problem, 1);
+    EXPECT_TRUE(out.HandedIn);
+    EXPECT_FALSE(out.Delivered);
+    EXPECT_TRUE(panel.HandedIn);
+    EXPECT_TRUE(poster().pending().isEmpty());
+}
+
 TEST_F(Posting, KeptPostsGoOutInTheBackground)
 {
     server().script(QStringLiteral("/submit"), dropped());
