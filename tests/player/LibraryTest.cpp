@@ -78,13 +78,13 @@ QStringList neededLibraries(const QString &path)
 }
 
 // What a host maps when it loads the library is what every start pays for:
-// Qt's printing support, its network module and the zip library belong to
-// the parts loaded on first use.
+// Qt's printing support, its network module, the zip library and giflib
+// belong to the parts loaded on first use.
 TEST(ServerLibraryFile, NeedsNoLibraryOfThePartsLoadedOnFirstUse)
 {
     const QStringList needed = neededLibraries(QStringLiteral(QB_QUILLBRIGHTX_LIBRARY));
     ASSERT_TRUE(needed.contains(QStringLiteral("libQt6Widgets.so.6"))) << needed.join(' ').toStdString();
-    for (const char *name : {"libQt6PrintSupport", "libQt6Network", "libzip"})
+    for (const char *name : {"libQt6PrintSupport", "libQt6Network", "libzip", "libgif"})
         EXPECT_FALSE(needed.join(' ').contains(QLatin1String(name))) << name;
 }
 
