@@ -1,5 +1,6 @@
 #include "platform/xml/XmlDom.h"
 #include "platform/xml/XmlLargeValues.h"
+#include "platform/core/SharedText.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -247,10 +248,24 @@ QString XmlNode::textContent() const
         return QString();
     // The common case, an element holding one run of text, reads that text
     // where it is rather than through a gathered copy.
-    const xmlNode *only = m_node->children;
-    if (m_node->type == XML_ELEMENT_NODE && only && !only->next && only->type == XML_TEXT_NODE && only->content)
-        return Q(only->content);
+    if (const std::optional<QByteArrayView> plain = plainText())
+        return QString::fromUtf8(*plain);
     return takeString(xmlNodeGetContent(m_node));
+}
+
+std::optional<QByteArrayView> XmlNode::plainText() const
+{
+    const xmlNode *only = m_node && m_node->type == XML_ELEMENT_NODE ? m_node->children : nullptr;
+    if (!only || only->next || only->type != XML_TEXT_NODE || !only->content)
+        return std::nullopt;
+    return QByteArrayView(reinterpret_cast<const char *>(only->content));
+}
+
+QString XmlNode::sharedText() const
+{
+    if (const std::optional<QByteArrayView> plain = plainText())
+        return sharedtext::ofUtf8(*plain);
+    return textContent();
 }
 
 XmlNode XmlNode::parent() const { return XmlNode(m_node ? m_node->parent : nullptr); }
@@ -327,6 +342,13 @@ std::optional<QByteArrayView> XmlElement::plainAttribute(const char *name) const
     if (!only || only->next || only->type != XML_TEXT_NODE || !only->content)
         return std::nullopt;
     return QByteArrayView(reinterpret_cast<const char *>(only->content));
+}
+
+QString XmlElement::sharedAttribute(const char *name) const
+{
+    if (const std::optional<QByteArrayView> plain = plainAttribute(name))
+        return sharedtext::ofUtf8(*plain);
+    return attribute(name);
 }
 
 QByteArrayView XmlElement::plainTag() const
