@@ -2,6 +2,7 @@
 
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXValueKinds.h"
+#include "platform/core/SharedText.h"
 
 #include <bitset>
 #include <cmath>
@@ -328,7 +329,7 @@ bool matchReferenceAndNumber(const QString &text, ReferenceAndNumber &shape)
 TQMXExprPtr referenceAndNumberTree(const DirectOptions &options, const QString &text, const ReferenceAndNumber &shape)
 {
     const auto node = [&](const ReferenceAndNumber::Operand &o) -> TQMXExprPtr {
-        const QString part = text.mid(o.start, o.length);
+        const QString part = sharedtext::of(QStringView(text).mid(o.start, o.length));
         if (o.reference)
             return referenceNode(options, part);
         double value = 0;
@@ -356,7 +357,7 @@ TQMXExprPtr directTree(const DirectOptions &options, const QString &text)
     if (plainDigitsValue(text, plain))
         return std::make_unique<TQMXExprLiteral>(VarQMXDataCreate(text, plain));
     if (plainReference(text))
-        return referenceNode(options, text.mid(1));
+        return referenceNode(options, sharedtext::of(QStringView(text).mid(1)));
     if (ReferenceAndNumber shape; matchReferenceAndNumber(text, shape))
         return referenceAndNumberTree(options, text, shape);
     return nullptr;

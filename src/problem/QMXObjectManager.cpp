@@ -68,7 +68,9 @@ void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
                 object->AssignProblem(problem);
             else
                 object->SetProblem(problem);
-            object->SetName(child.attribute("name"));
+            // Names are shared with the references to them that
+            // expressions read later.
+            object->SetName(child.sharedAttribute("name"));
             object->ReadXml(child);
             read.append({object, child});
         } catch (const std::exception &e) {

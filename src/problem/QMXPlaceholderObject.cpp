@@ -1,11 +1,12 @@
 #include "problem/QMXPlaceholderObject.h"
 
+#include "platform/core/SharedText.h"
 #include "problem/QMXProblem.h"
 
 TQMXPlaceholderObject::TQMXPlaceholderObject(TQMXObjectHolder *holder, TQMXObjectKind kind)
     : TQMXNamedObject(holder)
 {
-    Tag = QLatin1String(ObjectKindInfo(kind).WriteTag);
+    Tag = sharedtext::ofUtf8(ObjectKindInfo(kind).WriteTag);
     SetObjectKind(kind);
 }
 

@@ -209,9 +209,9 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
             continue;
         }
         if (child.hasTag("cond")) {
-            Condition = newExpr(child.textContent());
+            Condition = newExpr(child.sharedText());
         } else if (child.hasTag("rprime")) {
-            RPrime = newExpr(child.textContent());
+            RPrime = newExpr(child.sharedText());
         } else if (child.hasTag("limits")) {
             Limits.reserve(Limits.size() + countChildren(child, "limit"));
             for (xml::XmlElement limit = child.firstChildElement("limit"); !limit.isNull();
@@ -220,14 +220,14 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
                 const int t = indexOfWordAttribute(LimitTypeWords(), limit, "type", type);
                 if (t < 0)
                     throw TQMXConstraintException(QStringLiteral("Invalid type <%1> for limit constraint").arg(type));
-                AddLimit(t, limit.textContent());
+                AddLimit(t, limit.sharedText());
             }
         } else if (child.hasTag("incl") || child.hasTag("excl")) {
             const bool inclusion = child.hasTag("incl");
             auto &items = inclusion ? Inclusions : Exclusions;
             items.reserve(items.size() + countChildren(child, "expr"));
             for (xml::XmlElement e = child.firstChildElement("expr"); !e.isNull(); e = e.nextSiblingElement("expr"))
-                inclusion ? AddInclusion(e.textContent()) : AddExclusion(e.textContent());
+                inclusion ? AddInclusion(e.sharedText()) : AddExclusion(e.sharedText());
         } else if (child.hasTag("cvalue")) {
             // Converted while read: written back as limits and lists.
             QString type;
@@ -242,7 +242,7 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
                 }
                 if (!e.hasTag("expr"))
                     continue;
-                const QString text = e.textContent();
+                const QString text = e.sharedText();
                 switch (t) {
                 case cvCond: Condition = newExpr(text); break;
                 case cvEq: AddInclusion(text); break;
@@ -273,7 +273,7 @@ void TQMXConstraint::WriteXml(xml::XmlElement &element) const
             e.setText(l.Expr->Text());
         }
     }
-    const auto writeList = [&element](const char *tag, const std::vector<std::unique_ptr<TQMXExpression>> &list) {
+    const auto writeList = [&element](const char *tag, const TQMXConstraint::List<std::unique_ptr<TQMXExpression>> &list) {
         if (list.empty())
             return;
         xml::XmlElement e = element.appendElement(QLatin1String(tag));
@@ -310,7 +310,7 @@ QString TQMXConstraint::GetText() const
         s += QStringLiteral("?(") + Condition->Text() + QStringLiteral(") ");
     for (const auto &l : Limits)
         s += sep() + LimitTypeSigns()[l.LimitType] + l.Expr->Text();
-    const auto list = [](const std::vector<std::unique_ptr<TQMXExpression>> &items) {
+    const auto list = [](const TQMXConstraint::List<std::unique_ptr<TQMXExpression>> &items) {
         QStringList texts;
         for (const auto &x : items)
             texts << x->Text();
@@ -408,8 +408,8 @@ void TQMXVariable::ReadXml(const xml::XmlElement &element)
     // The type comes first: the default format depends on it.
     Format.clear();
     MaskInfo = TNumberMaskInfo();
-    SetFormat(element.attribute("format"));
-    Group = element.attribute("group").trimmed();
+    SetFormat(element.sharedAttribute("format"));
+    Group = element.sharedAttribute("group").trimmed();
     EmptyExpr = element.attribute("emptyexpr");
     UseMathServer = AttrToBool(element.attribute("usemma"), false);
     IQMXExprContext *ctx = Problem() ? Problem()->ExprContext() : nullptr;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "expr/QMXExpression.h"
+#include "platform/core/SmallBlocks.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectTypes.h"
 #include "problem/QMXVariableDisplay.h"
@@ -79,9 +80,12 @@ public:
     bool IsRandom() const;
     QString GetText() const;
 
-    std::vector<TQMXConstraintLimit> Limits;
-    std::vector<std::unique_ptr<TQMXExpression>> Inclusions;
-    std::vector<std::unique_ptr<TQMXExpression>> Exclusions;
+    // The lists take their room from the thread's kept blocks: a problem
+    // reads hundreds of them and frees them all at the next load.
+    template <class T> using List = std::vector<T, smallblocks::Allocator<T>>;
+    List<TQMXConstraintLimit> Limits;
+    List<std::unique_ptr<TQMXExpression>> Inclusions;
+    List<std::unique_ptr<TQMXExpression>> Exclusions;
     std::unique_ptr<TQMXExpression> Condition;
     IQMXExprContext *Problem;
     bool Prime = false;
@@ -143,7 +147,7 @@ public:
 
     // ---- fields ----
     TQMXVariableType VarType = vtInt;
-    std::vector<std::unique_ptr<TQMXConstraint>> Constraints;
+    TQMXConstraint::List<std::unique_ptr<TQMXConstraint>> Constraints;
     TQMXInitialValues InitialValues;
     bool Generating = false;
     int Attempts = 50;

@@ -38,6 +38,7 @@ TEST(Cp1252, ControlReferencesBecomeTheirCharacters)
         {"&#146 &#; &#x; &amp;#146; &#1460; &#", "&#146 &#; &#x; &amp;#146; &#1460; &#"},
         {"&#xFFFFFFFF; &#99999999; &#x100000092;", "&#xFFFFFFFF; &#99999999; &#x100000092;"},
         {"no references", "no references"},
+        {"&&#146; a&", "&&#8217; a&"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Cp1252::controlReferencesAsCharacters(QByteArray(c.in)), QByteArray(c.out)) << c.in;

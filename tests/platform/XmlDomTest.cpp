@@ -213,6 +213,24 @@ TEST(XmlDom, LimitsSizeDepthAndEntityExpansion)
     EXPECT_THROW(XmlDocument::parse(deep, shallow), XmlParseError);
     EXPECT_NO_THROW(XmlDocument::parse(deep));
 
+    // The limit itself is allowed, one level past it is not, also where
+    // elements come in through entities.
+    const struct {
+        const char *text;
+        int depth;
+    } depths[] = {
+        {"<r><a><b/></a><c/></r>", 3},
+        {"<!DOCTYPE r [<!ENTITY e \"<d><d><d/></d></d>\">]><r><d>&e;&e;</d></r>", 5},
+        {"<!DOCTYPE r [<!ENTITY e \"<d><d/></d>\">]><r>&e;<x>&e;</x></r>", 4},
+    };
+    for (const auto &d : depths) {
+        XmlParseOptions limit;
+        limit.maxDepth = d.depth;
+        EXPECT_NO_THROW(XmlDocument::parse(QByteArray(d.text), limit)) << d.text;
+        limit.maxDepth = d.depth - 1;
+        EXPECT_THROW(XmlDocument::parse(QByteArray(d.text), limit), XmlParseError) << d.text;
+    }
+
     QByteArray veryDeep = QByteArray("<d>").repeated(100000) + QByteArray("</d>").repeated(100000);
     EXPECT_THROW(XmlDocument::parse(veryDeep), XmlParseError);
 

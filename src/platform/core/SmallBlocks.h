@@ -17,7 +17,7 @@
 namespace smallblocks {
 
 // Largest block size served from the lists; bigger ones go to the heap.
-constexpr std::size_t kMaxSize = 512;
+constexpr std::size_t kMaxSize = 1024;
 
 void *allocate(std::size_t size);
 // `size` is the size the block was allocated with.

@@ -1,5 +1,7 @@
 #include "platform/text/Cp1252.h"
 
+#include <cstring>
+
 namespace {
 
 // Unicode values of 0x80..0x9F; the rest of the page equals Latin-1.
@@ -8,6 +10,25 @@ constexpr char16_t kHigh[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// The next "&#" at or after `from`, or -1. Found through the '&' bytes
+// with memchr: a whole problem file is scanned at every load and most have
+// no character reference at all.
+qsizetype findReference(const QByteArray &xml, qsizetype from)
+{
+    const char *const begin = xml.constData();
+    const char *const end = begin + xml.size();
+    for (const char *p = begin + from; p < end;) {
+        const void *amp = std::memchr(p, '&', size_t(end - p));
+        if (!amp)
+            return -1;
+        p = static_cast<const char *>(amp);
+        if (p + 1 < end && p[1] == '#')
+            return p - begin;
+        ++p;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -53,13 +74,13 @@ QByteArray fromUnicode(const QString &text, char replacement)
 
 QByteArray controlReferencesAsCharacters(const QByteArray &xml)
 {
-    qsizetype at = xml.indexOf("&#");
+    qsizetype at = findReference(xml, 0);
     if (at < 0)
         return xml;
     const qsizetype n = xml.size();
     QByteArray out;
     qsizetype done = 0;
-    for (; at >= 0; at = xml.indexOf("&#", at + 2)) {
+    for (; at >= 0; at = findReference(xml, at + 2)) {
         qsizetype j = at + 2;
         const bool hex = j < n && (xml[j] == 'x' || xml[j] == 'X');
         if (hex)

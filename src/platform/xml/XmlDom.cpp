@@ -1,5 +1,6 @@
 #include "platform/xml/XmlDom.h"
 #include "platform/xml/XmlLargeValues.h"
+#include "platform/core/SharedText.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -36,6 +37,8 @@ struct ParseState {
     QString systemId;
     QString publicId;
     QString lastFatal;
+    // Depth of the deepest element the parser made (the root is 1).
+    int deepest = 0;
 };
 thread_local ParseState *tlState = nullptr;
 
@@ -110,6 +113,18 @@ void externalSubset(void *ctx, const xmlChar *name, const xmlChar *externalId, c
     state->publicId = Q(externalId);
     xmlSAX2ExternalSubset(ctx, name, externalId, systemId);
     state->inExternalSubset = false;
+}
+
+// Makes each element as libxml2 does, noting how deep the parser's stack of
+// open elements went, so the depth limit needs no second walk of the tree.
+void startElementNs(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *uri, int nbNamespaces,
+                    const xmlChar **namespaces, int nbAttributes, int nbDefaulted, const xmlChar **attributes)
+{
+    xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                          attributes);
+    const auto *ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    if (ParseState *state = tlState; state && ctxt->nodeNr > state->deepest)
+        state->deepest = ctxt->nodeNr;
 }
 
 void initLibrary()
@@ -233,10 +248,24 @@ QString XmlNode::textContent() const
         return QString();
     // The common case, an element holding one run of text, reads that text
     // where it is rather than through a gathered copy.
-    const xmlNode *only = m_node->children;
-    if (m_node->type == XML_ELEMENT_NODE && only && !only->next && only->type == XML_TEXT_NODE && only->content)
-        return Q(only->content);
+    if (const std::optional<QByteArrayView> plain = plainText())
+        return QString::fromUtf8(*plain);
     return takeString(xmlNodeGetContent(m_node));
+}
+
+std::optional<QByteArrayView> XmlNode::plainText() const
+{
+    const xmlNode *only = m_node && m_node->type == XML_ELEMENT_NODE ? m_node->children : nullptr;
+    if (!only || only->next || only->type != XML_TEXT_NODE || !only->content)
+        return std::nullopt;
+    return QByteArrayView(reinterpret_cast<const char *>(only->content));
+}
+
+QString XmlNode::sharedText() const
+{
+    if (const std::optional<QByteArrayView> plain = plainText())
+        return sharedtext::ofUtf8(*plain);
+    return textContent();
 }
 
 XmlNode XmlNode::parent() const { return XmlNode(m_node ? m_node->parent : nullptr); }
@@ -313,6 +342,13 @@ std::optional<QByteArrayView> XmlElement::plainAttribute(const char *name) const
     if (!only || only->next || only->type != XML_TEXT_NODE || !only->content)
         return std::nullopt;
     return QByteArrayView(reinterpret_cast<const char *>(only->content));
+}
+
+QString XmlElement::sharedAttribute(const char *name) const
+{
+    if (const std::optional<QByteArrayView> plain = plainAttribute(name))
+        return sharedtext::ofUtf8(*plain);
+    return attribute(name);
 }
 
 QByteArrayView XmlElement::plainTag() const
@@ -551,6 +587,7 @@ XmlDocument XmlDocument::parseBytes(const QByteArray &bytes, const XmlParseOptio
         throw XmlParseError(QStringLiteral("Out of memory"));
     ctxt->sax->externalSubset = externalSubset;
     ctxt->sax->serror = structuredError;
+    ctxt->sax->startElementNs = startElementNs;
 
     int flags = XML_PARSE_NONET | XML_PARSE_NOENT;
     if (options.dtdResolver || options.validate)
@@ -574,7 +611,11 @@ XmlDocument XmlDocument::parseBytes(const QByteArray &bytes, const XmlParseOptio
     }
     XmlDocument result(doc);
     if (xmlNodePtr root = xmlDocGetRootElement(doc)) {
-        if (maxDepthOf(root, options.maxDepth) > options.maxDepth) {
+        // Without a document type there are no entities to copy elements
+        // in, so every element went through startElementNs; otherwise the
+        // tree is walked.
+        const bool counted = !doc->intSubset && !doc->extSubset;
+        if ((counted ? state.deepest : maxDepthOf(root, options.maxDepth)) > options.maxDepth) {
             QString msg = QStringLiteral("Document nested deeper than %1 levels").arg(options.maxDepth);
             report(&state, XmlParseIssue::Fatal, msg, 0, 0);
             throw XmlParseError(msg);

@@ -52,6 +52,13 @@ public:
     QString nodeName() const;
     // Text of the node and all its descendants.
     QString textContent() const;
+    // The text of an element holding one run of plain text, as the
+    // document's own UTF-8 bytes read in place (valid while the document
+    // lives); nothing otherwise, where `textContent` gathers it.
+    std::optional<QByteArrayView> plainText() const;
+    // The text as `textContent` reads it, shared with equal short texts read
+    // before on this thread.
+    QString sharedText() const;
 
     XmlNode parent() const;
     XmlNode firstChild() const;
@@ -103,6 +110,10 @@ public:
     // when the attribute is missing or its value is more than one run of
     // text (entity references, defaults), which `attribute` then reads.
     std::optional<QByteArrayView> plainAttribute(const char *name) const;
+    // The value as `attribute` reads it, shared with equal short values read
+    // before on this thread (names, formats and words repeat from element
+    // to element), so a repeated value is not made again.
+    QString sharedAttribute(const char *name) const;
     bool hasAttribute(const char *name) const;
     void setAttribute(const QString &name, const QString &value);
     void setAttribute(const char *name, const QString &value);
