@@ -402,6 +402,8 @@ void TQMXProblemPanelBase::AfterLoad()
                 RemoveTempFile(file);
             if (!self)
                 return; // the panel went away while the file was fetched
+            if (failed && m_problem)
+                m_problem->Host.SavedWorkUnread = true;
             if (failed)
                 Ui::service().messageDlg(QString::fromLatin1(kReviewDataError) + error, MsgKind::Error, mbOK, {}, this);
             if (!self)
@@ -814,6 +816,8 @@ bool TQMXProblemPanelBase::CheckHomeworkComplete()
     // the control posts.
     if (!m_problem || ReviewMode() || !HomeworkMode)
         return false;
+    if (KeepsUnreadSavedWork())
+        return true;
     return m_problem->CheckComplete() != 0;
 }
 

@@ -218,6 +218,9 @@ public:
     // unfinished. `recordWhenLeaving`: a homework item left unfinished is
     // recorded first.
     bool ConfirmIncomplete(bool recordWhenLeaving);
+    // The current problem's saved work could not be fetched or read and the
+    // student has answered nothing yet: leaving records nothing.
+    bool KeepsUnreadSavedWork();
 
     // ---- checking, guided help and samples (QMXProblemPanelBaseCheck.cpp) ----
     // Check Answer, Continue, Enter and the problem's submit request.
