@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <memory>
 #include <vector>
@@ -179,6 +181,41 @@ TEST(HostAuthorMistakes, EveryExampleLoadsClean)
                 << line.toStdString();
         }
         EXPECT_TRUE(reported) << output.toStdString();
+    }
+}
+
+// "Help Me Solve This" in an example package works the student's own
+// numbers: every value the guided solution shares a name with is the
+// exercise's.
+TEST(HostAuthorMistakes, ExamplePackagesGuideWithTheExercisesNumbers)
+{
+    const QDir packages(QStringLiteral(QB_EXAMPLES_DIR "/packages"));
+    const QStringList zips = packages.entryList({"*.zip"}, QDir::Files);
+    ASSERT_FALSE(zips.isEmpty());
+    static const QRegularExpression data(QStringLiteral("<data value=\"([^\"]*)\" name=\"([^\"]*)\""));
+    auto values = [](const QString &review) {
+        QMap<QString, QString> out;
+        for (const QRegularExpressionMatch &m : data.globalMatch(review))
+            out.insert(m.captured(2), m.captured(1));
+        return out;
+    };
+    for (const QString &zip : zips) {
+        SCOPED_TRACE(zip.toStdString());
+        const QList<QJsonObject> lines = hostrunner::runHost(
+            {QStringLiteral("--do"), QStringLiteral("get ReviewData"), QStringLiteral("--do"), QStringLiteral("click btnLAGuidedSoln"),
+             QStringLiteral("--do"), QStringLiteral("get ReviewData"), packages.filePath(zip)});
+        const QStringList reviews = hostrunner::gets(lines, "ReviewData");
+        ASSERT_EQ(reviews.size(), 2) << hostrunner::dump(lines).toStdString();
+        const QMap<QString, QString> exercise = values(reviews[0]), guided = values(reviews[1]);
+        EXPECT_TRUE(reviews[1].contains(QStringLiteral("srcid=\"guided.qmx\""))) << reviews[1].toStdString();
+        int shared = 0;
+        for (auto it = exercise.begin(); it != exercise.end(); ++it) {
+            if (!guided.contains(it.key()) || it.value().isEmpty())
+                continue;
+            ++shared;
+            EXPECT_EQ(guided.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+        }
+        EXPECT_GT(shared, 0);
     }
 }
 
