@@ -352,9 +352,12 @@ bool TQMXProblemPanelBase::OpenPackage(const QString &fileName)
     BookRef = m.BookRef;
     m_media = m.Media.Copy();
     if (ExerciseMember.isEmpty()) {
-        // No exercise: the file is read as a plain document (and fails).
+        // A package without an exercise cannot be read as a plain document
+        // either: the author is told what is missing instead of hearing
+        // that the zip file is not XML.
         ClearPackageData();
-        return false;
+        throw QbException(QStringLiteral("The package's manifest names no exercise (no <file type=\"qmxex\" "
+                                         "name=\"...\"/>)."));
     }
     QString temp = package.ExtractToTempFile(ExerciseMember);
     try {
@@ -364,6 +367,8 @@ bool TQMXProblemPanelBase::OpenPackage(const QString &fileName)
         throw;
     }
     RemoveTempFile(temp);
+    if (!m.Warnings.isEmpty())
+        m_problem->Messages().append(m.Warnings);
     m_problem->Host.SourceId = ExerciseMember;
     return true;
 }

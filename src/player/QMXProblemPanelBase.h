@@ -382,6 +382,7 @@ private:
     void warnOfAnEmptyPage();
     void reportLoad(const QString &fileName);
     // Loads a package when the file is one; false to read it as a document.
+    // A package whose manifest names no exercise raises with that message.
     bool OpenPackage(const QString &fileName);
     void ClearPackageData();
     void FreeOwnProblem();
