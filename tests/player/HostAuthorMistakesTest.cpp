@@ -95,6 +95,9 @@ const Mistake kMistakes[] = {
     // Equations.
     {"equation-unknown-command", "[Warning] Formula <F1>: the equation \"PV = @FOO{1}\" cannot be shown: Error in expression: PV "
                                  "= @FOO{1} Text after end of valid expression near column 6 (unknown command @FOO)"},
+    // A picture named by a file: a problem keeps its pictures in its text.
+    {"picture-file", "[Warning] Step <Question>: picture file \"chart.png\" not read: pictures here are kept in the "
+                     "text itself (\"img\" with its \"class\"); the picture is left out."},
     // Essays and popup steps.
     {"essay-maxtries-not-number", "[Warning] Essay <f>: maxtries=\"one\" is not a whole number; it is ignored."},
     {"essay-misspelt-attribute",
