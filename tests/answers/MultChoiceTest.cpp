@@ -267,13 +267,19 @@ TEST(MultChoiceOrder, DamagedSavedStateIsDroppedWithAWarning)
     }
 }
 
-TEST(MultChoiceXml, AChoiceListWithoutChoicesIsReportedAtLoad)
+TEST(MultChoiceXml, AChoiceListWithoutChoicesOrACorrectOneIsReportedAtLoad)
 {
     ChoiceSetup empty("<multchoice/>");
     EXPECT_TRUE(empty.problem.Messages().contains(QStringLiteral("[Warning] Multiple choice <M1> has no choices.")))
         << empty.problem.Messages().join('\n').toStdString();
     ChoiceSetup four(fourChoices(""));
     EXPECT_FALSE(four.problem.HasMessages() && four.problem.Messages().join('\n').contains("has no choices"));
+    EXPECT_FALSE(four.problem.HasMessages() && four.problem.Messages().join('\n').contains("no choice correct"));
+    // Choices of which none is marked correct: no answer can be right.
+    ChoiceSetup none(fourChoices("", ""));
+    EXPECT_EQ(none.problem.Messages(), QStringList{QStringLiteral("[Warning] Multiple choice <M1> marks no choice correct "
+                                                                  "(no <answer correct=\"1\">); every answer is graded "
+                                                                  "wrong.")});
 }
 
 // ---- labels and values ----
