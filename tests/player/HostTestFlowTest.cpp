@@ -149,8 +149,12 @@ TEST_F(HostTestFlow, SavedWorkThatCouldNotBeReadIsNotPostedOverUntilAnswered)
             EXPECT_EQ(value(lines, "CurQuestion").toInt(), 2) << what.toStdString();
             const QStringList told = boxes(lines);
             EXPECT_EQ(told.size(), 2) << what.toStdString();
-            for (const QString &box : told)
+            for (const QString &box : told) {
                 EXPECT_TRUE(box.startsWith(QStringLiteral("Error encountered while attempting to read review data."))) << box.toStdString();
+                // An error status is named as the server gave it.
+                if (reply.contains(QStringLiteral("status")))
+                    EXPECT_TRUE(box.contains(QStringLiteral("the server answered with the error status 500"))) << box.toStdString();
+            }
             bool first = false, second = false;
             for (const QByteArray &body : bodies("/submit")) {
                 first = first || body.contains("&item=1&");
