@@ -91,7 +91,11 @@ bool readInto(TQMXProblem &problem, rv::RichView *view, const QString &xml, bool
                                               : QStringLiteral("Rich text");
     // What the reader passed over (a picture file it could not read, a style
     // it does not know) reaches the author, once, instead of leaving a gap.
-    for (const QString &warning : std::as_const(reader.Warnings)) {
+    QStringList warnings = reader.Warnings;
+    // Text cut short gets the step's own message below, not the reader's.
+    if (reader.CutShort && !warnings.isEmpty())
+        warnings.removeLast();
+    for (const QString &warning : std::as_const(warnings)) {
         const QString line = QStringLiteral("[Warning] %1: %2.").arg(where, warning);
         const bool logged = std::any_of(problem.Log().begin(), problem.Log().end(),
                                         [&line](const QString &l) { return l.endsWith(line); });
