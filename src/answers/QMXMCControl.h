@@ -4,10 +4,10 @@
 // and reports a change; Enter submits when every answer is given. The
 // control is one stop of the Tab order: the arrow keys move among the
 // choices (choosing, with one answer allowed) and Space chooses or toggles
-// the choice the keyboard is on, which is outlined while the control has the
-// focus. A locked
-// control shows the outcome with the result pictures; when the answer was
-// wrong, hovering it opens the "You answered:" popup with the choices made.
+// the choice the keyboard is on, which is outlined while the control has
+// the focus. A locked control shows the outcome with the result pictures;
+// when the answer was wrong, hovering it opens the "You answered:" popup
+// with the choices made.
 #pragma once
 
 #include "answers/QMXAnsweredPopup.h"
@@ -61,8 +61,6 @@ public:
     // Whether any button is down.
     bool AnyDown() const;
     bool ButtonDown(int position) const;
-    // The display position the keyboard is on, -1 before there is one.
-    int KeyPosition() const { return m_keyPosition; }
 
     // The "You answered:" popup; nullptr until first shown.
     QWidget *HintPopup() const { return m_popup.Popup(); }
