@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fstream>

@@ -62,6 +62,66 @@ QString parseReason(const QString &message)
     return reason;
 }
 
+bool isAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
+bool isAsciiWordChar(QChar c) { return isAsciiLetter(c) || (c >= u'0' && c <= u'9'); }
+
+// The text with every reference replaced by "1": "~name", "~name.member" or
+// "~name.~member" (ASCII letters, digits and "_", a name not beginning with a
+// digit), and "~[any text]" up to its "]" (or a backslash, which ends it
+// too); a "~" that begins none of them stays. Scanned by hand: a load should not
+// pay for compiling a regular expression.
+QString referencesAsNumbers(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (text[i] != u'~' || i + 1 >= n || !(text[i + 1] == u'[' || isAsciiLetter(text[i + 1]))) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype j = i + 1;
+        if (text[j] == u'[') {
+            ++j;
+            while (j < n && text[j] != u']' && text[j] != u'\\')
+                ++j;
+            if (j < n)
+                ++j; // the closing "]" or backslash
+        } else {
+            while (j < n && isAsciiWordChar(text[j]))
+                ++j;
+            // ".member" or ".~member", only when a member name follows.
+            qsizetype k = j;
+            if (k < n && text[k] == u'.') {
+                ++k;
+                if (k < n && text[k] == u'~')
+                    ++k;
+                const qsizetype member = k;
+                while (k < n && isAsciiWordChar(text[k]))
+                    ++k;
+                if (k > member)
+                    j = k;
+            }
+        }
+        out += u'1';
+        i = j;
+    }
+    return out;
+}
+
+// "-" at most once at the front, then only digits, "." and "," (or nothing).
+bool isPlainNumberText(const QString &text)
+{
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u','))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TQMXInputField::TQMXInputField(TQMXObjectHolder *holder)
@@ -146,14 +206,9 @@ void TQMXInputField::CheckReferences()
 // the text reads.
 QString TQMXInputField::solutionSyntaxError(const QString &text) const
 {
-    static const QRegularExpression reference(
-        QStringLiteral("~(\\[[^\\]\\\\]*[\\]\\\\]?|[A-Za-z_][A-Za-z0-9_]*(\\.~?[A-Za-z0-9_]+)?)"));
-    QString probe = text;
-    probe.replace(reference, QStringLiteral("1"));
-    probe = probe.trimmed();
+    const QString probe = referencesAsNumbers(text).trimmed();
     // A number alone (the common case) needs no parser.
-    static const QRegularExpression plainNumber(QStringLiteral("^-?[0-9.,]*$"));
-    if (plainNumber.match(probe).hasMatch())
+    if (isPlainNumberText(probe))
         return {};
     TQMXEvaluator evaluator(context());
     evaluator.Rule = Rule;

@@ -9,8 +9,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -82,10 +80,9 @@ void TfrmPrintPreview::ShowPrinterName()
 {
     if (!m_printer)
         return;
-    QPrinter &device = m_printer->Device();
-    lblSelectPrinter->setText(device.outputFormat() == QPrinter::PdfFormat
-                                  ? QStringLiteral("PDF file: ") + device.outputFileName()
-                                  : device.printerName());
+    print::Printer &device = m_printer->Device();
+    lblSelectPrinter->setText(device.isFile() ? QStringLiteral("PDF file: ") + device.fileName()
+                                              : device.printerName());
 }
 
 void TfrmPrintPreview::ShowPage()
@@ -135,10 +132,10 @@ void TfrmPrintPreview::Button1Click()
 {
     if (!m_printer)
         return;
-    QPrinter &device = m_printer->Device();
-    if (device.outputFormat() != QPrinter::PdfFormat) {
-        QPrintDialog dialog(&device, this);
-        if (Ui::service().execModal(&dialog) != mrOk)
+    print::Printer &device = m_printer->Device();
+    if (!device.isFile()) {
+        const std::unique_ptr<QDialog> dialog(device.newDialog(this));
+        if (Ui::service().execModal(dialog.get()) != mrOk)
             return;
     }
     ShowPrinterName();

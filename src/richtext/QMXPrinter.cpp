@@ -11,9 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
@@ -27,12 +25,12 @@ const QString kPlayersKey = QStringLiteral("Software\\Norvanta\\kestrin\\players
 
 } // namespace
 
-TQMXPrintDevice TQMXPrintDevice::FromPrinter(QPrinter &printer)
+TQMXPrintDevice TQMXPrintDevice::FromPrinter(print::Printer &printer)
 {
     TQMXPrintDevice d;
     printer.setFullPage(true);
     const int res = printer.resolution();
-    const QRect full = printer.pageLayout().fullRectPixels(res);
+    const QRect full = printer.device().pageLayout().fullRectPixels(res);
     d.PhysicalWidth = full.width();
     d.PhysicalHeight = full.height();
     d.PixelsX = d.PixelsY = res;
@@ -84,16 +82,10 @@ void TQMXPrinter::SetPrintHeader(const QString &text)
         m_printHeader = text;
 }
 
-QPrinter &TQMXPrinter::Device()
+print::Printer &TQMXPrinter::Device()
 {
-    if (!m_device) {
-        m_device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (QPrinterInfo::availablePrinters().isEmpty()) {
-            m_device->setOutputFormat(QPrinter::PdfFormat);
-            m_device->setResolution(600);
-            m_device->setPageSize(QPageSize(QPageSize::Letter));
-        }
-    }
+    if (!m_device)
+        m_device = print::newPrinter();
     return *m_device;
 }
 
@@ -116,16 +108,16 @@ QPageSize TQMXPrinter::PdfPageSize()
 
 bool TQMXPrinter::ChoosePrinter()
 {
-    QPrinter &printer = Device();
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
+    print::Printer &printer = Device();
+    if (printer.isFile()) {
         const QString file = PdfFileName();
         QDir().mkpath(QFileInfo(file).absolutePath());
-        printer.setOutputFileName(file);
-        printer.setPageSize(PdfPageSize());
+        printer.setFileName(file);
+        printer.device().setPageSize(PdfPageSize());
         return true;
     }
-    QPrintDialog dialog(&printer);
-    return Ui::service().execModal(&dialog) == mrOk;
+    const std::unique_ptr<QDialog> dialog(printer.newDialog(nullptr));
+    return Ui::service().execModal(dialog.get()) == mrOk;
 }
 
 void TQMXPrinter::PrintProblem()
@@ -138,7 +130,7 @@ void TQMXPrinter::PrintProblem()
 
 void TQMXPrinter::PreviewProblem()
 {
-    if (Device().outputFormat() == QPrinter::PdfFormat)
+    if (Device().isFile())
         ChoosePrinter(); // the preview's Print writes the PDF file
     PreparePages();
     if (ShowPreview)
@@ -258,7 +250,7 @@ void TQMXPrinter::DrawNumberLabel(int y, bool cont)
 
 void TQMXPrinter::Print()
 {
-    QPrinter &printer = Device();
+    QPagedPaintDevice &printer = Device().device();
     QPainter p;
     if (!p.begin(&printer))
         throw QbException(QStringLiteral("The printer could not be started."));

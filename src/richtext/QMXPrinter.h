@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/core/Exception.h"
+#include "platform/print/Printer.h"
 #include "richtext/QMXPrintSource.h"
 
 #include <QObject>
@@ -23,7 +24,6 @@
 
 class QImage;
 class QPainter;
-class QPrinter;
 class QTemporaryDir;
 class QWidget;
 class Random;
@@ -38,7 +38,7 @@ QB_DECLARE_EXCEPTION(TQMXPrinterAbortException, QbException);
 struct TQMXPrintDevice {
     int PhysicalWidth = 816, PhysicalHeight = 1056; // Letter at 96 pixels per inch
     int PixelsX = 96, PixelsY = 96;
-    static TQMXPrintDevice FromPrinter(QPrinter &printer);
+    static TQMXPrintDevice FromPrinter(print::Printer &printer);
 };
 
 // One recorded page: a picture of BodyWidth x BodyHeight printer pixels.
@@ -86,7 +86,7 @@ public:
     // ---- the printer ----
     // The printer pages are printed on (made on first use). Without any
     // installed printer it writes a PDF file (PdfFileName).
-    QPrinter &Device();
+    print::Printer &Device();
     // Where printing goes when there is no printer: the "PrintFile" setting
     // under the players' key, else a file in the user's documents folder.
     static QString PdfFileName();
@@ -180,7 +180,7 @@ private:
 
     IQMXPrintSource *m_problem = nullptr;
     QString m_printHeader;
-    std::unique_ptr<QPrinter> m_device;
+    std::unique_ptr<print::Printer> m_device;
     std::vector<std::unique_ptr<TQMXPrintPage>> m_pages;
     std::vector<std::unique_ptr<TQMXPrintPage>> m_answerPages;
     std::unique_ptr<TQMXPrintPage> m_headerPicture;

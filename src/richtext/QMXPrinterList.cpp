@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -27,7 +26,7 @@ void TQMXPrinter::ScrambleList(std::vector<IQMXPrintSource *> &list, Random &ran
 void TQMXPrinter::PrintProblems(const std::vector<IQMXPrintSource *> &problems, QWidget *progress, bool preview)
 {
     if (preview) {
-        if (Device().outputFormat() == QPrinter::PdfFormat)
+        if (Device().isFile())
             ChoosePrinter(); // the preview's Print writes the PDF file
     } else if (!ChoosePrinter()) {
         return;

@@ -171,6 +171,7 @@ TEST(InputFieldGrading, SolutionSyntaxErrorsAreNamedAtLoad)
         {"numeric", "-~fv*2~pct+~[fv]/~[pct.value]", ""},
         {"numeric", "@CNUM{~fv}+@DIV{~pct;~n}", ""},
         {"numeric", "~A1.2 + ~A1.~n + ~fv.value", ""},
+        {"numeric", "2*~[fv", ""}, // an unclosed bracket reference runs to the end
         {"anyform", "y=2x+~n", ""},
         {"numeric", "1,000.5", ""},
         {"text", "(unbalanced", ""},

@@ -3,8 +3,11 @@
 #include "player/PlayerTestSupport.h"
 #include "platform/settings/RegistryStore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -34,6 +37,55 @@ const Library &library()
         return l;
     }();
     return lib;
+}
+
+// The libraries an ELF shared object names as needed (DT_NEEDED), read from
+// its dynamic section; empty when the file is not a 64-bit ELF object.
+QStringList neededLibraries(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    const char *data = bytes.constData();
+    const auto size = size_t(bytes.size());
+    Elf64_Ehdr eh;
+    if (size < sizeof eh)
+        return {};
+    std::memcpy(&eh, data, sizeof eh);
+    if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64 ||
+        eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shoff + size_t(eh.e_shnum) * sizeof(Elf64_Shdr) > size)
+        return {};
+    auto section = [&](size_t i) {
+        Elf64_Shdr sh;
+        std::memcpy(&sh, data + eh.e_shoff + i * sizeof sh, sizeof sh);
+        return sh;
+    };
+    QStringList needed;
+    for (size_t i = 0; i < eh.e_shnum; ++i) {
+        const Elf64_Shdr dyn = section(i);
+        if (dyn.sh_type != SHT_DYNAMIC || dyn.sh_link >= eh.e_shnum || dyn.sh_offset + dyn.sh_size > size)
+            continue;
+        const Elf64_Shdr strtab = section(dyn.sh_link);
+        for (size_t off = 0; off + sizeof(Elf64_Dyn) <= dyn.sh_size; off += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn d;
+            std::memcpy(&d, data + dyn.sh_offset + off, sizeof d);
+            if (d.d_tag == DT_NEEDED && d.d_un.d_val < strtab.sh_size && strtab.sh_offset + strtab.sh_size <= size)
+                needed << QString::fromLatin1(data + strtab.sh_offset + d.d_un.d_val);
+        }
+    }
+    return needed;
+}
+
+// What a host maps when it loads the library is what every start pays for:
+// Qt's printing support, its network module, the zip library and giflib
+// belong to the parts loaded on first use.
+TEST(ServerLibraryFile, NeedsNoLibraryOfThePartsLoadedOnFirstUse)
+{
+    const QStringList needed = neededLibraries(QStringLiteral(QB_QUILLBRIGHTX_LIBRARY));
+    ASSERT_TRUE(needed.contains(QStringLiteral("libQt6Widgets.so.6"))) << needed.join(' ').toStdString();
+    for (const char *name : {"libQt6PrintSupport", "libQt6Network", "libzip", "libgif"})
+        EXPECT_FALSE(needed.join(' ').contains(QLatin1String(name))) << name;
 }
 
 class ServerLibrary : public ::testing::Test

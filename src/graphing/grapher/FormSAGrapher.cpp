@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 
 TfrmSAGrapher::TfrmSAGrapher(QWidget *parent) : QWidget(parent)
@@ -143,9 +142,9 @@ void TfrmSAGrapher::PrintGraph()
     TQMXPrinter engine(this);
     if (!engine.ChoosePrinter())
         return;
-    QPrinter &printer = engine.Device();
+    QPagedPaintDevice &printer = engine.Device().device();
     // A file has no unprintable edge: its printable area is the page.
-    if (printer.outputFormat() == QPrinter::PdfFormat)
+    if (engine.Device().isFile())
         printer.setPageMargins(QMarginsF(0, 0, 0, 0));
     const QImage picture = GraphPicture();
     QPainter painter;
