@@ -135,6 +135,10 @@ void TQMXFillIn::ReadXml(const xml::XmlElement &element)
     SetCorrect(AttrToInt(correct, -1));
     if (Choices.empty())
         Warn(QStringLiteral("Fill-in <%1> has no choices; it shows an empty box and is graded correct.").arg(Name()));
+    else if (!element.hasAttribute("correct"))
+        Warn(QStringLiteral("Fill-in <%1> names no correct choice (no correct=\"...\", counted from 0); the first "
+                            "choice is graded correct.")
+                 .arg(Name()));
     else if (correct.isEmpty() || QString::number(CorrectIndex) != correct)
         Warn(QStringLiteral("Fill-in <%1>: correct=\"%2\" is not one of its %3 choices (0 to %4); the first choice is "
                             "graded correct.")

@@ -377,6 +377,14 @@ void TQMXFillInControl::paintEvent(QPaintEvent *)
     painter.setPen(m_edge);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The focused box shows a dotted frame in the band between its edge
+    // and its text, so the keyboard's place is always in sight.
+    if (hasFocus()) {
+        QPen dotted(Qt::black);
+        dotted.setStyle(Qt::DotLine);
+        painter.setPen(dotted);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
     if (ShowsMarker())
         TQMXAnswerLook::PaintCornerMark(painter, width());
 }
@@ -498,9 +506,16 @@ void TQMXFillInControl::leaveEvent(QEvent *e)
 
 bool TQMXFillInControl::listIsActive() const { return m_list && QApplication::activeWindow() == m_list; }
 
+void TQMXFillInControl::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
+    update(); // the focus frame
+}
+
 void TQMXFillInControl::focusOutEvent(QFocusEvent *e)
 {
     QWidget::focusOutEvent(e);
+    update();
     if (!listIsActive())
         closeUp(false, false);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/richview/RichView.h"
 
+#include <QPainter>
 #include <QResizeEvent>
 #include <cmath>
 
@@ -82,4 +83,26 @@ void TQMXMCAnswerPanel::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     PlaceChildren();
+}
+
+void TQMXMCAnswerPanel::SetFocusMark(bool on)
+{
+    if (on == m_focusMark)
+        return;
+    m_focusMark = on;
+    update();
+}
+
+void TQMXMCAnswerPanel::paintEvent(QPaintEvent *e)
+{
+    QWidget::paintEvent(e);
+    if (!m_focusMark)
+        return;
+    // A dotted frame round the button's side: the side panel is see-through,
+    // so the frame shows around the button and its label.
+    QPainter painter(this);
+    QPen pen(Qt::black);
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(m_side->geometry().adjusted(0, 0, -1, -1));
 }

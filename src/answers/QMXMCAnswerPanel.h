@@ -40,9 +40,13 @@ public:
     // Places the side panel, the button, the client panel and the view for
     // the panel's present size.
     void PlaceChildren();
+    // Outlines the button's side while the keyboard is on this choice.
+    void SetFocusMark(bool on);
+    bool FocusMark() const { return m_focusMark; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     int viewWidth(int w) const;
@@ -52,4 +56,5 @@ private:
     rv::RichView *m_view;
     bool m_onTop = false;
     bool m_center = false;
+    bool m_focusMark = false;
 };

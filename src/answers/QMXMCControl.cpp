@@ -77,6 +77,8 @@ void TQMXMCControl::SetPanelCount(int n)
     while (PanelCount() < n) {
         auto *panel = new TQMXMCAnswerPanel(this);
         panel->Button()->SetGroupScope(this);
+        // The control takes the keys for all of its choices.
+        panel->Button()->setFocusPolicy(Qt::NoFocus);
         connect(panel->Button(), &QAbstractButton::clicked, this, [this, panel] { ButtonClick(panel->Tag); });
         m_panels.push_back(panel);
         watch(panel);
@@ -94,6 +96,9 @@ void TQMXMCControl::SetPanelCount(int n)
         panel->View()->setProperty("tag", i);
     }
     m_lastLayoutWidth = -1;
+    if (m_keyPosition >= n)
+        m_keyPosition = -1;
+    showKeyPosition();
 }
 
 int TQMXMCControl::LayoutPanels(int width)
@@ -172,6 +177,8 @@ void TQMXMCControl::ButtonClick(int tag)
     if (!panel)
         return;
     const bool down = panel->Button()->Pressed();
+    m_keyPosition = tag;
+    showKeyPosition();
     if (MultChoice && MultChoice->MultiAnswers) {
         panel->Marked = down;
     } else {
@@ -274,6 +281,8 @@ void TQMXMCControl::ClearSelection()
         panel->Marked = false;
     }
     ChosenPosition = -1;
+    m_keyPosition = -1;
+    showKeyPosition();
 }
 
 // ---- keys ----
@@ -292,7 +301,74 @@ void TQMXMCControl::keyPressEvent(QKeyEvent *e)
             problem->OnSubmit(problem);
         return;
     }
+    const bool moveBack = e->key() == Qt::Key_Up || e->key() == Qt::Key_Left;
+    const bool moveOn = e->key() == Qt::Key_Down || e->key() == Qt::Key_Right;
+    const bool press = e->key() == Qt::Key_Space;
+    if ((moveBack || moveOn || press) && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        if (moveBack || moveOn)
+            moveKeyPosition(moveBack ? -1 : 1);
+        else
+            pressAt(m_keyPosition >= 0 ? m_keyPosition : std::max(ChosenPosition, 0));
+        return;
+    }
     QWidget::keyPressEvent(e);
+}
+
+void TQMXMCControl::moveKeyPosition(int step)
+{
+    const int n = PanelCount();
+    if (n == 0)
+        return;
+    int from = m_keyPosition >= 0 ? m_keyPosition : ChosenPosition;
+    // The first press lands on the first (or, going back, the last) choice.
+    if (from < 0)
+        from = step > 0 ? -1 : n;
+    const int to = ((from + step) % n + n) % n;
+    if (MultChoice && MultChoice->MultiAnswers) {
+        m_keyPosition = to;
+        showKeyPosition();
+    } else if (to != ChosenPosition) {
+        pressAt(to);
+    } else {
+        m_keyPosition = to;
+        showKeyPosition();
+    }
+}
+
+void TQMXMCControl::pressAt(int position)
+{
+    TQMXMCAnswerPanel *panel = Panel(position);
+    // A locked control shows the outcome; its buttons take nothing.
+    if (!panel || !panel->Button()->isEnabled())
+        return;
+    const bool multi = MultChoice && MultChoice->MultiAnswers;
+    if (!multi && panel->Button()->Pressed()) {
+        m_keyPosition = position;
+        showKeyPosition();
+        return;
+    }
+    panel->Button()->SetPressed(multi ? !panel->Button()->Pressed() : true);
+    ButtonClick(position);
+}
+
+void TQMXMCControl::showKeyPosition()
+{
+    const int shown = !hasFocus() ? -1 : m_keyPosition >= 0 ? m_keyPosition : std::max(ChosenPosition, 0);
+    for (TQMXMCAnswerPanel *panel : m_panels)
+        panel->SetFocusMark(panel->Tag == shown);
+}
+
+void TQMXMCControl::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
+    showKeyPosition();
+}
+
+void TQMXMCControl::focusOutEvent(QFocusEvent *e)
+{
+    QWidget::focusOutEvent(e);
+    showKeyPosition();
 }
 
 // ---- the "You answered:" popup ----

@@ -1,9 +1,13 @@
 // The choice control of a multiple choice: one answer panel per display
 // position, laid out in rows of `Columns` panels that share the width of
 // the line. A button click records the choice (one at a time, or several)
-// and reports a change; Enter submits when every answer is given. A locked
-// control shows the outcome with the result pictures; when the answer was
-// wrong, hovering it opens the "You answered:" popup with the choices made.
+// and reports a change; Enter submits when every answer is given. The
+// control is one stop of the Tab order: the arrow keys move among the
+// choices (choosing, with one answer allowed) and Space chooses or toggles
+// the choice the keyboard is on, which is outlined while the control has
+// the focus. A locked control shows the outcome with the result pictures;
+// when the answer was wrong, hovering it opens the "You answered:" popup
+// with the choices made.
 #pragma once
 
 #include "answers/QMXAnsweredPopup.h"
@@ -70,6 +74,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
@@ -80,10 +86,18 @@ private:
     void pointerEntered();
     void pointerLeft();
     void clickFromText(TQMXMCAnswerPanel *panel, QPoint viewportPos);
+    // Moves the keyboard's position by step (wrapping); with one answer
+    // allowed the choice there is made.
+    void moveKeyPosition(int step);
+    // Chooses (one answer) or toggles (several) the choice at the position.
+    void pressAt(int position);
+    // Outlines the keyboard's choice while the control has the focus.
+    void showKeyPosition();
 
     std::vector<TQMXMCAnswerPanel *> m_panels;
     int m_updating = 0;
     int m_lastLayoutWidth = -1;
+    int m_keyPosition = -1;
     bool m_pointerInside = false;
     TQMXAnsweredPopup m_popup;
 };

@@ -2,6 +2,8 @@
 // order, labels, the review state and the properties.
 #include "answers/QMXMultChoice.h"
 
+#include <algorithm>
+
 #include "platform/random/Random.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
@@ -142,6 +144,13 @@ void TQMXMultChoice::ReadXml(const xml::XmlElement &element)
     // it when the problem loads.
     if (m_answers.empty()) {
         const QString text = QStringLiteral("[Warning] Multiple choice <%1> has no choices.").arg(Name());
+        (Problem() ? Problem()->Messages() : Messages()).append(text);
+    } else if (std::none_of(m_answers.begin(), m_answers.end(), [](const auto &a) { return a->Correct; })) {
+        // Nothing chosen could be right, and the final message would name
+        // the first choice as the answer it grades wrong.
+        const QString text = QStringLiteral("[Warning] Multiple choice <%1> marks no choice correct (no <answer "
+                                            "correct=\"1\">); every answer is graded wrong.")
+                                 .arg(Name());
         (Problem() ? Problem()->Messages() : Messages()).append(text);
     }
 }

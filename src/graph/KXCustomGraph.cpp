@@ -191,6 +191,15 @@ void TKXCustomGraph::paintEvent(QPaintEvent *)
         QPainter p(this);
         p.drawImage(0, 0, m_buffer.image());
         m_model->Layers().paint(p);
+        // A graph the keyboard works on (a Tab stop) shows where the focus
+        // is with a dotted frame at its edge.
+        if (hasFocus() && (focusPolicy() & Qt::TabFocus)) {
+            QPen pen(Qt::black);
+            pen.setStyle(Qt::DotLine);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
     } catch (const std::exception &e) {
         qWarning("Graph paint failed: %s", e.what());
     }

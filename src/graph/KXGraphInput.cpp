@@ -92,10 +92,17 @@ void TKXCustomGraph::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
+void TKXCustomGraph::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update(); // the focus frame
+}
+
 void TKXCustomGraph::focusOutEvent(QFocusEvent *event)
 {
     guardedInput("focus loss", [&] { EndDrag(); });
     QWidget::focusOutEvent(event);
+    update();
 }
 
 void TKXCustomGraph::leaveEvent(QEvent *event)

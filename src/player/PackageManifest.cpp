@@ -62,6 +62,10 @@ TPackageManifest ReadPackageManifest(const QByteArray &manifest)
             if (slot && slot->isEmpty() && !name.isEmpty()) {
                 checkMemberName(name);
                 *slot = name;
+            } else if (slot && !name.isEmpty() && name != *slot) {
+                m.Warnings << QStringLiteral("[Warning] The package's manifest names a second file of type \"%1\", "
+                                             "\"%2\"; only the first, \"%3\", is used.")
+                                  .arg(type, name, *slot);
             }
         } else if (e.hasTag("media")) {
             m.Media.Add(e.attribute("content_type"), e.attribute("server_name") + QLatin1Char('@') + e.attribute("url"));

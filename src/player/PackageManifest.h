@@ -50,6 +50,10 @@ struct TPackageManifest {
     // bookId.chapterId.sectionId[.objectiveId].exerciseId of the last "bookref".
     QString BookRef;
     TQMXMediaGroups Media;
+    // What the author should hear about the manifest (a second exercise,
+    // guided solution or sample problem, which is never shown); the problem
+    // lists these with its load messages.
+    QStringList Warnings;
 };
 
 // Reads the manifest document; raises ENotAPackage when its root or type is

@@ -38,8 +38,11 @@ void requireLocalFile(const QString &address)
         throw EDownloadError(QStringLiteral("File not found: %1").arg(url.toLocalFile()));
 }
 
-QString errorText(quint32 code)
+// Why a download failed; an HTTP error status is named as the server gave it.
+QString errorText(quint32 code, quint32 httpStatus = 0)
 {
+    if (code == net::kErrDownloadFailure && httpStatus >= 400)
+        return QStringLiteral("the server answered with the error status %1").arg(httpStatus);
     switch (code) {
     case net::kErrCannotConnect: return QStringLiteral("the server refused the connection");
     case net::kErrNotFound: return QStringLiteral("the server was not found");
@@ -73,6 +76,10 @@ void TPlayerActiveForm::DownloadURL(const QString &url, QIODevice &stream)
     loader.OnHTTPRequestData = [](TURL_Loader &, QString &method, QString &, QByteArray &) {
         method = QStringLiteral("GET");
     };
+    quint32 httpStatus = 0;
+    loader.OnHTTPResponse = [&httpStatus](TURL_Loader &, quint32 responseCode, const QString &) {
+        httpStatus = responseCode;
+    };
     loader.Cookies = Cookies;
     // Cookies go only to the hosts of the page's own addresses.
     for (const QString &a : {Source, GetNavigationListURL, GetExerciseURL, GetResultsURL, SubmitURL}) {
@@ -85,7 +92,7 @@ void TPlayerActiveForm::DownloadURL(const QString &url, QIODevice &stream)
     const quint32 rc = TURL_Loader::DownloadToStream(loader, &stream, PlayerSettings::DownloadTimeout(), modal);
     if (rc != net::kOk)
         throw EDownloadError(QStringLiteral("Could not download %1: %2 (error 0x%3).")
-                                 .arg(url, errorText(rc))
+                                 .arg(url, errorText(rc, httpStatus))
                                  .arg(rc, 8, 16, QLatin1Char('0')));
 }
 

@@ -352,9 +352,12 @@ bool TQMXProblemPanelBase::OpenPackage(const QString &fileName)
     BookRef = m.BookRef;
     m_media = m.Media.Copy();
     if (ExerciseMember.isEmpty()) {
-        // No exercise: the file is read as a plain document (and fails).
+        // A package without an exercise cannot be read as a plain document
+        // either: the author is told what is missing instead of hearing
+        // that the zip file is not XML.
         ClearPackageData();
-        return false;
+        throw QbException(QStringLiteral("The package's manifest names no exercise (no <file type=\"qmxex\" "
+                                         "name=\"...\"/>)."));
     }
     QString temp = package.ExtractToTempFile(ExerciseMember);
     try {
@@ -364,6 +367,8 @@ bool TQMXProblemPanelBase::OpenPackage(const QString &fileName)
         throw;
     }
     RemoveTempFile(temp);
+    if (!m.Warnings.isEmpty())
+        m_problem->Messages().append(m.Warnings);
     m_problem->Host.SourceId = ExerciseMember;
     return true;
 }
@@ -402,6 +407,8 @@ void TQMXProblemPanelBase::AfterLoad()
                 RemoveTempFile(file);
             if (!self)
                 return; // the panel went away while the file was fetched
+            if (failed && m_problem)
+                m_problem->Host.SavedWorkUnread = true;
             if (failed)
                 Ui::service().messageDlg(QString::fromLatin1(kReviewDataError) + error, MsgKind::Error, mbOK, {}, this);
             if (!self)
@@ -814,6 +821,8 @@ bool TQMXProblemPanelBase::CheckHomeworkComplete()
     // the control posts.
     if (!m_problem || ReviewMode() || !HomeworkMode)
         return false;
+    if (KeepsUnreadSavedWork())
+        return true;
     return m_problem->CheckComplete() != 0;
 }
 

@@ -218,6 +218,9 @@ public:
     // unfinished. `recordWhenLeaving`: a homework item left unfinished is
     // recorded first.
     bool ConfirmIncomplete(bool recordWhenLeaving);
+    // The current problem's saved work could not be fetched or read and the
+    // student has answered nothing yet: leaving records nothing.
+    bool KeepsUnreadSavedWork();
 
     // ---- checking, guided help and samples (QMXProblemPanelBaseCheck.cpp) ----
     // Check Answer, Continue, Enter and the problem's submit request.
@@ -379,6 +382,7 @@ private:
     void warnOfAnEmptyPage();
     void reportLoad(const QString &fileName);
     // Loads a package when the file is one; false to read it as a document.
+    // A package whose manifest names no exercise raises with that message.
     bool OpenPackage(const QString &fileName);
     void ClearPackageData();
     void FreeOwnProblem();

@@ -25,7 +25,17 @@ bool TQMXProblemPanelBase::RecordCurrentAnswer()
 {
     if (!m_problem || ReviewMode() || !TestMode)
         return true;
+    if (KeepsUnreadSavedWork())
+        return true;
     return m_problem->QueryResult(false) != 0;
+}
+
+bool TQMXProblemPanelBase::KeepsUnreadSavedWork()
+{
+    // Saved work the server may still hold, which could not be fetched or
+    // read, is not replaced by the blank problem shown in its place: the
+    // item is recorded only once the student has answered something.
+    return m_problem && m_problem->Host.SavedWorkUnread && !m_problem->Answered && !m_problem->AnyAnswered();
 }
 
 bool TQMXProblemPanelBase::NeedsCompletionWarning() const

@@ -93,4 +93,8 @@ struct TQMXHostSettings
     QString PlayerKind;
     // The host's control through which requests reach the host's networking.
     QPointer<QObject> HostControl;
+    // The student's saved work for this problem could not be fetched or
+    // read: it may still be on the server, so the untouched problem is not
+    // posted over it.
+    bool SavedWorkUnread = false;
 };

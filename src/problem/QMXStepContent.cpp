@@ -1,5 +1,7 @@
 #include "problem/QMXStepContent.h"
 
+#include <algorithm>
+
 #include "platform/richview/RichView.h"
 #include "problem/QMXController.h"
 #include "problem/QMXDetour.h"
@@ -85,10 +87,23 @@ bool readInto(TQMXProblem &problem, rv::RichView *view, const QString &xml, bool
     reader.LoadBackground = false;
     AttachHandlers(problem, reader, view);
     reader.LoadFromString(xml);
-    if (!reader.CutShort)
-        return true;
     const QString where = problem.CurrentStep ? QStringLiteral("Step <%1>").arg(problem.CurrentStep->Name())
                                               : QStringLiteral("Rich text");
+    // What the reader passed over (a picture file it could not read, a style
+    // it does not know) reaches the author, once, instead of leaving a gap.
+    QStringList warnings = reader.Warnings;
+    // Text cut short gets the step's own message below, not the reader's.
+    if (reader.CutShort && !warnings.isEmpty())
+        warnings.removeLast();
+    for (const QString &warning : std::as_const(warnings)) {
+        const QString line = QStringLiteral("[Warning] %1: %2.").arg(where, warning);
+        const bool logged = std::any_of(problem.Log().begin(), problem.Log().end(),
+                                        [&line](const QString &l) { return l.endsWith(line); });
+        if (!logged)
+            problem.LogMessage(line);
+    }
+    if (!reader.CutShort)
+        return true;
     problem.LogMessage(QStringLiteral("[Warning] %1 is too large or too deeply nested to be read whole; the rest of "
                                       "it is not shown.")
                            .arg(where));

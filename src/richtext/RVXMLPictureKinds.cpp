@@ -55,7 +55,16 @@ void readPicture(const TXMLTag &node, bool hot, TRVXMLReadContext &ctx)
     if (haveImg && !cls.isEmpty() && isPictureClass(cls))
         ok = pictureFromHex(hex, cls, item->picture);
     if (!source.isEmpty()) {
-        if (ctx.Files.BaseFilePath.isEmpty() || ctx.Files.safePath(source).isEmpty())
+        if (ctx.Files.BaseFilePath.isEmpty()) {
+            // Text read without a folder (a problem's steps) holds its
+            // pictures in itself: a file name alone leads nowhere.
+            if (!ok) {
+                ctx.warn(QStringLiteral("picture file \"%1\" not read: pictures here are kept in the text itself "
+                                        "(\"img\" with its \"class\"); the picture is left out")
+                             .arg(source));
+                return;
+            }
+        } else if (ctx.Files.safePath(source).isEmpty())
             ctx.warn(QStringLiteral("Picture file %1 not read").arg(source));
         else if (!loadPictureFile(ctx.Files, source, item->picture))
             throw ERichViewXMLError(QStringLiteral("Cannot load picture file %1").arg(source));

@@ -407,3 +407,31 @@ TEST(FillInList, AHighlightedEquationRowKeepsTheLookItWasAddedUnder)
     EXPECT_GT(inkPixels, 0) << "drawn in the highlight's text colour";
     EXPECT_LT(lowest, size.height() + 2) << "drawn at the size it was measured at";
 }
+
+// The focused box shows a dotted frame inside its edge; the other box, and
+// the box once the focus has gone, show none.
+TEST(FillInBox, TheFocusedBoxShowsAFrame)
+{
+    Sentence s;
+    TQMXFillInControl *b1 = s.box("B1");
+    TQMXFillInControl *b2 = s.box("B2");
+    ASSERT_TRUE(b1 && b2);
+    QApplication::setActiveWindow(s.host.get());
+    // Dark pixels along the top band, one pixel inside the edge, left of the arrow.
+    auto framed = [](TQMXFillInControl *b) {
+        const QImage image = b->grab().toImage();
+        int dark = 0;
+        for (int x = 2; x < b->width() / 2; ++x)
+            dark += qGray(image.pixel(x, 1)) < 110 ? 1 : 0;
+        return dark > 0;
+    };
+    b2->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(b2->hasFocus());
+    EXPECT_TRUE(framed(b2));
+    EXPECT_FALSE(framed(b1));
+    b1->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(framed(b1));
+    EXPECT_FALSE(framed(b2));
+}

@@ -84,6 +84,13 @@ TEST(FillInXml, CorrectIndexAndTries)
         EXPECT_EQ(f->CorrectIndex, c.correct) << c.count << " " << c.attrs.constData();
         EXPECT_EQ(f->GetMaxTries(), c.tries) << c.count << " " << c.attrs.constData();
     }
+    // Without the attribute the author is told what is missing, not that an
+    // empty index is out of range.
+    FillInSetup s;
+    s.add(QStringLiteral("B1"), choices(2));
+    EXPECT_EQ(s.problem.Messages(), QStringList{QStringLiteral("[Warning] Fill-in <B1> names no correct choice (no "
+                                                               "correct=\"...\", counted from 0); the first choice is "
+                                                               "graded correct.")});
 }
 
 TEST(FillInXml, RoundTripWritesOnlyWhatIsSet)

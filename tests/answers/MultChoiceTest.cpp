@@ -267,13 +267,19 @@ TEST(MultChoiceOrder, DamagedSavedStateIsDroppedWithAWarning)
     }
 }
 
-TEST(MultChoiceXml, AChoiceListWithoutChoicesIsReportedAtLoad)
+TEST(MultChoiceXml, AChoiceListWithoutChoicesOrACorrectOneIsReportedAtLoad)
 {
     ChoiceSetup empty("<multchoice/>");
     EXPECT_TRUE(empty.problem.Messages().contains(QStringLiteral("[Warning] Multiple choice <M1> has no choices.")))
         << empty.problem.Messages().join('\n').toStdString();
     ChoiceSetup four(fourChoices(""));
     EXPECT_FALSE(four.problem.HasMessages() && four.problem.Messages().join('\n').contains("has no choices"));
+    EXPECT_FALSE(four.problem.HasMessages() && four.problem.Messages().join('\n').contains("no choice correct"));
+    // Choices of which none is marked correct: no answer can be right.
+    ChoiceSetup none(fourChoices("", ""));
+    EXPECT_EQ(none.problem.Messages(), QStringList{QStringLiteral("[Warning] Multiple choice <M1> marks no choice correct "
+                                                                  "(no <answer correct=\"1\">); every answer is graded "
+                                                                  "wrong.")});
 }
 
 // ---- labels and values ----
@@ -471,6 +477,76 @@ TEST(MultChoiceControl, OutcomePictures)
     m.mc->ClearInput(&m.info);
     EXPECT_FALSE(c->AnyDown());
     EXPECT_TRUE(m.mc->IsEmpty(&m.info));
+}
+
+// A keyboard alone answers: the control is one Tab stop, the arrow keys
+// move among the choices (wrapping; with one answer they choose), Space
+// chooses or toggles, and the choice the keyboard is on is outlined while
+// the control has the focus. A locked control takes no keys.
+TEST(MultChoiceControl, KeyboardChoosesAndShowsWhereItIs)
+{
+    struct Case {
+        const char *attrs;
+        std::vector<Qt::Key> keys;
+        std::vector<int> down; // display positions down afterwards
+        int mark;              // the outlined position
+    };
+    const Case cases[] = {
+        {"", {Qt::Key_Down}, {0}, 0},
+        {"", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}, {2}, 2},
+        {"", {Qt::Key_Up}, {3}, 3},
+        {"", {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left}, {2}, 2},
+        {"", {Qt::Key_Space}, {0}, 0},
+        {"", {Qt::Key_Down, Qt::Key_Space}, {0}, 0},
+        {"multianswers=\"1\"", {Qt::Key_Down, Qt::Key_Down}, {}, 1},
+        {"multianswers=\"1\"", {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}, {0, 2}, 2},
+        {"multianswers=\"1\"", {Qt::Key_Space, Qt::Key_Space, Qt::Key_Up}, {}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.attrs) + " keys " + std::to_string(c.keys.size()));
+        ChoiceSetup s(fourChoices(c.attrs));
+        s.mc->Order = {0, 1, 2, 3};
+        s.mc->FillControl(s.control.get());
+        TQMXMCControl *control = s.control.get();
+        for (int i = 0; i < control->PanelCount(); ++i)
+            EXPECT_EQ(control->Panel(i)->Button()->focusPolicy(), Qt::NoFocus);
+        control->show();
+        QApplication::setActiveWindow(control);
+        control->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(control->hasFocus());
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(control, key);
+        std::vector<int> down, marked;
+        for (int i = 0; i < control->PanelCount(); ++i) {
+            if (control->ButtonDown(i))
+                down.push_back(i);
+            if (control->Panel(i)->FocusMark())
+                marked.push_back(i);
+        }
+        EXPECT_EQ(down, c.down);
+        EXPECT_EQ(marked, std::vector<int>{c.mark});
+        if (!c.down.empty() && !s.mc->MultiAnswers) {
+            EXPECT_EQ(control->ChosenPosition, c.down.front());
+            EXPECT_FALSE(s.mc->IsEmpty(&s.info));
+        }
+        // Leaving the control takes the outline away.
+        control->clearFocus();
+        QApplication::processEvents();
+        for (int i = 0; i < control->PanelCount(); ++i)
+            EXPECT_FALSE(control->Panel(i)->FocusMark());
+    }
+
+    // Locked after grading: the arrow keys and Space change nothing.
+    ChoiceSetup s(fourChoices());
+    s.mc->Order = {0, 1, 2, 3};
+    s.mc->FillControl(s.control.get());
+    s.choose({1});
+    s.mc->Grade(&s.info);
+    s.mc->ShowCorrectAnswer(&s.info);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_Up})
+        QTest::keyClick(s.control.get(), key);
+    EXPECT_EQ(s.control->ChosenPosition, 1);
 }
 
 TEST(MultChoiceControl, AnsweredPopupOnlyForALockedWrongAnswer)

@@ -312,3 +312,26 @@ TEST_F(InputGraph, PlotNearerThanAShapeWinsTheHint)
 }
 
 } // namespace
+
+// A graph that is a stop of the Tab order shows a dotted frame while it has
+// the focus; a graph only reached by a click (a chart) never does.
+TEST(GraphFocusFrame, ShownOnlyOnATabStopWithTheFocus)
+{
+    for (Qt::FocusPolicy policy : {Qt::StrongFocus, Qt::ClickFocus}) {
+        QWidget window;
+        window.resize(220, 220);
+        auto *g = new TKXXYGraph(&window);
+        g->resize(200, 200);
+        g->setFocusPolicy(policy);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        auto cornerIsBlack = [g] { return g->grab().toImage().pixelColor(0, 0) == QColor(Qt::black); };
+        g->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(g->hasFocus());
+        EXPECT_EQ(cornerIsBlack(), policy == Qt::StrongFocus);
+        g->clearFocus();
+        QApplication::processEvents();
+        EXPECT_FALSE(cornerIsBlack());
+    }
+}

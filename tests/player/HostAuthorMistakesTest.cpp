@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <memory>
 #include <vector>
@@ -93,6 +95,9 @@ const Mistake kMistakes[] = {
     // Equations.
     {"equation-unknown-command", "[Warning] Formula <F1>: the equation \"PV = @FOO{1}\" cannot be shown: Error in expression: PV "
                                  "= @FOO{1} Text after end of valid expression near column 6 (unknown command @FOO)"},
+    // A picture named by a file: a problem keeps its pictures in its text.
+    {"picture-file", "[Warning] Step <Question>: picture file \"chart.png\" not read: pictures here are kept in the "
+                     "text itself (\"img\" with its \"class\"); the picture is left out."},
     // Essays and popup steps.
     {"essay-maxtries-not-number", "[Warning] Essay <f>: maxtries=\"one\" is not a whole number; it is ignored."},
     {"essay-misspelt-attribute",
@@ -179,6 +184,41 @@ TEST(HostAuthorMistakes, EveryExampleLoadsClean)
                 << line.toStdString();
         }
         EXPECT_TRUE(reported) << output.toStdString();
+    }
+}
+
+// "Help Me Solve This" in an example package works the student's own
+// numbers: every value the guided solution shares a name with is the
+// exercise's.
+TEST(HostAuthorMistakes, ExamplePackagesGuideWithTheExercisesNumbers)
+{
+    const QDir packages(QStringLiteral(QB_EXAMPLES_DIR "/packages"));
+    const QStringList zips = packages.entryList({"*.zip"}, QDir::Files);
+    ASSERT_FALSE(zips.isEmpty());
+    static const QRegularExpression data(QStringLiteral("<data value=\"([^\"]*)\" name=\"([^\"]*)\""));
+    auto values = [](const QString &review) {
+        QMap<QString, QString> out;
+        for (const QRegularExpressionMatch &m : data.globalMatch(review))
+            out.insert(m.captured(2), m.captured(1));
+        return out;
+    };
+    for (const QString &zip : zips) {
+        SCOPED_TRACE(zip.toStdString());
+        const QList<QJsonObject> lines = hostrunner::runHost(
+            {QStringLiteral("--do"), QStringLiteral("get ReviewData"), QStringLiteral("--do"), QStringLiteral("click btnLAGuidedSoln"),
+             QStringLiteral("--do"), QStringLiteral("get ReviewData"), packages.filePath(zip)});
+        const QStringList reviews = hostrunner::gets(lines, "ReviewData");
+        ASSERT_EQ(reviews.size(), 2) << hostrunner::dump(lines).toStdString();
+        const QMap<QString, QString> exercise = values(reviews[0]), guided = values(reviews[1]);
+        EXPECT_TRUE(reviews[1].contains(QStringLiteral("srcid=\"guided.qmx\""))) << reviews[1].toStdString();
+        int shared = 0;
+        for (auto it = exercise.begin(); it != exercise.end(); ++it) {
+            if (!guided.contains(it.key()) || it.value().isEmpty())
+                continue;
+            ++shared;
+            EXPECT_EQ(guided.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+        }
+        EXPECT_GT(shared, 0);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <algorithm>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,12 +36,14 @@ protected:
 
     // Loads the list from /nav (items from the answer fixture), runs the
     // script and takes a shot.
-    QList<QJsonObject> run(const QString &list, const QStringList &script)
+    QList<QJsonObject> run(const QString &list, const QStringList &script, const QStringList &params = {})
     {
         server.script(QStringLiteral("/nav"), {{QStringLiteral("body"), list}});
         QStringList args{QStringLiteral("--param"), QStringLiteral("GetNavigationListURL=") + server.url(QStringLiteral("/nav")),
                          QStringLiteral("--param"), QStringLiteral("GetExerciseURL=") + server.url(QStringLiteral("/files/answer.qmx")),
                          QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit"))};
+        for (const QString &param : params)
+            args << QStringLiteral("--param") << param;
         for (const QString &line : script)
             args << QStringLiteral("--do") << line;
         args << QStringLiteral("--screenshot") << shot();
@@ -119,6 +122,48 @@ TEST_F(HostTestFlow, HomeworkItemsLoadOnceAndAnUncheckedAnswerIsRecordedOnLeavin
     for (const QByteArray &body : bodies("/submit"))
         answeredPost = answeredPost || (body.contains("&item=1&") && body.endsWith("&state=1&plaintext=1"));
     EXPECT_TRUE(answeredPost);
+}
+
+// Saved work the server could not give (an error status, no reply, a
+// document cut short): the student is told, and an item left untouched is
+// not posted, so the blank problem never replaces the work still on the
+// server. An item the student answers is posted as usual.
+TEST_F(HostTestFlow, SavedWorkThatCouldNotBeReadIsNotPostedOverUntilAnswered)
+{
+    const QString homework = QStringLiteral("<?xml version=\"1.0\"?><HomeworkResults><ex id=\"1\"/><ex id=\"2\"/></HomeworkResults>");
+    const QList<QJsonObject> replies{
+        {{QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("Internal")}},
+        {{QStringLiteral("drop"), QStringLiteral("before")}},
+        {{QStringLiteral("body"), QStringLiteral("<nvxreviewdata state=")}},
+    };
+    for (const QString &list : {homework, testList(2)}) {
+        for (const QJsonObject &reply : replies) {
+            server.reset();
+            SetUp();
+            server.script(QStringLiteral("/results"), reply);
+            const auto lines = run(list,
+                                   {QStringLiteral("put CurQuestion 2"), QStringLiteral("focus S1"), QStringLiteral("type 4"),
+                                    QStringLiteral("get CurQuestion")},
+                                   {QStringLiteral("GetResultsURL=") + server.url(QStringLiteral("/results"))});
+            const QString what = list.left(60) + QLatin1Char(' ') + QString::fromUtf8(QJsonDocument(reply).toJson());
+            EXPECT_EQ(value(lines, "CurQuestion").toInt(), 2) << what.toStdString();
+            const QStringList told = boxes(lines);
+            EXPECT_EQ(told.size(), 2) << what.toStdString();
+            for (const QString &box : told) {
+                EXPECT_TRUE(box.startsWith(QStringLiteral("Error encountered while attempting to read review data."))) << box.toStdString();
+                // An error status is named as the server gave it.
+                if (reply.contains(QStringLiteral("status")))
+                    EXPECT_TRUE(box.contains(QStringLiteral("the server answered with the error status 500"))) << box.toStdString();
+            }
+            bool first = false, second = false;
+            for (const QByteArray &body : bodies("/submit")) {
+                first = first || body.contains("&item=1&");
+                second = second || body.contains("&item=2&");
+            }
+            EXPECT_FALSE(first) << "the untouched item 1: " << what.toStdString();
+            EXPECT_TRUE(second) << "the answered item 2: " << what.toStdString();
+        }
+    }
 }
 
 // A server that fails the submission (an error status) leaves the test open

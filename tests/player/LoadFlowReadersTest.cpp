@@ -133,6 +133,15 @@ TEST(PackageManifest, FirstFileOfATypeAndLastBookrefWin)
     const TPackageManifest four = ReadPackageManifest(
         "<norvpackage type='nvx'><bookref correlation='c' bookId='b' chapterId='1' sectionId='2' exerciseId='3'/></norvpackage>");
     EXPECT_EQ(four.BookRef, QStringLiteral("b.1.2.3"));
+    EXPECT_EQ(m.Warnings.size(), 1) << "second.qmx is never shown";
+
+    // A second exercise is never shown: the author hears of it.
+    const TPackageManifest two = ReadPackageManifest("<norvpackage type='nvx'><file type='qmxex' name='a.qmx'/>"
+                                                     "<file type='qmxgs' name='g.qmx'/><file type='QMXEX' name='b.qmx'/>"
+                                                     "<file type='qmxex' name='a.qmx'/></norvpackage>");
+    EXPECT_EQ(two.ExerciseMember, QStringLiteral("a.qmx"));
+    EXPECT_EQ(two.Warnings, QStringList{QStringLiteral("[Warning] The package's manifest names a second file of type "
+                                                       "\"QMXEX\", \"b.qmx\"; only the first, \"a.qmx\", is used.")});
 }
 
 TEST(PackageManifest, CapitalLettersStillMakeAPackageOtherTypesDoNot)

@@ -130,6 +130,9 @@ TEST_F(ProblemPanel, UnreadableFilesEndOnTheErrorPage)
         EXPECT_FALSE(m_panel->hasProblem()) << name;
         EXPECT_TRUE(m_panel->IsShowingLoadError()) << name;
         EXPECT_FALSE(m_panel->LastLoadError.isEmpty()) << name;
+        if (QLatin1String(name) == QLatin1String("no_exercise.zip")) // named, not "the file is not XML"
+            EXPECT_EQ(m_panel->LastLoadError,
+                      QStringLiteral("The package's manifest names no exercise (no <file type=\"qmxex\" name=\"...\"/>)."));
     }
     // A hostile package says why it was refused.
     EXPECT_TRUE(m_panel->LastLoadError.startsWith(QStringLiteral("The package was refused"))) << qPrintable(m_panel->LastLoadError);

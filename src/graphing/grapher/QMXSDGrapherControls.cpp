@@ -328,6 +328,10 @@ void TQMXSDGrapher::PrepareControl(QWidget *, QWidget *control, int &)
             manager->HidePointValues = HidePointValues;
             c->DrawingTools = DrawingTools();
             c->SetEditMode(true);
+            // Drawn objects are chosen and moved with the keys too: the
+            // graph is a stop of the Tab order, not only reached by a click.
+            if (!printing)
+                c->setFocusPolicy(Qt::StrongFocus);
             c->OnObjectsChanged = [self](TQMXXYGraphControl *, TGraphManager *changed) {
                 if (self)
                     self->DrawingChanged(changed);

@@ -292,6 +292,10 @@ TQMXXYPointCursor *TQMXPointAnswer::NewMarker(TKXCustomGraph *graph, bool number
             self->MarkerFocusChanged(sender);
     };
     marker->SetVisible(true);
+    // The student moves the point with the arrow keys: the graph it stands
+    // on is a stop of the Tab order, not only reached by a click.
+    if (graph && !printing())
+        graph->setFocusPolicy(Qt::StrongFocus);
     return marker;
 }
 
