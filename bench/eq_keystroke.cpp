@@ -102,6 +102,27 @@ void BM_Keystroke(benchmark::State &state)
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
 
+// A long flat answer, as a student's long paste makes it: N characters in
+// the top row ("1+2+3+..." cut to N), the caret at its end, where typing
+// goes on.
+void BM_KeystrokeLongRow(benchmark::State &state)
+{
+    app();
+    TKXEqEditor editor;
+    editor.SetAutoSize(true);
+    QString text;
+    for (int i = 1; text.size() < state.range(0); ++i)
+        text += QString::number(i % 10) + QLatin1Char('+');
+    text.truncate(int(state.range(0)));
+    if (text.endsWith(QLatin1Char('+')))
+        text.chop(1);
+    editor.SetText(text);
+    TKXEqDocument &doc = editor.EqDocument();
+    editor.Model().SetCaret(&doc, doc.GetCaretLength());
+    typeAndErase(state, editor);
+}
+BENCHMARK(BM_KeystrokeLongRow)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 void keystrokeNested(benchmark::State &state, bool windowed)
 {
     app();
