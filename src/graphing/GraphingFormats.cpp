@@ -5,6 +5,8 @@
 // problem/QMXKindFormat.h).
 #include "graphing/GraphingKinds.h"
 
+#include "graphing/grapher/QMXSDObject.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/xy/QMXXYGraph.h"
 #include "graphing/xy/QMXXYInteraction.h"
 #include "problem/QMXKindFormat.h"
@@ -56,8 +58,7 @@ const TQMXElementFormat kLabel{"label", "a text or marker at a point", kLabelAtt
 
 const TQMXAttrFormat kReqObjectAttributes[] = {
     {"name", T::Text, "the name the rules use for it (\"@@S2\")", nullptr, nullptr, true},
-    {"type", T::Word, "what the student must draw",
-     "line|circle|parabola|point|triangle|rectangle|polygon|curve3|curve4|lineorcurve|arrow1|arrow2|region"},
+    {.Name = "type", .Type = T::Word, .Meaning = "what the student must draw", .WordList = &SDKindWords},
     {"requirelabel", T::Bool, "the drawn object must carry the label"},
     {"label", T::Text, "the label it must carry"},
     {"dashed", T::Bool, "it must be dashed"},
@@ -71,9 +72,11 @@ const TQMXAttrFormat kPointXY[] = {
 };
 const TQMXElementFormat kEditPoint{"point", "one of the object's points, in order", kPointXY};
 const TQMXAttrFormat kEditObjectAttributes[] = {
-    {"type", T::Word, "the kind of object",
-     "line|circle|region|point|parabola|triangle|rectangle|polygon|curve3|curve4|arrow1|arrow2|text",
-     "the object is skipped"},
+    {.Name = "type",
+     .Type = T::Word,
+     .Meaning = "the kind of object",
+     .Otherwise = "the object is skipped",
+     .WordList = &DrawnShapes::Words},
     {"label", T::Text, "its label"},
     {"color", T::Color, "its colour (points and arrows default to red)"},
     {"dashed", T::Bool, "drawn dashed"},

@@ -102,8 +102,6 @@ QList<const TQMXElementFormat *> allChildren(const TQMXElementFormat &format)
     return list;
 }
 
-QStringList wordsOf(const TQMXAttrFormat &a) { return QString::fromLatin1(a.Words ? a.Words : "").split(u'|', Qt::SkipEmptyParts); }
-
 bool isBoolText(const QString &text)
 {
     static const QStringList words{"1", "0", "yes", "no", "true", "false", "on", "off"};
@@ -111,6 +109,13 @@ bool isBoolText(const QString &text)
 }
 
 } // namespace
+
+QStringList AttrWords(const TQMXAttrFormat &format)
+{
+    if (format.WordList)
+        return format.WordList();
+    return QString::fromLatin1(format.Words ? format.Words : "").split(u'|', Qt::SkipEmptyParts);
+}
 
 void RegisterKindFormat(const TQMXKindFormat &format) { formats()[int(format.Kind)] = &format; }
 
@@ -251,7 +256,7 @@ private:
                     QStringLiteral("the default is used"));
             break;
         case T::Word: {
-            const QStringList words = wordsOf(a);
+            const QStringList words = AttrWords(a);
             if (!words.contains(value.trimmed(), Qt::CaseInsensitive))
                 bad(QStringLiteral("one of ") + words.join(QStringLiteral(", ")),
                     QStringLiteral("\"%1\" is used").arg(words.value(0)),
@@ -305,7 +310,7 @@ private:
         if (!manager)
             return;
         const TQMXNamedObject *target = manager->FindObject(name);
-        const QStringList tags = wordsOf(a);
+        const QStringList tags = AttrWords(a);
         bool fits = target != nullptr;
         if (target && !tags.isEmpty()) {
             const std::optional<TQMXObjectKind> kind = target->ObjectKind();

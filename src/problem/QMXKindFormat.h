@@ -52,7 +52,13 @@ struct TQMXAttrFormat {
     // answers the end of a warning about the value ("names no plot <x>"),
     // or an empty text when the value is right.
     QString (*Check)(TQMXNamedObject &object, const QString &value) = nullptr;
+    // Word: the accepted words when a registry of the folder holds them
+    // (the drawn shapes), asked each time in place of Words.
+    QStringList (*WordList)() = nullptr;
 };
+
+// The accepted words of a Word attribute (the first is the default).
+QStringList AttrWords(const TQMXAttrFormat &format);
 
 struct TQMXElementFormat {
     const char *Tag;

@@ -24,11 +24,11 @@ QString typeText(const TQMXAttrFormat &a)
     case TQMXAttrType::Color:
         return QStringLiteral("colour");
     case TQMXAttrType::Word: {
-        QStringList words = QString::fromLatin1(a.Words).split(u'|', Qt::SkipEmptyParts);
+        QStringList words = AttrWords(a);
+        const QString first = words.value(0);
         for (QString &w : words)
             w = QLatin1Char('`') + w + QLatin1Char('`');
-        return words.join(QStringLiteral(", ")) + QStringLiteral(" (default `") +
-               QString::fromLatin1(a.Words).section(u'|', 0, 0) + QStringLiteral("`)");
+        return words.join(QStringLiteral(", ")) + QStringLiteral(" (default `") + first + QStringLiteral("`)");
     }
     case TQMXAttrType::Name:
         return a.Words ? QStringLiteral("object name (`<%1>`)").arg(QString::fromLatin1(a.Words).replace(

@@ -237,10 +237,6 @@ void TQMXProblem::Advance()
         for (int i = 0; i < bound && !m_controller->RunNextAction(); ++i) {
         }
     }
-    // Every step of an unrolled problem is placed in one go: a drawing or
-    // a point answer placed before its graph is wired to it now.
-    if (Unroll)
-        TQMXPlacedControls::RefreshGraphControls(*m_objectManager);
     if (ProblemType == qmxSocraticEx && CurrentStep && State != psComplete)
         AdjustSocraticPoints(-1);
     if (Modes.ReviewMode && !Modes.Recording)
@@ -285,6 +281,10 @@ bool TQMXProblem::ShowStep(const QString &name, const QString &prefix, bool forc
     } else {
         sink.AppendContent(window, step->Content, mode, step);
     }
+    // The step's controls are all placed: a drawing or a point answer
+    // placed before its graph (in this step or an earlier one shown with
+    // it) is set up on the graph now.
+    TQMXPlacedControls::RefreshGraphControls(*m_objectManager);
     Checking = false;
     const bool result = step->Pause || step->HasGradedControls;
     if (step->HasGradedControls)

@@ -9,6 +9,7 @@
 #include "graphing/tools/GraphObjectFactory.h"
 #include "graphing/tools/GraphTools.h"
 #include "graphing/xy/FormGraphPalette.h"
+#include "problem/QMXKindFormat.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "DrawingSurface.h"
@@ -164,4 +165,43 @@ TEST_F(NewShape, OneRowMakesItDrawableConvertibleOfferedAndGradable)
     grapher->ClearDrawnList();
     ASSERT_TRUE(grapher->AddDrawnObject(QStringLiteral("cross"), {{1, 1}}));
     EXPECT_EQ(grapher->Grade(&info), gcCorrect);
+}
+
+// The load check and the authoring reference take the shape words from the
+// registry: a problem that requires and shows the new shape loads without a
+// warning, and the reference lists its word for both attributes.
+TEST_F(NewShape, ItsWordPassesTheLoadCheckAndShowsInTheReference)
+{
+    TQMXProblem problem;
+    problem.LoadFromBytes(R"(<qmx><objects>
+      <xygraph name="xy"/>
+      <sdgrapher name="G1" graph="xy">
+        <reqobject name="X" type="cross"/>
+        <answer><object type="Cross"><point x="1" y="1"/></object></answer>
+      </sdgrapher>
+    </objects></qmx>)");
+    EXPECT_TRUE(problem.Messages().filter(QStringLiteral("[Warning]")).isEmpty())
+        << problem.Messages().join('\n').toStdString();
+    auto *grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->FindObject(QStringLiteral("G1")));
+    ASSERT_TRUE(grapher);
+    EXPECT_EQ(grapher->GetRequiredObject(0)->Kind, "cross");
+    ASSERT_EQ(grapher->GetSampleObjectCount(), 1);
+
+    // A word that is no shape is still reported.
+    TQMXProblem wrong;
+    wrong.LoadFromBytes(R"(<qmx><objects><xygraph name="xy"/><sdgrapher name="G1" graph="xy">
+      <reqobject name="X" type="crosss"/></sdgrapher></objects></qmx>)");
+    EXPECT_EQ(wrong.Messages().filter(QStringLiteral("\"crosss\"")).size(), 1) << wrong.Messages().join('\n').toStdString();
+
+    const QString reference = KindFormatReference();
+    const auto typeRow = [&reference](const char *meaning) {
+        for (const QString &line : reference.split(u'\n'))
+            if (line.startsWith(QLatin1String("| `type`")) && line.contains(QLatin1String(meaning)))
+                return line;
+        return QString();
+    };
+    EXPECT_TRUE(typeRow("what the student must draw").contains(QLatin1String("`cross`, `lineorcurve`")))
+        << typeRow("what the student must draw").toStdString();
+    EXPECT_TRUE(typeRow("the kind of object").contains(QLatin1String("`cross`")))
+        << typeRow("the kind of object").toStdString();
 }

@@ -113,6 +113,7 @@ TEST(EditObjectXml, RegionAndRectangleColours)
         {"rectangle", "clRed", clRed},
         {"line", nullptr, TQMXXYGraphEditObject::DefaultColor},
         {"line", "clRed", clRed},
+        {"point", nullptr, clRed},
     };
     for (const Case &c : cases) {
         xml::XmlDocument doc;

@@ -4,6 +4,7 @@
 // a label at the end of a line shows whole.
 #include "player/HostRunner.h"
 
+#include <QFile>
 #include <QImage>
 #include <algorithm>
 #include <QTemporaryDir>
@@ -89,6 +90,56 @@ TEST(HostNumberLine, TheEnlargedLineIsLargerAndReadsOutTheValue)
     EXPECT_GT(readOut.width(), 20) << "the value is read out beside the prompt";
     EXPECT_EQ(readOut.size(), sizeOf(props(lines, "NumberLineGrapher/lblPos", "size").value(0)))
         << "the read-out is cut\n" << dump(lines).toStdString();
+}
+
+// The enlarged line fits its window on a small, a middle and a large
+// screen: the window stays on the screen, the line inside its panel and
+// nothing of it is cut, so both ends and the point at -0.50 are in sight;
+// where the screen has room the line is longer than the page's.
+TEST(HostNumberLine, TheEnlargedLineFitsItsPanelOnEveryScreen)
+{
+    struct Screen {
+        int width, height;
+        const char *page; // the control's size, as a page on that screen
+    } screens[] = {{800, 600, "780x560"}, {1366, 768, "1300x700"}, {1920, 1080, "1024x768"}};
+    QTemporaryDir dir;
+    for (const Screen &screen : screens) {
+        SCOPED_TRACE(screen.width);
+        const QString config = dir.filePath(QStringLiteral("screen%1.json").arg(screen.width));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                       .arg(screen.width)
+                       .arg(screen.height)
+                       .toUtf8());
+        file.close();
+        const QString shot = dir.filePath(QStringLiteral("enlarged%1.png").arg(screen.width));
+        QStringList args{QStringLiteral("-platform"), QStringLiteral("offscreen:configfile=") + config,
+                         QStringLiteral("--size"), QString::fromLatin1(screen.page)};
+        for (const char *c : {"prop NL1 size", "modal prop NumberLineGrapher globalRect",
+                              "modal prop NumberLineGrapher/pnlGraph size", "modal prop NumberLineGrapher/graph geometry",
+                              "modal prop NumberLineGrapher/graph shownRect"})
+            args << QStringLiteral("--do") << QString::fromLatin1(c);
+        args << QStringLiteral("--do") << QStringLiteral("modal shot %1 NumberLineGrapher").arg(shot)
+             << QStringLiteral("--do") << QStringLiteral("dblclick NL1")
+             << QStringLiteral(QB_EXAMPLES_DIR "/problems/elasticity-number-line.qmx");
+        const QList<QJsonObject> lines = runHost(args);
+        const QString log = dump(lines);
+        const QRect window = rectOf(props(lines, "NumberLineGrapher", "globalRect").value(0));
+        const QSize panel = sizeOf(props(lines, "NumberLineGrapher/pnlGraph", "size").value(0));
+        const QRect line = rectOf(props(lines, "NumberLineGrapher/graph", "geometry").value(0));
+        const QRect shown = rectOf(props(lines, "NumberLineGrapher/graph", "shownRect").value(0));
+        const QSize page = sizeOf(props(lines, "NL1", "size").value(0));
+        ASSERT_TRUE(window.isValid() && panel.isValid() && line.isValid() && page.isValid()) << log.toStdString();
+        EXPECT_TRUE(QRect(0, 0, screen.width, screen.height).contains(window)) << log.toStdString();
+        EXPECT_TRUE(QRect(QPoint(0, 0), panel).contains(line)) << log.toStdString();
+        EXPECT_EQ(shown, QRect(QPoint(0, 0), line.size())) << "the line is cut\n" << log.toStdString();
+        if (page.width() + page.width() / 4 < screen.width - 100)
+            EXPECT_GT(line.width(), page.width()) << log.toStdString();
+        else
+            EXPECT_GT(line.width(), screen.width * 3 / 4) << "the line takes the room the screen has";
+    }
 }
 
 // A wrong Check leaves the focus with the problem; a focus given to the

@@ -288,7 +288,9 @@ void TQMXSDGrapher::PrepareControl(QWidget *, QWidget *control, int &)
     if (control != m_button.data())
         return;
     TQMXXYGraph *graph = GetXYGraphObject();
-    TQMXXYGraphControl *c = graph ? graph->GetGraphControl() : nullptr;
+    // Set up on the graph once it is drawn: a grapher placed before its
+    // graph is prepared again when the step's controls are all placed.
+    TQMXXYGraphControl *c = graph ? graph->GetReadyControl() : nullptr;
     if (printing && Locked && c) {
         if (Correct)
             ShowResponse(c);
@@ -328,6 +330,7 @@ void TQMXSDGrapher::PrepareControl(QWidget *, QWidget *control, int &)
             manager->HidePointValues = HidePointValues;
             c->DrawingTools = DrawingTools();
             c->SetEditMode(true);
+            manager->ApplySnapMode();
             // Drawn objects are chosen and moved with the keys too: the
             // graph is a stop of the Tab order, not only reached by a click.
             if (!printing)

@@ -2,7 +2,6 @@
 // and saved drawing, and its review state.
 #include "graphing/shapes/EditObjectKinds.h"
 #include "graphing/grapher/QMXSDGrapher.h"
-#include "graphing/shapes/QMXXYGraphEditPoint.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
@@ -26,10 +25,6 @@ void TQMXSDGrapher::ReadAnswerObjects(const xml::XmlElement &element, TQMXEditOb
         std::unique_ptr<TQMXXYGraphEditObject> object = CreateEditObjectOfType(child.attribute("type"), this);
         if (!object)
             continue;
-        // Points and arrows are red unless the element gives a colour.
-        if (dynamic_cast<TQMXXYGraphEditPoint *>(object.get()) || object->TypeName == QLatin1String("arrow1") ||
-            object->TypeName == QLatin1String("arrow2"))
-            object->Color = RGBColor(255, 0, 0);
         list.push_back(std::move(object));
         list.back()->ReadXml(child);
     }

@@ -22,6 +22,18 @@ QString SDKindOfWord(const QString &word)
     return shape && shape->requirable ? QString::fromLatin1(shape->word) : QStringLiteral("line");
 }
 
+QStringList SDKindWords()
+{
+    QStringList words;
+    for (int kind = 0; kind < DrawnShapes::Count(); ++kind) {
+        const TDrawnShapeKind *shape = DrawnShapes::OfObjectKind(kind);
+        if (shape->requirable && !words.contains(QLatin1String(shape->word), Qt::CaseInsensitive))
+            words << QString::fromLatin1(shape->word);
+    }
+    words << kLineOrCurve;
+    return words;
+}
+
 QStringList SDKindShapeWords(const QString &kind)
 {
     if (kind == kLineOrCurve)

@@ -20,6 +20,8 @@ class TQMXXYGraphEditObject;
 // curve). SDKindOfWord gives the kind of a word (any case) in lower case;
 // a word outside them is "line".
 QString SDKindOfWord(const QString &word);
+// Every word of a required kind, "line" first.
+QStringList SDKindWords();
 // The shape words a kind stands for: its own, or for "lineorcurve" the
 // line's and both curves'.
 QStringList SDKindShapeWords(const QString &kind);

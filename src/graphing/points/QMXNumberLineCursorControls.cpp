@@ -186,6 +186,34 @@ void TQMXNumberLineCursor::copyMarker(const TQMXXYPointCursor &from, TQMXXYPoint
     to.UpdateAppearance();
 }
 
+namespace {
+
+// What a window manager's frame round the dialog may take of the screen's
+// width.
+constexpr int kWindowFrameAllowance = 40;
+
+// Sizes the dialog for a line `wide` pixels long, or as long as the screen
+// leaves beside the dialog's margins, frame and buttons: the whole window,
+// and so the whole line with both its ends and the point, stays in sight.
+// (The dialog is sized from its layout: a window's own adjustSize holds it
+// to two thirds of the screen, which would cut a longer line.)
+void fitEnlargedLine(TFrmNumberLineGrapher &dialog, int wide, const QScreen *screen)
+{
+    QWidget *line = dialog.View();
+    line->setMinimumWidth(std::max(line->minimumWidth(), wide));
+    QLayout *layout = dialog.layout();
+    if (screen) {
+        const int room = screen->availableGeometry().width() - kWindowFrameAllowance;
+        const int over = layout->totalSizeHint().width() - room;
+        if (over > 0)
+            line->setMinimumWidth(std::max(0, line->minimumWidth() - over));
+    }
+    layout->invalidate();
+    dialog.resize(layout->totalSizeHint().expandedTo(dialog.minimumSizeHint()));
+}
+
+} // namespace
+
 void TQMXNumberLineCursor::ShowEnlargedView()
 {
     TQMXNumberLine *line = GetNumberLine();
@@ -196,13 +224,7 @@ void TQMXNumberLineCursor::ShowEnlargedView()
     TFrmNumberLineGrapher dialog(view->window());
     dialog.Format = GetFormat();
     line->SetupGraph(dialog.View());
-    // Enlarged: a quarter wider than the line on the page, as far as the
-    // screen allows beside the window's frame and margins.
-    int wide = view->width() + view->width() / 4;
-    if (const QScreen *screen = view->screen())
-        wide = std::min(wide, screen->availableGeometry().width() - 80);
-    dialog.View()->setMinimumWidth(std::max(dialog.View()->minimumWidth(), wide));
-    dialog.adjustSize();
+    fitEnlargedLine(dialog, view->width() + view->width() / 4, view->screen());
     // Laid out now, so a point past an end lands ten of its pixels beyond.
     dialog.layout()->activate();
     dialog.View()->Render();

@@ -1,5 +1,7 @@
 #include "graphing/shapes/QMXXYGraphEditArrow1.h"
 
+#include "graphing/tools/GraphObjectFactory.h"
+
 namespace {
 
 constexpr const char *kArrowProperties[] = {"IsUp", "IsDown", "IsLeft", "IsRight"};
@@ -17,7 +19,7 @@ int arrowProperty(const QString &name)
 TQMXXYGraphEditArrow1::TQMXXYGraphEditArrow1(IQMXEditObjectOwner *owner) : TQMXXYGraphEditLine(owner)
 {
     TypeName = QStringLiteral("arrow1");
-    Color = RGBColor(255, 0, 0);
+    Color = GraphColors::Arrow;
 }
 
 void TQMXXYGraphEditArrow1::CheckProperty(const QString &name, int argCount)

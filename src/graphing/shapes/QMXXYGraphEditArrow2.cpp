@@ -1,7 +1,9 @@
 #include "graphing/shapes/QMXXYGraphEditArrow2.h"
 
+#include "graphing/tools/GraphObjectFactory.h"
+
 TQMXXYGraphEditArrow2::TQMXXYGraphEditArrow2(IQMXEditObjectOwner *owner) : TQMXXYGraphEditLine(owner)
 {
     TypeName = QStringLiteral("arrow2");
-    Color = RGBColor(255, 0, 0);
+    Color = GraphColors::DblArrow;
 }

@@ -3,6 +3,7 @@
 #include "expr/QMXValueKinds.h"
 #include "graphing/shapes/QMXXYGraphEditCircle.h"
 #include "graphing/shapes/QMXXYGraphEditParabola.h"
+#include "graphing/tools/GraphObjectFactory.h"
 
 #include <cmath>
 
@@ -20,6 +21,9 @@ int mirrorSide(int side) { return side ^ 1; }
 TQMXXYGraphEditPoint::TQMXXYGraphEditPoint(IQMXEditObjectOwner *owner) : TQMXXYGraphEditObject(owner)
 {
     TypeName = QStringLiteral("point");
+    // Given and sample points start in the drawing layer's point colour;
+    // an element's "color" still wins.
+    Color = GraphColors::Point;
 }
 
 void TQMXXYGraphEditPoint::CheckProperty(const QString &name, int argCount)
@@ -93,4 +97,5 @@ bool TQMXXYGraphEditPoint::IsOnSide(int side, const Variant &other)
 TQMXXYGraphEditRegion::TQMXXYGraphEditRegion(IQMXEditObjectOwner *owner) : TQMXXYGraphEditPoint(owner)
 {
     TypeName = QStringLiteral("region");
+    Color = DefaultColor;
 }

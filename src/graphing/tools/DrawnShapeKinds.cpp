@@ -69,4 +69,13 @@ QString WordOf(int objectKind)
     return row ? QString::fromLatin1(row->word) : QString();
 }
 
+QStringList Words()
+{
+    QStringList words;
+    for (const TDrawnShapeKind &row : rows())
+        if (!words.contains(QLatin1String(row.word), Qt::CaseInsensitive))
+            words << QString::fromLatin1(row.word);
+    return words;
+}
+
 } // namespace DrawnShapes

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -76,5 +77,8 @@ std::vector<int> KindsOfWord(const QString &word);
 // The first kind of a word, or -1.
 int KindOfWord(const QString &word);
 QString WordOf(int objectKind);
+// Every shape's word once, in registration order: the "type" words of an
+// "object" element.
+QStringList Words();
 
 } // namespace DrawnShapes

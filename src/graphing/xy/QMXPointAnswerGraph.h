@@ -14,7 +14,8 @@ class IQMXPointAnswerGraph
 public:
     virtual ~IQMXPointAnswerGraph() = default;
     // The print copy while a printout is built, else the control in the
-    // text; null when there is none.
+    // text; null when there is none or the graph is not drawn on it yet
+    // (the answer is set up again once its step's controls are all placed).
     virtual TKXCustomGraph *GetPointGraphControl() = 0;
     // The evaluated tick spacings of the X and Y axes; false when one does
     // not evaluate (the caller uses 1 then).

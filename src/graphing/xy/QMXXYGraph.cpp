@@ -102,6 +102,12 @@ TQMXXYGraphControl *TQMXXYGraph::GetGraphControl() const
     return Problem() && Problem()->Modes.Printing ? m_printControl.data() : m_displayControl.data();
 }
 
+TQMXXYGraphControl *TQMXXYGraph::GetReadyControl() const
+{
+    TQMXXYGraphControl *control = GetGraphControl();
+    return control && m_configured.contains(control) ? control : nullptr;
+}
+
 QSize TQMXXYGraph::SizeOf(TQMXXYGraphSize size, TQMXXYGraphStyle style, int customWidth, int customHeight)
 {
     static constexpr int normal[] = {105, 150, 230, 320};

@@ -125,6 +125,11 @@ public:
     TQMXXYPlot *GetPlotByLabel(const QString &name) const;
     // The print control while printing, else the display control.
     TQMXXYGraphControl *GetGraphControl() const;
+    // GetGraphControl once this graph is drawn on it (its own preparation
+    // ran), else null: the control answers set themselves up on. An answer
+    // placed before its graph in a step finds none and is set up again once
+    // the step's controls are all placed.
+    TQMXXYGraphControl *GetReadyControl() const;
 
     // Makes the parts of the labels and shapes again on every control:
     // what their expressions name (a drawing grapher's objects) changed.
@@ -268,6 +273,8 @@ private:
     QPointer<TQMXXYGraphControl> m_displayControl;
     QPointer<TQMXXYGraphControl> m_printControl;
     QList<QPointer<TQMXXYGraphControl>> m_controls;
+    // The controls ConfigureControl has drawn this graph on.
+    QList<QPointer<TQMXXYGraphControl>> m_configured;
     QList<QPointer<QObject>> m_graphers;
     QList<bool> m_separators;
     QPointer<QMenu> m_graphMenu;

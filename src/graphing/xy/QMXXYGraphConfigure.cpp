@@ -226,6 +226,9 @@ void TQMXXYGraph::ConfigureControl(TQMXXYGraphControl *control, bool withZoomBut
     control->SetGridColor(Colors::rgb(204, 204, 204));
     control->SetTitle(Expand(Title));
     ConfigureAxes(control, enlargedX, enlargedY);
+    m_configured.removeIf([](const QPointer<TQMXXYGraphControl> &c) { return c.isNull(); });
+    if (!m_configured.contains(control))
+        m_configured.append(control);
 
     // Regions need the curves that bound them, hidden or not.
     const bool allPlots = !m_regions.empty();

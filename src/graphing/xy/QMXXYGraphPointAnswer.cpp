@@ -24,7 +24,7 @@ bool evaluateSpacing(const std::unique_ptr<TQMXExpression> &expression, double &
 
 } // namespace
 
-TKXCustomGraph *TQMXXYGraph::GetPointGraphControl() { return GetGraphControl(); }
+TKXCustomGraph *TQMXXYGraph::GetPointGraphControl() { return GetReadyControl(); }
 
 bool TQMXXYGraph::GetTickSpacingX(double &value) { return evaluateSpacing(XAxis.TickSpacing, value); }
 
