@@ -200,16 +200,23 @@ constexpr int kWindowFrameAllowance = 40;
 void fitEnlargedLine(TFrmNumberLineGrapher &dialog, int wide, const QScreen *screen)
 {
     QWidget *line = dialog.View();
-    line->setMinimumWidth(std::max(line->minimumWidth(), wide));
     QLayout *layout = dialog.layout();
+    // The window is not shown yet: the panels round the line learn of its
+    // new width only when told.
+    const auto setLineWidth = [&](int width) {
+        line->setMinimumWidth(width);
+        for (QWidget *w = line->parentWidget(); w && w != &dialog; w = w->parentWidget())
+            w->updateGeometry();
+        layout->invalidate();
+    };
+    setLineWidth(std::max(line->minimumWidth(), wide));
     if (screen) {
         const int room = screen->availableGeometry().width() - kWindowFrameAllowance;
         const int over = layout->totalSizeHint().width() - room;
         if (over > 0)
-            line->setMinimumWidth(std::max(0, line->minimumWidth() - over));
+            setLineWidth(std::max(0, line->minimumWidth() - over));
     }
-    layout->invalidate();
-    dialog.resize(layout->totalSizeHint().expandedTo(dialog.minimumSizeHint()));
+    dialog.resize(layout->totalSizeHint().expandedTo(layout->totalMinimumSize()));
 }
 
 } // namespace
