@@ -13,8 +13,8 @@
 
 namespace {
 
-// The drawing graph g is 320 pixels square ("xlarge", equal axes): x = 5
-// is pixel column 150 and x = 7 column 208; y = 5 is row 147.
+// The drawing graph g is 320 pixels square ("xlarge"): x = 5 is pixel
+// column 160 and x = 7 column 217; y = 5 is row 158.
 const char *const kProblem = R"(<?xml version="1.0" encoding="UTF-8"?>
 <qmx version="4.1" unroll="%1">
   <objects>
@@ -82,9 +82,9 @@ TEST(HostGraphAnswerOrder, SnapAndStartPointDoNotDependOnWhereTheControlStands)
         file.close();
         const QList<QJsonObject> lines = hostrunner::runHost(
             {QStringLiteral("--size"), QStringLiteral("800x1000"), QStringLiteral("--do"),
-             QStringLiteral("get ReviewData"), QStringLiteral("--do"), QStringLiteral("hover g 150,147"),
-             QStringLiteral("--do"), QStringLiteral("click g 150,147"), QStringLiteral("--do"),
-             QStringLiteral("hover g 208,147"), QStringLiteral("--do"), QStringLiteral("click g 208,147"),
+             QStringLiteral("get ReviewData"), QStringLiteral("--do"), QStringLiteral("hover g 160,158"),
+             QStringLiteral("--do"), QStringLiteral("click g 160,158"), QStringLiteral("--do"),
+             QStringLiteral("hover g 217,158"), QStringLiteral("--do"), QStringLiteral("click g 217,158"),
              QStringLiteral("--do"), QStringLiteral("prop g drawing"), path});
         const QString log = hostrunner::dump(lines);
         EXPECT_EQ(hostrunner::props(lines, "g", "drawing").value(0), "circle 5,5 7,5") << log.toStdString();
