@@ -279,13 +279,15 @@ xml::XmlElement TQMXInputField::SaveState(xml::XmlElement &reviewParent)
 void TQMXInputField::LoadState(const xml::XmlElement &element)
 {
     QString value = element.attribute("value");
-    // The editor holds no longer text, so a longer saved answer was never
-    // typed: it is dropped (it would cost time and memory in proportion to
-    // its length when shown), and the rest of the saved work is kept.
-    if (value.size() > TKXEqEditModel::kMaxTextLength) {
+    // A saved answer a little longer than can be typed (written back longer
+    // than it was typed, or by an earlier build) comes back whole; one far
+    // longer was never typed: it is dropped (it would cost time and memory
+    // in proportion to its length when shown), and the rest of the saved
+    // work is kept.
+    if (value.size() > TKXEqEditModel::kMaxReadLength) {
         log(QStringLiteral("[Warning] Field <%1>: the saved answer of %2 characters is longer than an answer can be "
-                           "typed (%3 characters); it is dropped.")
-                .arg(Name(), QString::number(value.size()), QString::number(TKXEqEditModel::kMaxTextLength)));
+                           "(%3 characters); it is dropped.")
+                .arg(Name(), QString::number(value.size()), QString::number(TKXEqEditModel::kMaxReadLength)));
         value.clear();
     }
     Response = value;

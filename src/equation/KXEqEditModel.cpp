@@ -40,6 +40,10 @@ TKXEqEditModel::~TKXEqEditModel() = default;
 
 void TKXEqEditModel::changed()
 {
+    if (m_holdChanges) {
+        m_changesHeld = true;
+        return;
+    }
     if (OnChanged)
         OnChanged();
 }
@@ -60,8 +64,8 @@ void TKXEqEditModel::SetText(const QString &text)
 {
     // No text longer than the editor holds is read: it could not have been
     // typed, and reading it would cost time and memory in proportion.
-    if (text.size() > kMaxTextLength)
-        throw EKXEqError(QStringLiteral("Equation text is longer than %1 characters").arg(kMaxTextLength));
+    if (text.size() > kMaxReadLength)
+        throw EKXEqError(QStringLiteral("Equation text is longer than %1 characters").arg(kMaxReadLength));
     const bool hadUndo = !m_undo.empty();
     m_undo.clear();
     try {
@@ -212,19 +216,43 @@ bool TKXEqEditModel::withinLimit(const std::function<bool()> &edit)
     // content to come back to.
     constexpr int kMargin = 1024;
     m_full = false;
-    if (m_doc->GetText().size() + kMargin <= kMaxTextLength)
+    const qsizetype before = m_doc->GetText().size();
+    if (before + kMargin <= kMaxTextLength)
         return edit();
-    Snapshot before = snapshot(false, true);
+    Snapshot saved = snapshot(false, true);
     const size_t undoDepth = m_undo.size();
-    const bool taken = edit();
-    if (m_doc->GetText().size() <= kMaxTextLength)
+    // The listeners hear of the input only once it is kept: in between the
+    // document may hold more than the editor keeps, and a listener that read
+    // it then (an answer field storing its typing) would keep that.
+    bool taken = false;
+    bool held = false;
+    try {
+        m_holdChanges = true;
+        m_changesHeld = false;
+        taken = edit();
+        m_holdChanges = false;
+        held = m_changesHeld;
+    } catch (...) {
+        m_holdChanges = false;
+        while (m_undo.size() > undoDepth)
+            m_undo.pop_back();
+        restore(std::move(saved));
+        caretMoved();
+        throw;
+    }
+    const qsizetype after = m_doc->GetText().size();
+    // A text read longer than the limit may still shrink.
+    if (after <= kMaxTextLength || after < before) {
+        if (held)
+            changed();
         return taken;
+    }
     m_full = true;
-    // The refused input leaves no undo step behind.
+    // The refused input leaves no undo step behind, and the listeners, who
+    // never heard of it, nothing to hear.
     while (m_undo.size() > undoDepth)
         m_undo.pop_back();
-    restore(std::move(before));
-    changed();
+    restore(std::move(saved));
     caretMoved();
     return false;
 }

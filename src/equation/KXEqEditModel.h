@@ -41,7 +41,7 @@ public:
     const TKXEqDocument &Document() const { return *m_doc; }
 
     // Replaces the content. Raises EKXEqError on a syntax error and on a
-    // text longer than kMaxTextLength (the content is then left alone); the caret
+    // text longer than kMaxReadLength (the content is then left alone); the caret
     // goes to the start of the document in every case.
     void SetText(const QString &text);
     QString GetText() const { return m_doc->GetText(); }
@@ -66,6 +66,11 @@ public:
     // palette command) that would make the text longer is refused, and the
     // content stays as it was. No typed answer is longer.
     static constexpr int kMaxTextLength = 10000;
+    // The longest text SetText reads. Above kMaxTextLength, so that an answer
+    // saved a little longer (by an earlier build, or written back longer than
+    // it was typed) still comes back whole; such a text takes no input that
+    // makes it longer still.
+    static constexpr int kMaxReadLength = 2 * kMaxTextLength;
     // True when the last input was refused because the text would have
     // grown past kMaxTextLength.
     bool RefusedForLength() const { return m_full; }
@@ -157,6 +162,10 @@ private:
 
     std::unique_ptr<TKXEqDocument> m_doc;
     bool m_full = false; // the last input was refused for the length limit
+    // While an input near the limit runs, its changes are held back from
+    // OnChanged until it is known to be kept (see withinLimit).
+    bool m_holdChanges = false;
+    bool m_changesHeld = false;
     TKXEqRow *m_caretRow = nullptr;
     int m_pos = 0;
     int m_anchor = 0;

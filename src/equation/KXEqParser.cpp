@@ -592,12 +592,17 @@ void TKXEqParser::ReadCurr(TKXEqRow &target)
     Expect(TKXEqTok::LBrace);
     bool minus = false;
     bool parens = false;
+    bool unclosed = false;
     QString number;
     auto readBody = [&](bool required) {
         if (Accept(TKXEqTok::LParen)) {
             parens = true;
             number = ReadNumber();
-            Expect(TKXEqTok::RParen);
+            // Earlier builds wrote a half-typed amount ("$(8") as "@CURR{(8}":
+            // it reads back as what was typed, not as a broken answer.
+            unclosed = !minus && m_look.kind == TKXEqTok::RBrace;
+            if (!unclosed)
+                Expect(TKXEqTok::RParen);
         } else if (m_look.kind == TKXEqTok::Text) {
             number = ReadNumber();
         } else if (required) {
@@ -611,6 +616,13 @@ void TKXEqParser::ReadCurr(TKXEqRow &target)
         readBody(false);
     }
     Expect(TKXEqTok::RBrace);
+    if (unclosed) {
+        // The nodes the editor made for the typing, as "$(8" reads.
+        target.Add(new TKXEqText(QString(KXCurrencyChar(m_doc.CurrencyType))));
+        target.Add(negParen(m_doc, u'('));
+        target.Add(new TKXEqText(number));
+        return;
+    }
     number = number.trimmed();
     if (minus)
         target.Add(new TKXEqOp(3));

@@ -91,9 +91,10 @@ QList<TOutgoingPost> Parse(const QByteArray &bytes)
     const QJsonValue postsValue = root.value(QStringLiteral("posts"));
     if (!postsValue.isArray())
         throw QbException(QStringLiteral("The kept-posts file has no list of posts."));
+    // More posts than the store adds (a file of another build, or one it
+    // was handed) are read all the same: each is a student's result, and the
+    // size cap above already bounds what reading costs.
     const QJsonArray list = postsValue.toArray();
-    if (list.size() > kMaxPosts)
-        throw QbException(QStringLiteral("The kept-posts file holds too many posts."));
     QList<TOutgoingPost> posts;
     posts.reserve(list.size());
     for (const QJsonValue &v : list) {
@@ -223,21 +224,25 @@ QList<TOutgoingPost> TKeptPostStore::load() const
     return readLocked();
 }
 
-bool TKeptPostStore::add(TOutgoingPost &post)
+TKeptPostStore::AddResult TKeptPostStore::add(TOutgoingPost &post)
 {
     StoreLock lock(m_fileName);
     if (!lock.locked())
-        return false;
+        return AddResult::NotWritten;
     if (post.KeepId.isEmpty())
         post.KeepId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QList<TOutgoingPost> posts = readLocked();
     for (const TOutgoingPost &p : posts)
         if (p.KeepId == post.KeepId)
-            return true;
+            return AddResult::Kept;
+    // A full file keeps what it holds: every post in it is a result that
+    // has not reached its server, and the oldest is no less the student's
+    // work than the newest. The newcomer is refused and its caller tells
+    // the student.
     if (posts.size() >= KeptPosts::kMaxPosts)
-        posts.removeFirst();
+        return AddResult::Full;
     posts.append(post);
-    return writeLocked(posts);
+    return writeLocked(posts) ? AddResult::Kept : AddResult::NotWritten;
 }
 
 bool TKeptPostStore::remove(const QString &keepId)

@@ -37,7 +37,9 @@ QString UserKey(const QString &serverParams);
 QByteArray Serialize(const QList<TOutgoingPost> &posts);
 QList<TOutgoingPost> Parse(const QByteArray &bytes);
 
-// Most posts and bytes the file may hold.
+// Most posts and bytes the file may hold. The store adds no post past
+// kMaxPosts; a file that holds more (written by another build) still reads
+// whole. A file past kMaxFileBytes does not read.
 inline constexpr int kMaxPosts = 500;
 inline constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
 
@@ -57,8 +59,12 @@ public:
     // Every kept post, oldest first; an empty list when there is no file or
     // it does not read (it is then set aside).
     QList<TOutgoingPost> load() const;
-    // Adds the post (it gets its KeepId); false when it could not be written.
-    bool add(TOutgoingPost &post);
+    enum class AddResult { Kept, Full, NotWritten };
+    // Adds the post (it gets its KeepId). Full: the file holds kMaxPosts
+    // posts already; they stay as they are and this one is not added.
+    // NotWritten: the file could not be written (locked, too large, no
+    // room on the disk) and is left as it was.
+    AddResult add(TOutgoingPost &post);
     // Removes the post of that id; false when it could not be written.
     bool remove(const QString &keepId);
     // True while the file still holds the post (another control may have

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcResults, "qbx.results", QtInfoMsg)
 
@@ -254,6 +255,11 @@ QString TResultsPoster::ResultKey(const TPreparedPost &post, const QString &revi
     return QString::fromLatin1(hash.result().toHex());
 }
 
+QString TResultsPoster::deliveredKey(const TOutgoingPost &post)
+{
+    return post.Server + u'\n' + post.UserId + u'\n' + post.ResultKey;
+}
+
 TOutgoingPost TResultsPoster::PrepareResultsRequest(const TPostContext &ctx, const TPreparedPost &post)
 {
     TOutgoingPost out;
@@ -447,6 +453,7 @@ TPostOutcome TResultsPoster::RecordResult(const TPostContext &ctx, IPostingPanel
     TPostOutcome out;
     if (panel.ReviewMode())
         return out; // nothing is recorded once the work is under review
+    const qint64 previousPostTime = LastPostTime;
     const TPreparedPost post = BuildPost(ctx, panel, problem, code);
     UpdateRecord(ctx, panel, post.Code, post.Result);
     out.Time = post.Time;
@@ -462,6 +469,18 @@ TPostOutcome TResultsPoster::RecordResult(const TPostContext &ctx, IPostingPanel
         ~PostingFlag() { flag = false; }
     } postingFlag{m_posting};
     const TOutgoingPost request = PrepareResultsRequest(ctx, post);
+    const QString lastDelivered = std::exchange(m_lastDelivered, QString());
+    if (code < 1000 && !request.ResultKey.isEmpty() && deliveredKey(request) == lastDelivered) {
+        // The result the server took last, recorded again at once (leaving
+        // an unfinished item records it, and the move away records it
+        // again): it is not sent twice. Its seconds go with the next post.
+        qCInfo(lcResults) << "the result was delivered just before; it is not sent again";
+        LastPostTime = previousPostTime;
+        m_lastDelivered = lastDelivered;
+        out.Delivered = true;
+        out.RaiseEvent = false;
+        return out;
+    }
     // The same result kept from an earlier failure: once it reaches the
     // server, this one has too. (A submission is always sent: its reply
     // carries the test's times.)
@@ -503,12 +522,20 @@ TPostOutcome TResultsPoster::RecordResult(const TPostContext &ctx, IPostingPanel
     }
     if (kind == ReplyKind::Ok) {
         out.Delivered = true;
+        if (code < 1000 && !request.ResultKey.isEmpty())
+            m_lastDelivered = deliveredKey(request);
     } else {
-        keep(request);
+        const KeepOutcome kept = keep(request);
         out.Recorded = false;
-        qCWarning(lcResults) << "results post to" << logAddress(request.URL) << "was not delivered; it is kept ("
+        qCWarning(lcResults) << "results post to" << logAddress(request.URL) << "was not delivered;"
+                             << (kept == KeepOutcome::NotKept ? "it cannot be kept (" : "it is kept (")
                              << m_pending.size() << "waiting)";
         ShowServerFailure(ctx.DialogParent);
+        if (kept == KeepOutcome::NotKept)
+            Ui::service().messageDlg(QString::fromLatin1(kNotKeptText), MsgKind::Warning, mbOK, {}, ctx.DialogParent);
+        else if (kept == KeepOutcome::InMemory && m_store)
+            Ui::service().messageDlg(QString::fromLatin1(kKeptUntilCloseText), MsgKind::Warning, mbOK, {},
+                                     ctx.DialogParent);
     }
     if (code >= 1000)
         ApplySubmissionReply(reply, panel);

@@ -50,6 +50,15 @@ inline constexpr const char *kFinalText =
     "  -  Close all your browser windows.\n"
     "  -  Check that you can access the Internet and log in again.\n"
     "  -  If you still cannot access the assignment, restart your machine and try again later.";
+// After the failure dialog, when the result could not be kept to be sent
+// later: not at all (too many wait already), or only while the control
+// lives (the kept-results file is full or cannot be written).
+inline constexpr const char *kNotKeptText =
+    "Your answers to this question could not be kept on this computer to be sent later: too many results are "
+    "already waiting for the server. Please report this to your instructor.";
+inline constexpr const char *kKeptUntilCloseText =
+    "Your answers to this question could not be saved on this computer. They will be sent while this page stays "
+    "open; if you close it before the server is reached, they are lost. Please report this to your instructor.";
 inline constexpr const char *kFormContentType = "Content-Type: application/x-www-form-urlencoded\r\n";
 inline constexpr const char *kBinaryContentType = "Content-Type: application/x-binary\r\n";
 
@@ -168,8 +177,10 @@ public:
     // round at a time. Called from the control's timer.
     void ResendPendingInBackground(const TPostContext &ctx);
     bool backgroundBusy() const;
-    // The most posts kept; the oldest goes first when more fail.
-    static constexpr int kMaxPending = 500;
+    // The most posts kept in memory (those of the file among them); past
+    // it a failed post is not kept and the student is told. Above the
+    // file's cap, so that a full file still leaves this session room.
+    static constexpr int kMaxPending = 2 * KeptPosts::kMaxPosts;
 
     // One blocking exchange; answers the transport's result code (0 = a
     // reply came) and fills reply.
@@ -177,8 +188,9 @@ public:
 
 private:
     // Keeps the post unless the same result is kept already for the same
-    // server and student.
-    void keep(TOutgoingPost post);
+    // server and student; answers where it is kept.
+    enum class KeepOutcome { InFile, InMemory, NotKept };
+    KeepOutcome keep(TOutgoingPost post);
     const TOutgoingPost *keptTwin(const TOutgoingPost &post) const;
     // Drops a delivered (or refused) post from the queue and the file.
     void forget(const TOutgoingPost &post);
@@ -187,8 +199,15 @@ private:
     void waitForBackgroundRound(int timeoutSeconds);
     void startBackgroundSend();
 
+    // The server, student and result of a delivered post, as compared with
+    // the last one delivered.
+    static QString deliveredKey(const TOutgoingPost &post);
+
     IMonotonicClock *m_clock;
     bool m_posting = false;
+    // The last post delivered, when it carried answers and nothing was
+    // recorded after it (see RecordResult).
+    QString m_lastDelivered;
     QList<TOutgoingPost> m_pending;
     // Results the server refused as handed in during the last flush.
     QSet<QString> m_handedInKeys;

@@ -18,7 +18,8 @@ void TResultsPoster::UseKeptStore(std::unique_ptr<TKeptPostStore> store)
     // Posts kept in memory before the store came go into the file after the
     // older ones.
     for (TOutgoingPost &p : m_pending) {
-        m_store->add(p);
+        if (m_store->add(p) != TKeptPostStore::AddResult::Kept)
+            p.KeepId.clear(); // kept in memory only
         loaded.append(p);
     }
     m_pending = std::move(loaded);
@@ -48,22 +49,37 @@ const TOutgoingPost *TResultsPoster::keptTwin(const TOutgoingPost &post) const
     return nullptr;
 }
 
-void TResultsPoster::keep(TOutgoingPost post)
+TResultsPoster::KeepOutcome TResultsPoster::keep(TOutgoingPost post)
 {
-    if (keptTwin(post)) {
+    if (const TOutgoingPost *twin = keptTwin(post)) {
         // The same answers were recorded again (leaving the question, then
         // closing): the copy kept first goes to the server; a second would
         // reach it twice.
         qCInfo(lcResults) << "the result is kept already; it is not kept twice";
-        return;
+        return !m_store || twin->KeepId.isEmpty() || !m_store->contains(twin->KeepId) ? KeepOutcome::InMemory
+                                                                                      : KeepOutcome::InFile;
     }
+    // At the cap nothing already kept is dropped to make room: the posts
+    // waiting are results the server has not got, the oldest as much the
+    // student's work as this one. This one is refused and the student told.
     if (m_pending.size() >= kMaxPending) {
-        qCWarning(lcResults) << "too many undelivered results posts; the oldest is dropped";
-        forget(m_pending.first());
+        qCWarning(lcResults) << "too many undelivered results posts; this one cannot be kept";
+        return KeepOutcome::NotKept;
     }
-    if (m_store && !m_store->add(post))
-        qCWarning(lcResults) << "an undelivered results post is kept in memory only";
+    KeepOutcome outcome = KeepOutcome::InMemory;
+    if (m_store) {
+        const TKeptPostStore::AddResult added = m_store->add(post);
+        if (added == TKeptPostStore::AddResult::Kept) {
+            outcome = KeepOutcome::InFile;
+        } else {
+            // Not in the file: no other control can have sent it.
+            post.KeepId.clear();
+            qCWarning(lcResults) << "an undelivered results post is kept in memory only"
+                                 << (added == TKeptPostStore::AddResult::Full ? "(the kept results file is full)" : "");
+        }
+    }
     m_pending.append(post);
+    return outcome;
 }
 
 namespace {

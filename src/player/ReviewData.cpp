@@ -35,10 +35,15 @@ bool LoadFromBytes(TQMXProblem &problem, const QByteArray &bytes)
     if (bytes.trimmed().isEmpty())
         return false;
     // The problem reads its own document: the objects' saved answers and
-    // values, the tries, the step and the state it replays to. A document
-    // with another root leaves the problem fresh.
+    // values, the tries, the step and the state it replays to.
     problem.LoadReviewDataFromBytes(bytes);
-    return problem.ReviewDataLoaded;
+    // A well-formed document of another kind (a sign-in page, a "session
+    // expired" page) is no saved work: the work may still be on the server,
+    // so it is a failed read, never an empty one the blank problem could be
+    // posted over.
+    if (!problem.ReviewDataLoaded)
+        throw EReviewDataError(QStringLiteral("The reply is not saved work: it is a document of another kind."));
+    return true;
 }
 
 } // namespace ReviewData

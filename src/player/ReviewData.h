@@ -26,9 +26,9 @@ inline constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
 // Restores saved work from a file into the problem (its values, answers,
 // tries, step and state; the problem replays them when it is displayed).
 // Answers whether saved work was restored: an empty file (the server has
-// nothing saved yet) or a document with another root restores nothing. A
-// file that cannot be read or parsed raises EReviewDataError or
-// xml::XmlParseError.
+// nothing saved yet) restores nothing. A file that cannot be read or
+// parsed, or a document with another root (a page the server sent in
+// place of the work), raises EReviewDataError or xml::XmlParseError.
 bool LoadFromFile(TQMXProblem &problem, const QString &fileName);
 // The same for review data already read.
 bool LoadFromBytes(TQMXProblem &problem, const QByteArray &bytes);

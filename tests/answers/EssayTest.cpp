@@ -382,4 +382,14 @@ TEST(Essay, EssaysTogetherStayWithinWhatLoadsBack)
         EXPECT_TRUE(r.control({}, name)->Editor()->editModel().plainText().endsWith(part)) << name;
     }
     EXPECT_EQ(r.control({}, "ES3")->Editor()->editModel().plainText(), QStringLiteral("Short."));
+
+    // Resumed, the saved answers count as much as typed ones: the third
+    // essay is refused again, and the work still loads back.
+    rv::RichViewEdit *resumed = r.control({}, "ES3")->Editor();
+    resumed->insertText(part);
+    EXPECT_EQ(resumed->editModel().plainText(), QStringLiteral("Short."));
+    ASSERT_EQ(ui.requests().size(), 2);
+    EXPECT_TRUE(ui.requests().back().text.contains(QLatin1String("answers of this problem together")));
+    r.problem->StoreResponses();
+    EXPECT_LE(r.problem->SaveReviewDataToString().toUtf8().size(), 16 * 1024 * 1024) << "what the player reads back";
 }

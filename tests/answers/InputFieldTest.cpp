@@ -599,11 +599,14 @@ TEST(InputFieldDisplay, ResponseLabelBeforeAndAfterLocking)
     EXPECT_EQ(qobject_cast<TQMXEqLabelField *>(output.get())->GetText(), "No Solution Defined");
 }
 
+// A saved answer a little longer than can be typed (written back longer
+// than it was typed) comes back whole; one far longer than any answer is
+// dropped alone.
 TEST(InputFieldXml, ASavedAnswerLongerThanTheEditorTakesIsDroppedTheRestKept)
 {
     TQMXProblem problem;
     problem.LoadFromFile(testsupport::fixturePath(QStringLiteral("answers/two_fields.qmx")));
-    const int limit = TKXEqEditModel::kMaxTextLength;
+    const int limit = TKXEqEditModel::kMaxTextLength + 1;
     // Longer than the XML library reads in one value by default.
     const int tooLong = 10'000'001;
     const QByteArray review = "<nvxreviewdata version=\"1.0\" state=\"waiting\" attempted=\"1\">"
@@ -614,7 +617,7 @@ TEST(InputFieldXml, ASavedAnswerLongerThanTheEditorTakesIsDroppedTheRestKept)
     auto *s2 = qobject_cast<TQMXInputField *>(problem.ObjectManager()->FindObject(QStringLiteral("S2")));
     ASSERT_TRUE(s1 && s2);
     EXPECT_TRUE(s1->Response.isEmpty());
-    EXPECT_EQ(s2->Response.size(), limit) << "an answer of the longest typed length is kept";
+    EXPECT_EQ(s2->Response.size(), limit) << "an answer one past the longest typed length is kept";
     const QString log = problem.Log().join('\n');
     EXPECT_TRUE(log.contains(QStringLiteral("[Warning] Field <S1>: the saved answer of %1 characters").arg(tooLong)))
         << log.toStdString();

@@ -441,27 +441,55 @@ TEST(EqEditModel, ClickAndDragSelectInOneRow)
     EXPECT_GE(sel.width(), e.m.Document().GetWidth() - 2);
 }
 
+// At the limit an input is refused whole; what a change listener reads (an
+// answer field storing the typing) is always what the editor then holds.
 TEST(EqEditModel, InputPastTheLongestTextIsRefusedAndLeavesNoTrace)
 {
     Editor e;
     const int limit = TKXEqEditModel::kMaxTextLength;
     e.m.SetText(QString(limit - 1, u'x'));
     e.keys({Qt::Key_End});
+    QStringList heard;
+    e.m.OnChanged = [&] { heard << e.text(); };
     EXPECT_TRUE(e.m.KeyPress(u'y')); // exactly at the limit
     ASSERT_EQ(e.text().size(), limit);
+    ASSERT_FALSE(heard.isEmpty());
+    EXPECT_EQ(heard.last(), e.text());
     const int depth = e.m.UndoDepth();
 
+    heard.clear();
     EXPECT_FALSE(e.m.KeyPress(u'z'));
     e.m.InsertFraction();
     e.ctrl(Qt::Key_A); // a symbol from the keyboard
     EXPECT_EQ(e.text().size(), limit);
     EXPECT_TRUE(e.text().endsWith(u'y'));
     EXPECT_EQ(e.m.UndoDepth(), depth) << "a refused input leaves no undo step";
+    for (const QString &text : heard)
+        EXPECT_EQ(text, e.text()) << "a listener read " << text.size() << " characters";
 
     e.keys({Qt::Key_Backspace}); // deleting still works, and makes room
     EXPECT_TRUE(e.m.KeyPress(u'+'));
     EXPECT_EQ(e.text().size(), limit);
     EXPECT_TRUE(e.text().endsWith(u'+'));
+    EXPECT_EQ(heard.last(), e.text());
+}
+
+// A saved text a little past the limit (written back longer than it was
+// typed) is read whole; it takes no input that makes it longer, and it may
+// shrink.
+TEST(EqEditModel, SavedTextPastTheLimitComesBackWholeAndOnlyShrinks)
+{
+    Editor e;
+    const int limit = TKXEqEditModel::kMaxTextLength;
+    const QString saved = QString(limit + 1, u'x');
+    ASSERT_NO_THROW(e.m.SetText(saved));
+    EXPECT_EQ(e.text(), saved);
+    e.keys({Qt::Key_End});
+    EXPECT_FALSE(e.m.KeyPress(u'y'));
+    EXPECT_TRUE(e.m.RefusedForLength());
+    EXPECT_EQ(e.text(), saved);
+    e.keys({Qt::Key_Backspace});
+    EXPECT_EQ(e.text().size(), limit);
 }
 
 // Whatever the student typed, the written answer reads back under the same
@@ -509,6 +537,39 @@ TEST(EqEditModel, TypedNumbersReadBackAsShown)
     }
 }
 
+// Saved work of an earlier build wrote a half-typed currency amount in
+// negative parentheses ("$(8" in a field formatted "$#,##0;($#,##0)") as an
+// unclosed "@CURR{(": it reads back as what was typed, and is written as
+// the editor now writes that typing.
+TEST(EqEditModel, OldHalfTypedCurrencyFormReadsBackAsTyped)
+{
+    struct Case {
+        const char *saved;
+        const char *typed;
+    };
+    const Case cases[] = {{"@CURR{(8}", "$(8"}, {"@CURR{(8.5}", "$(8.5"}, {"@CURR{(1,000}", "$(1,000"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.saved);
+        auto options = [](TKXEqDocument &d) {
+            d.AllowDollarNumbers = true;
+            d.AllowNegParens = true;
+        };
+        Editor typed;
+        options(typed.m.Document());
+        typed.type(QString::fromUtf8(c.typed));
+        typed.m.Document().UpdateLayout();
+        Editor e;
+        options(e.m.Document());
+        ASSERT_NO_THROW(e.m.SetText(QString::fromUtf8(c.saved)));
+        e.m.Document().UpdateLayout();
+        EXPECT_EQ(e.text(), typed.text());
+    }
+    // A closing parenthesis is still required after a minus sign.
+    TKXEqDocument d;
+    d.AllowDollarNumbers = true;
+    EXPECT_THROW(d.SetText(QStringLiteral("@CURR{-(8}")), EKXEqError);
+}
+
 // The limit holds however the text comes in: a text set by the host (an
 // essay's saved equation, a page) is refused whole and leaves the content
 // alone, and a long typed run (a paste) stops at the limit instead of
@@ -518,9 +579,9 @@ TEST(EqEditModel, TextPastTheLongestIsRefusedHoweverItComesIn)
     Editor e;
     const int limit = TKXEqEditModel::kMaxTextLength;
     e.m.SetText(QStringLiteral("a+b"));
-    EXPECT_THROW(e.m.SetText(QString(limit + 1, u'x')), EKXEqError);
+    EXPECT_THROW(e.m.SetText(QString(TKXEqEditModel::kMaxReadLength + 1, u'x')), EKXEqError);
     EXPECT_EQ(e.text(), QStringLiteral("a+b"));
-    EXPECT_NO_THROW(e.m.SetText(QString(limit, u'x')));
+    EXPECT_NO_THROW(e.m.SetText(QString(TKXEqEditModel::kMaxReadLength, u'x')));
 
     e.m.SetText(QString(limit - 3, u'x'));
     e.keys({Qt::Key_End});

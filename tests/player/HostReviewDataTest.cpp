@@ -161,14 +161,19 @@ class HostReviewDataFailure : public HostReviewData, public ::testing::WithParam
 {
 };
 
-// Saved work that cannot be fetched or read: the box (or, for a document
-// with another root, nothing) and then the fresh problem, never the error
-// page.
+// Saved work that cannot be fetched or read, or a reply that is no saved
+// work whatever its shape (a page of another root, well formed or not, with
+// or without a document type): the box and then the fresh problem, never
+// the error page; and the untouched problem is not posted over the work
+// the server may still hold, also not when the page closes.
 TEST_P(HostReviewDataFailure, ShowsTheFreshProblem)
 {
     const BadCase &c = GetParam();
+    acceptSubmits();
     server.script(QStringLiteral("/results"),
-                  {{QStringLiteral("status"), c.status}, {QStringLiteral("body"), QString::fromLatin1(c.body)}});
+                  {{QStringLiteral("status"), c.status},
+                   {QStringLiteral("headers"), QJsonArray{QJsonArray{QStringLiteral("Content-Type"), QStringLiteral("text/html")}}},
+                   {QStringLiteral("body"), QString::fromLatin1(c.body)}});
     const auto lines = play({QStringLiteral("get ProblemState"), QStringLiteral("get ReviewData")});
     const QStringList boxes = messageBoxes(lines);
     if (c.box) {
@@ -183,13 +188,45 @@ TEST_P(HostReviewDataFailure, ShowsTheFreshProblem)
     ASSERT_EQ(data.size(), 1);
     EXPECT_EQ(rootAttr(data[0], "tries"), QStringLiteral("0"));
     EXPECT_FALSE(events(lines, "OnProblemLoaded").isEmpty());
+    QStringList posted;
+    for (const QJsonValue &e : server.log())
+        if (e.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/submit"))
+            posted << QString::fromUtf8(testsupport::StandInServer::body(e.toObject()));
+    EXPECT_TRUE(posted.isEmpty()) << posted.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostReviewDataFailure,
     ::testing::Values(BadCase{"notFound", 404, "not found", true}, BadCase{"unreadable", 200, "<nvxreviewdata state=", true},
-                      BadCase{"otherRoot", 200, "<reviews><data value=\"3\" name=\"k\"/></reviews>", false}),
+                      BadCase{"otherRoot", 200, "<reviews><data value=\"3\" name=\"k\"/></reviews>", true},
+                      BadCase{"sessionExpired", 200, "<html><body>Session expired</body></html>", true},
+                      BadCase{"signInPage", 200,
+                              "<html><head><title>Sign in</title></head><body><form action=\"/login\" method=\"post\">"
+                              "<input name=\"user\"/><input type=\"password\" name=\"pw\"/></form></body></html>",
+                              true},
+                      BadCase{"doctypePage", 200,
+                              "<!DOCTYPE html>\n<html><body><p>Please sign in.</p></body></html>", true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A single problem left unfinished: the page asks before leaving
+// (CheckProblemComplete), the student answers No, the page closes. One
+// leave, one post: the close does not send the same result again.
+TEST_F(HostReviewData, LeavingAnUnfinishedProblemPostsItOnce)
+{
+    acceptSubmits();
+    serveSaved(QString());
+    const auto lines = play({QStringLiteral("focus S1"), QStringLiteral("type 4"), QStringLiteral("answer no"),
+                             QStringLiteral("call CheckProblemComplete")});
+    ASSERT_EQ(messageBoxes(lines).size(), 1) << dump(lines).toStdString();
+    EXPECT_TRUE(messageBoxes(lines)[0].startsWith(QStringLiteral("Warning! You will not receive credit")));
+    QStringList posted;
+    for (const QJsonValue &e : server.log())
+        if (e.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/submit"))
+            posted << QString::fromUtf8(testsupport::StandInServer::body(e.toObject()));
+    ASSERT_EQ(posted.size(), 1) << posted.join(u'\n').toStdString();
+    EXPECT_TRUE(posted[0].contains(QStringLiteral("&item=1&"))) << posted[0].toStdString();
+    EXPECT_TRUE(posted[0].endsWith(QStringLiteral("&state=1&plaintext=1"))) << posted[0].toStdString();
+}
 
 // Rich text nested past the reader's bound: the step is not shown whole, its
 // field is never made, and the problem waits instead of reporting itself

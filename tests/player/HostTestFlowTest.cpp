@@ -117,11 +117,14 @@ TEST_F(HostTestFlow, HomeworkItemsLoadOnceAndAnUncheckedAnswerIsRecordedOnLeavin
     ASSERT_EQ(boxes(lines).size(), 1);
     EXPECT_TRUE(boxes(lines)[0].startsWith(QStringLiteral("Warning! You will not receive credit for this exercise")));
     EXPECT_EQ(value(lines, "CurQuestion").toInt(), 2);
-    // Item 1 was posted as answered ("state" 1) when it was left.
-    bool answeredPost = false;
+    // Item 1 was posted as answered ("state" 1) when it was left, once: one
+    // leave, one post.
+    QList<QByteArray> item1;
     for (const QByteArray &body : bodies("/submit"))
-        answeredPost = answeredPost || (body.contains("&item=1&") && body.endsWith("&state=1&plaintext=1"));
-    EXPECT_TRUE(answeredPost);
+        if (body.contains("&item=1&"))
+            item1 << body;
+    ASSERT_EQ(item1.size(), 1) << item1.join('\n').constData();
+    EXPECT_TRUE(item1[0].endsWith("&state=1&plaintext=1")) << item1[0].constData();
 }
 
 // Saved work the server could not give (an error status, no reply, a
@@ -135,6 +138,11 @@ TEST_F(HostTestFlow, SavedWorkThatCouldNotBeReadIsNotPostedOverUntilAnswered)
         {{QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("Internal")}},
         {{QStringLiteral("drop"), QStringLiteral("before")}},
         {{QStringLiteral("body"), QStringLiteral("<nvxreviewdata state=")}},
+        // Pages in place of the work: well formed, with another root.
+        {{QStringLiteral("headers"), QJsonArray{QJsonArray{QStringLiteral("Content-Type"), QStringLiteral("text/html")}}},
+         {QStringLiteral("body"), QStringLiteral("<html><body>Session expired</body></html>")}},
+        {{QStringLiteral("body"), QStringLiteral("<html><head><title>Sign in</title></head><body><form action=\"/login\">"
+                                                 "<input name=\"user\"/></form></body></html>")}},
     };
     for (const QString &list : {homework, testList(2)}) {
         for (const QJsonObject &reply : replies) {

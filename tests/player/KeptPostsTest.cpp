@@ -143,6 +143,43 @@ TEST_F(KeptPostsFlow, PostOfAnotherStudentOrServerIsKeptNeverSent)
     }
 }
 
+// A full file (another student's results, on a shared machine) keeps every
+// post it holds; the new result is refused there, kept for this session,
+// the student is told, and it reaches the server once it is back.
+TEST_F(KeptPostsFlow, AtTheFileCapTheStudentIsToldAndNothingKeptIsDropped)
+{
+    QList<TOutgoingPost> others;
+    for (int i = 0; i < KeptPosts::kMaxPosts; ++i) {
+        TOutgoingPost p;
+        p.URL = ctx.SubmitURL;
+        p.Server = KeptPosts::ServerKey(p.URL);
+        p.UserId = QStringLiteral("user=8");
+        p.Body = "&item=" + QByteArray::number(i + 1);
+        p.KeepId = QStringLiteral("other-%1").arg(i);
+        others << p;
+    }
+    {
+        QFile f(fileName());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(KeptPosts::Serialize(others));
+    }
+    auto poster = startPoster();
+    ASSERT_EQ(poster->pending().size(), KeptPosts::kMaxPosts);
+    recordWhileDown(*poster, 1);
+    EXPECT_TRUE(ui.texts().contains(QString::fromLatin1(kKeptUntilCloseText))) << ui.texts().join(u'\n').toStdString();
+    const QList<TOutgoingPost> inFile = TKeptPostStore(fileName()).load();
+    ASSERT_EQ(inFile.size(), KeptPosts::kMaxPosts);
+    EXPECT_EQ(inFile.first().KeepId, others.first().KeepId) << "the oldest is not dropped";
+    EXPECT_EQ(poster->pending().size(), KeptPosts::kMaxPosts + 1);
+
+    server().reset();
+    server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
+    EXPECT_TRUE(poster->FlushPending(ctx));
+    ASSERT_EQ(bodies().size(), 1);
+    EXPECT_TRUE(bodies()[0].contains("&result=1&")) << bodies()[0].constData();
+    EXPECT_EQ(TKeptPostStore(fileName()).load().size(), KeptPosts::kMaxPosts);
+}
+
 TEST_F(KeptPostsFlow, TwoControlsDoNotSendOnePostTwice)
 {
     {
@@ -246,13 +283,56 @@ TEST(KeptPostFile, PostPastTheFileCapLeavesTheOtherPostsReadable)
         return p;
     };
     TOutgoingPost small = post("&item=1&correct=1");
-    ASSERT_TRUE(store.add(small));
+    ASSERT_EQ(store.add(small), TKeptPostStore::AddResult::Kept);
     TOutgoingPost large = post(QByteArray(KeptPosts::kMaxFileBytes * 3 / 4, '%'));
-    EXPECT_FALSE(store.add(large));
+    EXPECT_EQ(store.add(large), TKeptPostStore::AddResult::NotWritten);
     const QList<TOutgoingPost> back = store.load();
     ASSERT_EQ(back.size(), 1);
     EXPECT_EQ(back[0].Body, small.Body);
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("kept.json.unreadable-*")}).isEmpty());
+}
+
+// At its cap the store keeps what it holds and refuses the next post; a
+// file holding more than the cap (written by another build) is read whole,
+// never set aside, and its posts can still be sent and taken out.
+TEST(KeptPostFile, AtTheCapNothingHeldIsDroppedAndOnePastStillReads)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("kept.json"));
+    auto post = [](int i) {
+        TOutgoingPost p;
+        p.URL = QStringLiteral("http://h/s?rand=%1").arg(i);
+        p.Server = KeptPosts::ServerKey(p.URL);
+        p.UserId = QStringLiteral("user=7");
+        p.Body = "&item=" + QByteArray::number(i);
+        p.KeepId = QStringLiteral("id-%1").arg(i);
+        return p;
+    };
+    for (const int held : {KeptPosts::kMaxPosts, KeptPosts::kMaxPosts + 1}) {
+        SCOPED_TRACE(held);
+        QList<TOutgoingPost> posts;
+        for (int i = 0; i < held; ++i)
+            posts << post(i);
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(KeptPosts::Serialize(posts));
+        f.close();
+
+        TKeptPostStore store(name);
+        TOutgoingPost next = post(held);
+        EXPECT_EQ(store.add(next), TKeptPostStore::AddResult::Full);
+        QList<TOutgoingPost> back = store.load();
+        ASSERT_EQ(back.size(), held);
+        EXPECT_EQ(back.first().KeepId, QStringLiteral("id-0"));
+        EXPECT_EQ(back.last().KeepId, QStringLiteral("id-%1").arg(held - 1));
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("kept.json.unreadable-*")}).isEmpty());
+
+        // Sending one makes room below the cap only when it was at the cap.
+        EXPECT_TRUE(store.remove(QStringLiteral("id-0")));
+        EXPECT_EQ(store.load().size(), held - 1);
+        EXPECT_EQ(store.add(next), held - 1 < KeptPosts::kMaxPosts ? TKeptPostStore::AddResult::Kept
+                                                                   : TKeptPostStore::AddResult::Full);
+    }
 }
 
 } // namespace

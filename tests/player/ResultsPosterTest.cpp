@@ -446,6 +446,41 @@ TEST_F(Posting, RedirectThatDropsTheBodyDeliversNothing)
     }
 }
 
+// A 307 or 308 sends the post on with its body, once; the reply of the new
+// address is the server's answer, so the result counts delivered and is
+// never kept to be sent again. The redirect's own short body is no part of
+// that answer. Each kind is played a few times: a fault here came and went.
+TEST_F(Posting, RedirectThatKeepsTheBodyDeliversItOnce)
+{
+    for (int status : {307, 308}) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(testing::Message() << status << " round " << round);
+            posterPtr = std::make_unique<TResultsPoster>(&clock);
+            server().reset();
+            server().script(QStringLiteral("/moved"),
+                            {{QStringLiteral("status"), status},
+                             {QStringLiteral("headers"),
+                              QJsonArray{QJsonArray{QStringLiteral("Location"), QStringLiteral("/submit?from=moved")}}},
+                             {QStringLiteral("body"), QStringLiteral("Moved; see /submit")}});
+            server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
+            ctx.SubmitURL = server().url(QStringLiteral("/moved"));
+            ctx.Tries = 1;
+            const TPostOutcome out = record(nullptr, 1);
+            EXPECT_TRUE(out.Delivered);
+            EXPECT_TRUE(poster().pending().isEmpty()) << "nothing kept to be sent again";
+            EXPECT_TRUE(poster().FlushPending(ctx));
+            const QJsonArray p = posts();
+            ASSERT_EQ(p.size(), 1);
+            EXPECT_EQ(p[0].toObject().value(QStringLiteral("method")).toString(), QStringLiteral("POST"));
+            EXPECT_EQ(StandInServer::body(p[0].toObject()), QByteArray("&sId=-1&exerciseId=-1&time=0&result=1&plaintext=1"));
+            int moved = 0;
+            for (const QJsonValue &v : server().log())
+                moved += v.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/moved");
+            EXPECT_EQ(moved, 1);
+        }
+    }
+}
+
 TEST_F(Posting, HugeReplyIsCutAndStillRead)
 {
     QByteArray big("OK\r\nTIME:x\r\n");

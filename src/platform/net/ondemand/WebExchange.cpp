@@ -34,12 +34,16 @@ bool isRedirectStatus(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// Most redirects one exchange follows (Qt's own limit for the others).
+constexpr int kMaxBodyRedirects = 20;
+
 class WebExchange final : public HttpExchange
 {
 public:
-    WebExchange(const HttpExchangeRequest &request, HttpExchangeEvents *events) : m_events(events)
+    WebExchange(const HttpExchangeRequest &request, HttpExchangeEvents *events)
+        : m_events(events), m_verb(request.Method), m_body(request.Body), m_request(request.Url)
     {
-        QNetworkRequest req(request.Url);
+        QNetworkRequest &req = m_request;
         // The transport keeps no cookie store: the page's cookies travel in
         // the request's own headers, nothing else is sent.
         req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -50,54 +54,15 @@ public:
             req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         for (const auto &[name, value] : request.Headers)
             req.setRawHeader(name, value);
-
-        QNetworkAccessManager &nam = networkManager();
-        const QByteArray &verb = request.Method;
-        QNetworkReply *reply = nullptr;
-        if (verb == "GET")
-            reply = nam.get(req); // a body with GET is not sent
-        else if (verb == "POST")
-            reply = request.Body.isEmpty() ? nam.sendCustomRequest(req, "POST") : nam.post(req, request.Body);
-        else if (verb == "PUT")
-            reply = nam.put(req, request.Body);
-        else
-            reply = request.Body.isEmpty() ? nam.sendCustomRequest(req, verb) : nam.sendCustomRequest(req, verb, request.Body);
-        m_reply = reply;
-        m_sendsBody = verb != "GET" && !request.Body.isEmpty();
-        // Bounded read buffer: Qt stops reading the socket until it is drained.
-        reply->setReadBufferSize(65536);
-
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_context, [this] {
-            const int s = status();
-            if (s != 0 && !isRedirectStatus(s))
-                m_events->exchangeResponse();
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, &m_context, [this] { m_events->exchangeReadyRead(); });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_context,
-                         [this](qint64 received, qint64 total) { m_events->exchangeProgress(received, total); });
-        QObject::connect(reply, &QNetworkReply::redirected, &m_context, [this](const QUrl &to) {
-            if (!m_reply)
-                return;
-            // Only 307 and 308 send the body on to the new address; after any
-            // other redirect the body would be dropped and the reply of a GET
-            // taken for the answer to it (a results post reported delivered
-            // that never arrived). Such a redirect fails the exchange.
-            const int s = status();
-            const bool dropsBody = m_sendsBody && s != 307 && s != 308;
-            if (dropsBody || !m_events->exchangeRedirect(m_reply->url(), to)) {
-                m_redirectRefused = true;
-                m_reply->abort();
-                return;
-            }
-            emit m_reply->redirectAllowed();
-        });
-        QObject::connect(reply, &QNetworkReply::sslErrors, &m_context, [this](const QList<QSslError> &errors) {
-            // Never ignored: the exchange fails closed.
-            m_sslFailed = true;
-            for (const QSslError &e : errors)
-                qCWarning(lcWebExchange).noquote() << "TLS error for" << m_reply->url().toString() << ":" << e.errorString();
-        });
-        QObject::connect(reply, &QNetworkReply::finished, &m_context, [this] { m_events->exchangeFinished(); });
+        m_sendsBody = m_verb != "GET" && !m_body.isEmpty();
+        // A request with a body follows its redirects here, not in Qt: Qt's
+        // own resending of a body after a 307 or 308 can fail with an
+        // unknown network error although the new address answered, and the
+        // result would then be kept and sent again. Here the body goes to
+        // each new address once, and the last reply is the answer.
+        if (m_sendsBody)
+            req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        send(request.Url);
     }
 
     ~WebExchange() override
@@ -159,9 +124,102 @@ public:
     }
 
 private:
+    void send(const QUrl &url)
+    {
+        QNetworkRequest req = m_request;
+        req.setUrl(url);
+        QNetworkAccessManager &nam = networkManager();
+        QNetworkReply *reply = nullptr;
+        if (m_verb == "GET")
+            reply = nam.get(req); // a body with GET is not sent
+        else if (m_verb == "POST")
+            reply = m_body.isEmpty() ? nam.sendCustomRequest(req, "POST") : nam.post(req, m_body);
+        else if (m_verb == "PUT")
+            reply = nam.put(req, m_body);
+        else
+            reply = m_body.isEmpty() ? nam.sendCustomRequest(req, m_verb) : nam.sendCustomRequest(req, m_verb, m_body);
+        m_reply = reply;
+        // Bounded read buffer: Qt stops reading the socket until it is drained.
+        reply->setReadBufferSize(65536);
+
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_context, [this, reply] {
+            const int s = status();
+            if (reply == m_reply && s != 0 && !isRedirectStatus(s))
+                m_events->exchangeResponse();
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, &m_context, [this, reply] {
+            // The body of a redirect that is followed here is not the answer.
+            if (reply == m_reply && !followsHere())
+                m_events->exchangeReadyRead();
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_context, [this, reply](qint64 received, qint64 total) {
+            if (reply == m_reply && !followsHere())
+                m_events->exchangeProgress(received, total);
+        });
+        QObject::connect(reply, &QNetworkReply::redirected, &m_context, [this](const QUrl &to) {
+            if (!m_reply)
+                return;
+            // Only requests without a body reach here (the others follow
+            // their redirects themselves).
+            if (m_sendsBody || !m_events->exchangeRedirect(m_reply->url(), to)) {
+                m_redirectRefused = true;
+                m_reply->abort();
+                return;
+            }
+            emit m_reply->redirectAllowed();
+        });
+        QObject::connect(reply, &QNetworkReply::sslErrors, &m_context, [this](const QList<QSslError> &errors) {
+            // Never ignored: the exchange fails closed.
+            m_sslFailed = true;
+            for (const QSslError &e : errors)
+                qCWarning(lcWebExchange).noquote() << "TLS error for" << m_reply->url().toString() << ":" << e.errorString();
+        });
+        QObject::connect(reply, &QNetworkReply::finished, &m_context, [this, reply] {
+            if (reply != m_reply)
+                return;
+            if (followsHere() && reply->error() == QNetworkReply::NoError && followRedirect())
+                return;
+            m_events->exchangeFinished();
+        });
+    }
+
+    // A redirect reply to a request with a body, which this exchange
+    // follows itself (or refuses).
+    bool followsHere() const { return m_sendsBody && m_reply && isRedirectStatus(status()); }
+
+    // Sends the body on to the redirect's address; false when the redirect
+    // is refused (the exchange then ends with kErrRedirectFailed).
+    bool followRedirect()
+    {
+        const int s = status();
+        const QUrl from = m_reply->url();
+        const QByteArray location = m_reply->rawHeader("Location");
+        const QUrl to = from.resolved(QUrl::fromEncoded(location));
+        // 301, 302 and 303 turn a post into a GET: the body would be dropped
+        // and the reply of a GET taken for the answer to it (a results post
+        // reported delivered that never arrived).
+        const bool keepsBody = s == 307 || s == 308;
+        const QString scheme = to.scheme().toLower();
+        const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+        if (!keepsBody || location.isEmpty() || !to.isValid() || !web || ++m_redirects > kMaxBodyRedirects ||
+            !m_events->exchangeRedirect(from, to)) {
+            m_redirectRefused = true;
+            return false;
+        }
+        QNetworkReply *old = m_reply;
+        old->disconnect(&m_context);
+        old->deleteLater();
+        send(to);
+        return true;
+    }
+
     HttpExchangeEvents *m_events;
+    QByteArray m_verb;
+    QByteArray m_body;
+    QNetworkRequest m_request; // the first request; redirects change its address
     QObject m_context; // the connections to the reply end with the exchange
     QPointer<QNetworkReply> m_reply;
+    int m_redirects = 0;
     bool m_redirectRefused = false;
     bool m_sendsBody = false;
     bool m_sslFailed = false;
