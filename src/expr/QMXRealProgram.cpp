@@ -5,6 +5,7 @@
 #include "expr/QMXNameGeneration.h"
 #include "expr/QMXValueKinds.h"
 #include "platform/fp/Fp.h"
+#include "platform/fp/VectorState.h"
 
 #include <bit>
 #include <cfloat>
@@ -313,6 +314,7 @@ void TQMXRealProgram::makePlan()
 
 TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 {
+    Fp::clearUpperVectorState();
     if (!std::isnan(execute<Mode::Quick>(out))) [[likely]]
         return Outcome::Done;
     return runSlow(out);
@@ -320,6 +322,7 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 
 double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out)
 {
+    Fp::clearUpperVectorState();
     return program.execute<TQMXRealProgram::Mode::Quick>(out);
 }
 

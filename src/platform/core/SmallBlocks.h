@@ -7,9 +7,8 @@
 // few instructions, where the general allocator pays for its bins and for
 // gathering freed chunks up again. Blocks of classes that use these lists are
 // freed through them, on whichever thread; a thread's kept blocks go back to
-// the heap when it ends. Under the address sanitizer the lists work as they
-// do elsewhere, with kept blocks poisoned and a block handed out open only
-// for the size asked, so its checks see misuse of them as of the heap's.
+// the heap when it ends. Under the address sanitizer kept blocks are
+// poisoned, and a block handed out is open only for the size asked.
 #pragma once
 
 #include <cstddef>
