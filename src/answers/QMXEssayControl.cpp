@@ -2,6 +2,7 @@
 
 #include "problem/QMXAnswerLook.h"
 #include "answers/QMXEssay.h"
+#include "equation/KXEqEditModel.h"
 #include "platform/richview/RichViewEdit.h"
 #include "problem/QMXEquationControls.h"
 #include "problem/QMXObjectManager.h"
@@ -87,9 +88,10 @@ namespace {
 constexpr qsizetype kMaxCharacterLength = 8;
 constexpr qsizetype kItemMarkup = 256;
 constexpr qsizetype kDocumentMarkup = 4096;
-// What one edit other than an insertion of text (a key, a new paragraph,
-// an equation or a key in it, a deletion) can add to the XML at most.
-constexpr qsizetype kSmallEdit = 4096;
+// What one edit other than an insertion of text into the essay (a key, a
+// new paragraph, a deletion, an equation, or a paste into one, which holds
+// at most kMaxTextLength characters) can add to the XML at most.
+constexpr qsizetype kSmallEdit = kMaxCharacterLength * TKXEqEditModel::kMaxTextLength + kDocumentMarkup;
 
 } // namespace
 
@@ -202,6 +204,8 @@ void TQMXEssayControl::resizeEvent(QResizeEvent *)
     FitHeight();
 }
 
+// ---- limits and changes ----
+
 qsizetype TQMXEssayControl::OtherEssaysLength(bool exact) const
 {
     TQMXProblem *problem = Problem();
@@ -219,8 +223,6 @@ qsizetype TQMXEssayControl::OtherEssaysLength(bool exact) const
     }
     return total;
 }
-
-// ---- height ----
 
 bool TQMXEssayControl::FarFromLimits(qsizetype bound) const
 {
@@ -290,6 +292,8 @@ void TQMXEssayControl::EditorChanged()
     }
     FitHeight();
 }
+
+// ---- height ----
 
 // The panel takes the height of the editor's text (20 pixels more when a
 // line is wider than the editor and its scroll bar shows, 2 for the frame),
