@@ -1,5 +1,6 @@
 #include "platform/core/SmallBlocks.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -12,6 +13,9 @@
 
 #ifdef QB_SMALL_BLOCKS_POISON
 #include <sanitizer/asan_interface.h>
+// The size the heap gave for a block (the sanitizer's runtime has it; not
+// every compiler ships its header).
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void *block);
 #endif
 
 namespace smallblocks {
@@ -31,17 +35,18 @@ constexpr std::uint32_t maxKept(std::size_t sizeClass)
 // Under the address sanitizer a kept block is poisoned whole, and a block
 // handed out is open only for the size asked: a read or write of a kept
 // block, or past the size asked, is reported as it would be for the heap's
-// own blocks.
+// own blocks. Neither ever reaches past what the heap gave for the block,
+// so a block too small for its class is reported when it is used as one.
 inline void poison([[maybe_unused]] void *block, [[maybe_unused]] std::size_t size)
 {
 #ifdef QB_SMALL_BLOCKS_POISON
-    __asan_poison_memory_region(block, size);
+    __asan_poison_memory_region(block, std::min(size, __sanitizer_get_allocated_size(block)));
 #endif
 }
 inline void unpoison([[maybe_unused]] void *block, [[maybe_unused]] std::size_t size)
 {
 #ifdef QB_SMALL_BLOCKS_POISON
-    __asan_unpoison_memory_region(block, size);
+    __asan_unpoison_memory_region(block, std::min(size, __sanitizer_get_allocated_size(block)));
 #endif
 }
 
