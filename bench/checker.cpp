@@ -1,6 +1,8 @@
 // Checks per second of the answer checker for a typical "anyform" answer in
 // two variables (eight random trials each), and for a numeric answer with a
-// mask (one direct comparison).
+// mask (one direct comparison). The process has started the GUI, as the
+// player's has.
+#include "bench/BenchApp.h"
 #include "expr/QMXEvaluator.h"
 #include "platform/random/Random.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 void BM_AnyFormTwoVariables(benchmark::State &state)
 {
+    benchapp::withObjectKinds();
     Random random(1);
     for (auto _ : state) {
         TQMXEvaluator checker(nullptr);
@@ -25,6 +28,7 @@ BENCHMARK(BM_AnyFormTwoVariables);
 
 void BM_NumericWithMask(benchmark::State &state)
 {
+    benchapp::withObjectKinds();
     for (auto _ : state) {
         TQMXEvaluator checker(nullptr);
         checker.Rule = arNumeric;

@@ -1,4 +1,4 @@
-// One keystroke in an essay of 200 lines on the essay example's page, from
+// One keystroke in an essay on the essay example's page, from
 // the key to the page shown again: the editor's edit and format, the answer
 // pushed to the essay, the height fit, the problem page's re-format and the
 // repaint that the event loop then runs (offscreen, with the real fonts).
@@ -25,9 +25,10 @@ namespace {
 QApplication &app() { return benchapp::withObjectKinds(); }
 
 constexpr int kLines = 200;
+constexpr int kLineLength = 64; // characters of each line, with its break
 
 // The example problem shown in a page of 1024 x 768, its essay holding
-// kLines one-line paragraphs and the caret at the end of the middle one.
+// `lines` one-line paragraphs and the caret at the end of the middle one.
 struct EssayPage {
     ScriptedUiService ui;
     ScopedUiService scope{&ui};
@@ -35,7 +36,7 @@ struct EssayPage {
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     TQMXEssayControl *essay = nullptr;
 
-    EssayPage()
+    explicit EssayPage(int lineCount = kLines)
     {
         problem.LoadFromFile(QStringLiteral(QB_SOURCE_DIR "/examples/problems/npv-irr-essay.qmx"));
         host->resize(1024, 768);
@@ -50,14 +51,17 @@ struct EssayPage {
         if (!essay)
             return;
         QStringList lines;
-        for (int i = 0; i < kLines; ++i)
-            lines << QStringLiteral("Line %1: the NPV rule ranks the machines by the wealth they add.").arg(i + 1);
+        for (int i = 0; i < lineCount; ++i)
+            lines << QStringLiteral("Line %1: the NPV rule ranks the machines by the wealth they add.")
+                         .arg(i + 1, 5, 10, QLatin1Char('0'))
+                         .left(kLineLength - 1);
         rv::RichViewEdit *editor = essay->Editor();
         editor->setFocus();
         editor->insertText(lines.join(QLatin1Char('\n')));
         // The end of line 100: its own text length from the start of the line.
         rv::EditModel &model = editor->editModel();
-        const int lineEnd = model.indexOf({kLines / 2 - 1, int(lines[kLines / 2 - 1].size())});
+        const int middle = std::max(0, int(lines.size()) / 2 - 1);
+        const int lineEnd = model.indexOf({middle, int(lines[middle].size())});
         model.setCaret(lineEnd);
         QApplication::processEvents();
     }
@@ -79,10 +83,10 @@ struct EssayPage {
     }
 };
 
-void keystrokes(benchmark::State &state, int code, const QString &text)
+void keystrokes(benchmark::State &state, int code, const QString &text, int lineCount = kLines)
 {
     app();
-    EssayPage page;
+    EssayPage page(lineCount);
     if (!page.essay) {
         state.SkipWithError("the example shows no essay");
         return;
@@ -100,7 +104,8 @@ void keystrokes(benchmark::State &state, int code, const QString &text)
         typed = !typed;
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["lines"] = kLines;
+    state.counters["lines"] = lineCount;
+    state.counters["chars"] = double(page.essay->Editor()->editModel().length());
     state.counters["height"] = before;
     state.counters["grown"] = grown - before;
 }
@@ -116,5 +121,11 @@ void BM_EssayKeystrokeChar(benchmark::State &state)
     keystrokes(state, Qt::Key_X, QStringLiteral("x"));
 }
 BENCHMARK(BM_EssayKeystrokeChar)->Unit(benchmark::kMillisecond);
+
+void BM_EssayKeystrokeLength(benchmark::State &state)
+{
+    keystrokes(state, Qt::Key_X, QStringLiteral("x"), int(std::max<int64_t>(1, state.range(0) / kLineLength)));
+}
+BENCHMARK(BM_EssayKeystrokeLength)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

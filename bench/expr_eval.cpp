@@ -1,13 +1,20 @@
 // Evaluation speed of typical finance expressions already parsed, through a
-// real problem's expression context (the variables are objects of a loaded
-// problem), next to muparser on the same formulas and values when it is
-// available. Every figure is per single expression evaluation.
+// real problem's expression context, next to muparser on the same formulas
+// and values when it is available. Every figure is per single expression
+// evaluation.
+//
+// The problem is loaded as a course's problem is: its variables have
+// inclusion lists and limits, and hold the values drawn by them (numbers
+// with their text, as the player shows them). The process has started the
+// GUI, as the player's has; QB_BENCH_NO_GUI=1 runs the same without it, to
+// see what the GUI changes.
 //
 // BM_FinanceSetAlternating runs both engines inside one timed loop, a block
 // of ours then a block of muparser's, so machine noise falls on both alike;
 // its counters "ns_ours", "ns_muparser" and "ratio" are the comparison.
 // bench/peers/run_peers.sh adds math.js (a JavaScript peer in its own
 // process) to the same run, alternating.
+#include "bench/BenchApp.h"
 #include "expr/QMXExpression.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
@@ -42,34 +49,56 @@ const Formula kFormulas[] = {
 };
 constexpr int kFormulaCount = int(std::size(kFormulas));
 
+// The values the problem's variables drew, read back for muparser.
 struct Values
 {
-    double P = 1000, r = 0.05, n = 12, t = 10, pmt = 250, c0 = 1000, c1 = 300, c2 = 350, c3 = 400, c4 = 450;
+    double P = 0, r = 0, n = 0, t = 0, pmt = 0, c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0;
 };
 
-// A problem whose real variables hold the values, and the five expressions
-// parsed once against its context.
+// The GUI started once for the process, unless QB_BENCH_NO_GUI is set.
+void startGui()
+{
+    if (qEnvironmentVariableIntValue("QB_BENCH_NO_GUI") == 0)
+        benchapp::withObjectKinds();
+}
+
+// The problem: every variable drawn from a list or within limits, as
+// authors write them.
+const char kProblem[] = R"(<qmx><objects>
+<var name="P" type="int" format="#,###"><constraint><incl><expr>1000</expr><expr>2500</expr><expr>5000</expr></incl></constraint></var>
+<var name="r" type="real" format="#.###"><constraint><limits><limit type="ge">0.03</limit><limit type="le">0.09</limit></limits></constraint></var>
+<var name="n" type="int"><constraint><incl><expr>1</expr><expr>4</expr><expr>12</expr></incl></constraint></var>
+<var name="t" type="int"><constraint><limits><limit type="ge">5</limit><limit type="le">30</limit></limits></constraint></var>
+<var name="pmt" type="int"><constraint><incl><expr>250</expr><expr>400</expr></incl></constraint></var>
+<var name="c0" type="int"><constraint><incl><expr>1000</expr><expr>1200</expr></incl></constraint></var>
+<var name="c1" type="int"><constraint><limits><limit type="ge">200</limit><limit type="le">400</limit></limits></constraint></var>
+<var name="c2" type="int"><constraint><incl><expr>~c1+50</expr></incl></constraint></var>
+<var name="c3" type="int"><constraint><incl><expr>~c2+50</expr></incl></constraint></var>
+<var name="c4" type="int"><constraint><incl><expr>~c3+50</expr></incl></constraint></var>
+</objects></qmx>)";
+
+// A loaded problem whose variables hold the values drawn by their
+// constraints, and the five expressions parsed once against its context.
 class OurSet
 {
 public:
     OurSet()
     {
-        const Values v;
-        const std::pair<const char *, double> named[] = {{"P", v.P},     {"r", v.r},   {"n", v.n},   {"t", v.t},
-                                                         {"pmt", v.pmt}, {"c0", v.c0}, {"c1", v.c1}, {"c2", v.c2},
-                                                         {"c3", v.c3},   {"c4", v.c4}};
-        QByteArray xml = "<qmx><objects>";
-        for (const auto &[name, value] : named)
-            xml += "<var name='" + QByteArray(name) + "' type='real'/>";
-        m_problem.LoadFromBytes(xml + "</objects></qmx>");
-        for (const auto &[name, value] : named)
-            qobject_cast<TQMXVariable *>(m_problem.ObjectManager()->FindObject(QString::fromLatin1(name)))
-                ->SetValue(Variant(value));
+        startGui();
+        m_problem.LoadFromBytes(QByteArray(kProblem));
         for (const auto &f : kFormulas) {
             m_holders.push_back(TQMXExpression::CreateWithText(m_problem.ExprContext(), QString::fromLatin1(f.ours)));
             m_holders.back()->Parse();
         }
+        double *slots[] = {&values.P, &values.r, &values.n, &values.t, &values.pmt,
+                           &values.c0, &values.c1, &values.c2, &values.c3, &values.c4};
+        const char *names[] = {"P", "r", "n", "t", "pmt", "c0", "c1", "c2", "c3", "c4"};
+        for (size_t i = 0; i < std::size(names); ++i)
+            *slots[i] = qobject_cast<TQMXVariable *>(m_problem.ObjectManager()->FindObject(QString::fromLatin1(names[i])))
+                            ->GetValue()
+                            .toDouble();
     }
+    Values values;
     // As the callers that want a number evaluate (plots, value passes,
     // charts): EvaluateDouble, no Variant on the real path.
     double run()
@@ -121,8 +150,9 @@ BENCHMARK(BM_ProblemFinanceSetVariant)->Unit(benchmark::kNanosecond);
 class MuSet
 {
 public:
-    MuSet()
+    explicit MuSet(const Values &values) : m_v(values)
     {
+        startGui();
         for (const auto &f : kFormulas) {
             auto p = std::make_unique<mu::Parser>();
             p->DefineVar("P", &m_v.P);
@@ -156,7 +186,8 @@ private:
 
 void BM_MuparserFinanceSet(benchmark::State &state)
 {
-    MuSet set;
+    OurSet ours;
+    MuSet set(ours.values);
     double sum = 0;
     for (auto _ : state)
         sum += set.run();
@@ -192,7 +223,7 @@ template <class Ours, class Mu> void alternate(benchmark::State &state, int bloc
 void BM_FinanceSetAlternating(benchmark::State &state)
 {
     OurSet ours;
-    MuSet mu;
+    MuSet mu(ours.values);
     alternate(state, 2000, kFormulaCount, [&] { return ours.run(); }, [&] { return mu.run(); });
 }
 BENCHMARK(BM_FinanceSetAlternating)->Unit(benchmark::kMillisecond);
@@ -201,7 +232,7 @@ BENCHMARK(BM_FinanceSetAlternating)->Unit(benchmark::kMillisecond);
 void BM_FinanceSetVariantAlternating(benchmark::State &state)
 {
     OurSet ours;
-    MuSet mu;
+    MuSet mu(ours.values);
     alternate(state, 2000, kFormulaCount, [&] { return ours.runVariant(); }, [&] { return mu.run(); });
 }
 BENCHMARK(BM_FinanceSetVariantAlternating)->Unit(benchmark::kMillisecond);
@@ -212,7 +243,7 @@ void BM_FormulaAlternating(benchmark::State &state)
 {
     const int formula = int(state.range(0));
     OurSet ours;
-    MuSet mu;
+    MuSet mu(ours.values);
     alternate(state, 5000, 1, [&] { return ours.runOne(formula); }, [&] { return mu.runOne(formula); });
 }
 BENCHMARK(BM_FormulaAlternating)->DenseRange(0, kFormulaCount - 1)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,8 @@
 //   medians of each side: wall time, CPU time (user + system of the child, so
 //   a loaded machine counts less against either) and peak memory.
 // - BM_PlacedControlsHost/N: qbhost loading a problem of N answer controls
-//   placed in one step's text, showing it, calling Start Over, exiting.
+//   placed in one step's text, showing it, calling Start Over, painting the
+//   page that follows (a shot of the window), exiting.
 // - BM_PlacedControlsHostGrowth: the 4,000 and 16,000 control problems in
 //   turn; "growth" is the ratio of their median CPU times (4 is linear).
 #include "bench/PlacedControlsProblem.h"
@@ -156,7 +157,10 @@ std::vector<std::string> placedRun(int n)
             return {};
         file = QFile::encodeName(path).toStdString();
     }
-    return {qbhostPath(), "--do", "call StartOver", file};
+    // The page after Start Over painted as the student sees it (a shot of
+    // the window): the paint the student waits for is part of the run.
+    const std::string shot = QFile::encodeName(runFolder().path() + QStringLiteral("/placed%1.png").arg(n)).toStdString();
+    return {qbhostPath(), "--do", "call StartOver", "--do", "shot " + shot, file};
 }
 
 void BM_PlacedControlsHost(benchmark::State &state)

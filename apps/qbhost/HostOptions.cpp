@@ -61,6 +61,8 @@ void printUsage(QTextStream &out)
            "                       its buttons closed it, else with a queued answer or Cancel\n"
            "  sleep MS             run events for MS milliseconds\n"
            "  type TEXT            type TEXT into the focused widget, key by key\n"
+           "  paste TEXT           put TEXT on the clipboard and paste it into the focused widget\n"
+           "                       (Ctrl+V): one edit, however long\n"
            "  key KEYS             press a key or chord on the focused widget (Enter, Tab, Ctrl+Z, ...)\n"
            "  focus [TARGET]       focus TARGET first when given; print the class and name of the\n"
            "                       focused widget (a placed control is named by its reference: S1)\n"

@@ -13,6 +13,7 @@
 #include "player/QuillbrightTypes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QPointer>
 #include <QElapsedTimer>
@@ -431,6 +432,16 @@ struct Host {
         emitJson({{QStringLiteral("type"), text}, {QStringLiteral("ok"), true}});
     }
 
+    void pasteText(const QString &text)
+    {
+        QWidget *target = keyTarget(window);
+        if (!target)
+            return fail({{QStringLiteral("paste"), text}}, QStringLiteral("no widget has the focus"));
+        QGuiApplication::clipboard()->setText(text);
+        sendKey(target, Qt::Key_V, Qt::ControlModifier, QString());
+        emitJson({{QStringLiteral("paste"), text}, {QStringLiteral("ok"), true}});
+    }
+
     void pressKeys(const QString &keys)
     {
         QString name = keys;
@@ -592,6 +603,8 @@ struct Host {
                 fail({{QStringLiteral("wait"), w[1]}}, QStringLiteral("timed out"));
         } else if (cmd == QLatin1String("type") && w.size() >= 2) {
             typeText(w.mid(1).join(QLatin1Char(' ')));
+        } else if (cmd == QLatin1String("paste") && w.size() >= 2) {
+            pasteText(w.mid(1).join(QLatin1Char(' ')));
         } else if (cmd == QLatin1String("key") && w.size() == 2) {
             pressKeys(w[1]);
         } else if (runPointer(cmd, w)) {

@@ -5,7 +5,11 @@
 // of the time per check, in us.
 // Times are CPU time of the process (process.cpuUsage), as the benchmarks'
 // CPU column, so that a loaded machine does not count against either side.
-import { parse } from 'mathjs';
+// math.js through require (its CommonJS build): in node that runs about
+// twice as fast as its ES module build, so the peer is met at its best.
+import { createRequire } from 'module';
+const require = createRequire(import.meta.url);
+const { parse } = require('mathjs');
 
 function cpuMicros() {
   const u = process.cpuUsage();

@@ -1,7 +1,11 @@
 // math.js on the five finance formulas of bench_expr_eval, compiled once and
 // evaluated with a scope of plain numbers. Prints the median over `reps`
 // repetitions of the time per single expression evaluation, in ns.
-import { compile } from 'mathjs';
+// math.js through require (its CommonJS build): in node that runs about
+// twice as fast as its ES module build, so the peer is met at its best.
+import { createRequire } from 'module';
+const require = createRequire(import.meta.url);
+const { compile } = require('mathjs');
 
 const formulas = [
   'P*(1+r/n)^(n*t)',

@@ -139,11 +139,56 @@ void TQMXEssay::TakeDraft(const QString &xml, bool empty)
 {
     if (Locked || !AcceptsInput())
         return;
-    Draft = xml;
+    m_pending = nullptr;
+    m_draft = xml;
     HasDraft = true;
     Empty = empty;
     if (Problem())
         Problem()->AnswerChanged();
+}
+
+void TQMXEssay::TakeDraftFrom(TQMXEssayControl *editor, bool empty)
+{
+    if (Locked || !AcceptsInput())
+        return;
+    // Another editor's unwritten content is written before this one takes
+    // its place.
+    if (m_pending && m_pending != editor)
+        FlushDraft();
+    m_pending = editor;
+    HasDraft = true;
+    Empty = empty;
+    if (Problem())
+        Problem()->AnswerChanged();
+}
+
+TQMXEssayControl *TQMXEssay::PendingEditor() const { return m_pending; }
+
+void TQMXEssay::FlushDraft()
+{
+    if (TQMXEssayControl *editor = m_pending) {
+        m_pending = nullptr;
+        m_draft = editor->GetContentXml();
+    }
+}
+
+const QString &TQMXEssay::Draft()
+{
+    FlushDraft();
+    return m_draft;
+}
+
+void TQMXEssay::SetDraft(const QString &xml)
+{
+    m_pending = nullptr;
+    m_draft = xml;
+}
+
+void TQMXEssay::DropDraft(bool has)
+{
+    m_pending = nullptr;
+    m_draft.clear();
+    HasDraft = has;
 }
 
 bool TQMXEssay::IsGraded(TQMXControlInfo *info) { return IsMainRecord(info); }
@@ -156,7 +201,7 @@ TQMXGradeCode TQMXEssay::Grade(TQMXControlInfo *info)
     if (!IsMainRecord(info))
         return gcCorrect;
     if (HasDraft)
-        Response = Draft;
+        Response = Draft();
     // A person grades the essay: it earns nothing until then.
     Correct = false;
     Score = 0;
@@ -166,7 +211,7 @@ TQMXGradeCode TQMXEssay::Grade(TQMXControlInfo *info)
 void TQMXEssay::SaveResponse(TQMXControlInfo *info)
 {
     if (IsMainRecord(info) && HasDraft && AcceptsInput())
-        Response = Draft;
+        Response = Draft();
     Graded = true;
 }
 
@@ -175,8 +220,7 @@ void TQMXEssay::ClearInput(TQMXControlInfo *info)
     TQMXInputObject::ClearInput(info);
     if (!IsMainRecord(info))
         return;
-    Draft.clear();
-    HasDraft = true;
+    DropDraft(true);
     Empty = true;
     if (TQMXEssayControl *control = EditorOf(info)) {
         control->ClearContent();
@@ -210,8 +254,7 @@ void TQMXEssay::Reset()
 {
     TQMXInputObject::Reset();
     Response.clear();
-    Draft.clear();
-    HasDraft = false;
+    DropDraft(false);
 }
 
 void TQMXEssay::Clear()
@@ -219,8 +262,7 @@ void TQMXEssay::Clear()
     TQMXInputObject::Clear();
     m_sample.reset();
     Response.clear();
-    Draft.clear();
-    HasDraft = false;
+    DropDraft(false);
 }
 
 // ---- review state ----
@@ -257,8 +299,7 @@ void TQMXEssay::LoadState(const xml::XmlElement &element)
     for (const xml::XmlElement &child : element.childElements())
         if (child.hasTag("rvxml"))
             Response = child.toString();
-    Draft.clear();
-    HasDraft = false;
+    DropDraft(false);
     Empty = IsEmptyContent(Response);
 }
 

@@ -13,6 +13,8 @@
 
 #include "problem/QMXInputObject.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class TQMXEssayControl;
@@ -27,17 +29,26 @@ public:
     // The stored answer as rich-text XML; empty until the first grading,
     // storing or restoring.
     QString Response;
-    // What the editor holds now, as its change hook pushed it (the answer
-    // grading stores); HasDraft is false until the editor pushed once.
-    QString Draft;
+    // What the editor holds now (the answer grading stores); HasDraft is
+    // false until the editor told of a change once. The editor's content is
+    // written as XML only when the draft is read, not on every keystroke.
+    const QString &Draft();
+    void SetDraft(const QString &xml);
     bool HasDraft = false;
 
     // The sample answer; made on first use.
     TQMXMessage &SampleAnswer();
 
     // The editor's change hook: its content and whether it is empty. A
-    // locked essay takes nothing.
+    // locked essay takes nothing. TakeDraftFrom leaves the content in the
+    // editor until the draft is read (or the editor goes).
     void TakeDraft(const QString &xml, bool empty);
+    void TakeDraftFrom(TQMXEssayControl *editor, bool empty);
+    // The editor whose content is the draft and not written yet; none when
+    // the draft is written.
+    TQMXEssayControl *PendingEditor() const;
+    // Writes a pending editor's content into the draft.
+    void FlushDraft();
     // Whether rich-text XML holds no item, or one empty text item, once read.
     static bool IsEmptyContent(const QString &xml);
 
@@ -68,7 +79,10 @@ private:
     bool IsMainRecord(const TQMXControlInfo *info) const;
     TQMXEssayControl *EditorOf(TQMXControlInfo *info) const;
     // The answer the editor shows when it is (re)built.
-    QString ShownAnswer() const { return HasDraft ? Draft : Response; }
+    QString ShownAnswer() { return HasDraft ? Draft() : Response; }
+    void DropDraft(bool has);
 
     std::unique_ptr<TQMXMessage> m_sample;
+    QString m_draft;
+    QPointer<TQMXEssayControl> m_pending;
 };

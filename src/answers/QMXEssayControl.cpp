@@ -2,6 +2,7 @@
 
 #include "problem/QMXAnswerLook.h"
 #include "answers/QMXEssay.h"
+#include "equation/KXEqEditModel.h"
 #include "platform/richview/RichViewEdit.h"
 #include "problem/QMXEquationControls.h"
 #include "problem/QMXObjectManager.h"
@@ -40,12 +41,19 @@ TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::Ri
     // step, the host's focus call) puts the caret in its text.
     setFocusProxy(m_editor);
     connect(m_editor, &rv::RichViewEdit::changed, this, &TQMXEssayControl::EditorChanged);
+    connect(m_editor, &rv::RichViewEdit::aboutToInsert, this, &TQMXEssayControl::BeforeInsert);
     // Equations that grow re-format the editor; the panel follows.
     connect(m_editor, &rv::RichView::formatDone, this, &TQMXEssayControl::FitHeight);
     SetReadOnly(false);
 }
 
-TQMXEssayControl::~TQMXEssayControl() = default;
+// What the student wrote stays the essay's when the control goes (the page
+// laid out again, or left) before the draft was read.
+TQMXEssayControl::~TQMXEssayControl()
+{
+    if (Essay && Essay->PendingEditor() == this)
+        Essay->FlushDraft();
+}
 
 bool TQMXEssayControl::IsOutput() const { return Kind.compare(QLatin1String("output"), Qt::CaseInsensitive) == 0; }
 
@@ -72,10 +80,46 @@ QString TQMXEssayControl::GetContentXml() const
     return writer.SaveToString();
 }
 
+namespace {
+
+// The most UTF-16 units one character of the content takes in the XML (a
+// character reference such as "&#65535;"), and what an item's markup takes
+// besides its text and style names (tags, attributes, indentation).
+constexpr qsizetype kMaxCharacterLength = 8;
+constexpr qsizetype kItemMarkup = 256;
+constexpr qsizetype kDocumentMarkup = 4096;
+// What one edit other than an insertion of text into the essay (a key, a
+// new paragraph, a deletion, an equation, or a paste into one, which holds
+// at most kMaxTextLength characters) can add to the XML at most.
+constexpr qsizetype kSmallEdit = kMaxCharacterLength * TKXEqEditModel::kMaxTextLength + kDocumentMarkup;
+
+} // namespace
+
+qsizetype TQMXEssayControl::ContentLengthBound() const
+{
+    const rv::StyleSheet &sheet = m_editor->document().styles();
+    const rv::RVData &data = m_editor->data();
+    qsizetype bound = kDocumentMarkup;
+    for (int i = 0; i < data.count(); ++i) {
+        const rv::Item *item = data.item(i);
+        qsizetype text = item->text.size() + sheet.para(item->paraNo).styleName.size();
+        if (item->isText())
+            text += sheet.text(item->styleNo).styleName.size();
+        else if (auto *control = dynamic_cast<const rv::ControlItem *>(item)) {
+            text += sheet.text(control->textStyleNo).styleName.size();
+            if (auto *eq = qobject_cast<TKXEqEditor *>(control->control()))
+                text += eq->GetText().size();
+        }
+        bound += kItemMarkup + kMaxCharacterLength * text;
+    }
+    return bound;
+}
+
 bool TQMXEssayControl::LoadContentXml(const QString &xml)
 {
     m_loading = true;
     m_accepted = xml;
+    m_acceptedNow = true;
     m_editor->clear();
     TRichViewXML reader;
     reader.setRichView(m_editor);
@@ -111,6 +155,7 @@ bool TQMXEssayControl::LoadContentXml(const QString &xml)
 void TQMXEssayControl::ClearContent()
 {
     m_accepted.clear();
+    m_acceptedNow = true;
     m_editor->clear();
     m_editor->editModel().ensureItem();
     m_editor->editModel().setCaret(0);
@@ -159,51 +204,96 @@ void TQMXEssayControl::resizeEvent(QResizeEvent *)
     FitHeight();
 }
 
-qsizetype TQMXEssayControl::OtherEssaysLength() const
+// ---- limits and changes ----
+
+qsizetype TQMXEssayControl::OtherEssaysLength(bool exact) const
 {
     TQMXProblem *problem = Problem();
     TQMXObjectManager *objects = problem ? problem->ObjectManager() : nullptr;
     if (!objects)
         return 0;
     qsizetype total = 0;
-    for (int i = 0; i < objects->GetObjectCount(); ++i)
-        if (auto *other = qobject_cast<TQMXEssay *>(objects->GetObject(i)); other && other != Essay)
-            total += std::max(other->Draft.size(), other->Response.size());
+    for (int i = 0; i < objects->GetObjectCount(); ++i) {
+        auto *other = qobject_cast<TQMXEssay *>(objects->GetObject(i));
+        if (!other || other == Essay)
+            continue;
+        TQMXEssayControl *pending = other->PendingEditor();
+        const qsizetype draft = pending && !exact ? pending->ContentLengthBound() : other->Draft().size();
+        total += std::max(draft, other->Response.size());
+    }
     return total;
 }
 
-// ---- height ----
+bool TQMXEssayControl::FarFromLimits(qsizetype bound) const
+{
+    return bound + kSmallEdit <= kMaxContentLength &&
+           bound + OtherEssaysLength(false) + kSmallEdit <= kMaxAnswersLength;
+}
 
+void TQMXEssayControl::BeforeInsert(qsizetype length)
+{
+    if (m_loading || m_acceptedNow || !Essay || !Kind.isEmpty())
+        return;
+    if (!FarFromLimits(ContentLengthBound() + kMaxCharacterLength * length)) {
+        m_accepted = GetContentXml();
+        m_acceptedNow = true;
+    }
+}
+
+bool TQMXEssayControl::KeepWithinLimits()
+{
+    // Far from the limits nothing is written: the draft is written when it
+    // is read. Coming near them from far takes a small edit, or a long
+    // insertion that kept the content before it (BeforeInsert); either way
+    // m_accepted holds what to go back to whenever an edit must be undone.
+    if (FarFromLimits(ContentLengthBound())) {
+        m_acceptedNow = false;
+        return true;
+    }
+    const QString xml = GetContentXml();
+    // An edit (a long paste, most likely) that takes the answer past what
+    // can be saved and loaded back is not kept: the student is told and
+    // the answer stays as it was. Shortening an over-long answer (saved
+    // before the limit) is always allowed.
+    const bool growing = xml.size() > m_accepted.size();
+    const bool pastOwn = growing && xml.size() > kMaxContentLength;
+    const bool pastAll = growing && !pastOwn && xml.size() + OtherEssaysLength(true) > kMaxAnswersLength;
+    if (pastOwn || pastAll) {
+        LoadContentXml(m_accepted);
+        Ui::service().messageDlg(
+            pastOwn ? QStringLiteral("This answer cannot grow any longer: it is at its limit of %L1 characters. "
+                                     "The last change was not kept.")
+                          .arg(kMaxContentLength)
+                    : QStringLiteral("This answer cannot grow any longer: the answers of this problem together "
+                                     "are at their limit of %L1 characters. The last change was not kept.")
+                          .arg(kMaxAnswersLength),
+            MsgKind::Warning, mbOK, QString(), this);
+        return false;
+    }
+    m_accepted = xml;
+    m_acceptedNow = true;
+    return true;
+}
+
+// A keystroke costs the same in a long essay as in a short one: the content
+// is written as XML only when the draft is read (grading, storing, the
+// review data, a new layout) or near a limit.
 void TQMXEssayControl::EditorChanged()
 {
     if (m_loading)
         return;
     if (Essay && Kind.isEmpty()) {
-        QString xml = GetContentXml();
-        // An edit (a long paste, most likely) that takes the answer past what
-        // can be saved and loaded back is not kept: the student is told and
-        // the answer stays as it was. Shortening an over-long answer (saved
-        // before the limit) is always allowed.
-        const bool growing = xml.size() > m_accepted.size();
-        const bool pastOwn = growing && xml.size() > kMaxContentLength;
-        const bool pastAll = growing && !pastOwn && xml.size() + OtherEssaysLength() > kMaxAnswersLength;
-        if (pastOwn || pastAll) {
-            LoadContentXml(m_accepted);
-            Ui::service().messageDlg(
-                pastOwn ? QStringLiteral("This answer cannot grow any longer: it is at its limit of %L1 characters. "
-                                         "The last change was not kept.")
-                              .arg(kMaxContentLength)
-                        : QStringLiteral("This answer cannot grow any longer: the answers of this problem together "
-                                         "are at their limit of %L1 characters. The last change was not kept.")
-                              .arg(kMaxAnswersLength),
-                MsgKind::Warning, mbOK, QString(), this);
+        if (!KeepWithinLimits())
             return;
-        }
-        m_accepted = xml;
-        Essay->TakeDraft(xml, IsContentEmpty());
+        if (m_acceptedNow)
+            Essay->TakeDraft(m_accepted, IsContentEmpty());
+        else
+            Essay->TakeDraftFrom(this, IsContentEmpty());
     }
     FitHeight();
 }
+
+// ---- height ----
 
 // The panel takes the height of the editor's text (20 pixels more when a
 // line is wider than the editor and its scroll bar shows, 2 for the frame),

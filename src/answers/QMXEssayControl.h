@@ -49,6 +49,10 @@ public:
 
     // The content as rich-text XML, equations written as their equation text.
     QString GetContentXml() const;
+    // At least GetContentXml().size(), found without writing the XML: what
+    // each item could take at most (every character written as a character
+    // reference, the item's markup with the longest style name).
+    qsizetype ContentLengthBound() const;
     // Replaces the content by the text ("$EQ" controls become equation
     // editors), formats and fits the height. Text that cannot be read
     // leaves the editor empty and answers false.
@@ -88,8 +92,19 @@ private:
     TQMXProblem *Problem() const;
     TQMXEqEditor *NewEquationEditor();
     void EditorChanged();
-    // The length of the other essays' answers of the problem.
-    qsizetype OtherEssaysLength() const;
+    // Whether the content as it is now may be kept: false when an edit took
+    // it past kMaxContentLength or the problem's essays past
+    // kMaxAnswersLength (the content is then back as it was, and the
+    // student told).
+    bool KeepWithinLimits();
+    // Before text of `length` characters goes in: when it could take the
+    // content past a limit, the content as it is is kept to go back to.
+    void BeforeInsert(qsizetype length);
+    // Whether content of this bound may be kept without writing it out.
+    bool FarFromLimits(qsizetype bound) const;
+    // The length of the other essays' answers of the problem: exactly, or
+    // as a bound (an answer not written yet counted by its bound).
+    qsizetype OtherEssaysLength(bool exact) const;
     void SetEquationLook(TQMXEqEditor *eq, bool focused);
 
     rv::RichViewEdit *m_editor;
@@ -98,6 +113,10 @@ private:
     bool m_fitting = false;
     bool m_loading = false;
     // The content last taken (loaded or accepted from an edit): an edit
-    // that grows the content past kMaxContentLength returns to it.
+    // that grows the content past kMaxContentLength returns to it. It is
+    // written only while the content is near a limit (m_acceptedNow tells
+    // whether it is the content now); far from the limits no edit but a
+    // long insertion (see BeforeInsert) can reach one.
     QString m_accepted;
+    bool m_acceptedNow = true;
 };

@@ -3,6 +3,7 @@
 #include "expr/QMXExprParser.h"
 #include "expr/QMXParsedTrees.h"
 #include "expr/QMXRealProgram.h"
+#include "platform/fp/VectorState.h"
 #include "platform/fp/Fp.h"
 
 #include <algorithm>
@@ -189,6 +190,7 @@ Variant TQMXExpression::Evaluate()
     }
     if (m_treeEvaluations < 2)
         ++m_treeEvaluations;
+    Fp::clearUpperVectorState();
     return guarded([this] {
         FpStrictScope strict;
         return m_tree->Evaluate();

@@ -5,6 +5,7 @@
 #include "expr/QMXNameGeneration.h"
 #include "expr/QMXValueKinds.h"
 #include "platform/fp/Fp.h"
+#include "platform/fp/VectorState.h"
 
 #include <bit>
 #include <cfloat>
@@ -108,6 +109,7 @@ std::unique_ptr<TQMXRealProgram> TQMXRealProgram::Compile(TQMXExpr *tree, const 
     program->m_result = program->compile(tree, symbols);
     if (program->m_result < 0)
         return nullptr;
+    program->m_bare = program->m_steps.empty();
     program->m_steps.push_back({Op::End, 0, 0, 0});
     program->m_constants = {};
     program->m_alias.resize(program->m_values.size());
@@ -238,7 +240,7 @@ bool TQMXRealProgram::bindRefs(quint64 generation)
             }
         }
         if (m_alias[ref.reg] == ref.reg)
-            m_loads.push_back({binding->number, ref.reg, bool(m_isInt[ref.reg])});
+            m_loads.push_back({binding->number, nullptr, ref.reg, bool(m_isInt[ref.reg])});
     }
     m_generation = generation;
     m_planned = false;
@@ -312,6 +314,7 @@ void TQMXRealProgram::makePlan()
 
 TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 {
+    Fp::clearUpperVectorState();
     if (!std::isnan(execute<Mode::Quick>(out))) [[likely]]
         return Outcome::Done;
     return runSlow(out);
@@ -319,6 +322,7 @@ TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 
 double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out)
 {
+    Fp::clearUpperVectorState();
     return program.execute<TQMXRealProgram::Mode::Quick>(out);
 }
 
@@ -343,11 +347,20 @@ TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
         for (Load &load : m_loads) {
             double x;
             bool isInt = false;
-            // Reals first: they are the common case.
-            if (load.number->type() == VarType::Double ? !load.number->readPlainReal(x, isInt) || !isFinite(x)
-                                                       : !load.number->readPlainReal(x, isInt))
+            const VariantKind *withText = nullptr;
+            if (!load.number->readPlainReal(x, isInt)) {
+                // A number with text takes part as its number, a real; alone
+                // it is the value itself, with its text.
+                const TQMXData *data = m_bare ? nullptr : VarQMXDataPayload(*load.number);
+                if (!data)
+                    return Outcome::NotNow;
+                x = data->Number;
+                withText = load.number->kind();
+            }
+            if (!isFinite(x))
                 return Outcome::NotNow;
             values[load.reg] = x;
+            load.withText = withText;
             if (isInt != load.isInt) [[unlikely]] {
                 load.isInt = isInt;
                 m_isInt[load.reg] = isInt;
@@ -371,6 +384,67 @@ TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
         exit = execute<Mode::Checked>(out);
     return exit == Exit::Done ? Outcome::Done : Outcome::Never;
 }
+
+// The bindings hold while no context's names changed since they were found
+// to; a value of another kind than the plan's, or one not finite, is left
+// to the slow run.
+[[gnu::always_inline]] inline bool TQMXRealProgram::readQuickInputs()
+{
+    if (!m_planned || (!m_refs.empty() && qmxnames::LatestGeneration() != m_checkedAt))
+        return false;
+    double *values = m_values.data();
+    for (const Load &load : m_loads) {
+        const Variant &number = *load.number;
+        double x;
+        if (load.withText) {
+            if (!number.isKind(load.withText))
+                return false;
+            x = static_cast<const TQMXData *>(number.payload())->Number;
+        } else {
+            bool loadInt;
+            if (number.type() != (load.isInt ? VarType::Int : VarType::Double))
+                return false;
+            number.readPlainReal(x, loadInt);
+        }
+        if (!load.isInt && !isFinite(x))
+            return false;
+        values[load.reg] = x;
+    }
+    for (const Symbol &symbol : m_symbols) {
+        const double x = *symbol.value;
+        if (!isFinite(x))
+            return false;
+        values[symbol.reg] = x;
+    }
+    return true;
+}
+
+// The pieces of execute: the jump to the next step, and the steps that
+// run the integer and the real arithmetic.
+#define QB_NEXT goto *kCode[size_t((++step)->code)]
+#define QB_ARITH(INT_OP, REAL_OP)                                                                                      \
+    arith<kChecked>(values[step->a], isInt[step->a], values[step->b], isInt[step->b], values[step->dst],               \
+                    isInt[step->dst], [](long long x, long long y, long long *r) { return INT_OP(x, y, r); },        \
+                    [](double x, double y) { return REAL_OP; });                                                      \
+    acc = values[step->dst]
+// The three forms of a real step with two operands: both read from their
+// registers, or the first or the second the value at hand.
+#define QB_REAL_BINARY(NAME, BODY)                                                                                     \
+    NAME:                                                                                                              \
+    x = values[step->a];                                                                                               \
+    y = values[step->b];                                                                                               \
+    goto NAME##Run;                                                                                                    \
+    NAME##AccA:                                                                                                        \
+    x = acc;                                                                                                           \
+    y = values[step->b];                                                                                               \
+    goto NAME##Run;                                                                                                    \
+    NAME##AccB:                                                                                                        \
+    x = values[step->a];                                                                                               \
+    y = acc;                                                                                                           \
+    NAME##Run:                                                                                                         \
+    BODY;                                                                                                              \
+    values[step->dst] = acc;                                                                                           \
+    QB_NEXT
 
 // The plan's steps. Checked, every result is checked as it is made. Not
 // checked, an infinity or a NaN travels on through adds, subtracts,
@@ -406,57 +480,12 @@ template <TQMXRealProgram::Mode kMode> auto TQMXRealProgram::execute(QMXReal &ou
     static_assert(std::size(kCode) == size_t(Code::EndAcc) + 1);
     double *values = m_values.data();
     std::uint8_t *isInt = m_isInt.data();
-    if constexpr (kMode == Mode::Quick) {
-        // The bindings hold while no context's names changed since they
-        // were found to; a value of another kind than the plan's, or one
-        // not finite, is left to the slow run.
-        if (!m_planned || (!m_refs.empty() && qmxnames::LatestGeneration() != m_checkedAt))
+    if constexpr (kMode == Mode::Quick)
+        if (!readQuickInputs())
             return kSlow;
-        for (const Load &load : m_loads) {
-            const Variant &number = *load.number;
-            double x;
-            bool loadInt;
-            if (number.type() != (load.isInt ? VarType::Int : VarType::Double))
-                return kSlow;
-            number.readPlainReal(x, loadInt);
-            if (!load.isInt && !isFinite(x))
-                return kSlow;
-            values[load.reg] = x;
-        }
-        for (const Symbol &symbol : m_symbols) {
-            const double x = *symbol.value;
-            if (!isFinite(x))
-                return kSlow;
-            values[symbol.reg] = x;
-        }
-    }
     const PlanStep *step = m_plan.data();
     double acc = 0; // the value the last step made
     double x, y;
-#define QB_NEXT goto *kCode[size_t((++step)->code)]
-#define QB_ARITH(INT_OP, REAL_OP)                                                                                      \
-    arith<kChecked>(values[step->a], isInt[step->a], values[step->b], isInt[step->b], values[step->dst],               \
-                    isInt[step->dst], [](long long x, long long y, long long *r) { return INT_OP(x, y, r); },        \
-                    [](double x, double y) { return REAL_OP; });                                                      \
-    acc = values[step->dst]
-// The three forms of a real step with two operands: both read from their
-// registers, or the first or the second the value at hand.
-#define QB_REAL_BINARY(NAME, BODY)                                                                                     \
-    NAME:                                                                                                              \
-    x = values[step->a];                                                                                               \
-    y = values[step->b];                                                                                               \
-    goto NAME##Run;                                                                                                    \
-    NAME##AccA:                                                                                                        \
-    x = acc;                                                                                                           \
-    y = values[step->b];                                                                                               \
-    goto NAME##Run;                                                                                                    \
-    NAME##AccB:                                                                                                        \
-    x = values[step->a];                                                                                               \
-    y = acc;                                                                                                           \
-    NAME##Run:                                                                                                         \
-    BODY;                                                                                                              \
-    values[step->dst] = acc;                                                                                           \
-    QB_NEXT
     goto *kCode[size_t(step->code)];
 negateReal:
     x = values[step->a];

@@ -3,6 +3,11 @@
 // one-argument functions) compiled once into a flat list of steps and run
 // on doubles rather than Variants.
 //
+// A referenced value may also be a number with its text (a variable drawn
+// from its list or within its limits holds one): every operation reads only
+// its number, as a real, so the program reads it so too; a reference
+// standing alone keeps its text, and is left to the tree.
+//
 // Each step repeats exactly what the Variant evaluation does for plain
 // numbers (32-bit integers stay integers while the result fits, a real
 // power of a positive base or to a whole exponent is the real pow, the
@@ -95,10 +100,13 @@ private:
         std::uint16_t reg;
     };
     // One distinct value read at each run (two references to one variable
-    // share a register) and the kind it had when the plan was made.
+    // share a register) and the kind it had when the plan was made: a
+    // 32-bit integer, a real, or a number with text (`withText`, the kind
+    // of such values; none for the plain kinds).
     struct Load
     {
         const Variant *number;
+        const VariantKind *withText;
         std::uint16_t reg;
         bool isInt;
     };
@@ -124,6 +132,9 @@ private:
     // value it answers is never one.
     template <Mode kMode> using Answer = std::conditional_t<kMode == Mode::Quick, double, Exit>;
     template <Mode kMode> Answer<kMode> execute(QMXReal &out);
+    // Quick's reading of the inputs: false when one is not of the kind the
+    // plan was made for, or not finite.
+    bool readQuickInputs();
     Outcome runSlow(QMXReal &out);
     template <bool kChecked> static bool runFunction(Op op, double x, double &out);
 
@@ -140,6 +151,7 @@ private:
     std::vector<std::uint8_t> m_isInt; // whether the register holds a 32-bit integer
     std::vector<std::uint16_t> m_constants; // registers of distinct constants, while compiling
     int m_result = -1;
+    bool m_bare = false; // no step: the result is a reference or a symbol as it stands
     std::uint16_t m_resultRead = 0; // the register read for m_result under the plan
     IQMXExprContext *m_context = nullptr;
     quint64 m_generation = 0; // the context's, when the references were bound

@@ -315,7 +315,7 @@ TEST(Essay, AnswerLongerThanTheXmlValueLimitIsSavedAgain)
     ASSERT_TRUE(s.essay()->Response.contains(QLatin1String("marker"))) << s.essay()->Response.toStdString();
     const QString longText(11 * 1000 * 1000, u'a');
     s.essay()->Response.replace(QLatin1String("marker"), longText);
-    s.essay()->Draft = s.essay()->Response;
+    s.essay()->SetDraft(s.essay()->Response);
     const QString saved = s.problem->SaveReviewDataToString();
     EXPECT_TRUE(saved.contains(longText));
     const QString log = s.problem->Log().join(u'\n');
@@ -331,12 +331,12 @@ TEST(Essay, AnEditPastTheLimitIsRefusedAndTheAnswerKept)
     ScopedUiService scope(&ui);
     Shown s;
     s.type(QStringLiteral("My answer."));
-    const QString before = s.essay()->Draft;
+    const QString before = s.essay()->Draft();
     ASSERT_TRUE(before.contains(QLatin1String("My answer."))) << before.toStdString();
 
     s.editor()->insertText(QString(TQMXEssayControl::kMaxContentLength, u'a'));
     EXPECT_EQ(s.editor()->editModel().plainText(), QStringLiteral("My answer."));
-    EXPECT_EQ(s.essay()->Draft, before);
+    EXPECT_EQ(s.essay()->Draft(), before);
     ASSERT_EQ(ui.requests().size(), 1);
     EXPECT_TRUE(ui.requests().front().text.contains(QLatin1String("cannot grow any longer"))) << ui.texts().join(u'\n').toStdString();
 
@@ -350,6 +350,31 @@ TEST(Essay, AnEditPastTheLimitIsRefusedAndTheAnswerKept)
     Shown r(review, QStringLiteral("answers/essay.qmx"), false);
     ASSERT_NE(r.control(), nullptr);
     EXPECT_TRUE(r.editor()->editModel().plainText().endsWith(longText));
+}
+
+// Far from its limit an essay is not written out at every keystroke: its
+// length is judged by a bound found from the items alone. The bound must
+// hold for any content, or an answer could grow past what loads back: text
+// of characters written as references, many short paragraphs, equations.
+TEST(Essay, TheLengthBoundHoldsForAnyContent)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    Shown s;
+    const QString awkward = QStringLiteral("<&>\"' caf\u00e9 \u20ac\u2019 \U0001F600 \u0001\u0092\ufffe");
+    s.editor()->insertText(awkward.repeated(40));
+    for (int i = 0; i < 30; ++i)
+        s.editor()->insertText(i % 3 ? QStringLiteral("\n") : QStringLiteral("\n") + awkward);
+    TKXEqEditor *eq = s.control()->InsertEquationEditor();
+    ASSERT_NE(eq, nullptr);
+    eq->SetText(QStringLiteral("<&>\"").repeated(50));
+    s.editor()->insertText(QStringLiteral("\n\n"));
+    const QString xml = s.control()->GetContentXml();
+    ASSERT_TRUE(xml.contains(QLatin1String("$EQ"))) << xml.left(400).toStdString();
+    EXPECT_LE(xml.size(), s.control()->ContentLengthBound());
+    // What is graded and saved is the content as it is now.
+    s.problem->StoreResponses();
+    EXPECT_EQ(s.essay()->Response, xml);
 }
 
 // The review data holds every essay of the problem: together they may not

@@ -108,8 +108,9 @@ TEST(Parser, ReferenceAndNumberShapes)
         EXPECT_TRUE(a->Equals(b.get()));
         for (int i = 0; i < a->GetChildCount(); ++i)
             EXPECT_EQ(a->GetChild(i)->className(), b->GetChild(i)->className());
-        if (auto *rel = dynamic_cast<TQMXExprRelational *>(a.get()))
+        if (auto *rel = dynamic_cast<TQMXExprRelational *>(a.get())) {
             EXPECT_EQ(rel->IsEquation(), static_cast<TQMXExprRelational *>(b.get())->IsEquation());
+        }
     }
     for (const char *bad : {"~a=>3", "~a+", "~a++1", "~1+2", "~a+1\x01"}) {
         SCOPED_TRACE(bad);
@@ -148,8 +149,9 @@ TEST(Parser, ReferenceAndNumberShapes)
                 EXPECT_EQ(a->GetChild(i)->className(), b->GetChild(i)->className());
                 EXPECT_EQ(rawOf(a->GetChild(i)), rawOf(b->GetChild(i)));
             }
-            if (auto *rel = dynamic_cast<TQMXExprRelational *>(a.get()))
+            if (auto *rel = dynamic_cast<TQMXExprRelational *>(a.get())) {
                 EXPECT_EQ(rel->IsEquation(), static_cast<TQMXExprRelational *>(b.get())->IsEquation());
+            }
         }
     }
 }

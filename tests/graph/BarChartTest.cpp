@@ -257,8 +257,9 @@ TEST(BarChart, LongCategoryNamesWrapAndNeverOverlap)
             addBar(plain.chart, 5, QString(QLatin1Char('A' + i)));
         const std::vector<graph::AxisTickBox> shortBoxes = names(plain);
         for (size_t i = 0; i < boxes.size(); ++i)
-            if (!boxes[i].Text.contains(u'\n') && !second)
+            if (!boxes[i].Text.contains(u'\n') && !second) {
                 EXPECT_EQ(boxes[i].LabelBox.top(), shortBoxes[i].LabelBox.top()) << boxes[i].Text.toStdString();
+            }
         EXPECT_EQ(boxes[0].Text, c.texts[0]) << "a short name is not wrapped";
     }
 }

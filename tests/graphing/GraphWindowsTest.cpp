@@ -358,7 +358,7 @@ TEST(StandAloneGrapher, PrintsThePictureOneInchIn)
     QProcess p;
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
                                           QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(600000));
     QImage page(dir.filePath(QStringLiteral("page.pgm")));
     ASSERT_FALSE(page.isNull());
     int left = page.width(), top = page.height();

@@ -28,6 +28,25 @@ TEST(SmallBlocks, BlocksHoldTheirSizeAndNeverOverlap)
     }
 }
 
+// A freed block is handed out again for any size of its class, so it must
+// be of the class's size whatever size it was first asked for: a block of 1
+// byte, kept and taken for 16, holds all 16 (the address sanitizer, which
+// the suite runs under, reports a write past a block too small). The lists
+// work in every build, so these blocks are the kept ones.
+TEST(SmallBlocks, AKeptBlockServesEverySizeOfItsClass)
+{
+    for (const auto &[first, second] : {std::pair<std::size_t, std::size_t>{1, 16}, {17, 32}, {1009, 1024}}) {
+        void *small = smallblocks::allocate(first);
+        std::memset(small, 1, first);
+        smallblocks::release(small, first);
+        auto *again = static_cast<unsigned char *>(smallblocks::allocate(second));
+        EXPECT_EQ(static_cast<void *>(again), small) << "the kept block comes back for size " << second;
+        std::memset(again, 2, second);
+        EXPECT_EQ(again[second - 1], 2);
+        smallblocks::release(again, second);
+    }
+}
+
 struct Node
 {
     QB_SMALL_BLOCKS

@@ -82,8 +82,9 @@ TEST(XmlDom, TextAndAttributeValuesOfEveryShape)
     EXPECT_EQ(e[0].plainAttribute("c"), QByteArrayView("xAcmey"));
     EXPECT_FALSE(e[0].plainAttribute("z"));
     EXPECT_FALSE(e[1].plainAttribute("d"));
-    if (const auto b = e[0].plainAttribute("b"))
+    if (const auto b = e[0].plainAttribute("b")) {
         EXPECT_TRUE(b->isEmpty());
+    }
     EXPECT_EQ(e[0].plainTag(), QByteArrayView("e"));
     XmlDocument prefixed = XmlDocument::parse(QByteArray("<x:r xmlns:x=\"urn:x\"><e/></x:r>"));
     EXPECT_TRUE(prefixed.documentElement().plainTag().isEmpty());

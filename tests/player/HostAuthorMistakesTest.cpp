@@ -140,7 +140,7 @@ TEST(HostAuthorMistakes, EachMistakeIsNamedToTheAuthor)
     }
     for (size_t i = 0; i < hosts.size(); ++i) {
         SCOPED_TRACE(kMistakes[i].fixture);
-        ASSERT_TRUE(hosts[i]->waitForFinished(180000));
+        ASSERT_TRUE(hosts[i]->waitForFinished(hostrunner::kHostLimitMs));
         const QStringList lines = authorLines(hosts[i]->readAllStandardOutput());
         EXPECT_TRUE(lines.contains(QLatin1String(kMistakes[i].message))) << lines.join(u'\n').toStdString();
     }
@@ -171,7 +171,7 @@ TEST(HostAuthorMistakes, EveryExampleLoadsClean)
     }
     for (size_t i = 0; i < hosts.size(); ++i) {
         SCOPED_TRACE(files[int(i)].toStdString());
-        ASSERT_TRUE(hosts[i]->waitForFinished(180000));
+        ASSERT_TRUE(hosts[i]->waitForFinished(hostrunner::kHostLimitMs));
         const QByteArray output = hosts[i]->readAllStandardOutput();
         bool reported = false;
         for (const QByteArray &line : output.split('\n')) {
@@ -229,7 +229,7 @@ TEST(HostAuthorMistakes, ReferenceIsInStepWithTheKindsTables)
 {
     QProcess p;
     p.start(QStringLiteral(QB_QBHOST_PROGRAM), {QStringLiteral("--help-format")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(hostrunner::kHostLimitMs));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QString reference = QString::fromUtf8(p.readAllStandardOutput());
     // The tables this kinds read are in it.

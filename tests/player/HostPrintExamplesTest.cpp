@@ -51,7 +51,7 @@ QString run(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    EXPECT_TRUE(p.waitForFinished(hostrunner::kHostLimitMs)) << program.toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -252,7 +252,7 @@ TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4
             QByteArray errors;
             const QList<QJsonObject> lines = runHost({QStringLiteral("--do"), QStringLiteral("get ReviewData"),
                                                       QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"), file},
-                                                     &rc, 90000, &errors);
+                                                     &rc, hostrunner::kHostLimitMs, &errors);
             ASSERT_EQ(rc, 0) << hostrunner::dump(lines).toStdString() << errors.toStdString();
             const QStringList review = hostrunner::gets(lines, "ReviewData");
             ASSERT_EQ(review.size(), 1);

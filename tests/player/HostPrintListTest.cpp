@@ -144,7 +144,7 @@ TEST_F(HostPrintList, TheAnswerSheetShowsAPointInTheTextColour)
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
                                               QStringLiteral("-f"), QString::number(sheet), QStringLiteral("-l"),
                                               QString::number(sheet), QStringLiteral("-singlefile"), pdf(), prefix});
-    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_TRUE(render.waitForFinished(hostrunner::kHostLimitMs));
     const QImage image(prefix + QStringLiteral(".png"));
     ASSERT_FALSE(image.isNull());
     const auto [grey, dark] = hostrunner::countInk(image);

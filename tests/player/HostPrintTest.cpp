@@ -134,8 +134,9 @@ TEST_F(HostPrint, LongEssayGoesOnOverThePagesWithEveryLineWhole)
     for (int i = 0; i < sentences; ++i)
         essay += QStringLiteral("Sentence %1 of the essay ends here. ").arg(i);
     int rc = -1;
+    // Pasted in one edit: the printing is what is tested, not the typing.
     runHost({QStringLiteral("--do"), QStringLiteral("focus ES1"), QStringLiteral("--do"),
-             QStringLiteral("type ") + essay.trimmed(), QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"),
+             QStringLiteral("paste ") + essay.trimmed(), QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"),
              QStringLiteral(QB_EXAMPLES_DIR "/problems/npv-irr-essay.qmx")},
             &rc);
     EXPECT_EQ(rc, 0);

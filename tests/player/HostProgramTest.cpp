@@ -71,7 +71,7 @@ TEST(HostProgram, RefusesAPageWithoutAnObject)
     const QString shot = dir.filePath(QStringLiteral("x.png"));
     int rc = -1;
     QByteArray error;
-    const auto lines = runHost({QStringLiteral("--page"), page, QStringLiteral("--screenshot"), shot}, &rc, 90000, &error);
+    const auto lines = runHost({QStringLiteral("--page"), page, QStringLiteral("--screenshot"), shot}, &rc, hostrunner::kHostLimitMs, &error);
     EXPECT_EQ(rc, 1);
     // It says why, and no control was made: no event, no picture.
     EXPECT_TRUE(QString::fromUtf8(error).split(u'\n').contains(
@@ -167,7 +167,7 @@ TEST(HostProgram, RunsWithoutADisplay)
             env.remove(QString::fromLatin1(name));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QB_QBHOST_PROGRAM), r.args);
-        ASSERT_TRUE(p.waitForFinished(90000));
+        ASSERT_TRUE(p.waitForFinished(hostrunner::kHostLimitMs));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), r.exitCode);
         const QString output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());

@@ -15,9 +15,14 @@
 
 namespace hostrunner {
 
+// How long a run of the host may take before the test gives up on it: a
+// safety net against a hung program, far above what any run takes even in
+// the sanitizer build on a loaded machine. No test measures time with it.
+constexpr int kHostLimitMs = 15 * 60 * 1000;
+
 // errorOutput, when given, receives what the program wrote to its standard
 // error.
-inline QList<QJsonObject> runHost(const QStringList &args, int *exitCode = nullptr, int timeoutMs = 90000,
+inline QList<QJsonObject> runHost(const QStringList &args, int *exitCode = nullptr, int timeoutMs = kHostLimitMs,
                                   QByteArray *errorOutput = nullptr)
 {
     QProcess p;

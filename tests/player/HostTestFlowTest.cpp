@@ -160,8 +160,9 @@ TEST_F(HostTestFlow, SavedWorkThatCouldNotBeReadIsNotPostedOverUntilAnswered)
             for (const QString &box : told) {
                 EXPECT_TRUE(box.startsWith(QStringLiteral("Error encountered while attempting to read review data."))) << box.toStdString();
                 // An error status is named as the server gave it.
-                if (reply.contains(QStringLiteral("status")))
+                if (reply.contains(QStringLiteral("status"))) {
                     EXPECT_TRUE(box.contains(QStringLiteral("the server answered with the error status 500"))) << box.toStdString();
+                }
             }
             bool first = false, second = false;
             for (const QByteArray &body : bodies("/submit")) {

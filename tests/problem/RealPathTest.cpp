@@ -65,6 +65,7 @@ struct Problem
                         "<var name='i' type='int'/><var name='big' type='int'/><var name='low' type='int'/>"
                         "<var name='r' type='real'/><var name='z' type='real'/><var name='neg' type='real'/>"
                         "<var name='inf' type='real'/><var name='txt' type='text'/>"
+                        "<var name='d' type='real'/><var name='dw' type='int'/><var name='dz' type='real'/>"
                         "</objects></qmx>");
         set("i", Variant(7));
         set("big", Variant(INT_MAX));
@@ -74,6 +75,11 @@ struct Problem
         set("neg", Variant(-8.0));
         set("inf", Variant(std::numeric_limits<double>::infinity()));
         set("txt", Variant(QStringLiteral("abc")));
+        // Numbers with their text, as variables drawn from a list or within
+        // limits hold them.
+        set("d", VarQMXDataCreate(QStringLiteral("1,234.50"), 1234.5));
+        set("dw", VarQMXDataCreate(QStringLiteral("12"), 12));
+        set("dz", VarQMXDataCreate(QStringLiteral("0"), 0));
     }
     TQMXVariable *var(const char *name)
     {
@@ -109,6 +115,9 @@ TEST(RealPath, AnswersWhatTheTreeAnswers)
         "~neg^(1/3)", "0^~i", "~z^~z", "~z^(-1)", "~r/~z", "~z/~z", "~i/0+~txt", "~txt+1", "~inf*0", "1/~inf",
         "~inf^0", "exp(1000*~i)", "exp(~r)", "sqrt(~neg)", "sqrt(~i)", "ln(~z)", "ln(~r)", "log(~i)", "abs(~neg)",
         "abs(~inf)", "sin(~inf)", "tan(~r)", "cos(~i)+sin(~i)", "~P*(1+~r/12)^(12*~i)", "-~c0+~i/(1+~r)^2",
+        // Numbers with text: alone a value keeps its text; in arithmetic it is its number.
+        "~d", "~d+1", "-~d", "~d*~i", "~dw*~dw", "~dw+~i", "~i-~dw", "~dw^2", "(1+~r)^~dw", "~d/~dz", "~dz/~dz",
+        "~dz^~dz", "sqrt(~d)", "ln(~dz)", "exp(~d)", "~dw/~i", "-~dw+~big", "~d*~d*~d*~d*~d*~d*~d*~d*~d*~d*~d",
     };
     Problem problem;
     for (const char *text : cases) {

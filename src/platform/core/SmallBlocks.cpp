@@ -1,13 +1,21 @@
 #include "platform/core/SmallBlocks.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define QB_SMALL_BLOCKS_OFF 1
+#define QB_SMALL_BLOCKS_POISON 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define QB_SMALL_BLOCKS_OFF 1
+#define QB_SMALL_BLOCKS_POISON 1
 #endif
+#endif
+
+#ifdef QB_SMALL_BLOCKS_POISON
+#include <sanitizer/asan_interface.h>
+// The size the heap gave for a block (the sanitizer's runtime has it; not
+// every compiler ships its header).
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void *block);
 #endif
 
 namespace smallblocks {
@@ -22,6 +30,24 @@ constexpr std::uint32_t maxKept(std::size_t sizeClass)
 {
     const std::size_t n = kMaxKeptBytes / ((sizeClass + 1) * kGrain);
     return std::uint32_t(n > 4096 ? 4096 : n);
+}
+
+// Under the address sanitizer a kept block is poisoned whole, and a block
+// handed out is open only for the size asked: a read or write of a kept
+// block, or past the size asked, is reported as it would be for the heap's
+// own blocks. Neither ever reaches past what the heap gave for the block,
+// so a block too small for its class is reported when it is used as one.
+inline void poison([[maybe_unused]] void *block, [[maybe_unused]] std::size_t size)
+{
+#ifdef QB_SMALL_BLOCKS_POISON
+    __asan_poison_memory_region(block, std::min(size, __sanitizer_get_allocated_size(block)));
+#endif
+}
+inline void unpoison([[maybe_unused]] void *block, [[maybe_unused]] std::size_t size)
+{
+#ifdef QB_SMALL_BLOCKS_POISON
+    __asan_unpoison_memory_region(block, std::min(size, __sanitizer_get_allocated_size(block)));
+#endif
 }
 
 struct FreeBlock
@@ -50,6 +76,7 @@ struct Closer
         lists.closed = true;
         for (std::size_t c = 0; c < kClasses; ++c) {
             while (FreeBlock *b = lists.head[c]) {
+                unpoison(b, (c + 1) * kGrain);
                 lists.head[c] = b->next;
                 ::operator delete(b);
             }
@@ -78,19 +105,25 @@ std::size_t classOf(std::size_t size) { return (size - 1) / kGrain; }
 
 void *allocate(std::size_t size)
 {
-#ifndef QB_SMALL_BLOCKS_OFF
     if (size != 0 && size <= kMaxSize) {
         const std::size_t c = classOf(size);
         if (Lists *l = lists()) {
             if (FreeBlock *b = l->head[c]) {
+                unpoison(b, sizeof(FreeBlock));
                 l->head[c] = b->next;
                 --l->kept[c];
+                poison(b, (c + 1) * kGrain);
+                unpoison(b, size);
                 return b;
             }
         }
-        return ::operator new((c + 1) * kGrain);
+        // The block is of its class's size: it is handed out again for any
+        // size of the class.
+        void *block = ::operator new((c + 1) * kGrain);
+        poison(block, (c + 1) * kGrain);
+        unpoison(block, size);
+        return block;
     }
-#endif
     return ::operator new(size);
 }
 
@@ -98,19 +131,20 @@ void release(void *block, std::size_t size) noexcept
 {
     if (!block)
         return;
-#ifndef QB_SMALL_BLOCKS_OFF
     if (size != 0 && size <= kMaxSize) {
         const std::size_t c = classOf(size);
         Lists *l = lists();
         if (l && l->kept[c] < maxKept(c)) {
+            unpoison(block, sizeof(FreeBlock));
             auto *b = static_cast<FreeBlock *>(block);
             b->next = l->head[c];
             l->head[c] = b;
             ++l->kept[c];
+            poison(block, (c + 1) * kGrain);
             return;
         }
+        unpoison(block, (c + 1) * kGrain);
     }
-#endif
     ::operator delete(block);
 }
 

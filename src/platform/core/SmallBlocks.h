@@ -7,8 +7,8 @@
 // few instructions, where the general allocator pays for its bins and for
 // gathering freed chunks up again. Blocks of classes that use these lists are
 // freed through them, on whichever thread; a thread's kept blocks go back to
-// the heap when it ends. Under the address sanitizer every block comes from
-// and goes back to the heap, so its checks see each one.
+// the heap when it ends. Under the address sanitizer kept blocks are
+// poisoned, and a block handed out is open only for the size asked.
 #pragma once
 
 #include <cstddef>

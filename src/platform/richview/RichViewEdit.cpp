@@ -56,6 +56,7 @@ void RichViewEdit::insertText(const QString &text)
 {
     if (isReadOnly())
         return;
+    emit aboutToInsert(text.size());
     edited(model_.insertText(text));
 }
 

@@ -48,6 +48,9 @@ public:
 signals:
     // The document changed by an edit of the editor.
     void changed();
+    // Text of that many characters is about to replace the selection (typed,
+    // pasted or inserted).
+    void aboutToInsert(qsizetype length);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
