@@ -270,7 +270,7 @@ TEST(MultChoiceOrder, DamagedSavedStateIsDroppedWithAWarning)
 TEST(MultChoiceXml, AChoiceListWithoutChoicesOrACorrectOneIsReportedAtLoad)
 {
     ChoiceSetup empty("<multchoice/>");
-    EXPECT_TRUE(empty.problem.Messages().contains(QStringLiteral("[Warning] Multiple choice <M1> has no choices.")))
+    EXPECT_TRUE(empty.problem.Messages().contains(QStringLiteral("[Warning] Multiple choice <M1> has no choices; it cannot be answered and is left out of grading.")))
         << empty.problem.Messages().join('\n').toStdString();
     ChoiceSetup four(fourChoices(""));
     EXPECT_FALSE(four.problem.HasMessages() && four.problem.Messages().join('\n').contains("has no choices"));

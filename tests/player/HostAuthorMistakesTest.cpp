@@ -45,7 +45,7 @@ const Mistake kMistakes[] = {
      "[Warning] Figure fig: the text \"~facee\" names <facee>, which is not a variable of the problem."},
     {"fillin-correct-out-of-choices",
      "[Warning] Fill-in <f>: correct=\"5\" is not one of its 2 choices (0 to 1); the first choice is graded correct."},
-    {"fillin-no-choices", "[Warning] Fill-in <f> has no choices; it shows an empty box and is graded correct."},
+    {"fillin-no-choices", "[Warning] Fill-in <f> has no choices; it shows an empty box and is left out of grading."},
     {"control-missing-object",
      "[Warning] A control in the text names <nosuch>, which is not an object of the problem; nothing is shown."},
     {"point-missing-graph", "[Warning] Point answer <f>: graph=\"market\" names no graph of the problem; the answer "
@@ -75,7 +75,8 @@ const Mistake kMistakes[] = {
     {"interaction-missing-plot", "[Warning] XY graph <coffee>: plotlinks=\"suply.YY\" of <interaction> in <plot> "
                                  "\"suply.YY\" names no plot; the link is left out."},
     {"slider-reversed-range",
-     "[Warning] XY graph <coffee>: the slider of <pt> has min 10 above max 0; the ends are swapped.", "click coffee"},
+     "[Warning] XY graph <coffee>: the slider of <pt> has min 10 above max 0; the ends are swapped.",
+     "get ReviewData"},
     {"slider-missing-variable", "[Warning] XY graph <coffee>: varname=\"ptt\" of <param> in <interaction> in <plot> "
                                 "names no variable of the problem; the slider is left out."},
     // Number lines and their answers.

@@ -84,6 +84,7 @@ public:
     TQMXValue GetOutput() override;
 
 protected:
+    bool HasGraph() override { return GetGraphObject() != nullptr; }
     bool IsCorrectResponse() override { return IsCorrectPoint(); }
     void EvaluateStartPoint(double &x, double &y) override { EvaluateStart(x, y); }
     QString MoveAdvice() const override;
