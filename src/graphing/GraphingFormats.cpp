@@ -165,7 +165,7 @@ const TQMXElementFormat kNLCursorElement{"nlcursor", "a point the student plots 
 const TQMXKindFormat kNLCursorFormat{K::NLCursor, "Number-line answer", &kNLCursorElement};
 
 const TQMXAttrFormat kXYCursorAttributes[] = {
-    {"graph", T::Text, "the XY graph the point is plotted on"},
+    {"graph", T::Name, "the XY graph the point is plotted on", "xygraph", "the answer cannot be shown or given"},
     {"format", T::Text, "number mask of the shown coordinates"},
     {"clear", T::Bool, "earlier answers' labels are cleared from the graph"},
     {"show", T::Bool, "the coordinates are shown beside the point"},
@@ -205,7 +205,7 @@ const TQMXAttrFormat kBarChartAttributes[] = {
     {"grid", T::Bool, "grid lines at the ticks"},
     {"legend", T::Bool, "a legend of the bars"},
     {"useletters", T::Bool, "bars are captioned A, B, C, ... and the legend names them"},
-    {"zerobar", T::Bool, "a bar of value 0 is drawn as a line"},
+    {"zerobar", T::Bool, "bars start at 0 instead of the axis minimum"},
     {"orientation", T::Word, "bars stand up or lie", "vertical|horizontal"},
     {"barwidth", T::Int, "bar width in pixels (default 20)"},
     {"barheight", T::Int, "length of the value axis in pixels (default 400)"},

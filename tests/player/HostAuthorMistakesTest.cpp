@@ -48,8 +48,8 @@ const Mistake kMistakes[] = {
     {"fillin-no-choices", "[Warning] Fill-in <f> has no choices; it shows an empty box and is left out of grading."},
     {"control-missing-object",
      "[Warning] A control in the text names <nosuch>, which is not an object of the problem; nothing is shown."},
-    {"point-missing-graph", "[Warning] Point answer <f>: graph=\"market\" names no graph of the problem; the answer "
-                            "cannot be shown or given."},
+    {"point-missing-graph", "[Warning] Point answer <f>: graph=\"market\" names no XY graph of the problem; the "
+                            "answer cannot be shown or given."},
     {"collection-contains-itself", "[Warning] Collection <Hint1> contains itself; the student would see \"!ERROR\"."},
     // Drawing graphers.
     {"drawing-missing-graph", "[Warning] Drawing grapher <f>: graph=\"markt\" names no XY graph of the problem; "

@@ -90,14 +90,15 @@ std::unique_ptr<TQMXExpression> TQMXXYGraphComponent::NewVariableExpression(cons
     return expression;
 }
 
-TColor TQMXXYGraphComponent::ReadColor(const xml::XmlElement &element, const char *name, TColor defaultValue) const
+TColor TQMXXYGraphComponent::ReadColor(const xml::XmlElement &element, const char *name, TColor defaultValue,
+                                       bool checked) const
 {
     const QString text = element.attribute(name);
     if (text.isEmpty())
         return defaultValue;
     if (std::optional<QMXColor> value = ParseAttrColor(text))
         return TColor(*value);
-    if (m_graph)
+    if (m_graph && !checked)
         m_graph->Warn(QStringLiteral("Graph %1: invalid colour %2=\"%3\"; the default is used.")
                          .arg(m_graph->Name(), QLatin1String(name), text));
     return defaultValue;
