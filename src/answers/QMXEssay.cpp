@@ -148,6 +148,13 @@ void TQMXEssay::TakeDraft(const QString &xml, bool empty)
 
 bool TQMXEssay::IsGraded(TQMXControlInfo *info) { return IsMainRecord(info); }
 
+QWidget *TQMXEssay::GetFocusControl(TQMXControlInfo *info)
+{
+    if (TQMXEssayControl *control = EditorOf(info))
+        return control->Editor();
+    return TQMXInputObject::GetFocusControl(info);
+}
+
 bool TQMXEssay::IsEmpty(TQMXControlInfo *info) { return !IsMainRecord(info) || Empty; }
 
 TQMXGradeCode TQMXEssay::Grade(TQMXControlInfo *info)
