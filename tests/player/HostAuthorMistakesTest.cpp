@@ -48,6 +48,12 @@ const Mistake kMistakes[] = {
     {"fillin-no-choices", "[Warning] Fill-in <f> has no choices; it shows an empty box and is left out of grading."},
     {"control-missing-object",
      "[Warning] A control in the text names <nosuch>, which is not an object of the problem; nothing is shown."},
+    {"unknown-object-tag",
+     "[Warning] Line 5: <feild> name=\"pv\" is not a kind of object and is ignored (did you mean <field>?); the object "
+     "tags are field, multchoice, var, formula, mathimage, figure, fillin, acctable, collection, sdgrapher, xygraph, "
+     "numberline, timeline, barchart, piechart, xycursor, array, nlcursor, essay, popupstep, detourlink."},
+    {"plot-missing-variable",
+     "[Warning] XY graph <g>: fx=\"~aa-~b*x\" of <plot> names <aa>, which is not an object of the problem."},
     {"point-missing-graph", "[Warning] Point answer <f>: graph=\"market\" names no XY graph of the problem; the "
                             "answer cannot be shown or given."},
     {"collection-contains-itself", "[Warning] Collection <Hint1> contains itself; the student would see \"!ERROR\"."},
@@ -145,6 +151,24 @@ TEST(HostAuthorMistakes, EachMistakeIsNamedToTheAuthor)
         const QStringList lines = authorLines(hosts[i]->readAllStandardOutput());
         EXPECT_TRUE(lines.contains(QLatin1String(kMistakes[i].message))) << lines.join(u'\n').toStdString();
     }
+}
+
+// A colour that is no colour is named once, in the words of the other
+// format mistakes, not a second time by the graph that reads it.
+TEST(HostAuthorMistakes, ABadColourIsNamedOnce)
+{
+    QTemporaryDir dir;
+    const QList<QJsonObject> lines =
+        runHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("x.png")),
+                 QStringLiteral(QB_FIXTURES_DIR "/authoring/graph-bad-colour.qmx")});
+    QStringList all;
+    for (const QJsonObject &o : lines) {
+        all << o.value(QStringLiteral("problemMessages")).toVariant().toStringList();
+        if (o.value(QStringLiteral("problemLog")).isString())
+            all << o.value(QStringLiteral("problemLog")).toString();
+    }
+    for (const char *colour : {"clReed", "clBleu"})
+        EXPECT_EQ(all.filter(QLatin1String(colour)).size(), 1) << colour << "\n" << all.join(u'\n').toStdString();
 }
 
 // Every example an author may copy loads with no message and shows itself
