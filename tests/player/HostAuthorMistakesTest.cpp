@@ -54,6 +54,8 @@ const Mistake kMistakes[] = {
      "numberline, timeline, barchart, piechart, xycursor, array, nlcursor, essay, popupstep, detourlink."},
     {"plot-missing-variable",
      "[Warning] XY graph <g>: fx=\"~aa-~b*x\" of <plot> names <aa>, which is not an object of the problem."},
+    // "~aa" where a variable "a" exists: the run names "aa", not the letter left over.
+    {"plot-missing-variable", "Variable <aa> does not exist."},
     {"point-missing-graph", "[Warning] Point answer <f>: graph=\"market\" names no XY graph of the problem; the "
                             "answer cannot be shown or given."},
     {"collection-contains-itself", "[Warning] Collection <Hint1> contains itself; the student would see \"!ERROR\"."},
