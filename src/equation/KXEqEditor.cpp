@@ -225,7 +225,8 @@ void TKXEqEditor::keyPressEvent(QKeyEvent *e)
             // next follows the equation, not the part left a moment ago.
             TKXEqRow *whole = &m_model.Document();
             const bool toEnd = row != whole && m_model.CaretRow() == whole &&
-                               m_model.CaretPos() == (key == Qt::Key_Left ? 0 : whole->GetCount());
+                               m_model.CaretPos() ==
+                                   (key == Qt::Key_Left || whole->GetCount() == 0 ? 0 : whole->GetCaretLength());
             if ((row == m_model.CaretRow() && pos == m_model.CaretPos()) || toEnd)
                 emit arrowOut(key == Qt::Key_Left);
             update();
