@@ -89,7 +89,10 @@ public:
     // A list without choices cannot be answered: it takes no part in "all
     // answered", grading or the points.
     bool IsGraded(TQMXControlInfo *info) override { return !Choices.empty() && TQMXInputObject::IsGraded(info); }
-    bool CannotBeAnswered(TQMXControlInfo *info) override { return Choices.empty() && info && info->PropPath.isEmpty(); }
+    bool CannotBeAnswered(TQMXControlInfo *info) override
+    {
+        return Choices.empty() && info && info->PropPath.isEmpty();
+    }
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;

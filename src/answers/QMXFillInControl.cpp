@@ -287,7 +287,9 @@ bool TQMXFillInControl::SelectStartingWith(const QString &typed)
     const int count = m_choices->Count();
     if (typed.isEmpty() || count == 0)
         return false;
-    const auto starts = [&](int row) { return m_choices->ItemText(row).trimmed().startsWith(typed, Qt::CaseInsensitive); };
+    const auto starts = [&](int row) {
+        return m_choices->ItemText(row).trimmed().startsWith(typed, Qt::CaseInsensitive);
+    };
     const int current = highlighted();
     const int first = current >= 0 && current < count && starts(current) ? current + 1 : 0;
     for (int k = 0; k < count; ++k) {

@@ -127,7 +127,10 @@ public:
     // panel and the labels only show one. A question without choices can
     // never be answered, so it takes no part in "all answered" or grading.
     bool IsGraded(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty() && !m_answers.empty(); }
-    bool CannotBeAnswered(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty() && m_answers.empty(); }
+    bool CannotBeAnswered(TQMXControlInfo *info) override
+    {
+        return info && info->PropPath.isEmpty() && m_answers.empty();
+    }
     bool IsEmpty(TQMXControlInfo *) override { return !AnyPicked(); }
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
