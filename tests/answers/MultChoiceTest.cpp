@@ -270,7 +270,8 @@ TEST(MultChoiceOrder, DamagedSavedStateIsDroppedWithAWarning)
 TEST(MultChoiceXml, AChoiceListWithoutChoicesOrACorrectOneIsReportedAtLoad)
 {
     ChoiceSetup empty("<multchoice/>");
-    EXPECT_TRUE(empty.problem.Messages().contains(QStringLiteral("[Warning] Multiple choice <M1> has no choices; it cannot be answered and is left out of grading.")))
+    EXPECT_TRUE(empty.problem.Messages().contains(QStringLiteral(
+        "[Warning] Multiple choice <M1> has no choices; it cannot be answered and is left out of grading.")))
         << empty.problem.Messages().join('\n').toStdString();
     // As the warning says: no part in "all answered", grading or the points.
     EXPECT_FALSE(empty.mc->IsGraded(&empty.info));
