@@ -278,9 +278,8 @@ bool wholeInView(const RichView &view, const QWidget *w)
 } // namespace
 
 // Revealing a control scrolls the least that shows it whole. A reveal that
-// keeps the reading start stops where the start's line reaches the top
-// while the control then shows its top; one that would stay wholly below
-// the view is shown whole (the student would type into it unseen).
+// keeps the reading start stops where the start's line reaches the top,
+// even when the control then stays below the view.
 TEST(View, RevealControlScrollsTheLeastAndKeepsTheReadingStart)
 {
     enum Ends { Still, AtBottomEdge, AtTopEdge, AtReadingStart };
@@ -293,7 +292,7 @@ TEST(View, RevealControlScrollsTheLeastAndKeepsTheReadingStart)
     // Paragraphs before fieldAt keep their item number.
     const Case cases[] = {
         {"fits with the start", 14, 6, 0, true, AtBottomEdge},
-        {"too far below the start", 45, 6, 0, true, AtBottomEdge},
+        {"too far below the start", 45, 6, 0, true, AtReadingStart},
         {"the student's own move", 45, 6, 0, false, AtBottomEdge},
         {"above the view", 10, 0, 9999, true, AtTopEdge},
         {"already in view", 3, 0, 0, true, Still},
@@ -320,9 +319,8 @@ TEST(View, RevealControlScrollsTheLeastAndKeepsTheReadingStart)
         if (c.ends != AtReadingStart) {
             EXPECT_TRUE(wholeInView(view, edit));
         }
-        // Never further down than the reading start, unless the view was there
-        // already or the control would have stayed out of sight.
-        if (c.keepStart && c.fieldAt < 45) {
+        // Never further down than the reading start, unless the view was there already.
+        if (c.keepStart) {
             EXPECT_LE(bar->value(), std::max(before, int(itemTop(view.formatted(), c.readingStart))));
         }
     }

@@ -252,13 +252,9 @@ void RichView::revealControl(QWidget *control, bool keepReadingStart)
     else if (overhang > 0)
         value += std::min(top, overhang);
     if (keepReadingStart && value > bar->value()) {
-        // The reading start stays in view only while the control shows at
-        // least its top: a focused control left wholly out of sight would
-        // take the student's keys unseen.
         const qreal start = itemTop(fd_, readingStart_);
-        const int kept = start >= 0 ? std::max(bar->value(), std::min(value, int(start))) : value;
-        if (top - (kept - bar->value()) < viewport()->height())
-            value = kept;
+        if (start >= 0)
+            value = std::max(bar->value(), std::min(value, int(start)));
     }
     bar->setValue(value);
 }

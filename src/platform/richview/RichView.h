@@ -56,8 +56,7 @@ public:
     // Scrolls the least that shows `control` (a hosted control or a widget
     // inside one) whole, or its top when it is taller than the viewport.
     // With keepReadingStart the view scrolls down no further than the top of
-    // the reading start's line, as long as the control then shows at least
-    // its top; a control that would stay wholly out of sight is shown whole.
+    // the reading start's line, even when the control then stays out of sight.
     void revealControl(QWidget *control, bool keepReadingStart);
     void setVerticalStep(int pixels);
 
