@@ -3,6 +3,8 @@
 // example's feedback says what its text promises.
 #include "player/HostRunner.h"
 
+#include <QJsonDocument>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -134,6 +136,32 @@ TEST(HostExamplesPlay, TheEquilibriumPointIsShownAfterTheLastTry)
         shown = shown || QString(p).remove(u' ').contains(point);
     EXPECT_TRUE(shown) << point.toStdString() << "\n" << popups.join(u'\n').toStdString();
     EXPECT_EQ(printed(lines, "get", QStringLiteral("ProblemState")), QStringList{QStringLiteral("complete")});
+}
+
+// The README's course-server session works as written: the script starts
+// the loopback course server, the homework list loads its first item from
+// it, and a checked answer is posted and taken.
+TEST(HostExamplesPlay, TheCourseServerSessionOfTheReadmeWorks)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QB_QBHOST"), QStringLiteral(QB_QBHOST_PROGRAM));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), {QStringLiteral(QB_EXAMPLES_DIR "/with-course-server"), QStringLiteral("homework"),
+                                     QStringLiteral("--do"), QStringLiteral("get CurQuestion"), QStringLiteral("--do"),
+                                     QStringLiteral("focus"), QStringLiteral("--do"), QStringLiteral("type 1"),
+                                     QStringLiteral("--do"), QStringLiteral("key Enter"), QStringLiteral("--do"),
+                                     QStringLiteral("wait OnResultsPosted")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    QList<QJsonObject> lines;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << QJsonDocument::fromJson(line).object();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString() << dump(lines).toStdString();
+    EXPECT_EQ(printed(lines, "get", QStringLiteral("CurQuestion")), QStringList{QStringLiteral("1")})
+        << dump(lines).toStdString();
+    EXPECT_FALSE(hostrunner::events(lines, "OnResultsPosted").isEmpty()) << dump(lines).toStdString();
 }
 
 } // namespace
