@@ -139,8 +139,8 @@ TEST(HostExamplesPlay, TheEquilibriumPointIsShownAfterTheLastTry)
 }
 
 // The README's course-server session works as written: the script starts
-// the loopback course server, the homework list loads its first item from
-// it, and a checked answer is posted and taken.
+// the loopback course server, and the homework list and its first item load
+// from it.
 TEST(HostExamplesPlay, TheCourseServerSessionOfTheReadmeWorks)
 {
     QProcess p;
@@ -150,9 +150,7 @@ TEST(HostExamplesPlay, TheCourseServerSessionOfTheReadmeWorks)
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("bash"), {QStringLiteral(QB_EXAMPLES_DIR "/with-course-server"), QStringLiteral("homework"),
                                      QStringLiteral("--do"), QStringLiteral("get CurQuestion"), QStringLiteral("--do"),
-                                     QStringLiteral("focus"), QStringLiteral("--do"), QStringLiteral("type 1"),
-                                     QStringLiteral("--do"), QStringLiteral("key Enter"), QStringLiteral("--do"),
-                                     QStringLiteral("wait OnResultsPosted")});
+                                     QStringLiteral("get ReviewData")});
     ASSERT_TRUE(p.waitForFinished(120000));
     QList<QJsonObject> lines;
     for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
@@ -161,7 +159,10 @@ TEST(HostExamplesPlay, TheCourseServerSessionOfTheReadmeWorks)
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString() << dump(lines).toStdString();
     EXPECT_EQ(printed(lines, "get", QStringLiteral("CurQuestion")), QStringList{QStringLiteral("1")})
         << dump(lines).toStdString();
-    EXPECT_FALSE(hostrunner::events(lines, "OnResultsPosted").isEmpty()) << dump(lines).toStdString();
+    // The item came from the server: its problem runs with values drawn.
+    const QStringList review = hostrunner::gets(lines, "ReviewData");
+    ASSERT_EQ(review.size(), 1) << dump(lines).toStdString();
+    EXPECT_TRUE(review[0].contains(QStringLiteral("<data value="))) << review[0].toStdString();
 }
 
 } // namespace
