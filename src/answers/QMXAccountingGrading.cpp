@@ -213,6 +213,18 @@ TQMXGradeCode TQMXAccountingTable::GradeCells(bool empty)
     return code;
 }
 
+void TQMXAccountingTable::UnpairForCorrection()
+{
+    for (int i = 0; i < GetCellCount(); ++i)
+        if (TQMXAccountingCell *cell = GetCellByIndex(i))
+            cell->ClearPairing();
+    for (int i = 0; i < GetCellCount(); ++i)
+        if (TQMXAccountingCell *cell = GetCellByIndex(i)) {
+            cell->Correct = false;
+            GradeCell(*cell);
+        }
+}
+
 TQMXGradeCode TQMXAccountingTable::Grade(TQMXControlInfo *info)
 {
     // The grid pushes every keystroke and every pick to its cell, so the

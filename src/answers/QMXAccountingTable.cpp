@@ -245,6 +245,11 @@ bool TQMXAccountingTable::GetBaseline(QWidget *control, int &offset)
 
 void TQMXAccountingTable::ShowCorrectAnswer(TQMXControlInfo *info)
 {
+    if (!Correct) {
+        UnpairForCorrection();
+        if (IQMXAccountingGridView *view = GridView(info))
+            view->RefreshCells();
+    }
     TQMXInputObject::ShowCorrectAnswer(info);
     if (Problem())
         Problem()->AnswersShown = true;

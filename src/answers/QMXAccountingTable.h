@@ -99,6 +99,10 @@ public:
     // Grades the cells (unless `empty`): the code, the message and message
     // cell of the first failing cell, the counts and the score.
     TQMXGradeCode GradeCells(bool empty);
+    // A wrong table is corrected in the rows the author laid out: the
+    // groups' pairing is dropped and each cell is marked against its own
+    // answer, so a debit account never shows in an indented credit row.
+    void UnpairForCorrection();
     // The instruction for the tables in `tables`, or for `table` alone when
     // `tables` is null; empty when no table has an input cell.
     static void GetAccountingInstruction(const TQMXAccountingTable *table,

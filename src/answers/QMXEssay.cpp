@@ -193,6 +193,13 @@ void TQMXEssay::DropDraft(bool has)
 
 bool TQMXEssay::IsGraded(TQMXControlInfo *info) { return IsMainRecord(info); }
 
+QWidget *TQMXEssay::GetFocusControl(TQMXControlInfo *info)
+{
+    if (TQMXEssayControl *control = EditorOf(info))
+        return control->Editor();
+    return TQMXInputObject::GetFocusControl(info);
+}
+
 bool TQMXEssay::IsEmpty(TQMXControlInfo *info) { return !IsMainRecord(info) || Empty; }
 
 TQMXGradeCode TQMXEssay::Grade(TQMXControlInfo *info)

@@ -60,6 +60,9 @@ public:
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     // The editor itself, locked or not; the sample answer copy is never graded.
     bool IsGraded(TQMXControlInfo *info) override;
+    // The text editor inside the frame takes the keys: the first answer of a
+    // step is focused there, as a field is.
+    QWidget *GetFocusControl(TQMXControlInfo *info) override;
     bool IsEmpty(TQMXControlInfo *info) override;
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;

@@ -134,7 +134,8 @@ void TQMXFillIn::ReadXml(const xml::XmlElement &element)
     const QString correct = element.attribute("correct").trimmed();
     SetCorrect(AttrToInt(correct, -1));
     if (Choices.empty())
-        Warn(QStringLiteral("Fill-in <%1> has no choices; it shows an empty box and is graded correct.").arg(Name()));
+        Warn(QStringLiteral("Fill-in <%1> has no choices; it shows an empty box and is left out of grading.")
+                 .arg(Name()));
     else if (!element.hasAttribute("correct"))
         Warn(QStringLiteral("Fill-in <%1> names no correct choice (no correct=\"...\", counted from 0); the first "
                             "choice is graded correct.")
@@ -259,8 +260,6 @@ TQMXGradeCode TQMXFillIn::Grade(TQMXControlInfo *info)
 {
     TQMXInputObject::Grade(info);
     SaveResponse(info);
-    if (Choices.empty())
-        log(QStringLiteral("[Warning] Fill-in <%1> has no choices; it is graded correct.").arg(Name()));
     TQMXGradeCode result;
     if (SelectedIndex == CorrectIndex)
         result = gcCorrect;

@@ -86,6 +86,13 @@ public:
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     int GetMaxTries() override;
     bool IsEmpty(TQMXControlInfo *) override { return Picked < 0; }
+    // A list without choices cannot be answered: it takes no part in "all
+    // answered", grading or the points.
+    bool IsGraded(TQMXControlInfo *info) override { return !Choices.empty() && TQMXInputObject::IsGraded(info); }
+    bool CannotBeAnswered(TQMXControlInfo *info) override
+    {
+        return Choices.empty() && info && info->PropPath.isEmpty();
+    }
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;

@@ -282,6 +282,30 @@ void TQMXFillInControl::SelectPrevious()
         commitSelection();
 }
 
+bool TQMXFillInControl::SelectStartingWith(const QString &typed)
+{
+    const int count = m_choices->Count();
+    if (typed.isEmpty() || count == 0)
+        return false;
+    const auto starts = [&](int row) {
+        return m_choices->ItemText(row).trimmed().startsWith(typed, Qt::CaseInsensitive);
+    };
+    const int current = highlighted();
+    const int first = current >= 0 && current < count && starts(current) ? current + 1 : 0;
+    for (int k = 0; k < count; ++k) {
+        const int row = (first + k) % count;
+        if (!starts(row))
+            continue;
+        if (row != current) {
+            setHighlighted(row);
+            if (!m_droppedDown)
+                commitSelection();
+        }
+        return true;
+    }
+    return false;
+}
+
 // ---- the shown choice ----
 
 void TQMXFillInControl::updateArrow()
@@ -397,6 +421,15 @@ void TQMXFillInControl::resizeEvent(QResizeEvent *e)
                          std::max(0, height() - 2));
 }
 
+namespace {
+// A printable character typed without Ctrl or Alt.
+bool typedLetter(const QKeyEvent *e)
+{
+    return !e->text().isEmpty() && e->text().at(0).unicode() > 32 && e->key() != Qt::Key_Delete &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+} // namespace
+
 bool TQMXFillInControl::handleKey(QKeyEvent *e)
 {
     const int key = e->key();
@@ -417,7 +450,11 @@ bool TQMXFillInControl::handleKey(QKeyEvent *e)
             SelectNext();
             return true;
         }
-        return false;
+        return typedLetter(e) && SelectStartingWith(e->text());
+    }
+    if (typedLetter(e)) {
+        SelectStartingWith(e->text());
+        return true;
     }
     if (key == Qt::Key_Escape || key == Qt::Key_Cancel || (key == Qt::Key_Down && alt)) {
         closeUp(false, true);

@@ -93,6 +93,9 @@ public:
     void CloseUp(bool accept) { closeUp(accept, true); }
     void SelectNext();
     void SelectPrevious();
+    // A typed letter picks the first choice that starts with it (the next
+    // such choice when the shown one already does); false when none does.
+    bool SelectStartingWith(const QString &typed);
 
     // ---- the shown choice ----
     // List position of the shown choice; -1 when none.

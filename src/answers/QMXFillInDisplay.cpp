@@ -44,7 +44,7 @@ QWidget *TQMXFillIn::CreateControl(QWidget *view, const QStringList &, const QSt
         label->resize(1, 1);
         return label;
     }
-    if (Problem())
+    if (Problem() && !Choices.empty())
         Problem()->AddPossiblePoints(GetMaxPoints());
     auto *box = new TQMXFillInControl(this);
     box->OnChange = [this, box = QPointer<TQMXFillInControl>(box)] {

@@ -143,7 +143,9 @@ void TQMXMultChoice::ReadXml(const xml::XmlElement &element)
     // A question without choices can never be answered: the author hears of
     // it when the problem loads.
     if (m_answers.empty()) {
-        const QString text = QStringLiteral("[Warning] Multiple choice <%1> has no choices.").arg(Name());
+        const QString text = QStringLiteral("[Warning] Multiple choice <%1> has no choices; it cannot be answered "
+                                            "and is left out of grading.")
+                                 .arg(Name());
         (Problem() ? Problem()->Messages() : Messages()).append(text);
     } else if (std::none_of(m_answers.begin(), m_answers.end(), [](const auto &a) { return a->Correct; })) {
         // Nothing chosen could be right, and the final message would name

@@ -124,8 +124,13 @@ public:
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     int GetMaxTries() override;
     // Only the choice control takes an answer, locked or not; the "hint"
-    // panel and the labels only show one.
-    bool IsGraded(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty(); }
+    // panel and the labels only show one. A question without choices can
+    // never be answered, so it takes no part in "all answered" or grading.
+    bool IsGraded(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty() && !m_answers.empty(); }
+    bool CannotBeAnswered(TQMXControlInfo *info) override
+    {
+        return info && info->PropPath.isEmpty() && m_answers.empty();
+    }
     bool IsEmpty(TQMXControlInfo *) override { return !AnyPicked(); }
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;

@@ -33,7 +33,7 @@ QWidget *TQMXMultChoice::CreateControl(QWidget *view, const QStringList &, const
         Locked = true;
     EnsureOrder();
     if (propPath.isEmpty()) {
-        if (problem)
+        if (problem && !m_answers.empty())
             problem->AddPossiblePoints(GetMaxPoints());
         auto *control = new TQMXMCControl(this);
         control->resize(1, 1);

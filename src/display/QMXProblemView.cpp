@@ -109,8 +109,16 @@ QWidget *TQMXProblemView::FocusFirstControl()
 {
     try {
         QWidget *control = TQMXPlacedControls::FocusFirstControl(*m_problem->ObjectManager());
-        if (control)
+        if (control) {
             m_frames->HighlightFocus(control);
+            // Whatever kind of answer takes the keys, it starts in sight
+            // (with the opening lines of the step, where both fit).
+            for (QWidget *w = control->parentWidget(); w; w = w->parentWidget())
+                if (auto *view = qobject_cast<rv::RichView *>(w)) {
+                    view->revealControl(control, true);
+                    break;
+                }
+        }
         return control;
     } catch (...) {
         return nullptr;

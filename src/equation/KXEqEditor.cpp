@@ -220,7 +220,14 @@ void TKXEqEditor::keyPressEvent(QKeyEvent *e)
             TKXEqRow *row = m_model.CaretRow();
             const int pos = m_model.CaretPos();
             m_model.KeyDown(key, e->modifiers());
-            if (row == m_model.CaretRow() && pos == m_model.CaretPos())
+            // Stepping out of a part (a fraction's denominator) onto an end
+            // of the whole equation leaves it at once: what the student types
+            // next follows the equation, not the part left a moment ago.
+            TKXEqRow *whole = &m_model.Document();
+            const bool toEnd = row != whole && m_model.CaretRow() == whole &&
+                               m_model.CaretPos() ==
+                                   (key == Qt::Key_Left || whole->GetCount() == 0 ? 0 : whole->GetCaretLength());
+            if ((row == m_model.CaretRow() && pos == m_model.CaretPos()) || toEnd)
                 emit arrowOut(key == Qt::Key_Left);
             update();
             e->accept();

@@ -111,10 +111,16 @@ QString TKXPieChart::LegendText(const QString &text, double value, double total,
 {
     if (format == lfLabelOnly)
         return text;
-    const auto number = [&](double x) {
-        if (valueFormat.trimmed().isEmpty())
-            return QString::asprintf("%.3g", x);
-        TNumberMaskInfo info = ParseNumberMask(valueFormat);
+    // Without a mask the amounts (the values and the terms of a fraction)
+    // read as the problem writes numbers, grouped by thousands with up to six
+    // decimals, never in exponent form; a share keeps three digits.
+    const auto number = [&](double x, bool amount) {
+        const QString mask = valueFormat.trimmed().isEmpty()
+                                 ? (amount ? QStringLiteral("#,###.------") : QString())
+                                 : valueFormat;
+        if (mask.isEmpty())
+            return QString::asprintf("%.3g", x).replace(QLatin1Char('.'), numbers.DecimalSeparator());
+        TNumberMaskInfo info = ParseNumberMask(mask);
         info.Numbers = numbers;
         return FormatNumberWithMaskInfo(info, TCurrencyType(std::clamp(currency, 0, 3)), x);
     };
@@ -124,19 +130,19 @@ QString TKXPieChart::LegendText(const QString &text, double value, double total,
             throw std::domain_error("no total");
         switch (format) {
         case lfPercent:
-            part = number(value / total * 100) + QLatin1Char('%');
+            part = number(value / total * 100, false) + QLatin1Char('%');
             break;
         case lfDecimal:
-            part = number(value / total);
+            part = number(value / total, false);
             break;
         case lfFraction: {
             double n = value, d = total;
             ReduceFraction(n, d);
-            part = number(n) + QLatin1Char('/') + number(d);
+            part = number(n, true) + QLatin1Char('/') + number(d, true);
             break;
         }
         default:
-            part = number(value);
+            part = number(value, true);
             break;
         }
     } catch (const std::exception &) {

@@ -168,7 +168,7 @@ const TQMXElementFormat kNLCursorElement{"nlcursor", "a point the student plots 
 const TQMXKindFormat kNLCursorFormat{K::NLCursor, "Number-line answer", &kNLCursorElement};
 
 const TQMXAttrFormat kXYCursorAttributes[] = {
-    {"graph", T::Text, "the XY graph the point is plotted on"},
+    {"graph", T::Name, "the XY graph the point is plotted on", "xygraph", "the answer cannot be shown or given"},
     {"format", T::Text, "number mask of the shown coordinates"},
     {"clear", T::Bool, "earlier answers' labels are cleared from the graph"},
     {"show", T::Bool, "the coordinates are shown beside the point"},
@@ -208,7 +208,7 @@ const TQMXAttrFormat kBarChartAttributes[] = {
     {"grid", T::Bool, "grid lines at the ticks"},
     {"legend", T::Bool, "a legend of the bars"},
     {"useletters", T::Bool, "bars are captioned A, B, C, ... and the legend names them"},
-    {"zerobar", T::Bool, "a bar of value 0 is drawn as a line"},
+    {"zerobar", T::Bool, "bars start at 0 instead of the axis minimum"},
     {"orientation", T::Word, "bars stand up or lie", "vertical|horizontal"},
     {"barwidth", T::Int, "bar width in pixels (default 20)"},
     {"barheight", T::Int, "length of the value axis in pixels (default 400)"},
@@ -315,6 +315,17 @@ const TQMXAttrFormat kPlotAttributes[] = {
     {"fillsymbol", T::Bool, "data plot: markers are filled"},
     {"symbolsize", T::Int, "data plot: marker size (default 2)"},
     {"drawlines", T::Bool, "data plot: the points are joined by lines"},
+    {"fx", T::Expr, "function plot: y as an expression of x (\"~a-~b*x\")"},
+    {"min", T::Expr, "function and normal plot: where the curve starts (with customlimits); parametric: first t"},
+    {"max", T::Expr, "function and normal plot: where the curve ends (with customlimits); parametric: last t"},
+    {"customlimits", T::Bool, "function and normal plot: drawn from min to max only, not across the whole graph"},
+    {"a", T::Expr, "linear plot: the line a*x + b*y = c"},
+    {"b", T::Expr, "linear plot: b of a*x + b*y = c"},
+    {"c", T::Expr, "linear plot: c of a*x + b*y = c"},
+    {"xt", T::Expr, "parametric plot: x as an expression of t"},
+    {"yt", T::Expr, "parametric plot: y as an expression of t"},
+    {"mu", T::Expr, "normal plot: the mean"},
+    {"sd", T::Expr, "normal plot: the standard deviation"},
 };
 const TQMXElementFormat *const kPlotChildren[] = {&kInteraction, &kData};
 const TQMXElementFormat kPlot{.Tag = "plot",
@@ -339,9 +350,52 @@ const TQMXElementFormat kDataGraph{"datagraph",
                                    "a click on the graph opens the \"Data Grapher\": time series or a scatter "
                                    "diagram of the arrays",
                                    kDataGraphAttributes, kDataGraphChildren};
-const TQMXElementFormat *const kXYGraphChildren[] = {&kPlot, &kDataGraph, &kLabel};
+const TQMXAttrFormat kXYAxisAttributes[] = {
+    {"min", T::Expr, "lowest value of the axis"},
+    {"max", T::Expr, "highest value of the axis; must be above min"},
+    {"tickspacing", T::Expr, "distance between ticks"},
+    {"labelspacing", T::Int, "a number at every n-th tick"},
+    {"title", T::Text, "axis title"},
+    {"format", T::Text, "number mask of the tick numbers"},
+    {"location", T::Text, "where the other axis crosses it: min, max, else 0"},
+    {"labelorigin", T::Text, "the tick the numbering counts from: min, max, else 0"},
+    {"enlargedticks", T::Bool, "the enlarged view has ticks of its own (the ...enlarged attributes)"},
+    {"hideticksenlarged", T::Bool, "no ticks in the enlarged view"},
+    {"tickspacingenlarged", T::Expr, "tick spacing in the enlarged view"},
+    {"labelspacingenlarged", T::Int, "label spacing in the enlarged view"},
+    {"formatenlarged", T::Text, "number mask in the enlarged view"},
+    {"labeloriginenlarged", T::Text, "label origin in the enlarged view"},
+    {"below", T::Bool, "x axis only: the title stands below the numbers"},
+    {"vertical", T::Bool, "y axis only: the title reads upwards"},
+};
+const TQMXElementFormat kXAxis{"xaxis", "the x axis", kXYAxisAttributes};
+const TQMXElementFormat kYAxis{"yaxis", "the y axis", kXYAxisAttributes};
+const TQMXAttrFormat kXYGraphAttributes[] = {
+    {"title", T::Text, "the graph's title"},
+    {"titlepos", T::Text, "top: the title stands above the graph, else below"},
+    {"size", T::Word, "the graph's size", "small|medium|large|xlarge|custom"},
+    {"width", T::Int, "width in pixels when size=\"custom\" (default 230)"},
+    {"height", T::Int, "height in pixels when size=\"custom\" (default 230)"},
+    {"grid", T::Bool, "grid lines at the ticks"},
+    {"style", T::Word, "the look: normal, or ti82 (a calculator's screen)", "normal|ti82"},
+    {"anisotropic", T::Bool, "the axes are scaled apart (else one unit is as long on both)"},
+    {"squaregraph", T::Bool, "the plot area is square"},
+    {"zoombtn", T::Word, "corner of the button that opens the enlarged view",
+     "North-East|None|North-West|South-East|South-West"},
+    {"graphlinks", T::Text, "comma-separated names of XY graphs whose plots links may name"},
+    {"xminarrow", T::Bool, "an arrow at the x axis's low end"},
+    {"xmaxarrow", T::Bool, "an arrow at the x axis's high end"},
+    {"yminarrow", T::Bool, "an arrow at the y axis's low end"},
+    {"ymaxarrow", T::Bool, "an arrow at the y axis's high end"},
+    {"hidexaxis", T::Bool, "the x axis is not drawn"},
+    {"hideyaxis", T::Bool, "the y axis is not drawn"},
+    {"hidexticks", T::Bool, "the x axis has no ticks"},
+    {"hideyticks", T::Bool, "the y axis has no ticks"},
+};
+const TQMXElementFormat *const kXYGraphChildren[] = {&kXAxis, &kYAxis, &kPlot, &kDataGraph, &kLabel};
 const TQMXElementFormat kXYGraphElement{.Tag = "xygraph",
                                         .Meaning = "a graph of the problem's variables",
+                                        .Attributes = kXYGraphAttributes,
                                         .Children = kXYGraphChildren,
                                         .Base = &kNamedObjectFormat,
                                         .Partial = true};

@@ -160,8 +160,17 @@ QString TPlayerActiveForm::ProvideQuestionHeader(int position)
     address += address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
     address += QStringLiteral("item=") + QString::number(position + 1);
     const QString text = DownloadText(address);
-    // Anything else (an error page, a byte-order mark or blanks first) is no header.
-    return text.startsWith(QLatin1String("<rvxml>")) ? text : QString();
+    // Anything else (an error page, an HTML header, a byte-order mark or
+    // blanks first) is no header; the author reads why in the log.
+    if (text.startsWith(QLatin1String("<rvxml>")))
+        return text;
+    if (!text.trimmed().isEmpty() && m_panel && m_panel->Problem())
+        m_panel->Problem()->LogMessage(
+            QStringLiteral("[Warning] The print header of item %1 from GetPrintQuestionHeaderURL is left out: a header "
+                           "is rich text that starts with \"<rvxml>\" (not HTML), and this one starts with \"%2\".")
+                .arg(position + 1)
+                .arg(text.left(20).simplified()));
+    return {};
 }
 
 QString TPlayerActiveForm::ProvideReviewDataFile(int position)

@@ -213,6 +213,7 @@ void TQMXProblemPanel::BuildMainFrame()
     m_status = new QLabel(m_bottomWhite);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
     m_status->setFont(uiFont(11));
     m_status->move(6, 2);
     m_marker = new TArrowMarker(m_mainFrame);
@@ -370,9 +371,15 @@ void TQMXProblemPanel::LayoutForm()
     const int bottomTop = std::max(y, h - borderHeight - bottomHeight);
     m_mainFrame->setGeometry(formLeft, y, formWidth, std::max(0, bottomTop - y));
     const int innerW = std::max(0, formWidth - 2), innerH = std::max(0, bottomTop - y - 2);
-    m_main->setGeometry(1, 1, innerW, std::max(0, innerH - kBottomWhite));
-    m_bottomWhite->setGeometry(1, 1 + std::max(0, innerH - kBottomWhite), innerW, std::min(innerH, kBottomWhite));
-    m_status->resize(std::max(0, innerW - 12), 14);
+    // The status line wraps where the panel is too narrow for it, and the
+    // band under the problem grows by its lines: the student reads the
+    // whole instruction at any width.
+    const int statusW = std::max(0, innerW - 12);
+    const int statusH = std::max(14, m_status->text().isEmpty() ? 14 : m_status->heightForWidth(statusW));
+    const int band = std::min(innerH, kBottomWhite - 14 + statusH);
+    m_main->setGeometry(1, 1, innerW, std::max(0, innerH - band));
+    m_bottomWhite->setGeometry(1, 1 + std::max(0, innerH - band), innerW, band);
+    m_status->resize(statusW, statusH);
     m_bottom->setGeometry(formLeft, bottomTop, formWidth, bottomHeight);
     m_bottomBorder->setGeometry(formLeft, bottomTop + bottomHeight, formWidth, borderHeight);
     // The palettes stand beside the problem frame's top: the drawing tools

@@ -282,6 +282,7 @@ void TQMXProblemPanel::UpdateStatusLine()
         return;
     const TStatus s = ComputeStatus();
     const QString &text = s.Text;
+    const bool relayout = text != m_status->text();
     m_status->setText(text);
     m_status->setStyleSheet(text == QLatin1String(kSelectHint) ? QStringLiteral("color: rgb(255,0,0);")
                                                                : QStringLiteral("color: rgb(127,127,127);"));
@@ -289,6 +290,9 @@ void TQMXProblemPanel::UpdateStatusLine()
     m_result->SetImage(image);
     m_result->setToolTip(plainToolTip(s.ImageHint));
     m_result->setVisible(image != TResultImage::None);
+    // A new text may need another number of lines.
+    if (relayout)
+        LayoutForm();
 }
 
 void TQMXProblemPanel::ButtonClicked(TPanelButton b)

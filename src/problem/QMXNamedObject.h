@@ -120,6 +120,11 @@ public:
     virtual QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) = 0;
     virtual int GetMaxTries() { return GetDefaultMaxTries(); }
     virtual bool IsGraded(TQMXControlInfo *info) { return false; }
+    // An answer the author set up so that it can never be given (a choice
+    // list without choices, a point on a graph the problem lacks). It is
+    // not graded; a step left with only such answers tells the student that
+    // it cannot be answered.
+    virtual bool CannotBeAnswered(TQMXControlInfo *info) { return false; }
     virtual bool IsEmpty(TQMXControlInfo *info) { return true; }
     // Grades what the object holds; reads no control, so it runs with the
     // controls gone.

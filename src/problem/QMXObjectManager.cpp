@@ -15,6 +15,31 @@ QString exceptionText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+// The tags objects are read from, in the factory's order.
+QStringList objectTags()
+{
+    QStringList tags;
+    for (int k = 0; k < ObjectKindCount; ++k)
+        tags << QString::fromLatin1(ObjectKindInfo(TQMXObjectKind(k)).ReadTag);
+    return tags;
+}
+
+// An element among the objects that is no kind of object (a misspelt tag):
+// without a word here, the author would only hear of it when a control
+// names the object that was never made.
+QString unknownTagWarning(const xml::XmlElement &element)
+{
+    const QStringList tags = objectTags();
+    const QString tag = element.tagName();
+    const QString nearest = NearestName(tag, tags);
+    const int line = element.lineNumber();
+    return QStringLiteral("%1<%2>%3 is not a kind of object and is ignored%4; the object tags are %5.")
+        .arg(line > 0 ? QStringLiteral("Line %1: ").arg(line) : QString(), tag,
+             element.hasAttribute("name") ? QStringLiteral(" name=\"%1\"").arg(element.attribute("name")) : QString(),
+             nearest.isEmpty() ? QString() : QStringLiteral(" (did you mean <%1>?)").arg(nearest),
+             tags.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 TQMXObjectManager::TQMXObjectManager(TQMXElement *owner) : TQMXElement(owner)
@@ -59,8 +84,10 @@ void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
             continue;
         const QByteArrayView tag = child.plainTag();
         const std::optional<TQMXObjectKind> kind = tag.isEmpty() ? ObjectKindOfTag(child.tagName()) : ObjectKindOfUtf8Tag(tag);
-        if (!kind)
+        if (!kind) {
+            AddWarning(unknownTagWarning(child));
             continue;
+        }
         TQMXNamedObject *object = nullptr;
         try {
             object = CreateObjectOfKind(*kind, m_holder.get());

@@ -25,6 +25,8 @@ const QString kFormFirst = QStringLiteral(
 const QString kFormDefaultEnd = QStringLiteral("make sure your answer is fully simplified.");
 const QString kCutShort = QStringLiteral("Part of this step could not be shown, so it cannot be graded. Please tell "
                                          "your instructor.");
+const QString kUnanswerable = QStringLiteral("This question cannot be answered: it was set up with an answer that "
+                                             "cannot be given. Please tell your instructor.");
 const QString kSocraticTryAgain = QStringLiteral("<text>Please try again or select a hint.</text>");
 const QString kSocraticSelectHint = QStringLiteral("<text>Your answer is not correct. Please select a hint.</text>");
 
@@ -54,12 +56,12 @@ int popup(TQMXObjectManager &m, const QString &markup, bool modal)
     return m.GetProblem()->ShowPopupMessage(markup, 0, modal);
 }
 
-// Part of the step could not be shown.
+// Part of the step could not be shown, or none of its answers can be given.
 std::optional<int> showCutShort(TQMXObjectManager &m, const TQMXVerdict &v)
 {
-    if (!isEmptyOrIncomplete(v) || v.Message != kCutShort)
+    if (!isEmptyOrIncomplete(v) || (v.Message != kCutShort && v.Message != kUnanswerable))
         return std::nullopt;
-    return popup(m, wrapText(kCutShort), v.LastTry);
+    return popup(m, wrapText(v.Message), v.LastTry);
 }
 
 // An empty answer that says what is missing (a drawing with too few
@@ -177,7 +179,8 @@ TQMXGradeCode TQMXObjectManager::GetResult()
         allEmpty = allEmpty && code == gcEmpty;
         anyManual = anyManual || code == gcManualGrade;
     }
-    if (const TQMXStep *step = GetProblem() ? GetProblem()->CurrentStep : nullptr; step && step->CutShort)
+    if (const TQMXStep *step = GetProblem() ? GetProblem()->CurrentStep : nullptr;
+        step && (step->CutShort || step->Unanswerable))
         return allEmpty ? gcEmpty : gcIncorrect;
     if (allCorrect)
         return gcCorrect;
@@ -210,6 +213,9 @@ TQMXVerdict TQMXObjectManager::GradeStep()
     if (problem->CurrentStep && problem->CurrentStep->CutShort && verdict.Code == gcCorrect) {
         verdict.Code = gcIncomplete;
         verdict.Message = kCutShort;
+    } else if (problem->CurrentStep && problem->CurrentStep->Unanswerable && verdict.Code == gcCorrect) {
+        verdict.Code = gcIncomplete;
+        verdict.Message = kUnanswerable;
     }
     const int tries = problem->Tries;
     const QString stepName = problem->CurrentStep ? problem->CurrentStep->Name() : QString();
@@ -540,6 +546,8 @@ QString TQMXObjectManager::GetInstructions()
         }
         return texts.join(QLatin1Char(' '));
     };
+    if (problem->CurrentStep && problem->CurrentStep->Unanswerable)
+        return kUnanswerable;
     const int t = int(tables.size());
     // A test item has no Check Answer button to point at.
     const bool test = problem->Modes.TestItem;

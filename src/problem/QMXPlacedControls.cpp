@@ -180,9 +180,12 @@ QWidget *CreateControl(TQMXObjectManager &manager, QWidget *view, QString &name,
     TQMXControlInfo *placed = manager.AddControlInfo(std::move(info));
     if (editMode)
         UpdateHint(placed);
-    if (problem && problem->CurrentStep && object && errorText.isEmpty() && !problem->CurrentStep->HasGradedControls &&
-        object->IsGraded(placed))
-        problem->CurrentStep->HasGradedControls = true;
+    if (problem && problem->CurrentStep && object && errorText.isEmpty()) {
+        if (!problem->CurrentStep->HasGradedControls && object->IsGraded(placed))
+            problem->CurrentStep->HasGradedControls = true;
+        if (object->CannotBeAnswered(placed))
+            problem->CurrentStep->HasBrokenAnswers = true;
+    }
     return control;
 }
 

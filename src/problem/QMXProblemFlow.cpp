@@ -268,6 +268,7 @@ bool TQMXProblem::ShowStep(const QString &name, const QString &prefix, bool forc
     StepChecked = false;
     step->HasGradedControls = false;
     step->CutShort = false;
+    step->HasBrokenAnswers = step->Unanswerable = false;
     const int mode = forceNewLine ? int(slmNextLine) : int(step->NewLineMode);
     step->ResetSocratic();
     TQMXWindow *window = step->GetWindow();
@@ -286,6 +287,11 @@ bool TQMXProblem::ShowStep(const QString &name, const QString &prefix, bool forc
     // it) is set up on the graph now.
     TQMXPlacedControls::RefreshGraphControls(*m_objectManager);
     Checking = false;
+    // Answers were placed but none can be given: the step waits, so that the
+    // student is told it cannot be answered, instead of passing as if it
+    // asked nothing.
+    if (step->HasBrokenAnswers && !step->HasGradedControls)
+        step->HasGradedControls = step->Unanswerable = true;
     const bool result = step->Pause || step->HasGradedControls;
     if (step->HasGradedControls)
         SetState(psWaitingInput);
@@ -325,6 +331,8 @@ void TQMXProblem::PlaceStepControls(TQMXStep *step, const QString &content)
         TQMXControlInfo *placed = m_objectManager->AddControlInfo(std::move(info));
         if (step && object->IsGraded(placed))
             step->HasGradedControls = true;
+        if (step && object->CannotBeAnswered(placed))
+            step->HasBrokenAnswers = true;
     }
 }
 

@@ -70,7 +70,7 @@ int TQMXSocraticHint::GetPoints() const
 QString TQMXSocraticHint::HeaderXml(int points, bool withLink) const
 {
     QString xml = QStringLiteral("<rvxml><document><text textstyle=\"HintHeader\" parastyle=\"HintHeader\">") +
-                  escapeText(GetSummary()) + QStringLiteral("(") + QString::number(points) +
+                  escapeText(GetSummary()) + QStringLiteral(" (") + QString::number(points) +
                   QStringLiteral(" points)</text>");
     if (withLink)
         xml += QStringLiteral("<text textstyle=\"_Hyperlink\" hint=\"") + escapeText(Nav) + QStringLiteral("\">") +

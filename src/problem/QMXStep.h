@@ -30,6 +30,10 @@ public:
     // Part of the text was left out (too large or too deeply nested): answers
     // may be missing, so the step never grades as answered.
     bool CutShort = false;
+    // An answer placed in it can never be given (CannotBeAnswered); when no
+    // other answer is left, the step cannot be answered at all.
+    bool HasBrokenAnswers = false;
+    bool Unanswerable = false;
     bool Import = false;
     TQMXStepLineMode NewLineMode = slmAddBlank;
     int DetourLevel = 0;

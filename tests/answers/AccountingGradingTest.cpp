@@ -257,6 +257,23 @@ TEST(AccountingGroups, TheJournalExampleRefusesAReversedEntry)
         cell("C3")->SetTypedText(amount(e.c3));
         EXPECT_EQ(table->Grade(&info), e.code);
     }
+    // A reversed entry is corrected in the rows the author laid out: Cash on
+    // the debit line, Sales Revenue on the indented credit line, each cell
+    // marked against its own answer, not the student's row order.
+    cell("A2")->SetChosenItem(revenue);
+    cell("B2")->SetTypedText(sale);
+    cell("C2")->SetTypedText(QString());
+    cell("A3")->SetChosenItem(cash);
+    cell("B3")->SetTypedText(QString());
+    cell("C3")->SetTypedText(sale);
+    ASSERT_EQ(table->Grade(&info), gcIncorrect);
+    table->ShowCorrectAnswer(&info);
+    for (const char *address : {"A2", "B2", "C2", "A3", "B3", "C3"}) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(cell(address)->AnswerSource(), cell(address));
+        EXPECT_FALSE(cell(address)->Correct);
+    }
+    EXPECT_EQ(cell("A2")->ListItem, cash);
 }
 
 TEST(AccountingGroups, GroupedAccountsLinkingDifferentNumbersOfAmountsAreReported)

@@ -264,16 +264,20 @@ TEST(FillInGrading, ByIndexWithTheBoxsChoice)
     EXPECT_FALSE(f->IsGraded(&label));
 }
 
-TEST(FillInGrading, WithoutChoicesGradesCorrectWithAWarning)
+TEST(FillInGrading, WithoutChoicesTakesNoPartInGrading)
 {
+    // Nothing can be picked, so the box can never be answered: it stays out
+    // of "all answered", the grading and the points, as its warning says.
     FillInSetup s;
     TQMXFillIn *f = s.add(QStringLiteral("B1"), "<fillin/>");
     std::unique_ptr<QWidget> box(f->CreateControl(nullptr, {}, QString()));
     TQMXControlInfo info;
     info.Control = box.get();
     info.NamedObject = f;
-    EXPECT_EQ(f->Grade(&info), gcCorrect);
-    EXPECT_TRUE(s.logged(QStringLiteral("[Warning] Fill-in <B1> has no choices")));
+    EXPECT_FALSE(f->IsGraded(&info));
+    EXPECT_EQ(s.problem.PossiblePoints, 0);
+    EXPECT_TRUE(s.problem.Messages().contains(
+        QStringLiteral("[Warning] Fill-in <B1> has no choices; it shows an empty box and is left out of grading.")));
 }
 
 TEST(FillInGrading, ReferencesInChoicesAreExpanded)

@@ -270,8 +270,13 @@ TEST(MultChoiceOrder, DamagedSavedStateIsDroppedWithAWarning)
 TEST(MultChoiceXml, AChoiceListWithoutChoicesOrACorrectOneIsReportedAtLoad)
 {
     ChoiceSetup empty("<multchoice/>");
-    EXPECT_TRUE(empty.problem.Messages().contains(QStringLiteral("[Warning] Multiple choice <M1> has no choices.")))
+    EXPECT_TRUE(empty.problem.Messages().contains(QStringLiteral(
+        "[Warning] Multiple choice <M1> has no choices; it cannot be answered and is left out of grading.")))
         << empty.problem.Messages().join('\n').toStdString();
+    // As the warning says: no part in "all answered", grading or the points.
+    EXPECT_FALSE(empty.mc->IsGraded(&empty.info));
+    EXPECT_TRUE(empty.mc->CannotBeAnswered(&empty.info));
+    EXPECT_EQ(empty.problem.PossiblePoints, 0);
     ChoiceSetup four(fourChoices(""));
     EXPECT_FALSE(four.problem.HasMessages() && four.problem.Messages().join('\n').contains("has no choices"));
     EXPECT_FALSE(four.problem.HasMessages() && four.problem.Messages().join('\n').contains("no choice correct"));

@@ -1,5 +1,6 @@
 // The editor widget, the label and the response hint, offscreen with real
 // fonts.
+#include "equation/KXEqDivide.h"
 #include "equation/KXEqEditor.h"
 #include "equation/KXEqLabel.h"
 #include "equation/frmResponseHint.h"
@@ -356,4 +357,33 @@ TEST(EqEditorWidget, AWindowOntoTheControlShowsWhatTheWholeControlShows)
     label.SetAlignment(Qt::AlignHCenter);
     label.SetVAlignment(TKXVAlignment::taMiddle);
     expectWindowsMatchTheWhole(label, "label");
+}
+
+// In a host that flows equations in its text (an essay), Right out of a
+// fraction's denominator at the end of the equation leaves the equation at
+// once, as Left out of the numerator at its start does; inside the
+// equation the keys move as before.
+TEST(EqEditorWidget, ArrowsOutOfAPartAtAnEndLeaveTheEquation)
+{
+    ShownEditor w;
+    TKXEqEditor *ed = w.editor;
+    QSignalSpy out(ed, &TKXEqEditor::arrowOut);
+    ed->Model().SetText(QStringLiteral("@DIV{1;2}"));
+    auto *frac = dynamic_cast<TKXEqDivide *>(ed->Model().Document().GetChild(0));
+    ASSERT_TRUE(frac);
+    ed->Model().SetCaret(frac->GetArg(1), 1);
+    QTest::keyClick(ed, Qt::Key_Right);
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_EQ(out.takeFirst().at(0).toBool(), false);
+    ed->Model().SetCaret(frac->GetArg(0), 0);
+    QTest::keyClick(ed, Qt::Key_Left);
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_EQ(out.takeFirst().at(0).toBool(), true);
+    // With more after the fraction, Right from it stays in the equation.
+    ed->Model().SetText(QStringLiteral("@DIV{1;2}+3"));
+    frac = dynamic_cast<TKXEqDivide *>(ed->Model().Document().GetChild(0));
+    ASSERT_TRUE(frac);
+    ed->Model().SetCaret(frac->GetArg(1), 1);
+    QTest::keyClick(ed, Qt::Key_Right);
+    EXPECT_EQ(out.count(), 0);
 }

@@ -103,7 +103,10 @@ TEST(PieChart, LegendTextsInEachFormat)
         {"Rent", 25, 0, lfDecimal, "", "Rent ????"},
         {"Rent", 25, 0, lfFraction, "", "Rent ????"},
         {"Rent", 25, 0, lfDataValues, "", "Rent 25"},
-        {"Big", 1234567, 0, lfDataValues, "", "Big 1.23e+06"},
+        {"Big", 1234567, 0, lfDataValues, "", "Big 1,234,567"},
+        {"Food", 1400, 3500, lfDataValues, "", "Food 1,400"},
+        {"Tax", 12.5, 100, lfDataValues, "", "Tax 12.5"},
+        {"Odd", 1401, 3500, lfFraction, "", "Odd 1,401/3,500"},
         {"Rent", 1250, 5000, lfDataValues, "$#,###.##", "Rent $1,250.00"},
         {"Food", 1, 3, lfPercent, "", "Food 33.3%"},
     };

@@ -45,11 +45,19 @@ const Mistake kMistakes[] = {
      "[Warning] Figure fig: the text \"~facee\" names <facee>, which is not a variable of the problem."},
     {"fillin-correct-out-of-choices",
      "[Warning] Fill-in <f>: correct=\"5\" is not one of its 2 choices (0 to 1); the first choice is graded correct."},
-    {"fillin-no-choices", "[Warning] Fill-in <f> has no choices; it shows an empty box and is graded correct."},
+    {"fillin-no-choices", "[Warning] Fill-in <f> has no choices; it shows an empty box and is left out of grading."},
     {"control-missing-object",
      "[Warning] A control in the text names <nosuch>, which is not an object of the problem; nothing is shown."},
-    {"point-missing-graph", "[Warning] Point answer <f>: graph=\"market\" names no graph of the problem; the answer "
-                            "cannot be shown or given."},
+    {"unknown-object-tag",
+     "[Warning] Line 5: <feild> name=\"pv\" is not a kind of object and is ignored (did you mean <field>?); the object "
+     "tags are field, multchoice, var, formula, mathimage, figure, fillin, acctable, collection, sdgrapher, xygraph, "
+     "numberline, timeline, barchart, piechart, xycursor, array, nlcursor, essay, popupstep, detourlink."},
+    {"plot-missing-variable",
+     "[Warning] XY graph <g>: fx=\"~aa-~b*x\" of <plot> names <aa>, which is not an object of the problem."},
+    // "~aa" where a variable "a" exists: the run names "aa", not the letter left over.
+    {"plot-missing-variable", "Variable <aa> does not exist."},
+    {"point-missing-graph", "[Warning] Point answer <f>: graph=\"market\" names no XY graph of the problem; the "
+                            "answer cannot be shown or given."},
     {"collection-contains-itself", "[Warning] Collection <Hint1> contains itself; the student would see \"!ERROR\"."},
     // Drawing graphers.
     {"drawing-missing-graph", "[Warning] Drawing grapher <f>: graph=\"markt\" names no XY graph of the problem; "
@@ -75,7 +83,8 @@ const Mistake kMistakes[] = {
     {"interaction-missing-plot", "[Warning] XY graph <coffee>: plotlinks=\"suply.YY\" of <interaction> in <plot> "
                                  "\"suply.YY\" names no plot; the link is left out."},
     {"slider-reversed-range",
-     "[Warning] XY graph <coffee>: the slider of <pt> has min 10 above max 0; the ends are swapped.", "click coffee"},
+     "[Warning] XY graph <coffee>: the slider of <pt> has min 10 above max 0; the ends are swapped.",
+     "get ReviewData"},
     {"slider-missing-variable", "[Warning] XY graph <coffee>: varname=\"ptt\" of <param> in <interaction> in <plot> "
                                 "names no variable of the problem; the slider is left out."},
     // Number lines and their answers.
@@ -144,6 +153,24 @@ TEST(HostAuthorMistakes, EachMistakeIsNamedToTheAuthor)
         const QStringList lines = authorLines(hosts[i]->readAllStandardOutput());
         EXPECT_TRUE(lines.contains(QLatin1String(kMistakes[i].message))) << lines.join(u'\n').toStdString();
     }
+}
+
+// A colour that is no colour is named once, in the words of the other
+// format mistakes, not a second time by the graph that reads it.
+TEST(HostAuthorMistakes, ABadColourIsNamedOnce)
+{
+    QTemporaryDir dir;
+    const QList<QJsonObject> lines =
+        runHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("x.png")),
+                 QStringLiteral(QB_FIXTURES_DIR "/authoring/graph-bad-colour.qmx")});
+    QStringList all;
+    for (const QJsonObject &o : lines) {
+        all << o.value(QStringLiteral("problemMessages")).toVariant().toStringList();
+        if (o.value(QStringLiteral("problemLog")).isString())
+            all << o.value(QStringLiteral("problemLog")).toString();
+    }
+    for (const char *colour : {"clReed", "clBleu"})
+        EXPECT_EQ(all.filter(QLatin1String(colour)).size(), 1) << colour << "\n" << all.join(u'\n').toStdString();
 }
 
 // Every example an author may copy loads with no message and shows itself

@@ -92,4 +92,26 @@ TEST_F(HostFillIn, FourChoicesGiveThreeTries)
     EXPECT_EQ(dataAttr(data[2], "B2", "value"), QStringLiteral("4"));
 }
 
+// A typed letter picks the first choice that starts with it, closed or
+// open, as the accounting table's lists do; the same letter again goes on
+// to the next such choice, and a letter no choice starts with changes nothing.
+TEST_F(HostFillIn, ATypedLetterPicksTheChoiceStartingWithIt)
+{
+    const QString example = QStringLiteral("examples/problems/accounting-equation.qmx");
+    serveSaved(QString());
+    const auto lines = play(example, {QStringLiteral("focus B1"), QStringLiteral("type n"), QStringLiteral("get ReviewData"),
+                                      QStringLiteral("type E"), QStringLiteral("get ReviewData"), QStringLiteral("type z"),
+                                      QStringLiteral("get ReviewData"), QStringLiteral("key Alt+Down"),
+                                      QStringLiteral("type l"), QStringLiteral("key Enter"), QStringLiteral("get ReviewData"),
+                                      QStringLiteral("focus B2"), QStringLiteral("type o"), QStringLiteral("get ReviewData")});
+    const QStringList saved = gets(lines, "ReviewData");
+    ASSERT_EQ(saved.size(), 5) << dump(lines).toStdString();
+    // Choices in the content's order: 0 Liabilities, 1 Revenue, 2 Non-current
+    // assets, 3 Expenses; B2 copies them and adds 4 Owner's equity.
+    const QStringList expected{"2", "3", "3", "0"};
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(dataAttr(saved[i], "B1", "value"), expected[i]) << i << " " << saved[i].toStdString();
+    EXPECT_EQ(dataAttr(saved[4], "B2", "value"), QStringLiteral("4")) << saved[4].toStdString();
+}
+
 } // namespace

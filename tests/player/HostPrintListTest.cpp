@@ -125,6 +125,23 @@ TEST_F(HostPrintList, AHeaderThatIsNotRichTextIsDroppedAndAPlainListHasNothingTo
     EXPECT_FALSE(QFile::exists(pdf()));
 }
 
+// A header written as HTML is no header; the author reads why in the log,
+// once per item, instead of finding it silently missing from the printout.
+TEST_F(HostPrintList, AnHtmlHeaderIsDroppedWithAWordToTheAuthor)
+{
+    server.script(QStringLiteral("/qh"),
+                  {{QStringLiteral("body"), QStringLiteral("<html><body><p>Chapter 5 review question</p></body></html>")}});
+    const auto lines = run("HomeworkResults", {QStringLiteral("call PrintFull questionheader")});
+    EXPECT_FALSE(pdfText().contains(QStringLiteral("Chapter 5 review question")));
+    QStringList logged;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("problemLog")).toString().contains(QStringLiteral("GetPrintQuestionHeaderURL")))
+            logged << o.value(QStringLiteral("problemLog")).toString();
+    ASSERT_EQ(logged.size(), 3) << hostrunner::dump(lines).toStdString();
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("item 1")) && logged[0].contains(QStringLiteral("<html>")))
+        << logged[0].toStdString();
+}
+
 // The answer sheet shows a point answer's correct point in the text's
 // colour, as it shows typed answers: its page has the point's dark glyphs
 // and none of the light grey (165, 165, 165) of a disabled look.

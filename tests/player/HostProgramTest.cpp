@@ -230,7 +230,10 @@ TEST(HostProgram, PrintsAnEmptyPageAndWhatTheProblemLogsWhileItRuns)
     EXPECT_EQ(keyed("player/no-controller.qmx", QStringLiteral("problemMessages")),
               QStringList(QStringLiteral("[Warning] The problem's controller displays no step: the problem is "
                                          "complete as soon as it opens.")));
-    EXPECT_EQ(keyed("player/broken-plot.qmx", QStringLiteral("problemMessages")), QStringList());
+    // The load names the missing variable already; the run says which plot fails.
+    EXPECT_EQ(keyed("player/broken-plot.qmx", QStringLiteral("problemMessages")),
+              QStringList(QStringLiteral("[Warning] XY graph <g>: fx=\"~nosuch*x\" of <plot> names <nosuch>, which is "
+                                         "not an object of the problem.")));
     EXPECT_EQ(keyed("player/broken-plot.qmx", QStringLiteral("problemLog")),
               QStringList({QStringLiteral("Error creating graph plot <f(x)=~nosuch*x> for graph g."),
                            QStringLiteral("Variable <nosuch> does not exist.")}));

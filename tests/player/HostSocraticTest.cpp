@@ -129,7 +129,7 @@ TEST_F(HostSocratic, APrintedHintShowsWhatItCost)
     script << QStringLiteral("call PrintProblem 0");
     const auto lines = play(script);
     const QString text = print.pdfText().simplified();
-    EXPECT_TRUE(text.contains(QLatin1String("Present value of the savings(3 points)"))) << text.toStdString()
+    EXPECT_TRUE(text.contains(QLatin1String("Present value of the savings (3 points)"))) << text.toStdString()
                                                                                         << dump(lines).toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("(0 points)"))) << text.toStdString();
 }

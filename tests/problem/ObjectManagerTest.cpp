@@ -50,7 +50,12 @@ TEST(ObjectManager, EveryTagMakesItsClassAndWritesItBack)
     TQMXProblem p;
     p.LoadFromFile(testsupport::fixturePath("problem/all_object_tags.qmx"));
     TQMXObjectManager *m = p.ObjectManager();
-    EXPECT_TRUE(p.Messages().isEmpty()) << p.Messages().join("\n").toStdString();
+    // The unknown tag is named with its line and the tags there are.
+    ASSERT_EQ(p.Messages().size(), 1) << p.Messages().join("\n").toStdString();
+    EXPECT_TRUE(p.Messages()[0].startsWith(QStringLiteral(
+        "[Warning] Line 25: <unknownthing> name=\"U1\" is not a kind of object and is ignored; the object tags are "
+        "field, multchoice, var,")))
+        << p.Messages()[0].toStdString();
     // Each tag of the fixture, in its order, and the class the start-up's
     // registrations make of it (a placeholder where no folder registers the
     // kind yet); the unknown tag is skipped.

@@ -105,6 +105,7 @@ public:
     TQMXValue GetOutput() override;
 
 protected:
+    bool HasGraph() override { return GetNumberLine() != nullptr; }
     bool IsCorrectResponse() override { return IsCorrectValue(); }
     void EvaluateStartPoint(double &x, double &y) override;
     QString MoveAdvice() const override;

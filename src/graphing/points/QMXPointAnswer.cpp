@@ -150,6 +150,8 @@ void TQMXPointAnswer::GetSolutionValuesText(QString &text)
 
 // ---- grading ----
 
+bool TQMXPointAnswer::IsGraded(TQMXControlInfo *info) { return TQMXInputObject::IsGraded(info) && HasGraph(); }
+
 TQMXGradeCode TQMXPointAnswer::Grade(TQMXControlInfo *info)
 {
     TQMXInputObject::Grade(info);
@@ -232,7 +234,7 @@ void TQMXPointAnswer::SetUpBox(QWidget *view, TQMXPointAnswerBox *box, const QSt
         box->resize(1, 1);
     else
         box->resize(0, 0);
-    if (propPath.isEmpty() && !printing() && problem)
+    if (propPath.isEmpty() && !printing() && problem && HasGraph())
         problem->AddPossiblePoints(GetMaxPoints());
 }
 

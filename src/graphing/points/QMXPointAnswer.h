@@ -78,6 +78,10 @@ public:
     void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     void Clear() override;
     void Reset() override;
+    // An answer whose graph the problem lacks can neither be shown nor given:
+    // it takes no part in "all answered", grading or the points.
+    bool IsGraded(TQMXControlInfo *info) override;
+    bool CannotBeAnswered(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty() && !HasGraph(); }
     TQMXGradeCode Grade(TQMXControlInfo *info) override;
     // A wrong point is selected, so the arrow keys move it at once.
     void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) override;
@@ -90,6 +94,8 @@ public:
 
 protected:
     // ---- what each answer adds ----
+    // Whether the graph the answer is plotted on exists.
+    virtual bool HasGraph() = 0;
     // Whether the response matches an accepted point (errors propagate).
     virtual bool IsCorrectResponse() = 0;
     // The start point the marker goes back to when the input is cleared.

@@ -39,15 +39,6 @@ IQMXPointAnswerGraph *TQMXXYCursor::GetGraphObject()
 
 // ---- XML ----
 
-void TQMXXYCursor::CheckReferences()
-{
-    TQMXObjectManager *manager = GetObjectManager();
-    if (manager && !dynamic_cast<IQMXPointAnswerGraph *>(manager->FindObject(GraphName.trimmed())))
-        Warn(QStringLiteral("Point answer <%1>: graph=\"%2\" names no graph of the problem; the answer cannot be shown "
-                            "or given.")
-                 .arg(Name(), GraphName));
-}
-
 void TQMXXYCursor::ReadXml(const xml::XmlElement &element)
 {
     TQMXPointAnswer::ReadXml(element);

@@ -74,7 +74,6 @@ public:
     // ---- the protocol ----
     QString GetValueText() override { return QStringLiteral("(?,?)"); }
     void ReadXml(const xml::XmlElement &element) override;
-    void CheckReferences() override;
     void Calculate() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     void SaveResponse(TQMXControlInfo *info) override;
@@ -84,6 +83,7 @@ public:
     TQMXValue GetOutput() override;
 
 protected:
+    bool HasGraph() override { return GetGraphObject() != nullptr; }
     bool IsCorrectResponse() override { return IsCorrectPoint(); }
     void EvaluateStartPoint(double &x, double &y) override { EvaluateStart(x, y); }
     QString MoveAdvice() const override;

@@ -341,9 +341,7 @@ bool TfrmInteractions::EvaluateLimits(TQMXXYParam *param, double &min, double &m
         // Reversed ends would leave a dead slider: it runs from the smaller
         // end to the larger, and the author reads why.
         if (report && m_graph)
-            m_graph->Log(QStringLiteral("[Warning] XY graph <%1>: the slider of <%2> has min %3 above max %4; the "
-                                        "ends are swapped.")
-                             .arg(m_graph->Name(), param->VarName, QString::number(min), QString::number(max)));
+            m_graph->WarnReversedSlider(param->VarName, min, max);
         std::swap(min, max);
     }
     inc = std::fabs(inc);

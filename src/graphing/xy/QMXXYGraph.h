@@ -168,6 +168,11 @@ public:
     bool ParsePlotLink(const QString &text, TQMXPlotLinkInfo &info) const;
     // Some plot has an interaction that is not empty.
     bool HasInteractions() const;
+    // Tells the author, once per range, of a slider whose min is above its
+    // max (the slider swaps the ends). The graph checks its sliders each
+    // time it is set up, so the warning comes when the problem shows.
+    void WarnReversedSlider(const QString &varName, double min, double max);
+    void CheckSliderRanges();
     // The data graph exists and is not empty.
     bool HasDataGraph() const;
     // The data graph, made on first use.
@@ -269,6 +274,7 @@ private:
     std::vector<std::variant<std::unique_ptr<TQMXXYGraphEditObject>, std::unique_ptr<xml::XmlDocument>>> m_drawObjects;
     std::unique_ptr<TQMXDataGraph> m_dataGraph;
     bool m_interactionStarted = false;
+    QStringList m_sliderWarnings;
     std::optional<std::vector<std::pair<QString, Variant>>> m_savedValues;
     QPointer<TQMXXYGraphControl> m_displayControl;
     QPointer<TQMXXYGraphControl> m_printControl;

@@ -78,10 +78,18 @@ std::unique_ptr<TQMXExpression> TQMXXYGraphComponent::NewVariableExpression(cons
                                                                            const double *value) const
 {
     auto expression = NewExpression();
-    expression->OnSymbolCreated = [symbol](TQMXExprSymbolicVar *, const QString &name) {
-        if (name.compare(symbol, Qt::CaseInsensitive) != 0)
-            throw QbException(QStringLiteral("Invalid variable name: %1. Expression must be a function of %2.")
-                                  .arg(name, symbol));
+    TQMXExpression *self = expression.get();
+    TQMXProblem *problem = m_graph ? m_graph->Problem() : nullptr;
+    expression->OnSymbolCreated = [symbol, self, problem](TQMXExprSymbolicVar *, const QString &name) {
+        if (name.compare(symbol, Qt::CaseInsensitive) == 0)
+            return;
+        // "~aa" where only "a" exists reads as a's value followed by the
+        // letter "a": the author is told of the whole name written.
+        if (problem)
+            if (const QStringList unknown = problem->ExprContext()->UnknownReferences(self->Text()); !unknown.isEmpty())
+                throw QbException(QStringLiteral("Variable <%1> does not exist.").arg(unknown.first()));
+        throw QbException(QStringLiteral("Invalid variable name: %1. Expression must be a function of %2.")
+                              .arg(name, symbol));
     };
     expression->OnGetSymbolValue = [value](TQMXExprSymbolicVar *, const QString &, Variant &result) {
         result = Variant(*value);
@@ -90,14 +98,15 @@ std::unique_ptr<TQMXExpression> TQMXXYGraphComponent::NewVariableExpression(cons
     return expression;
 }
 
-TColor TQMXXYGraphComponent::ReadColor(const xml::XmlElement &element, const char *name, TColor defaultValue) const
+TColor TQMXXYGraphComponent::ReadColor(const xml::XmlElement &element, const char *name, TColor defaultValue,
+                                       bool checked) const
 {
     const QString text = element.attribute(name);
     if (text.isEmpty())
         return defaultValue;
     if (std::optional<QMXColor> value = ParseAttrColor(text))
         return TColor(*value);
-    if (m_graph)
+    if (m_graph && !checked)
         m_graph->Warn(QStringLiteral("Graph %1: invalid colour %2=\"%3\"; the default is used.")
                          .arg(m_graph->Name(), QLatin1String(name), text));
     return defaultValue;

@@ -65,8 +65,11 @@ public:
     // "Invalid variable name: %s. Expression must be a function of <symbol>.".
     std::unique_ptr<TQMXExpression> NewVariableExpression(const QString &symbol, const double *value) const;
     // The colour attribute `name`: the default when it is not written, and
-    // when it is no colour (the author is told in the problem log).
-    TColor ReadColor(const xml::XmlElement &element, const char *name, TColor defaultValue) const;
+    // when it is no colour. The author is told in the problem log, unless
+    // the graph's format table checks the attribute (`checked`) and tells
+    // it at load already.
+    TColor ReadColor(const xml::XmlElement &element, const char *name, TColor defaultValue,
+                     bool checked = false) const;
     // Alive as long as the component: view parts that call back into it
     // hold it weakly, so a part that outlives its component draws nothing.
     std::weak_ptr<int> Token() const { return m_token; }

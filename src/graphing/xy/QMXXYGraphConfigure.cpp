@@ -253,6 +253,8 @@ void TQMXXYGraph::ConfigureControl(TQMXXYGraphControl *control, bool withZoomBut
     }
     // A click in a graph with data sets or interactions opens their dialog.
     control->OnContentClick = nullptr;
+    if (!control->EnlargedView)
+        CheckSliderRanges();
     if (HasDataGraph() || HasInteractions()) {
         QPointer<TQMXXYGraph> self(this);
         control->OnContentClick = [self](TQMXXYGraphControl *sender, double x, double y) {

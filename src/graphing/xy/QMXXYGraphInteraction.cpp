@@ -3,6 +3,8 @@
 // data graph and the click that opens the matching dialog.
 #include "graphing/xy/QMXDataGraph.h"
 #include "graphing/xy/QMXXYGraph.h"
+#include "graphing/xy/QMXXYInteraction.h"
+#include "expr/QMXExpression.h"
 #include "graphing/xy/QMXXYPlot.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
@@ -46,6 +48,36 @@ bool TQMXXYGraph::HasInteractions() const
         if (plot->Interaction() && !plot->Interaction()->IsEmpty())
             return true;
     return false;
+}
+
+void TQMXXYGraph::WarnReversedSlider(const QString &varName, double min, double max)
+{
+    const QString warning = QStringLiteral("[Warning] XY graph <%1>: the slider of <%2> has min %3 above max %4; the "
+                                           "ends are swapped.")
+                                .arg(Name(), varName, QString::number(min), QString::number(max));
+    if (m_sliderWarnings.contains(warning))
+        return;
+    m_sliderWarnings << warning;
+    Log(warning);
+}
+
+void TQMXXYGraph::CheckSliderRanges()
+{
+    for (const auto &plot : m_plots) {
+        const TQMXXYInteraction *interaction = plot->Interaction();
+        for (int i = 0; interaction && i < interaction->GetParamCount(); ++i) {
+            const TQMXXYParam *param = interaction->GetParam(i);
+            if (!param->Min || !param->Max)
+                continue;
+            try {
+                const double min = param->Min->EvaluateDouble(), max = param->Max->EvaluateDouble();
+                if (min > max)
+                    WarnReversedSlider(param->VarName, min, max);
+            } catch (const std::exception &) {
+                // A limit that cannot be worked out is told when the sliders open.
+            }
+        }
+    }
 }
 
 bool TQMXXYGraph::HasDataGraph() const { return m_dataGraph && !m_dataGraph->IsEmpty(); }

@@ -83,7 +83,7 @@ void TQMXXYLabel::WriteXml(xml::XmlElement &element) const
 void TQMXXYLabel::ReadXml(const xml::XmlElement &element)
 {
     TQMXXYGraphComponent::ReadXml(element);
-    LabelColor = ReadColor(element, "labelcolor", 0);
+    LabelColor = ReadColor(element, "labelcolor", 0, true);
     Text = element.attribute("text");
     X->SetText(element.attribute("x"));
     Y->SetText(element.attribute("y"));
@@ -91,8 +91,8 @@ void TQMXXYLabel::ReadXml(const xml::XmlElement &element)
     VAlign = TKXVAlignment(std::max(0, NameIndex(VAlignmentNames, element.attribute("valign"))));
     HAlign = TKXHAlignment(std::max(0, NameIndex(HAlignmentNames, element.attribute("halign"))));
     Symbols = TKXGRShape(std::max(0, NameIndex(ShapeNames, element.attribute("symbols"))));
-    SymbolColor = ReadColor(element, "symbolcolor", 0);
-    SymbolBackground = ReadColor(element, "symbolbg", Colors::clWhite);
+    SymbolColor = ReadColor(element, "symbolcolor", 0, true);
+    SymbolBackground = ReadColor(element, "symbolbg", Colors::clWhite, true);
     FillSymbol = AttrToBool(element.attribute("fillsymbol"), false);
     SymbolSize = AttrToInt(element.attribute("size"), 2);
     Formula = AttrToBool(element.attribute("formula"), false);

@@ -45,8 +45,8 @@ void TQMXXYPlot::WriteXml(xml::XmlElement &element) const
 void TQMXXYPlot::ReadXml(const xml::XmlElement &element)
 {
     TQMXXYGraphComponent::ReadXml(element);
-    LineColor = ReadColor(element, "linecolor", 0);
-    ShiftColor = ReadColor(element, "shiftcolor", LineColor);
+    LineColor = ReadColor(element, "linecolor", 0, true);
+    ShiftColor = ReadColor(element, "shiftcolor", LineColor, true);
     LineStyle = TKXGRLineStyle(std::max(0, NameIndex(LineStyleNames, element.attribute("linestyle"))));
     NoRegion = AttrToBool(element.attribute("noregion"), false);
     ArrowBegin = AttrToBool(element.attribute("arrowbegin"), false);

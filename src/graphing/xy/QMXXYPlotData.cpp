@@ -86,8 +86,8 @@ void TQMXXYPlotData::ReadXml(const xml::XmlElement &element)
     TQMXXYPlot::ReadXml(element);
     Symbols = TKXGRShape(std::max(0, NameIndex(ShapeNames, element.attribute("symbols"))));
     FillSymbol = AttrToBool(element.attribute("fillsymbol"), false);
-    SymbolColor = ReadColor(element, "symbolcolor", 0);
-    SymbolBackground = ReadColor(element, "symbolbg", Colors::clWhite);
+    SymbolColor = ReadColor(element, "symbolcolor", 0, true);
+    SymbolBackground = ReadColor(element, "symbolbg", Colors::clWhite, true);
     DrawLines = AttrToBool(element.attribute("drawlines"), false);
     SymbolSize = AttrToInt(element.attribute("symbolsize"), 2);
     Points.clear();

@@ -10,6 +10,7 @@
 #include <libxml/xmlIO.h>
 #include <libxml/dict.h>
 
+#include <climits>
 #include <mutex>
 
 namespace xml {
@@ -240,6 +241,14 @@ QString XmlNode::nodeName() const
     case XML_DOCUMENT_NODE: return QStringLiteral("#document");
     default: return nameOf(m_node);
     }
+}
+
+int XmlNode::lineNumber() const
+{
+    if (!m_node)
+        return 0;
+    const long line = xmlGetLineNo(m_node);
+    return line > 0 && line <= INT_MAX ? int(line) : 0;
 }
 
 QString XmlNode::textContent() const

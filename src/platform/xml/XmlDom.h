@@ -66,6 +66,10 @@ public:
     XmlNode nextSibling() const;
     QList<XmlNode> children() const;
 
+    // The line of the document the node starts on (1 for the first), or 0
+    // when not known (a node made in memory).
+    int lineNumber() const;
+
     XmlElement toElement() const;         // null unless this is an element
     void remove();                        // unlinks and frees the node; the handle becomes null
 
