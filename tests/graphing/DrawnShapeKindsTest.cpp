@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
+#include <vector>
+
 using drawingtest::Surface;
 
 TEST(DrawnShapes, BuiltInShapesKeepTheirNumbersWordsAndToolNames)
@@ -164,4 +168,34 @@ TEST_F(NewShape, OneRowMakesItDrawableConvertibleOfferedAndGradable)
     grapher->ClearDrawnList();
     ASSERT_TRUE(grapher->AddDrawnObject(QStringLiteral("cross"), {{1, 1}}));
     EXPECT_EQ(grapher->Grade(&info), gcCorrect);
+}
+
+// Object kinds are bits of 32-bit kind sets: the table fills up to the cap
+// and refuses the row one past it, and the last kind within it is a shape
+// like any other.
+TEST(DrawnShapes, TheRowOnePastTheCapIsRefused)
+{
+    const int builtIn = DrawnShapes::Count();
+    ASSERT_LT(builtIn, DrawnShapes::kMaxKinds);
+    std::deque<std::string> names; // the rows keep pointers to their words
+    std::vector<int> added;
+    const auto row = [&](int n) {
+        names.push_back("filler" + std::to_string(n));
+        TDrawnShapeKind filler = kCross;
+        filler.word = names.back().c_str();
+        filler.toolName = names.back().c_str();
+        return filler;
+    };
+    for (int n = builtIn; n < DrawnShapes::kMaxKinds; ++n) {
+        added.push_back(DrawnShapes::Register(row(n)));
+        EXPECT_EQ(added.back(), n);
+    }
+    const int last = DrawnShapes::kMaxKinds - 1;
+    EXPECT_EQ(DrawnShapes::WordOf(last), QStringLiteral("filler%1").arg(last));
+    EXPECT_EQ(DrawnShapes::Register(row(DrawnShapes::kMaxKinds)), -1);
+    EXPECT_EQ(DrawnShapes::Count(), DrawnShapes::kMaxKinds);
+    EXPECT_EQ(DrawnShapes::KindOfWord(QStringLiteral("filler%1").arg(DrawnShapes::kMaxKinds)), -1);
+    for (auto kind = added.rbegin(); kind != added.rend(); ++kind)
+        EXPECT_TRUE(DrawnShapes::UnregisterLast(*kind));
+    EXPECT_EQ(DrawnShapes::Count(), builtIn);
 }
