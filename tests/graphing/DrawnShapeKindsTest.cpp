@@ -199,3 +199,55 @@ TEST(DrawnShapes, TheRowOnePastTheCapIsRefused)
         EXPECT_TRUE(DrawnShapes::UnregisterLast(*kind));
     EXPECT_EQ(DrawnShapes::Count(), builtIn);
 }
+
+// A drawing answer offers the tools of the shapes it requires; one that
+// requires none offers a tool for every shape an answer could require, and
+// so never the text tool (a text cannot be required), on the palette too.
+TEST(DrawnShapes, ADrawingAnswerOffersOnlyTheToolsOfShapesItCouldRequire)
+{
+    const struct {
+        const char *xml;
+        QList<int> tools; // empty: every requirable shape's first tool
+    } cases[] = {
+        {"<sdgrapher/>", {}},
+        {R"(<sdgrapher><reqobject name="A" type="line"/><reqobject name="B" type="Line"/></sdgrapher>)", {tkLine}},
+        {R"(<sdgrapher><reqobject name="P" type="parabola"/><reqobject name="E" type="point"/></sdgrapher>)",
+         {tkParabolaUpDown, tkParabolaLeftRight, tkPoint}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.xml);
+        TQMXProblem problem;
+        auto *grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddSDGrapher(QStringLiteral("G1")));
+        ASSERT_TRUE(grapher);
+        grapher->LoadFromBytes(c.xml);
+        const QList<int> tools = grapher->DrawingTools();
+        if (!c.tools.isEmpty()) {
+            EXPECT_EQ(tools, c.tools);
+        } else {
+            QStringList words;
+            for (int tool : tools) {
+                const TDrawnShapeKind *shape = DrawnShapes::OfTool(tool);
+                ASSERT_TRUE(shape) << tool;
+                EXPECT_TRUE(shape->requirable) << shape->word;
+                EXPECT_FALSE(words.contains(QLatin1String(shape->word))) << "two tools of " << shape->word;
+                words << QLatin1String(shape->word);
+            }
+            for (const char *word : {"line", "point", "curve3", "triangle"})
+                EXPECT_TRUE(words.contains(QLatin1String(word))) << word;
+        }
+        EXPECT_FALSE(tools.contains(tkText));
+        EXPECT_FALSE(tools.contains(tkSelect));
+
+        // The palette of the graph shows those tools and the selection.
+        Surface s;
+        s.control.DrawingTools = tools;
+        TfrmGraphPalette palette;
+        s.control.Palette = &palette;
+        palette.SetManager(s.manager);
+        const QList<int> shown = palette.ShownTools();
+        EXPECT_TRUE(shown.contains(tkSelect));
+        EXPECT_FALSE(shown.contains(tkText));
+        for (int tool : shown)
+            EXPECT_TRUE(tool == tkSelect || tools.contains(tool)) << DrawingToolName(tool).toStdString();
+    }
+}
