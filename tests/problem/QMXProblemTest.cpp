@@ -378,6 +378,10 @@ TEST(QMXProblem, EquationsPastTheReadCapAreToldAtLoad)
         ASSERT_EQ(warnings.size(), 1) << over.Messages().join('\n').toStdString();
         EXPECT_TRUE(warnings[0].contains(QStringLiteral("(the longest has %1)").arg(cap + 1))) << warnings[0].toStdString();
     }
-    TQMXRVSymbolItemInfo symbol(QString(cap + 1, u'x'), 0);
-    EXPECT_EQ(symbol.Document(rv::StyleSheet(), 96).GetText(), QStringLiteral("!!ERROR"));
+    // In the text it takes the room of "!!ERROR".
+    const rv::StyleSheet sheet;
+    const rv::CustomMetrics over = TQMXRVSymbolItemInfo(QString(cap + 1, u'x'), 0).measure(sheet, 96);
+    const rv::CustomMetrics error = TQMXRVSymbolItemInfo(QStringLiteral("!!ERROR"), 0).measure(sheet, 96);
+    EXPECT_EQ(over.width, error.width);
+    EXPECT_EQ(over.height, error.height);
 }
