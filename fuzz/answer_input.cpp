@@ -193,6 +193,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 // the next one, as between a student's keystrokes.
                 QCoreApplication::processEvents();
             }
+            // The answers kept as the player keeps them when the student
+            // leaves the question (an essay's draft becomes its answer).
+            problem.StoreResponses();
             saved = problem.SaveReviewDataToBytes();
         } catch (const QbException &) {
         }
