@@ -2,14 +2,16 @@
 // the input is a script of mouse and keyboard actions played on a problem
 // that holds an essay, an accounting table, a drawing grapher on its graph
 // and an answer field, shown in the player's frames. Actions pick a control
-// and click into it, type runs of characters, press editing keys, paste text
-// from the clipboard, and press, move and release the mouse on it (drawing
-// on the graph, picking tools on the palette). Afterwards the work is saved
-// as review data and read back into a fresh copy of the problem, as a page
-// reopening it does. The problem is kept small so that a run is quick: the
-// kinds answered by clicks alone have review_data_kinds and problem_display.
+// and click into it (or insert an equation into the essay), type runs of
+// characters, press editing keys, paste text from the clipboard, and press,
+// move and release the mouse on it (drawing on the graph, picking tools on
+// the palette). Afterwards the work is saved as review data, read back into
+// a fresh copy of the problem and shown again, as a page reopening it does.
+// The problem is kept small so that a run is quick: the kinds answered by
+// clicks alone have review_data_kinds and problem_display.
 #include "fuzz/FuzzSupport.h"
 
+#include "equation/KXEqEditorProvider.h"
 #include "player/ProblemDisplay.h"
 #include "qbhost/HostPointer.h"
 
@@ -22,8 +24,12 @@
 
 namespace {
 
-// The placed controls, by reference, as answer_input.qmx names them.
-const char *const kTargets[] = {"ES1", "AT1", "drawing", "SDG1", "S1"};
+// The placed controls, by reference, as answer_input.qmx names them. The
+// last picks the essay and inserts an equation at its caret, as the symbol
+// palette's buttons do when the essay has the focus: the typing that
+// follows goes into the equation.
+const char *const kTargets[] = {"ES1", "AT1", "drawing", "SDG1", "S1", "ES1"};
+constexpr std::size_t kEssayEquation = std::size(kTargets) - 1;
 
 // Editing keys; drop-downs and menus that run a nested event loop are left
 // out (a real list is opened by a click on it instead).
@@ -106,9 +112,14 @@ void play(QWidget &host, Script &script, hostpointer::Pointer &pointer, QPointer
     const std::uint8_t op = script.next();
     switch (op % 8) {
     case 0: { // pick a control and click into it
-        target = hostpointer::findWidget(&host, QString::fromLatin1(kTargets[script.next() % std::size(kTargets)]));
-        if (target)
-            pointer.click(target, pointIn(target, script));
+        const std::size_t pick = script.next() % std::size(kTargets);
+        target = hostpointer::findWidget(&host, QString::fromLatin1(kTargets[pick]));
+        if (!target)
+            return;
+        pointer.click(target, pointIn(target, script));
+        if (pick == kEssayEquation)
+            if (auto *essay = dynamic_cast<IKXEqEditorProvider *>(target.data()))
+                essay->InsertEquationEditor();
         return;
     }
     case 1:
@@ -182,15 +193,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 // the next one, as between a student's keystrokes.
                 QCoreApplication::processEvents();
             }
+            // The answers kept as the player keeps them when the student
+            // leaves the question (an essay's draft becomes its answer).
+            problem.StoreResponses();
             saved = problem.SaveReviewDataToBytes();
         } catch (const QbException &) {
         }
         g_host = nullptr;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The saved work read back and shown again, as a page reopening it does:
+    // the essay's controls become equations again.
     if (!saved.isEmpty()) {
         TQMXProblem again;
-        (void)fuzz::loadWithReview(again, problemBytes, saved, 0);
+        if (fuzz::loadWithReview(again, problemBytes, saved, 0)) {
+            QWidget host;
+            host.resize(900, 900);
+            host.show();
+            try {
+                const std::unique_ptr<TProblemDisplay> display = CreateDefaultProblemDisplay();
+                display->Display(again, &host);
+                QCoreApplication::processEvents();
+            } catch (const QbException &) {
+            }
+        }
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

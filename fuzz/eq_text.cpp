@@ -2,8 +2,10 @@
 // number options taken from the first byte, then measures, places and paints
 // what was read and reads its written text again. Nothing may crash, hang
 // or leak; syntax errors are exceptions of ours. Equation text reaches the
-// player in review data (a field's saved response), so inputs go up to the
-// review-data cap.
+// player in review data (a field's saved response) and from the author, the
+// figures and the math server; whatever the way in, the reader takes no more
+// than its own cap, so the inputs go a little past that (the first byte is
+// the options).
 #include "equation/KXEqDocument.h"
 #include "platform/graphics/RecordingCanvas.h"
 #include "player/ReviewData.h"

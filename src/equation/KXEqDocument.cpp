@@ -94,6 +94,8 @@ void TKXEqDocument::SetText(const QString &text)
     if (m_haveLastText && text == m_lastText)
         return;
     Clear();
+    if (text.size() > kMaxReadLength)
+        throw EKXEqError(TooLongMessage(text.size()));
     const TKXEqTextReader &reader = TKXEqRegistry::Instance().TextReader();
     try {
         if (reader)
@@ -108,6 +110,13 @@ void TKXEqDocument::SetText(const QString &text)
     }
     m_lastText = text;
     m_haveLastText = true;
+}
+
+QString TKXEqDocument::TooLongMessage(qsizetype length)
+{
+    return QStringLiteral("Equation text of %1 characters is longer than the %2 characters an equation may have")
+        .arg(length)
+        .arg(kMaxReadLength);
 }
 
 void TKXEqDocument::Clear()

@@ -55,11 +55,19 @@ public:
     // The SI thousands character when the SI style and AllowCommaNumbers are both set, else ",".
     QChar CommaChar() const;
 
+    // The longest text the reader takes, whoever gives it (the editor, the
+    // author's text, labels, figures, the math server): each character read
+    // costs some hundreds of bytes of nodes, so a longer one is refused
+    // before it is read. Ten times the editor's own limit.
+    static constexpr int kMaxReadLength = 100000;
     // Replaces the content by the reading of `text`. The same text as last
     // time is not read again unless the content was cleared or edited since,
-    // or the last reading failed. Raises EKXEqError on a syntax error; the
-    // nodes built before the error stay.
+    // or the last reading failed. Raises EKXEqError on a syntax error, and
+    // on a text longer than kMaxReadLength (the content is then empty); the
+    // nodes built before a syntax error stay.
     void SetText(const QString &text);
+    // The message of a text refused for its length.
+    static QString TooLongMessage(qsizetype length);
     const QString &LastText() const { return m_lastText; }
     // Any edit of the content makes the next SetText read its text again.
     void ContentEdited() { m_lastText.clear(); m_haveLastText = false; }

@@ -1,4 +1,5 @@
 #include "problem/QMXProblem.h"
+#include "equation/KXEqDocument.h"
 #include "expr/QMXParsedTrees.h"
 #include "platform/core/ReadUpTo.h"
 #include "platform/text/Cp1252.h"
@@ -21,7 +22,9 @@
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
 #include <dlfcn.h>
+#include <vector>
 
 namespace {
 
@@ -309,6 +312,42 @@ std::optional<QByteArray> TQMXProblem::ResolveDtd(const QString &systemId)
     return file.readAll();
 }
 
+namespace {
+
+// The equations of the author's text ("qmxsym" elements anywhere: steps,
+// messages, choices) that are longer than the equation reader takes: each
+// shows as "!!ERROR", so the author hears of them at load.
+QString tooLongEquations(const xml::XmlElement &root)
+{
+    int count = 0;
+    qsizetype longest = 0;
+    std::vector<xml::XmlElement> pending{root};
+    while (!pending.empty()) {
+        const xml::XmlElement element = pending.back();
+        pending.pop_back();
+        for (xml::XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            if (!child.hasTag("qmxsym")) {
+                pending.push_back(child);
+                continue;
+            }
+            const qsizetype length = child.textContent().size();
+            if (length > TKXEqDocument::kMaxReadLength) {
+                ++count;
+                longest = std::max(longest, length);
+            }
+        }
+    }
+    if (count == 0)
+        return {};
+    return QStringLiteral("%1 equation(s) in the text (<qmxsym>) longer than the %2 characters an equation may have "
+                          "(the longest has %3); they show as !!ERROR.")
+        .arg(count)
+        .arg(TKXEqDocument::kMaxReadLength)
+        .arg(longest);
+}
+
+} // namespace
+
 void TQMXProblem::ReadXml(const xml::XmlElement &root)
 {
     Version = root.attribute("version");
@@ -339,6 +378,8 @@ void TQMXProblem::ReadXml(const xml::XmlElement &root)
     // The window manager orders its steps by the controller's display order
     // once both are read.
     m_windowManager->ReorderSteps();
+    if (const QString warning = tooLongEquations(root); !warning.isEmpty())
+        AddWarning(warning);
     // The host reads the objects' meta values (a popup step's web address)
     // as soon as the problem is loaded, not only from a saved document.
     m_objectManager->UpdateMeta();

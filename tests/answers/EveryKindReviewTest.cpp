@@ -31,7 +31,7 @@ TEST(EveryKindReview, EachAnswersStateIsReadAndWrittenAgain)
 {
     const QByteArray saved = testsupport::readFixture(QStringLiteral("fuzz/review_every_kind.xml"));
     const QMap<QString, QString> before = statesOf(saved);
-    const QStringList kinds{"q", "S1", "M1", "B1", "AT1", "XC1", "SDG1", "NC1", "ES1"};
+    const QStringList kinds{"q", "r", "t", "s", "S1", "M1", "B1", "AT1", "XC1", "SDG1", "NC1", "ES1"};
     for (const QString &name : kinds)
         EXPECT_TRUE(before.contains(name)) << "the save holds no state of " << name.toStdString();
     EXPECT_TRUE(before.value(QStringLiteral("ES1")).contains(QLatin1String("$EQ")));
@@ -45,4 +45,18 @@ TEST(EveryKindReview, EachAnswersStateIsReadAndWrittenAgain)
     const QMap<QString, QString> after = statesOf(problem.SaveReviewDataToBytes());
     for (const QString &name : kinds)
         EXPECT_EQ(after.value(name), before.value(name)) << name.toStdString();
+}
+
+// The problems the fuzz targets play load without a message: every setting
+// of theirs is read as written (the number-line answer tied to its line, the
+// essay as the kind reads it), so the fuzzing reaches what the fixture says.
+TEST(EveryKindReview, TheFuzzProblemsLoadClean)
+{
+    for (const char *name : {"fuzz/every_kind.qmx", "fuzz/answer_input.qmx"}) {
+        SCOPED_TRACE(name);
+        TQMXProblem problem;
+        problem.LoadFromFile(testsupport::fixturePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(problem.Messages().isEmpty()) << problem.Messages().join('\n').toStdString();
+        EXPECT_GT(problem.ObjectManager()->Holder()->Objects().size(), 5);
+    }
 }

@@ -495,6 +495,7 @@ TEST(MultChoiceControl, KeyboardChoosesAndShowsWhereItIs)
         std::vector<Qt::Key> keys;
         std::vector<int> down; // display positions down afterwards
         int mark;              // the outlined position
+        int tryAgainAfter = -1; // the input is cleared (Try Again) after this many keys
     };
     const Case cases[] = {
         {"", {Qt::Key_Down}, {0}, 0},
@@ -506,6 +507,10 @@ TEST(MultChoiceControl, KeyboardChoosesAndShowsWhereItIs)
         {"multianswers=\"1\"", {Qt::Key_Down, Qt::Key_Down}, {}, 1},
         {"multianswers=\"1\"", {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}, {0, 2}, 2},
         {"multianswers=\"1\"", {Qt::Key_Space, Qt::Key_Space, Qt::Key_Up}, {}, 3},
+        // After Try Again the keyboard starts over from the first choice.
+        {"", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, {0}, 0, 2},
+        {"", {Qt::Key_Up, Qt::Key_Up}, {3}, 3, 1},
+        {"multianswers=\"1\"", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space, Qt::Key_Down}, {}, 0, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.attrs) + " keys " + std::to_string(c.keys.size()));
@@ -520,8 +525,11 @@ TEST(MultChoiceControl, KeyboardChoosesAndShowsWhereItIs)
         control->setFocus();
         QApplication::processEvents();
         ASSERT_TRUE(control->hasFocus());
-        for (Qt::Key key : c.keys)
-            QTest::keyClick(control, key);
+        for (size_t k = 0; k < c.keys.size(); ++k) {
+            if (int(k) == c.tryAgainAfter)
+                s.mc->ClearInput(&s.info);
+            QTest::keyClick(control, c.keys[k]);
+        }
         std::vector<int> down, marked;
         for (int i = 0; i < control->PanelCount(); ++i) {
             if (control->ButtonDown(i))

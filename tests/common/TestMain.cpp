@@ -8,7 +8,45 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// After the run, each test that took a second or more with its own time in
+// seconds and its share of the suite's, slowest first: a test that grows
+// slow (a host program driven key by key) shows by name in the log.
+class SlowTestReport : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestEnd(const ::testing::TestInfo &info) override
+    {
+        const double seconds = double(info.result()->elapsed_time()) / 1000;
+        if (seconds >= 1)
+            m_slow.emplace_back(seconds, std::string(info.test_suite_name()) + "." + info.name());
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest &unit) override
+    {
+        if (m_slow.empty())
+            return;
+        std::sort(m_slow.begin(), m_slow.end(), std::greater<>());
+        const double total = std::max(1e-3, double(unit.elapsed_time()) / 1000);
+        std::printf("Tests taking a second or more (of %.1f s in all):\n", total);
+        for (const auto &[seconds, name] : m_slow)
+            std::printf("  %7.1f s  %4.1f%%  %s\n", seconds, 100 * seconds / total, name.c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<std::pair<double, std::string>> m_slow;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -38,5 +76,6 @@ int main(int argc, char **argv)
     // The object factory knows every kind, as in the library.
     InitObjectKinds();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SlowTestReport);
     return RUN_ALL_TESTS();
 }

@@ -83,6 +83,28 @@ TEST_F(EqDocument, FailedTextKeepsPartialContentAndReportsColumn)
     EXPECT_EQ(doc.GetCount(), 1); // the text run "ab" was built
 }
 
+// Whoever gives the reader a text (the editor, author content, a label, a
+// figure, the math server) gives it through here: up to the cap it is read,
+// one character more is refused before any of it is read.
+TEST_F(EqDocument, TextsPastTheReadCapAreRefusedUnread)
+{
+    CountingReader reader;
+    const QString atCap(TKXEqDocument::kMaxReadLength, u'x');
+    doc.SetText(atCap);
+    EXPECT_EQ(reader.count, 1);
+    EXPECT_EQ(doc.GetText(), atCap);
+    for (const QString &over : {atCap + u'y', QString(4 * 1024 * 1024, u'1')}) {
+        try {
+            doc.SetText(over);
+            ADD_FAILURE() << "a text of " << over.size() << " characters was read";
+        } catch (const EKXEqError &e) {
+            EXPECT_EQ(e.message(), TKXEqDocument::TooLongMessage(over.size()));
+        }
+        EXPECT_EQ(reader.count, 1);
+        EXPECT_EQ(doc.GetCount(), 0) << "the refused text leaves the content empty";
+    }
+}
+
 TEST_F(EqDocument, PlainReaderReadsEntitiesAndEscapes)
 {
     const TKXEqTextReader saved = TKXEqRegistry::Instance().TextReader();

@@ -188,3 +188,33 @@ TEST(PieChart, HiddenSlicesAreLeftOutOfTheLegend)
     EXPECT_EQ(withHidden.chart.LegendSize(), without.chart.LegendSize());
     EXPECT_TRUE(hidden == absent) << "the legend or the pie shows the hidden slice";
 }
+
+// A legend taller than the largest picture keeps only lines that fit whole
+// inside its box, however little room the last one leaves: the widths swept
+// move the height of the largest picture a few pixels at a time, across
+// the height of a line.
+TEST(PieChart, ALegendCutAtTheLargestPictureKeepsOnlyWholeLines)
+{
+    const int pieces = 600;
+    for (int length = 900; length < 924; ++length) {
+        SCOPED_TRACE(length);
+        PieView v;
+        const QString text(length, u'n');
+        for (int i = 0; i < pieces; ++i)
+            addPiece(v.chart, 1, text);
+        const QSize size = v.chart.PreferredSize();
+        v.chart.Model()->Layout(size);
+        const int lines = v.chart.LegendLines();
+        ASSERT_GT(lines, 0);
+        ASSERT_LT(lines, pieces) << "the legend must be cut for this test";
+        const TKXPieLegend &legend = v.chart.Legend();
+        const int ls = legend.LabelSpacing;
+        const int tallest =
+            graph::DefaultTextMeasure().Extent(legend.LabelFont, v.chart.LegendText(*v.chart.GetPiece(0), pieces), 2).height();
+        // The lines start a spacing below the box's top, one line and a
+        // spacing apart, and a spacing stays free below the last.
+        const QRect box = v.chart.LegendBox();
+        EXPECT_LE(ls + lines * (tallest + ls) + ls, box.height()) << lines << " lines of " << tallest;
+        EXPECT_LE(box.bottom(), size.height());
+    }
+}

@@ -106,7 +106,7 @@ TEST(VectorDraw, SmoothCurves)
     EXPECT_EQ(open[5], three[2]); // the last control is the last point
     EXPECT_EQ(open[3], three[1]);
     // Catmull-Rom handle at the middle point: (P2 - P0) / 6.
-    EXPECT_EQ(open[4], TFixedPoint(three[1].X + (three[2].X - three[0].X) / 6, three[1].Y));
+    EXPECT_EQ(open[4], (TFixedPoint{three[1].X + (three[2].X - three[0].X) / 6, three[1].Y}));
     EXPECT_EQ(BuildSmoothCurve(three, true, 0.3).size(), 10u);
 
     Bitmap32 bmp(40, 40);

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
+#include <vector>
+
 using drawingtest::Surface;
 
 TEST(DrawnShapes, BuiltInShapesKeepTheirNumbersWordsAndToolNames)
@@ -204,4 +208,86 @@ TEST_F(NewShape, ItsWordPassesTheLoadCheckAndShowsInTheReference)
         << typeRow("what the student must draw").toStdString();
     EXPECT_TRUE(typeRow("the kind of object").contains(QLatin1String("`cross`")))
         << typeRow("the kind of object").toStdString();
+}
+
+// Object kinds are bits of 32-bit kind sets: the table fills up to the cap
+// and refuses the row one past it, and the last kind within it is a shape
+// like any other.
+TEST(DrawnShapes, TheRowOnePastTheCapIsRefused)
+{
+    const int builtIn = DrawnShapes::Count();
+    ASSERT_LT(builtIn, DrawnShapes::kMaxKinds);
+    std::deque<std::string> names; // the rows keep pointers to their words
+    std::vector<int> added;
+    const auto row = [&](int n) {
+        names.push_back("filler" + std::to_string(n));
+        TDrawnShapeKind filler = kCross;
+        filler.word = names.back().c_str();
+        filler.toolName = names.back().c_str();
+        return filler;
+    };
+    for (int n = builtIn; n < DrawnShapes::kMaxKinds; ++n) {
+        added.push_back(DrawnShapes::Register(row(n)));
+        EXPECT_EQ(added.back(), n);
+    }
+    const int last = DrawnShapes::kMaxKinds - 1;
+    EXPECT_EQ(DrawnShapes::WordOf(last), QStringLiteral("filler%1").arg(last));
+    EXPECT_EQ(DrawnShapes::Register(row(DrawnShapes::kMaxKinds)), -1);
+    EXPECT_EQ(DrawnShapes::Count(), DrawnShapes::kMaxKinds);
+    EXPECT_EQ(DrawnShapes::KindOfWord(QStringLiteral("filler%1").arg(DrawnShapes::kMaxKinds)), -1);
+    for (auto kind = added.rbegin(); kind != added.rend(); ++kind)
+        EXPECT_TRUE(DrawnShapes::UnregisterLast(*kind));
+    EXPECT_EQ(DrawnShapes::Count(), builtIn);
+}
+
+// A drawing answer offers the tools of the shapes it requires; one that
+// requires none offers a tool for every shape an answer could require, and
+// so never the text tool (a text cannot be required), on the palette too.
+TEST(DrawnShapes, ADrawingAnswerOffersOnlyTheToolsOfShapesItCouldRequire)
+{
+    const struct {
+        const char *xml;
+        QList<int> tools; // empty: every requirable shape's first tool
+    } cases[] = {
+        {"<sdgrapher/>", {}},
+        {R"(<sdgrapher><reqobject name="A" type="line"/><reqobject name="B" type="Line"/></sdgrapher>)", {tkLine}},
+        {R"(<sdgrapher><reqobject name="P" type="parabola"/><reqobject name="E" type="point"/></sdgrapher>)",
+         {tkParabolaUpDown, tkParabolaLeftRight, tkPoint}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.xml);
+        TQMXProblem problem;
+        auto *grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddSDGrapher(QStringLiteral("G1")));
+        ASSERT_TRUE(grapher);
+        grapher->LoadFromBytes(c.xml);
+        const QList<int> tools = grapher->DrawingTools();
+        if (!c.tools.isEmpty()) {
+            EXPECT_EQ(tools, c.tools);
+        } else {
+            QStringList words;
+            for (int tool : tools) {
+                const TDrawnShapeKind *shape = DrawnShapes::OfTool(tool);
+                ASSERT_TRUE(shape) << tool;
+                EXPECT_TRUE(shape->requirable) << shape->word;
+                EXPECT_FALSE(words.contains(QLatin1String(shape->word))) << "two tools of " << shape->word;
+                words << QLatin1String(shape->word);
+            }
+            for (const char *word : {"line", "point", "curve3", "triangle"})
+                EXPECT_TRUE(words.contains(QLatin1String(word))) << word;
+        }
+        EXPECT_FALSE(tools.contains(tkText));
+        EXPECT_FALSE(tools.contains(tkSelect));
+
+        // The palette of the graph shows those tools and the selection.
+        Surface s;
+        s.control.DrawingTools = tools;
+        TfrmGraphPalette palette;
+        s.control.Palette = &palette;
+        palette.SetManager(s.manager);
+        const QList<int> shown = palette.ShownTools();
+        EXPECT_TRUE(shown.contains(tkSelect));
+        EXPECT_FALSE(shown.contains(tkText));
+        for (int tool : shown)
+            EXPECT_TRUE(tool == tkSelect || tools.contains(tool)) << DrawingToolName(tool).toStdString();
+    }
 }

@@ -125,9 +125,12 @@ TEST(SDGrapherRules, ReachObjectsOfAnotherGrapherAndGivenCurves)
         TQMXAxisRanges GetGraphAxisRanges() override { return {0, 100, 0, 10}; }
         std::vector<TQMXGivenCurve> GetGivenCurves() override
         {
-            return {{"d", "Demand", {{0, 8}, {100, 0.123456}}}, {"$d", "", {{0, 9}, {100, 1}}}, {"", "", {{1, 1}}}};
+            return {{"d", "Demand", {{0, 8}, {100, 0.123456}}},
+                    {"$d", "", {{0, 9}, {100, 1}}},
+                    {"$A", "", {{0, 0}, {100, 1}}},
+                    {"", "", {{1, 1}}}};
         }
-        QStringList GetGivenCurveNames() override { return {"d", "$d"}; }
+        QStringList GetGivenCurveNames() override { return {"d", "$d", "$A"}; }
     };
     GrapherSetup s(R"(<sdgrapher graph="xy"><reqobject name="A"/></sdgrapher>)");
     auto *graph = new Graph(s.problem.ObjectManager()->Holder());
@@ -136,7 +139,7 @@ TEST(SDGrapherRules, ReachObjectsOfAnotherGrapherAndGivenCurves)
     other->AddDrawnObject("circle", {{5, 5}, {7, 5}})->Name = QStringLiteral("K");
 
     s.grapher->CollectGivenPlots();
-    ASSERT_EQ(s.grapher->GetGivenPlotCount(), 2);
+    ASSERT_EQ(s.grapher->GetGivenPlotCount(), 3);
     EXPECT_EQ(s.grapher->FindGivenPlot("d")->GetPoint(1)->YExpr, "0.1235");
     EXPECT_EQ(s.grapher->FindGivenPlot("d")->Title, "Demand");
     s.Draw("line", {{0, 8}, {100, 0}});
@@ -147,7 +150,9 @@ TEST(SDGrapherRules, ReachObjectsOfAnotherGrapherAndGivenCurves)
     EXPECT_TRUE(holds("@d.PassesThrough(50, 4)"));
     EXPECT_TRUE(holds("@@d.PassesThrough(50, 4)"));  // "@@" names the curve itself
     EXPECT_TRUE(holds("@@$d.PassesThrough(50, 5)")); // the initial curve "$d"
+    // "@@A" is the required A even where a given curve "$A" exists too.
     EXPECT_TRUE(holds("@@A.PassesThrough(50.5, 4)"));
+    EXPECT_FALSE(holds("@@A.PassesThrough(50, 0.5)"));
     EXPECT_TRUE(holds("@G2:K.Radius = 2"));
     EXPECT_FALSE(holds("@A.Foo"));
 }

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // Equal short texts come back as one shared string whichever way they were
 // read; texts that differ, long ones and non-ASCII bytes keep their own
@@ -56,4 +58,46 @@ TEST(SharedText, StringsOutliveTheTableAndChangesStayLocal)
     QString other;
     std::thread([&other] { other = sharedtext::of(u"v1"); }).join();
     EXPECT_EQ(other, QStringLiteral("v1"));
+}
+
+// Different texts whose search starts at one slot stay apart along it: a
+// text and a longer one that starts with it, and two of one length, each
+// read back as itself whichever was made first and whichever way it is
+// read. Each order runs on a thread of its own, so on a table of its own.
+TEST(SharedText, TextsOfOneSlotStayApart)
+{
+    const auto letters = [](int n) {
+        QString s;
+        do {
+            s.prepend(QChar(u'a' + n % 26));
+            n /= 26;
+        } while (n > 0);
+        return s;
+    };
+    // A text and a longer one beginning with it, then another of its length.
+    // (Three letters: a text of the same length then differs in more than
+    // its last letter, and plenty of them share its slot.)
+    std::vector<std::pair<QString, QString>> pairs;
+    for (int i = 26 * 26; i < 26 * 26 * 26 && pairs.empty(); ++i)
+        for (int j = 0; j < 700 && pairs.empty(); ++j)
+            if (sharedtext::slotOf(letters(i)) == sharedtext::slotOf(letters(i) + letters(j)))
+                pairs.emplace_back(letters(i), letters(i) + letters(j));
+    ASSERT_EQ(pairs.size(), 1u);
+    const QString first = pairs.front().first;
+    for (int i = 26 * 26; i < 26 * 26 * 26 && pairs.size() < 2; ++i)
+        if (letters(i) != first && sharedtext::slotOf(letters(i)) == sharedtext::slotOf(first))
+            pairs.emplace_back(first, letters(i));
+    ASSERT_EQ(pairs.size(), 2u);
+
+    for (const auto &[a, b] : pairs) {
+        for (const auto &[made, other] : {std::pair(a, b), std::pair(b, a)}) {
+            SCOPED_TRACE((made + QStringLiteral(" made before ") + other).toStdString());
+            QStringList got;
+            std::thread([&, &made = made, &other = other] {
+                got << sharedtext::ofUtf8(made.toUtf8()) << sharedtext::ofUtf8(other.toUtf8())
+                    << sharedtext::of(other) << sharedtext::of(made) << sharedtext::ofUtf8(made.toUtf8());
+            }).join();
+            EXPECT_EQ(got, QStringList({made, other, other, made, made}));
+        }
+    }
 }

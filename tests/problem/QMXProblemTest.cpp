@@ -3,6 +3,9 @@
 #include "platform/ui/UiService.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXKeptSection.h"
+#include "problem/QMXRVSymbolItemInfo.h"
+#include "equation/KXEqDocument.h"
+#include "platform/richview/RVStyle.h"
 
 #include "common/TestSupport.h"
 
@@ -344,4 +347,41 @@ TEST(QMXProblem, RenamesAreAnnouncedOnlyBetweenTwoNames)
         EXPECT_EQ(p.FindElement("c"), &s);
     }
     EXPECT_EQ(p.FindElement("c"), nullptr); // a freed element leaves the registry
+}
+
+// An equation of the author's text longer than the equation reader takes
+// is told at load (once for all of them, with the longest) and shows as
+// "!!ERROR"; one at the cap is read as any other.
+TEST(QMXProblem, EquationsPastTheReadCapAreToldAtLoad)
+{
+    const auto problemWith = [](qsizetype length, const char *where) {
+        const QByteArray eq(length, 'x');
+        const QByteArray text = "<rvxml><document><text>A</text><qmxsym>" + eq + "</qmxsym></document></rvxml>";
+        QByteArray xml = "<qmx><objects>";
+        if (QByteArray(where) == "choice")
+            xml += "<multchoice name='M1'><answer correct='1'>" + text + "</answer></multchoice>";
+        xml += "</objects><windows><window name='main'><step name='Q'>";
+        if (QByteArray(where) == "step")
+            xml += text;
+        xml += "</step></window></windows></qmx>";
+        return xml;
+    };
+    const qsizetype cap = TKXEqDocument::kMaxReadLength;
+    for (const char *where : {"step", "choice"}) {
+        SCOPED_TRACE(where);
+        TQMXProblem atCap;
+        atCap.LoadFromBytes(problemWith(cap, where));
+        EXPECT_TRUE(atCap.Messages().filter("equation").isEmpty()) << atCap.Messages().join('\n').toStdString();
+        TQMXProblem over;
+        over.LoadFromBytes(problemWith(cap + 1, where));
+        const QStringList warnings = over.Messages().filter("[Warning] 1 equation(s) in the text");
+        ASSERT_EQ(warnings.size(), 1) << over.Messages().join('\n').toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("(the longest has %1)").arg(cap + 1))) << warnings[0].toStdString();
+    }
+    // In the text it takes the room of "!!ERROR".
+    const rv::StyleSheet sheet;
+    const rv::CustomMetrics over = TQMXRVSymbolItemInfo(QString(cap + 1, u'x'), 0).measure(sheet, 96);
+    const rv::CustomMetrics error = TQMXRVSymbolItemInfo(QStringLiteral("!!ERROR"), 0).measure(sheet, 96);
+    EXPECT_EQ(over.width, error.width);
+    EXPECT_EQ(over.height, error.height);
 }

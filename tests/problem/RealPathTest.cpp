@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -66,6 +68,7 @@ struct Problem
                         "<var name='r' type='real'/><var name='z' type='real'/><var name='neg' type='real'/>"
                         "<var name='inf' type='real'/><var name='txt' type='text'/>"
                         "<var name='d' type='real'/><var name='dw' type='int'/><var name='dz' type='real'/>"
+                        "<var name='x' type='real'/><var name='y' type='real'/>"
                         "</objects></qmx>");
         set("i", Variant(7));
         set("big", Variant(INT_MAX));
@@ -285,3 +288,64 @@ TEST(RealPath, AVariableTurnedIntoAMathVariableIsAskedForItsText)
 }
 
 } // namespace
+
+// Every operation of the compiled program at the edges of the numbers: the
+// value or message of the third and later evaluations (the compiled
+// program, then its quick run) is the first evaluation's (the tree's), for
+// a holder made for the values and for one that saw other values before.
+// Faults that vanish on the way (an infinity divided into, an overflow
+// multiplied by zero) must be raised where the tree raises them.
+TEST(RealPath, EdgesAnswerWhatTheFirstEvaluationAnswers)
+{
+    const char *templates[] = {
+        // one operation
+        "~x+~y", "~x-~y", "~x*~y", "~x/~y", "~x^~y", "-~x", "~x^2", "~x^0.5", "2^~x", "0^~x",
+        // a fault that a later step could hide
+        "1/(~x*~y)", "(~x*~y)*0", "~x*~y-~x*~y", "1/(~x+~y)", "0*(~x/~y)", "1/(~x^~y)", "-(~x*~y)*0",
+        // every function, alone and with its result hidden
+        "sin(~x)", "cos(~x)", "tan(~x)", "exp(~x)", "log(~x)", "ln(~x)", "sqrt(~x)", "abs(~x)",
+        "1/exp(1000*~x)", "exp(1000*~x)*0", "0*log(~x)", "0*ln(~x)", "1/sqrt(~x)", "1/log(~x)", "abs(~x*~y)*0",
+        "sin(~x*~y)", "1/tan(~x)", "exp(~x)-exp(~x)", "log(~x*~y)", "sqrt(~x-~y)", "ln(abs(~x)+~y)",
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Variant values[] = {
+        Variant(0),       Variant(0.0),     Variant(-0.0),         Variant(1),           Variant(-1),
+        Variant(2.5),     Variant(-8.0),    Variant(1e-320),       Variant(1e308),       Variant(-1e308),
+        Variant(INT_MAX), Variant(INT_MIN), Variant(46341),        Variant(1e-300),
+        Variant(inf),     Variant(std::numeric_limits<double>::quiet_NaN()),
+    };
+    const double seconds[] = {0.0, 2.0, -1e308};
+    for (const char *text : templates) {
+        const bool usesY = std::strstr(text, "~y");
+        Problem reused;
+        auto walker = TQMXExpression::CreateWithText(reused.ctx(), QString::fromLatin1(text));
+        auto walkerNumber = TQMXExpression::CreateWithText(reused.ctx(), QString::fromLatin1(text));
+        for (const Variant &x : values) {
+            for (double y : seconds) {
+                if (!usesY && y != seconds[0])
+                    continue;
+                Problem problem;
+                problem.set("x", x);
+                problem.set("y", Variant(y));
+                reused.set("x", x);
+                reused.set("y", Variant(y));
+                auto holder = TQMXExpression::CreateWithText(problem.ctx(), QString::fromLatin1(text));
+                auto number = TQMXExpression::CreateWithText(problem.ctx(), QString::fromLatin1(text));
+                const std::string first = outcome([&] { return holder->Evaluate(); });
+                const std::string firstNumber = numberOutcome([&] { return number->EvaluateDouble(); });
+                std::ostringstream where;
+                where << text << " with ~x = " << x.toString().toStdString() << ", ~y = " << y;
+                for (int run = 2; run <= 5; ++run) {
+                    EXPECT_EQ(outcome([&] { return holder->Evaluate(); }), first) << where.str() << " run " << run;
+                    EXPECT_EQ(numberOutcome([&] { return number->EvaluateDouble(); }), firstNumber)
+                        << where.str() << " run " << run;
+                }
+                for (int run = 1; run <= 3; ++run) {
+                    EXPECT_EQ(outcome([&] { return walker->Evaluate(); }), first) << where.str() << " after others";
+                    EXPECT_EQ(numberOutcome([&] { return walkerNumber->EvaluateDouble(); }), firstNumber)
+                        << where.str() << " after others";
+                }
+            }
+        }
+    }
+}

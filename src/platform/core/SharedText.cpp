@@ -56,6 +56,11 @@ QString lookUp(const Unit *units, qsizetype n, Equal equal, Make make)
 
 } // namespace
 
+std::size_t slotOf(QStringView text)
+{
+    return hashOf(reinterpret_cast<const char16_t *>(text.utf16()), text.size()) & (kSlots - 1);
+}
+
 QString of(QStringView text)
 {
     const qsizetype n = text.size();

@@ -12,6 +12,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <cstddef>
 
 namespace sharedtext {
 
@@ -23,5 +24,10 @@ QString of(QStringView text);
 // The same for UTF-8 bytes: short plain ASCII is shared, anything else is
 // decoded as QString::fromUtf8 decodes it.
 QString ofUtf8(QByteArrayView utf8);
+
+// The table slot where the search for a short text starts; texts with one
+// slot are kept apart along the slots that follow it (tests pick such
+// texts with it).
+std::size_t slotOf(QStringView text);
 
 } // namespace sharedtext
