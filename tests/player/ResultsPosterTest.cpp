@@ -388,6 +388,38 @@ TEST_F(Posting, SameResultRecordedAgainIsKeptOnceAndAChangedOneStill)
     }
 }
 
+// Leaving an unfinished item records it, and the move away (or the page's
+// close) records it again: the result the server took last is not sent a
+// second time, and its seconds go with the next post. The same answers
+// after another post, or a changed answer, are sent.
+TEST_F(Posting, TheResultDeliveredLastIsNotSentAgainAtOnce)
+{
+    panel.Homework = true;
+    panel.Index = 0;
+    panel.Problem = &problem;
+    problem.Answered = true;
+    auto recordAnswer = [&](int item, const char *answer, qint64 ms) {
+        panel.Index = item - 1;
+        problem.ReviewData = QStringLiteral("<nvxreviewdata time=\"2026-01-01T10:00:%1Z\"><data value=\"%2\" name=\"S1\"/>"
+                                            "</nvxreviewdata>")
+                                 .arg(clock.nowMs() / 1000 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(QLatin1String(answer));
+        clock.advance(ms);
+        return record(&problem, 2);
+    };
+    EXPECT_TRUE(recordAnswer(1, "4", 3000).RaiseEvent);
+    const TPostOutcome again = recordAnswer(1, "4", 2000);
+    EXPECT_TRUE(again.Delivered && again.Recorded);
+    EXPECT_FALSE(again.RaiseEvent) << "nothing was posted";
+    ASSERT_EQ(posts().size(), 1);
+    recordAnswer(1, "5", 1000);
+    ASSERT_EQ(posts().size(), 2);
+    EXPECT_TRUE(lastBody().startsWith("&time=3&")) << "the seconds of the repeat went with it: " << lastBody().constData();
+    recordAnswer(2, "5", 1000);
+    recordAnswer(1, "5", 1000);
+    EXPECT_EQ(posts().size(), 4) << "the same answers after another item's post are sent";
+}
+
 // The kept copy refused as handed in: the same result recorded again is
 // refused with it, not reported delivered.
 TEST_F(Posting, SameResultAfterItsKeptCopyWasRefusedIsHandedIn)
