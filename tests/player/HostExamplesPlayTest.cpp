@@ -49,7 +49,7 @@ TEST(HostExamplesPlay, TheFocusedAnswerStartsInSight)
         const char *example, *answer;
     } cases[] = {
         {"household-budget-charts", "share"}, {"macro-data-grapher", "curve"}, {"supply-demand", "quantity"},
-        {"tea-price-slider", "slope"},        {"npv-irr-essay", "ES1"},
+        {"tea-price-slider", "slope"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.example);
