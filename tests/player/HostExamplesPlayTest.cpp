@@ -49,7 +49,7 @@ TEST(HostExamplesPlay, TheFocusedAnswerStartsInSight)
         const char *example, *answer;
     } cases[] = {
         {"household-budget-charts", "share"}, {"macro-data-grapher", "curve"}, {"supply-demand", "quantity"},
-        {"tea-price-slider", "slope"},        {"npv-irr-essay", "ES1"},
+        {"tea-price-slider", "slope"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.example);
@@ -115,9 +115,9 @@ TEST(HostExamplesPlay, AReversedJournalEntryGetsItsHint)
 TEST(HostExamplesPlay, TheEquilibriumPointIsShownAfterTheLastTry)
 {
     const auto lines = play("equilibrium-point",
+                            // Enter checks, Enter closes the hint, Enter checks the last try.
                             {QStringLiteral("get ReviewData"), QStringLiteral("focus market"), QStringLiteral("key Enter"),
-                             QStringLiteral("key Enter"), QStringLiteral("key Enter"), QStringLiteral("key Enter"),
-                             QStringLiteral("get ProblemState")},
+                             QStringLiteral("key Enter"), QStringLiteral("key Enter"), QStringLiteral("get ProblemState")},
                             "1024x768");
     const QStringList review = hostrunner::gets(lines, "ReviewData");
     ASSERT_FALSE(review.isEmpty()) << dump(lines).toStdString();

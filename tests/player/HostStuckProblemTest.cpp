@@ -105,7 +105,7 @@ TEST(HostStuckProblem, WithNothingElseToAnswerTheStudentIsTold)
             << dump(lines).toStdString();
         bool told = false;
         for (const QJsonObject &o : lines)
-            told = told || (o.contains(QStringLiteral("popup")) &&
+            told = told || ((o.contains(QStringLiteral("popup")) || o.contains(QStringLiteral("modalForm"))) &&
                             o.value(QStringLiteral("text")).toString().contains(QStringLiteral("cannot be answered")));
         EXPECT_TRUE(told) << dump(lines).toStdString();
     }
