@@ -122,7 +122,10 @@ QString TKXPieChart::LegendText(const QString &text, double value, double total,
             return QString::asprintf("%.3g", x).replace(QLatin1Char('.'), numbers.DecimalSeparator());
         TNumberMaskInfo info = ParseNumberMask(mask);
         info.Numbers = numbers;
-        return FormatNumberWithMaskInfo(info, TCurrencyType(std::clamp(currency, 0, 3)), x);
+        const QString shown = FormatNumberWithMaskInfo(info, TCurrencyType(std::clamp(currency, 0, 3)), x);
+        // The built-in mask pads unused digit places with spaces; a legend
+        // line shows the number alone.
+        return valueFormat.trimmed().isEmpty() ? shown.trimmed() : shown;
     };
     QString part;
     try {

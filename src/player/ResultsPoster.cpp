@@ -470,10 +470,12 @@ TPostOutcome TResultsPoster::RecordResult(const TPostContext &ctx, IPostingPanel
     } postingFlag{m_posting};
     const TOutgoingPost request = PrepareResultsRequest(ctx, post);
     const QString lastDelivered = std::exchange(m_lastDelivered, QString());
-    if (code < 1000 && !request.ResultKey.isEmpty() && deliveredKey(request) == lastDelivered) {
+    if (code < 1000 && !request.ResultKey.isEmpty() && post.Time == QLatin1String("0") &&
+        deliveredKey(request) == lastDelivered) {
         // The result the server took last, recorded again at once (leaving
         // an unfinished item records it, and the move away records it
-        // again): it is not sent twice. Its seconds go with the next post.
+        // again): it is not sent twice. A repeat that carries time spent
+        // since is still sent, so no seconds are lost.
         qCInfo(lcResults) << "the result was delivered just before; it is not sent again";
         LastPostTime = previousPostTime;
         m_lastDelivered = lastDelivered;

@@ -268,10 +268,13 @@ TEST(AccountingGroups, TheJournalExampleRefusesAReversedEntry)
     cell("C3")->SetTypedText(sale);
     ASSERT_EQ(table->Grade(&info), gcIncorrect);
     table->ShowCorrectAnswer(&info);
-    for (const char *address : {"A2", "B2", "C2", "A3", "B3", "C3"}) {
+    // Only the accounts are in the wrong rows; the amounts stand where the
+    // author's rows want them.
+    for (const auto &[address, correct] : {std::pair{"A2", false}, std::pair{"B2", true}, std::pair{"C2", true},
+                                           std::pair{"A3", false}, std::pair{"B3", true}, std::pair{"C3", true}}) {
         SCOPED_TRACE(address);
         EXPECT_EQ(cell(address)->AnswerSource(), cell(address));
-        EXPECT_FALSE(cell(address)->Correct);
+        EXPECT_EQ(cell(address)->Correct, correct);
     }
     EXPECT_EQ(cell("A2")->ListItem, cash);
 }

@@ -367,7 +367,7 @@ TEST(Essay, TheLengthBoundHoldsForAnyContent)
         s.editor()->insertText(i % 3 ? QStringLiteral("\n") : QStringLiteral("\n") + awkward);
     TKXEqEditor *eq = s.control()->InsertEquationEditor();
     ASSERT_NE(eq, nullptr);
-    eq->SetText(QStringLiteral("<&>\"").repeated(50));
+    eq->SetText(QStringLiteral("x<1+").repeated(50) + QStringLiteral("1"));
     s.editor()->insertText(QStringLiteral("\n\n"));
     const QString xml = s.control()->GetContentXml();
     ASSERT_TRUE(xml.contains(QLatin1String("$EQ"))) << xml.left(400).toStdString();

@@ -112,12 +112,16 @@ TEST(XYGraphXml, InvalidColoursTakeTheDefaultAndWarn)
     EXPECT_EQ(graph->GetLabel(0)->LabelColor, 0u);
     EXPECT_EQ(graph->GetRegion(0)->Color, TColor(Colors::clRed));
     const QString log = problem->Messages().join("\n");
-    for (const char *line : {R"([Warning] Graph g: invalid colour linecolor="clBlu"; the default is used.)",
-                             R"([Warning] Graph g: invalid colour labelcolor="notacolour"; the default is used.)",
+    // Each bad colour is named once: those the load's attribute check knows
+    // in its wording, the rest by the graph.
+    for (const char *line : {R"([Warning] XY graph <g>: linecolor="clBlu" of <plot> is not a colour)",
+                             R"([Warning] XY graph <g>: labelcolor="notacolour" of <label> is not a colour)",
                              R"([Warning] Graph g: invalid colour color="clBogus"; the default is used.)",
                              R"([Warning] Graph g: invalid colour fillcolor=" clRed"; the default is used.)"})
         EXPECT_TRUE(log.contains(QLatin1String(line))) << line << "\n" << log.toStdString();
     // Colours that are colours, and colours not written, say nothing.
+    EXPECT_EQ(log.count(QLatin1String("clBlu")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QLatin1String("notacolour")), 1) << log.toStdString();
     EXPECT_FALSE(log.contains("symbolcolor")) << log.toStdString();
     EXPECT_FALSE(log.contains("clGreen")) << log.toStdString();
     EXPECT_FALSE(log.contains("shiftcolor")) << log.toStdString();

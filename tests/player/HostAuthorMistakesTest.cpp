@@ -73,11 +73,11 @@ const Mistake kMistakes[] = {
      "[Warning] Drawing grapher <f>: two <reqobject> elements have name=\"S2\"; only the first can be referred to."},
     {"drawing-required-type",
      "[Warning] Drawing grapher <f>: type=\"lyne\" of <reqobject> is not one of line, circle, parabola, point, "
-     "triangle, rectangle, polygon, curve3, curve4, lineorcurve, arrow1, arrow2, region (did you mean \"line\"?); "
+     "triangle, rectangle, curve3, curve4, arrow1, arrow2, region, polygon, lineorcurve (did you mean \"line\"?); "
      "\"line\" is used."},
     {"drawing-answer-type",
-     "[Warning] Drawing grapher <f>: type=\"lnie\" of <object> in <answer> is not one of line, circle, region, point, "
-     "parabola, triangle, rectangle, polygon, curve3, curve4, arrow1, arrow2, text (did you mean \"line\"?); the "
+     "[Warning] Drawing grapher <f>: type=\"lnie\" of <object> in <answer> is not one of line, circle, parabola, point, "
+     "triangle, rectangle, curve3, curve4, arrow1, arrow2, text, region, polygon (did you mean \"line\"?); the "
      "object is skipped."},
     // Sliders and plot links of an XY graph.
     {"interaction-missing-plot", "[Warning] XY graph <coffee>: plotlinks=\"suply.YY\" of <interaction> in <plot> "

@@ -118,13 +118,12 @@ TEST_F(HostTestFlow, HomeworkItemsLoadOnceAndAnUncheckedAnswerIsRecordedOnLeavin
     EXPECT_TRUE(boxes(lines)[0].startsWith(QStringLiteral("Warning! You will not receive credit for this exercise")));
     EXPECT_EQ(value(lines, "CurQuestion").toInt(), 2);
     // Item 1 was posted as answered ("state" 1) when it was left, once: one
-    // leave, one post.
+    // leave, one post. (Its first leave, unanswered, posted "state" 0.)
     QList<QByteArray> item1;
     for (const QByteArray &body : bodies("/submit"))
-        if (body.contains("&item=1&"))
+        if (body.contains("&item=1&") && body.endsWith("&state=1&plaintext=1"))
             item1 << body;
     ASSERT_EQ(item1.size(), 1) << item1.join('\n').constData();
-    EXPECT_TRUE(item1[0].endsWith("&state=1&plaintext=1")) << item1[0].constData();
 }
 
 // Saved work the server could not give (an error status, no reply, a

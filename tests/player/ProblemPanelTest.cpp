@@ -130,9 +130,10 @@ TEST_F(ProblemPanel, UnreadableFilesEndOnTheErrorPage)
         EXPECT_FALSE(m_panel->hasProblem()) << name;
         EXPECT_TRUE(m_panel->IsShowingLoadError()) << name;
         EXPECT_FALSE(m_panel->LastLoadError.isEmpty()) << name;
-        if (QLatin1String(name) == QLatin1String("no_exercise.zip")) // named, not "the file is not XML"
+        if (QLatin1String(name) == QLatin1String("no_exercise.zip")) { // named, not "the file is not XML"
             EXPECT_EQ(m_panel->LastLoadError,
                       QStringLiteral("The package's manifest names no exercise (no <file type=\"qmxex\" name=\"...\"/>)."));
+        }
     }
     // A hostile package says why it was refused.
     EXPECT_TRUE(m_panel->LastLoadError.startsWith(QStringLiteral("The package was refused"))) << qPrintable(m_panel->LastLoadError);
@@ -173,8 +174,8 @@ TEST_F(ProblemPanel, SavedWorkIsAskedForOnlyInTestOrHomeworkMode)
     EXPECT_TRUE(m_ui.requests().isEmpty());
 
     // Saved work that cannot be fetched or read is reported; the problem is
-    // still shown. Another root and an empty answer (nothing saved yet) are
-    // no error.
+    // still shown. A reply with another root (a sign-in page) is no saved
+    // work either; an empty answer (nothing saved yet) is no error.
     const QString reviewError = QStringLiteral("Error encountered while attempting to read review data.\r\n");
     m_panel->GetReviewDataFile = [&](int) { return tempWith("<nvxreviewdata state="); };
     m_panel->LoadProblem(fixture("problem.qmx"), true, false);
@@ -186,12 +187,15 @@ TEST_F(ProblemPanel, SavedWorkIsAskedForOnlyInTestOrHomeworkMode)
     ASSERT_EQ(m_ui.requests().size(), 2);
     EXPECT_EQ(m_ui.requests()[1].text, reviewError + QStringLiteral("HTTP 404"));
     EXPECT_TRUE(m_panel->hasProblem());
-    for (const char *nothing : {"<other/>", ""}) {
-        m_panel->GetReviewDataFile = [nothing](int) { return tempWith(nothing); };
-        m_panel->LoadProblem(fixture("problem.qmx"), true, false);
-        EXPECT_EQ(m_ui.requests().size(), 2) << nothing;
-        EXPECT_FALSE(m_panel->Problem()->ReviewDataLoaded) << nothing;
-    }
+    m_panel->GetReviewDataFile = [&](int) { return tempWith("<other/>"); };
+    m_panel->LoadProblem(fixture("problem.qmx"), true, false);
+    ASSERT_EQ(m_ui.requests().size(), 3);
+    EXPECT_TRUE(m_ui.requests()[2].text.startsWith(reviewError));
+    EXPECT_FALSE(m_panel->Problem()->ReviewDataLoaded);
+    m_panel->GetReviewDataFile = [&](int) { return tempWith(""); };
+    m_panel->LoadProblem(fixture("problem.qmx"), true, false);
+    EXPECT_EQ(m_ui.requests().size(), 3);
+    EXPECT_FALSE(m_panel->Problem()->ReviewDataLoaded);
 }
 
 TEST_F(ProblemPanel, SavedCompleteWorkReopensLockedAndComplete)

@@ -408,16 +408,19 @@ TEST_F(Posting, TheResultDeliveredLastIsNotSentAgainAtOnce)
         return record(&problem, 2);
     };
     EXPECT_TRUE(recordAnswer(1, "4", 3000).RaiseEvent);
-    const TPostOutcome again = recordAnswer(1, "4", 2000);
+    const TPostOutcome again = recordAnswer(1, "4", 0);
     EXPECT_TRUE(again.Delivered && again.Recorded);
     EXPECT_FALSE(again.RaiseEvent) << "nothing was posted";
     ASSERT_EQ(posts().size(), 1);
-    recordAnswer(1, "5", 1000);
+    // A repeat that carries seconds spent since is sent, so none are lost.
+    recordAnswer(1, "4", 2000);
     ASSERT_EQ(posts().size(), 2);
-    EXPECT_TRUE(lastBody().startsWith("&time=3&")) << "the seconds of the repeat went with it: " << lastBody().constData();
-    recordAnswer(2, "5", 1000);
+    EXPECT_TRUE(lastBody().startsWith("&time=2&")) << lastBody().constData();
     recordAnswer(1, "5", 1000);
-    EXPECT_EQ(posts().size(), 4) << "the same answers after another item's post are sent";
+    ASSERT_EQ(posts().size(), 3);
+    recordAnswer(2, "5", 0);
+    recordAnswer(1, "5", 0);
+    EXPECT_EQ(posts().size(), 5) << "the same answers after another item's post are sent";
 }
 
 // The kept copy refused as handed in: the same result recorded again is

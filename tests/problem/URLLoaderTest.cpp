@@ -300,17 +300,6 @@ TEST_F(URLLoaderTest, UserInputWaitsUntilTheDownloadEndsAndModalDisablesWindows)
     }
 }
 
-long residentKiB()
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 #define QB_TEST_ASAN 1
 #elif defined(__has_feature)
@@ -321,6 +310,17 @@ long residentKiB()
 
 #ifdef QB_TEST_ASAN
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+long residentKiB()
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
 #endif
 
 // Memory the process holds now, in KiB. Under AddressSanitizer freed blocks
