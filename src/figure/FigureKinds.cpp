@@ -3,4 +3,8 @@
 #include "figure/QMXFigure.h"
 #include "problem/QMXObjectKinds.h"
 
-void InitFigureKinds() { RegisterObjectKind<TQMXFigure>(TQMXObjectKind::Figure); }
+void InitFigureKinds()
+{
+    RegisterObjectKind<TQMXFigure>(TQMXObjectKind::Figure);
+    RegisterFigureFormats();
+}

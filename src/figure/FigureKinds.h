@@ -4,3 +4,6 @@
 #pragma once
 
 void InitFigureKinds();
+
+// Registers the figure's format table. Called by InitFigureKinds.
+void RegisterFigureFormats();

@@ -74,14 +74,9 @@ TAbstractElement *TQMXFigure::ReadElement(const xml::XmlElement &child)
             RemoveChild(element);
             throw;
         }
-        // A colour that is no colour is drawn in the default one.
-        for (const char *name : {"color", "backcolor"}) {
-            const QString text = child.attribute(name);
-            if (!text.isEmpty() && !ParseAttrColor(text))
-                Warn(QStringLiteral("Figure %1: invalid colour %2=\"%3\"; the default is used.")
-                         .arg(Name(), QLatin1String(name), text));
-        }
-        // Placement numbers and polygon points that are no numbers read as 0.
+        // Colours, words and numbers that do not read are named by the
+        // format check (FigureFormats.cpp); a number too large to hold is
+        // named here, as it reads as 0 too.
         WarnBadNumbers(child, {"originx", "originy", "insertx", "inserty"});
         for (const xml::XmlElement &point : child.childElements())
             if (point.tagName().compare(QLatin1String("point"), Qt::CaseInsensitive) == 0)
@@ -89,9 +84,7 @@ TAbstractElement *TQMXFigure::ReadElement(const xml::XmlElement &child)
         return element;
     }
     // "devsettings" (settings of the drawing tool) and unknown elements are
-    // skipped; the latter with a warning.
-    if (child.tagName().compare(QLatin1String("devsettings"), Qt::CaseInsensitive) != 0)
-        Warn(QStringLiteral("Figure %1: unknown element <%2> is skipped.").arg(Name(), child.tagName()));
+    // skipped; the format check names the latter.
     return nullptr;
 }
 
@@ -102,7 +95,7 @@ void TQMXFigure::WarnBadNumbers(const xml::XmlElement &element, std::initializer
         if (text.trimmed().isEmpty())
             continue;
         const std::optional<double> value = ParseAttrFloat(text);
-        if (!value || !std::isfinite(*value))
+        if (value && !std::isfinite(*value))
             Warn(QStringLiteral("Figure %1: invalid number %2=\"%3\" in <%4>; 0 is used.")
                      .arg(Name(), QLatin1String(name), text, element.tagName()));
     }
@@ -121,7 +114,7 @@ void TQMXFigure::ReadXml(const xml::XmlElement &element)
     for (const char *name : {"width", "height"}) {
         const QString text = element.attribute(name);
         const std::optional<std::int32_t> value = ParseAttrInteger(text);
-        if (!text.trimmed().isEmpty() && (!value || *value < 1 || *value > TFigureControl::kMaxSide))
+        if (value && (*value < 1 || *value > TFigureControl::kMaxSide))
             Warn(QStringLiteral("Figure %1: invalid %2=\"%3\"; the size must be a whole number from 1 to %4.")
                      .arg(Name(), QLatin1String(name), text, QString::number(TFigureControl::kMaxSide)));
     }

@@ -8,6 +8,7 @@
 #include "problem/QMXProblemContext.h"
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <optional>
 #include <vector>
@@ -169,9 +170,18 @@ namespace {
 class FormatChecker
 {
 public:
-    FormatChecker(TQMXNamedObject &object, const QString &title) : m_object(object)
+    // Checks an object's element: warnings go through the object and name it.
+    FormatChecker(TQMXNamedObject &object, const QString &title)
+        : m_object(&object), m_problem(object.Problem()),
+          m_warn([&object](const QString &text) { object.Warn(text); })
     {
         m_prefix = QStringLiteral("%1 <%2>: ").arg(title, object.Name());
+    }
+    // Checks the document's own elements: warnings go to the problem.
+    FormatChecker(TQMXProblem &problem, const QString &prefix)
+        : m_problem(&problem), m_warn([&problem](const QString &text) { problem.AddWarning(text); }),
+          m_prefix(prefix)
+    {
     }
 
     void check(const TQMXElementFormat &format, const xml::XmlElement &element, const QString &path)
@@ -203,7 +213,7 @@ public:
                     index = i;
             const QString tag = QLatin1Char('<') + child.tagName() + QLatin1Char('>');
             if (index < 0) {
-                if (!format.Partial)
+                if (!format.Partial && !format.ChildrenNamedByReader)
                     warn(QStringLiteral("the element %1%2 is not read here and is ignored%3.")
                          .arg(tag, path.isEmpty() ? QString() : QStringLiteral(" in ") + path,
                               didYouMean(child.tagName(), childNames, true)));
@@ -215,7 +225,7 @@ public:
     }
 
 private:
-    void warn(const QString &text) { m_object.Warn(m_prefix + text); }
+    void warn(const QString &text) { m_warn(m_prefix + text); }
 
     static QString didYouMean(const QString &name, const QStringList &names, bool element)
     {
@@ -264,7 +274,7 @@ private:
             break;
         }
         case T::Expr:
-            if (TQMXProblem *problem = m_object.Problem())
+            if (TQMXProblem *problem = m_problem)
                 for (const QString &name : problem->ExprContext()->UnknownReferences(value))
                     warn(said + QStringLiteral(" names <%1>, which is not an object of the problem%2.")
                                     .arg(name, a.Otherwise ? QStringLiteral("; ") + QString::fromUtf8(a.Otherwise)
@@ -274,8 +284,8 @@ private:
             checkName(a, value.trimmed(), said);
             break;
         }
-        if (a.Check) {
-            const QString why = a.Check(m_object, value);
+        if (a.Check && m_object) {
+            const QString why = a.Check(*m_object, value);
             if (!why.isEmpty())
                 warn(said + QLatin1Char(' ') + why);
         }
@@ -305,7 +315,7 @@ private:
     // A name attribute must name an object of one of the listed kinds.
     void checkName(const TQMXAttrFormat &a, const QString &name, const QString &said)
     {
-        TQMXProblem *problem = m_object.Problem();
+        TQMXProblem *problem = m_problem;
         TQMXObjectManager *manager = problem ? problem->ObjectManager() : nullptr;
         if (!manager)
             return;
@@ -335,7 +345,9 @@ private:
                         .arg(what, a.Otherwise ? QStringLiteral("; ") + QString::fromUtf8(a.Otherwise) : QString()));
     }
 
-    TQMXNamedObject &m_object;
+    TQMXNamedObject *m_object = nullptr;
+    TQMXProblem *m_problem = nullptr;
+    std::function<void(const QString &)> m_warn;
     QString m_prefix;
 };
 
@@ -348,4 +360,11 @@ void CheckKindFormat(TQMXNamedObject &object, const xml::XmlElement &element)
     if (!format || element.isNull())
         return;
     FormatChecker(object, QString::fromLatin1(format->Title)).check(*format->Element, element, {});
+}
+
+void CheckDocumentFormat(TQMXProblem &problem, const xml::XmlElement &root)
+{
+    if (root.isNull())
+        return;
+    FormatChecker(problem, QStringLiteral("The document: ")).check(kDocumentFormat, root, {});
 }

@@ -22,6 +22,7 @@ namespace xml {
 class XmlElement;
 }
 class TQMXNamedObject;
+class TQMXProblem;
 
 // What an attribute's value must be.
 enum class TQMXAttrType : std::uint8_t {
@@ -74,6 +75,9 @@ struct TQMXElementFormat {
     // The table lists only part of what the element reads: what it lists is
     // checked and documented, what it does not list is left alone.
     bool Partial = false;
+    // The element's reader names a child element it does not know itself,
+    // so the check leaves unlisted children to it (attributes are checked).
+    bool ChildrenNamedByReader = false;
 };
 
 struct TQMXKindFormat {
@@ -92,6 +96,10 @@ extern const TQMXElementFormat kAnswerObjectFormat;
 // <expr> condition (a wrong message only).
 extern const TQMXElementFormat kMessageFormat;
 
+// The problem document around the objects: its sections, windows, steps,
+// layout, styles and meta values.
+extern const TQMXElementFormat kDocumentFormat;
+
 // Registers (or replaces) the table of a kind; the table must outlive the
 // program (a static). Called from the folders' init functions.
 void RegisterKindFormat(const TQMXKindFormat &format);
@@ -105,6 +113,14 @@ const TQMXKindFormat *KindFormat(TQMXObjectKind kind);
 // the problem. Runs once every object of the problem is read. Nothing
 // happens for a kind without a table.
 void CheckKindFormat(TQMXNamedObject &object, const xml::XmlElement &element);
+
+// Checks the document's own elements (all but the objects, which are
+// checked by kind) against kDocumentFormat and warns through the problem.
+void CheckDocumentFormat(TQMXProblem &problem, const xml::XmlElement &root);
+
+// Registers the tables of the problem folder's own kinds (the variable, the
+// array, the math image). Called by InitProblemObjectKinds.
+void RegisterProblemFormats();
 
 // The listed name nearest to `name` when one is a likely misspelling of it
 // (a small edit distance), else an empty text.

@@ -1,4 +1,5 @@
-// The authoring reference printed from the kinds' format tables.
+// The authoring reference printed from the format tables: the document's
+// own elements, then every object kind.
 #include "problem/QMXKindFormat.h"
 
 #include <QList>
@@ -104,6 +105,8 @@ QString KindFormatReference()
 {
     QString out;
     Seen seen;
+    out += QStringLiteral("### The document\n\n");
+    writeElement(out, kDocumentFormat, QStringLiteral("Document: `<qmx>`"), 4, seen);
     out += QStringLiteral("### Shared by every object\n\n");
     writeElement(out, kNamedObjectFormat, QStringLiteral("Every named object"), 4, seen);
     writeElement(out, kAnswerObjectFormat, QStringLiteral("Every answer object"), 4, seen);

@@ -102,6 +102,10 @@ public:
     // Called once every object of the problem is read: warns the author of
     // names that point nowhere (a missing graph, variable or object).
     virtual void CheckReferences() {}
+    // Called once after the first value pass that follows a load: warns the
+    // author of what only the variables' values show (a range whose ends
+    // come out reversed).
+    virtual void CheckValues() {}
     virtual void LoadFromText(const QString &text) {}
     virtual void LoadFromLines(const QStringList &lines, int firstIndex) {}
     // Prepares the control of a rich-text control item and answers the

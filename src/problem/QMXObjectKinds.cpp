@@ -4,6 +4,7 @@
 #include "problem/QMXVariable.h"
 #include "problem/QMXArray.h"
 #include "problem/MathImage.h"
+#include "problem/QMXKindFormat.h"
 #include "problem/QMXPlaceholderObject.h"
 
 #include <array>
@@ -120,6 +121,7 @@ void InitProblemObjectKinds()
             RegisterObjectCreator(TQMXObjectKind::MathImage, &createMathImage);
         RegisterVariableKind();
         RegisterArrayKind();
+        RegisterProblemFormats();
         InstallGraphFormulaFactory();
     });
 }

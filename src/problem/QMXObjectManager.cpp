@@ -69,6 +69,7 @@ void TQMXObjectManager::Clear()
 void TQMXObjectManager::ReadXml(const xml::XmlElement &element)
 {
     TQMXProblem *problem = GetProblem();
+    m_valuesChecked = false;
     // Each object read with its element, checked against its kind's format
     // once every object is known.
     QList<QPair<TQMXNamedObject *, xml::XmlElement>> read;
@@ -380,6 +381,22 @@ QStringList TQMXObjectManager::RunPass(bool &fatal)
 }
 
 void TQMXObjectManager::ComputeValues()
+{
+    runValuePasses();
+    if (m_valuesChecked)
+        return;
+    m_valuesChecked = true;
+    const QList<TQMXNamedObject *> objects = m_holder->Objects();
+    for (TQMXNamedObject *object : objects) {
+        try {
+            object->CheckValues();
+        } catch (const std::exception &e) {
+            AddWarning(exceptionText(e));
+        }
+    }
+}
+
+void TQMXObjectManager::runValuePasses()
 {
     // Invalid operations, divisions by zero and overflows raise while values
     // are computed; the caller's mode comes back on every exit.

@@ -195,6 +195,12 @@ private:
     bool HasKind(TQMXObjectKind kind, bool skipRemoved) const;
     // Runs one pass; answers the error lines and whether one was fatal.
     QStringList RunPass(bool &fatal);
+    // The passes of ComputeValues.
+    void runValuePasses();
+
+    // The objects' values were checked after the first value pass since
+    // the last load.
+    bool m_valuesChecked = false;
 
     std::unique_ptr<TQMXObjectHolder> m_holder;
     TQMXControlList m_controls;

@@ -1,4 +1,6 @@
 #include "problem/QMXProblem.h"
+
+#include "problem/QMXKindFormat.h"
 #include "equation/KXEqDocument.h"
 #include "expr/QMXParsedTrees.h"
 #include "platform/core/ReadUpTo.h"
@@ -375,6 +377,8 @@ void TQMXProblem::ReadXml(const xml::XmlElement &root)
         else
             ReportUnknownNode(node);
     }
+    // Misspelt attributes and elements of the document's own parts.
+    CheckDocumentFormat(*this, root);
     // The window manager orders its steps by the controller's display order
     // once both are read.
     m_windowManager->ReorderSteps();

@@ -169,10 +169,13 @@ public:
     // Some plot has an interaction that is not empty.
     bool HasInteractions() const;
     // Tells the author, once per range, of a slider whose min is above its
-    // max (the slider swaps the ends). The graph checks its sliders each
-    // time it is set up, so the warning comes when the problem shows.
-    void WarnReversedSlider(const QString &varName, double min, double max);
+    // max (the slider swaps the ends). The ends are checked once the
+    // variables have their values after the load; only when the load could
+    // not work them all out are they checked again when the graph is set up.
+    // At the load the warning joins the load's messages, later the log.
+    void WarnReversedSlider(const QString &varName, double min, double max, bool atLoad = false);
     void CheckSliderRanges();
+    void CheckValues() override;
     // The data graph exists and is not empty.
     bool HasDataGraph() const;
     // The data graph, made on first use.
@@ -275,6 +278,8 @@ private:
     std::unique_ptr<TQMXDataGraph> m_dataGraph;
     bool m_interactionStarted = false;
     QStringList m_sliderWarnings;
+    // Every slider's ends were worked out after the load.
+    bool m_sliderRangesKnown = false;
     std::optional<std::vector<std::pair<QString, Variant>>> m_savedValues;
     QPointer<TQMXXYGraphControl> m_displayControl;
     QPointer<TQMXXYGraphControl> m_printControl;

@@ -50,19 +50,46 @@ bool TQMXXYGraph::HasInteractions() const
     return false;
 }
 
-void TQMXXYGraph::WarnReversedSlider(const QString &varName, double min, double max)
+void TQMXXYGraph::WarnReversedSlider(const QString &varName, double min, double max, bool atLoad)
 {
-    const QString warning = QStringLiteral("[Warning] XY graph <%1>: the slider of <%2> has min %3 above max %4; the "
-                                           "ends are swapped.")
+    const QString warning = QStringLiteral("XY graph <%1>: the slider of <%2> has min %3 above max %4; the ends are "
+                                           "swapped.")
                                 .arg(Name(), varName, QString::number(min), QString::number(max));
     if (m_sliderWarnings.contains(warning))
         return;
     m_sliderWarnings << warning;
-    Log(warning);
+    if (atLoad)
+        Warn(warning);
+    else
+        Log(QStringLiteral("[Warning] ") + warning);
+}
+
+void TQMXXYGraph::CheckValues()
+{
+    m_sliderRangesKnown = false;
+    bool known = true;
+    for (const auto &plot : m_plots) {
+        const TQMXXYInteraction *interaction = plot->Interaction();
+        for (int i = 0; interaction && i < interaction->GetParamCount(); ++i) {
+            const TQMXXYParam *param = interaction->GetParam(i);
+            if (!param->Min || !param->Max)
+                continue;
+            try {
+                const double min = param->Min->EvaluateDouble(), max = param->Max->EvaluateDouble();
+                if (min > max)
+                    WarnReversedSlider(param->VarName, min, max, true);
+            } catch (const std::exception &) {
+                known = false; // checked again when the graph is set up
+            }
+        }
+    }
+    m_sliderRangesKnown = known;
 }
 
 void TQMXXYGraph::CheckSliderRanges()
 {
+    if (m_sliderRangesKnown)
+        return;
     for (const auto &plot : m_plots) {
         const TQMXXYInteraction *interaction = plot->Interaction();
         for (int i = 0; interaction && i < interaction->GetParamCount(); ++i) {
