@@ -75,30 +75,12 @@ TAbstractElement *TQMXFigure::ReadElement(const xml::XmlElement &child)
             throw;
         }
         // Colours, words and numbers that do not read are named by the
-        // format check (FigureFormats.cpp); a number too large to hold is
-        // named here, as it reads as 0 too.
-        WarnBadNumbers(child, {"originx", "originy", "insertx", "inserty"});
-        for (const xml::XmlElement &point : child.childElements())
-            if (point.tagName().compare(QLatin1String("point"), Qt::CaseInsensitive) == 0)
-                WarnBadNumbers(point, {"x", "y"});
+        // format check (FigureFormats.cpp).
         return element;
     }
     // "devsettings" (settings of the drawing tool) and unknown elements are
     // skipped; the format check names the latter.
     return nullptr;
-}
-
-void TQMXFigure::WarnBadNumbers(const xml::XmlElement &element, std::initializer_list<const char *> names)
-{
-    for (const char *name : names) {
-        const QString text = element.attribute(name);
-        if (text.trimmed().isEmpty())
-            continue;
-        const std::optional<double> value = ParseAttrFloat(text);
-        if (value && !std::isfinite(*value))
-            Warn(QStringLiteral("Figure %1: invalid number %2=\"%3\" in <%4>; 0 is used.")
-                     .arg(Name(), QLatin1String(name), text, element.tagName()));
-    }
 }
 
 void TQMXFigure::ReadXml(const xml::XmlElement &element)

@@ -62,9 +62,6 @@ public:
 
 private:
     TAbstractElement *ReadElement(const xml::XmlElement &child);
-    // Warns of each named attribute whose number is too large to hold (it
-    // reads as 0); one that is no number is named by the format check.
-    void WarnBadNumbers(const xml::XmlElement &element, std::initializer_list<const char *> names);
 
     QList<QPointer<TFigureControl>> m_figureControls;
     QString m_drawError;

@@ -127,9 +127,10 @@ TEST(FigureXml, UnknownElementsAndColoursThatAreNoColourWarn)
     ASSERT_TRUE(figure);
     ASSERT_EQ(figure->Children().size(), 3u);
     EXPECT_EQ(static_cast<TLineElement *>(figure->Children()[0].get())->ForeColor, clBlack);
-    EXPECT_EQ(problem.Messages(), QStringList({"[Warning] Figure f: unknown element <circle> is skipped.",
-                                               R"([Warning] Figure f: invalid colour color="clRedd"; the default is used.)",
-                                               R"([Warning] Figure f: invalid colour color=" clNavy"; the default is used.)"}))
+    EXPECT_EQ(problem.Messages(),
+              QStringList({"[Warning] Figure <f>: the element <circle> is not read here and is ignored.",
+                           R"([Warning] Figure <f>: color="clRedd" of <line> is not a colour (a name such as "clRed", or "$00BBGGRR"); the default is used.)",
+                           R"([Warning] Figure <f>: color=" clNavy" of <text> is not a colour (a name such as "clRed", or "$00BBGGRR"); the default is used.)"}))
         << problem.Messages().join("\n").toStdString();
 }
 
@@ -146,9 +147,9 @@ TEST(FigureXml, NumbersThatAreNoNumbersWarn)
     EXPECT_EQ(problem.Messages(),
               QStringList({R"([Warning] Figure f: invalid width="-5"; the size must be a whole number from 1 to 4096.)",
                            R"([Warning] Figure f: invalid height="99999"; the size must be a whole number from 1 to 4096.)",
-                           R"([Warning] Figure f: invalid number originx="abc" in <line>; 0 is used.)",
-                           R"([Warning] Figure f: invalid number y="1e400" in <point>; 0 is used.)",
-                           R"([Warning] Figure f: invalid number y="x2" in <point>; 0 is used.)"}))
+                           R"([Warning] Figure <f>: originx="abc" of <line> is not a number; 0 is used.)",
+                           R"([Warning] Figure <f>: y="1e400" of <point> in <polygon> is not a number; 0 is used.)",
+                           R"([Warning] Figure <f>: y="x2" of <point> in <polygon> is not a number; 0 is used.)"}))
         << problem.Messages().join("\n").toStdString();
 }
 

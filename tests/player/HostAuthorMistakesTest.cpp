@@ -6,6 +6,9 @@
 // attribute the load checks.
 #include "HostRunner.h"
 
+#include "problem/QMXKindFormat.h"
+#include "problem/QMXObjectKinds.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +114,17 @@ const Mistake kMistakes[] = {
     {"essay-maxtries-not-number", "[Warning] Essay <f>: maxtries=\"one\" is not a whole number; it is ignored."},
     {"essay-misspelt-attribute",
      "[Warning] Essay <f>: unknown attribute \"pionts\" is ignored (did you mean \"points\"?)."},
+    // The document's own parts and the kinds the examples use most.
+    {"step-misspelt-attribute", "[Warning] The document: unknown attribute \"pasue\" of <step> in <window> in "
+                                "<windows> is ignored (did you mean \"pause\"?).", "get ReviewData"},
+    {"multchoice-misspelt-attribute",
+     "[Warning] Multiple choice <f>: unknown attribute \"colums\" is ignored (did you mean \"columns\"?).",
+     "get ReviewData"},
+    {"acctable-bad-colour", "[Warning] Accounting table <f>: fill=\"clReed\" of <cell> in <row> in <rows> is not a "
+                            "colour (a name such as \"clRed\", or \"$00BBGGRR\"); the default is used.",
+     "get ReviewData"},
+    {"var-misspelt-constraint", "[Warning] Variable <r>: the element <limts> in <constraint> is not read here and is "
+                                "ignored (did you mean <limits>?).", "get ReviewData"},
     {"popup-ishyperlink-not-boolean", "[Warning] Popup step <PS1>: ishyperlink=\"sure\" is not 1 or 0 (or yes/no, "
                                       "true/false, on/off); it reads as 0."},
 };
@@ -171,6 +185,29 @@ TEST(HostAuthorMistakes, ABadColourIsNamedOnce)
     }
     for (const char *colour : {"clReed", "clBleu"})
         EXPECT_EQ(all.filter(QLatin1String(colour)).size(), 1) << colour << "\n" << all.join(u'\n').toStdString();
+}
+
+// A slider whose ends come out reversed is named by the load, once the
+// variables have their values, and not again when the graph shows or the
+// student opens its sliders.
+TEST(HostAuthorMistakes, AReversedSliderIsNamedByTheLoadOnce)
+{
+    QTemporaryDir dir;
+    const QList<QJsonObject> lines =
+        runHost({QStringLiteral("--do"), QStringLiteral("get ReviewData"), QStringLiteral("--screenshot"),
+                 dir.filePath(QStringLiteral("x.png")),
+                 QStringLiteral(QB_FIXTURES_DIR "/authoring/slider-reversed-range.qmx")});
+    const QString line =
+        QStringLiteral("[Warning] XY graph <coffee>: the slider of <pt> has min 10 above max 0; the ends are swapped.");
+    QStringList loaded, all;
+    for (const QJsonObject &o : lines) {
+        loaded << o.value(QStringLiteral("problemMessages")).toVariant().toStringList();
+        if (o.value(QStringLiteral("problemLog")).isString())
+            all << o.value(QStringLiteral("problemLog")).toString();
+    }
+    all << loaded;
+    EXPECT_TRUE(loaded.contains(line)) << loaded.join(u'\n').toStdString();
+    EXPECT_EQ(all.filter(QStringLiteral("above max")).size(), 1) << all.join(u'\n').toStdString();
 }
 
 // Every example an author may copy loads with no message and shows itself
@@ -259,9 +296,16 @@ TEST(HostAuthorMistakes, ReferenceIsInStepWithTheKindsTables)
     ASSERT_TRUE(p.waitForFinished(hostrunner::kHostLimitMs));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QString reference = QString::fromUtf8(p.readAllStandardOutput());
-    // The tables this kinds read are in it.
-    for (const char *part : {"`<sdgrapher>`", "`<numberline>`", "`<nlcursor>`", "`<piechart>`", "`<barchart>`",
-                             "`<essay>`", "`<popupstep>`", "`<detourlink>`", "`<interaction>`", "`<param>`"})
+    // Every kind of object has a table, with a section of its own, and so
+    // have the document's own parts.
+    for (int k = 0; k < ObjectKindCount; ++k) {
+        const QString tag = QString::fromLatin1(ObjectKindInfo(TQMXObjectKind(k)).ReadTag);
+        EXPECT_TRUE(KindFormat(TQMXObjectKind(k))) << tag.toStdString();
+        EXPECT_TRUE(reference.contains(QStringLiteral(": `<%1>`\n").arg(tag))) << tag.toStdString();
+    }
+    for (const char *part : {"`<qmx>`", "`<meta>`", "`<toolbuttons>`", "`<font>`", "`<para>`", "`<window>`",
+                             "`<step>`", "`<msgwrong>`", "`<layout>`", "`<frame>`", "`<controller>`",
+                             "`<constraint>`", "`<limit>`", "`<cell>`", "`<polygon>`", "`<interaction>`", "`<param>`"})
         EXPECT_TRUE(reference.contains(QLatin1String(part))) << part;
     QFile doc(QStringLiteral(QB_EXAMPLES_DIR "/../docs/authoring.md"));
     ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
