@@ -20,7 +20,7 @@ QStringList currencies() { return CurrencyWords(); }
 
 // An element whose text is read by another reader (an expression, rich
 // text), listed so the check leaves its contents alone.
-constexpr TQMXElementFormat open(const char *tag, const char *meaning)
+constexpr TQMXElementFormat openElement(const char *tag, const char *meaning)
 {
     return TQMXElementFormat{tag, meaning, {}, {}, nullptr, true};
 }
@@ -36,12 +36,12 @@ const TQMXAttrFormat kLimitAttributes[] = {
 const TQMXElementFormat kLimit{"limit", "a bound of the value; its text is the expression", kLimitAttributes};
 const TQMXElementFormat *const kLimitsChildren[] = {&kLimit};
 const TQMXElementFormat kLimits{"limits", "bounds of the value", {}, kLimitsChildren};
-const TQMXElementFormat kConstraintExpr = open("expr", "one value: an expression");
+const TQMXElementFormat kConstraintExpr = openElement("expr", "one value: an expression");
 const TQMXElementFormat *const kListChildren[] = {&kConstraintExpr};
 const TQMXElementFormat kIncl{"incl", "the value is one of its <expr> elements, drawn at random", {}, kListChildren};
 const TQMXElementFormat kExcl{"excl", "the value is none of its <expr> elements", {}, kListChildren};
-const TQMXElementFormat kCond = open("cond", "an expression that must hold for the value");
-const TQMXElementFormat kRPrime = open("rprime", "an expression the value must have no common factor with");
+const TQMXElementFormat kCond = openElement("cond", "an expression that must hold for the value");
+const TQMXElementFormat kRPrime = openElement("rprime", "an expression the value must have no common factor with");
 const TQMXAttrFormat kCValueAttributes[] = {
     {.Name = "type",
      .Type = T::Word,
@@ -192,11 +192,11 @@ const TQMXElementFormat kPara{"para", "a paragraph style", kParaAttributes, kPar
 const TQMXElementFormat *const kStylesChildren[] = {&kFont, &kPara};
 const TQMXElementFormat kStyles{"styles", "the text and paragraph styles the rich text names", {}, kStylesChildren};
 
-const TQMXElementFormat kObjects = open("objects", "the problem's objects, one element each (see \"The objects\")");
+const TQMXElementFormat kObjects = openElement("objects", "the problem's objects, one element each (see \"The objects\")");
 
 const TQMXElementFormat kRvxml =
-    open("rvxml", "the step's text: `<rvxml><document>...</document></rvxml>` (see \"Rich text\")");
-const TQMXElementFormat kStepMessageExpr = open("expr", "the condition: an expression");
+    openElement("rvxml", "the step's text: `<rvxml><document>...</document></rvxml>` (see \"Rich text\")");
+const TQMXElementFormat kStepMessageExpr = openElement("expr", "the condition: an expression");
 const TQMXAttrFormat kDisplayAttributes[] = {{"step", T::Text, "the name of a step"}};
 const TQMXElementFormat kDisplay{"display", "shows one step", kDisplayAttributes};
 const TQMXElementFormat *const kStepMessageChildren[] = {&kStepMessageExpr, &kDisplay};
