@@ -4,6 +4,7 @@
 #include "problem/AttrParsers.h"
 #include "problem/QMXNamedObject.h"
 #include "problem/QMXObjectManager.h"
+#include "problem/QMXPlaceholderObject.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 
@@ -355,6 +356,9 @@ private:
 
 void CheckKindFormat(TQMXNamedObject &object, const xml::XmlElement &element)
 {
+    // A placeholder keeps its element as written and reads none of it.
+    if (dynamic_cast<const TQMXPlaceholderObject *>(&object))
+        return;
     const std::optional<TQMXObjectKind> kind = object.ObjectKind();
     const TQMXKindFormat *format = kind ? KindFormat(*kind) : nullptr;
     if (!format || element.isNull())
