@@ -237,7 +237,7 @@ const TQMXAttrFormat kStepAttributes[] = {
 };
 const TQMXElementFormat *const kStepChildren[] = {&kRvxml,   &kStepMsgWrong, &kStepMsgCorrect,
                                                   &kStepMsgFinal, &kSocratic, &kDetour};
-const TQMXElementFormat kStep{"step", "a piece of the problem's text with its messages", kStepAttributes,
+const TQMXElementFormat kStep{"step", "a section of the problem's text with its messages", kStepAttributes,
                               kStepChildren};
 const TQMXAttrFormat kWindowAttributes[] = {{"name", T::Text, "the window's name, for a layout's <frame>"}};
 const TQMXElementFormat *const kWindowChildren[] = {&kStep};
