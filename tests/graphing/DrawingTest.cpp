@@ -109,10 +109,10 @@ TEST(DrawingTools, PressesOfTheControlReachTheToolWhereTheCursorIs)
 {
     Surface s;
     s.manager->SnapMode = TGraphManager::smGrid;
-    s.control.AxisX()->SetTickSpacing(1);
-    s.control.AxisY()->SetTickSpacing(1);
+    s.control.Model()->AxisX()->SetTickSpacing(1);
+    s.control.Model()->AxisY()->SetTickSpacing(1);
     s.manager->SelectTool(tkPoint);
-    const int px = s.control.AxisX()->ValueToPixel(2.2), py = s.control.AxisY()->ValueToPixel(-3.9);
+    const int px = s.control.Model()->AxisX()->ValueToPixel(2.2), py = s.control.Model()->AxisY()->ValueToPixel(-3.9);
     s.control.MouseMove(Qt::NoButton, {}, px, py);
     s.control.MouseDown(Qt::LeftButton, {}, px, py);
     s.control.MouseUp(Qt::LeftButton, {}, px, py);
@@ -131,7 +131,7 @@ TEST(GraphManager, FindsSelectsDragsAndClears)
     EXPECT_EQ(s.manager->GetDrawnObjectCount(), 2) << "a given object is not the student's";
     EXPECT_EQ(s.manager->FindObjectAt(0, 0), point) << "a point wins over a nearer line";
     EXPECT_EQ(s.manager->FindObjectAt(-4, 0), line);
-    const double sixPixels = s.control.AxisY()->PixelToValue(s.control.AxisY()->ValueToPixel(0) - 6);
+    const double sixPixels = s.control.Model()->AxisY()->PixelToValue(s.control.Model()->AxisY()->ValueToPixel(0) - 6);
     EXPECT_EQ(line->HitDistance(-4, sixPixels), 6);
     EXPECT_EQ(s.manager->FindObjectAt(-4, sixPixels), nullptr);
     EXPECT_EQ(s.manager->FindObjectAt(0, 3), nullptr) << "the given circle is never found";
@@ -153,14 +153,14 @@ TEST(GraphManager, FindsSelectsDragsAndClears)
     EXPECT_EQ(s.manager->GetDrawnObjectCount(), 1);
     s.manager->ClearDrawnObjects();
     EXPECT_EQ(s.manager->GetDrawnObjectCount(), 0);
-    EXPECT_EQ(s.control.GetPlotCount(), 1) << "the given circle stays";
-    EXPECT_EQ(dynamic_cast<IEditableGraphObject *>(s.control.GetPlot(0)), given);
+    EXPECT_EQ(s.control.Model()->GetPlotCount(), 1) << "the given circle stays";
+    EXPECT_EQ(dynamic_cast<IEditableGraphObject *>(s.control.Model()->GetPlot(0)), given);
 }
 
 TEST(DrawnShapes, HitTests)
 {
     Surface s;
-    const double px = s.control.AxisX()->PixelSpanToValue(1);
+    const double px = s.control.Model()->AxisX()->PixelSpanToValue(1);
     IEditableGraphObject *circle = s.Add(okCircle, {{0, 0}, {4, 0}});
     EXPECT_EQ(circle->HitDistance(0, 0), -1) << "its centre is not on it";
     EXPECT_EQ(circle->HitDistance(0, 4 + 3 * px), 3);
@@ -221,8 +221,8 @@ TEST(EditObjectsAndDrawnObjects, ConvertBothWaysForEveryKind)
 TEST(DrawingTools, GridSnapTakesEachAxisItsOwnTickSpacing)
 {
     Surface s;
-    s.control.AxisX()->SetTickSpacing(2);
-    s.control.AxisY()->SetTickSpacing(0.5);
+    s.control.Model()->AxisX()->SetTickSpacing(2);
+    s.control.Model()->AxisY()->SetTickSpacing(0.5);
     s.manager->SnapMode = TGraphManager::smGrid;
     EXPECT_DOUBLE_EQ(s.manager->GetSnapX(), 2);
     EXPECT_DOUBLE_EQ(s.manager->GetSnapY(), 0.5);
@@ -250,8 +250,8 @@ TEST(DrawnShapes, RectangleCornersAreHitFromTheNearestCorner)
 {
     Surface s;
     IEditableGraphObject *rectangle = s.Add(okRectangle, {{4, 4}, {0, 0}});
-    const double px = std::fabs(s.control.AxisX()->PixelSpanToValue(1));
-    const double py = std::fabs(s.control.AxisY()->PixelSpanToValue(1));
+    const double px = std::fabs(s.control.Model()->AxisX()->PixelSpanToValue(1));
+    const double py = std::fabs(s.control.Model()->AxisY()->PixelSpanToValue(1));
     const struct {
         double x, y; // the corner
         int sx, sy;  // outwards

@@ -178,8 +178,8 @@ void TQMXXYPlotData::AddMarkerLabel(TQMXXYGraphControl *control, const TKXGraphP
 {
     if (std::isnan(pt.X) || std::isnan(pt.Y))
         return;
-    const TKXGraphAxis *ax = control->AxisX();
-    const TKXGraphAxis *ay = control->AxisY();
+    const TKXGraphAxis *ax = control->Model()->AxisX();
+    const TKXGraphAxis *ay = control->Model()->AxisY();
     if (pt.X < ax->GetMinimum() || pt.X > ax->GetMaximum() || pt.Y < ay->GetMinimum() || pt.Y > ay->GetMaximum())
         return;
     auto *label = new TKXGraphLabel(control);
