@@ -82,7 +82,7 @@ public:
     // it takes no part in "all answered", grading or the points.
     bool IsGraded(TQMXControlInfo *info) override;
     bool CannotBeAnswered(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty() && !HasGraph(); }
-    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    TQMXGrade Judge(TQMXControlInfo *info) override;
     // A wrong point is selected, so the arrow keys move it at once.
     void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
