@@ -355,6 +355,12 @@ TQMXGrade TQMXInputField::Judge(TQMXControlInfo *info)
     return AllOrNothing(code, GradeMessage);
 }
 
+void TQMXInputField::TakeAnswer(TQMXControlInfo *info)
+{
+    if (!info || info->PropPath.isEmpty())
+        SaveResponse(info);
+}
+
 void TQMXInputField::SaveResponse(TQMXControlInfo *)
 {
     if (AcceptsInput())

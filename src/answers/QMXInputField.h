@@ -109,6 +109,8 @@ public:
     bool IsGraded(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty(); }
     bool IsEmpty(TQMXControlInfo *) override { return Typed.isEmpty(); }
     TQMXGrade Judge(TQMXControlInfo *info) override;
+    // What was typed, taken for the field's own record (not its labels).
+    void TakeAnswer(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
     void ClearInput(TQMXControlInfo *info) override;

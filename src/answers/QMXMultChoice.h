@@ -133,8 +133,9 @@ public:
     }
     bool IsEmpty(TQMXControlInfo *) override { return !AnyPicked(); }
     TQMXGrade Judge(TQMXControlInfo *info) override;
-    // What was picked, as SaveResponse takes it; a single choice past the
-    // list (from damaged review data) is no choice.
+    // What was picked, as SaveResponse takes it, for the choice control's
+    // own record; a single choice past the list (from damaged review data)
+    // is no choice.
     void TakeAnswer(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;

@@ -67,6 +67,9 @@ TQMXGrade TQMXMultChoice::Judge(TQMXControlInfo *info)
 
 void TQMXMultChoice::TakeAnswer(TQMXControlInfo *info)
 {
+    // The hint panel and the labels take nothing.
+    if (info && !info->PropPath.isEmpty())
+        return;
     SaveResponse(info);
     if (!MultiAnswers && !GetAnswer(Selected))
         Selected = -1;
