@@ -26,6 +26,12 @@ QPoint pixelOf(const TKXGraphPart &part, const TKXGraphPt &p)
 
 QString GraphObjectKindWord(int kind) { return DrawnShapes::WordOf(kind); }
 
+TGraphRanges GraphRangesOf(const TKXGraphPart &part)
+{
+    return {part.GetXAxis()->GetMinimum(), part.GetXAxis()->GetMaximum(), part.GetYAxis()->GetMinimum(),
+            part.GetYAxis()->GetMaximum()};
+}
+
 // ---- geometry in pixels ----
 
 int PixelPointDistance(const TKXGraphPart &part, const TKXGraphPt &a, const TKXGraphPt &b)
@@ -251,71 +257,5 @@ std::unique_ptr<TKXGraphPart> TAbstractGraphObject::Clone() const
         copy->AddPoint()->Assign(*p);
     copy->m_showPoints = m_showPoints;
     copy->m_objectKind = m_objectKind;
-    return copy;
-}
-
-// ---- TGraphRegionObject ----
-
-TGraphRegionObject::TGraphRegionObject(QObject *owner) : TKXGraphRegion(owner) { DrawMarker = true; }
-
-TGraphRegionObject::~TGraphRegionObject() { freeLabel(); }
-
-void TGraphRegionObject::PlaceLabel()
-{
-    TGraphObjectLabel *label = GetLabel();
-    const TKXGraphPtArray points = GetPointValues();
-    if (!label || points.empty())
-        return;
-    size_t ref = 0;
-    for (size_t i = 1; i < points.size(); ++i)
-        if (points[i].X >= points[ref].X)
-            ref = i;
-    label->SetPoint(0, points[ref].X, points[ref].Y);
-    label->HAlignment = taLeftJustify;
-    label->VAlignment = taMiddle;
-}
-
-int TGraphRegionObject::HitDistance(double x, double y)
-{
-    const TKXGraphPtArray points = GetPointValues();
-    if (points.empty())
-        return -1;
-    return PixelPointDistance(*this, {x, y}, points[0]);
-}
-
-void TGraphRegionObject::DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32)
-{
-    if (points.empty() || !GetGraph())
-        return;
-    const QPoint p = pixelOf(*this, points[0]);
-    DrawRegionMarker(bmp, p.x(), p.y(), HandleLineColor, true, HandleFocusColor);
-}
-
-void TGraphRegionObject::Draw(Bitmap32 &bmp, bool maskOnly, TColor32 maskColor)
-{
-    const TKXGraphPtArray points = GetPointValues();
-    if (points.empty() || !GetGraph())
-        return;
-    // The seed follows the point without a repaint of its own.
-    StoreLocation(points[0].X, points[0].Y);
-    TKXGraphRegion::Draw(bmp, maskOnly, maskColor);
-}
-
-void TGraphRegionObject::PaintMarker(Bitmap32 &bmp)
-{
-    const TKXGraphPtArray points = GetPointValues();
-    if (points.empty())
-        return;
-    StoreLocation(points[0].X, points[0].Y);
-    TKXGraphRegion::PaintMarker(bmp);
-}
-
-std::unique_ptr<TKXGraphPart> TGraphRegionObject::Clone() const
-{
-    auto copy = std::make_unique<TGraphRegionObject>(nullptr);
-    AssignBase(*copy);
-    copy->TKXGraphRegion::SetColor(TKXGraphRegion::GetColor());
-    for (const auto &p : m_points)
-        copy->AddPoint()->Assign(*p);
     return copy;
 }

@@ -16,7 +16,6 @@
 #pragma once
 
 #include "graph/KXGraphCustomPlot.h"
-#include "graph/KXGraphRegion.h"
 #include "graphing/tools/EditGeometry.h"
 #include "graphing/tools/KXGraphExprPt.h"
 
@@ -67,6 +66,21 @@ inline bool SameGraphValue(double a, double b)
     const double scale = std::max({1.0, a < 0 ? -a : a, b < 0 ? -b : b});
     return (a < b ? b - a : a - b) <= 1e-12 * scale;
 }
+
+// Two graph positions at one place (SameGraphValue in both coordinates).
+inline bool SameGraphPoint(const EditGeometry::TKXGraphPt &a, const EditGeometry::TKXGraphPt &b)
+{
+    return SameGraphValue(a.X, b.X) && SameGraphValue(a.Y, b.Y);
+}
+
+// The visible axis ranges of a part's graph.
+struct TGraphRanges {
+    double xMin, xMax, yMin, yMax;
+};
+TGraphRanges GraphRangesOf(const TKXGraphPart &part);
+
+// The length in pixels of the arrow heads of lines and of their previews.
+inline constexpr int kArrowHeadSize = 15;
 
 class IEditableGraphObject
 {
@@ -127,6 +141,14 @@ public:
     virtual bool EndTextEdit() { return false; }
     bool GetShowPoints() const { return m_showPoints; }
     void SetShowPoints(bool value);
+    // The graph hides the coordinates a kind writes beside itself (a
+    // point's values at the plot's edges).
+    virtual void HidePointValues() {}
+    // Whether a label placed by the student keeps its place when the object
+    // is stored and shown again (a region's label follows its point).
+    virtual bool KeepsLabelPlace() const { return true; }
+    // Whether this is the label of another object rather than an object.
+    virtual bool IsLabel() const { return false; }
 
 protected:
     // The owner part's repaint.
@@ -188,28 +210,4 @@ protected:
 public:
     // DrawObject: Paint in the colour, width 1.5, the object's own style.
     void DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color) override;
-};
-
-// A filled region of the graph: the surface around its one point that the
-// plot outlines close off, with a paint-bucket marker at the point.
-class TGraphRegionObject : public TKXGraphRegion, public IEditableGraphObject
-{
-public:
-    explicit TGraphRegionObject(QObject *owner);
-    ~TGraphRegionObject() override;
-    // The label beside the rightmost point, every time.
-    void PlaceLabel() override;
-
-    int HitDistance(double x, double y) override;
-    void DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color) override;
-    TKXGraphPart *GetObject() override { return this; }
-    void SetColor(TColor color) override { TKXGraphRegion::SetColor(color); }
-    TColor GetColor() const override { return TKXGraphRegion::GetColor(); }
-    std::uint8_t GetKind() const override { return okRegion; }
-    void Draw(Bitmap32 &bmp, bool maskOnly, TColor32 maskColor) override;
-    void PaintMarker(Bitmap32 &bmp) override;
-    std::unique_ptr<TKXGraphPart> Clone() const override;
-
-protected:
-    bool LabelHasOwner() const override { return false; }
 };
