@@ -29,12 +29,10 @@ int Register(const TDrawnShapeKind &row)
     for (size_t i = 0; i < table.size(); ++i)
         if (!blank(table[i]) && same(table[i].word, row.word) && same(table[i].toolName, row.toolName))
             return int(i);
-    size_t place = row.kind;
-    if (row.kind < 0) {
-        place = size_t(std::find_if(table.begin(), table.end(), blank) - table.begin());
-    } else if (place < table.size() && !blank(table[place])) {
+    const size_t place = row.kind >= 0 ? size_t(row.kind)
+                                       : size_t(std::find_if(table.begin(), table.end(), blank) - table.begin());
+    if (row.kind >= 0 && place < table.size() && !blank(table[place]))
         return -1;
-    }
     if (place >= size_t(kMaxKinds))
         return -1;
     if (place >= table.size())

@@ -134,21 +134,6 @@ void TRectangleGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
     DrawClickHandles(bmp);
 }
 
-void TRectangleGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
-{
-    if (ClickCount() == 1) {
-        const TKXGraphPt a = GetClick(0);
-        ClippedPreview(bmp, [&](Bitmap32 &b) {
-            if (!SameGraphValue(a.X, x) && !SameGraphValue(a.Y, y))
-                DrawPolygon(b, ToFixed({a, {x, a.Y}, {x, y}, {a.X, y}}), PreviewColor(), DrawFlags::FillAA, true,
-                            0);
-            else
-                PreviewLine(b, {a, {x, y}});
-        });
-    }
-    DrawClickHandles(bmp);
-}
-
 void TPolygonGraphTool::AddClickPoint(bool &complete, double x, double y)
 {
     complete = false;
