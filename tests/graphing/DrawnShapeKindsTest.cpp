@@ -74,7 +74,7 @@ int g_crossKind = -1;
 class TCrossObject : public TAbstractGraphObject
 {
 public:
-    using TAbstractGraphObject::TAbstractGraphObject;
+    explicit TCrossObject(QObject *owner) : TAbstractGraphObject(owner, 1) {}
     int HitDistance(double x, double y) override
     {
         const TKXGraphPtArray p = GetPointValues();
@@ -82,8 +82,7 @@ public:
     }
 
 protected:
-    int RequiredPoints() const override { return 1; }
-    void Paint(Bitmap32 &, const TKXGraphPtArray &, TColor32, float, TKXGRLineStyle, bool) override {}
+    void Paint(Bitmap32 &, const TKXGraphPtArray &, const TShapePen &) override {}
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override
     {
         return std::make_unique<TCrossObject>(owner);

@@ -66,9 +66,7 @@ public:
     std::unique_ptr<TKXGraphPart> Clone() const override;
 
 protected:
-    int RequiredPoints() const override { return 1; }
-    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width, TKXGRLineStyle style,
-               bool mask) override;
+    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen) override;
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override;
     void CopyTextTo(TGraphTextObject &to) const;
 

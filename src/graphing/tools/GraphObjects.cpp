@@ -191,7 +191,10 @@ void IEditableGraphObject::SetShowPoints(bool value)
 
 // ---- TAbstractGraphObject ----
 
-TAbstractGraphObject::TAbstractGraphObject(QObject *owner) : TKXGraphCustomPlot(owner) {}
+TAbstractGraphObject::TAbstractGraphObject(QObject *owner, int requiredPoints)
+    : TKXGraphCustomPlot(owner), m_requiredPoints(requiredPoints)
+{
+}
 
 TAbstractGraphObject::~TAbstractGraphObject() { freeLabel(); }
 
@@ -227,11 +230,11 @@ void TAbstractGraphObject::Draw(Bitmap32 &bmp, bool maskOnly, TColor32 maskColor
     if (points.empty() || (needed > 0 && int(points.size()) != needed))
         return;
     if (maskOnly) {
-        Paint(bmp, points, maskColor, 0, grSolid, true);
+        Paint(bmp, points, {maskColor, 0, grSolid, true});
         return;
     }
     const TColor32 color = Color32FromColor(TKXGraphCustomPlot::GetColor());
-    Paint(bmp, points, color, 1.2f, TKXGraphCustomPlot::GetLineStyle(), false);
+    Paint(bmp, points, {color, 1.2f, TKXGraphCustomPlot::GetLineStyle(), false});
     if (m_showPoints)
         for (const TFixedPoint &p : ToFixed(points))
             DrawSymbol(bmp, grCircle, p.X, p.Y, color, color, true, kPointMarkSize);
@@ -242,7 +245,7 @@ void TAbstractGraphObject::DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &poin
     const int needed = RequiredPoints();
     if (!GetGraph() || points.empty() || (needed > 0 && int(points.size()) != needed))
         return;
-    Paint(bmp, points, color, 1.5f, TKXGraphCustomPlot::GetLineStyle(), false);
+    Paint(bmp, points, {color, 1.5f, TKXGraphCustomPlot::GetLineStyle(), false});
 }
 
 std::unique_ptr<TKXGraphPart> TAbstractGraphObject::Clone() const

@@ -177,11 +177,21 @@ int PixelSegmentDistance(const TKXGraphPart &part, const EditGeometry::TKXGraphP
 int PixelPolylineDistance(const TKXGraphPart &part, const EditGeometry::TKXGraphPtArray &points,
                           const EditGeometry::TKXGraphPt &p);
 
+// How a kind's shape is painted: colour, pen width and line style, and
+// whether it is the region pass's outline mask.
+struct TShapePen {
+    TColor32 color;
+    float width;
+    TKXGRLineStyle style;
+    bool mask;
+};
+
 // The base of every drawn kind but the region: a plot part with the points.
 class TAbstractGraphObject : public TKXGraphCustomPlot, public IEditableGraphObject
 {
 public:
-    explicit TAbstractGraphObject(QObject *owner);
+    // `requiredPoints`: how many points the kind needs; 0 for any number.
+    TAbstractGraphObject(QObject *owner, int requiredPoints);
     ~TAbstractGraphObject() override;
 
     TKXGraphPart *GetObject() override { return this; }
@@ -196,12 +206,9 @@ public:
     std::unique_ptr<TKXGraphPart> Clone() const override;
 
 protected:
-    // How many points the kind needs; 0 for any number.
-    virtual int RequiredPoints() const = 0;
-    // Draws the shape through pixel points (16.16) in a colour, a width
-    // and a line style; `mask` is the region pass's outline.
-    virtual void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width,
-                       TKXGRLineStyle style, bool mask) = 0;
+    int RequiredPoints() const { return m_requiredPoints; }
+    // Draws the shape through graph points with the pen.
+    virtual void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen) = 0;
     // A new object of the same class (for copies between graphs).
     virtual std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const = 0;
     // Graph positions to 16.16 pixels.
@@ -210,4 +217,7 @@ protected:
 public:
     // DrawObject: Paint in the colour, width 1.5, the object's own style.
     void DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color) override;
+
+private:
+    int m_requiredPoints;
 };

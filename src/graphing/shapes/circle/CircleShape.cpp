@@ -11,14 +11,14 @@ using EditGeometry::TKXGraphPtArray;
 
 // ---- the drawn circle ----
 
-void TGraphCircleObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width,
-                               TKXGRLineStyle style, bool)
+void TGraphCircleObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen)
 {
     const double r = std::hypot(points[1].X - points[0].X, points[1].Y - points[0].Y);
     const TArrayOfFixedPoint corners = ToFixed({{points[0].X - r, points[0].Y + r}, {points[0].X + r, points[0].Y - r}});
     if (corners.size() != 2)
         return;
-    DrawEllipseOutline(bmp, TFixedRect{corners[0].X, corners[0].Y, corners[1].X, corners[1].Y}, color, style, width);
+    DrawEllipseOutline(bmp, TFixedRect{corners[0].X, corners[0].Y, corners[1].X, corners[1].Y}, pen.color, pen.style,
+                       pen.width);
 }
 
 int TGraphCircleObject::HitDistance(double x, double y)

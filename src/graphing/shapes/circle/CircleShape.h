@@ -9,14 +9,12 @@
 class TGraphCircleObject : public TAbstractGraphObject
 {
 public:
-    explicit TGraphCircleObject(QObject *owner) : TAbstractGraphObject(owner) { CanChangeStyle = false; }
+    explicit TGraphCircleObject(QObject *owner) : TAbstractGraphObject(owner, 2) { CanChangeStyle = false; }
     int HitDistance(double x, double y) override;
     int GetAnchorPointIndex() const override { return 0; }
 
 protected:
-    int RequiredPoints() const override { return 2; }
-    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width, TKXGRLineStyle style,
-               bool mask) override;
+    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen) override;
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override;
 };
 

@@ -26,10 +26,9 @@ TKXGraphPtArray TGraphCurve3Object::Samples(const TKXGraphPtArray &points, int c
     return EditGeometry::Curve3Samples(points[0], points[1], points[2], r.xMax - r.xMin, r.yMax - r.yMin, count);
 }
 
-void TGraphCurve3Object::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width,
-                               TKXGRLineStyle style, bool)
+void TGraphCurve3Object::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen)
 {
-    DrawPolyline(bmp, ToFixed(Samples(points, kDrawSamples)), color, style, width);
+    DrawPolyline(bmp, ToFixed(Samples(points, kDrawSamples)), pen.color, pen.style, pen.width);
 }
 
 int TGraphCurve3Object::HitDistance(double x, double y)
@@ -45,10 +44,9 @@ std::unique_ptr<TAbstractGraphObject> TGraphCurve3Object::NewOfKind(QObject *own
     return std::make_unique<TGraphCurve3Object>(owner);
 }
 
-void TGraphCurveXObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width,
-                               TKXGRLineStyle style, bool)
+void TGraphCurveXObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen)
 {
-    DrawPolyline(bmp, ToFixed(EditGeometry::Curve4Samples(points, kDrawSamples)), color, style, width);
+    DrawPolyline(bmp, ToFixed(EditGeometry::Curve4Samples(points, kDrawSamples)), pen.color, pen.style, pen.width);
 }
 
 int TGraphCurveXObject::HitDistance(double x, double y)

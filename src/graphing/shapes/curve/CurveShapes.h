@@ -11,14 +11,12 @@
 class TGraphCurve3Object : public TAbstractGraphObject
 {
 public:
-    explicit TGraphCurve3Object(QObject *owner) : TAbstractGraphObject(owner) {}
+    explicit TGraphCurve3Object(QObject *owner) : TAbstractGraphObject(owner, 3) {}
     int HitDistance(double x, double y) override;
     TKXGraphPtArray Samples(const TKXGraphPtArray &points, int count) const;
 
 protected:
-    int RequiredPoints() const override { return 3; }
-    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width, TKXGRLineStyle style,
-               bool mask) override;
+    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen) override;
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override;
 };
 
@@ -26,13 +24,11 @@ protected:
 class TGraphCurveXObject : public TAbstractGraphObject
 {
 public:
-    explicit TGraphCurveXObject(QObject *owner) : TAbstractGraphObject(owner) {}
+    explicit TGraphCurveXObject(QObject *owner) : TAbstractGraphObject(owner, 0) {}
     int HitDistance(double x, double y) override;
 
 protected:
-    int RequiredPoints() const override { return 0; }
-    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width, TKXGRLineStyle style,
-               bool mask) override;
+    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen) override;
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override;
 };
 

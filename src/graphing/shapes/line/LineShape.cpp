@@ -19,8 +19,7 @@ std::uint8_t TGraphLineObject::GetKind() const
     return EndArrow ? okArrow : okLine;
 }
 
-void TGraphLineObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width,
-                             TKXGRLineStyle style, bool)
+void TGraphLineObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen)
 {
     TKXGraphPtArray ends = points;
     if (ExtendLine && !SameGraphPoint(points[0], points[1])) {
@@ -34,12 +33,12 @@ void TGraphLineObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColo
     const TArrayOfFixedPoint fixed = ToFixed(ends);
     if (fixed.size() != 2)
         return;
-    DrawPolyline(bmp, fixed, color, style, width);
+    DrawPolyline(bmp, fixed, pen.color, pen.style, pen.width);
     const TArrayOfFixedPoint tips = ToFixed(points);
     if (StartArrow)
-        DrawArrowHead(bmp, tips[1], tips[0], color, kArrowHeadSize);
+        DrawArrowHead(bmp, tips[1], tips[0], pen.color, kArrowHeadSize);
     if (EndArrow)
-        DrawArrowHead(bmp, tips[0], tips[1], color, kArrowHeadSize);
+        DrawArrowHead(bmp, tips[0], tips[1], pen.color, kArrowHeadSize);
 }
 
 int TGraphLineObject::HitDistance(double x, double y)

@@ -11,7 +11,7 @@
 class TGraphLineObject : public TAbstractGraphObject
 {
 public:
-    explicit TGraphLineObject(QObject *owner) : TAbstractGraphObject(owner) {}
+    explicit TGraphLineObject(QObject *owner) : TAbstractGraphObject(owner, 2) {}
     bool ExtendLine = false;
     bool StartArrow = false;
     bool EndArrow = false;
@@ -19,9 +19,7 @@ public:
     int HitDistance(double x, double y) override;
 
 protected:
-    int RequiredPoints() const override { return 2; }
-    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width, TKXGRLineStyle style,
-               bool mask) override;
+    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen) override;
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override;
 };
 

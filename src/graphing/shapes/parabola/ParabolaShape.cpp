@@ -27,10 +27,9 @@ TKXGraphPtArray TGraphParabolaObject::Samples(const TKXGraphPtArray &points) con
     return EditGeometry::ParabolaPoints(ParabolaType, points[0], points[1], r.xMin, r.xMax, r.yMin, r.yMax);
 }
 
-void TGraphParabolaObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width,
-                                 TKXGRLineStyle style, bool)
+void TGraphParabolaObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen)
 {
-    DrawPolyline(bmp, ToFixed(Samples(points)), color, style, width);
+    DrawPolyline(bmp, ToFixed(Samples(points)), pen.color, pen.style, pen.width);
 }
 
 int TGraphParabolaObject::HitDistance(double x, double y)

@@ -11,7 +11,7 @@
 class TGraphParabolaObject : public TAbstractGraphObject
 {
 public:
-    explicit TGraphParabolaObject(QObject *owner) : TAbstractGraphObject(owner) {}
+    explicit TGraphParabolaObject(QObject *owner) : TAbstractGraphObject(owner, 2) {}
     EditGeometry::TParabolaType ParabolaType = EditGeometry::TParabolaType::ptUpDown;
     std::uint8_t GetKind() const override;
     int HitDistance(double x, double y) override;
@@ -19,9 +19,7 @@ public:
     TKXGraphPtArray Samples(const TKXGraphPtArray &points) const;
 
 protected:
-    int RequiredPoints() const override { return 2; }
-    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width, TKXGRLineStyle style,
-               bool mask) override;
+    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen) override;
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override;
 };
 

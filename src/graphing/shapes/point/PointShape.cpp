@@ -20,24 +20,23 @@ constexpr TColor32 kRegionToolColor = Color32(64, 128, 255);
 
 // ---- the drawn point ----
 
-TGraphPointObject::TGraphPointObject(QObject *owner) : TAbstractGraphObject(owner)
+TGraphPointObject::TGraphPointObject(QObject *owner) : TAbstractGraphObject(owner, 1)
 {
     CanChangeStyle = false;
     SetNoClip(true);
 }
 
-void TGraphPointObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float,
-                              TKXGRLineStyle, bool mask)
+void TGraphPointObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen)
 {
     const TKXGraphPt &p = points[0];
     const TArrayOfFixedPoint at = ToFixed({p});
     if (at.empty())
         return;
-    if (!mask) {
+    if (!pen.mask) {
         const TGraphRanges r = GraphRangesOf(*this);
         if (DrawLines) {
-            DrawPolyline(bmp, ToFixed({{r.xMin, p.Y}, p}), color, grDotted, 1.2f);
-            DrawPolyline(bmp, ToFixed({{p.X, r.yMin}, p}), color, grDotted, 1.2f);
+            DrawPolyline(bmp, ToFixed({{r.xMin, p.Y}, p}), pen.color, grDotted, 1.2f);
+            DrawPolyline(bmp, ToFixed({{p.X, r.yMin}, p}), pen.color, grDotted, 1.2f);
         }
         if (DrawValues) {
             const TKXRect &plot = GetGraph()->GetPlotRect();
@@ -47,16 +46,16 @@ void TGraphPointObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TCol
             const QSize xs = TextExtentAA(bmp, xText, 2);
             const int xLeft = px + 3 + xs.width() > plot.Right ? px - xs.width() - 3 : px + 3;
             QRect xr(xLeft, plot.Bottom - xs.height() - 3, xs.width(), xs.height());
-            DrawTextAA(bmp, xText, 2, color, xr, TextFlags::DT_SINGLELINE | TextFlags::DT_NOPREFIX);
+            DrawTextAA(bmp, xText, 2, pen.color, xr, TextFlags::DT_SINGLELINE | TextFlags::DT_NOPREFIX);
             bmp.setFont(GetYAxis()->GetLabelFont());
             const QString yText = GetYAxis()->FormatValue(p.Y);
             const QSize ys = TextExtentAA(bmp, yText, 2);
             const int yTop = py - ys.height() - 3 < plot.Top ? py + 3 : py - ys.height() - 3;
             QRect yr(plot.Left + 3, yTop, ys.width(), ys.height());
-            DrawTextAA(bmp, yText, 2, color, yr, TextFlags::DT_SINGLELINE | TextFlags::DT_NOPREFIX);
+            DrawTextAA(bmp, yText, 2, pen.color, yr, TextFlags::DT_SINGLELINE | TextFlags::DT_NOPREFIX);
         }
     }
-    DrawSymbol(bmp, grCircle, at[0].X, at[0].Y, color, color, true, 3);
+    DrawSymbol(bmp, grCircle, at[0].X, at[0].Y, pen.color, pen.color, true, 3);
 }
 
 int TGraphPointObject::HitDistance(double x, double y)

@@ -32,10 +32,9 @@ void fillPolygon(Bitmap32 &bmp, const TArrayOfFixedPoint &points, TColor32 color
 
 // ---- the drawn polygon and triangle ----
 
-void TGraphPolygonObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float, TKXGRLineStyle,
-                                bool mask)
+void TGraphPolygonObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen)
 {
-    fillPolygon(bmp, ToFixed(points), mask ? color : withAlpha(color, kFillAlpha));
+    fillPolygon(bmp, ToFixed(points), pen.mask ? pen.color : withAlpha(pen.color, kFillAlpha));
 }
 
 int TGraphPolygonObject::HitDistance(double x, double y)
@@ -62,18 +61,19 @@ std::unique_ptr<TAbstractGraphObject> TGraphTriangleObject::NewOfKind(QObject *o
 
 // ---- the drawn rectangle ----
 
-void TGraphRectangleObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width,
-                                  TKXGRLineStyle style, bool mask)
+void TGraphRectangleObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen)
 {
     const TKXGraphPt &a = points[0], &b = points[1];
     if (!SameGraphValue(a.X, b.X) && !SameGraphValue(a.Y, b.Y)) {
-        fillPolygon(bmp, ToFixed({a, {b.X, a.Y}, b, {a.X, b.Y}}), mask ? color : withAlpha(color, kFillAlpha));
+        fillPolygon(bmp, ToFixed({a, {b.X, a.Y}, b, {a.X, b.Y}}),
+                    pen.mask ? pen.color : withAlpha(pen.color, kFillAlpha));
         return;
     }
     // A rectangle without area is the segment between its corners, in the
     // object's own colour.
-    const TColor32 own = mask ? color : Color32FromColor(TKXGraphCustomPlot::GetColor());
-    DrawPolyline(bmp, ToFixed(points), own, mask ? grSolid : style, mask ? 0 : std::max(width, 1.2f));
+    const TColor32 own = pen.mask ? pen.color : Color32FromColor(TKXGraphCustomPlot::GetColor());
+    DrawPolyline(bmp, ToFixed(points), own, pen.mask ? grSolid : pen.style,
+                 pen.mask ? 0 : std::max(pen.width, 1.2f));
 }
 
 int TGraphRectangleObject::HitDistance(double x, double y)

@@ -10,36 +10,34 @@
 class TGraphPolygonObject : public TAbstractGraphObject
 {
 public:
-    explicit TGraphPolygonObject(QObject *owner) : TAbstractGraphObject(owner) { CanChangeStyle = false; }
+    explicit TGraphPolygonObject(QObject *owner, int requiredPoints = 0) : TAbstractGraphObject(owner, requiredPoints)
+    {
+        CanChangeStyle = false;
+    }
     int HitDistance(double x, double y) override;
 
 protected:
-    int RequiredPoints() const override { return 0; }
-    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width, TKXGRLineStyle style,
-               bool mask) override;
+    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen) override;
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override;
 };
 
 class TGraphTriangleObject : public TGraphPolygonObject
 {
 public:
-    explicit TGraphTriangleObject(QObject *owner) : TGraphPolygonObject(owner) {}
+    explicit TGraphTriangleObject(QObject *owner) : TGraphPolygonObject(owner, 3) {}
 
 protected:
-    int RequiredPoints() const override { return 3; }
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override;
 };
 
 class TGraphRectangleObject : public TAbstractGraphObject
 {
 public:
-    explicit TGraphRectangleObject(QObject *owner) : TAbstractGraphObject(owner) { CanChangeStyle = false; }
+    explicit TGraphRectangleObject(QObject *owner) : TAbstractGraphObject(owner, 2) { CanChangeStyle = false; }
     int HitDistance(double x, double y) override;
 
 protected:
-    int RequiredPoints() const override { return 2; }
-    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width, TKXGRLineStyle style,
-               bool mask) override;
+    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen) override;
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override;
 };
 
