@@ -184,13 +184,10 @@ void TQMXBarChart::Clear()
 
 // ---- views ----
 
-QWidget *TQMXBarChart::CreateControl(QWidget *view, const QStringList &, const QString &)
+void TQMXBarChart::AddChartPart(TKXCustomGraph *control)
 {
-    auto *control = new TKXCustomGraph();
     new TKXBarChart(control->Model());
-    SetupChartView(control, Name(), Problem(), view);
     control->resize(1, 1); // it sizes itself when filled
-    return control;
 }
 
 void TQMXBarChart::SetupChart(TKXCustomGraph *control)

@@ -16,7 +16,14 @@ public:
     // Fills a view from the description and lets it take its size.
     virtual void SetupChart(TKXCustomGraph *control) = 0;
 
+    // A graph control with the chart's part, named and coloured for the
+    // view; PrepareControl fills it.
+    QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     bool IsGraded(TQMXControlInfo *) override { return false; }
     bool IsDisplayObject() const override { return true; }
+
+protected:
+    // Adds the chart's own part to a new graph control.
+    virtual void AddChartPart(TKXCustomGraph *control) = 0;
 };

@@ -139,12 +139,9 @@ void TQMXPieChart::Clear()
 
 // ---- views ----
 
-QWidget *TQMXPieChart::CreateControl(QWidget *view, const QStringList &, const QString &)
+void TQMXPieChart::AddChartPart(TKXCustomGraph *control)
 {
-    auto *control = new TKXCustomGraph();
     new TKXPieChart(control->Model());
-    SetupChartView(control, Name(), Problem(), view);
-    return control;
 }
 
 void TQMXPieChart::SetupChart(TKXCustomGraph *control)

@@ -63,7 +63,9 @@ public:
     void CheckReferences() override;
     void WriteXml(xml::XmlElement &element) override;
     void Clear() override;
-    QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
+
+protected:
+    void AddChartPart(TKXCustomGraph *control) override;
 
 private:
     void readLegend(const xml::XmlElement &element);
