@@ -59,6 +59,7 @@ public:
     // Fills a view from the description and lets it take its size. A bar
     // whose value fails to evaluate is logged and left out.
     void SetupChart(TKXCustomGraph *control) override;
+    void AddChartPart(TKXCustomGraph *control) override;
 
     // ---- the named-object protocol ----
     void SetProblem(TQMXProblem *problem) override;
@@ -66,9 +67,6 @@ public:
     void CheckReferences() override;
     void WriteXml(xml::XmlElement &element) override;
     void Clear() override;
-
-protected:
-    void AddChartPart(TKXCustomGraph *control) override;
 
 private:
     void resetSettings();

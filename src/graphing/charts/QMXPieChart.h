@@ -56,6 +56,7 @@ public:
 
     // Fills a view from the description and lets it take its size.
     void SetupChart(TKXCustomGraph *control) override;
+    void AddChartPart(TKXCustomGraph *control) override;
 
     // ---- the named-object protocol ----
     void SetProblem(TQMXProblem *problem) override;
@@ -63,9 +64,6 @@ public:
     void CheckReferences() override;
     void WriteXml(xml::XmlElement &element) override;
     void Clear() override;
-
-protected:
-    void AddChartPart(TKXCustomGraph *control) override;
 
 private:
     void readLegend(const xml::XmlElement &element);
