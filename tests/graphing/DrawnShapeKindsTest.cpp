@@ -249,6 +249,10 @@ TEST(DrawnShapes, TheRowOnePastTheCapIsRefused)
         added.push_back(DrawnShapes::Register(row(n)));
         EXPECT_EQ(added.back(), n);
     }
+    // A row that asks for a place another shape holds is refused.
+    TDrawnShapeKind clash = row(-1);
+    clash.kind = okCircle;
+    EXPECT_EQ(DrawnShapes::Register(clash), -1);
     const int last = DrawnShapes::kMaxKinds - 1;
     EXPECT_EQ(DrawnShapes::WordOf(last), QStringLiteral("filler%1").arg(last));
     EXPECT_EQ(DrawnShapes::Register(row(DrawnShapes::kMaxKinds)), -1);
