@@ -5,7 +5,6 @@
 #include "graph/KXGraphAxis.h"
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
-#include "graphing/tools/GraphShapes.h"
 #include "graphing/tools/GraphTools.h"
 #include "graphing/shapes/EditObjectKinds.h"
 #include "graphing/xy/QMXXYGraphControl.h"
@@ -21,11 +20,11 @@ TEST(DrawingTools, TwoLineClicksGiveASelectedLine)
 {
     Surface s;
     s.manager->SelectTool(tkLine);
-    EXPECT_EQ(s.manager->GetPrompt(), TGraphObjectFactory::GetPrompt(101));
+    EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to plot the first point on your line.");
     ASSERT_TRUE(s.manager->Cursor());
     EXPECT_TRUE(s.manager->Cursor()->GetVisible());
     s.Press(1, 2);
-    EXPECT_EQ(s.manager->GetPrompt(), TGraphObjectFactory::GetPrompt(102));
+    EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to plot the second point on your line.");
     s.Press(1, 2); // the same place again adds nothing
     EXPECT_EQ(s.manager->Tool()->ClickCount(), 1);
     s.Press(3.25, -1.0 / 3);
@@ -49,14 +48,20 @@ TEST(DrawingTools, EachToolMakesItsKindWithItsClicks)
         int kind;
         TColor color;
     };
+    constexpr TColor blue = RGBColor(60, 112, 224), red = RGBColor(255, 0, 0), green = RGBColor(60, 224, 112);
     const Case cases[] = {
-        {tkLine, 2, okLine, GraphColors::Default},          {tkCircle, 2, okCircle, GraphColors::Default},
-        {tkParabolaUpDown, 2, okParabolaUpDown, GraphColors::Default},
-        {tkParabolaLeftRight, 2, okParabolaLeftRight, GraphColors::Default},
-        {tkPoint, 1, okPoint, GraphColors::Point},          {tkTriangle, 3, okTriangle, GraphColors::Default},
-        {tkRectangle, 2, okRectangle, GraphColors::Rectangle}, {tkCurve3, 3, okCurve3, GraphColors::Default},
-        {tkCurve4, 4, okCurve4, GraphColors::Default},      {tkArrow, 2, okArrow, GraphColors::Arrow},
-        {tkDblArrow, 2, okDblArrow, GraphColors::DblArrow}, {tkRegion, 1, okRegion, GraphColors::Region},
+        {tkLine, 2, okLine, blue},
+        {tkCircle, 2, okCircle, blue},
+        {tkParabolaUpDown, 2, okParabolaUpDown, blue},
+        {tkParabolaLeftRight, 2, okParabolaLeftRight, blue},
+        {tkPoint, 1, okPoint, red},
+        {tkTriangle, 3, okTriangle, blue},
+        {tkRectangle, 2, okRectangle, green},
+        {tkCurve3, 3, okCurve3, blue},
+        {tkCurve4, 4, okCurve4, blue},
+        {tkArrow, 2, okArrow, red},
+        {tkDblArrow, 2, okDblArrow, red},
+        {tkRegion, 1, okRegion, RGBColor(255, 255, 166)},
     };
     for (const Case &c : cases) {
         Surface s;
@@ -81,7 +86,7 @@ TEST(DrawingTools, PolygonClosesNearItsFirstPointOrOnEsc)
         s.Press(0, 0);
         s.Press(5, 0);
         s.Press(5, 5);
-        EXPECT_EQ(s.manager->GetPrompt(), TGraphObjectFactory::GetPrompt(126));
+        EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to plot next point of polygon. Click at first point or hit ESC to finish plotting.");
         s.Press(s.Right(0, pixels), 0);
         if (pixels == 7) {
             ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1);
@@ -184,12 +189,16 @@ TEST(GraphObjectFactory, KindsPromptsAndColours)
     EXPECT_EQ(factory.CreateObject(&owner, 14), nullptr);
     EXPECT_EQ(factory.CreateTool(16), nullptr);
     EXPECT_EQ(factory.CreateTool(0), nullptr);
-    EXPECT_TRUE(TGraphObjectFactory::GetPrompt(99).isEmpty());
-    EXPECT_TRUE(TGraphObjectFactory::GetPrompt(127).isEmpty());
-    EXPECT_EQ(TGraphObjectFactory::GetPrompt(117), TGraphObjectFactory::GetPrompt(114));
+    // The two curve tools start with the same prompt.
+    EXPECT_EQ(factory.CreateTool(tkCurve4)->GetPrompt(), factory.CreateTool(tkCurve3)->GetPrompt());
+    EXPECT_TRUE(factory.CreateTool(tkCurve3)->GetPrompt().startsWith("Click the graph to plot the first point"));
     EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkPoint), Color32(255, 0, 0, 150));
     EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkLine), Color32(0, 0, 255, 150));
     EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkRegion), Color32(64, 128, 255));
+    EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkArrow), Color32(255, 0, 0, 150));
+    EXPECT_EQ(TGraphObjectFactory::GetSelectedColor(okPoint), Color32(255, 0, 0, 150));
+    EXPECT_EQ(TGraphObjectFactory::GetSelectedColor(okDblArrow), Color32(255, 0, 0, 150));
+    EXPECT_EQ(TGraphObjectFactory::GetSelectedColor(okRegion), Color32(255, 185, 40));
 }
 
 TEST(EditObjectsAndDrawnObjects, ConvertBothWaysForEveryKind)

@@ -257,7 +257,7 @@ TEST(StandAloneGrapher, StartsEmptyWithItsAxesAndTools)
     EXPECT_TRUE(graph->Model()->AxisX()->GetAltTitlePos());
     EXPECT_TRUE(graph->GetEditMode());
     EXPECT_TRUE(g.Palette()->ShownTools().contains(tkPolygon));
-    EXPECT_EQ(g.PromptLabel()->text(), TGraphObjectFactory::GetPrompt(100));
+    EXPECT_EQ(g.PromptLabel()->text(), TGraphObjectFactory::NoToolPrompt());
 
     // As the control's whole content it has no Close.
     g.HideCloseCommands();

@@ -4,7 +4,7 @@
 #include "graphing/GraphingFixture.h"
 
 #include "graphing/grapher/QMXSDGrapher.h"
-#include "graphing/shapes/QMXXYGraphEditCurve4.h"
+#include "graphing/shapes/curve/QMXXYGraphEditCurve4.h"
 #include "graphing/xy/QMXXYGraphLink.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXObjectManager.h"

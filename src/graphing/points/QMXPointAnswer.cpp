@@ -331,3 +331,16 @@ void TQMXPointAnswer::AnswerLabelEnter(TKXCustomGraph *graph, TKXGraphLabel *lab
 }
 
 void TQMXPointAnswer::AnswerLabelLeave() { CloseResponseHint(m_hint); }
+
+void TQMXPointAnswer::Calculate()
+{
+    TQMXInputObject::Calculate();
+    if (!Graded)
+        ResponseFromStart();
+}
+
+void TQMXPointAnswer::SaveResponse(TQMXControlInfo *)
+{
+    if (Problem() && Problem()->AcceptsInput() && Placed)
+        ResponseFromPlaced();
+}
