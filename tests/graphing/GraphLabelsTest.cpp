@@ -5,7 +5,7 @@
 #include "graph/KXGraphFormula.h"
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/shapes/EditObjectKinds.h"
-#include "graphing/shapes/QMXXYGraphEditText.h"
+#include "graphing/shapes/text/QMXXYGraphEditText.h"
 #include "problem/QMXGraphFormula.h"
 
 #include "DrawingSurface.h"

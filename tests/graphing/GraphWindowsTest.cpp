@@ -47,8 +47,8 @@ struct PaletteSurface {
     {
         control.DrawingTools = tools;
         control.resize(320, 320);
-        control.AxisX()->SetRange(-10, 10);
-        control.AxisY()->SetRange(-10, 10);
+        control.Model()->AxisX()->SetRange(-10, 10);
+        control.Model()->AxisY()->SetRange(-10, 10);
         control.Render();
         control.SetEditMode(true);
         manager->SnapMode = TGraphManager::smNone;
@@ -247,17 +247,17 @@ TEST(StandAloneGrapher, StartsEmptyWithItsAxesAndTools)
 {
     TfrmSAGrapher g;
     TQMXXYGraphControl *graph = g.Graph();
-    for (TKXGraphAxis *axis : {graph->AxisX(), graph->AxisY()}) {
+    for (TKXGraphAxis *axis : {graph->Model()->AxisX(), graph->Model()->AxisY()}) {
         EXPECT_EQ(axis->GetMinimum(), 0);
         EXPECT_EQ(axis->GetMaximum(), 10);
         EXPECT_EQ(axis->GetTickSpacing(), 1);
         EXPECT_EQ(axis->GetLabelSpacing(), 2);
     }
-    EXPECT_FALSE(graph->GetShowGrid());
-    EXPECT_TRUE(graph->AxisX()->GetAltTitlePos());
+    EXPECT_FALSE(graph->Model()->GetShowGrid());
+    EXPECT_TRUE(graph->Model()->AxisX()->GetAltTitlePos());
     EXPECT_TRUE(graph->GetEditMode());
     EXPECT_TRUE(g.Palette()->ShownTools().contains(tkPolygon));
-    EXPECT_EQ(g.PromptLabel()->text(), TGraphObjectFactory::GetPrompt(100));
+    EXPECT_EQ(g.PromptLabel()->text(), TGraphObjectFactory::NoToolPrompt());
 
     // As the control's whole content it has no Close.
     g.HideCloseCommands();
@@ -301,7 +301,7 @@ TEST(StandAloneGrapher, SettingsDialogReadsAndWritesTheGraph)
     ScriptedUiService ui;
     ScopedUiService scope(&ui);
     TfrmSAGrapher g;
-    g.Graph()->AxisY()->SetLabelSpacing(-1);
+    g.Graph()->Model()->AxisY()->SetLabelSpacing(-1);
     int page = -1;
     ui.queueModal([&page](QDialog *d) {
         auto *dialog = qobject_cast<TdlgSAGrapher *>(d);
@@ -320,12 +320,12 @@ TEST(StandAloneGrapher, SettingsDialogReadsAndWritesTheGraph)
     g.EditSettings(2);
     EXPECT_EQ(page, 2);
     TQMXXYGraphControl *graph = g.Graph();
-    EXPECT_EQ(graph->GetTitle(), "Budget line");
-    EXPECT_EQ(graph->GetTitlePosition(), tpBottom);
-    EXPECT_TRUE(graph->GetShowGrid());
-    EXPECT_EQ(graph->AxisY()->GetMaximum(), 25);
-    EXPECT_EQ(graph->AxisY()->GetLabelSpacing(), 3);
-    EXPECT_EQ(graph->AxisX()->GetMaximum(), 10) << "a value that is no number leaves the axis alone";
+    EXPECT_EQ(graph->Model()->GetTitle(), "Budget line");
+    EXPECT_EQ(graph->Model()->GetTitlePosition(), tpBottom);
+    EXPECT_TRUE(graph->Model()->GetShowGrid());
+    EXPECT_EQ(graph->Model()->AxisY()->GetMaximum(), 25);
+    EXPECT_EQ(graph->Model()->AxisY()->GetLabelSpacing(), 3);
+    EXPECT_EQ(graph->Model()->AxisX()->GetMaximum(), 10) << "a value that is no number leaves the axis alone";
 
     // Cancel changes nothing.
     ui.queueModal([](QDialog *d) {
@@ -333,7 +333,7 @@ TEST(StandAloneGrapher, SettingsDialogReadsAndWritesTheGraph)
         return int(mrCancel);
     });
     g.EditSettings(0);
-    EXPECT_EQ(graph->GetTitle(), "Budget line");
+    EXPECT_EQ(graph->Model()->GetTitle(), "Budget line");
 }
 
 TEST(StandAloneGrapher, PrintsThePictureOneInchIn)

@@ -166,7 +166,7 @@ TEST(SelectionTool, ASecondClickOnASelectedTextEditsItInPlace)
     Surface s;
     IEditableGraphObject *line = s.Add(okLine, {{-8, 0}, {8, 0}});
     s.manager->SelectTool(tkText);
-    EXPECT_EQ(s.manager->GetPrompt(), TGraphObjectFactory::GetPrompt(121));
+    EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to insert text.");
     s.Press(-2, 5);
     ASSERT_EQ(s.manager->GetDrawnObjectCount(), 2);
     auto *text = dynamic_cast<TGraphTextObject *>(s.manager->GetDrawnObject(1));
