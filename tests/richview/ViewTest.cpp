@@ -1,4 +1,5 @@
 // The scrolling view: hosted widgets follow re-formats, link clicks, scrolling.
+#include "common/WaitLimit.h"
 #include "richview/RichTestSupport.h"
 #include "platform/richview/RichView.h"
 
@@ -59,7 +60,7 @@ TEST(View, FocusedControlWiderThanTheViewKeepsItsCaretInSight)
     rvtest::addControl(view.data(), edit);
     showView(view, 300, 200);
     view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, testsupport::kWaitLimitMs));
     edit->setFocus();
     const auto caretInView = [&] {
         QRect c = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
