@@ -1,6 +1,7 @@
 // The drawing windows: the tool palette over a graph's manager, the graph
 // window's Enter, the comparison popup's placement, and the stand-alone
 // grapher with its settings dialog and its printed page.
+#include "common/WaitLimit.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXGraphBlob.h"
 #include "graphing/grapher/DialogSAGrapher.h"
@@ -358,7 +359,7 @@ TEST(StandAloneGrapher, PrintsThePictureOneInchIn)
     QProcess p;
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
                                           QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(p.waitForFinished(600000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     QImage page(dir.filePath(QStringLiteral("page.pgm")));
     ASSERT_FALSE(page.isNull());
     int left = page.width(), top = page.height();

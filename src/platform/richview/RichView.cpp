@@ -195,6 +195,30 @@ void RichView::updateScrollBars()
     setHorizontalScrollBarPolicy(hPolicy);
 }
 
+namespace {
+
+// A control scrolled out of the viewport takes no update requests; one in
+// view takes them again. The window system's repaint keeps a list of the
+// widgets asked to repaint and, for each, looks at every sibling above it:
+// a page of thousands of controls changed at once (shown again after Start
+// Over, marked after a check) would cost the square of their number at the
+// next paint. A control out of view has nothing on screen to repaint, and
+// scrolling repaints the viewport with the controls that come into it.
+void quietControlsOutOfView(const QWidget *viewport, const std::vector<PlacedControl> &placed)
+{
+    const QRect visible = viewport->rect();
+    for (const PlacedControl &pc : placed) {
+        QWidget *w = pc.widget.data();
+        if (!w || w->parentWidget() != viewport)
+            continue;
+        const bool quiet = !w->geometry().intersects(visible);
+        if (quiet != w->testAttribute(Qt::WA_ForceUpdatesDisabled))
+            w->setUpdatesEnabled(!quiet);
+    }
+}
+
+} // namespace
+
 void RichView::placeControls()
 {
     placed_ = placedControls(fd_);
@@ -225,6 +249,7 @@ void RichView::placeControls()
         if (w->geometry() != r)
             w->setGeometry(r);
     }
+    quietControlsOutOfView(viewport(), placed_);
 }
 
 void RichView::scrollToItem(int itemNo)
@@ -369,6 +394,7 @@ void RichView::scrollContentsBy(int, int)
     for (const PlacedControl &pc : placed_)
         if (QWidget *w = pc.widget.data())
             w->move(pc.rect.translated(origin.toPoint()).topLeft());
+    quietControlsOutOfView(viewport(), placed_);
     viewport()->update();
 }
 
