@@ -571,6 +571,7 @@ TKXEqNode *TKXEqList::RemoveAt(int index)
     node->m_parent = nullptr;
     SetSubtreeDocument(node, nullptr);
     m_children.removeAt(index);
+    ChildRemoved();
     InvalidateUpward();
     return node;
 }
