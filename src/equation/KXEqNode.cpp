@@ -571,7 +571,6 @@ TKXEqNode *TKXEqList::RemoveAt(int index)
     node->m_parent = nullptr;
     SetSubtreeDocument(node, nullptr);
     m_children.removeAt(index);
-    ChildRemoved();
     InvalidateUpward();
     return node;
 }

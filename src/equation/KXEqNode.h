@@ -305,8 +305,6 @@ protected:
     void MeasureChildren() override;
     void PaintLaidOut(Canvas &canvas) override;
     void ClonedChildrenInto(TKXEqList &target) const;
-    // A child was taken out: the two it stood between are now neighbours.
-    virtual void ChildRemoved() {}
 
 private:
     friend class TKXEqNode;

@@ -8,9 +8,9 @@
 
 // ---- normalisation ----------------------------------------------------------
 
-void TKXEqRow::FlattenRows(int from, int tail)
+void TKXEqRow::FlattenRows()
 {
-    for (int i = from; i < GetCount() - tail;) {
+    for (int i = 0; i < GetCount();) {
         TKXEqNode *child = GetChild(i);
         if (!child->IsRow() || static_cast<TKXEqList *>(child)->GetCount() == 0) {
             ++i;
@@ -25,9 +25,9 @@ void TKXEqRow::FlattenRows(int from, int tail)
     }
 }
 
-void TKXEqRow::MergeTexts(int from, int tail)
+void TKXEqRow::MergeTexts()
 {
-    for (int i = from; i + 1 < GetCount() - tail;) {
+    for (int i = 0; i + 1 < GetCount();) {
         auto *first = dynamic_cast<TKXEqText *>(GetChild(i));
         auto *next = first ? dynamic_cast<TKXEqText *>(GetChild(i + 1)) : nullptr;
         if (!next) {
@@ -55,11 +55,11 @@ void TKXEqRow::SetupTokenizer(TKXEqTextParser &t, TKXEqDocument *doc)
     t.LeadingPointAllowed = false;
 }
 
-void TKXEqRow::RetokenizeTexts(int from, int tail)
+void TKXEqRow::RetokenizeTexts()
 {
     TKXEqTextParser tokenizer;
     SetupTokenizer(tokenizer, GetDocument());
-    for (int i = from; i < GetCount() - tail; ++i) {
+    for (int i = 0; i < GetCount(); ++i) {
         if (auto *text = dynamic_cast<TKXEqText *>(GetChild(i)))
             i += text->Retokenize(tokenizer); // the new nodes are tokens already
     }
@@ -124,30 +124,12 @@ int TKXEqRow::EffectiveAscent(TKXEqNode *child, int prev, int &descentContributi
 
 void TKXEqRow::MeasureChildren()
 {
-    int from = 0, to = GetCount();
-    if (!m_normalizeAll) {
-        // The changed children are those without metrics; a neighbour on
-        // each side may join them.
-        from = GetCount();
-        to = 0;
-        for (int i = 0; i < GetCount(); ++i) {
-            if (!GetChild(i)->HasMetrics()) {
-                from = std::min(from, i);
-                to = i + 1;
-            }
-        }
-        from = std::max(0, from - 1);
-        to = std::min(GetCount(), to + 1);
-    }
-    if (from < to) {
-        const int tail = GetCount() - to;
-        FlattenRows(from, tail);
+    if (GetCount() > 0) {
+        FlattenRows();
         if (!m_mergingSuspended)
-            MergeTexts(from, tail);
-        RetokenizeTexts(from, tail);
+            MergeTexts();
+        RetokenizeTexts();
     }
-    // What the steps themselves took out is normalised already.
-    m_normalizeAll = false;
     TKXEqList::MeasureChildren();
 }
 
@@ -220,7 +202,6 @@ void TKXEqRow::Invalidate()
 {
     TKXEqList::Invalidate();
     m_caretPositions.clear();
-    m_normalizeAll = true;
 }
 
 void TKXEqRow::InvalidateUpward()

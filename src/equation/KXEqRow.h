@@ -3,13 +3,6 @@
 // joined and split again into tokens, and brackets are paired and stretched
 // over what they enclose. Superscripts are raised and subscripts lowered
 // against the node before them.
-//
-// Normalising is kept to what changed: a child that was edited, inserted or
-// replaced since the last measure has lost its metrics, so only the stretch
-// of children from the first such child to the last (and one neighbour on
-// each side, which it may join) is flattened, joined and split again. A row
-// whose children were taken out, that was invalidated as a whole or that
-// lets merging go on again normalises all of its children.
 #pragma once
 
 #include "equation/KXEqNode.h"
@@ -49,12 +42,7 @@ public:
 
     int BoxMargin() const { return m_boxMargin; }
     bool MergingSuspended() const { return m_mergingSuspended; }
-    void SetMergingSuspended(bool on)
-    {
-        if (on != m_mergingSuspended)
-            m_normalizeAll = true;
-        m_mergingSuspended = on;
-    }
+    void SetMergingSuspended(bool on) { m_mergingSuspended = on; }
     // Entry i is the caret position where child i starts; the last entry is
     // the row's caret length. Empty until measured.
     const QVector<int> &CaretPositions() const { return m_caretPositions; }
@@ -62,11 +50,10 @@ public:
     // The child holding caret position `pos` and the offset inside it.
     int ChildAtCaretPos(int pos, int &offset);
 
-    // The normalisation steps, in the order measuring runs them, on the
-    // children from `from` up to the last `tail` ones (which stay as they are).
-    void FlattenRows(int from = 0, int tail = 0);
-    void MergeTexts(int from = 0, int tail = 0);
-    void RetokenizeTexts(int from = 0, int tail = 0);
+    // The normalisation steps, in the order measuring runs them.
+    void FlattenRows();
+    void MergeTexts();
+    void RetokenizeTexts();
     void MatchBrackets();
 
     // Sets a tokenizer up from the document's number and function settings.
@@ -75,7 +62,6 @@ public:
 protected:
     // Normalises the children (the first three steps), then measures them.
     void MeasureChildren() override;
-    void ChildRemoved() override { m_normalizeAll = true; }
 
 private:
     // The effective ascent of `child` against the previous effective ascent.
@@ -85,6 +71,4 @@ private:
     QVector<int> m_caretPositions;
     int m_searchHint = 0;
     bool m_mergingSuspended = false;
-    // Every child is normalised at the next measure, not only the changed ones.
-    bool m_normalizeAll = true;
 };
