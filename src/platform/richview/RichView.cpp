@@ -62,6 +62,7 @@ void RichView::deleteItemsFrom(int index)
     placed_.clear();
     placedIndex_.clear();
     fd_ = FormattedData();
+    layout_.clear();
     // Stop watching the controls that go with the deleted items. A deleted
     // control that holds the focus gives it up first: hidden while its item
     // is freed, it would pass the focus to the next control, whose focus-in
@@ -120,12 +121,25 @@ qreal RichView::textWidth() const
 
 void RichView::format()
 {
+    layOut(false);
+}
+
+void RichView::reformat()
+{
+    layOut(true);
+}
+
+void RichView::layOut(bool keepUnchanged)
+{
     if (formatting_)
         return;
     formatting_ = true;
     formatPending_ = false;
     hover_ = pressed_ = nullptr;
-    fd_ = Layout::format(doc_.data(), doc_.styles(), textWidth());
+    if (keepUnchanged)
+        layout_.update(doc_.data(), doc_.styles(), textWidth(), 96, fd_);
+    else
+        layout_.format(doc_.data(), doc_.styles(), textWidth(), 96, fd_);
     formattedAt_ = doc_.data().changeStamp();
     updateScrollBars();
     placeControls();
