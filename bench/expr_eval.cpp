@@ -90,11 +90,11 @@ public:
             m_holders.push_back(TQMXExpression::CreateWithText(m_problem.ExprContext(), QString::fromLatin1(f.ours)));
             m_holders.back()->Parse();
         }
-        double *slots[] = {&values.P, &values.r, &values.n, &values.t, &values.pmt,
-                           &values.c0, &values.c1, &values.c2, &values.c3, &values.c4};
+        double *targets[] = {&values.P, &values.r, &values.n, &values.t, &values.pmt,
+                             &values.c0, &values.c1, &values.c2, &values.c3, &values.c4};
         const char *names[] = {"P", "r", "n", "t", "pmt", "c0", "c1", "c2", "c3", "c4"};
         for (size_t i = 0; i < std::size(names); ++i)
-            *slots[i] = qobject_cast<TQMXVariable *>(m_problem.ObjectManager()->FindObject(QString::fromLatin1(names[i])))
+            *targets[i] = qobject_cast<TQMXVariable *>(m_problem.ObjectManager()->FindObject(QString::fromLatin1(names[i])))
                             ->GetValue()
                             .toDouble();
     }

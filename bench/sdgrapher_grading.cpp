@@ -8,7 +8,7 @@
 //    the search stops at its cap of assignments.
 #include "graphing/GraphingKinds.h"
 #include "graphing/grapher/QMXSDGrapher.h"
-#include "graphing/shapes/QMXXYGraphEditLine.h"
+#include "graphing/shapes/line/QMXXYGraphEditLine.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 

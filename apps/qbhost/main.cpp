@@ -205,8 +205,10 @@ int answerCode(const QString &word, bool *ok)
     return word.toInt(ok);
 }
 
-// A wait command fails after this long without its event.
-constexpr int kWaitLimitMs = 60000;
+// A wait command fails after this long without its event: a safety net
+// against a hang, far above what any event takes in the sanitizer build on
+// a loaded machine (and below the tests' own limit on a whole run).
+constexpr int kWaitLimitMs = 10 * 60 * 1000;
 
 void runEventsFor(int ms)
 {

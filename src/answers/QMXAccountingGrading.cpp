@@ -208,8 +208,6 @@ TQMXGradeCode TQMXAccountingTable::GradeCells(bool empty)
                 ++RightCells;
         }
     }
-    Correct = code == gcCorrect;
-    Score = CountedCells > 0 ? double(GetMaxPoints()) * RightCells / CountedCells : 0.0;
     return code;
 }
 
@@ -225,15 +223,13 @@ void TQMXAccountingTable::UnpairForCorrection()
         }
 }
 
-TQMXGradeCode TQMXAccountingTable::Grade(TQMXControlInfo *info)
+TQMXGrade TQMXAccountingTable::Judge(TQMXControlInfo *)
 {
     // The grid pushes every keystroke and every pick to its cell, so the
-    // cells hold what is being typed.
-    TQMXInputObject::Grade(info);
+    // cells hold what is being typed. Each input cell earns its share.
     const TQMXGradeCode code = GradeCells(CellsEmpty());
-    if (info)
-        info->GradeMessage = GradeMessage;
-    return code;
+    const double score = CountedCells > 0 ? double(GetMaxPoints()) * RightCells / CountedCells : 0.0;
+    return {code, GradeMessage, score};
 }
 
 void TQMXAccountingTable::ShowGrade(TQMXControlInfo *info, TQMXGradeCode code)

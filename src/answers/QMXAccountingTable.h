@@ -127,7 +127,7 @@ public:
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     bool IsGraded(TQMXControlInfo *info) override;
     bool IsEmpty(TQMXControlInfo *) override { return CellsEmpty(); }
-    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    TQMXGrade Judge(TQMXControlInfo *info) override;
     // Closes the grid's editor and, after a wrong answer, opens the cell
     // whose message is shown.
     void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) override;

@@ -202,17 +202,18 @@ QWidget *TQMXEssay::GetFocusControl(TQMXControlInfo *info)
 
 bool TQMXEssay::IsEmpty(TQMXControlInfo *info) { return !IsMainRecord(info) || Empty; }
 
-TQMXGradeCode TQMXEssay::Grade(TQMXControlInfo *info)
+void TQMXEssay::TakeAnswer(TQMXControlInfo *info)
 {
-    TQMXInputObject::Grade(info);
-    if (!IsMainRecord(info))
-        return gcCorrect;
-    if (HasDraft)
+    if (IsMainRecord(info) && HasDraft)
         Response = Draft();
+}
+
+TQMXGrade TQMXEssay::Judge(TQMXControlInfo *info)
+{
+    if (!IsMainRecord(info))
+        return {gcCorrect, {}, 0, false};
     // A person grades the essay: it earns nothing until then.
-    Correct = false;
-    Score = 0;
-    return Empty ? gcEmpty : gcManualGrade;
+    return {Empty ? gcEmpty : gcManualGrade, {}, 0};
 }
 
 void TQMXEssay::SaveResponse(TQMXControlInfo *info)

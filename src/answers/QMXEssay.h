@@ -64,7 +64,9 @@ public:
     // step is focused there, as a field is.
     QWidget *GetFocusControl(TQMXControlInfo *info) override;
     bool IsEmpty(TQMXControlInfo *info) override;
-    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    TQMXGrade Judge(TQMXControlInfo *info) override;
+    // The draft becomes the response when the essay is checked.
+    void TakeAnswer(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ClearInput(TQMXControlInfo *info) override;
     void UnlockInput(TQMXControlInfo *info) override;

@@ -256,10 +256,8 @@ void TQMXFillIn::SaveResponse(TQMXControlInfo *)
         SelectedIndex = Picked >= 0 && Picked < ChoiceCount() ? Picked : -1;
 }
 
-TQMXGradeCode TQMXFillIn::Grade(TQMXControlInfo *info)
+TQMXGrade TQMXFillIn::Judge(TQMXControlInfo *)
 {
-    TQMXInputObject::Grade(info);
-    SaveResponse(info);
     TQMXGradeCode result;
     if (SelectedIndex == CorrectIndex)
         result = gcCorrect;
@@ -267,9 +265,7 @@ TQMXGradeCode TQMXFillIn::Grade(TQMXControlInfo *info)
         result = gcEmpty;
     else
         result = gcIncorrect;
-    Correct = result == gcCorrect;
-    Score = Correct ? GetMaxPoints() : 0;
-    return result;
+    return AllOrNothing(result);
 }
 
 // ---- feedback ----

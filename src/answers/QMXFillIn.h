@@ -93,7 +93,7 @@ public:
     {
         return Choices.empty() && info && info->PropPath.isEmpty();
     }
-    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    TQMXGrade Judge(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
     void ClearInput(TQMXControlInfo *info) override;

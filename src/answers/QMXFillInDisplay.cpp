@@ -143,8 +143,8 @@ bool TQMXFillIn::ControlKeyPress(TQMXFillInControl *control, QKeyEvent *e)
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
         return false;
     if (problem->AllAnswered()) {
-        if (problem->OnSubmit)
-            problem->OnSubmit(problem);
+        if (problem->Hooks.OnSubmit)
+            problem->Hooks.OnSubmit(problem);
     } else if (TQMXObjectManager *manager = problem->ObjectManager()) {
         TQMXPlacedControls::FocusNextControl(*manager, control);
     }
@@ -159,17 +159,8 @@ void TQMXFillIn::ControlChanged(TQMXFillInControl *control)
     Problem()->AnswerChanged();
     // The box may have changed width: the text around it reflows, then the
     // problem's frames follow.
-    auto *view = qobject_cast<rv::RichView *>(FindRichView(control));
-    if (!view)
-        return;
-    QObject::connect(
-        view, &rv::RichView::formatDone, this,
-        [this] {
-            if (Problem())
-                Problem()->UpdateLayout();
-        },
-        Qt::SingleShotConnection);
-    view->formatLater();
+    if (auto *view = qobject_cast<rv::RichView *>(FindRichView(control)))
+        Reflow(view);
 }
 
 bool TQMXFillIn::GetBaseline(QWidget *control, int &offset)

@@ -339,14 +339,12 @@ QString TQMXInputField::GetSolutionFormat(int index)
     return {};
 }
 
-TQMXGradeCode TQMXInputField::Grade(TQMXControlInfo *info)
+TQMXGrade TQMXInputField::Judge(TQMXControlInfo *info)
 {
     // The ".output" and ".response" labels hold no answer.
     if (info && !info->PropPath.isEmpty())
-        return gcCorrect;
-    TQMXInputObject::Grade(info);
+        return {gcCorrect, {}, 0, false};
     GradeMessage.clear();
-    SaveResponse(info);
     TQMXGradeCode code;
     if (Response.isEmpty())
         code = gcEmpty;
@@ -354,11 +352,13 @@ TQMXGradeCode TQMXInputField::Grade(TQMXControlInfo *info)
         code = CheckText();
     else
         code = CheckResponse();
-    if (info)
-        info->GradeMessage = GradeMessage;
-    Correct = code == gcCorrect;
-    Score = Correct ? GetMaxPoints() : 0;
-    return code;
+    return AllOrNothing(code, GradeMessage);
+}
+
+void TQMXInputField::TakeAnswer(TQMXControlInfo *info)
+{
+    if (!info || info->PropPath.isEmpty())
+        SaveResponse(info);
 }
 
 void TQMXInputField::SaveResponse(TQMXControlInfo *)

@@ -108,7 +108,9 @@ public:
     // Locked or not: a field is graded wherever its editor is placed.
     bool IsGraded(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty(); }
     bool IsEmpty(TQMXControlInfo *) override { return Typed.isEmpty(); }
-    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    TQMXGrade Judge(TQMXControlInfo *info) override;
+    // What was typed, taken for the field's own record (not its labels).
+    void TakeAnswer(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
     void ClearInput(TQMXControlInfo *info) override;

@@ -90,8 +90,8 @@ void TQMXEqEditorField::keyPressEvent(QKeyEvent *e)
     if (manager && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         e->accept();
         if (problem->AllAnswered()) {
-            if (problem->OnSubmit)
-                problem->OnSubmit(problem);
+            if (problem->Hooks.OnSubmit)
+                problem->Hooks.OnSubmit(problem);
         } else {
             TQMXPlacedControls::FocusNextControl(*manager, this);
         }
@@ -203,7 +203,7 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
     // The host's Undo follows the answer's editor.
     QObject::connect(editor, &TKXEqEditor::undoChanged, this, [this, editor] {
         if (Problem())
-            Problem()->DoUndoChanged(editor->UndoDepth(), editor->CanUndo() ? 1 : 0);
+            Problem()->Hooks.DoUndoChanged(editor->UndoDepth(), editor->CanUndo() ? 1 : 0);
     });
     ApplyLockLook(editor);
     return editor;

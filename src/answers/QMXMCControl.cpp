@@ -297,8 +297,8 @@ void TQMXMCControl::keyPressEvent(QKeyEvent *e)
     }
     if (problem && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && problem->AllAnswered()) {
         e->accept();
-        if (problem->OnSubmit)
-            problem->OnSubmit(problem);
+        if (problem->Hooks.OnSubmit)
+            problem->Hooks.OnSubmit(problem);
         return;
     }
     const bool moveBack = e->key() == Qt::Key_Up || e->key() == Qt::Key_Left;

@@ -132,7 +132,11 @@ public:
         return info && info->PropPath.isEmpty() && m_answers.empty();
     }
     bool IsEmpty(TQMXControlInfo *) override { return !AnyPicked(); }
-    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    TQMXGrade Judge(TQMXControlInfo *info) override;
+    // What was picked, as SaveResponse takes it, for the choice control's
+    // own record; a single choice past the list (from damaged review data)
+    // is no choice.
+    void TakeAnswer(TQMXControlInfo *info) override;
     void SaveResponse(TQMXControlInfo *info) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
     void ClearInput(TQMXControlInfo *info) override;

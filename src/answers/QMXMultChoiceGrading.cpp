@@ -44,17 +44,15 @@ bool TQMXMultChoice::takePicked()
     return Selected >= 0;
 }
 
-TQMXGradeCode TQMXMultChoice::Grade(TQMXControlInfo *info)
+TQMXGrade TQMXMultChoice::Judge(TQMXControlInfo *info)
 {
     // The "hint" panel and the labels hold no answer.
     if (info && !info->PropPath.isEmpty())
-        return gcIncorrect;
-    // In review the saved state is graded; the control only shows it.
-    const bool any = AcceptsInput() ? takePicked() : AnyChosen();
+        return {gcIncorrect, {}, 0, false};
+    // What was picked is taken first (in review the saved state is graded;
+    // the control only shows it).
     TQMXGradeCode code;
-    if (!any) {
-        if (!MultiAnswers)
-            Selected = -1;
+    if (!AnyChosen()) {
         code = gcEmpty;
     } else if (MultiAnswers) {
         code = gcCorrect;
@@ -64,9 +62,17 @@ TQMXGradeCode TQMXMultChoice::Grade(TQMXControlInfo *info)
     } else {
         code = GetAnswer(Selected)->Correct ? gcCorrect : gcIncorrect;
     }
-    Correct = code == gcCorrect;
-    Score = Correct ? GetMaxPoints() : 0;
-    return code;
+    return AllOrNothing(code);
+}
+
+void TQMXMultChoice::TakeAnswer(TQMXControlInfo *info)
+{
+    // The hint panel and the labels take nothing.
+    if (info && !info->PropPath.isEmpty())
+        return;
+    SaveResponse(info);
+    if (!MultiAnswers && !GetAnswer(Selected))
+        Selected = -1;
 }
 
 void TQMXMultChoice::SaveResponse(TQMXControlInfo *)

@@ -94,5 +94,5 @@ void TQMXDetourLink::Clicked(QWidget *control)
     TQMXObjectManager *manager = GetObjectManager();
     TQMXControlInfo *info = manager ? manager->FindControlInfo(control) : nullptr;
     if (problem && info && info->Step)
-        problem->DoDetour(info->Step->Name());
+        problem->Hooks.DoDetour(info->Step->Name());
 }

@@ -41,7 +41,7 @@ void TQMXFramePanel::AttachProblem(TQMXProblem *problem)
         m_view->setStyles(std::make_shared<rv::StyleSheet>(*problem->Styles()));
     connect(m_view, &rv::RichView::linkClicked, this, [this](const QString &hint, const QString &text) {
         if (m_problem)
-            m_problem->DoLinkClicked(hint, text);
+            m_problem->Hooks.DoLinkClicked(hint, text);
     });
 }
 

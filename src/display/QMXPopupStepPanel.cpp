@@ -172,7 +172,7 @@ void TQMXPopupStepPanel::Click()
     TQMXProblem *problem = m_step->Problem();
     if (m_step->IsWebLink) {
         if (problem)
-            problem->DoLinkClicked(m_step->GetURL(), m_step->HyperlinkText);
+            problem->Hooks.DoLinkClicked(m_step->GetURL(), m_step->HyperlinkText);
         return;
     }
     Show();

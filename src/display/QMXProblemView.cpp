@@ -58,7 +58,7 @@ TQMXProblemView::TQMXProblemView(TQMXProblem *problem, QWidget *page) : QObject(
         m_problem->AssignStyle(*MakePlayerStyleSheet());
     m_problem->AttachDisplay(this, this, this);
     QPointer<TQMXProblemView> self(this);
-    m_problem->OnFocusFirstControl = [self](TQMXProblem *problem) {
+    m_problem->Hooks.OnFocusFirstControl = [self](TQMXProblem *problem) {
         if (!self || problem->Modes.ReviewMode || !self->m_page || !self->m_page->window()->isVisible())
             return;
         self->FocusFirstControl();

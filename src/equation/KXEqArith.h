@@ -14,13 +14,7 @@ class TKXEqLDiv : public TKXEqComposite
 public:
     explicit TKXEqLDiv(bool withQuotient = false);
 
-    TKXEqMetrics Measure() override;
-    void PlaceChildren() override;
-    void Draw(Canvas &canvas) override;
-    void WriteXml(QStringList &lines, int depth) const override;
-    QString GetCommandName() const override;
-    std::unique_ptr<TKXEqNode> Clone() const override;
-    QString ClassName() const override { return QStringLiteral("TKXEqLDiv"); }
+    KXEQ_DRAWN_KIND(TKXEqLDiv)
 
     bool HasQuotient() const { return GetCount() >= 3; }
 };
@@ -33,13 +27,7 @@ public:
     enum Kind { Cis = 1, SynDiv };
     explicit TKXEqCIS(int kind = Cis);
 
-    TKXEqMetrics Measure() override;
-    void PlaceChildren() override;
-    void Draw(Canvas &canvas) override;
-    void WriteXml(QStringList &lines, int depth) const override;
-    QString GetCommandName() const override;
-    std::unique_ptr<TKXEqNode> Clone() const override;
-    QString ClassName() const override { return QStringLiteral("TKXEqCIS"); }
+    KXEQ_DRAWN_KIND(TKXEqCIS)
 
     int Kind() const { return m_kind; }
 
@@ -123,13 +111,7 @@ class TKXEqPrime : public TKXEqComposite
 public:
     explicit TKXEqPrime(int kind = 0);
 
-    TKXEqMetrics Measure() override;
-    void PlaceChildren() override;
-    void Draw(Canvas &canvas) override;
-    void WriteXml(QStringList &lines, int depth) const override;
-    QString GetCommandName() const override;
-    std::unique_ptr<TKXEqNode> Clone() const override;
-    QString ClassName() const override { return QStringLiteral("TKXEqPrime"); }
+    KXEQ_DRAWN_KIND(TKXEqPrime)
 
     int Kind() const { return m_kind; }
     // The Symbol-font prime byte, once per mark.

@@ -17,13 +17,7 @@ public:
     };
     explicit TKXEqBAR(int kind = OverBar);
 
-    TKXEqMetrics Measure() override;
-    void PlaceChildren() override;
-    void Draw(Canvas &canvas) override;
-    std::unique_ptr<TKXEqNode> Clone() const override;
-    void WriteXml(QStringList &lines, int depth) const override;
-    QString GetCommandName() const override;
-    QString ClassName() const override { return QStringLiteral("TKXEqBAR"); }
+    KXEQ_DRAWN_KIND(TKXEqBAR)
 
     int Kind() const { return m_kind; }
     // "overbar", "undrbar", ...; the command is the name in upper case.

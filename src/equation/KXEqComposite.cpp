@@ -127,25 +127,10 @@ void TKXEqComposite::WriteArgsXml(QStringList &lines, int depth) const
 
 // ---- TKXEqStack ---------------------------------------------------------------
 
-TKXEqRow *TKXEqStack::GetRowAbove(int index)
-{
-    TKXEqRow *self = GetArg(index);
-    if (!self)
-        return nullptr;
-    const int top = self->GetTop();
-    TKXEqRow *best = nullptr;
-    for (int i = 0; i < GetCount(); ++i) {
-        TKXEqRow *r = GetArg(i);
-        if (i == index || !r)
-            continue;
-        const int t = r->GetTop();
-        if (t < top && t >= 0 && (!best || t > best->GetTop()))
-            best = r;
-    }
-    return best;
-}
-
-TKXEqRow *TKXEqStack::GetRowBelow(int index)
+// The row whose top is nearest to the top of row `index` on one side:
+// above it (a smaller top, not negative) or below it (a larger top, within
+// the stack's height).
+TKXEqRow *TKXEqStack::nearestRow(int index, bool above)
 {
     TKXEqRow *self = GetArg(index);
     if (!self)
@@ -158,8 +143,13 @@ TKXEqRow *TKXEqStack::GetRowBelow(int index)
         if (i == index || !r)
             continue;
         const int t = r->GetTop();
-        if (t > top && t <= height && (!best || t < best->GetTop()))
+        const bool onSide = above ? t < top && t >= 0 : t > top && t <= height;
+        if (onSide && (!best || (above ? t > best->GetTop() : t < best->GetTop())))
             best = r;
     }
     return best;
 }
+
+TKXEqRow *TKXEqStack::GetRowAbove(int index) { return nearestRow(index, true); }
+
+TKXEqRow *TKXEqStack::GetRowBelow(int index) { return nearestRow(index, false); }

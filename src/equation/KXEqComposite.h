@@ -9,6 +9,18 @@
 #include "equation/KXEqArgReader.h"
 #include "equation/KXEqRow.h"
 
+// The overrides a composite kind with its own drawing declares: measure,
+// placement of its rows, drawing, markup, command name and copy, and its
+// class name.
+#define KXEQ_DRAWN_KIND(Class)                                                                                         \
+    TKXEqMetrics Measure() override;                                                                                   \
+    void PlaceChildren() override;                                                                                     \
+    void Draw(Canvas &canvas) override;                                                                                \
+    void WriteXml(QStringList &lines, int depth) const override;                                                       \
+    QString GetCommandName() const override;                                                                           \
+    std::unique_ptr<TKXEqNode> Clone() const override;                                                                 \
+    QString ClassName() const override { return QStringLiteral(#Class); }
+
 class TKXEqComposite : public TKXEqList, public TKXEqArgsReadable
 {
 public:
@@ -51,6 +63,9 @@ class TKXEqStack : public TKXEqComposite
 public:
     virtual TKXEqRow *GetRowAbove(int index);
     virtual TKXEqRow *GetRowBelow(int index);
+
+private:
+    TKXEqRow *nearestRow(int index, bool above);
 };
 
 // Registers the scripts, fractions and roots.

@@ -12,13 +12,7 @@ public:
     enum Kind { Abs = 1, Norm, NormL, NormR, AbsL, AbsR };
     explicit TKXEqABS(int kind = Abs);
 
-    TKXEqMetrics Measure() override;
-    void PlaceChildren() override;
-    void Draw(Canvas &canvas) override;
-    std::unique_ptr<TKXEqNode> Clone() const override;
-    void WriteXml(QStringList &lines, int depth) const override;
-    QString GetCommandName() const override;
-    QString ClassName() const override { return QStringLiteral("TKXEqABS"); }
+    KXEQ_DRAWN_KIND(TKXEqABS)
 
     int Kind() const { return m_kind; }
     static const char *CommandOf(int kind);
@@ -40,13 +34,7 @@ public:
     };
     explicit TKXEqCBrace(int kind = CBrace);
 
-    TKXEqMetrics Measure() override;
-    void PlaceChildren() override;
-    void Draw(Canvas &canvas) override;
-    std::unique_ptr<TKXEqNode> Clone() const override;
-    void WriteXml(QStringList &lines, int depth) const override;
-    QString GetCommandName() const override;
-    QString ClassName() const override { return QStringLiteral("TKXEqCBrace"); }
+    KXEQ_DRAWN_KIND(TKXEqCBrace)
 
     int Kind() const { return m_kind; }
     // The width of one side mark, found by Measure.

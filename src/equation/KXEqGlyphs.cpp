@@ -10,6 +10,21 @@ bool EqUsesSymbolGlyph(TKXEqSymbolUse use, int symbolCode, bool useSymbolFont)
     return useSymbolFont || use == TKXEqSymbolUse::Always;
 }
 
+// The box of one glyph with side margins (percent of the em size): its
+// ascent leaves out the font's internal leading, which is kept for drawing.
+static TKXEqMetrics glyphMetrics(const FontValue &font, const QString &glyph, int sideMargin, int &internalLeading)
+{
+    const TextMetric tm = TKXEqNode::GetTextMetrics(font);
+    const int em = EqEmWidth(font);
+    internalLeading = tm.internalLeading;
+    TKXEqMetrics m;
+    m.width = EqTextExtentW(font, glyph).width() + 2 * TKXEqNode::Percent(sideMargin, em);
+    m.ascent = tm.ascent - tm.internalLeading;
+    m.descent = tm.descent;
+    m.emSize = em;
+    return m;
+}
+
 static bool documentUsesSymbolFont(const TKXEqNode *node)
 {
     const TKXEqDocument *doc = node->GetDocument();
@@ -277,15 +292,8 @@ FontValue TKXEqOp::OwnStyle(const FontValue &inherited) const
 
 TKXEqMetrics TKXEqOp::Measure()
 {
-    const FontValue &font = GetFont();
-    const TextMetric tm = GetTextMetrics(font);
-    const int em = EqEmWidth(font);
-    m_internalLeading = tm.internalLeading;
-    TKXEqMetrics m;
-    m.width = EqTextExtentW(font, GlyphText()).width() + 2 * Percent(m_sideMargin, em);
-    m.ascent = tm.ascent - tm.internalLeading;
+    TKXEqMetrics m = glyphMetrics(GetFont(), GlyphText(), m_sideMargin, m_internalLeading);
     m.descent = 0;
-    m.emSize = em;
     return m;
 }
 
@@ -339,16 +347,7 @@ FontValue TKXEqSymbolW::OwnStyle(const FontValue &inherited) const
 
 TKXEqMetrics TKXEqSymbolW::Measure()
 {
-    const FontValue &font = GetFont();
-    const TextMetric tm = GetTextMetrics(font);
-    const int em = EqEmWidth(font);
-    m_internalLeading = tm.internalLeading;
-    TKXEqMetrics m;
-    m.width = EqTextExtentW(font, GlyphText()).width() + 2 * Percent(m_sideMargin, em);
-    m.ascent = tm.ascent - tm.internalLeading;
-    m.descent = tm.descent;
-    m.emSize = em;
-    return m;
+    return glyphMetrics(GetFont(), GlyphText(), m_sideMargin, m_internalLeading);
 }
 
 void TKXEqSymbolW::Draw(Canvas &canvas)

@@ -145,6 +145,20 @@ TQMXCheckResult TQMXEvaluator::Check()
     return result;
 }
 
+template <typename Run>
+TQMXCheckResult TQMXEvaluator::withVerdictFaults(Run &&check)
+{
+    try {
+        return check();
+    } catch (const TQMXBadFormException &e) {
+        Message = e.message();
+        return crWrongForm;
+    } catch (const TQMXIncorrectException &e) {
+        Message = e.message();
+        return crIncorrectWithMessage;
+    }
+}
+
 TQMXCheckResult TQMXEvaluator::CheckSolution(int index)
 {
     Message.clear();
@@ -166,13 +180,7 @@ TQMXCheckResult TQMXEvaluator::CheckSolution(int index)
         return crParseError;
     }
     try {
-        return CheckResponse(solution.get(), response.get(), m_masks.value(index));
-    } catch (const TQMXBadFormException &e) {
-        Message = e.message();
-        return crWrongForm;
-    } catch (const TQMXIncorrectException &e) {
-        Message = e.message();
-        return crIncorrectWithMessage;
+        return withVerdictFaults([&] { return CheckResponse(solution.get(), response.get(), m_masks.value(index)); });
     } catch (const std::bad_alloc &) {
         throw;
     } catch (const std::exception &) {
@@ -207,32 +215,7 @@ TQMXCheckResult TQMXEvaluator::CheckAllSolutions()
     QStringList solutions = m_solutions;
     QStringList masks = m_masks;
     try {
-        // The response's symbols are registered like a solution's: the list is
-        // read before any solution.
-        TQMXExprPtr list = parseWith(QLatin1Char('[') + Response + QLatin1Char(']'), false, true);
-        auto *items = dynamic_cast<TQMXExprList *>(list.get());
-        if (!items || items->count() != solutions.size())
-            return crIncorrect;
-        for (int k = 0; k < items->count(); ++k) {
-            bool found = false;
-            for (int i = 0; i < solutions.size() && !found; ++i) {
-                TQMXExprPtr solution = ParseText(solutions.at(i), false);
-                if (CheckResponse(solution.get(), items->GetChild(k), masks.value(i)) == crCorrect) {
-                    solutions.removeAt(i);
-                    masks.removeAt(i);
-                    found = true;
-                }
-            }
-            if (!found)
-                return crIncorrect;
-        }
-        return crCorrect;
-    } catch (const TQMXBadFormException &e) {
-        Message = e.message();
-        return crWrongForm;
-    } catch (const TQMXIncorrectException &e) {
-        Message = e.message();
-        return crIncorrectWithMessage;
+        return withVerdictFaults([&] { return matchEachItem(solutions, masks); });
     } catch (const std::bad_alloc &) {
         throw;
     } catch (const QbException &e) {
@@ -242,6 +225,30 @@ TQMXCheckResult TQMXEvaluator::CheckAllSolutions()
         Message = QString::fromUtf8(e.what());
         return crIncorrect;
     }
+}
+
+TQMXCheckResult TQMXEvaluator::matchEachItem(QStringList &solutions, QStringList &masks)
+{
+    // The response's symbols are registered like a solution's: the list is
+    // read before any solution.
+    TQMXExprPtr list = parseWith(QLatin1Char('[') + Response + QLatin1Char(']'), false, true);
+    auto *items = dynamic_cast<TQMXExprList *>(list.get());
+    if (!items || items->count() != solutions.size())
+        return crIncorrect;
+    for (int k = 0; k < items->count(); ++k) {
+        bool found = false;
+        for (int i = 0; i < solutions.size() && !found; ++i) {
+            TQMXExprPtr solution = ParseText(solutions.at(i), false);
+            if (CheckResponse(solution.get(), items->GetChild(k), masks.value(i)) == crCorrect) {
+                solutions.removeAt(i);
+                masks.removeAt(i);
+                found = true;
+            }
+        }
+        if (!found)
+            return crIncorrect;
+    }
+    return crCorrect;
 }
 
 TQMXExprPtr TQMXEvaluator::ParseText(const QString &text, bool isResponse)

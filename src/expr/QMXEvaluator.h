@@ -181,6 +181,14 @@ public:
     static constexpr int kUndecidedRedraws = 20;
 
 private:
+    // Runs a check; the faults that carry a verdict (a wrong form, an
+    // incorrect answer told why) end it with their message, others go on.
+    template <typename Run>
+    TQMXCheckResult withVerdictFaults(Run &&check);
+    // Each item of the response list matches one solution left (taken
+    // from the lists as it matches).
+    TQMXCheckResult matchEachItem(QStringList &solutions, QStringList &masks);
+
     // The steps of `CompareValues` (QMXEvaluatorEquivalence.cpp).
     struct ValueComparison;
 

@@ -57,18 +57,23 @@ void TQMXExprObject::CheckReference()
         m_checkHook(this, m_object, argumentCount(), m_property);
 }
 
+// "(a,b,...)" of the arguments' debug texts; nothing without arguments.
+static QString argumentsDebugText(const std::vector<TQMXExprPtr> &args)
+{
+    if (args.empty())
+        return {};
+    QStringList parts;
+    for (const auto &a : args)
+        parts << a->GetDebugText();
+    return QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
 QString TQMXExprObject::GetDebugText() const
 {
     QString s = QLatin1Char('@') + m_object;
     if (!m_property.isEmpty())
         s += QLatin1Char('.') + m_property;
-    if (!m_args.empty()) {
-        QStringList parts;
-        for (const auto &a : m_args)
-            parts << a->GetDebugText();
-        s += QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    return s;
+    return s + argumentsDebugText(m_args);
 }
 
 TQMXExprPtr TQMXExprObject::Clone() const
@@ -109,14 +114,7 @@ void TQMXExprModel::CheckArity()
 
 QString TQMXExprModel::GetDebugText() const
 {
-    QString s = m_name;
-    if (!m_args.empty()) {
-        QStringList parts;
-        for (const auto &a : m_args)
-            parts << a->GetDebugText();
-        s += QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    return s;
+    return m_name + argumentsDebugText(m_args);
 }
 
 TQMXExprPtr TQMXExprModel::Clone() const
@@ -127,25 +125,27 @@ TQMXExprPtr TQMXExprModel::Clone() const
     return copy;
 }
 
-// ---- MATH / MEVAL ----
+// ---- one operand ----
 
-QString TQMXExprMath::GetDebugText() const
-{
-    return (m_evaluate ? QStringLiteral("Meval[") : QStringLiteral("Math[")) + m_operand->GetDebugText() + QLatin1Char(']');
-}
-
-TQMXExpr *TQMXExprMath::GetChild(int index) const
+TQMXExpr *TQMXExprOneOperand::GetChild(int index) const
 {
     if (index != 0)
         raiseIndex();
     return m_operand.get();
 }
 
-void TQMXExprMath::SetChild(int index, TQMXExprPtr node)
+void TQMXExprOneOperand::SetChild(int index, TQMXExprPtr node)
 {
     if (index != 0)
         raiseIndex();
     m_operand = std::move(node);
+}
+
+// ---- MATH / MEVAL ----
+
+QString TQMXExprMath::GetDebugText() const
+{
+    return (m_evaluate ? QStringLiteral("Meval[") : QStringLiteral("Math[")) + m_operand->GetDebugText() + QLatin1Char(']');
 }
 
 bool TQMXExprMath::Equals(const TQMXExpr *other) const
@@ -193,20 +193,6 @@ TQMXExprPtr TQMXExprSimEq::Clone() const
 // ---- REDUCE ----
 
 QString TQMXExprReduce::GetDebugText() const { return QStringLiteral("Reduce[") + m_operand->ToText(false) + QLatin1Char(']'); }
-
-TQMXExpr *TQMXExprReduce::GetChild(int index) const
-{
-    if (index != 0)
-        raiseIndex();
-    return m_operand.get();
-}
-
-void TQMXExprReduce::SetChild(int index, TQMXExprPtr node)
-{
-    if (index != 0)
-        raiseIndex();
-    m_operand = std::move(node);
-}
 
 bool TQMXExprReduce::Equals(const TQMXExpr *other) const
 {

@@ -118,20 +118,30 @@ private:
     std::vector<TQMXExprPtr> m_args;
 };
 
+// A node over one operand, its only child.
+class TQMXExprOneOperand : public TQMXExpr
+{
+public:
+    explicit TQMXExprOneOperand(TQMXExprPtr operand) : m_operand(std::move(operand)) {}
+    TQMXExpr *operand() const { return m_operand.get(); }
+    int GetChildCount() const override { return 1; }
+    TQMXExpr *GetChild(int index) const override;
+    void SetChild(int index, TQMXExprPtr node) override;
+
+protected:
+    TQMXExprPtr m_operand;
+};
+
 // MATH (evaluate false) and MEVAL (evaluate true): a math-server request.
-class TQMXExprMath : public TQMXExpr
+class TQMXExprMath : public TQMXExprOneOperand
 {
 public:
     TQMXExprMath(IQMXExprContext *problem, bool evaluate, TQMXExprPtr operand)
-        : m_problem(problem), m_evaluate(evaluate), m_operand(std::move(operand)) {}
-    TQMXExpr *operand() const { return m_operand.get(); }
+        : TQMXExprOneOperand(std::move(operand)), m_problem(problem), m_evaluate(evaluate) {}
 
     Variant Evaluate() override;
     // Never a server request: "Math[...]" or "Meval[...]" over the operand.
     QString GetDebugText() const override;
-    int GetChildCount() const override { return 1; }
-    TQMXExpr *GetChild(int index) const override;
-    void SetChild(int index, TQMXExprPtr node) override;
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
     QString ToText(bool keepReferences) const override;
@@ -142,7 +152,6 @@ public:
 private:
     IQMXExprContext *m_problem;
     bool m_evaluate;
-    TQMXExprPtr m_operand;
 };
 
 class TQMXExprSimEq : public TQMXExpr
@@ -169,20 +178,16 @@ private:
     int m_rule = 0;
 };
 
-class TQMXExprReduce : public TQMXExpr
+class TQMXExprReduce : public TQMXExprOneOperand
 {
 public:
     TQMXExprReduce(IQMXExprContext *problem, const QString &numberFormat, TQMXExprPtr operand)
-        : m_problem(problem), m_format(numberFormat), m_operand(std::move(operand)) {}
+        : TQMXExprOneOperand(std::move(operand)), m_problem(problem), m_format(numberFormat) {}
     const QString &numberFormat() const { return m_format; }
-    TQMXExpr *operand() const { return m_operand.get(); }
     TQMXExprPtr GetReduced() const { return m_operand->Reduce(m_problem, m_format); }
 
     Variant Evaluate() override;
     QString GetDebugText() const override;
-    int GetChildCount() const override { return 1; }
-    TQMXExpr *GetChild(int index) const override;
-    void SetChild(int index, TQMXExprPtr node) override;
     bool IsNumber() const override { return m_operand->IsNumber(); }
     bool IsNumeric() const override { return m_operand->IsNumeric(); }
     bool IsInteger() const override { return m_operand->IsInteger(); }
@@ -204,5 +209,4 @@ public:
 private:
     IQMXExprContext *m_problem;
     QString m_format;
-    TQMXExprPtr m_operand;
 };

@@ -463,25 +463,19 @@ TQMXExprPtr TQMXExprParser::mkFunction(TQMXFunction f, std::vector<Ptr> args)
 
 // ---- logical and relational levels ----
 
-TQMXExprPtr TQMXExprParser::OrExpr()
+TQMXExprPtr TQMXExprParser::LogicalChain(int token, TQMXBinaryOp op, Ptr (TQMXExprParser::*operand)())
 {
-    Ptr left = AndExpr();
-    while (la(Or)) {
+    Ptr left = (this->*operand)();
+    while (la(token)) {
         get();
-        left = mkBinary(TQMXBinaryOp::Or, std::move(left), AndExpr());
+        left = mkBinary(op, std::move(left), (this->*operand)());
     }
     return left;
 }
 
-TQMXExprPtr TQMXExprParser::AndExpr()
-{
-    Ptr left = NotExpr();
-    while (la(And)) {
-        get();
-        left = mkBinary(TQMXBinaryOp::And, std::move(left), NotExpr());
-    }
-    return left;
-}
+TQMXExprPtr TQMXExprParser::OrExpr() { return LogicalChain(Or, TQMXBinaryOp::Or, &TQMXExprParser::AndExpr); }
+
+TQMXExprPtr TQMXExprParser::AndExpr() { return LogicalChain(And, TQMXBinaryOp::And, &TQMXExprParser::NotExpr); }
 
 TQMXExprPtr TQMXExprParser::NotExpr()
 {

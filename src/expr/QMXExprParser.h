@@ -99,6 +99,8 @@ private:
     Ptr mkFunction(TQMXFunction f, std::vector<Ptr> args);
 
     // productions
+    // Operands of the next level joined left to right by one logical operator.
+    Ptr LogicalChain(int token, TQMXBinaryOp op, Ptr (TQMXExprParser::*operand)());
     Ptr OrExpr();
     Ptr AndExpr();
     Ptr NotExpr();

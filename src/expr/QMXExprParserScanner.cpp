@@ -282,7 +282,119 @@ void TQMXExprParserScanner::checkLiteral(QMXToken &t) const
         t.kind = k;
 }
 
-QMXToken TQMXExprParserScanner::ScanToken()
+int TQMXExprParserScanner::scanNumber(int start, int &kind) const
+{
+    int i = start;
+    while (isDigit(at(i)))
+        ++i;
+    if (at(i) != '.') {
+        kind = QMXTok::Integer;
+        return i - start;
+    }
+    if (isDigit(at(i + 1))) {
+        ++i;
+        while (isDigit(at(i)))
+            ++i;
+        kind = QMXTok::Float;
+    } else if (at(i + 1) == '.' && i > start) {
+        kind = QMXTok::Integer; // "1..5": the integer, then a new token at the first point
+    } else {
+        ++i;
+        kind = QMXTok::Float; // "12." ends in its point; a lone point is a float too
+    }
+    return i - start;
+}
+
+int TQMXExprParserScanner::scanEntity(int start, int &kind) const
+{
+    int i = start + 1;
+    if (isNameStart(at(i))) {
+        while (isNameChar(at(i)))
+            ++i;
+        if (at(i) == ';') {
+            ++i;
+            kind = QMXTok::Entity;
+        }
+    }
+    return i - start;
+}
+
+int TQMXExprParserScanner::scanModel(int start, int &kind) const
+{
+    if (!isNameStart(at(start + 1))) {
+        kind = QMXTok::Dollar;
+        return 1;
+    }
+    int i = start + 1;
+    while (isNameChar(at(i)))
+        ++i;
+    kind = QMXTok::Model;
+    return i - start;
+}
+
+int TQMXExprParserScanner::scanString(int start, int &kind) const
+{
+    const char32_t quote = at(start);
+    int i = start + 1;
+    for (;;) {
+        const char32_t d = at(i);
+        if (d == 0) { // unterminated: the token stream ends here
+            kind = QMXTok::EOF_;
+            return 0;
+        }
+        if (d == '\r') {
+            kind = QMXTok::NoSym;
+            return i - start;
+        }
+        if (d == quote) {
+            if (at(i + 1) == quote) {
+                i += 2;
+                continue;
+            }
+            kind = QMXTok::String;
+            return i + 1 - start;
+        }
+        ++i;
+    }
+}
+
+int TQMXExprParserScanner::scanOperator(int start, int &kind) const
+{
+    const char32_t c = at(start);
+    const char32_t next = at(start + 1);
+    switch (c) {
+    case '<':
+        if (next == '=') { kind = QMXTok::Le; return 2; }
+        if (next == '>') { kind = QMXTok::Ne; return 2; }
+        kind = QMXTok::Lt;
+        return 1;
+    case '>':
+        if (next == '=') { kind = QMXTok::Ge; return 2; }
+        kind = QMXTok::Gt;
+        return 1;
+    case '=': kind = QMXTok::Eq; break;
+    case '!': kind = QMXTok::Bang; break;
+    case '(': kind = QMXTok::LParen; break;
+    case ')': kind = QMXTok::RParen; break;
+    case '*': kind = QMXTok::Star; break;
+    case '+': kind = QMXTok::Plus; break;
+    case ',': kind = QMXTok::Comma; break;
+    case '-': kind = QMXTok::Minus; break;
+    case '/': kind = QMXTok::Slash; break;
+    case ';': kind = QMXTok::Semi; break;
+    case '?': kind = QMXTok::Question; break;
+    case '[': kind = QMXTok::LBrack; break;
+    case ']': kind = QMXTok::RBrack; break;
+    case '^': kind = QMXTok::Caret; break;
+    case '{': kind = QMXTok::LBrace; break;
+    case '}': kind = QMXTok::RBrace; break;
+    case '|': kind = QMXTok::Bar; break;
+    default: kind = isCurrencySign(c) ? QMXTok::Dollar : QMXTok::NoSym; break;
+    }
+    return 1;
+}
+
+void TQMXExprParserScanner::skipBlanks()
 {
     for (;;) {
         const char32_t c = at(m_pos);
@@ -291,155 +403,77 @@ QMXToken TQMXExprParserScanner::ScanToken()
         else
             break;
     }
+}
+
+int TQMXExprParserScanner::scanAny(int start, int &kind, bool &literal) const
+{
+    const char32_t c = at(start);
+    if (c == 0) {
+        kind = QMXTok::EOF_;
+        return 0;
+    }
+    if (isDigit(c) || c == '.')
+        return scanNumber(start, kind);
+    if (isLetter(c)) {
+        if (!isKeywordLetter(upper(c))) {
+            kind = QMXTok::Symbolic;
+            return 1;
+        }
+        const int len = scanKeyword(start, kind);
+        literal = kind == QMXTok::Symbolic;
+        return len;
+    }
+    switch (c) {
+    case '~': {
+        bool ok = false;
+        const int len = scanTilde(start, ok);
+        kind = ok ? QMXTok::Variable : QMXTok::NoSym;
+        return len;
+    }
+    case '&': {
+        const int len = scanEntity(start, kind);
+        literal = kind == QMXTok::Entity;
+        return len;
+    }
+    case '@': {
+        const int len = scanAt(start, kind);
+        literal = kind == QMXTok::Object;
+        return len;
+    }
+    case '$':
+        return scanModel(start, kind);
+    case '\'':
+    case '"':
+        return scanString(start, kind);
+    default:
+        return scanOperator(start, kind);
+    }
+}
+
+QMXToken TQMXExprParserScanner::ScanToken()
+{
+    skipBlanks();
     QMXToken t;
     t.pos = m_pos;
     t.line = m_line;
     t.col = m_pos - m_lineStart;
     const int start = m_pos;
-    const char32_t c = at(start);
-    int len = 1;
     int kind = QMXTok::NoSym;
     bool literal = false;
-
-    if (c == 0) {
-        kind = QMXTok::EOF_;
-        len = 0;
-    } else if (isDigit(c) || c == '.') {
-        int i = start;
-        while (isDigit(at(i)))
-            ++i;
-        if (at(i) == '.') {
-            if (isDigit(at(i + 1))) {
-                ++i;
-                while (isDigit(at(i)))
-                    ++i;
-                kind = QMXTok::Float;
-            } else if (at(i + 1) == '.' && i > start) {
-                kind = QMXTok::Integer; // "1..5": the integer, then a new token at the first point
-            } else {
-                ++i;
-                kind = QMXTok::Float; // "12." ends in its point; a lone point is a float too
-            }
-        } else {
-            kind = QMXTok::Integer;
-        }
-        len = i - start;
-    } else if (isLetter(c)) {
-        if (isKeywordLetter(upper(c))) {
-            len = scanKeyword(start, kind);
-            literal = kind == QMXTok::Symbolic;
-        } else {
-            kind = QMXTok::Symbolic;
-        }
-    } else {
-        switch (c) {
-        case '~': {
-            bool ok = false;
-            len = scanTilde(start, ok);
-            kind = ok ? QMXTok::Variable : QMXTok::NoSym;
-            break;
-        }
-        case '&': {
-            int i = start + 1;
-            if (isNameStart(at(i))) {
-                while (isNameChar(at(i)))
-                    ++i;
-                if (at(i) == ';') {
-                    ++i;
-                    kind = QMXTok::Entity;
-                    literal = true;
-                }
-            }
-            len = i - start;
-            break;
-        }
-        case '@':
-            len = scanAt(start, kind);
-            literal = kind == QMXTok::Object;
-            break;
-        case '$':
-            if (isNameStart(at(start + 1))) {
-                int i = start + 1;
-                while (isNameChar(at(i)))
-                    ++i;
-                kind = QMXTok::Model;
-                len = i - start;
-            } else {
-                kind = QMXTok::Dollar;
-            }
-            break;
-        case '\'':
-        case '"': {
-            int i = start + 1;
-            for (;;) {
-                const char32_t d = at(i);
-                if (d == 0) { // unterminated: the token stream ends here
-                    kind = QMXTok::EOF_;
-                    break;
-                }
-                if (d == '\r') {
-                    kind = QMXTok::NoSym;
-                    break;
-                }
-                if (d == c) {
-                    if (at(i + 1) == c) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    kind = QMXTok::String;
-                    break;
-                }
-                ++i;
-            }
-            len = kind == QMXTok::EOF_ ? 0 : i - start;
-            if (kind == QMXTok::EOF_) {
-                // Nothing after an unterminated string is read.
-                t.kind = kind;
-                t.len = 0;
-                m_text.resize(size_t(start));
-                return t;
-            }
-            break;
-        }
-        case '<':
-            if (at(start + 1) == '=') kind = QMXTok::Le, len = 2;
-            else if (at(start + 1) == '>') kind = QMXTok::Ne, len = 2;
-            else kind = QMXTok::Lt;
-            break;
-        case '>':
-            if (at(start + 1) == '=') kind = QMXTok::Ge, len = 2;
-            else kind = QMXTok::Gt;
-            break;
-        case '=': kind = QMXTok::Eq; break;
-        case '!': kind = QMXTok::Bang; break;
-        case '(': kind = QMXTok::LParen; break;
-        case ')': kind = QMXTok::RParen; break;
-        case '*': kind = QMXTok::Star; break;
-        case '+': kind = QMXTok::Plus; break;
-        case ',': kind = QMXTok::Comma; break;
-        case '-': kind = QMXTok::Minus; break;
-        case '/': kind = QMXTok::Slash; break;
-        case ';': kind = QMXTok::Semi; break;
-        case '?': kind = QMXTok::Question; break;
-        case '[': kind = QMXTok::LBrack; break;
-        case ']': kind = QMXTok::RBrack; break;
-        case '^': kind = QMXTok::Caret; break;
-        case '{': kind = QMXTok::LBrace; break;
-        case '}': kind = QMXTok::RBrace; break;
-        case '|': kind = QMXTok::Bar; break;
-        default:
-            kind = isCurrencySign(c) ? QMXTok::Dollar : QMXTok::NoSym;
-            break;
-        }
+    const int len = scanAny(start, kind, literal);
+    if (kind == QMXTok::EOF_ && at(start) != 0) {
+        // An unterminated string: nothing after it is read.
+        t.kind = kind;
+        t.len = 0;
+        m_text.resize(size_t(start));
+        return t;
     }
-    len = std::max(len, kind == QMXTok::EOF_ ? 0 : 1);
     t.kind = kind;
-    t.len = len;
+    t.len = std::max(len, kind == QMXTok::EOF_ ? 0 : 1);
     if (literal)
         checkLiteral(t);
     // A letter word that forms no token is read as its first letter alone.
-    if (m_split && t.kind == QMXTok::NoSym && isLetter(c)) {
+    if (m_split && t.kind == QMXTok::NoSym && isLetter(at(start))) {
         t.kind = QMXTok::Symbolic;
         t.len = 1;
     }

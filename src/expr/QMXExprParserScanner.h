@@ -66,6 +66,15 @@ private:
     int scanKeyword(int start, int &kind) const;
     int scanTilde(int start, bool &ok) const;
     int scanAt(int start, int &kind) const;
+    // The steps of ScanToken: each answers the length of the token at
+    // `start` and sets its kind.
+    void skipBlanks();
+    int scanAny(int start, int &kind, bool &literal) const;
+    int scanNumber(int start, int &kind) const;
+    int scanEntity(int start, int &kind) const;
+    int scanModel(int start, int &kind) const;
+    int scanString(int start, int &kind) const;
+    int scanOperator(int start, int &kind) const;
     void checkLiteral(QMXToken &t) const;
 
     std::u32string m_text;

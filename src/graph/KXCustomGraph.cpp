@@ -15,9 +15,7 @@
 #include <QVariant>
 
 TKXCustomGraph::TKXCustomGraph(QWidget *parent)
-    : QWidget(parent), m_model(new graph::GraphModel(this)), CurrencyType(m_model->CurrencyType),
-      Numbers(m_model->Numbers),
-      OnFormatNumber(m_model->OnFormatNumber), GrabOffsetX(m_model->GrabOffsetX), GrabOffsetY(m_model->GrabOffsetY)
+    : QWidget(parent), m_model(new graph::GraphModel(this))
 {
     connect(m_model, &graph::GraphModel::changed, this, &TKXCustomGraph::modelChanged);
     connect(m_model, &graph::GraphModel::layersChanged, this, qOverload<>(&QWidget::update));
@@ -151,7 +149,7 @@ void TKXCustomGraph::Render()
         return;
     m_dirty = false;
     ++m_renderCount;
-    m_buffer.setSize(std::max(0, width()), std::max(0, height()), Color32FromColor(GetColor()));
+    m_buffer.setSize(std::max(0, width()), std::max(0, height()), Color32FromColor(m_model->GetColor()));
     if (!m_buffer.empty())
         PaintGraph(m_buffer);
 }

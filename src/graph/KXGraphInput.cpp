@@ -126,8 +126,8 @@ void TKXCustomGraph::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
         // The blob that follows the pointer is where the press is, though no
         // move brought it there (a tap, a click right after the window
         // came up): the press acts at its own point, not the last move's.
-        if (TKXGraphBlob *mouse = GetMouseBlob(); mouse && mouse->GetVisible()) {
-            mouse->MoveTo(gbMouseTrack, AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+        if (TKXGraphBlob *mouse = m_model->GetMouseBlob(); mouse && mouse->GetVisible()) {
+            mouse->MoveTo(gbMouseTrack, m_model->AxisX()->PixelToValue(x), m_model->AxisY()->PixelToValue(y));
             if (!alive)
                 return;
         }
@@ -135,22 +135,22 @@ void TKXCustomGraph::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
         m_model->SetDragBlob(blob.data());
         if (blob) {
             if (blob->CanMove) {
-                SetFocusedBlob(blob);
+                m_model->SetFocusedBlob(blob);
                 if (blob) {
-                    GrabOffsetX = x - blob->ViewX();
-                    GrabOffsetY = y - blob->ViewY();
+                    m_model->GrabOffsetX = x - blob->ViewX();
+                    m_model->GrabOffsetY = y - blob->ViewY();
                 }
             }
             if (blob)
                 blob->MoveTo(gbMouseDown, blob->GetLocationX(), blob->GetLocationY());
         } else {
-            if (TKXGraphBlob *focused = GetFocusedBlob(); focused && !focused->StickyFocus)
-                SetFocusedBlob(nullptr);
+            if (TKXGraphBlob *focused = m_model->GetFocusedBlob(); focused && !focused->StickyFocus)
+                m_model->SetFocusedBlob(nullptr);
             m_model->PickPlot(x, y);
-            GraphMouseDown(AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+            GraphMouseDown(m_model->AxisX()->PixelToValue(x), m_model->AxisY()->PixelToValue(y));
         }
     } else if (button == Qt::RightButton) {
-        GraphRightMouseDown(x, y, AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+        GraphRightMouseDown(x, y, m_model->AxisX()->PixelToValue(x), m_model->AxisY()->PixelToValue(y));
     }
     if (alive)
         updatePointer(QPoint(x, y));
@@ -164,18 +164,18 @@ void TKXCustomGraph::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers s
     if (!alive)
         return;
     bool moved = false;
-    if (TKXGraphBlob *mouse = GetMouseBlob(); mouse && mouse->GetVisible()) {
-        mouse->MoveTo(gbMouseTrack, AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+    if (TKXGraphBlob *mouse = m_model->GetMouseBlob(); mouse && mouse->GetVisible()) {
+        mouse->MoveTo(gbMouseTrack, m_model->AxisX()->PixelToValue(x), m_model->AxisY()->PixelToValue(y));
         moved = true;
     }
     // A drag whose release was lost (the button is no longer held) ends here.
-    if (GetDragBlob() && !(buttons & Qt::LeftButton))
+    if (m_model->GetDragBlob() && !(buttons & Qt::LeftButton))
         EndDrag();
-    TKXGraphBlob *drag = GetDragBlob();
+    TKXGraphBlob *drag = m_model->GetDragBlob();
     if (!drag || !drag->GetVisible() || !(buttons & Qt::LeftButton)) {
         moved = UpdateLabelHover(x, y) || moved;
     } else if (drag->CanMove) {
-        drag->MoveTo(gbMouseDrag, AxisX()->PixelToValue(x - GrabOffsetX), AxisY()->PixelToValue(y - GrabOffsetY));
+        drag->MoveTo(gbMouseDrag, m_model->AxisX()->PixelToValue(x - m_model->GrabOffsetX), m_model->AxisY()->PixelToValue(y - m_model->GrabOffsetY));
         moved = true;
     }
     if (!alive)
@@ -183,7 +183,7 @@ void TKXCustomGraph::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers s
     if (moved)
         repaint();
     else if (OnGraphMouseMove)
-        OnGraphMouseMove(this, shift, AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+        OnGraphMouseMove(this, shift, m_model->AxisX()->PixelToValue(x), m_model->AxisY()->PixelToValue(y));
     if (!alive)
         return;
     if (buttons == Qt::NoButton && shift == Qt::NoModifier)
@@ -205,7 +205,7 @@ void TKXCustomGraph::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift
 
 void TKXCustomGraph::EndDrag()
 {
-    QPointer<TKXGraphBlob> blob = GetDragBlob();
+    QPointer<TKXGraphBlob> blob = m_model->GetDragBlob();
     m_model->SetDragBlob(nullptr);
     if (blob)
         blob->MoveTo(gbMouseUp, blob->GetLocationX(), blob->GetLocationY());
@@ -240,10 +240,10 @@ bool TKXCustomGraph::UpdateLabelHover(double x, double y)
                 own(this, label, update);
     };
     TKXGraphLabel *hit = m_model->LabelAt(x, y);
-    if (hit == GetHoverLabel())
+    if (hit == m_model->GetHoverLabel())
         return false;
     QPointer<TKXGraphLabel> entered(hit);
-    if (TKXGraphLabel *old = GetHoverLabel()) {
+    if (TKXGraphLabel *old = m_model->GetHoverLabel()) {
         m_model->SetHoverLabel(nullptr);
         notify(old, false);
     }
@@ -280,10 +280,10 @@ void TKXCustomGraph::hideHint()
 
 Qt::CursorShape TKXCustomGraph::PointerAt(QPoint p)
 {
-    const TKXRect &r = GetPlotRect();
+    const TKXRect &r = m_model->GetPlotRect();
     const QRect inner(QPoint(r.Left + 1, r.Top + 1), QPoint(r.Right - 2, r.Bottom - 2));
-    TKXGraphBlob *mouse = GetMouseBlob();
-    TKXGraphBlob *drag = GetDragBlob();
+    TKXGraphBlob *mouse = m_model->GetMouseBlob();
+    TKXGraphBlob *drag = m_model->GetDragBlob();
     if ((mouse && mouse->GetVisible() && inner.contains(p) && !mouse->ShowCursor) ||
         (drag && drag->GetVisible() && drag->CanMove && !drag->ShowCursor))
         return Qt::BlankCursor;

@@ -11,7 +11,7 @@
 
 enum TKXGraphLocationUnits { PlotCoords, GraphPercent, XAxis, YAxis };
 
-class TKXGraphLabel : public TKXGraphPart
+class TKXGraphLabel : public TKXGraphPart, public TKXSymbolLook<TKXGraphLabel>
 {
 public:
     explicit TKXGraphLabel(QObject *owner);
@@ -44,12 +44,6 @@ public:
     void SetSymbol(TKXGRShape value) { SetAndChange(*this, m_symbol, value); }
     bool GetFillSymbol() const { return m_fillSymbol; }
     void SetFillSymbol(bool value) { SetAndChange(*this, m_fillSymbol, value); }
-    TColor GetSymbolColor() const { return m_symbolColor; }
-    void SetSymbolColor(TColor value) { SetAndChange(*this, m_symbolColor, value); }
-    TColor GetSymbolBackground() const { return m_symbolBackground; }
-    void SetSymbolBackground(TColor value) { SetAndChange(*this, m_symbolBackground, value); }
-    int GetSymbolSize() const { return m_symbolSize; }
-    void SetSymbolSize(int value) { SetAndChange(*this, m_symbolSize, value); }
     int GetLabelMargin() const { return m_labelMargin; }
     void SetLabelMargin(int value) { SetAndChange(*this, m_labelMargin, value); }
     bool GetFormula() const { return m_formula; }
@@ -93,9 +87,6 @@ private:
     TKXVAlignment m_vAlignment = taTop;
     TKXGRShape m_symbol = grCircle;
     bool m_fillSymbol = true;
-    TColor m_symbolColor = Colors::clBlack;
-    TColor m_symbolBackground = Colors::clWhite;
-    int m_symbolSize = 3;
     TKXGraphLocationUnits m_units = PlotCoords;
     int m_labelMargin = 2;
     bool m_formula = false;

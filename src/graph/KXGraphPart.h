@@ -92,3 +92,26 @@ void SetAndChange(TKXGraphPart &part, T &field, const T &value)
     field = value;
     part.Changed();
 }
+
+// The colours and size of the symbol a part draws at its points (a label's
+// anchor, a scatter plot's data points); the part (Part, which derives from
+// this) repaints when one changes.
+template <class Part>
+class TKXSymbolLook
+{
+public:
+    TColor GetSymbolColor() const { return m_symbolColor; }
+    void SetSymbolColor(TColor value) { SetAndChange(part(), m_symbolColor, value); }
+    TColor GetSymbolBackground() const { return m_symbolBackground; }
+    void SetSymbolBackground(TColor value) { SetAndChange(part(), m_symbolBackground, value); }
+    int GetSymbolSize() const { return m_symbolSize; }
+    void SetSymbolSize(int value) { SetAndChange(part(), m_symbolSize, value); }
+
+protected:
+    TColor m_symbolColor = Colors::clBlack;
+    TColor m_symbolBackground = Colors::clWhite;
+    int m_symbolSize = 3;
+
+private:
+    TKXGraphPart &part() { return static_cast<Part &>(*this); }
+};

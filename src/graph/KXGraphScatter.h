@@ -23,7 +23,7 @@ using TKXGraphOnGetDataValue = std::function<bool(TKXGraphScatter *sender, int i
 // The indexes drawn run from start to npts - 1 (npts is the end, not a count).
 using TKXGraphOnGetDataRange = std::function<void(TKXGraphScatter *sender, int &start, int &npts)>;
 
-class TKXGraphScatter : public TKXGraphCustomPlot
+class TKXGraphScatter : public TKXGraphCustomPlot, public TKXSymbolLook<TKXGraphScatter>
 {
 public:
     explicit TKXGraphScatter(QObject *owner) : TKXGraphCustomPlot(owner) {}
@@ -37,12 +37,6 @@ public:
     void SetSymbols(TKXGRShape value) { SetAndChange(*this, m_symbols, value); }
     bool GetFillSymbols() const { return m_fillSymbols; }
     void SetFillSymbols(bool value) { SetAndChange(*this, m_fillSymbols, value); }
-    TColor GetSymbolColor() const { return m_symbolColor; }
-    void SetSymbolColor(TColor value) { SetAndChange(*this, m_symbolColor, value); }
-    TColor GetSymbolBackground() const { return m_symbolBackground; }
-    void SetSymbolBackground(TColor value) { SetAndChange(*this, m_symbolBackground, value); }
-    int GetSymbolSize() const { return m_symbolSize; }
-    void SetSymbolSize(int value) { SetAndChange(*this, m_symbolSize, value); }
     // True: the points come from Data; false: from the events.
     bool StoreData = false;
     // Lines one pixel thin instead of 1.2 pixels wide.
@@ -72,7 +66,4 @@ private:
     bool m_drawLines = true;
     TKXGRShape m_symbols = grNone;
     bool m_fillSymbols = true;
-    TColor m_symbolColor = Colors::clBlack;
-    TColor m_symbolBackground = Colors::clWhite;
-    int m_symbolSize = 3;
 };

@@ -8,5 +8,5 @@ class TKXXYGraph : public TKXCustomGraph
 {
     Q_OBJECT
 public:
-    explicit TKXXYGraph(QWidget *parent = nullptr) : TKXCustomGraph(parent) { SetColor(Colors::clWindow); }
+    explicit TKXXYGraph(QWidget *parent = nullptr) : TKXCustomGraph(parent) { Model()->SetColor(Colors::clWindow); }
 };

@@ -1,5 +1,5 @@
-// The start-up of the graphing folder. The drawn shapes are registered in
-// graphing/shapes/EditObjectKinds.cpp.
+// The start-up of the graphing folder. Each drawn shape's folder under
+// graphing/shapes/ registers its own rows; InitGraphingKinds calls them.
 #pragma once
 
 // Start-up of the graphing folder, run once by the library's start-up (and by

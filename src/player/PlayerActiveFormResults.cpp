@@ -55,7 +55,7 @@ void TPlayerActiveForm::BindCompletionQuery()
     if (!problem)
         return;
     const QPointer<TPlayerActiveForm> self(this);
-    problem->OnQueryCompletion = [self](TQMXProblem *p, int code) -> int {
+    problem->Hooks.OnQueryCompletion = [self](TQMXProblem *p, int code) -> int {
         if (!self)
             return 1;
         IPostingPanel *panel = self->postingPanel();

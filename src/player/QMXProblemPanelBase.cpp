@@ -133,13 +133,13 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
     p->Host.HostControl = HostControl;
     // Review data goes out pretty-printed (ReviewData::FormatReviewData).
     p->Modes.IndentReviewData = true;
-    p->OnChange = [this](TQMXProblem *) { ChangeHandler(); };
+    p->Hooks.OnChange = [this](TQMXProblem *) { ChangeHandler(); };
     // Graph controls inside the problem ask for help through it.
-    p->OnGraphHelp = [this](TQMXProblem *) { GraphHelp(); };
-    p->OnLinkClicked = [this](TQMXProblem *, const QString &name, const QString &text) { LinkHandler(name, text); };
+    p->Hooks.OnGraphHelp = [this](TQMXProblem *) { GraphHelp(); };
+    p->Hooks.OnLinkClicked = [this](TQMXProblem *, const QString &name, const QString &text) { LinkHandler(name, text); };
     // A detour link: the detour starts after the click has been handled,
     // since it replaces the step text that holds the link.
-    p->OnDetour = [this](TQMXProblem *problem, const QString &stepName) {
+    p->Hooks.OnDetour = [this](TQMXProblem *problem, const QString &stepName) {
         QPointer<TQMXProblemPanelBase> self(this);
         QMetaObject::invokeMethod(
             this,
@@ -147,14 +147,14 @@ TQMXProblem *TQMXProblemPanelBase::CreateProblem()
                 if (self && self->m_problem == problem) {
                     problem->StartDetour(stepName);
                     // The student goes on in the first answer of the detour.
-                    problem->FocusFirstControl();
+                    problem->Hooks.FocusFirstControl();
                 }
             },
             Qt::QueuedConnection);
     };
     // Enter in an answer with every answer given. The check runs after the
     // key's handler has returned: it may lock or replace that answer control.
-    p->OnSubmit = [this](TQMXProblem *problem) {
+    p->Hooks.OnSubmit = [this](TQMXProblem *problem) {
         QPointer<TQMXProblemPanelBase> self(this);
         QMetaObject::invokeMethod(
             this,

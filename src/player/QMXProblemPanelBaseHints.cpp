@@ -98,7 +98,7 @@ void TQMXProblemPanelBase::HintChosen(TfrmHintMenu *, TQMXSocraticHint *hint)
     try {
         hint->Choose();
         if (hint->Link)
-            m_problem->DoLinkClicked(hint->Nav, hint->GetSummary());
+            m_problem->Hooks.DoLinkClicked(hint->Nav, hint->GetSummary());
         UpdatePointDetails();
     } catch (const QbException &e) {
         Ui::service().messageDlg(e.message(), MsgKind::Error, mbOK, {}, this);

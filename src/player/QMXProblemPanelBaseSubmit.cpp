@@ -100,8 +100,8 @@ void TQMXProblemPanelBase::SubmitTest(bool outOfTime)
         bool taken = true;
         if (OnSubmitResults)
             taken = OnSubmitResults(code);
-        else if (m_problem && m_problem->OnQueryCompletion)
-            taken = m_problem->OnQueryCompletion(m_problem, code) != 0;
+        else if (m_problem && m_problem->Hooks.OnQueryCompletion)
+            taken = m_problem->Hooks.OnQueryCompletion(m_problem, code) != 0;
         if (!self)
             return;
         if (!taken) {

@@ -494,7 +494,7 @@ void TQMXProblemPanel::showEvent(QShowEvent *e)
         const QWidget *focus = QApplication::focusWidget();
         if (focus && focus != this && isAncestorOf(focus))
             return;
-        problem->FocusFirstControl();
+        problem->Hooks.FocusFirstControl();
     });
 }
 

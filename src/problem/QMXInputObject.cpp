@@ -40,6 +40,11 @@ void TQMXInputObject::UpdateControlSize(QWidget *control)
     auto *view = qobject_cast<rv::RichView *>(FindRichView(control));
     if (!view || !rv::findControl(view->data(), control))
         return;
+    Reflow(view);
+}
+
+void TQMXInputObject::Reflow(rv::RichView *view)
+{
     // The view lays itself out at the next return to the event loop; the
     // problem's frames follow once it has.
     // (The object lives no longer than its problem, so it is the context.)
@@ -108,8 +113,16 @@ bool TQMXInputObject::IsGraded(TQMXControlInfo *info) { return info && info->Pro
 
 TQMXGradeCode TQMXInputObject::Grade(TQMXControlInfo *info)
 {
+    TakeAnswer(info);
+    const TQMXGrade grade = Judge(info);
+    if (!grade.Counts)
+        return grade.Code;
     Graded = true;
-    return TQMXNamedObject::Grade(info);
+    Correct = grade.Code == gcCorrect;
+    Score = grade.Score;
+    if (info)
+        info->GradeMessage = grade.Message;
+    return grade.Code;
 }
 
 void TQMXInputObject::ShowCorrectAnswer(TQMXControlInfo *)

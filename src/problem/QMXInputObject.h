@@ -18,6 +18,10 @@
 
 #include <memory>
 
+namespace rv {
+class RichView;
+}
+
 class TQMXInputObject : public TQMXNamedObject, public TQMXAnswerKeyHolder
 {
     Q_OBJECT
@@ -44,6 +48,9 @@ public:
     // is being edited), then lays the hosting rich view out again and the
     // problem's frames with it, so a control that changed size reflows.
     void UpdateControlSize(QWidget *control);
+    // Lays the rich view out again at the next return to the event loop,
+    // and the problem's frames after it.
+    void Reflow(rv::RichView *view);
     // Stores a change and tells the problem an answer changed.
     void SetEmpty(bool empty);
     // Whether what the student enters now counts: not while a review is
@@ -61,7 +68,10 @@ public:
     bool IsEmpty(TQMXControlInfo *) override { return Empty; }
     bool IsCorrect() override { return Correct; }
     bool IsLocked() override { return Locked; }
-    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    // Takes what the student entered as the object's answer (TakeAnswer),
+    // judges it (Judge) and takes the verdict: the one place where grading
+    // writes the object (graded, correct, score) and the record's message.
+    TQMXGradeCode Grade(TQMXControlInfo *info) final;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
     void ClearInput(TQMXControlInfo *info) override;
     void UnlockInput(TQMXControlInfo *info) override;
@@ -75,4 +85,16 @@ public:
     TQMXValue GetPropValue(const QString &propName) override;
     QString GetPropText(const QString &propName) override;
     void StepNameChanged(const QString &oldName, const QString &newName) override;
+
+protected:
+    // What the student entered becomes the object's answer before it is
+    // judged: SaveResponse unless a kind takes it otherwise.
+    virtual void TakeAnswer(TQMXControlInfo *info) { SaveResponse(info); }
+    // The verdict on the answer the object holds, for one of its records.
+    virtual TQMXGrade Judge(TQMXControlInfo *info) = 0;
+    // A verdict that earns all the points when correct and none otherwise.
+    TQMXGrade AllOrNothing(TQMXGradeCode code, const QString &message = {}) const
+    {
+        return {code, message, code == gcCorrect ? double(GetMaxPoints()) : 0.0};
+    }
 };

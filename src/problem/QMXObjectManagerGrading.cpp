@@ -221,7 +221,7 @@ TQMXVerdict TQMXObjectManager::GradeStep()
     const QString stepName = problem->CurrentStep ? problem->CurrentStep->Name() : QString();
     for (const TQMXVerdict::Graded &graded : verdict.Controls)
         if (graded.Info->NamedObject)
-            problem->AddAnswerStat({graded.Info->NamedObject->Name(), graded.Info->PropPath, stepName, tries,
+            problem->AnswerStats.Add({graded.Info->NamedObject->Name(), graded.Info->PropPath, stepName, tries,
                                     int(graded.Code)});
     verdict.LastTry = (verdict.TryLimit <= 1 || tries >= verdict.TryLimit) && !problem->Modes.HoldStep;
     verdict.TriesUsedUp = tries >= verdict.TryLimit && verdict.TryLimit > 1;

@@ -30,6 +30,18 @@ enum TQMXGradeCode : std::uint8_t {
     gcManualGrade = 8,
 };
 
+// What grading one placed control found. An answer object's grading answers
+// it without writing its own state; the object takes it in one place
+// (TQMXInputObject::Grade).
+struct TQMXGrade {
+    TQMXGradeCode Code = gcCorrect;
+    QString Message;    // what the feedback tells of it (the record's GradeMessage)
+    double Score = 0;   // the points earned
+    // False for a record that holds no answer (a label or panel of the
+    // object): only its code is answered, and the object keeps its grade.
+    bool Counts = true;
+};
+
 // A value draw that does not satisfy a variable's constraints: the value
 // passes retry with new random values.
 QB_DECLARE_EXCEPTION(TQMXConstraintException, QbException);

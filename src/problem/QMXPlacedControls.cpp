@@ -450,7 +450,7 @@ QImage RenderControl(TQMXObjectManager &manager, QObject *sender, QWidget *contr
 void EditObject(TQMXObjectManager &manager, TQMXNamedObject *object, QWidget *control)
 {
     if (TQMXProblem *problem = manager.GetProblem(); problem && object)
-        problem->DoEditObject(object->Name(), control);
+        problem->Hooks.DoEditObject(object->Name(), control);
 }
 
 } // namespace TQMXPlacedControls

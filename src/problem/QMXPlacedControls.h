@@ -77,7 +77,7 @@ void RefreshPopupStepPanels(TQMXObjectManager &manager);
 // The picture of a placed control drawn by its object (for printing); null
 // for an unknown control.
 QImage RenderControl(TQMXObjectManager &manager, QObject *sender, QWidget *control);
-// Asks the host to edit an object: raises the problem's OnEditObject.
+// Asks the host to edit an object: raises the OnEditObject of the problem's hooks.
 void EditObject(TQMXObjectManager &manager, TQMXNamedObject *object, QWidget *control);
 
 // Control-info operations.

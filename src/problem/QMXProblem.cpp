@@ -216,7 +216,7 @@ void TQMXProblem::Reset()
     ResetStyles(m_styleSheet.get());
     InitialValueIndex = -1;
     CustomInitialValue = -1;
-    m_answerStats.reset();
+    AnswerStats.Clear();
     QuestionTypesSet = 0;
     Numbers.SICommaChar = QLatin1Char(' ');
     // Everything the next document sets when it says so starts from its

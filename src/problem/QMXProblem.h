@@ -8,6 +8,7 @@
 #include "problem/AttrParsers.h"
 #include "problem/QMXElement.h"
 #include "problem/QMXObjectHolder.h"
+#include "problem/QMXProblemHooks.h"
 #include "problem/QMXProblemSettings.h"
 #include "utils/KXStrUtils.h"
 
@@ -43,15 +44,6 @@ class IQMXConditionEvaluator;
 enum TQMXProblemType { qmxExercise, qmxGuidedSolution, qmxSampleProblem, qmxSocraticEx };
 // TCurrencyType comes from utils/KXStrUtils.h.
 enum TQMXProblemState { psNotStarted, psWaitingInput, psPaused, psComplete, psWaitingHint };
-// What grading found for one graded answer on one check, kept for the host
-// (how each answer fared try by try).
-struct TQMXAnswerStatInfo {
-    QString ObjectName;
-    QString PropPath;  // of the placed control; empty for the object itself
-    QString StepName;  // the step shown when it was checked; empty for none
-    int Try = 0;       // the problem's tries on the step, this check included
-    int Code = 0;      // the grade code (0 correct, 1 empty, ...)
-};
 
 enum TQMXUsingInitialValues { qmxRandomValues, qmxDefaultInitialValues, qmxRandomInitialValues, qmxCustomInitialValues };
 
@@ -185,25 +177,10 @@ public:
     // What the host tells the problem about itself.
     TQMXHostSettings Host;
 
-    // Handlers the shell sets; the problem calls each only when it is set.
-    std::function<void(TQMXProblem *)> OnChange;
-    std::function<void(TQMXProblem *)> OnSubmit;
-    // code: 1, 0 or -1 from a result query, 1, 0 or 2 from a completion query.
-    std::function<int(TQMXProblem *, int code)> OnQueryCompletion;
-    std::function<void(TQMXProblem *, const QString &linkName, const QString &linkText)> OnLinkClicked;
-    std::function<void(TQMXProblem *, const QString &stepName)> OnDetour;
-    // A graph control of the problem asks for help with graphing (the Help
-    // button of a graph window's palette); the shell shows or requests it.
-    std::function<void(TQMXProblem *)> OnGraphHelp;
-    // An object asks the host to edit it (its name and placed control).
-    std::function<void(const QString &objectName, QWidget *control)> OnEditObject;
-    // A graph control of the problem tells the host something happened on it
-    // (TQMXGraphNotifyCode).
-    std::function<void(TQMXProblem *, int code)> OnGraphNotify;
-    // An answer's equation editor changed its undo stack: the undo steps it
-    // holds and whether it can undo (1) or not (0).
-    std::function<void(int undoCount, int canUndo)> OnUndoChanged;
-    enum TQMXGraphNotifyCode { gnDrawingChanged = 1, gnPromptChanged = 2 };
+    // Handlers the shell sets and the calls that raise them.
+    TQMXProblemHooks Hooks{this};
+    // The grading records of the checks since the last load.
+    TQMXAnswerStats AnswerStats;
 
     // The number of value passes the last ComputeValues ran.
     int ValuePassCount = 0;
@@ -323,26 +300,9 @@ public:
     bool ShowStep(const QString &name, const QString &prefix, bool forceNewLine);
     bool CheckAnswer();
     bool StartDetour(const QString &stepName);
-    // A detour link asks for the detour of its step: raises OnDetour with the
-    // step's name; the shell starts the detour once the click is handled.
-    void DoDetour(const QString &stepName);
-    // A link in problem text (its target and text) for the host page: raises
-    // OnLinkClicked, unless the target names a scheme other than http and
-    // https, which is refused and logged.
-    void DoLinkClicked(const QString &linkName, const QString &linkText);
-    // Raises OnGraphHelp when it is set.
-    void DoGraphHelp();
-    // Raise OnEditObject, OnGraphNotify and OnUndoChanged when set.
-    void DoEditObject(const QString &objectName, QWidget *control);
-    void DoGraphNotify(int code);
-    void DoUndoChanged(int undoCount, int canUndo);
     // Whether some variable draws random values (and the initial values are
     // not the content's or the host's own); set by Display.
     bool HasRandomValues = false;
-    // The grading records of the checks since the last load.
-    void AddAnswerStat(const TQMXAnswerStatInfo &record);
-    int GetAnswerStatCount() const { return m_answerStats ? int(m_answerStats->size()) : 0; }
-    const TQMXAnswerStatInfo &GetAnswerStat(int index) const { return m_answerStats->at(size_t(index)); }
     int QueryResult(bool forced);
     int QueryCompletion(bool flag);
     int CheckComplete();
@@ -358,7 +318,6 @@ public:
     void AnswerChanged();
     // Arranges the frames of the display again (a control changed size).
     void UpdateLayout();
-    void DoChange();
     int GetInitialValueIndex(int count);
     void SetCustomInitialValue(int n);
     void AddPossiblePoints(int points) { if (!Modes.Printing) PossiblePoints += points; }
@@ -379,14 +338,6 @@ public:
     // Installs a display that is a QObject as frame sink and feedback; the
     // problem forgets both by itself once the display is freed.
     void AttachDisplay(QObject *display, IQMXFrameSink *sink, IQMXFeedback *feedback);
-    // Called where the flow puts the focus on the first answer control.
-    std::function<void(TQMXProblem *)> OnFocusFirstControl;
-    // Gives the focus to the top-left answer control on show, if any.
-    void FocusFirstControl()
-    {
-        if (OnFocusFirstControl)
-            OnFocusFirstControl(this);
-    }
     IQMXConditionEvaluator &ConditionEvaluator();
     // Shows a rich-text popup through the feedback.
     int ShowPopupMessage(const QString &markup, int width, bool modal);
@@ -465,5 +416,4 @@ private:
     QHash<QString, int> m_socValues; // case-folded name -> value
     QPointer<QObject> m_toolWindow;
     QString m_toolWindowKind;
-    std::unique_ptr<std::vector<TQMXAnswerStatInfo>> m_answerStats;
 };

@@ -5,7 +5,6 @@
 #include "platform/ui/UiService.h"
 #include "problem/QMXController.h"
 #include "problem/QMXFeedback.h"
-#include "problem/QMXLinks.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXPlacedControls.h"
 #include "problem/QMXProblem.h"
@@ -39,7 +38,7 @@ void TQMXProblem::ForgetFreedDisplay()
         m_displayAttached = false;
         m_frameSink = nullptr;
         m_feedback = nullptr;
-        OnFocusFirstControl = nullptr;
+        Hooks.OnFocusFirstControl = nullptr;
     }
 }
 
@@ -84,12 +83,6 @@ int TQMXProblem::ShowTryAgain(bool modal)
     return modal ? r : 0;
 }
 
-void TQMXProblem::DoChange()
-{
-    if (OnChange)
-        OnChange(this);
-}
-
 // ---- display ----
 
 void TQMXProblem::Display()
@@ -120,7 +113,7 @@ void TQMXProblem::Display()
         (ProblemType == qmxSocraticEx || AttrToBool(MetaValue(QStringLiteral("notest")), false))) {
         NotTestItemLabel = QStringLiteral("This problem can not be displayed as a test item.");
         SetState(psNotStarted);
-        DoChange();
+        Hooks.DoChange();
         return;
     }
     FrameSink().Build();
@@ -135,7 +128,7 @@ void TQMXProblem::Display()
         if (Modes.ReviewMode && State != psComplete) {
             m_objectManager->GradeAll();
             Creditable = false;
-            DoChange();
+            Hooks.DoChange();
         }
     }
 }
@@ -160,7 +153,7 @@ void TQMXProblem::ReplayToSavedStep()
         m_objectManager->GradeAll();
         m_objectManager->ClearControls();
         SetState(psPaused);
-        DoChange();
+        Hooks.DoChange();
     } else if (SavedState == psWaitingInput) {
         Tries = SavedTries;
     }
@@ -243,11 +236,11 @@ void TQMXProblem::Advance()
         m_objectManager->ShowGradedReview();
     if (SocraticReplaying)
         return;
-    FocusFirstControl();
+    Hooks.FocusFirstControl();
     if (!Displaying && !Modes.TestItem && !Modes.ReviewMode && !Redisplaying &&
         (State == psComplete || (Modes.AggressiveRecording && Modes.Recording)))
         QueryCompletion(Creditable);
-    DoChange();
+    Hooks.DoChange();
 }
 
 bool TQMXProblem::ShowStep(const QString &name, const QString &prefix, bool forceNewLine)
@@ -350,7 +343,7 @@ bool TQMXProblem::CheckAnswer()
     if (ProblemType == qmxSocraticEx && !result && m_objectManager->AllAnswered() && CurrentStep &&
         !CurrentStep->HasGradedControls) {
         SetState(psWaitingHint);
-        DoChange();
+        Hooks.DoChange();
     }
     return result;
 }
@@ -380,56 +373,8 @@ bool TQMXProblem::StartDetour(const QString &stepName)
         if (!waited)
             SetState(psPaused);
     }
-    DoChange();
+    Hooks.DoChange();
     return true;
-}
-
-void TQMXProblem::DoDetour(const QString &stepName)
-{
-    if (OnDetour)
-        OnDetour(this, stepName);
-}
-
-void TQMXProblem::DoLinkClicked(const QString &linkName, const QString &linkText)
-{
-    if (!QMXLinks::MayOpen(linkName)) {
-        LogMessage(QStringLiteral("Link refused: only http and https links are opened <") + linkName +
-                   QLatin1Char('>'));
-        return;
-    }
-    if (OnLinkClicked)
-        OnLinkClicked(this, linkName, linkText);
-}
-
-void TQMXProblem::DoGraphHelp()
-{
-    if (OnGraphHelp)
-        OnGraphHelp(this);
-}
-
-void TQMXProblem::DoEditObject(const QString &objectName, QWidget *control)
-{
-    if (OnEditObject)
-        OnEditObject(objectName, control);
-}
-
-void TQMXProblem::DoGraphNotify(int code)
-{
-    if (OnGraphNotify)
-        OnGraphNotify(this, code);
-}
-
-void TQMXProblem::DoUndoChanged(int undoCount, int canUndo)
-{
-    if (OnUndoChanged)
-        OnUndoChanged(undoCount, canUndo);
-}
-
-void TQMXProblem::AddAnswerStat(const TQMXAnswerStatInfo &record)
-{
-    if (!m_answerStats)
-        m_answerStats = std::make_unique<std::vector<TQMXAnswerStatInfo>>();
-    m_answerStats->push_back(record);
 }
 
 void TQMXProblem::ClearInputs()
@@ -438,14 +383,14 @@ void TQMXProblem::ClearInputs()
     // The feedback on the old answer goes with it.
     Feedback().CloseFeedback();
     m_objectManager->ClearInputs();
-    DoChange();
+    Hooks.DoChange();
 }
 
 void TQMXProblem::UnlockAndReset()
 {
     Tries = 0;
     m_objectManager->UnlockInputs();
-    DoChange();
+    Hooks.DoChange();
 }
 
 bool TQMXProblem::IsAnswerCorrect() { return m_objectManager->GetResult() == gcCorrect; }
@@ -462,7 +407,7 @@ void TQMXProblem::AnswerChanged()
         return;
     if (!Answered && m_objectManager->AnyAnswered())
         Answered = true;
-    DoChange();
+    Hooks.DoChange();
 }
 
 void TQMXProblem::UpdateLayout() { FrameSink().UpdateLayout(); }
@@ -477,20 +422,20 @@ int TQMXProblem::QueryResult(bool forced)
         m_objectManager->GetResult();
         return 1;
     }
-    if (!OnQueryCompletion)
+    if (!Hooks.OnQueryCompletion)
         return 1;
     const TQMXGradeCode code = m_objectManager->GetResult();
-    return OnQueryCompletion(this, code == gcCorrect ? 1 : code == gcEmpty ? -1 : 0);
+    return Hooks.OnQueryCompletion(this, code == gcCorrect ? 1 : code == gcEmpty ? -1 : 0);
 }
 
 int TQMXProblem::QueryCompletion(bool flag)
 {
-    if (ProblemType == qmxGuidedSolution || ProblemType == qmxSampleProblem || !OnQueryCompletion)
+    if (ProblemType == qmxGuidedSolution || ProblemType == qmxSampleProblem || !Hooks.OnQueryCompletion)
         return 1;
     int code = flag ? 1 : 0;
     if (Modes.Recording && State != psComplete)
         code = 2;
-    return OnQueryCompletion(this, code);
+    return Hooks.OnQueryCompletion(this, code);
 }
 
 int TQMXProblem::CheckComplete()

@@ -144,8 +144,8 @@ void TQMXProblem::ShowHintText(const QString &text)
     if (CurrentStep)
         CurrentStep->HasGradedControls = graded;
     if (!SocraticReplaying) {
-        FocusFirstControl();
-        DoChange();
+        Hooks.FocusFirstControl();
+        Hooks.DoChange();
     }
 }
 
@@ -177,7 +177,7 @@ void TQMXProblem::NavigateSocratic(const QString &name, int points, const QStrin
     FollowSocraticChain(name, prefix);
     AdjustSocraticPoints(-1);
     if (!SocraticReplaying) {
-        FocusFirstControl();
+        Hooks.FocusFirstControl();
         UpdateLayout();
     }
     if (mayComplete && CurrentStep && CurrentStep->EndsSocraticPath()) {
@@ -186,7 +186,7 @@ void TQMXProblem::NavigateSocratic(const QString &name, int points, const QStrin
             QueryCompletion(Creditable);
     }
     if (!SocraticReplaying)
-        DoChange();
+        Hooks.DoChange();
 }
 
 // ---- replay ----
@@ -243,12 +243,12 @@ void TQMXProblem::ApplySavedSocraticState()
             m_objectManager->SuspendInputs();
         m_objectManager->ClearControls();
         SetState(SavedState);
-        DoChange();
+        Hooks.DoChange();
     }
     if (State == psWaitingInput)
         Tries = SavedTries;
     if (!Modes.ReviewMode)
-        FocusFirstControl();
+        Hooks.FocusFirstControl();
     UpdateLayout();
-    DoChange();
+    Hooks.DoChange();
 }

@@ -65,6 +65,16 @@ bool readCommonAttr(const QString &name, const QString &value, Item &item, const
     return true;
 }
 
+bool readHtmlImageSizeAttr(const QString &name, const QString &value, RectItem &item)
+{
+    if (name != QLatin1String("htmlimagesize"))
+        return false;
+    bool size = !item.noHtmlImageSize;
+    if (readSwitch(value, size))
+        item.noHtmlImageSize = !size;
+    return true;
+}
+
 // Table B: further attributes of the non-text kinds.
 bool readRectAttr(const QString &name, const QString &value, Item &item)
 {
@@ -296,11 +306,7 @@ void readMarker(const TXMLTag &node, TRVXMLReadContext &ctx)
             readInt(v, item->startFrom);
         else if (name == QLatin1String("usestart"))
             readSwitch(v, item->reset);
-        else if (name == QLatin1String("htmlimagesize")) {
-            bool size = !item->noHtmlImageSize;
-            if (readSwitch(v, size))
-                item->noHtmlImageSize = !size;
-        } else if (!readCommonAttr(name, v, *item, ctx))
+        else if (!readHtmlImageSizeAttr(name, v, *item) && !readCommonAttr(name, v, *item, ctx))
             readRectAttr(name, v, *item);
     }
     if (item->listNo >= 0)

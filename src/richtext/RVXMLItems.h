@@ -135,6 +135,9 @@ bool readCommonAttr(const QString &name, const QString &value, rv::Item &item, c
 // Reads an attribute of the non-text kinds ("deleteprotect", "valign",
 // "vshift", "vshiftabs", "spacing"); returns whether name was one of them.
 bool readRectAttr(const QString &name, const QString &value, rv::Item &item);
+// Reads "htmlimagesize" (off: the picture is written to HTML without its
+// size); returns whether name was it.
+bool readHtmlImageSizeAttr(const QString &name, const QString &value, rv::RectItem &item);
 // The item's paragraph style: the defaults' when it names none, then mapped
 // through the style section's map.
 void settleParaNo(rv::Item &item, TRVXMLReadContext &ctx);

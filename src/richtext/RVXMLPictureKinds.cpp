@@ -44,11 +44,7 @@ void readPicture(const TXMLTag &node, bool hot, TRVXMLReadContext &ctx)
             item->imageFileName = v;
         else if (name == QLatin1String("minheighonpage"))
             item->minHeightOnPage = parseInt(v).value_or(0);
-        else if (name == QLatin1String("htmlimagesize")) {
-            bool size = !item->noHtmlImageSize;
-            if (readSwitch(v, size))
-                item->noHtmlImageSize = !size;
-        } else if (!readCommonAttr(name, v, *item, ctx))
+        else if (!readHtmlImageSizeAttr(name, v, *item) && !readCommonAttr(name, v, *item, ctx))
             readRectAttr(name, v, *item);
     }
     bool ok = false;

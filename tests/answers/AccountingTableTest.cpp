@@ -246,7 +246,7 @@ TEST(AccountingCell, ReadingNeverReportsAChange)
 {
     AccountingSetup s(kJournal, kX);
     int changes = 0;
-    s.problem.OnChange = [&changes](TQMXProblem *) { ++changes; };
+    s.problem.Hooks.OnChange = [&changes](TQMXProblem *) { ++changes; };
     TQMXAccountingCell *amount = s.cell("B2");
     TQMXAccountingCell *account = s.cell("A2");
     for (int i = 0; i < 2; ++i) {

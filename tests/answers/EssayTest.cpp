@@ -110,7 +110,7 @@ TEST(Essay, BlankGradesEmptyAnythingWrittenWaitsForAPerson)
         ASSERT_NE(s.control(), nullptr);
         c.write(s);
         int heard = 99;
-        s.problem->OnQueryCompletion = [&heard](TQMXProblem *, int code) {
+        s.problem->Hooks.OnQueryCompletion = [&heard](TQMXProblem *, int code) {
             heard = code;
             return 1;
         };
@@ -190,7 +190,7 @@ TEST(Essay, SavedWorkResumedOutsideReviewIsNotEmptyAndWaitsForAPerson)
     EXPECT_EQ(r.editor()->editModel().plainText(), QStringLiteral("NPV adds value."));
     EXPECT_FALSE(r.essay()->IsEmpty(r.info()));
     int heard = 99;
-    r.problem->OnQueryCompletion = [&heard](TQMXProblem *, int code) {
+    r.problem->Hooks.OnQueryCompletion = [&heard](TQMXProblem *, int code) {
         heard = code;
         return 1;
     };

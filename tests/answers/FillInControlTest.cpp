@@ -177,7 +177,7 @@ TEST(FillInBox, TheOpenListTakesOneStepPerKeyAndEnterAcceptsAndMovesOn)
     TQMXFillInControl *b1 = s.box("B1"), *b2 = s.box("B2");
     ASSERT_NE(b2, nullptr);
     int submits = 0;
-    s.problem->OnSubmit = [&](TQMXProblem *) { ++submits; };
+    s.problem->Hooks.OnSubmit = [&](TQMXProblem *) { ++submits; };
     b1->setFocus();
     QTest::keyClick(b1, Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(b1->DroppedDown());

@@ -109,7 +109,7 @@ TEST(FormulaDisplay, FieldInsideTheFormulaTakesTheFocusSitsOnTheBaselineAndPosts
     const int fieldBaseline = npv->mapTo(shown.host.get(), QPoint(0, npv->height() - npv->Descent())).y();
     EXPECT_NEAR(fieldBaseline, formulaBaseline, 1);
     int submits = 0;
-    shown.problem->OnSubmit = [&](TQMXProblem *) { ++submits; };
+    shown.problem->Hooks.OnSubmit = [&](TQMXProblem *) { ++submits; };
     const int before = formula->width();
     QTest::keyClicks(npv, QStringLiteral("1234567"));
     EXPECT_EQ(npv->GetText(), "1234567");

@@ -439,7 +439,7 @@ TEST(InputFieldDisplay, TypingAndEnterMoveTheFocusThenSubmit)
     EXPECT_EQ(shown.problem->PossiblePoints, 2);
     // The submit event runs the problem's check, as the panel does.
     int submits = 0;
-    shown.problem->OnSubmit = [&](TQMXProblem *p) {
+    shown.problem->Hooks.OnSubmit = [&](TQMXProblem *p) {
         ++submits;
         p->CheckAnswer();
     };

@@ -632,7 +632,7 @@ TEST(MultChoiceControl, BondQuestionPlaysInTheProblemView)
     EXPECT_EQ(control->Panel(3)->geometry().top(), control->Panel(2)->geometry().top());
     EXPECT_GT(control->Panel(0)->View()->itemCount(), 0);
     int submits = 0;
-    problem->OnSubmit = [&](TQMXProblem *p) {
+    problem->Hooks.OnSubmit = [&](TQMXProblem *p) {
         ++submits;
         p->CheckAnswer();
     };

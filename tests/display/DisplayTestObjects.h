@@ -21,12 +21,10 @@ public:
 
     TQMXValue GetResponse() override { return Text(); }
     TQMXValue GetOutput() override { return Answer; }
-    TQMXGradeCode Grade(TQMXControlInfo *info) override
+    TQMXGrade Judge(TQMXControlInfo *) override
     {
-        TQMXInputObject::Grade(info);
         const QString t = Text();
-        Correct = t.trimmed() == Answer;
-        return t.isEmpty() ? gcEmpty : Correct ? gcCorrect : gcIncorrect;
+        return AllOrNothing(t.isEmpty() ? gcEmpty : t.trimmed() == Answer ? gcCorrect : gcIncorrect);
     }
     QWidget *CreateControl(QWidget *, const QStringList &, const QString &propPath) override
     {

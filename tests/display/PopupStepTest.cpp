@@ -38,10 +38,10 @@ struct Shown {
     {
         problem->LoadFromFile(testsupport::fixturePath(QStringLiteral("display/popup_steps.qmx")));
         problem->Modes.TestItem = testItem;
-        problem->OnLinkClicked = [this](TQMXProblem *, const QString &name, const QString &text) {
+        problem->Hooks.OnLinkClicked = [this](TQMXProblem *, const QString &name, const QString &text) {
             links << name + QLatin1Char('|') + text;
         };
-        problem->OnDetour = [this](TQMXProblem *, const QString &step) { detours << step; };
+        problem->Hooks.OnDetour = [this](TQMXProblem *, const QString &step) { detours << step; };
         host->resize(700, 400);
         host->show();
         view = new TQMXProblemView(problem.get(), host.get());

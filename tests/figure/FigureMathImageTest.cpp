@@ -1,3 +1,4 @@
+#include "common/WaitLimit.h"
 #include "figure/FigureControl.h"
 #include "figure/QMXFigure.h"
 #include "figure/TextElement.h"
@@ -16,7 +17,7 @@ namespace {
 
 // A bound on waiting for the loopback math server, so that a reply that
 // never comes fails the test instead of hanging it.
-constexpr int kReplyWaitMs = 30000;
+constexpr int kReplyWaitMs = testsupport::kWaitLimitMs;
 
 int blackPixels(const QImage &image)
 {

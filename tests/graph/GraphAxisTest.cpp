@@ -40,14 +40,14 @@ QString ticksFor(const TickCase &c)
 {
     TKXXYGraph g;
     g.resize(300, 300);
-    TKXGraphAxis *x = g.AxisX();
+    TKXGraphAxis *x = g.Model()->AxisX();
     x->SetRange(c.min, c.max);
     x->SetTickSpacing(c.spacing);
     x->SetLabelSpacing(c.labelSpacing);
     x->SetOrigin(c.origin);
     x->SetOriginValue(c.originValue);
-    g.SetIsotropic(false);
-    g.AxisY()->SetVisible(!c.hideY);
+    g.Model()->SetIsotropic(false);
+    g.Model()->AxisY()->SetVisible(!c.hideY);
     graphtest::render(g);
     return describe(x->GetTickList());
 }
@@ -77,18 +77,18 @@ TEST(GraphAxis, HandlerTicksOnly)
 {
     TKXXYGraph g;
     g.resize(300, 300);
-    g.AxisX()->OnBuildTickList = [](TKXGraphAxis *, TKXGraphTickList &list, bool &) {
+    g.Model()->AxisX()->OnBuildTickList = [](TKXGraphAxis *, TKXGraphTickList &list, bool &) {
         list.AddLabelTick(1.5, QStringLiteral("a"));
     };
     graphtest::render(g);
-    EXPECT_EQ(describe(g.AxisX()->GetTickList()), QStringLiteral("1.5:a"));
+    EXPECT_EQ(describe(g.Model()->AxisX()->GetTickList()), QStringLiteral("1.5:a"));
 
-    g.AxisX()->OnBuildTickList = [](TKXGraphAxis *, TKXGraphTickList &list, bool &processDefault) {
+    g.Model()->AxisX()->OnBuildTickList = [](TKXGraphAxis *, TKXGraphTickList &list, bool &processDefault) {
         list.AddLabelTick(1.5, QStringLiteral("a"));
         processDefault = true;
     };
-    g.AxisX()->ClearTickList();
-    EXPECT_EQ(describe(g.AxisX()->GetTickList()).left(12), QStringLiteral("1.5:a -10m -"));
+    g.Model()->AxisX()->ClearTickList();
+    EXPECT_EQ(describe(g.Model()->AxisX()->GetTickList()).left(12), QStringLiteral("1.5:a -10m -"));
 }
 
 // A standard tick where the owner's tick already writes a label keeps its
@@ -97,11 +97,11 @@ TEST(GraphAxis, LabelledHandlerTickTakesTheStandardLabel)
 {
     TKXXYGraph g;
     g.resize(300, 300);
-    TKXGraphAxis *x = g.AxisX();
+    TKXGraphAxis *x = g.Model()->AxisX();
     x->SetRange(0, 40);
     x->SetTickSpacing(10);
     x->SetLabelSpacing(2);
-    g.AxisY()->SetVisible(false);
+    g.Model()->AxisY()->SetVisible(false);
     x->OnBuildTickList = [](TKXGraphAxis *, TKXGraphTickList &list, bool &processDefault) {
         list.AddTick(20, QStringLiteral("20"), 2, false, 2);
         list.AddTick(30, QString(), 2, false, 2);
@@ -114,7 +114,7 @@ TEST(GraphAxis, LabelledHandlerTickTakesTheStandardLabel)
 TEST(GraphAxis, Conversions)
 {
     TKXXYGraph g;
-    TKXGraphAxis &a = *g.AxisX();
+    TKXGraphAxis &a = *g.Model()->AxisX();
     a.SetRange(0, 10);
     a.SetPixelRange(100, 300);
     EXPECT_DOUBLE_EQ(a.GetScale(), 20);
@@ -132,7 +132,7 @@ TEST(GraphAxis, Conversions)
     EXPECT_EQ(a.ValueToPixel(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(a.ValueToPixel(std::numeric_limits<double>::infinity()), 0);
 
-    TKXGraphAxis &y = *g.AxisY();
+    TKXGraphAxis &y = *g.Model()->AxisY();
     y.SetRange(-1, 1);
     y.SetPixelRange(200, 0);
     EXPECT_DOUBLE_EQ(y.GetScale(), -100);
@@ -149,7 +149,7 @@ TEST(GraphAxis, Conversions)
 TEST(GraphAxis, LogScale)
 {
     TKXXYGraph g;
-    TKXGraphAxis &a = *g.AxisX();
+    TKXGraphAxis &a = *g.Model()->AxisX();
     a.SetAxisType(TKXGraphAxisType::Log);
     a.SetRange(1, 1000);
     a.SetPixelRange(0, 300);
@@ -170,12 +170,12 @@ TEST(GraphAxis, LocationBeyondRangeLiesOnEdge)
 {
     TKXXYGraph g;
     g.resize(300, 300);
-    g.AxisY()->SetLocation(aoCustom);
-    g.AxisY()->SetLocationValue(50);
-    g.AxisX()->SetLocation(aoMinimum);
+    g.Model()->AxisY()->SetLocation(aoCustom);
+    g.Model()->AxisY()->SetLocationValue(50);
+    g.Model()->AxisX()->SetLocation(aoMinimum);
     graphtest::render(g);
-    EXPECT_EQ(g.AxisY()->GetPosition(), g.GetPlotRect().Right);
-    EXPECT_EQ(g.AxisX()->GetPosition(), g.GetPlotRect().Bottom);
+    EXPECT_EQ(g.Model()->AxisY()->GetPosition(), g.Model()->GetPlotRect().Right);
+    EXPECT_EQ(g.Model()->AxisX()->GetPosition(), g.Model()->GetPlotRect().Bottom);
 }
 
 TEST(GraphAxis, FormatFloat)

@@ -56,7 +56,7 @@ TEST_F(BlobGraph, SnapGridTable)
         EXPECT_DOUBLE_EQ(b->GetLocationX(), row.expected) << row.to;
     }
     // A grid of 3 on 0..10 keeps the point within 0..9.
-    g.AxisX()->SetRange(0, 10);
+    g.Model()->AxisX()->SetRange(0, 10);
     b->SetSnapIntervalX(3);
     b->SetSnapOriginX(0);
     b->MoveTo(gbMouseDrag, 10, 0);
@@ -106,10 +106,10 @@ TEST_F(BlobGraph, MoveProtocol)
     b->OnMoved = [](TKXGraphBlob *, double &x, double &, TKXGraphBlobState) { x = kInf; };
     b->MoveTo(gbMouseDrag, 5, 5);
     EXPECT_EQ(b->GetLocationX(), kInf);
-    EXPECT_EQ(b->ViewX(), g.AxisX()->GetPixelMax() + 10);
+    EXPECT_EQ(b->ViewX(), g.Model()->AxisX()->GetPixelMax() + 10);
     b->OnMoved = [](TKXGraphBlob *, double &, double &y, TKXGraphBlobState) { y = -kInf; };
     b->MoveTo(gbMouseDrag, 0, 0);
-    EXPECT_EQ(b->ViewY(), g.AxisY()->GetPixelMin() + 10); // below the bottom end
+    EXPECT_EQ(b->ViewY(), g.Model()->AxisY()->GetPixelMin() + 10); // below the bottom end
 
     // The setters constrain and render the graph again.
     b->OnMoved = nullptr;
@@ -161,11 +161,11 @@ TEST_F(BlobGraph, VisibilityFocusAndTracking)
     b->OnFocusLost = [&](TKXGraphBlob *) { ++lost; };
     b->SetFocused(true);
     EXPECT_TRUE(b->GetFocused());
-    g.SetFocusedBlob(b); // again: lost, then gained
+    g.Model()->SetFocusedBlob(b); // again: lost, then gained
     EXPECT_EQ(gained, 2);
     EXPECT_EQ(lost, 1);
     b->SetVisible(false);
-    EXPECT_EQ(g.GetFocusedBlob(), nullptr);
+    EXPECT_EQ(g.Model()->GetFocusedBlob(), nullptr);
     EXPECT_EQ(lost, 2);
     render();
     EXPECT_EQ(b->Layer(), nullptr); // invisible: no layer
@@ -173,9 +173,9 @@ TEST_F(BlobGraph, VisibilityFocusAndTracking)
     render();
     EXPECT_NE(b->Layer(), nullptr);
     b->SetTrackMouse(true);
-    EXPECT_EQ(g.GetMouseBlob(), b);
+    EXPECT_EQ(g.Model()->GetMouseBlob(), b);
     b->SetTrackMouse(false);
-    EXPECT_EQ(g.GetMouseBlob(), nullptr);
+    EXPECT_EQ(g.Model()->GetMouseBlob(), nullptr);
     // Without a graph nothing happens.
     CountingBlob loose(nullptr);
     loose.SetFocused(true);
@@ -192,7 +192,7 @@ TEST_F(BlobGraph, ShapeBlobHitAndInfinity)
     render();
     b->MoveTo(gbMouseDrag, 2, 3);
     const auto hitAt = [&](int dx, int dy) {
-        return b->HitTest(g.AxisX()->PixelToValue(b->ViewX() + dx), g.AxisY()->PixelToValue(b->ViewY() + dy));
+        return b->HitTest(g.Model()->AxisX()->PixelToValue(b->ViewX() + dx), g.Model()->AxisY()->PixelToValue(b->ViewY() + dy));
     };
     EXPECT_EQ(hitAt(10, 10), b);
     EXPECT_EQ(hitAt(11, 0), nullptr);
@@ -206,7 +206,7 @@ TEST_F(BlobGraph, ShapeBlobHitAndInfinity)
     render();
     b->MoveTo(gbMouseDrag, 0, 0);
     Bitmap32 &layer = b->Layer()->bitmap;
-    const int right = g.AxisX()->GetPixelMax();
+    const int right = g.Model()->AxisX()->GetPixelMax();
     EXPECT_GT(AlphaComponent(layer.pixel(right + 10, b->ViewY())), 100); // the marker
     int vertical = 0;
     for (int y = 30; y < 390; ++y)
@@ -223,7 +223,7 @@ TEST_F(BlobGraph, ShapeBlobHitAndInfinity)
 TEST_F(BlobGraph, CursorCrossHairFollowsFocus)
 {
     auto *c = new TGraphCursor(&g);
-    EXPECT_EQ(g.GetMouseBlob(), c);
+    EXPECT_EQ(g.Model()->GetMouseBlob(), c);
     EXPECT_TRUE(c->StickyFocus);
     EXPECT_EQ(c->GetSize(), 3);
     EXPECT_FALSE(c->GetShowVertLine());
@@ -250,7 +250,7 @@ TEST_F(BlobGraph, CursorCrossHairFollowsFocus)
     EXPECT_FALSE(c->GetShowVertLine());
     render();
     EXPECT_EQ(lineInk(), 0); // neither lines nor dot
-    EXPECT_EQ(g.GetMouseBlob(), c);
+    EXPECT_EQ(g.Model()->GetMouseBlob(), c);
 }
 
 TEST_F(BlobGraph, HandleLookAndHitArea)
@@ -258,11 +258,11 @@ TEST_F(BlobGraph, HandleLookAndHitArea)
     auto *h = new TGraphHandle(&g);
     EXPECT_EQ(h->GetSize(), 4);
     EXPECT_FALSE(h->StickyFocus);
-    EXPECT_EQ(g.GetMouseBlob(), nullptr);
+    EXPECT_EQ(g.Model()->GetMouseBlob(), nullptr);
     render();
     h->MoveTo(gbMouseDrag, 1, 1);
-    EXPECT_EQ(h->HitTest(g.AxisX()->PixelToValue(h->ViewX() + 4), 1), h);
-    EXPECT_EQ(h->HitTest(g.AxisX()->PixelToValue(h->ViewX() + 5), 1), nullptr);
+    EXPECT_EQ(h->HitTest(g.Model()->AxisX()->PixelToValue(h->ViewX() + 4), 1), h);
+    EXPECT_EQ(h->HitTest(g.Model()->AxisX()->PixelToValue(h->ViewX() + 5), 1), nullptr);
     const auto centre = [&] { return h->Layer()->bitmap.pixel(h->ViewX(), h->ViewY()) & 0xFFFFFFu; };
     EXPECT_EQ(centre(), HandleFillColor & 0xFFFFFFu);
     h->SetFocused(true);

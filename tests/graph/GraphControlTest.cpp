@@ -34,9 +34,9 @@ TEST(GraphControl, DefaultAxesAndTicks)
     TKXXYGraph g;
     g.resize(300, 300);
     Bitmap32 &bmp = graphtest::render(g);
-    ASSERT_EQ(g.GetPlotRect(), (TKXRect{20, 20, 280, 280}));
-    EXPECT_EQ(g.AxisX()->GetPosition(), 150);
-    EXPECT_EQ(g.AxisY()->GetPosition(), 150);
+    ASSERT_EQ(g.Model()->GetPlotRect(), (TKXRect{20, 20, 280, 280}));
+    EXPECT_EQ(g.Model()->AxisX()->GetPosition(), 150);
+    EXPECT_EQ(g.Model()->AxisY()->GetPosition(), 150);
     // The X axis line runs from the left edge to just before the right one.
     for (int x = 20; x < 280; ++x)
         ASSERT_EQ(rgbAt(bmp, x, 150), kAxis) << x;
@@ -97,14 +97,14 @@ TEST(GraphControl, IsotropicAndSquareLayouts)
     for (const auto &c : cases) {
         TKXXYGraph g;
         g.resize(c.size);
-        g.SetAutoAdjustMargins(false);
-        g.SetIsotropic(c.isotropic);
-        g.SetSquareGraph(c.square);
+        g.Model()->SetAutoAdjustMargins(false);
+        g.Model()->SetIsotropic(c.isotropic);
+        g.Model()->SetSquareGraph(c.square);
         g.Model()->SetAlignPlotTop(c.alignTop);
-        g.AxisX()->SetRange(0, c.xMax);
-        g.AxisY()->SetRange(0, c.yMax);
+        g.Model()->AxisX()->SetRange(0, c.xMax);
+        g.Model()->AxisY()->SetRange(0, c.yMax);
         graphtest::render(g);
-        EXPECT_EQ(g.GetPlotRect(), c.want) << c.name;
+        EXPECT_EQ(g.Model()->GetPlotRect(), c.want) << c.name;
     }
 }
 
@@ -113,14 +113,14 @@ TEST(GraphControl, TooSmallAndEmptyRanges)
     TKXXYGraph g;
     g.resize(30, 30);
     graphtest::render(g);
-    EXPECT_EQ(g.GetPlotRect(), (TKXRect{15, 15, 16, 16}));
+    EXPECT_EQ(g.Model()->GetPlotRect(), (TKXRect{15, 15, 16, 16}));
 
     // An empty X range in an isotropic graph collapses the plot: background only.
     TKXXYGraph h;
     h.resize(200, 200);
-    h.AxisX()->SetRange(1, 1);
+    h.Model()->AxisX()->SetRange(1, 1);
     Bitmap32 &bmp = graphtest::render(h);
-    EXPECT_TRUE(h.GetPlotRect().IsEmpty());
+    EXPECT_TRUE(h.Model()->GetPlotRect().IsEmpty());
     EXPECT_EQ(rgbAt(bmp, 100, 100), 0xFFFFFFu);
 }
 
@@ -133,41 +133,41 @@ TEST(GraphControl, PartsAreFiledAndForgotten)
     auto *label = new TKXGraphLabel(&g);
     auto *owned = new TKXGraphLabel(plot); // owned by a part: still the graph's
     auto *blob = new TestBlob(&g);
-    EXPECT_EQ(g.GetPartCount(), 6);
-    EXPECT_EQ(g.GetPart(0), region);
-    EXPECT_EQ(g.GetPart(1), shape);
-    EXPECT_EQ(g.GetPart(2), plot);
-    EXPECT_EQ(g.GetPart(3), label);
-    EXPECT_EQ(g.GetPart(4), owned);
-    EXPECT_EQ(g.GetPart(5), blob);
-    EXPECT_EQ(g.GetPart(6), nullptr);
+    EXPECT_EQ(g.Model()->GetPartCount(), 6);
+    EXPECT_EQ(g.Model()->GetPart(0), region);
+    EXPECT_EQ(g.Model()->GetPart(1), shape);
+    EXPECT_EQ(g.Model()->GetPart(2), plot);
+    EXPECT_EQ(g.Model()->GetPart(3), label);
+    EXPECT_EQ(g.Model()->GetPart(4), owned);
+    EXPECT_EQ(g.Model()->GetPart(5), blob);
+    EXPECT_EQ(g.Model()->GetPart(6), nullptr);
     EXPECT_EQ(owned->GetGraph(), g.Model());
 
     g.Model()->SetDragBlob(blob);
-    g.SetFocusedBlob(blob);
-    g.SetMouseBlob(blob);
+    g.Model()->SetFocusedBlob(blob);
+    g.Model()->SetMouseBlob(blob);
     g.Model()->SetHoverLabel(owned);
     g.Model()->SetClickedPlot(plot);
     delete blob;
-    EXPECT_EQ(g.GetDragBlob(), nullptr);
-    EXPECT_EQ(g.GetFocusedBlob(), nullptr);
-    EXPECT_EQ(g.GetMouseBlob(), nullptr);
+    EXPECT_EQ(g.Model()->GetDragBlob(), nullptr);
+    EXPECT_EQ(g.Model()->GetFocusedBlob(), nullptr);
+    EXPECT_EQ(g.Model()->GetMouseBlob(), nullptr);
     delete plot; // takes the label it owns along
-    EXPECT_EQ(g.GetHoverLabel(), nullptr);
-    EXPECT_EQ(g.GetClickedPlot(), nullptr);
-    EXPECT_EQ(g.GetLabelCount(), 1);
-    EXPECT_EQ(g.GetPlotCount(), 0);
+    EXPECT_EQ(g.Model()->GetHoverLabel(), nullptr);
+    EXPECT_EQ(g.Model()->GetClickedPlot(), nullptr);
+    EXPECT_EQ(g.Model()->GetLabelCount(), 1);
+    EXPECT_EQ(g.Model()->GetPlotCount(), 0);
 
     // A mouse blob must be one of the graph's.
     TestBlob stray(nullptr);
-    g.SetMouseBlob(&stray);
-    EXPECT_EQ(g.GetMouseBlob(), nullptr);
+    g.Model()->SetMouseBlob(&stray);
+    EXPECT_EQ(g.Model()->GetMouseBlob(), nullptr);
 
     // Moving a part to another graph files it there and nowhere else.
     TKXXYGraph other;
     label->SetOwner(&other);
-    EXPECT_EQ(g.GetLabelCount(), 0);
-    EXPECT_EQ(other.GetLabel(0), label);
+    EXPECT_EQ(g.Model()->GetLabelCount(), 0);
+    EXPECT_EQ(other.Model()->GetLabel(0), label);
     EXPECT_EQ(label->GetGraph(), other.Model());
 }
 
@@ -179,7 +179,7 @@ TEST(GraphControl, ChangesRenderOnce)
     graphtest::render(g);
     EXPECT_FALSE(g.IsDirty());
     const int draws = plot->DrawCount;
-    g.AxisX()->SetRange(-5, 5);
+    g.Model()->AxisX()->SetRange(-5, 5);
     plot->SetColor(Colors::clRed);
     plot->SetColor(Colors::clRed); // unchanged: nothing more
     EXPECT_TRUE(g.IsDirty());
@@ -202,16 +202,16 @@ TEST(GraphControl, ClearPartsKeepsTagAndBlobs)
     QPointer<QWidget> control = new QWidget(&g);
     EXPECT_EQ(g.GetControlCount(), 1);
     g.ClearParts(-1);
-    EXPECT_EQ(g.GetLabelCount(), 1);
-    EXPECT_EQ(g.GetLabel(0), keep);
-    EXPECT_EQ(g.GetPlotCount(), 1);
-    EXPECT_EQ(g.GetRegionCount(), 0);
-    EXPECT_EQ(g.GetShapeCount(), 0);
+    EXPECT_EQ(g.Model()->GetLabelCount(), 1);
+    EXPECT_EQ(g.Model()->GetLabel(0), keep);
+    EXPECT_EQ(g.Model()->GetPlotCount(), 1);
+    EXPECT_EQ(g.Model()->GetRegionCount(), 0);
+    EXPECT_EQ(g.Model()->GetShapeCount(), 0);
     EXPECT_EQ(g.Model()->GetBlobCount(), 1);
     EXPECT_TRUE(control.isNull());
     EXPECT_EQ(g.GetControlCount(), 0);
     g.Clear();
-    EXPECT_EQ(g.GetPartCount(), 1); // the blob
+    EXPECT_EQ(g.Model()->GetPartCount(), 1); // the blob
 }
 
 TEST(GraphControl, CopyPartsByTag)
@@ -226,11 +226,11 @@ TEST(GraphControl, CopyPartsByTag)
     auto *r = new TKXGraphRegion(&source);
     r->SetTag(-1); // regions cannot copy themselves: skipped
     target.CopyParts(&source, {-1, 1});
-    ASSERT_EQ(target.GetPartCount(), 1);
-    EXPECT_EQ(target.GetLabel(0)->GetText(), QStringLiteral("A"));
-    EXPECT_EQ(target.GetLabel(0)->GetLocationX(), 2);
-    EXPECT_EQ(target.GetLabel(0)->GetTag(), -1);
-    EXPECT_EQ(source.GetPartCount(), 3);
+    ASSERT_EQ(target.Model()->GetPartCount(), 1);
+    EXPECT_EQ(target.Model()->GetLabel(0)->GetText(), QStringLiteral("A"));
+    EXPECT_EQ(target.Model()->GetLabel(0)->GetLocationX(), 2);
+    EXPECT_EQ(target.Model()->GetLabel(0)->GetTag(), -1);
+    EXPECT_EQ(source.Model()->GetPartCount(), 3);
 }
 
 TEST(GraphControl, OnTopLabelsDrawLast)
@@ -245,7 +245,7 @@ TEST(GraphControl, OnTopLabelsDrawLast)
     under->SetSymbolSize(6);
     under->SetSymbolBackground(Colors::clBlue);
     Bitmap32 &bmp = graphtest::render(g);
-    const int x = g.AxisX()->ValueToPixel(0), y = g.AxisY()->ValueToPixel(0);
+    const int x = g.Model()->AxisX()->ValueToPixel(0), y = g.Model()->AxisY()->ValueToPixel(0);
     EXPECT_EQ(rgbAt(bmp, x + 2, y + 2), 0xFF0000u);
 }
 
@@ -254,7 +254,7 @@ TEST(GraphControl, PlotsAreClippedUnlessTheyEscape)
     const auto leftOfPlot = [](bool clip, bool noClip) {
         TKXXYGraph g;
         g.resize(300, 300);
-        g.SetClipFunctions(clip);
+        g.Model()->SetClipFunctions(clip);
         auto *plot = new TestPlot(&g);
         for (int x = 0; x < 300; ++x)
             plot->Pixels.push_back({x, 85});
@@ -279,7 +279,7 @@ TEST(GraphControl, BlobLayers)
     auto *hidden = new TestBlob(&g);
     hidden->SetVisible(false);
     graphtest::render(g);
-    EXPECT_EQ(g.Layers().count(), 1);
+    EXPECT_EQ(g.Model()->Layers().count(), 1);
     ASSERT_NE(shown->Layer, nullptr);
     EXPECT_EQ(hidden->Layer, nullptr);
     EXPECT_EQ(shown->Layer->bitmap.pixel(1, 1), clBlack32);
@@ -324,7 +324,7 @@ TEST(GraphControl, PercentUnitsAreOfTheControl)
 {
     TKXXYGraph g;
     g.resize(400, 200);
-    g.SetMargins(50, 10, 10, 60);
+    g.Model()->SetMargins(50, 10, 10, 60);
     auto *label = new TKXGraphLabel(&g);
     label->SetLocationUnits(GraphPercent);
     label->SetLocationX(50);
@@ -344,12 +344,12 @@ TEST(GraphControl, AxisArrows)
 {
     TKXXYGraph g;
     g.resize(300, 300);
-    g.AxisX()->SetShowMaxArrow(true);
-    g.AxisX()->SetShowMinArrow(true);
-    g.AxisY()->SetShowMaxArrow(true);
+    g.Model()->AxisX()->SetShowMaxArrow(true);
+    g.Model()->AxisX()->SetShowMinArrow(true);
+    g.Model()->AxisY()->SetShowMaxArrow(true);
     Bitmap32 &bmp = graphtest::render(g);
-    const TKXRect r = g.GetPlotRect();
-    const int row = g.AxisX()->GetPosition(), col = g.AxisY()->GetPosition();
+    const TKXRect r = g.Model()->GetPlotRect();
+    const int row = g.Model()->AxisX()->GetPosition(), col = g.Model()->AxisY()->GetPosition();
     // The line runs 12 pixels on; the head reaches 15 beyond the edge.
     for (int d = 0; d < 12; ++d) {
         EXPECT_EQ(rgbAt(bmp, r.Right + d, row), kAxis) << d;
@@ -390,7 +390,7 @@ TEST(GraphControl, FormulaLabelsThroughTheFactory)
     });
     TKXXYGraph g;
     g.resize(300, 300);
-    g.Numbers.SIComma = true;
+    g.Model()->Numbers.SIComma = true;
     auto *label = new TKXGraphLabel(&g);
     label->SetSymbol(grNone);
     label->SetFormula(true);

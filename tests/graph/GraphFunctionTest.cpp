@@ -43,8 +43,8 @@ struct FunctionGraph : ::testing::Test
         f->OnGetFuncValue = [y](TKXGraphFunction *, double t, TKXGraphPt &pt) { return y(t, pt.Y); };
     }
     Bitmap32 &render() { return graphtest::render(g); }
-    int px(double x) { return g.AxisX()->ValueToPixel(x); }
-    int py(double y) { return g.AxisY()->ValueToPixel(y); }
+    int px(double x) { return g.Model()->AxisX()->ValueToPixel(x); }
+    int py(double y) { return g.Model()->AxisY()->ValueToPixel(y); }
     // Rows of y in [-lo, lo] at a pixel column: the column and the one to
     // its left, which both hold a fixed-point line through the column's
     // left edge.
@@ -64,8 +64,8 @@ TEST_F(FunctionGraph, ReciprocalBreaksAtTheAsymptote)
     // -10..10 has a sample exactly at 0 (undefined); -10..9.9 has none.
     for (const double xMax : {10.0, 9.9}) {
         SCOPED_TRACE(xMax);
-        g.SetIsotropic(false);
-        g.AxisX()->SetRange(-10, xMax);
+        g.Model()->SetIsotropic(false);
+        g.Model()->AxisX()->SetRange(-10, xMax);
         function(reciprocal);
         f->SetCheckAsymptote(true);
         Bitmap32 &bmp = render();
@@ -84,14 +84,14 @@ TEST_F(FunctionGraph, ReciprocalBreaksAtTheAsymptote)
 
 TEST_F(FunctionGraph, TangentBranchesStaySeparate)
 {
-    g.SetIsotropic(false);
-    g.AxisX()->SetRange(-5, 5);
+    g.Model()->SetIsotropic(false);
+    g.Model()->AxisX()->SetRange(-5, 5);
     function([](double x, double &y) {
         y = std::tan(x);
         return true;
     });
     Bitmap32 &bmp = render();
-    const TKXRect &plot = g.GetPlotRect();
+    const TKXRect &plot = g.Model()->GetPlotRect();
     for (const double a : {-3 * M_PI / 2, -M_PI / 2, M_PI / 2, 3 * M_PI / 2}) {
         SCOPED_TRACE(a);
         const int column = px(a);
@@ -106,8 +106,8 @@ TEST_F(FunctionGraph, TangentBranchesStaySeparate)
 
 TEST_F(FunctionGraph, SquareRootStartsAtTheBisectedBoundary)
 {
-    g.SetIsotropic(false);
-    g.AxisX()->SetRange(-10, 9.9); // no sample exactly at 0
+    g.Model()->SetIsotropic(false);
+    g.Model()->AxisX()->SetRange(-10, 9.9); // no sample exactly at 0
     std::vector<double> asked;
     f->OnGetFuncValue = [&asked](TKXGraphFunction *, double t, TKXGraphPt &pt) {
         asked.push_back(t);

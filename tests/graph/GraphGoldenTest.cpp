@@ -22,18 +22,18 @@ using graphtest::TestPlot;
 void buildSupplyDemand(TKXXYGraph &g)
 {
     g.resize(420, 340);
-    g.SetIsotropic(false);
-    g.SetShowGrid(true);
-    g.SetGridColor(Colors::rgb(220, 220, 220));
-    g.SetTitle(QStringLiteral("Market for widgets"));
-    g.SetTitleFont(FontValue(QStringLiteral("Arial"), 11, fsBold));
-    TKXGraphAxis *x = g.AxisX();
+    g.Model()->SetIsotropic(false);
+    g.Model()->SetShowGrid(true);
+    g.Model()->SetGridColor(Colors::rgb(220, 220, 220));
+    g.Model()->SetTitle(QStringLiteral("Market for widgets"));
+    g.Model()->SetTitleFont(FontValue(QStringLiteral("Arial"), 11, fsBold));
+    TKXGraphAxis *x = g.Model()->AxisX();
     x->SetRange(0, 10);
     x->SetTickSpacing(1);
     x->SetShowMaxArrow(true);
     x->SetTitle(QStringLiteral("Quantity"));
     x->SetAltTitlePos(true);
-    TKXGraphAxis *y = g.AxisY();
+    TKXGraphAxis *y = g.Model()->AxisY();
     y->SetRange(0, 12);
     y->SetTickSpacing(1);
     y->SetShowMaxArrow(true);

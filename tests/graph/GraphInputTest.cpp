@@ -40,8 +40,8 @@ struct InputGraph : ::testing::Test
         g->resize(420, 420); // plot 20..400, 19 pixels a unit
         graphtest::render(*g);
     }
-    int px(double x) { return g->AxisX()->ValueToPixel(x); }
-    int py(double y) { return g->AxisY()->ValueToPixel(y); }
+    int px(double x) { return g->Model()->AxisX()->ValueToPixel(x); }
+    int py(double y) { return g->Model()->AxisY()->ValueToPixel(y); }
     void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held)
     {
         QMouseEvent e(type, QPointF(p), QPointF(g->mapToGlobal(p)), button, held, Qt::NoModifier);
@@ -78,8 +78,8 @@ TEST_F(InputGraph, DragKeepsTheGrabOffsetAndRepaintsOnlyTheLayer)
     const int renders = g->RenderCount();
     const QPoint grab(b->ViewX() + 3, b->ViewY() - 2);
     press(grab);
-    EXPECT_EQ(g->GetDragBlob(), b);
-    EXPECT_EQ(g->GetFocusedBlob(), b);
+    EXPECT_EQ(g->Model()->GetDragBlob(), b);
+    EXPECT_EQ(g->Model()->GetFocusedBlob(), b);
     EXPECT_EQ(g->cursor().shape(), Qt::BlankCursor);
     drag(grab + QPoint(38, 19)); // two units right, one down
     EXPECT_DOUBLE_EQ(b->GetLocationX(), 4);
@@ -92,7 +92,7 @@ TEST_F(InputGraph, DragKeepsTheGrabOffsetAndRepaintsOnlyTheLayer)
     EXPECT_FALSE(g->IsDirty());
     EXPECT_TRUE(g->Buffer().image() == base);
     release(grab + QPoint(38, 19));
-    EXPECT_EQ(g->GetDragBlob(), nullptr);
+    EXPECT_EQ(g->Model()->GetDragBlob(), nullptr);
     EXPECT_EQ(g->cursor().shape(), Qt::PointingHandCursor); // still over the blob
     const std::vector<TKXGraphBlobState> expected{gbFocus, gbMouseDown, gbMouseDrag, gbMouseUp};
     EXPECT_EQ(states, expected);
@@ -106,7 +106,7 @@ TEST_F(InputGraph, LostReleaseEndsTheDrag)
     // A move with no button held ends the drag and shows the pointer.
     press(QPoint(b->ViewX(), b->ViewY()));
     hover(QPoint(px(5), py(5)));
-    EXPECT_EQ(g->GetDragBlob(), nullptr);
+    EXPECT_EQ(g->Model()->GetDragBlob(), nullptr);
     EXPECT_DOUBLE_EQ(b->GetLocationX(), 0);
     EXPECT_EQ(states.back(), gbMouseUp);
     EXPECT_NE(g->cursor().shape(), Qt::BlankCursor);
@@ -115,7 +115,7 @@ TEST_F(InputGraph, LostReleaseEndsTheDrag)
     EXPECT_EQ(g->cursor().shape(), Qt::BlankCursor);
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(g, &out);
-    EXPECT_EQ(g->GetDragBlob(), nullptr);
+    EXPECT_EQ(g->Model()->GetDragBlob(), nullptr);
     EXPECT_EQ(g->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -123,15 +123,15 @@ TEST_F(InputGraph, RemovingTheDraggedBlobMidDrag)
 {
     TKXGraphShapeBlob *b = blobAt(0, 0);
     TKXGraphShapeBlob *other = blobAt(5, 5);
-    const int layers = g->Layers().count();
+    const int layers = g->Model()->Layers().count();
     press(QPoint(b->ViewX(), b->ViewY()));
     drag(QPoint(px(1), py(1)));
-    g->SetMouseBlob(b);
+    g->Model()->SetMouseBlob(b);
     delete b;
-    EXPECT_EQ(g->GetDragBlob(), nullptr);
-    EXPECT_EQ(g->GetFocusedBlob(), nullptr);
-    EXPECT_EQ(g->GetMouseBlob(), nullptr);
-    EXPECT_EQ(g->Layers().count(), layers - 1);
+    EXPECT_EQ(g->Model()->GetDragBlob(), nullptr);
+    EXPECT_EQ(g->Model()->GetFocusedBlob(), nullptr);
+    EXPECT_EQ(g->Model()->GetMouseBlob(), nullptr);
+    EXPECT_EQ(g->Model()->Layers().count(), layers - 1);
     drag(QPoint(px(2), py(2)));
     release(QPoint(px(2), py(2)));
     EXPECT_EQ(g->cursor().shape(), Qt::ArrowCursor);
@@ -144,10 +144,10 @@ TEST_F(InputGraph, RemovingTheDraggedBlobMidDrag)
     press(QPoint(other->ViewX(), other->ViewY()));
     drag(QPoint(px(1), py(1)));
     EXPECT_EQ(g->Model()->GetBlobCount(), 0);
-    EXPECT_EQ(g->GetDragBlob(), nullptr);
+    EXPECT_EQ(g->Model()->GetDragBlob(), nullptr);
     drag(QPoint(px(2), py(2)));
     release(QPoint(px(2), py(2)));
-    EXPECT_EQ(g->Layers().count(), 0);
+    EXPECT_EQ(g->Model()->Layers().count(), 0);
 }
 
 TEST_F(InputGraph, PressesOutsideBlobs)
@@ -172,19 +172,19 @@ TEST_F(InputGraph, PressesOutsideBlobs)
     EXPECT_EQ(clicks, 1);
     EXPECT_DOUBLE_EQ(cx, -3);
     EXPECT_NEAR(cy, 4 - 2.0 / 19, 1e-12);
-    EXPECT_EQ(g->GetClickedPlot(), f);
-    EXPECT_EQ(g->GetFocusedBlob(), nullptr); // not sticky: the focus goes
+    EXPECT_EQ(g->Model()->GetClickedPlot(), f);
+    EXPECT_EQ(g->Model()->GetFocusedBlob(), nullptr); // not sticky: the focus goes
     press(QPoint(px(-3), py(-4)));
-    EXPECT_EQ(g->GetClickedPlot(), nullptr);
+    EXPECT_EQ(g->Model()->GetClickedPlot(), nullptr);
     b->StickyFocus = true;
     b->SetFocused(true);
     press(QPoint(px(-3), py(-4)));
-    EXPECT_EQ(g->GetFocusedBlob(), b);
+    EXPECT_EQ(g->Model()->GetFocusedBlob(), b);
     // A double click is no press: no drag, no OnMouseDown.
     const int before = downs;
     mouse(QEvent::MouseButtonDblClick, QPoint(b->ViewX(), b->ViewY()), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(downs, before);
-    EXPECT_EQ(g->GetDragBlob(), nullptr);
+    EXPECT_EQ(g->Model()->GetDragBlob(), nullptr);
     // A blob that cannot move is told of the press but not focused or dragged.
     b->SetFocused(false);
     b->CanMove = false;
@@ -193,7 +193,7 @@ TEST_F(InputGraph, PressesOutsideBlobs)
     press(QPoint(b->ViewX(), b->ViewY()));
     drag(QPoint(px(3), py(3)));
     EXPECT_EQ(states, std::vector<TKXGraphBlobState>{gbMouseDown});
-    EXPECT_EQ(g->GetFocusedBlob(), nullptr);
+    EXPECT_EQ(g->Model()->GetFocusedBlob(), nullptr);
     EXPECT_NE(g->cursor().shape(), Qt::BlankCursor);
 }
 
@@ -231,7 +231,7 @@ TEST_F(InputGraph, TrackingBlobHidesThePointerOverThePlot)
     hover(QPoint(px(1), py(1)));
     EXPECT_DOUBLE_EQ(c->GetLocationX(), 1);
     EXPECT_EQ(g->cursor().shape(), Qt::BlankCursor);
-    const TKXRect &r = g->GetPlotRect();
+    const TKXRect &r = g->Model()->GetPlotRect();
     hover(QPoint(r.Left, py(1))); // on the plot's edge
     EXPECT_EQ(g->cursor().shape(), Qt::ArrowCursor);
     c->ShowCursor = true;
@@ -261,12 +261,12 @@ TEST_F(InputGraph, LabelEnterAndLeave)
     g->OnGraphMouseMove = [&](TKXCustomGraph *, Qt::KeyboardModifiers, double, double) { ++moves; };
     graphtest::render(*g);
     hover(QPoint(px(3) + 2, py(3)));
-    EXPECT_EQ(g->GetHoverLabel(), label);
+    EXPECT_EQ(g->Model()->GetHoverLabel(), label);
     EXPECT_EQ(moves, 0); // the handler asked for a repaint: a change, not a plain move
     hover(QPoint(px(3) + 3, py(3)));
     EXPECT_EQ(moves, 1);
     hover(QPoint(px(6), py(3)));
-    EXPECT_EQ(g->GetHoverLabel(), nullptr);
+    EXPECT_EQ(g->Model()->GetHoverLabel(), nullptr);
     const std::vector<std::string> expected{"graph enter", "label enter", "graph leave", "label leave"};
     EXPECT_EQ(calls, expected);
 }

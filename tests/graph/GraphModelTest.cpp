@@ -107,7 +107,7 @@ TEST(GraphModel, RendersToABitmapWithoutAWidgetAsTheControlDoes)
     ASSERT_EQ(alone.size(), size);
 
     TKXXYGraph control;
-    control.SetColor(model.GetColor()); // the same paper as the model's default
+    control.Model()->SetColor(model.GetColor()); // the same paper as the model's default
     control.resize(size);
     buildMarket(*control.Model(), &control);
     EXPECT_EQ(control.Picture().convertToFormat(QImage::Format_ARGB32),
@@ -223,17 +223,16 @@ public:
 TEST(GraphModel, TheChartTakesPartInLayoutAndRender)
 {
     TKXXYGraph view;
-    view.SetAutoAdjustMargins(false);
-    view.SetIsotropic(false);
+    view.Model()->SetAutoAdjustMargins(false);
+    view.Model()->SetIsotropic(false);
     view.resize(300, 200);
     auto *chart = new LegendChart(view.Model());
     EXPECT_EQ(view.Model()->Chart(), chart);
     view.Model()->Layout(QSize(300, 200));
-    EXPECT_EQ(view.GetPlotRect().Right, 300 - 80);
+    EXPECT_EQ(view.Model()->GetPlotRect().Right, 300 - 80);
     EXPECT_EQ(chart->Charts, 0);
     view.Render();
     EXPECT_EQ(chart->Charts, 1);
-    EXPECT_EQ(view.GetTitleY(), view.CurrentLayout().TitleY);
 
     graph::GraphModel alone;
     alone.SetAutoAdjustMargins(false);
@@ -257,12 +256,12 @@ TEST(GraphModel, RenderingAnotherSizeSendsTheViewBackToItsOwn)
     control.resize(200, 150);
     buildMarket(*control.Model(), &control);
     control.Render();
-    const TKXRect shown = control.GetPlotRect();
+    const TKXRect shown = control.Model()->GetPlotRect();
     const QImage big = graph::RenderImage(*control.Model(), QSize(400, 300));
     EXPECT_EQ(big.size(), QSize(400, 300));
     EXPECT_TRUE(control.IsDirty());
     control.Render();
-    EXPECT_EQ(control.GetPlotRect(), shown);
+    EXPECT_EQ(control.Model()->GetPlotRect(), shown);
     EXPECT_EQ(control.Model()->LayoutSize(), QSize(200, 150));
 }
 

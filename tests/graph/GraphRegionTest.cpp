@@ -19,12 +19,12 @@ protected:
     void SetUp() override
     {
         g.resize(200, 200);
-        g.SetAutoAdjustMargins(false);
-        g.SetIsotropic(false);
-        g.AxisX()->SetVisible(false);
-        g.AxisY()->SetVisible(false);
-        g.AxisX()->SetRange(20, 180);
-        g.AxisY()->SetRange(180, 20); // rows grow downward like pixels
+        g.Model()->SetAutoAdjustMargins(false);
+        g.Model()->SetIsotropic(false);
+        g.Model()->AxisX()->SetVisible(false);
+        g.Model()->AxisY()->SetVisible(false);
+        g.Model()->AxisX()->SetRange(20, 180);
+        g.Model()->AxisY()->SetRange(180, 20); // rows grow downward like pixels
     }
     // A closed box of one-pixel walls, hidden so that only its fill and
     // fringe show (a hidden plot still bounds fills).

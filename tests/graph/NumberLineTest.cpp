@@ -130,7 +130,7 @@ TEST(NumberLine, WidgetAndBareModelDrawTheSamePicture)
     std::unique_ptr<TKXCustomGraph> line(graph::NewNumberLineView());
     EXPECT_EQ(line->size(), size);
     bare->SetOwner(line.get());
-    EXPECT_EQ(line->GetPlotCount(), 1);
+    EXPECT_EQ(line->Model()->GetPlotCount(), 1);
     EXPECT_EQ(line->Picture().convertToFormat(QImage::Format_ARGB32), alone.convertToFormat(QImage::Format_ARGB32));
 }
 

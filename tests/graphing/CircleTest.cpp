@@ -1,6 +1,6 @@
 #include "graphing/GraphingFixture.h"
 
-#include "graphing/shapes/QMXXYGraphEditCircle.h"
+#include "graphing/shapes/circle/QMXXYGraphEditCircle.h"
 
 using namespace graphingtest;
 

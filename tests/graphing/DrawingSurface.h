@@ -18,8 +18,8 @@ struct Surface {
     Surface()
     {
         control.resize(320, 320);
-        control.AxisX()->SetRange(-10, 10);
-        control.AxisY()->SetRange(-10, 10);
+        control.Model()->AxisX()->SetRange(-10, 10);
+        control.Model()->AxisY()->SetRange(-10, 10);
         control.Render();
         manager->SnapMode = TGraphManager::smNone;
     }
@@ -31,10 +31,10 @@ struct Surface {
     // The graph value `pixels` to the right of x.
     double Right(double x, int pixels) const
     {
-        return control.AxisX()->PixelToValue(control.AxisX()->ValueToPixel(x) + pixels);
+        return control.Model()->AxisX()->PixelToValue(control.Model()->AxisX()->ValueToPixel(x) + pixels);
     }
-    int Px(double x) const { return control.AxisX()->ValueToPixel(x); }
-    int Py(double y) const { return control.AxisY()->ValueToPixel(y); }
+    int Px(double x) const { return control.Model()->AxisX()->ValueToPixel(x); }
+    int Py(double y) const { return control.Model()->AxisY()->ValueToPixel(y); }
     // A left-button drag of the control between two graph positions.
     void Drag(const TKXGraphPt &from, const TKXGraphPt &to)
     {
@@ -51,8 +51,8 @@ struct Surface {
     // Snapping to the axis ticks, one unit apart.
     void SnapToUnits()
     {
-        control.AxisX()->SetTickSpacing(1);
-        control.AxisY()->SetTickSpacing(1);
+        control.Model()->AxisX()->SetTickSpacing(1);
+        control.Model()->AxisY()->SetTickSpacing(1);
         manager->SnapMode = TGraphManager::smGrid;
     }
     IEditableGraphObject *Add(int kind, std::vector<TKXGraphPt> points, int tag = -1)

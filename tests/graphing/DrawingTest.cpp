@@ -5,7 +5,6 @@
 #include "graph/KXGraphAxis.h"
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
-#include "graphing/tools/GraphShapes.h"
 #include "graphing/tools/GraphTools.h"
 #include "graphing/shapes/EditObjectKinds.h"
 #include "graphing/xy/QMXXYGraphControl.h"
@@ -21,11 +20,11 @@ TEST(DrawingTools, TwoLineClicksGiveASelectedLine)
 {
     Surface s;
     s.manager->SelectTool(tkLine);
-    EXPECT_EQ(s.manager->GetPrompt(), TGraphObjectFactory::GetPrompt(101));
+    EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to plot the first point on your line.");
     ASSERT_TRUE(s.manager->Cursor());
     EXPECT_TRUE(s.manager->Cursor()->GetVisible());
     s.Press(1, 2);
-    EXPECT_EQ(s.manager->GetPrompt(), TGraphObjectFactory::GetPrompt(102));
+    EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to plot the second point on your line.");
     s.Press(1, 2); // the same place again adds nothing
     EXPECT_EQ(s.manager->Tool()->ClickCount(), 1);
     s.Press(3.25, -1.0 / 3);
@@ -49,14 +48,20 @@ TEST(DrawingTools, EachToolMakesItsKindWithItsClicks)
         int kind;
         TColor color;
     };
+    constexpr TColor blue = RGBColor(60, 112, 224), red = RGBColor(255, 0, 0), green = RGBColor(60, 224, 112);
     const Case cases[] = {
-        {tkLine, 2, okLine, GraphColors::Default},          {tkCircle, 2, okCircle, GraphColors::Default},
-        {tkParabolaUpDown, 2, okParabolaUpDown, GraphColors::Default},
-        {tkParabolaLeftRight, 2, okParabolaLeftRight, GraphColors::Default},
-        {tkPoint, 1, okPoint, GraphColors::Point},          {tkTriangle, 3, okTriangle, GraphColors::Default},
-        {tkRectangle, 2, okRectangle, GraphColors::Rectangle}, {tkCurve3, 3, okCurve3, GraphColors::Default},
-        {tkCurve4, 4, okCurve4, GraphColors::Default},      {tkArrow, 2, okArrow, GraphColors::Arrow},
-        {tkDblArrow, 2, okDblArrow, GraphColors::DblArrow}, {tkRegion, 1, okRegion, GraphColors::Region},
+        {tkLine, 2, okLine, blue},
+        {tkCircle, 2, okCircle, blue},
+        {tkParabolaUpDown, 2, okParabolaUpDown, blue},
+        {tkParabolaLeftRight, 2, okParabolaLeftRight, blue},
+        {tkPoint, 1, okPoint, red},
+        {tkTriangle, 3, okTriangle, blue},
+        {tkRectangle, 2, okRectangle, green},
+        {tkCurve3, 3, okCurve3, blue},
+        {tkCurve4, 4, okCurve4, blue},
+        {tkArrow, 2, okArrow, red},
+        {tkDblArrow, 2, okDblArrow, red},
+        {tkRegion, 1, okRegion, RGBColor(255, 255, 166)},
     };
     for (const Case &c : cases) {
         Surface s;
@@ -81,7 +86,7 @@ TEST(DrawingTools, PolygonClosesNearItsFirstPointOrOnEsc)
         s.Press(0, 0);
         s.Press(5, 0);
         s.Press(5, 5);
-        EXPECT_EQ(s.manager->GetPrompt(), TGraphObjectFactory::GetPrompt(126));
+        EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to plot next point of polygon. Click at first point or hit ESC to finish plotting.");
         s.Press(s.Right(0, pixels), 0);
         if (pixels == 7) {
             ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1);
@@ -109,10 +114,10 @@ TEST(DrawingTools, PressesOfTheControlReachTheToolWhereTheCursorIs)
 {
     Surface s;
     s.manager->SnapMode = TGraphManager::smGrid;
-    s.control.AxisX()->SetTickSpacing(1);
-    s.control.AxisY()->SetTickSpacing(1);
+    s.control.Model()->AxisX()->SetTickSpacing(1);
+    s.control.Model()->AxisY()->SetTickSpacing(1);
     s.manager->SelectTool(tkPoint);
-    const int px = s.control.AxisX()->ValueToPixel(2.2), py = s.control.AxisY()->ValueToPixel(-3.9);
+    const int px = s.control.Model()->AxisX()->ValueToPixel(2.2), py = s.control.Model()->AxisY()->ValueToPixel(-3.9);
     s.control.MouseMove(Qt::NoButton, {}, px, py);
     s.control.MouseDown(Qt::LeftButton, {}, px, py);
     s.control.MouseUp(Qt::LeftButton, {}, px, py);
@@ -131,7 +136,7 @@ TEST(GraphManager, FindsSelectsDragsAndClears)
     EXPECT_EQ(s.manager->GetDrawnObjectCount(), 2) << "a given object is not the student's";
     EXPECT_EQ(s.manager->FindObjectAt(0, 0), point) << "a point wins over a nearer line";
     EXPECT_EQ(s.manager->FindObjectAt(-4, 0), line);
-    const double sixPixels = s.control.AxisY()->PixelToValue(s.control.AxisY()->ValueToPixel(0) - 6);
+    const double sixPixels = s.control.Model()->AxisY()->PixelToValue(s.control.Model()->AxisY()->ValueToPixel(0) - 6);
     EXPECT_EQ(line->HitDistance(-4, sixPixels), 6);
     EXPECT_EQ(s.manager->FindObjectAt(-4, sixPixels), nullptr);
     EXPECT_EQ(s.manager->FindObjectAt(0, 3), nullptr) << "the given circle is never found";
@@ -153,14 +158,14 @@ TEST(GraphManager, FindsSelectsDragsAndClears)
     EXPECT_EQ(s.manager->GetDrawnObjectCount(), 1);
     s.manager->ClearDrawnObjects();
     EXPECT_EQ(s.manager->GetDrawnObjectCount(), 0);
-    EXPECT_EQ(s.control.GetPlotCount(), 1) << "the given circle stays";
-    EXPECT_EQ(dynamic_cast<IEditableGraphObject *>(s.control.GetPlot(0)), given);
+    EXPECT_EQ(s.control.Model()->GetPlotCount(), 1) << "the given circle stays";
+    EXPECT_EQ(dynamic_cast<IEditableGraphObject *>(s.control.Model()->GetPlot(0)), given);
 }
 
 TEST(DrawnShapes, HitTests)
 {
     Surface s;
-    const double px = s.control.AxisX()->PixelSpanToValue(1);
+    const double px = s.control.Model()->AxisX()->PixelSpanToValue(1);
     IEditableGraphObject *circle = s.Add(okCircle, {{0, 0}, {4, 0}});
     EXPECT_EQ(circle->HitDistance(0, 0), -1) << "its centre is not on it";
     EXPECT_EQ(circle->HitDistance(0, 4 + 3 * px), 3);
@@ -184,12 +189,16 @@ TEST(GraphObjectFactory, KindsPromptsAndColours)
     EXPECT_EQ(factory.CreateObject(&owner, 14), nullptr);
     EXPECT_EQ(factory.CreateTool(16), nullptr);
     EXPECT_EQ(factory.CreateTool(0), nullptr);
-    EXPECT_TRUE(TGraphObjectFactory::GetPrompt(99).isEmpty());
-    EXPECT_TRUE(TGraphObjectFactory::GetPrompt(127).isEmpty());
-    EXPECT_EQ(TGraphObjectFactory::GetPrompt(117), TGraphObjectFactory::GetPrompt(114));
+    // The two curve tools start with the same prompt.
+    EXPECT_EQ(factory.CreateTool(tkCurve4)->GetPrompt(), factory.CreateTool(tkCurve3)->GetPrompt());
+    EXPECT_TRUE(factory.CreateTool(tkCurve3)->GetPrompt().startsWith("Click the graph to plot the first point"));
     EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkPoint), Color32(255, 0, 0, 150));
     EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkLine), Color32(0, 0, 255, 150));
     EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkRegion), Color32(64, 128, 255));
+    EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkArrow), Color32(255, 0, 0, 150));
+    EXPECT_EQ(TGraphObjectFactory::GetSelectedColor(okPoint), Color32(255, 0, 0, 150));
+    EXPECT_EQ(TGraphObjectFactory::GetSelectedColor(okDblArrow), Color32(255, 0, 0, 150));
+    EXPECT_EQ(TGraphObjectFactory::GetSelectedColor(okRegion), Color32(255, 185, 40));
 }
 
 TEST(EditObjectsAndDrawnObjects, ConvertBothWaysForEveryKind)
@@ -221,8 +230,8 @@ TEST(EditObjectsAndDrawnObjects, ConvertBothWaysForEveryKind)
 TEST(DrawingTools, GridSnapTakesEachAxisItsOwnTickSpacing)
 {
     Surface s;
-    s.control.AxisX()->SetTickSpacing(2);
-    s.control.AxisY()->SetTickSpacing(0.5);
+    s.control.Model()->AxisX()->SetTickSpacing(2);
+    s.control.Model()->AxisY()->SetTickSpacing(0.5);
     s.manager->SnapMode = TGraphManager::smGrid;
     EXPECT_DOUBLE_EQ(s.manager->GetSnapX(), 2);
     EXPECT_DOUBLE_EQ(s.manager->GetSnapY(), 0.5);
@@ -250,8 +259,8 @@ TEST(DrawnShapes, RectangleCornersAreHitFromTheNearestCorner)
 {
     Surface s;
     IEditableGraphObject *rectangle = s.Add(okRectangle, {{4, 4}, {0, 0}});
-    const double px = std::fabs(s.control.AxisX()->PixelSpanToValue(1));
-    const double py = std::fabs(s.control.AxisY()->PixelSpanToValue(1));
+    const double px = std::fabs(s.control.Model()->AxisX()->PixelSpanToValue(1));
+    const double py = std::fabs(s.control.Model()->AxisY()->PixelSpanToValue(1));
     const struct {
         double x, y; // the corner
         int sx, sy;  // outwards

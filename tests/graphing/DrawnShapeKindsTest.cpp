@@ -1,6 +1,7 @@
 // The shape registry: the built-in shapes keep the numbers and words that
 // stored drawings and review data use, and a shape registered as one row
 // is drawn, converted, offered and graded like any other.
+#include "graph/GraphHandle.h"
 #include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/grapher/QMXSDObject.h"
 #include "graphing/shapes/EditObjectKinds.h"
@@ -65,14 +66,15 @@ TEST(DrawnShapes, BuiltInShapesKeepTheirNumbersWordsAndToolNames)
 
 namespace {
 
-// A shape of the test's own: a cross at one point, with its drawn object,
-// tool and edit object written against the base classes only.
+// A shape of the test's own, all in this one file as a shape's folder
+// would hold it: a cross at one point, with its drawn object, tool and
+// edit object written against the base classes only, and its row.
 int g_crossKind = -1;
 
 class TCrossObject : public TAbstractGraphObject
 {
 public:
-    using TAbstractGraphObject::TAbstractGraphObject;
+    explicit TCrossObject(QObject *owner) : TAbstractGraphObject(owner, 1) {}
     int HitDistance(double x, double y) override
     {
         const TKXGraphPtArray p = GetPointValues();
@@ -80,8 +82,7 @@ public:
     }
 
 protected:
-    int RequiredPoints() const override { return 1; }
-    void Paint(Bitmap32 &, const TKXGraphPtArray &, TColor32, float, TKXGRLineStyle, bool) override {}
+    void Paint(Bitmap32 &, const TKXGraphPtArray &, const TShapePen &) override {}
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override
     {
         return std::make_unique<TCrossObject>(owner);
@@ -91,7 +92,7 @@ protected:
 class TCrossTool : public TFixedClicksTool
 {
 public:
-    TCrossTool() : TFixedClicksTool(1, std::uint8_t(g_crossKind), {107}) {}
+    TCrossTool() : TFixedClicksTool(1) {}
 };
 
 class TQMXXYGraphEditCross : public TQMXXYGraphEditObject
@@ -104,15 +105,24 @@ public:
     int DrawnObjectKind() const override { return g_crossKind; }
 };
 
-const TDrawnShapeKind kCross{"cross",
-                             "Cross",
-                             [](QObject *owner) -> IEditableGraphObject * { return new TCrossObject(owner); },
-                             [] { return std::unique_ptr<TAbstractGraphTool>(new TCrossTool); },
-                             [](IQMXEditObjectOwner *owner) -> std::unique_ptr<TQMXXYGraphEditObject> {
-                                 return std::make_unique<TQMXXYGraphEditCross>(owner);
-                             },
-                             true,
-                             {"btnCross", "Cross Drawing Tool", 20, false, false}};
+constexpr TColor kCrossColor = RGBColor(10, 20, 30);
+constexpr TColor32 kCrossToolColor = Color32(40, 50, 60, 70);
+
+const TDrawnShapeKind kCross{
+    .word = "cross",
+    .toolName = "Cross",
+    .createObject = [](QObject *owner) -> IEditableGraphObject * { return new TCrossObject(owner); },
+    .createTool = [] { return std::unique_ptr<TAbstractGraphTool>(new TCrossTool); },
+    .createEdit = [](IQMXEditObjectOwner *owner) -> std::unique_ptr<TQMXXYGraphEditObject> {
+        return std::make_unique<TQMXXYGraphEditCross>(owner);
+    },
+    .requirable = true,
+    .button = {"btnCross", "Cross Drawing Tool", 20, false, false},
+    .color = kCrossColor,
+    .toolColor = kCrossToolColor,
+    .selectedColor = kCrossToolColor,
+    .handle = TDrawnShapeKind::Handle::Round,
+    .prompts = {"Click where the cross goes."}};
 
 class NewShape : public ::testing::Test
 {
@@ -134,15 +144,23 @@ TEST_F(NewShape, OneRowMakesItDrawableConvertibleOfferedAndGradable)
     EXPECT_EQ(DrawnShapes::Register(kCross), g_crossKind) << "registering again changes nothing";
     EXPECT_EQ(DrawingToolName(tool), "Cross");
 
-    // Drawn with its tool, it carries its kind and word and comes back as
-    // its edit object.
+    // Drawn with its tool, which prompts and previews as its row says, it
+    // carries its kind, word and colour, is selected in its own colour
+    // and comes back as its edit object.
     Surface s;
     s.control.DrawingTools = {tool};
     s.manager->SelectTool(tool);
+    EXPECT_EQ(s.manager->GetPrompt(), "Click where the cross goes.");
+    EXPECT_EQ(s.manager->GetPreviewColor(), kCrossToolColor);
     s.Press(2, 3);
     ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1);
     IEditableGraphObject *drawn = s.manager->GetDrawnObject(0);
     EXPECT_EQ(drawn->GetKind(), g_crossKind);
+    EXPECT_EQ(drawn->GetColor(), kCrossColor);
+    EXPECT_EQ(s.manager->GetSelectedObject(), drawn);
+    EXPECT_EQ(s.manager->GetPreviewColor(), kCrossToolColor);
+    std::unique_ptr<TGraphHandle> handle(s.control.Factory()->CreateHandle(nullptr, g_crossKind));
+    EXPECT_TRUE(handle->GetRoundHandle());
     EXPECT_TRUE(s.control.DrawingText().startsWith("cross 2,3")) << s.control.DrawingText().toStdString();
     std::unique_ptr<TQMXXYGraphEditObject> edit = TQMXXYGraphEditObject::FromDrawnObject(*drawn, nullptr);
     ASSERT_TRUE(dynamic_cast<TQMXXYGraphEditCross *>(edit.get()));
@@ -169,29 +187,30 @@ TEST_F(NewShape, OneRowMakesItDrawableConvertibleOfferedAndGradable)
     grapher->ClearDrawnList();
     ASSERT_TRUE(grapher->AddDrawnObject(QStringLiteral("cross"), {{1, 1}}));
     EXPECT_EQ(grapher->Grade(&info), gcCorrect);
-}
 
-// The load check and the authoring reference take the shape words from the
-// registry: a problem that requires and shows the new shape loads without a
-// warning, and the reference lists its word for both attributes.
-TEST_F(NewShape, ItsWordPassesTheLoadCheckAndShowsInTheReference)
-{
-    TQMXProblem problem;
-    problem.LoadFromBytes(R"(<qmx><objects>
+    // A problem that requires it and shows one as its answer loads without
+    // a warning.
+    TQMXProblem loaded;
+    loaded.LoadFromBytes(R"(<qmx><objects>
       <xygraph name="xy"/>
       <sdgrapher name="G1" graph="xy">
         <reqobject name="X" type="cross"/>
         <answer><object type="Cross"><point x="1" y="1"/></object></answer>
       </sdgrapher>
     </objects></qmx>)");
-    EXPECT_TRUE(problem.Messages().filter(QStringLiteral("[Warning]")).isEmpty())
-        << problem.Messages().join('\n').toStdString();
-    auto *grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->FindObject(QStringLiteral("G1")));
-    ASSERT_TRUE(grapher);
-    EXPECT_EQ(grapher->GetRequiredObject(0)->Kind, "cross");
-    ASSERT_EQ(grapher->GetSampleObjectCount(), 1);
+    EXPECT_TRUE(loaded.Messages().filter(QStringLiteral("[Warning]")).isEmpty())
+        << loaded.Messages().join('\n').toStdString();
+    auto *required = qobject_cast<TQMXSDGrapher *>(loaded.ObjectManager()->FindObject(QStringLiteral("G1")));
+    ASSERT_TRUE(required);
+    EXPECT_EQ(required->GetRequiredObject(0)->Kind, "cross");
+    EXPECT_EQ(required->GetSampleObjectCount(), 1);
+}
 
-    // A word that is no shape is still reported.
+// The load check and the authoring reference take the shape words from the
+// registry: a word that is no shape is still reported, and the reference
+// lists the new shape's word for both attributes.
+TEST_F(NewShape, ItsWordPassesTheLoadCheckAndShowsInTheReference)
+{
     TQMXProblem wrong;
     wrong.LoadFromBytes(R"(<qmx><objects><xygraph name="xy"/><sdgrapher name="G1" graph="xy">
       <reqobject name="X" type="crosss"/></sdgrapher></objects></qmx>)");
@@ -230,6 +249,10 @@ TEST(DrawnShapes, TheRowOnePastTheCapIsRefused)
         added.push_back(DrawnShapes::Register(row(n)));
         EXPECT_EQ(added.back(), n);
     }
+    // A row that asks for a place another shape holds is refused.
+    TDrawnShapeKind clash = row(-1);
+    clash.kind = okCircle;
+    EXPECT_EQ(DrawnShapes::Register(clash), -1);
     const int last = DrawnShapes::kMaxKinds - 1;
     EXPECT_EQ(DrawnShapes::WordOf(last), QStringLiteral("filler%1").arg(last));
     EXPECT_EQ(DrawnShapes::Register(row(DrawnShapes::kMaxKinds)), -1);

@@ -1,6 +1,6 @@
 #include "graphing/GraphingFixture.h"
 
-#include "graphing/shapes/QMXXYGraphEditParabola.h"
+#include "graphing/shapes/parabola/QMXXYGraphEditParabola.h"
 #include "platform/xml/XmlDom.h"
 
 #include <cmath>

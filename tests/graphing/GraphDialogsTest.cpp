@@ -131,7 +131,7 @@ TEST_F(Sliders, ReleaseAnimatesElevenFramesAndResetRestores)
     for (size_t i = 0; i < frames.size(); ++i)
         EXPECT_DOUBLE_EQ(frames[i], 2.5 + 0.25 * double(i)) << i;
     // The graph shows the new curve in the shift colour over the old one.
-    auto *current = static_cast<TKXGraphScatter *>(control->GetPlot(0));
+    auto *current = static_cast<TKXGraphScatter *>(control->Model()->GetPlot(0));
     EXPECT_EQ(current->GetColor(), Colors::clRed);
     EXPECT_EQ(current->Hint, "Demand\r\nPrice of tea = $5.00");
     TKXGraphPt p;
@@ -147,7 +147,7 @@ TEST_F(Sliders, ReleaseAnimatesElevenFramesAndResetRestores)
     EXPECT_DOUBLE_EQ(pt(), 2.5);
     EXPECT_FALSE(graph->InteractionStarted());
     EXPECT_EQ(form->Slider(0)->value(), 5);
-    EXPECT_EQ(static_cast<TKXGraphScatter *>(control->GetPlot(0))->GetColor(), Colors::clBlue);
+    EXPECT_EQ(static_cast<TKXGraphScatter *>(control->Model()->GetPlot(0))->GetColor(), Colors::clBlue);
 }
 
 TEST_F(Sliders, ChosenValuesKeepTheirNumbersAndMarkLinkedCurves)
@@ -286,8 +286,8 @@ TEST_F(DataPlots, EachEntryPlotsItsOwnDataSet)
     EXPECT_TRUE(data->GetSet(2)->Selected);
     EXPECT_FALSE(data->GetSet(1)->Selected);
     // After the graph's own curve.
-    ASSERT_EQ(control.GetPlotCount(), 2);
-    auto *series = static_cast<TKXGraphScatter *>(control.GetPlot(1));
+    ASSERT_EQ(control.Model()->GetPlotCount(), 2);
+    auto *series = static_cast<TKXGraphScatter *>(control.Model()->GetPlot(1));
     EXPECT_EQ(series->Hint, "Inflation");
     TKXGraphPt p;
     ASSERT_TRUE(series->OnGetDataValue(series, 2, p));
@@ -297,7 +297,7 @@ TEST_F(DataPlots, EachEntryPlotsItsOwnDataSet)
     // Reset clears the plot but keeps the lists' choices.
     form->ResetButton()->click();
     EXPECT_EQ(data->PlotMode, dpNothing);
-    EXPECT_EQ(control.GetPlotCount(), 1); // the graph's own curve
+    EXPECT_EQ(control.Model()->GetPlotCount(), 1); // the graph's own curve
     EXPECT_EQ(first->currentIndex(), 2);
 }
 
@@ -311,8 +311,8 @@ TEST_F(DataPlots, ScatterPlotsOneSetAgainstAnother)
         emit form->Lists()[size_t(i)]->activated(i + 1);
     }
     form->PlotButton()->click();
-    ASSERT_EQ(control.GetPlotCount(), 2);
-    auto *scatter = static_cast<TKXGraphScatter *>(control.GetPlot(1));
+    ASSERT_EQ(control.Model()->GetPlotCount(), 2);
+    auto *scatter = static_cast<TKXGraphScatter *>(control.Model()->GetPlot(1));
     EXPECT_TRUE(scatter->GetDrawLines());
     int start = 0, count = 0;
     scatter->OnGetDataRange(scatter, start, count);
@@ -321,8 +321,8 @@ TEST_F(DataPlots, ScatterPlotsOneSetAgainstAnother)
     ASSERT_TRUE(scatter->OnGetDataValue(scatter, 2, p));
     EXPECT_DOUBLE_EQ(p.X, 8.1);
     EXPECT_DOUBLE_EQ(p.Y, 1.2);
-    EXPECT_EQ(control.AxisX()->GetTitle(), "Unemployment");
-    EXPECT_EQ(control.AxisY()->GetTitle(), "Inflation");
+    EXPECT_EQ(control.Model()->AxisX()->GetTitle(), "Unemployment");
+    EXPECT_EQ(control.Model()->AxisY()->GetTitle(), "Inflation");
 
     // The slider dialog replaces the data grapher.
     QPointer<QWidget> old(form);

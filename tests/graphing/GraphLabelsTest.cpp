@@ -5,7 +5,7 @@
 #include "graph/KXGraphFormula.h"
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/shapes/EditObjectKinds.h"
-#include "graphing/shapes/QMXXYGraphEditText.h"
+#include "graphing/shapes/text/QMXXYGraphEditText.h"
 #include "problem/QMXGraphFormula.h"
 
 #include "DrawingSurface.h"
@@ -51,14 +51,14 @@ TEST(GraphText, ANewTextShowsQuestionMarksAndIsHitOnlyThere)
     const TKXRect r = text->CurrentTextRect();
     ASSERT_EQ(r.Width(), text->MeasureText(QStringLiteral("???")).width());
     const auto hit = [&](int px, int py) {
-        return object->HitDistance(s.control.AxisX()->PixelToValue(px), s.control.AxisY()->PixelToValue(py));
+        return object->HitDistance(s.control.Model()->AxisX()->PixelToValue(px), s.control.Model()->AxisY()->PixelToValue(py));
     };
     EXPECT_EQ(hit(r.Left, r.Top), 3);
     EXPECT_EQ(hit(r.Right - 1, r.Bottom - 1), 3);
     EXPECT_EQ(hit(r.Right, r.Top), -1) << "the right edge is outside";
     EXPECT_EQ(hit(r.Left - 1, r.Top), -1);
-    EXPECT_EQ(s.manager->FindObjectAt(s.control.AxisX()->PixelToValue(r.Left + 1),
-                                      s.control.AxisY()->PixelToValue(r.Top + 1)),
+    EXPECT_EQ(s.manager->FindObjectAt(s.control.Model()->AxisX()->PixelToValue(r.Left + 1),
+                                      s.control.Model()->AxisY()->PixelToValue(r.Top + 1)),
               object);
 }
 
@@ -71,8 +71,8 @@ TEST(GraphLabel, LeaderLineOnlyFarFromItsPointEndingOnTheFacingFrameEdge)
     ASSERT_TRUE(label);
     EXPECT_EQ(label->OwnerObject.data(), point->GetObject());
     const auto leader = [&](int dxPixels, int dyPixels, TKXGraphPt &from, TKXGraphPt &to) {
-        label->SetPoint(0, s.control.AxisX()->PixelToValue(s.Px(0) + dxPixels),
-                        s.control.AxisY()->PixelToValue(s.Py(0) + dyPixels));
+        label->SetPoint(0, s.control.Model()->AxisX()->PixelToValue(s.Px(0) + dxPixels),
+                        s.control.Model()->AxisY()->PixelToValue(s.Py(0) + dyPixels));
         label->CurrentTextRect();
         return label->LeaderLine(from, to);
     };
@@ -86,7 +86,7 @@ TEST(GraphLabel, LeaderLineOnlyFarFromItsPointEndingOnTheFacingFrameEdge)
     const TKXRect f = label->GetFrameRect();
     EXPECT_EQ(s.Px(to.X), f.Left);
     EXPECT_EQ(s.Py(to.Y), (f.Top + f.Bottom) / 2);
-    EXPECT_NEAR(s.control.AxisX()->ValueToPixel(from.X) - s.Px(0), 7, 1) << "it starts 7 pixels off the point";
+    EXPECT_NEAR(s.control.Model()->AxisX()->ValueToPixel(from.X) - s.Px(0), 7, 1) << "it starts 7 pixels off the point";
 
     // The point left of and above the frame: its top-left corner.
     label->VAlignment = taTop;

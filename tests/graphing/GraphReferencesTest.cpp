@@ -44,8 +44,8 @@ QString points(const TKXGraphShape *shape)
 // The content shape on the control (drawn objects are parts too).
 const TKXGraphShape *contentShape(const TQMXXYGraphControl &control)
 {
-    for (int i = 0; i < control.GetShapeCount(); ++i)
-        if (auto *shape = dynamic_cast<const TKXGraphShape *>(control.GetShape(i)))
+    for (int i = 0; i < control.Model()->GetShapeCount(); ++i)
+        if (auto *shape = dynamic_cast<const TKXGraphShape *>(control.Model()->GetShape(i)))
             return shape;
     return nullptr;
 }
@@ -94,8 +94,8 @@ TEST(GraphReferences, ShapeConditionReadsAVertex)
     TQMXXYGraphControl control;
     graph->ConfigureControl(&control, false);
     QList<const TKXGraphShape *> shapes;
-    for (int i = 0; i < control.GetShapeCount(); ++i)
-        if (auto *s = dynamic_cast<const TKXGraphShape *>(control.GetShape(i)))
+    for (int i = 0; i < control.Model()->GetShapeCount(); ++i)
+        if (auto *s = dynamic_cast<const TKXGraphShape *>(control.Model()->GetShape(i)))
             shapes << s;
     ASSERT_EQ(shapes.size(), 2);
     EXPECT_EQ(shapes[0]->GetFillColor(), Color32FromColor(Colors::clBlue));
@@ -111,8 +111,8 @@ TEST(GraphReferences, LabelAtAPropertyOfAGivenCurve)
                                R"(<label x="@D.YMinEndPt.x" y="@D.YMinEndPt.y" text="D"/></xygraph>)");
     TQMXXYGraphControl control;
     graphOf(*problem)->ConfigureControl(&control, false);
-    ASSERT_EQ(control.GetLabelCount(), 1) << logOf(*problem).toStdString();
-    const auto *label = dynamic_cast<const TKXGraphLabel *>(control.GetLabel(0));
+    ASSERT_EQ(control.Model()->GetLabelCount(), 1) << logOf(*problem).toStdString();
+    const auto *label = dynamic_cast<const TKXGraphLabel *>(control.Model()->GetLabel(0));
     ASSERT_TRUE(label);
     EXPECT_NEAR(label->GetLocationX(), 10, 1e-9);
     EXPECT_NEAR(label->GetLocationY(), 0, 1e-9);
@@ -159,21 +159,21 @@ protected:
 TEST_F(DrawnReferences, LabelAndShapeFollowTheGradedDrawing)
 {
     // Nothing drawn yet: both are left out, and the log says why.
-    EXPECT_EQ(control->GetLabelCount(), 0);
+    EXPECT_EQ(control->Model()->GetLabelCount(), 0);
     EXPECT_EQ(contentShape(*control), nullptr);
     EXPECT_TRUE(logOf(*problem).contains("Error creating graph shape")) << logOf(*problem).toStdString();
 
     drawAndCheck(3, 4);
     EXPECT_EQ(points(contentShape(*control)).toStdString(), "3,4 5,4 3,6");
-    ASSERT_EQ(control->GetLabelCount(), 1);
-    EXPECT_EQ(control->GetLabel(0)->GetLocationX(), 3);
+    ASSERT_EQ(control->Model()->GetLabelCount(), 1);
+    EXPECT_EQ(control->Model()->GetLabel(0)->GetLocationX(), 3);
 
     // The student moves the point and checks again: they follow.
     control->Manager()->ClearDrawnObjects();
     drawAndCheck(6, 1);
     EXPECT_EQ(points(contentShape(*control)).toStdString(), "6,1 8,1 6,3");
-    ASSERT_EQ(control->GetLabelCount(), 1);
-    EXPECT_EQ(control->GetLabel(0)->GetLocationY(), 1);
+    ASSERT_EQ(control->Model()->GetLabelCount(), 1);
+    EXPECT_EQ(control->Model()->GetLabel(0)->GetLocationY(), 1);
 }
 
 // References that name nothing: the part is left out, the author is told
@@ -200,7 +200,7 @@ TEST(GraphReferences, MissingGrapherOrObjectIsToldToTheAuthor)
                                        .arg(QLatin1String(c.label)));
         TQMXXYGraphControl control;
         graphOf(*problem)->ConfigureControl(&control, false);
-        EXPECT_EQ(control.GetLabelCount(), 1) << c.label;
+        EXPECT_EQ(control.Model()->GetLabelCount(), 1) << c.label;
         const QString log = logOf(*problem);
         EXPECT_TRUE(log.contains("Error creating graph label <here> for graph g.")) << log.toStdString();
         EXPECT_TRUE(log.contains(QLatin1String(c.log))) << c.label << "\n" << log.toStdString();

@@ -1,6 +1,7 @@
 // The drawing windows: the tool palette over a graph's manager, the graph
 // window's Enter, the comparison popup's placement, and the stand-alone
 // grapher with its settings dialog and its printed page.
+#include "common/WaitLimit.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXGraphBlob.h"
 #include "graphing/grapher/DialogSAGrapher.h"
@@ -47,8 +48,8 @@ struct PaletteSurface {
     {
         control.DrawingTools = tools;
         control.resize(320, 320);
-        control.AxisX()->SetRange(-10, 10);
-        control.AxisY()->SetRange(-10, 10);
+        control.Model()->AxisX()->SetRange(-10, 10);
+        control.Model()->AxisY()->SetRange(-10, 10);
         control.Render();
         control.SetEditMode(true);
         manager->SnapMode = TGraphManager::smNone;
@@ -247,17 +248,17 @@ TEST(StandAloneGrapher, StartsEmptyWithItsAxesAndTools)
 {
     TfrmSAGrapher g;
     TQMXXYGraphControl *graph = g.Graph();
-    for (TKXGraphAxis *axis : {graph->AxisX(), graph->AxisY()}) {
+    for (TKXGraphAxis *axis : {graph->Model()->AxisX(), graph->Model()->AxisY()}) {
         EXPECT_EQ(axis->GetMinimum(), 0);
         EXPECT_EQ(axis->GetMaximum(), 10);
         EXPECT_EQ(axis->GetTickSpacing(), 1);
         EXPECT_EQ(axis->GetLabelSpacing(), 2);
     }
-    EXPECT_FALSE(graph->GetShowGrid());
-    EXPECT_TRUE(graph->AxisX()->GetAltTitlePos());
+    EXPECT_FALSE(graph->Model()->GetShowGrid());
+    EXPECT_TRUE(graph->Model()->AxisX()->GetAltTitlePos());
     EXPECT_TRUE(graph->GetEditMode());
     EXPECT_TRUE(g.Palette()->ShownTools().contains(tkPolygon));
-    EXPECT_EQ(g.PromptLabel()->text(), TGraphObjectFactory::GetPrompt(100));
+    EXPECT_EQ(g.PromptLabel()->text(), TGraphObjectFactory::NoToolPrompt());
 
     // As the control's whole content it has no Close.
     g.HideCloseCommands();
@@ -301,7 +302,7 @@ TEST(StandAloneGrapher, SettingsDialogReadsAndWritesTheGraph)
     ScriptedUiService ui;
     ScopedUiService scope(&ui);
     TfrmSAGrapher g;
-    g.Graph()->AxisY()->SetLabelSpacing(-1);
+    g.Graph()->Model()->AxisY()->SetLabelSpacing(-1);
     int page = -1;
     ui.queueModal([&page](QDialog *d) {
         auto *dialog = qobject_cast<TdlgSAGrapher *>(d);
@@ -320,12 +321,12 @@ TEST(StandAloneGrapher, SettingsDialogReadsAndWritesTheGraph)
     g.EditSettings(2);
     EXPECT_EQ(page, 2);
     TQMXXYGraphControl *graph = g.Graph();
-    EXPECT_EQ(graph->GetTitle(), "Budget line");
-    EXPECT_EQ(graph->GetTitlePosition(), tpBottom);
-    EXPECT_TRUE(graph->GetShowGrid());
-    EXPECT_EQ(graph->AxisY()->GetMaximum(), 25);
-    EXPECT_EQ(graph->AxisY()->GetLabelSpacing(), 3);
-    EXPECT_EQ(graph->AxisX()->GetMaximum(), 10) << "a value that is no number leaves the axis alone";
+    EXPECT_EQ(graph->Model()->GetTitle(), "Budget line");
+    EXPECT_EQ(graph->Model()->GetTitlePosition(), tpBottom);
+    EXPECT_TRUE(graph->Model()->GetShowGrid());
+    EXPECT_EQ(graph->Model()->AxisY()->GetMaximum(), 25);
+    EXPECT_EQ(graph->Model()->AxisY()->GetLabelSpacing(), 3);
+    EXPECT_EQ(graph->Model()->AxisX()->GetMaximum(), 10) << "a value that is no number leaves the axis alone";
 
     // Cancel changes nothing.
     ui.queueModal([](QDialog *d) {
@@ -333,7 +334,7 @@ TEST(StandAloneGrapher, SettingsDialogReadsAndWritesTheGraph)
         return int(mrCancel);
     });
     g.EditSettings(0);
-    EXPECT_EQ(graph->GetTitle(), "Budget line");
+    EXPECT_EQ(graph->Model()->GetTitle(), "Budget line");
 }
 
 TEST(StandAloneGrapher, PrintsThePictureOneInchIn)
@@ -358,7 +359,7 @@ TEST(StandAloneGrapher, PrintsThePictureOneInchIn)
     QProcess p;
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
                                           QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(p.waitForFinished(600000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     QImage page(dir.filePath(QStringLiteral("page.pgm")));
     ASSERT_FALSE(page.isNull());
     int left = page.width(), top = page.height();

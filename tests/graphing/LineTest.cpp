@@ -1,6 +1,6 @@
 #include "graphing/GraphingFixture.h"
 
-#include "graphing/shapes/QMXXYGraphEditLine.h"
+#include "graphing/shapes/line/QMXXYGraphEditLine.h"
 
 #include <cmath>
 

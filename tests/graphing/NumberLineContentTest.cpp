@@ -14,7 +14,7 @@ namespace {
 QStringList tickLabels(TKXCustomGraph *view)
 {
     QStringList texts;
-    for (const graph::AxisTickBox &tick : view->CurrentLayout().Axes[0].Ticks)
+    for (const graph::AxisTickBox &tick : view->Model()->CurrentLayout().Axes[0].Ticks)
         if (!tick.Text.isEmpty())
             texts << tick.Text;
     // The layout places the end labels first.
@@ -22,7 +22,7 @@ QStringList tickLabels(TKXCustomGraph *view)
     return texts;
 }
 
-TKXNumberLinePlot *plotOf(TKXCustomGraph *view, int i) { return dynamic_cast<TKXNumberLinePlot *>(view->GetPlot(i)); }
+TKXNumberLinePlot *plotOf(TKXCustomGraph *view, int i) { return dynamic_cast<TKXNumberLinePlot *>(view->Model()->GetPlot(i)); }
 
 } // namespace
 
@@ -30,7 +30,7 @@ TEST(NumberLineContent, WithoutAxisElementDrawsMinusTenToTenLabelledAtEndsAndZer
 {
     NumberLineSetup s("<NumberLine/>");
     s.PlaceLine();
-    TKXGraphAxis *axis = s.View()->AxisX();
+    TKXGraphAxis *axis = s.View()->Model()->AxisX();
     EXPECT_EQ(axis->GetMinimum(), -10);
     EXPECT_EQ(axis->GetMaximum(), 10);
     EXPECT_EQ(axis->GetTickSpacing(), 1);
@@ -45,8 +45,8 @@ TEST(NumberLineContent, AxisElementWithoutLabelSpacingLabelsOnlyTheEnds)
 {
     NumberLineSetup s(R"(<NumberLine><axis min="2*2" max="20" tickspacing="2"/></NumberLine>)");
     s.PlaceLine();
-    EXPECT_EQ(s.View()->AxisX()->GetMinimum(), 4);
-    EXPECT_EQ(s.View()->AxisX()->GetLabelSpacing(), -1);
+    EXPECT_EQ(s.View()->Model()->AxisX()->GetMinimum(), 4);
+    EXPECT_EQ(s.View()->Model()->AxisX()->GetLabelSpacing(), -1);
     EXPECT_EQ(tickLabels(s.View()), QStringList({"4", "20"}));
     const QString written = QString::fromUtf8(s.line->SaveToBytes());
     EXPECT_FALSE(written.contains("labelspacing")) << written.toStdString();
@@ -62,7 +62,7 @@ TEST(NumberLineContent, PlotsBecomeIntervalsOfTheView)
         <label x="8" y="0.5">Here</label></NumberLine>)");
     s.PlaceLine();
     TKXCustomGraph *view = s.View();
-    ASSERT_EQ(view->GetPlotCount(), 2); // the hidden one is left out
+    ASSERT_EQ(view->Model()->GetPlotCount(), 2); // the hidden one is left out
     TKXNumberLinePlot *a = plotOf(view, 0), *b = plotOf(view, 1);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->GetColor(), TColor(Colors::clRed));
@@ -76,7 +76,7 @@ TEST(NumberLineContent, PlotsBecomeIntervalsOfTheView)
     EXPECT_EQ(b->GetMaximum(), 0);
     EXPECT_FALSE(b->GetShowLine());
     EXPECT_EQ(b->Hint, "only min");
-    EXPECT_EQ(view->GetLabelCount(), 1);
+    EXPECT_EQ(view->Model()->GetLabelCount(), 1);
     // A hidden interval in interval notation does not make the view taller.
     EXPECT_EQ(view->height(), 40);
     EXPECT_EQ(s.line->GetPlot(0)->GetCaption(), "[3,12)");
@@ -88,7 +88,7 @@ TEST(NumberLineContent, IntervalNotationMakesTheViewTaller)
     s.PlaceLine();
     EXPECT_EQ(s.View()->height(), 44);
     EXPECT_TRUE(plotOf(s.View(), 0)->GetIntervalNotation());
-    EXPECT_EQ(s.View()->AxisX()->GetTickLabelMargin(), 4);
+    EXPECT_EQ(s.View()->Model()->AxisX()->GetTickLabelMargin(), 4);
 }
 
 TEST(NumberLineContent, RefillKeepsAnswerPartsAndLogsBadSettings)
@@ -99,10 +99,10 @@ TEST(NumberLineContent, RefillKeepsAnswerPartsAndLogsBadSettings)
     answer->SetTag(-1);
     s.line->SetupGraph(s.View());
     s.line->SetupGraph(s.View());
-    EXPECT_EQ(s.View()->GetLabelCount(), 1);
-    EXPECT_EQ(s.View()->GetLabel(0), answer);
-    EXPECT_EQ(s.View()->GetPlotCount(), 1);
-    EXPECT_EQ(s.View()->AxisX()->GetMinimum(), 0);
+    EXPECT_EQ(s.View()->Model()->GetLabelCount(), 1);
+    EXPECT_EQ(s.View()->Model()->GetLabel(0), answer);
+    EXPECT_EQ(s.View()->Model()->GetPlotCount(), 1);
+    EXPECT_EQ(s.View()->Model()->AxisX()->GetMinimum(), 0);
     EXPECT_TRUE(s.problem.Log().join("\n").contains("Error in object NL1 setting min"))
         << s.problem.Log().join("\n").toStdString();
 }

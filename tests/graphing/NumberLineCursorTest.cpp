@@ -166,7 +166,7 @@ TEST(NumberLineCursorMarker, DragPastTheLeftEndStoresMinusInfinity)
     s.Place();
     TQMXXYPointCursor *m = s.Marker();
     TKXCustomGraph *view = s.View();
-    const int row = view->AxisY()->ValueToPixel(0);
+    const int row = view->Model()->AxisY()->ValueToPixel(0);
     view->MouseDown(Qt::LeftButton, Qt::NoModifier, m->ViewX(), row);
     view->MouseMove(Qt::LeftButton, Qt::NoModifier, 2, row);
     view->MouseUp(Qt::LeftButton, Qt::NoModifier, 2, row);
@@ -174,7 +174,7 @@ TEST(NumberLineCursorMarker, DragPastTheLeftEndStoresMinusInfinity)
     EXPECT_EQ(s.cursor->Response, -kInf);
     EXPECT_EQ(s.Box()->GetText(), "-&inf;");
     // It rests ten pixels left of the axis.
-    EXPECT_EQ(m->ViewX(), view->AxisX()->GetPixelMin() - 10);
+    EXPECT_EQ(m->ViewX(), view->Model()->AxisX()->GetPixelMin() - 10);
     s.cursor->Grade(&s.info);
     EXPECT_EQ(s.cursor->Response, -kInf);
     EXPECT_EQ(saved(*s.cursor), "-INF");
@@ -199,7 +199,7 @@ TEST(NumberLineCursorMarker, RestoredInfinityComesBackAndIsGradedSo)
     ASSERT_TRUE(label);
     EXPECT_EQ(label->GetTag(), -1);
     s.View()->Render();
-    EXPECT_NEAR(s.View()->AxisX()->ValueToPixel(label->GetLocationX()), s.View()->AxisX()->GetPixelMin() - 10, 1);
+    EXPECT_NEAR(s.View()->Model()->AxisX()->ValueToPixel(label->GetLocationX()), s.View()->Model()->AxisX()->GetPixelMin() - 10, 1);
 }
 
 TEST(NumberLineCursorMarker, EnlargedViewCopiesThePointBackOnlyOnOk)

@@ -115,10 +115,10 @@ TEST_F(MarkerGraph, FocusGrowsAPlottedMarkerAndSameStyleDoesNotRepaint)
     m->SetStyle(pcPlotted);
     int changes = 0;
     m->OnFocusGained = m->OnFocusLost = [&](TKXGraphBlob *) { ++changes; };
-    g.SetFocusedBlob(m);
+    g.Model()->SetFocusedBlob(m);
     EXPECT_EQ(m->GetSize(), 5);
     EXPECT_TRUE(m->GetShowVertLine());
-    g.SetFocusedBlob(nullptr);
+    g.Model()->SetFocusedBlob(nullptr);
     EXPECT_EQ(m->GetSize(), 3);
     EXPECT_FALSE(m->GetShowHorzLine());
     EXPECT_EQ(changes, 2);
@@ -140,7 +140,7 @@ TEST_F(MarkerGraph, DrawsGreyBlackOrRingedDot)
     m->SetStyle(pcPlotted);
     EXPECT_EQ(at(0, 0), rgb(0, 0, 0));
     EXPECT_EQ(at(4, 0), rgb(255, 255, 255)); // radius 3 only
-    g.SetFocusedBlob(m);
+    g.Model()->SetFocusedBlob(m);
     EXPECT_EQ(at(0, 0), rgb(0, 0, 0));
     EXPECT_EQ(at(4, 0), rgb(255, 203, 90)); // the amber ring around the black dot
     EXPECT_EQ(at(-5, 0), rgb(255, 203, 90)); // the centre is the corner of the view pixel

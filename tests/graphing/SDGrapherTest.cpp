@@ -4,7 +4,7 @@
 #include "graphing/GraphingFixture.h"
 
 #include "graphing/grapher/QMXSDGrapher.h"
-#include "graphing/shapes/QMXXYGraphEditCurve4.h"
+#include "graphing/shapes/curve/QMXXYGraphEditCurve4.h"
 #include "graphing/xy/QMXXYGraphLink.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/QMXObjectManager.h"
@@ -259,6 +259,21 @@ TEST(SDGrapherGrading, LabelsAreComparedWithoutCase)
     s.Draw("line", {{0, 0}, {1, 1}})->Label = QStringLiteral("l1");
     EXPECT_EQ(s.Grade(), gcCorrect);
     EXPECT_EQ(s.grapher->Score, s.grapher->GetMaxPoints());
+}
+
+// A drawing checked right and then changed (the step held, so nothing was
+// locked) is graded afresh: a wrong count of objects takes back the points.
+TEST(SDGrapherGrading, AWrongCountAfterARightDrawingTakesThePointsBack)
+{
+    GrapherSetup s(R"(<sdgrapher><reqobject name="A"/></sdgrapher>)");
+    s.Draw("line", {{0, 0}, {1, 1}});
+    ASSERT_EQ(s.Grade(), gcCorrect);
+    ASSERT_EQ(s.grapher->Score, s.grapher->GetMaxPoints());
+    s.Draw("line", {{0, 1}, {1, 2}});
+    EXPECT_EQ(s.Grade(), gcWrongObjectCount);
+    EXPECT_FALSE(s.grapher->IsCorrect());
+    EXPECT_EQ(s.grapher->Score, 0);
+    EXPECT_FALSE(s.info.GradeMessage.isEmpty());
 }
 
 TEST(SDGrapherGrading, TheBestAssignmentChoosesTheWrongMessage)

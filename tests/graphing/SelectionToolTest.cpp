@@ -89,7 +89,7 @@ TEST(SelectionTool, ArrowKeysStepByTheSnapWithTheLabelFollowing)
     IEditableGraphObject *point = s.Add(okPoint, {{-5, -4}});
     point->SetLabelText(s.manager, QStringLiteral("E"));
     s.manager->SelectDrawnObject(point);
-    ASSERT_TRUE(s.control.GetFocusedBlob());
+    ASSERT_TRUE(s.control.Model()->GetFocusedBlob());
     s.Key(Qt::Key_Left);
     EXPECT_EQ(pointText(point, 0), "-5.5,-4");
     EXPECT_EQ(pointText(point->GetLabel(), 0), "-5.5,-4");
@@ -146,7 +146,7 @@ TEST(SelectionTool, DraggingTheLabelNextToAnotherVertexMakesItTheReference)
     // Grab the frame's left edge and drop the label beside the other end.
     const int grabX = f.Left, grabY = (f.Top + f.Bottom) / 2;
     s.control.MouseDown(Qt::LeftButton, {}, grabX, grabY);
-    ASSERT_EQ(s.control.GetDragBlob(), selectionTool(s)->Handle(-1));
+    ASSERT_EQ(s.control.Model()->GetDragBlob(), selectionTool(s)->Handle(-1));
     s.control.MouseMove(Qt::LeftButton, {}, s.Px(-6) + (grabX - s.Px(6)), s.Py(-7) + (grabY - s.Py(6)));
     s.control.MouseUp(Qt::LeftButton, {}, s.Px(-6), s.Py(-7));
     EXPECT_EQ(label->RefPoint, 0);
@@ -166,7 +166,7 @@ TEST(SelectionTool, ASecondClickOnASelectedTextEditsItInPlace)
     Surface s;
     IEditableGraphObject *line = s.Add(okLine, {{-8, 0}, {8, 0}});
     s.manager->SelectTool(tkText);
-    EXPECT_EQ(s.manager->GetPrompt(), TGraphObjectFactory::GetPrompt(121));
+    EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to insert text.");
     s.Press(-2, 5);
     ASSERT_EQ(s.manager->GetDrawnObjectCount(), 2);
     auto *text = dynamic_cast<TGraphTextObject *>(s.manager->GetDrawnObject(1));
@@ -183,7 +183,7 @@ TEST(SelectionTool, ASecondClickOnASelectedTextEditsItInPlace)
     // Clicked again, the selected text opens its editor; a selected line
     // clicked again stays selected and nothing more.
     const TKXRect r = text->CurrentTextRect();
-    s.manager->GraphClicked(s.control.AxisX()->PixelToValue(r.Left + 2), s.control.AxisY()->PixelToValue(r.Top + 2));
+    s.manager->GraphClicked(s.control.Model()->AxisX()->PixelToValue(r.Left + 2), s.control.Model()->AxisY()->PixelToValue(r.Top + 2));
     ASSERT_TRUE(text->Editor());
     EXPECT_EQ(text->Editor()->text(), "Demand");
     s.manager->SelectDrawnObject(line);

@@ -1,10 +1,10 @@
 // The point, region, text, filled shapes and the two smooth curves.
 #include "graphing/GraphingFixture.h"
 
-#include "graphing/shapes/QMXXYGraphEditCurve3.h"
-#include "graphing/shapes/QMXXYGraphEditCurve4.h"
-#include "graphing/shapes/QMXXYGraphEditPoint.h"
-#include "graphing/shapes/QMXXYGraphEditText.h"
+#include "graphing/shapes/curve/QMXXYGraphEditCurve3.h"
+#include "graphing/shapes/curve/QMXXYGraphEditCurve4.h"
+#include "graphing/shapes/point/QMXXYGraphEditPoint.h"
+#include "graphing/shapes/text/QMXXYGraphEditText.h"
 #include "platform/xml/XmlDom.h"
 
 using namespace graphingtest;

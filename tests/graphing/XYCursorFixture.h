@@ -71,7 +71,7 @@ struct XYCursorSetup {
         cursor = qobject_cast<TQMXXYCursor *>(problem.ObjectManager()->AddXYCursor(QStringLiteral("XC1")));
         EXPECT_TRUE(cursor) << "the xycursor tag makes the XY point answer";
         cursor->LoadFromBytes(xml);
-        problem.OnSubmit = [this](TQMXProblem *) { ++submits; };
+        problem.Hooks.OnSubmit = [this](TQMXProblem *) { ++submits; };
         info.NamedObject = cursor;
     }
     ~XYCursorSetup() { delete box; }

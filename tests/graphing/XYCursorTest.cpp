@@ -305,8 +305,8 @@ TEST(XYCursorMarker, WrongAnswerFocusesTheMarkerAndLockShowsTheLabel)
     EXPECT_EQ(label->GetLocationY(), 4);
     // A dark red ring stays where the student put the point.
     int rings = 0;
-    for (int i = 0; i < s.graph->Control.GetLabelCount(); ++i) {
-        TKXGraphLabel *ring = s.graph->Control.GetLabel(i);
+    for (int i = 0; i < s.graph->Control.Model()->GetLabelCount(); ++i) {
+        TKXGraphLabel *ring = s.graph->Control.Model()->GetLabel(i);
         if (ring == label || ring->GetTag() != -1)
             continue;
         ++rings;
@@ -364,8 +364,8 @@ TEST(XYCursorMarker, ClearRemovesEarlierAnswerLabels)
     auto *given = new TKXGraphLabel(&s.graph->Control);
     s.cursor->ClearLabels = true;
     s.Place();
-    EXPECT_EQ(s.graph->Control.GetLabelCount(), 1);
-    EXPECT_EQ(s.graph->Control.GetLabel(0), given);
+    EXPECT_EQ(s.graph->Control.Model()->GetLabelCount(), 1);
+    EXPECT_EQ(s.graph->Control.Model()->GetLabel(0), given);
 }
 
 TEST(XYCursorMarker, ShowCorrectAnswerAndClearInput)

@@ -48,9 +48,9 @@ TEST(XYGraphControl, SupplyAndDemandMatchesItsGolden)
     TQMXXYGraphControl control;
     graph->ConfigureControl(&control, false);
     EXPECT_EQ(control.size(), QSize(320, 320));
-    EXPECT_EQ(control.GetPlotCount(), 3);
-    EXPECT_EQ(control.GetRegionCount(), 2);
-    EXPECT_EQ(control.GetLabelCount(), 5);
+    EXPECT_EQ(control.Model()->GetPlotCount(), 3);
+    EXPECT_EQ(control.Model()->GetRegionCount(), 2);
+    EXPECT_EQ(control.Model()->GetLabelCount(), 5);
     EXPECT_TRUE(problem->Log().isEmpty()) << problem->Log().join("\n").toStdString();
     EXPECT_TRUE(testsupport::matchesGolden(control.Picture(), "graphing", "supply-demand"));
 }
@@ -68,15 +68,15 @@ TEST(XYGraphControl, Ti82StyleIsBlackAndSmallExceptShapes)
     TQMXXYGraphControl control;
     graph->ConfigureControl(&control, false);
     EXPECT_EQ(control.size(), QSize(230, 140));
-    EXPECT_FALSE(control.GetShowGrid());
+    EXPECT_FALSE(control.Model()->GetShowGrid());
     EXPECT_TRUE(control.Model()->GetShowOutline());
-    EXPECT_EQ(control.AxisX()->GetLabelSpacing(), 0);
-    EXPECT_EQ(control.AxisX()->GetTickStyle(), tkInverted);
-    EXPECT_EQ(static_cast<TKXGraphCustomPlot *>(control.GetPlot(0))->GetColor(), 0);
-    EXPECT_EQ(control.GetLabel(0)->GetFont().color, 0);
-    EXPECT_EQ(control.GetLabel(0)->GetSymbolColor(), 0);
-    EXPECT_EQ(static_cast<TKXGraphRegion *>(control.GetRegion(0))->GetColor(), 0);
-    auto *shape = static_cast<TKXGraphShape *>(control.GetShape(0));
+    EXPECT_EQ(control.Model()->AxisX()->GetLabelSpacing(), 0);
+    EXPECT_EQ(control.Model()->AxisX()->GetTickStyle(), tkInverted);
+    EXPECT_EQ(static_cast<TKXGraphCustomPlot *>(control.Model()->GetPlot(0))->GetColor(), 0);
+    EXPECT_EQ(control.Model()->GetLabel(0)->GetFont().color, 0);
+    EXPECT_EQ(control.Model()->GetLabel(0)->GetSymbolColor(), 0);
+    EXPECT_EQ(static_cast<TKXGraphRegion *>(control.Model()->GetRegion(0))->GetColor(), 0);
+    auto *shape = static_cast<TKXGraphShape *>(control.Model()->GetShape(0));
     EXPECT_EQ(shape->GetLineColor(), Color32(255, 0, 0));
     EXPECT_FALSE(shape->GetFilled());
 }
@@ -89,9 +89,9 @@ TEST(XYGraphControl, RegionsBringTheHiddenPlots)
     TQMXXYGraphControl a, b;
     without->ConfigureControl(&a, false);
     with->ConfigureControl(&b, false);
-    EXPECT_EQ(a.GetPlotCount(), 1);
-    ASSERT_EQ(b.GetPlotCount(), 2);
-    EXPECT_FALSE(b.GetPlot(0)->GetVisible());
+    EXPECT_EQ(a.Model()->GetPlotCount(), 1);
+    ASSERT_EQ(b.Model()->GetPlotCount(), 2);
+    EXPECT_FALSE(b.Model()->GetPlot(0)->GetVisible());
 }
 
 TEST(XYGraphControl, LabelAnchorsByUnits)
@@ -106,14 +106,14 @@ TEST(XYGraphControl, LabelAnchorsByUnits)
                            R"(</xygraph>)");
     TQMXXYGraphControl control;
     graph->ConfigureControl(&control, false);
-    ASSERT_EQ(control.GetLabelCount(), 3);
+    ASSERT_EQ(control.Model()->GetLabelCount(), 3);
     TKXGraphLabel plain(nullptr);
-    EXPECT_EQ(control.GetLabel(0)->GetLocationUnits(), XAxis);
-    EXPECT_EQ(control.GetLabel(0)->GetLocationX(), 3);
-    EXPECT_EQ(control.GetLabel(0)->GetLabelMargin(), plain.GetLabelMargin() + 5);
-    EXPECT_EQ(control.GetLabel(1)->GetLocationUnits(), YAxis);
-    EXPECT_EQ(control.GetLabel(1)->GetLocationY(), 2);
-    EXPECT_EQ(control.GetLabel(2)->GetLocationUnits(), GraphPercent);
+    EXPECT_EQ(control.Model()->GetLabel(0)->GetLocationUnits(), XAxis);
+    EXPECT_EQ(control.Model()->GetLabel(0)->GetLocationX(), 3);
+    EXPECT_EQ(control.Model()->GetLabel(0)->GetLabelMargin(), plain.GetLabelMargin() + 5);
+    EXPECT_EQ(control.Model()->GetLabel(1)->GetLocationUnits(), YAxis);
+    EXPECT_EQ(control.Model()->GetLabel(1)->GetLocationY(), 2);
+    EXPECT_EQ(control.Model()->GetLabel(2)->GetLocationUnits(), GraphPercent);
 }
 
 TEST(XYGraphControl, IntersectionOfTwoDataPlots)
@@ -136,11 +136,11 @@ TEST(XYGraphControl, CustomTicksAndFailingSettings)
     TQMXXYGraph *graph = graphOf(*problem);
     TQMXXYGraphControl control;
     graph->ConfigureControl(&control, false);
-    EXPECT_EQ(control.AxisX()->GetMaximum(), 0);
+    EXPECT_EQ(control.Model()->AxisX()->GetMaximum(), 0);
     EXPECT_TRUE(problem->Log().join("\n").contains("Error in object g setting xmax"));
     TKXGraphTickList list;
     bool processDefault = true;
-    control.AxisX()->OnBuildTickList(control.AxisX(), list, processDefault);
+    control.Model()->AxisX()->OnBuildTickList(control.Model()->AxisX(), list, processDefault);
     EXPECT_FALSE(processDefault);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Ticks(0).LabelText, "two");
@@ -226,7 +226,7 @@ TEST(XYGraphControl, DrawingModeWithoutToolAsksForOne)
     ScopedUi ui;
     TQMXXYGraphControl control;
     control.resize(200, 200);
-    control.AxisX()->SetMinimum(-10);
+    control.Model()->AxisX()->SetMinimum(-10);
     control.Render();
     control.MouseDown(Qt::LeftButton, {}, 100, 100);
     EXPECT_TRUE(ui.service.requests().isEmpty());

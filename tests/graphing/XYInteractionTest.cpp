@@ -120,9 +120,9 @@ TEST(XYInteraction, StartedExplorationDrawsTheShiftedCurveOverTheInitialOne)
     TQMXXYGraphControl control;
     g->ConfigureControl(&control, false);
 
-    ASSERT_GE(control.GetPlotCount(), 2);
-    auto *current = static_cast<TKXGraphScatter *>(control.GetPlot(0));
-    auto *initial = static_cast<TKXGraphScatter *>(control.GetPlot(1));
+    ASSERT_GE(control.Model()->GetPlotCount(), 2);
+    auto *current = static_cast<TKXGraphScatter *>(control.Model()->GetPlot(0));
+    auto *initial = static_cast<TKXGraphScatter *>(control.Model()->GetPlot(1));
     EXPECT_EQ(current->GetColor(), Colors::clRed);
     EXPECT_EQ(initial->GetColor(), Colors::clBlue);
     EXPECT_EQ(current->Hint, "Demand\r\nIncome 7 = 6");
@@ -136,7 +136,7 @@ TEST(XYInteraction, StartedExplorationDrawsTheShiftedCurveOverTheInitialOne)
     g->EndInteraction();
     TQMXXYGraphControl plain;
     g->ConfigureControl(&plain, false);
-    EXPECT_EQ(static_cast<TKXGraphScatter *>(plain.GetPlot(0))->GetColor(), Colors::clBlue);
+    EXPECT_EQ(static_cast<TKXGraphScatter *>(plain.Model()->GetPlot(0))->GetColor(), Colors::clBlue);
     EXPECT_TRUE(bool(plain.OnContentClick)); // the click opens the dialog
 }
 
@@ -188,19 +188,19 @@ TEST(XYDataGraph, SeriesWidenTheRangeAndSkipMissingArrays)
     data->PlotMode = dpSeries;
     TQMXXYGraphControl control;
     g->ConfigureControl(&control, false);
-    ASSERT_EQ(control.GetPlotCount(), 2);
-    auto *first = static_cast<TKXGraphScatter *>(control.GetPlot(0));
-    auto *second = static_cast<TKXGraphScatter *>(control.GetPlot(1));
+    ASSERT_EQ(control.Model()->GetPlotCount(), 2);
+    auto *first = static_cast<TKXGraphScatter *>(control.Model()->GetPlot(0));
+    auto *second = static_cast<TKXGraphScatter *>(control.Model()->GetPlot(1));
     EXPECT_EQ(first->GetColor(), Colors::clBlue);
     EXPECT_EQ(second->GetColor(), Colors::clRed);
     EXPECT_EQ(second->Hint, "Inflation");
-    EXPECT_DOUBLE_EQ(control.AxisY()->GetMinimum(), -5);
-    EXPECT_DOUBLE_EQ(control.AxisY()->GetMaximum(), 10);
-    EXPECT_DOUBLE_EQ(control.AxisY()->GetTickSpacing(), 0);
-    EXPECT_EQ(control.AxisY()->GetLabelSpacing(), -1);
-    EXPECT_EQ(control.AxisY()->GetValueFormat(), ""); // the formats differ
-    EXPECT_EQ(control.AxisX()->GetLabelSpacing(), -1); // X increment 0
-    EXPECT_EQ(control.AxisX()->GetTitle(), "Year");
+    EXPECT_DOUBLE_EQ(control.Model()->AxisY()->GetMinimum(), -5);
+    EXPECT_DOUBLE_EQ(control.Model()->AxisY()->GetMaximum(), 10);
+    EXPECT_DOUBLE_EQ(control.Model()->AxisY()->GetTickSpacing(), 0);
+    EXPECT_EQ(control.Model()->AxisY()->GetLabelSpacing(), -1);
+    EXPECT_EQ(control.Model()->AxisY()->GetValueFormat(), ""); // the formats differ
+    EXPECT_EQ(control.Model()->AxisX()->GetLabelSpacing(), -1); // X increment 0
+    EXPECT_EQ(control.Model()->AxisX()->GetTitle(), "Year");
 
     // The shorter array bounds the points.
     int start = -1, count = -1;
@@ -222,22 +222,22 @@ TEST(XYDataGraph, TwoAxesAndScatter)
     data->PlotMode = dpTwoAxes;
     TQMXXYGraphControl control;
     g->ConfigureControl(&control, false);
-    ASSERT_EQ(control.GetPlotCount(), 2);
-    EXPECT_TRUE(control.GetPlot(1)->GetUseAltYAxis());
-    EXPECT_TRUE(control.AltAxisY()->GetVisible());
-    EXPECT_EQ(control.AltAxisY()->GetTitle(), "Inflation");
-    EXPECT_EQ(control.AltAxisY()->GetColor(), Colors::clRed);
-    EXPECT_DOUBLE_EQ(control.AltAxisY()->GetMinimum(), -5);
+    ASSERT_EQ(control.Model()->GetPlotCount(), 2);
+    EXPECT_TRUE(control.Model()->GetPlot(1)->GetUseAltYAxis());
+    EXPECT_TRUE(control.Model()->AltAxisY()->GetVisible());
+    EXPECT_EQ(control.Model()->AltAxisY()->GetTitle(), "Inflation");
+    EXPECT_EQ(control.Model()->AltAxisY()->GetColor(), Colors::clRed);
+    EXPECT_DOUBLE_EQ(control.Model()->AltAxisY()->GetMinimum(), -5);
 
     data->ClearSelection();
     data->ScatterX = 0;
     data->ScatterY = 2;
     data->PlotMode = dpScatter;
     g->ConfigureControl(&control, false);
-    ASSERT_EQ(control.GetPlotCount(), 1);
-    auto *scatter = static_cast<TKXGraphScatter *>(control.GetPlot(0));
+    ASSERT_EQ(control.Model()->GetPlotCount(), 1);
+    auto *scatter = static_cast<TKXGraphScatter *>(control.Model()->GetPlot(0));
     EXPECT_EQ(scatter->GetSymbols(), grCircle);
-    EXPECT_EQ(control.AxisX()->GetTitle(), "Unemployment");
+    EXPECT_EQ(control.Model()->AxisX()->GetTitle(), "Unemployment");
     TKXGraphPt pt;
     ASSERT_TRUE(scatter->OnGetDataValue(scatter, 0, pt));
     EXPECT_DOUBLE_EQ(pt.X, 5);
@@ -246,5 +246,5 @@ TEST(XYDataGraph, TwoAxesAndScatter)
     // A missing array draws nothing.
     data->ScatterY = 1;
     g->ConfigureControl(&control, false);
-    EXPECT_EQ(control.GetPlotCount(), 0);
+    EXPECT_EQ(control.Model()->GetPlotCount(), 0);
 }

@@ -208,7 +208,7 @@ TEST(XYPlots, CustomLimitsWithoutAnEndMakeNoFunctionPart)
                            R"(<plot type="function" fx="x" min="0" max=""/></xygraph>)");
     TQMXXYGraphControl control;
     graph->ConfigureControl(&control, false);
-    EXPECT_EQ(control.GetPlotCount(), 1);
+    EXPECT_EQ(control.Model()->GetPlotCount(), 1);
 }
 
 TEST(XYPlots, FunctionsThatCannotBeReadAreLogged)
@@ -229,7 +229,7 @@ TEST(XYPlots, FunctionsThatCannotBeReadAreLogged)
     TQMXXYGraphControl control;
     graph->ConfigureControl(&control, false);
     // The parts are made as before: only the author is told.
-    EXPECT_EQ(control.GetPlotCount(), 5);
+    EXPECT_EQ(control.Model()->GetPlotCount(), 5);
     const QString log = problem->Log().join("\n");
     for (const char *line : {"Error creating graph plot <f(x)=~a-2*x+> for graph g.",
                              "Error creating graph plot <f(x)=~b*x> for graph g.", "Variable <b> does not exist.",
@@ -255,7 +255,7 @@ TEST(XYPlots, HistogramWithoutADataArrayIsLogged)
     ASSERT_TRUE(graph);
     TQMXXYGraphControl control;
     graph->ConfigureControl(&control, false);
-    EXPECT_EQ(control.GetPlotCount(), 4);
+    EXPECT_EQ(control.Model()->GetPlotCount(), 4);
     const QString log = problem->Log().join("\n");
     for (const char *line : {"[Warning] Histogram of graph g: <scorez> is not an array; no bars are drawn.",
                              "[Warning] Histogram of graph g: <r> is not an array; no bars are drawn.",

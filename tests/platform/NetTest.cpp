@@ -1,3 +1,4 @@
+#include "common/WaitLimit.h"
 #include "platform/net/CookieString.h"
 #include "platform/net/HttpDownload.h"
 #include "platform/net/NetErrors.h"
@@ -75,7 +76,7 @@ quint32 run(net::HttpDownload &d, const QString &url, const net::HttpRequestData
     };
     d.start(url, data);
     // The limit only keeps a broken download from hanging the suite.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stopped; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stopped; }, testsupport::kWaitLimitMs));
     return code;
 }
 

@@ -1,3 +1,4 @@
+#include "common/WaitLimit.h"
 #include "platform/ui/PostedEvents.h"
 
 #include <QCoreApplication>
@@ -179,7 +180,7 @@ TEST(PostedEvents, DroppedDeferredRepaintsArePaintedByTheWindowsWholeRepaint)
     QWidget window;
     window.resize(200, 100);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kWaitLimitMs));
     QCoreApplication::processEvents();
 
     struct PaintLog : QObject
@@ -200,6 +201,6 @@ TEST(PostedEvents, DroppedDeferredRepaintsArePaintedByTheWindowsWholeRepaint)
     control->show();
     Ui::dropDeferredRepaints();
     // The window's whole repaint paints the control all the same.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.paints >= 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.paints >= 1; }, testsupport::kWaitLimitMs));
     EXPECT_EQ(log.deferred, 0);
 }

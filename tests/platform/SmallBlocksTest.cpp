@@ -75,3 +75,32 @@ TEST(SmallBlocks, BlocksCrossThreadsAndThreadsGiveThemBack)
     again->payload[599] = 1;
     EXPECT_EQ(again->payload[599], 1);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QB_TEST_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QB_TEST_LEAK_CHECK 1
+#endif
+#endif
+#ifdef QB_TEST_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// Kept blocks are no leak: a leak check in the middle of the run (as the
+// fuzzers make after every input) finds each kept block through the
+// thread's lists, however many of one class are kept.
+TEST(SmallBlocks, KeptBlocksAreReachable)
+{
+#ifdef QB_TEST_LEAK_CHECK
+    std::vector<std::pair<void *, std::size_t>> blocks;
+    for (std::size_t size : {8, 24, 200, 1000})
+        for (int i = 0; i < 5; ++i)
+            blocks.push_back({smallblocks::allocate(size), size});
+    for (const auto &[p, size] : blocks)
+        smallblocks::release(p, size);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#else
+    GTEST_SKIP() << "needs the leak checker";
+#endif
+}

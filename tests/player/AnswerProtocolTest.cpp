@@ -118,7 +118,7 @@ struct Played {
         auto *field = control<TQMXXYGraphControl>("field");
         field->Render();
         for (const QPointF &at : {QPointF(2, 2), QPointF(8, 6)}) {
-            const QPoint pixel(field->AxisX()->ValueToPixel(at.x()), field->AxisY()->ValueToPixel(at.y()));
+            const QPoint pixel(field->Model()->AxisX()->ValueToPixel(at.x()), field->Model()->AxisY()->ValueToPixel(at.y()));
             QTest::mouseMove(field, pixel);
             QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, pixel);
         }

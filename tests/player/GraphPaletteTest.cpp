@@ -134,7 +134,7 @@ TEST_F(GraphPalettePanel, GraphWindowOkCommitsAndCancelLeavesTheDrawing)
         // The window shows the drawing from the text, selected-tool ready.
         EXPECT_EQ(shapes(w->Manager()), 1);
         EXPECT_EQ(w->Manager()->ToolKind(), tkSelect);
-        EXPECT_EQ(w->Graph()->AxisY()->GetMaximum(), 200);
+        EXPECT_EQ(w->Graph()->Model()->AxisY()->GetMaximum(), 200);
         EXPECT_EQ(w->Palette()->ShownTools(), (QList<int>{tkSelect, tkLine}));
         line(w->Manager(), 0, 60, 40, 140);
         return int(mrCancel);

@@ -94,8 +94,9 @@ TEST_F(HostDrawing, ARightLinePostsOneAndComesBackWithTheReviewData)
     EXPECT_EQ(drawnLine(saved[0]), "0,60 40,140");
     EXPECT_EQ(posted(first), "1");
 
-    // The next visit shows the saved line on the graph: grading it again
-    // reads it from the graph.
+    // The next visit takes the saved line back into the grapher's drawing
+    // (the model grading reads, not the graph control): the review data it
+    // writes again holds the same line.
     EXPECT_EQ(drawnLine(revisit(saved[0])), "0,60 40,140");
 }
 

@@ -1,6 +1,7 @@
 // The examples played as a student would, on a small screen: the answer
 // that takes the keys is in sight, the status line is read whole, and each
 // example's feedback says what its text promises.
+#include "common/WaitLimit.h"
 #include "player/HostRunner.h"
 
 #include <QJsonDocument>
@@ -151,7 +152,7 @@ TEST(HostExamplesPlay, TheCourseServerSessionOfTheReadmeWorks)
     p.start(QStringLiteral("bash"), {QStringLiteral(QB_EXAMPLES_DIR "/with-course-server"), QStringLiteral("homework"),
                                      QStringLiteral("--do"), QStringLiteral("get CurQuestion"), QStringLiteral("--do"),
                                      QStringLiteral("get ReviewData")});
-    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     QList<QJsonObject> lines;
     for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
         if (!line.trimmed().isEmpty())

@@ -46,7 +46,7 @@ protected:
         server.script(QStringLiteral("/submit"),
                       {{QStringLiteral("status"), 503}, {QStringLiteral("body"), QStringLiteral("down")}});
         const auto lines = run(user, {QStringLiteral("answer 0"), QStringLiteral("type 5"), QStringLiteral("key Enter"),
-                                      QStringLiteral("wait OnResultsPosted 20000")});
+                                      QStringLiteral("wait OnResultsPosted")});
         EXPECT_EQ(events(lines, "OnResultsPosted").size(), 1);
         const QList<QByteArray> tried = bodies();
         EXPECT_FALSE(tried.isEmpty());

@@ -1,6 +1,7 @@
 // Runs the host program offscreen and reads the JSON lines it prints.
 #pragma once
 
+#include "common/WaitLimit.h"
 #include "servers/StandInServer.h"
 
 #include <QImage>
@@ -18,7 +19,7 @@ namespace hostrunner {
 // How long a run of the host may take before the test gives up on it: a
 // safety net against a hung program, far above what any run takes even in
 // the sanitizer build on a loaded machine. No test measures time with it.
-constexpr int kHostLimitMs = 15 * 60 * 1000;
+constexpr int kHostLimitMs = testsupport::kWaitLimitMs;
 
 // errorOutput, when given, receives what the program wrote to its standard
 // error.

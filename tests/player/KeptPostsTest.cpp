@@ -3,6 +3,7 @@
 // once, before its next post; only to the same server and for the same
 // student. The file is outside input and never overwritten when it does not
 // read.
+#include "common/WaitLimit.h"
 #include "player/KeptPostStore.h"
 #include "player/PlayerTestSupport.h"
 #include "player/PostingFakes.h"
@@ -32,7 +33,7 @@ protected:
         ctx.SubmitURL = server().url(QStringLiteral("/submit"));
         ctx.ServerParams = QStringLiteral("course=3&user=7");
         ctx.Cookies = QStringLiteral("session=secret-cookie");
-        ctx.TimeoutSeconds = 10;
+        ctx.TimeoutSeconds = testsupport::kWaitLimitSeconds;
     }
 
     QString fileName() const { return dir.filePath(QStringLiteral("kept-results.json")); }

@@ -446,8 +446,8 @@ TEST_F(PanelCheck, TheProblemsSubmitRequestChecksAfterTheKeyHandler)
 {
     load("check.qmx");
     type(QString::number(x()));
-    ASSERT_TRUE(problem()->OnSubmit);
-    problem()->OnSubmit(problem());
+    ASSERT_TRUE(problem()->Hooks.OnSubmit);
+    problem()->Hooks.OnSubmit(problem());
     EXPECT_EQ(state(), "waitinginput") << "the check waits for the event loop";
     settle();
     EXPECT_EQ(state(), "complete");

@@ -3,6 +3,7 @@
 // inside the printout's margins.
 #pragma once
 
+#include "common/WaitLimit.h"
 #include <QList>
 #include <QProcess>
 #include <QRectF>
@@ -41,7 +42,7 @@ inline QList<PdfPage> pdfWords(const QString &pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
     QList<PdfPage> pages;
     QXmlStreamReader xml(QString::fromUtf8(p.readAllStandardOutput()));
     while (!xml.atEnd()) {

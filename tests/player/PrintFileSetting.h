@@ -4,6 +4,7 @@
 // back with pdftotext.
 #pragma once
 
+#include "common/WaitLimit.h"
 #include "platform/settings/RegistryStore.h"
 
 #include <QProcess>
@@ -41,7 +42,7 @@ public:
     {
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 

@@ -1,6 +1,7 @@
 // Results posting against the loopback course server: the body of each
 // mode, the request, the scrambled test body, the replies, the retry and
 // failure dialogs, and kept posts that reach the server once it is back.
+#include "common/WaitLimit.h"
 #include "player/PlayerTestSupport.h"
 #include "player/PostingFakes.h"
 #include "platform/settings/RegistryStore.h"
@@ -36,7 +37,7 @@ protected:
         CourseServerSuite::SetUp();
         server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
         ctx.SubmitURL = server().url(QStringLiteral("/submit"));
-        ctx.TimeoutSeconds = 10;
+        ctx.TimeoutSeconds = testsupport::kWaitLimitSeconds;
     }
 
     QJsonArray posts() { return submits(); }
@@ -453,7 +454,7 @@ TEST_F(Posting, KeptPostsGoOutInTheBackground)
     server().reset();
     server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
     poster().ResendPendingInBackground(ctx);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return poster().pending().isEmpty(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return poster().pending().isEmpty(); }, testsupport::kWaitLimitMs));
     EXPECT_TRUE(poster().pending().isEmpty());
     EXPECT_EQ(posts().size(), 2);
 }

@@ -214,7 +214,7 @@ TEST(FlowTest, ThreeStepsWalkThroughTheStates)
     ThreeSteps s;
     TQMXProblem &p = s.p;
     int changes = 0;
-    p.OnChange = [&](TQMXProblem *) { ++changes; };
+    p.Hooks.OnChange = [&](TQMXProblem *) { ++changes; };
     EXPECT_EQ(stateWord(p), "notstarted");
     p.Display();
     EXPECT_EQ(stateWord(p), "waitinginput");
@@ -251,7 +251,7 @@ TEST(FlowTest, QueriesWithoutHandlerGiveOne)
     EXPECT_EQ(s.problem.QueryResult(false), 1);
     EXPECT_EQ(s.problem.QueryCompletion(false), 1);
     int passed = 99;
-    s.problem.OnQueryCompletion = [&](TQMXProblem *, int code) { passed = code; return 5; };
+    s.problem.Hooks.OnQueryCompletion = [&](TQMXProblem *, int code) { passed = code; return 5; };
     s.answers[0]->Code = gcEmpty;
     EXPECT_EQ(s.problem.QueryResult(false), 5);
     EXPECT_EQ(passed, -1);
@@ -498,21 +498,21 @@ TEST(FlowTest, AdvanceFreesTheToolWindowOfTheStepLeft)
 TEST(FlowTest, ChecksLeaveAnswerStatsUntilTheNextLoad)
 {
     GradingSetup s(2);
-    EXPECT_EQ(s.problem.GetAnswerStatCount(), 0);
+    EXPECT_EQ(s.problem.AnswerStats.Count(), 0);
     s.answers[1]->Code = gcIncorrect;
     s.problem.CheckAnswer();
     s.answers[1]->Code = gcCorrect;
     s.problem.CheckAnswer();
-    ASSERT_EQ(s.problem.GetAnswerStatCount(), 4);
-    const TQMXAnswerStatInfo &second = s.problem.GetAnswerStat(1);
+    ASSERT_EQ(s.problem.AnswerStats.Count(), 4);
+    const TQMXAnswerStatInfo &second = s.problem.AnswerStats.At(1);
     EXPECT_EQ(second.ObjectName, "f2");
     EXPECT_EQ(second.StepName, "s1");
     EXPECT_EQ(second.Try, 1);
     EXPECT_EQ(second.Code, int(gcIncorrect));
-    EXPECT_EQ(s.problem.GetAnswerStat(3).Try, 2);
-    EXPECT_EQ(s.problem.GetAnswerStat(3).Code, int(gcCorrect));
+    EXPECT_EQ(s.problem.AnswerStats.At(3).Try, 2);
+    EXPECT_EQ(s.problem.AnswerStats.At(3).Code, int(gcCorrect));
     s.problem.LoadFromBytes("<qmx/>");
-    EXPECT_EQ(s.problem.GetAnswerStatCount(), 0);
+    EXPECT_EQ(s.problem.AnswerStats.Count(), 0);
 }
 
 TEST(FlowTest, HasRandomValuesFollowsTheVariablesAndTheMode)
@@ -541,20 +541,20 @@ TEST(FlowTest, RelaysReachTheHost)
     QWidget *editedControl = nullptr;
     QList<int> notes;
     QList<QPair<int, int>> undo;
-    s.problem.OnEditObject = [&](const QString &name, QWidget *control) {
+    s.problem.Hooks.OnEditObject = [&](const QString &name, QWidget *control) {
         edited = name;
         editedControl = control;
     };
-    s.problem.OnGraphNotify = [&](TQMXProblem *, int code) { notes << code; };
-    s.problem.OnUndoChanged = [&](int count, int can) { undo << qMakePair(count, can); };
+    s.problem.Hooks.OnGraphNotify = [&](TQMXProblem *, int code) { notes << code; };
+    s.problem.Hooks.OnUndoChanged = [&](int count, int can) { undo << qMakePair(count, can); };
     TQMXControlInfo *info = s.problem.ObjectManager()->GetControlInfo(0);
     ASSERT_TRUE(info);
     TQMXPlacedControls::EditObject(*s.problem.ObjectManager(), s.answers[0], info->Control.data());
     EXPECT_EQ(edited, "f1");
     EXPECT_EQ(editedControl, info->Control.data());
-    s.problem.DoGraphNotify(TQMXProblem::gnDrawingChanged);
-    s.problem.DoUndoChanged(2, 1);
-    EXPECT_EQ(notes, QList<int>{TQMXProblem::gnDrawingChanged});
+    s.problem.Hooks.DoGraphNotify(TQMXProblemHooks::gnDrawingChanged);
+    s.problem.Hooks.DoUndoChanged(2, 1);
+    EXPECT_EQ(notes, QList<int>{TQMXProblemHooks::gnDrawingChanged});
     EXPECT_EQ(undo, (QList<QPair<int, int>>{{2, 1}}));
     // A control the manager never placed has no picture.
     QWidget stranger;

@@ -28,14 +28,7 @@ public:
     TQMXValue GetResponse() override { return Response; }
     void ShowGrade(TQMXControlInfo *, TQMXGradeCode) override { ++ShownGrades; }
     TQMXValue GetOutput() override { return Answer; }
-    TQMXGradeCode Grade(TQMXControlInfo *info) override
-    {
-        TQMXInputObject::Grade(info);
-        Correct = Code == gcCorrect;
-        if (info && !Message.isEmpty())
-            info->GradeMessage = Message;
-        return Code;
-    }
+    TQMXGrade Judge(TQMXControlInfo *) override { return AllOrNothing(Code, Message); }
     xml::XmlElement SaveState(xml::XmlElement &parent) override
     {
         xml::XmlElement e = parent.appendElement(QStringLiteral("field"));

@@ -43,9 +43,9 @@ TEST(Links, ProblemRefusesOtherSchemesAndLogsThem)
 {
     TQMXProblem p;
     QStringList raised;
-    p.OnLinkClicked = [&](TQMXProblem *, const QString &name, const QString &) { raised << name; };
+    p.Hooks.OnLinkClicked = [&](TQMXProblem *, const QString &name, const QString &) { raised << name; };
     for (const char *link : {"https://example.com", "file:///etc/passwd", "glossary", "javascript:alert(1)"})
-        p.DoLinkClicked(QString::fromLatin1(link), QStringLiteral("text"));
+        p.Hooks.DoLinkClicked(QString::fromLatin1(link), QStringLiteral("text"));
     EXPECT_EQ(raised, QStringList({"https://example.com", "glossary"}));
     const QString log = p.Log().join(u'\n');
     EXPECT_TRUE(log.contains(QStringLiteral("file:///etc/passwd")));

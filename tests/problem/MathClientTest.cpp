@@ -1,3 +1,4 @@
+#include "common/WaitLimit.h"
 #include "problem/MathClient.h"
 
 #include "platform/settings/RegistryStore.h"
@@ -36,7 +37,7 @@ protected:
     {
         auto c = std::make_unique<TMathClient>();
         c->SetServerURL(server->url(kPath));
-        c->TimeoutSeconds = 10;
+        c->TimeoutSeconds = testsupport::kWaitLimitSeconds;
         return c;
     }
     // Decoded query items of every request the stand-in saw.
@@ -149,7 +150,7 @@ TEST_F(MathClientTest, OnlyExactContentTypesAreAccepted)
     down.SetServerURL("http://127.0.0.1:1/mathserver/MathServ");
     EXPECT_EQ(down.RequestText("x"), notText);
     EXPECT_EQ(down.RequestImage("x"), nullptr);
-    server->script(kPath, QJsonObject{{"delay", 3.0}, {"headers", QJsonArray{QJsonArray{"Content-Type", "text/plain"}}}, {"body", "late"}});
+    server->script(kPath, QJsonObject{{"delay", 60.0}, {"headers", QJsonArray{QJsonArray{"Content-Type", "text/plain"}}}, {"body", "late"}});
     auto slow = client();
     slow->TimeoutSeconds = 1;
     EXPECT_EQ(slow->RequestText("x"), notText);

@@ -152,6 +152,54 @@ TEST(ObjectManager, ObjectsAroundAFailingOneAreStillCheckedForFormat)
     EXPECT_TRUE(messages[2].contains("<g>: unknown attribute \"nmae\"")) << messages[2].toStdString();
 }
 
+// Each add operation makes an object of its own kind, named with the kind's
+// prefix when no name is given, standing right before the given object.
+TEST(ObjectManager, EveryAddOperationMakesItsKindBeforeTheGivenObject)
+{
+    using Add = TQMXNamedObject *(TQMXObjectManager::*)(const QString &, TQMXNamedObject *);
+    const struct {
+        Add add;
+        TQMXObjectKind kind;
+    } cases[] = {
+        {&TQMXObjectManager::AddInputField, TQMXObjectKind::Field},
+        {&TQMXObjectManager::AddMultChoice, TQMXObjectKind::MultChoice},
+        {&TQMXObjectManager::AddVariable, TQMXObjectKind::Var},
+        {&TQMXObjectManager::AddFormula, TQMXObjectKind::Formula},
+        {&TQMXObjectManager::AddMathImage, TQMXObjectKind::MathImage},
+        {&TQMXObjectManager::AddFigure, TQMXObjectKind::Figure},
+        {&TQMXObjectManager::AddFillIn, TQMXObjectKind::FillIn},
+        {&TQMXObjectManager::AddAccountingTable, TQMXObjectKind::AccTable},
+        {&TQMXObjectManager::AddCollection, TQMXObjectKind::Collection},
+        {&TQMXObjectManager::AddSDGrapher, TQMXObjectKind::SDGrapher},
+        {&TQMXObjectManager::AddXYGraph, TQMXObjectKind::XYGraph},
+        {&TQMXObjectManager::AddNumberLine, TQMXObjectKind::NumberLine},
+        {&TQMXObjectManager::AddBarChart, TQMXObjectKind::BarChart},
+        {&TQMXObjectManager::AddPieChart, TQMXObjectKind::PieChart},
+        {&TQMXObjectManager::AddXYCursor, TQMXObjectKind::XYCursor},
+        {&TQMXObjectManager::AddArray, TQMXObjectKind::Array},
+        {&TQMXObjectManager::AddNumberLineCursor, TQMXObjectKind::NLCursor},
+        {&TQMXObjectManager::AddEssay, TQMXObjectKind::Essay},
+        {&TQMXObjectManager::AddPopupStep, TQMXObjectKind::PopupStep},
+        {&TQMXObjectManager::AddDetourLink, TQMXObjectKind::DetourLink},
+    };
+    for (const auto &c : cases) {
+        const TQMXObjectKindInfo &info = ObjectKindInfo(c.kind);
+        SCOPED_TRACE(info.WriteTag);
+        ASSERT_NE(info.Prefix, nullptr);
+        TQMXProblem p;
+        p.LoadFromBytes(doc("<var name='first'/><var name='last'/>"));
+        TQMXObjectManager *m = p.ObjectManager();
+        TQMXNamedObject *made = (m->*c.add)(QString(), m->FindObject("last"));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->ObjectKind(), c.kind);
+        EXPECT_EQ(made->Problem(), &p);
+        const QString name = QString::fromLatin1(info.Prefix) + QLatin1Char('1');
+        EXPECT_EQ(names(m), QStringList({"first", name, "last"}));
+        EXPECT_EQ((m->*c.add)(QStringLiteral("named"), nullptr)->Name(), "named");
+        EXPECT_EQ(names(m).last(), "named");
+    }
+}
+
 TEST(ObjectManager, AddedObjectsGetTheNextFreeNameOfTheirPrefix)
 {
     TQMXProblem p;

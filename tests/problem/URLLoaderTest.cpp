@@ -1,5 +1,6 @@
 #include "problem/URL_Loader.h"
 
+#include "common/WaitLimit.h"
 #include "servers/StandInServer.h"
 
 #include <QBuffer>
@@ -47,7 +48,8 @@ QJsonObject textReply(const QString &body, int status = 200)
 
 // Blocking download of url with the given request; returns the code and
 // fills body.
-quint32 fetch(const QString &url, QByteArray &body, const THTTPRequestData &req = {}, int timeout = 10)
+quint32 fetch(const QString &url, QByteArray &body, const THTTPRequestData &req = {},
+              int timeout = testsupport::kWaitLimitSeconds)
 {
     TURL_Loader loader;
     loader.SetURL(url);
@@ -109,10 +111,10 @@ TEST_F(URLLoaderTest, CookiesGoOnlyToConfiguredHosts)
     loader.Cookies = "a=1; b=2";
     loader.CookieHosts = {"http://127.0.0.1/course/"};
     loader.SetURL(server->url("/c"));
-    EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &buf, 10, false), 0u);
+    EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &buf, testsupport::kWaitLimitSeconds, false), 0u);
     // The same server under a name the configuration does not list.
     loader.SetURL(server->url("/c", "localhost"));
-    EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &buf, 10, false), 0u);
+    EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &buf, testsupport::kWaitLimitSeconds, false), 0u);
 
     const QJsonArray log = server->log();
     ASSERT_EQ(log.size(), 2);
@@ -224,7 +226,7 @@ TEST_F(URLLoaderTest, ResponseHandlerGetsStatusAndHeaderText)
     };
     QBuffer buf;
     buf.open(QIODevice::ReadWrite);
-    EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &buf, 10, false), 0u);
+    EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &buf, testsupport::kWaitLimitSeconds, false), 0u);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(status, 201u);
     EXPECT_TRUE(headers.startsWith("HTTP/1.1 201 Created\r\n")) << headers.toStdString();
@@ -252,10 +254,10 @@ TEST_F(URLLoaderTest, UrlIsKeptWhileBusyAndPlainDownloadsReportThroughEvents)
     // A blocking download on a busy loader is refused, not waited out.
     QBuffer buf;
     buf.open(QIODevice::ReadWrite);
-    EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &buf, 10, false), net::kErrFail);
+    EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &buf, testsupport::kWaitLimitSeconds, false), net::kErrFail);
     // Waits for the stop report; the limit only keeps a broken download
     // from hanging the suite.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, testsupport::kWaitLimitMs));
     EXPECT_EQ(stopCode, 0u);
     EXPECT_EQ(got, "plain data");
     EXPECT_FALSE(loader.IsBusy());
@@ -291,7 +293,7 @@ TEST_F(URLLoaderTest, UserInputWaitsUntilTheDownloadEndsAndModalDisablesWindows)
         loader.OnDataRead = nullptr;
         QBuffer buf;
         buf.open(QIODevice::ReadWrite);
-        EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &buf, 10, modal), 0u);
+        EXPECT_EQ(TURL_Loader::DownloadToStream(loader, &buf, testsupport::kWaitLimitSeconds, modal), 0u);
         EXPECT_EQ(enabledDuring, !modal);
         EXPECT_EQ(keysDuring, 0);
         EXPECT_TRUE(window.isEnabled());

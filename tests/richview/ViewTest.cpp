@@ -1,4 +1,5 @@
 // The scrolling view: hosted widgets follow re-formats, link clicks, scrolling.
+#include "common/WaitLimit.h"
 #include "richview/RichTestSupport.h"
 #include "platform/richview/RichView.h"
 
@@ -59,7 +60,7 @@ TEST(View, FocusedControlWiderThanTheViewKeepsItsCaretInSight)
     rvtest::addControl(view.data(), edit);
     showView(view, 300, 200);
     view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, testsupport::kWaitLimitMs));
     edit->setFocus();
     const auto caretInView = [&] {
         QRect c = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
@@ -385,4 +386,35 @@ TEST(View, DeletingTheFocusedFieldsItemsPassesNoFocusToTheNextOne)
     EXPECT_EQ(fields[1]->focusIns + fields[2]->focusIns + fields[3]->focusIns, before);
     EXPECT_EQ(view.data().count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Controls scrolled out of the viewport take no repaint requests (a page of
+// thousands of them changed at once would otherwise cost the square of their
+// number at the next paint); scrolling brings each one into view ready to
+// repaint, and the ones it takes out of view go quiet.
+TEST(View, ControlsOutOfViewTakeNoRepaintRequestsUntilScrolledIn)
+{
+    RichView view;
+    QList<QLineEdit *> edits;
+    for (int i = 0; i < 60; ++i) {
+        rvtest::addText(view.data(), QStringLiteral("Item %1 ").arg(i), 0, true);
+        auto *e = new QLineEdit;
+        e->resize(80, 24);
+        rvtest::addControl(view.data(), e);
+        edits << e;
+    }
+    showView(view, 300, 200);
+    const auto inView = [&](QLineEdit *e) { return e->geometry().intersects(view.viewport()->rect()); };
+    ASSERT_TRUE(inView(edits.first()));
+    ASSERT_FALSE(inView(edits.last()));
+    for (QLineEdit *e : edits)
+        EXPECT_EQ(e->updatesEnabled(), inView(e)) << e->geometry().y();
+
+    edits.last()->setText(QStringLiteral("42"));
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    ASSERT_TRUE(inView(edits.last()));
+    EXPECT_TRUE(edits.last()->updatesEnabled());
+    EXPECT_FALSE(edits.first()->updatesEnabled());
+    EXPECT_TRUE(edits.last()->isVisible());
+    EXPECT_EQ(edits.last()->text(), QStringLiteral("42"));
 }

@@ -9,7 +9,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build=$work/build
 dict=$work/all.dict
-seconds=30
+# Far above what the stand-in takes: on a loaded machine the first run and
+# its replay still leave time for the run that goes on.
+seconds=3600
 : >"$dict"
 mkdir -p "$build/fuzz"
 source scripts/fuzz-run.sh

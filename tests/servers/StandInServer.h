@@ -4,6 +4,7 @@
 // can include it.
 #pragma once
 
+#include "common/WaitLimit.h"
 #include <QByteArray>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -27,7 +28,7 @@ public:
         m_process.setArguments(QStringList{QStringLiteral(QB_SERVERS_DIR "/") + script} + args);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.waitForStarted(kWaitLimitMs))
             throw std::runtime_error("stand-in server did not start");
         const QByteArray line = readLine();
         if (!line.startsWith("PORT "))
@@ -53,7 +54,7 @@ public:
     QJsonObject command(const QJsonObject &cmd)
     {
         m_process.write(QJsonDocument(cmd).toJson(QJsonDocument::Compact) + '\n');
-        m_process.waitForBytesWritten(5000);
+        m_process.waitForBytesWritten(kWaitLimitMs);
         return QJsonDocument::fromJson(readLine()).object();
     }
 
@@ -113,7 +114,7 @@ private:
     QByteArray readLine()
     {
         while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(10000))
+            if (!m_process.waitForReadyRead(kWaitLimitMs))
                 throw std::runtime_error("stand-in server did not answer");
         }
         return m_process.readLine().trimmed();

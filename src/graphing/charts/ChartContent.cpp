@@ -9,10 +9,10 @@ void SetupChartView(TKXCustomGraph *chart, const QString &name, TQMXProblem *pro
 {
     chart->setObjectName(name);
     if (problem) {
-        chart->Numbers = problem->Numbers;
-        chart->CurrencyType = int(problem->Currency);
+        chart->Model()->Numbers = problem->Numbers;
+        chart->Model()->CurrencyType = int(problem->Currency);
     }
-    chart->SetColor(Colors::clWhite);
+    chart->Model()->SetColor(Colors::clWhite);
     FontValue font;
     if (ViewTextFont(view, font))
         chart->setFont(font.toQFont());

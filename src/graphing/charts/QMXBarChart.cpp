@@ -25,7 +25,7 @@ void setIfTrue(xml::XmlElement &element, const char *name, bool value)
 
 QString TQMXBarPiece::Caption() const { return Value ? Value->Text() : QString(); }
 
-TQMXBarChart::TQMXBarChart(TQMXObjectHolder *holder) : TQMXXYGraphBase(holder)
+TQMXBarChart::TQMXBarChart(TQMXObjectHolder *holder) : TQMXChart(holder)
 {
     Tag = QStringLiteral("BarChart");
     AxisMin = TQMXExpression::CreateExpanding(ExprContext(), QStringLiteral("0"));
@@ -184,19 +184,10 @@ void TQMXBarChart::Clear()
 
 // ---- views ----
 
-QWidget *TQMXBarChart::CreateControl(QWidget *view, const QStringList &, const QString &)
+void TQMXBarChart::AddChartPart(TKXCustomGraph *control)
 {
-    auto *control = new TKXCustomGraph();
     new TKXBarChart(control->Model());
-    SetupChartView(control, Name(), Problem(), view);
     control->resize(1, 1); // it sizes itself when filled
-    return control;
-}
-
-void TQMXBarChart::PrepareControl(QWidget *, QWidget *control, int &)
-{
-    if (auto *graph = qobject_cast<TKXCustomGraph *>(control))
-        SetupChart(graph);
 }
 
 void TQMXBarChart::SetupChart(TKXCustomGraph *control)

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "graph/KXBarChart.h"
-#include "graphing/xy/QMXXYGraphBase.h"
+#include "graphing/charts/QMXChart.h"
 
 #include <memory>
 #include <vector>
@@ -26,7 +26,7 @@ struct TQMXBarPiece
     QString Caption() const;
 };
 
-class TQMXBarChart : public TQMXXYGraphBase
+class TQMXBarChart : public TQMXChart
 {
     Q_OBJECT
 public:
@@ -58,7 +58,8 @@ public:
 
     // Fills a view from the description and lets it take its size. A bar
     // whose value fails to evaluate is logged and left out.
-    void SetupChart(TKXCustomGraph *control);
+    void SetupChart(TKXCustomGraph *control) override;
+    void AddChartPart(TKXCustomGraph *control) override;
 
     // ---- the named-object protocol ----
     void SetProblem(TQMXProblem *problem) override;
@@ -66,10 +67,6 @@ public:
     void CheckReferences() override;
     void WriteXml(xml::XmlElement &element) override;
     void Clear() override;
-    QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
-    void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
-    bool IsGraded(TQMXControlInfo *) override { return false; }
-    bool IsDisplayObject() const override { return true; }
 
 private:
     void resetSettings();

@@ -26,7 +26,7 @@ const QStringList &TQMXPieChart::LabelFormatWords()
     return words;
 }
 
-TQMXPieChart::TQMXPieChart(TQMXObjectHolder *holder) : TQMXXYGraphBase(holder)
+TQMXPieChart::TQMXPieChart(TQMXObjectHolder *holder) : TQMXChart(holder)
 {
     Tag = QStringLiteral("piechart");
 }
@@ -139,18 +139,9 @@ void TQMXPieChart::Clear()
 
 // ---- views ----
 
-QWidget *TQMXPieChart::CreateControl(QWidget *view, const QStringList &, const QString &)
+void TQMXPieChart::AddChartPart(TKXCustomGraph *control)
 {
-    auto *control = new TKXCustomGraph();
     new TKXPieChart(control->Model());
-    SetupChartView(control, Name(), Problem(), view);
-    return control;
-}
-
-void TQMXPieChart::PrepareControl(QWidget *, QWidget *control, int &)
-{
-    if (auto *graph = qobject_cast<TKXCustomGraph *>(control))
-        SetupChart(graph);
 }
 
 void TQMXPieChart::SetupChart(TKXCustomGraph *control)

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "graph/KXPieChart.h"
-#include "graphing/xy/QMXXYGraphBase.h"
+#include "graphing/charts/QMXChart.h"
 
 #include <memory>
 #include <vector>
@@ -31,7 +31,7 @@ struct TQMXPiePiece
     QString Description;
 };
 
-class TQMXPieChart : public TQMXXYGraphBase
+class TQMXPieChart : public TQMXChart
 {
     Q_OBJECT
 public:
@@ -55,7 +55,8 @@ public:
     int PieSize() const;
 
     // Fills a view from the description and lets it take its size.
-    void SetupChart(TKXCustomGraph *control);
+    void SetupChart(TKXCustomGraph *control) override;
+    void AddChartPart(TKXCustomGraph *control) override;
 
     // ---- the named-object protocol ----
     void SetProblem(TQMXProblem *problem) override;
@@ -63,10 +64,6 @@ public:
     void CheckReferences() override;
     void WriteXml(xml::XmlElement &element) override;
     void Clear() override;
-    QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
-    void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
-    bool IsGraded(TQMXControlInfo *) override { return false; }
-    bool IsDisplayObject() const override { return true; }
 
 private:
     void readLegend(const xml::XmlElement &element);

@@ -158,12 +158,12 @@ void TdlgSAGrapher::SetGraph(TKXCustomGraph *graph)
     m_graph = graph;
     if (!graph)
         return;
-    m_edtGraphTitle->setText(graph->GetTitle());
-    (graph->GetTitlePosition() == tpTop ? m_radTitleAbove : m_radTitleBelow)->setChecked(true);
-    (graph->GetIsotropic() ? m_radIsotropic : m_radAnisotropic)->setChecked(true);
-    m_chbShowGrid->setChecked(graph->GetShowGrid());
-    fillAxis(m_x, *graph->AxisX());
-    fillAxis(m_y, *graph->AxisY());
+    m_edtGraphTitle->setText(graph->Model()->GetTitle());
+    (graph->Model()->GetTitlePosition() == tpTop ? m_radTitleAbove : m_radTitleBelow)->setChecked(true);
+    (graph->Model()->GetIsotropic() ? m_radIsotropic : m_radAnisotropic)->setChecked(true);
+    m_chbShowGrid->setChecked(graph->Model()->GetShowGrid());
+    fillAxis(m_x, *graph->Model()->AxisX());
+    fillAxis(m_y, *graph->Model()->AxisY());
 }
 
 void TdlgSAGrapher::applyAxis(const AxisPage &page, TKXGraphAxis &axis)
@@ -182,11 +182,11 @@ void TdlgSAGrapher::Apply()
     TKXCustomGraph *graph = m_graph;
     if (!graph)
         return;
-    graph->SetTitle(m_edtGraphTitle->text());
-    graph->SetTitlePosition(m_radTitleAbove->isChecked() ? tpTop : tpBottom);
-    graph->SetIsotropic(m_radIsotropic->isChecked());
-    graph->SetShowGrid(m_chbShowGrid->isChecked());
-    applyAxis(m_x, *graph->AxisX());
-    applyAxis(m_y, *graph->AxisY());
-    graph->Changed();
+    graph->Model()->SetTitle(m_edtGraphTitle->text());
+    graph->Model()->SetTitlePosition(m_radTitleAbove->isChecked() ? tpTop : tpBottom);
+    graph->Model()->SetIsotropic(m_radIsotropic->isChecked());
+    graph->Model()->SetShowGrid(m_chbShowGrid->isChecked());
+    applyAxis(m_x, *graph->Model()->AxisX());
+    applyAxis(m_y, *graph->Model()->AxisY());
+    graph->Model()->Changed();
 }

@@ -57,18 +57,18 @@ TfrmSAGrapher::TfrmSAGrapher(QWidget *parent) : QWidget(parent)
     // A fresh graph: both axes 0 to 10, a tick every unit and a label every
     // second tick, no grid, the x axis title under the axis.
     TQMXXYGraphControl *g = m_graph;
-    g->SetIsotropic(true);
-    g->SetTitleFont(FontValue(QStringLiteral("Arial"), 10));
-    g->SetShowGrid(false);
-    g->SetTitlePosition(tpTop);
-    for (TKXGraphAxis *axis : {g->AxisX(), g->AxisY()}) {
-        axis->SetTitleFont(FontValue(g->GetTitleFont().name, 9));
+    g->Model()->SetIsotropic(true);
+    g->Model()->SetTitleFont(FontValue(QStringLiteral("Arial"), 10));
+    g->Model()->SetShowGrid(false);
+    g->Model()->SetTitlePosition(tpTop);
+    for (TKXGraphAxis *axis : {g->Model()->AxisX(), g->Model()->AxisY()}) {
+        axis->SetTitleFont(FontValue(g->Model()->GetTitleFont().name, 9));
         axis->SetShowMaxArrow(false);
         axis->SetRange(0, 10);
         axis->SetTickSpacing(1);
         axis->SetLabelSpacing(2);
     }
-    g->AxisX()->SetAltTitlePos(true);
+    g->Model()->AxisX()->SetAltTitlePos(true);
 
     TGraphManager *manager = GetManager();
     manager->SelectTool(tkNone);

@@ -27,18 +27,18 @@ TfrmSDGrapher::TfrmSDGrapher(QWidget *parent) : QDialog(parent)
     m_pnlButtons->setFixedHeight(37);
 
     TKXCustomGraph *g = m_graph;
-    g->SetShowGrid(true);
-    g->SetIsotropic(true);
-    for (TKXGraphAxis *axis : {g->AxisX(), g->AxisY()}) {
+    g->Model()->SetShowGrid(true);
+    g->Model()->SetIsotropic(true);
+    for (TKXGraphAxis *axis : {g->Model()->AxisX(), g->Model()->AxisY()}) {
         axis->SetRange(-10, 10);
         axis->SetTickSpacing(1);
         axis->SetLabelSpacing(-1);
         axis->SetShowMaxArrow(true);
     }
     FontValue title(QStringLiteral("Times New Roman"), 10);
-    g->SetTitleFont(title);
-    g->SetTitlePosition(tpBottom);
-    for (TKXGraphAxis *axis : {g->AxisX(), g->AxisY()})
+    g->Model()->SetTitleFont(title);
+    g->Model()->SetTitlePosition(tpBottom);
+    for (TKXGraphAxis *axis : {g->Model()->AxisX(), g->Model()->AxisY()})
         axis->SetTitleFont(FontValue(title.name, 9));
 
     m_btnOK = new QPushButton(QStringLiteral("OK"), m_pnlButtons);

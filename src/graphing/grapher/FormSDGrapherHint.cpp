@@ -36,7 +36,7 @@ TfrmSDGrapherHint::TfrmSDGrapherHint(QWidget *owner, TQMXSDGrapher *grapher) : Q
         graphSize = inText->size().boundedTo(QSize(320, 260)).expandedTo(QSize(160, 120));
     for (TQMXXYGraphControl **g : {&m_left, &m_right}) {
         *g = new TQMXXYGraphControl(this);
-        (*g)->SetColor(Colors::fromQColor(kHintColor));
+        (*g)->Model()->SetColor(Colors::fromQColor(kHintColor));
         (*g)->resize(graphSize);
         (*g)->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -224,7 +224,7 @@ public:
     QWidget *GetFocusControl(TQMXControlInfo *info) override;
     void Clear() override;
     void Reset() override;
-    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    TQMXGrade Judge(TQMXControlInfo *info) override;
     // Labels and shapes that name this grapher's objects follow the graded
     // drawing (its objects carry the required names now).
     void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) override;

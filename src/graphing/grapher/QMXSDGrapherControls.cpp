@@ -233,10 +233,10 @@ void TQMXSDGrapher::FreezeDrawnObjects()
     if (!control)
         return;
     WritingDrawing writing;
-    for (int i = 0; i < control->GetPartCount(); ++i)
-        if (TKXGraphPart *part = control->GetPart(i); part && part->GetTag() == -1)
+    for (int i = 0; i < control->Model()->GetPartCount(); ++i)
+        if (TKXGraphPart *part = control->Model()->GetPart(i); part && part->GetTag() == -1)
             part->SetTag(1);
-    control->Changed();
+    control->Model()->Changed();
 }
 
 void TQMXSDGrapher::RemoveDrawnParts(TQMXXYGraphControl *control)
@@ -246,8 +246,8 @@ void TQMXSDGrapher::RemoveDrawnParts(TQMXXYGraphControl *control)
     WritingDrawing writing;
     // A label goes with its object: the parts are held by guarded pointers.
     QList<QPointer<TKXGraphPart>> doomed;
-    for (int i = 0; i < control->GetPartCount(); ++i)
-        if (TKXGraphPart *part = control->GetPart(i);
+    for (int i = 0; i < control->Model()->GetPartCount(); ++i)
+        if (TKXGraphPart *part = control->Model()->GetPart(i);
             part && (part->GetTag() == -1 || part->GetTag() == 1) && dynamic_cast<IEditableGraphObject *>(part))
             doomed << part;
     for (const QPointer<TKXGraphPart> &part : doomed)
@@ -261,7 +261,7 @@ QWidget *TQMXSDGrapher::CreateControl(QWidget *view, const QStringList &, const 
     if (!propPath.isEmpty()) {
         auto *control = new TQMXXYGraphControl();
         control->PropertyPath = propPath;
-        control->SetColor(Colors::clWhite);
+        control->Model()->SetColor(Colors::clWhite);
         return control;
     }
     if (Problem())
@@ -406,8 +406,8 @@ void TQMXSDGrapher::HandleEnter(TQMXXYGraphControl *)
     // Enter submits only when every answer, drawings included, is given: on
     // an empty drawing it opens the graph window to draw in.
     if (problem->ObjectManager()->AllAnswered(true)) {
-        if (problem->OnSubmit)
-            problem->OnSubmit(problem);
+        if (problem->Hooks.OnSubmit)
+            problem->Hooks.OnSubmit(problem);
     } else {
         OpenGraphWindow();
     }
@@ -426,14 +426,14 @@ void TQMXSDGrapher::DrawingChanged(TGraphManager *manager)
     CollectDrawnObjects(manager, m_drawn);
     SetEmpty(m_drawn.empty());
     if (TQMXProblem *problem = Problem())
-        problem->DoGraphNotify(TQMXProblem::gnDrawingChanged);
+        problem->Hooks.DoGraphNotify(TQMXProblemHooks::gnDrawingChanged);
 }
 
 void TQMXSDGrapher::PromptChanged()
 {
     if (Problem()) {
         Problem()->AnswerChanged();
-        Problem()->DoGraphNotify(TQMXProblem::gnPromptChanged);
+        Problem()->Hooks.DoGraphNotify(TQMXProblemHooks::gnPromptChanged);
     }
 }
 

@@ -299,11 +299,10 @@ private:
     long steps = 0;
 };
 
-TQMXGradeCode TQMXSDGrapher::Grade(TQMXControlInfo *info)
+TQMXGrade TQMXSDGrapher::Judge(TQMXControlInfo *)
 {
-    CollectGivenPlots();
+    // The given plots were collected as the answer was taken (SaveResponse).
     FailingRule = nullptr;
-    TQMXInputObject::Grade(info);
     LastSearchAssignments = 0;
     LastSearchEvaluations = 0;
     LastSearchCapped = false;
@@ -314,21 +313,16 @@ TQMXGradeCode TQMXSDGrapher::Grade(TQMXControlInfo *info)
         // Still an empty answer (it counts as not answered), but the
         // student is told what is missing rather than asked to fill in
         // boxes.
-        if (info)
-            info->GradeMessage = kNotEnough;
-        return gcEmpty;
+        return {gcEmpty, kNotEnough, 0};
     }
-    if (d != n) {
-        if (info)
-            info->GradeMessage = d < n ? kNotEnough : kTooMany;
-        return gcWrongObjectCount;
-    }
+    if (d != n)
+        return {gcWrongObjectCount, d < n ? kNotEnough : kTooMany, 0};
     if (n > 256) {
         // Names are held as bytes; content never comes near this.
         log(QStringLiteral("[Warning] Drawing grapher <%1> requires %2 objects; at most 256 can be graded.")
                 .arg(Name())
                 .arg(n));
-        return gcIncorrect;
+        return {gcIncorrect, {}, 0};
     }
 
     NameSearch search(*this);
@@ -346,11 +340,8 @@ TQMXGradeCode TQMXSDGrapher::Grade(TQMXControlInfo *info)
     TQMXGradeCode code = search.Code;
     if (code != gcCorrect && !search.ErrorText.isEmpty())
         code = gcIncorrectWithMessage;
-    if (info)
-        info->GradeMessage = code == gcIncorrectWithMessage ? search.ErrorText : QString();
-    Correct = code == gcCorrect;
-    Score = Correct ? GetMaxPoints() : 0;
-    if (!Correct)
+    // A wrong drawing shows the names of the best assignment found.
+    if (code != gcCorrect)
         AssignRequiredNames(search.remembered, m_drawn);
-    return code;
+    return AllOrNothing(code, code == gcIncorrectWithMessage ? search.ErrorText : QString());
 }

@@ -3,7 +3,7 @@
 // kind that installs both hooks.
 #include "expr/QMXExpression.h"
 #include "graphing/grapher/QMXSDGrapher.h"
-#include "graphing/shapes/QMXXYGraphEditShapes.h"
+#include "graphing/shapes/QMXXYGraphEditPolyline.h"
 #include "graphing/xy/QMXXYGraphLink.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"

@@ -75,7 +75,7 @@ void TQMXSDGrapher::OpenGraphWindow()
                 return;
             g->WindowOpen = false;
             if (TQMXProblem *problem = g->Problem())
-                problem->DoChange();
+                problem->Hooks.DoChange();
             if (TQMXXYGraphControl *control = g->GetGraphControl(); control && control->GetEditMode())
                 control->Manager()->SelectTool(g->GetDrawnObjectCount() > 0 ? tkSelect : tkNone);
         }
@@ -101,7 +101,7 @@ void TQMXSDGrapher::OpenGraphWindow()
     // control inside a problem does.
     window->Palette()->OnHelp = [self](TfrmGraphPalette *) {
         if (TQMXProblem *problem = self ? self->Problem() : nullptr)
-            problem->DoGraphHelp();
+            problem->Hooks.DoGraphHelp();
     };
     window->Palette()->UpdateButtons();
     window->ShowButtons();
@@ -110,7 +110,7 @@ void TQMXSDGrapher::OpenGraphWindow()
 
     WindowOpen = true;
     if (Problem())
-        Problem()->DoChange();
+        Problem()->Hooks.DoChange();
 
     const int result = Ui::service().execModal(window);
     // The loop is over: the problem, this grapher or the window may be gone.

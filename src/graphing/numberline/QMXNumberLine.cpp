@@ -149,7 +149,7 @@ QWidget *TQMXNumberLine::CreateControl(QWidget *view, const QStringList &, const
     auto *line = graph::NewNumberLineView();
     line->setObjectName(Name());
     (Problem() && Problem()->Modes.Printing ? m_printView : m_screenView) = line;
-    line->SetColor(Colors::clWhite);
+    line->Model()->SetColor(Colors::clWhite);
     FontValue font;
     if (ViewTextFont(view, font))
         line->setFont(font.toQFont());
@@ -191,7 +191,7 @@ void TQMXNumberLine::SetupGraph(TKXCustomGraph *view)
         return;
     // Answer labels and markers (tagged -1, or draggable) stay.
     view->ClearParts(-1);
-    TKXGraphAxis *axis = view->AxisX();
+    TKXGraphAxis *axis = view->Model()->AxisX();
     FontValue labelFont = axis->GetLabelFont();
     labelFont.name = QStringLiteral("Arial");
     axis->SetLabelFont(labelFont);

@@ -42,7 +42,7 @@ void TFrmNumberLineGrapher::GraphKeyDown(int &key)
 
 void TFrmNumberLineGrapher::MarkerMoved(double x, double)
 {
-    const double value = View() ? TQMXNumberLineCursor::ValueOnAxis(*View()->AxisX(), x) : x;
+    const double value = View() ? TQMXNumberLineCursor::ValueOnAxis(*View()->Model()->AxisX(), x) : x;
     try {
         PositionLabel()->SetText(QLatin1Char('(') + FormatValue(value) + QStringLiteral(") "));
         fitStatus();

@@ -110,13 +110,6 @@ void TQMXNumberLineCursor::EvaluateStartPoint(double &x, double &y)
     y = 0;
 }
 
-void TQMXNumberLineCursor::Calculate()
-{
-    TQMXInputObject::Calculate();
-    if (!Graded)
-        Response = EvaluateStart();
-}
-
 QString TQMXNumberLineCursor::FormatValue(double value)
 {
     if (std::isinf(value))
@@ -176,12 +169,6 @@ bool TQMXNumberLineCursor::IsCorrectValue()
         if (SameValueRel(m_points.GetPoint(i)->EvaluateX(), Response, tolerance))
             return true;
     return false;
-}
-
-void TQMXNumberLineCursor::SaveResponse(TQMXControlInfo *)
-{
-    if (Problem() && Problem()->AcceptsInput() && Placed)
-        Response = PlacedValue;
 }
 
 // ---- status prompt ----

@@ -96,9 +96,7 @@ public:
     // ---- the protocol ----
     QString GetValueText() override { return QStringLiteral("?"); }
     void ReadXml(const xml::XmlElement &element) override;
-    void Calculate() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
-    void SaveResponse(TQMXControlInfo *info) override;
     xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
     void LoadState(const xml::XmlElement &element) override;
     TQMXValue GetResponse() override;
@@ -108,6 +106,8 @@ protected:
     bool HasGraph() override { return GetNumberLine() != nullptr; }
     bool IsCorrectResponse() override { return IsCorrectValue(); }
     void EvaluateStartPoint(double &x, double &y) override;
+    void ResponseFromStart() override { Response = EvaluateStart(); }
+    void ResponseFromPlaced() override { Response = PlacedValue; }
     QString MoveAdvice() const override;
     void WriteStartSettings(xml::XmlElement &element) override;
     void PrepareBox(TQMXPointAnswerBox *box) override;

@@ -99,7 +99,7 @@ void TQMXNumberLineCursor::PrepareBox(TQMXPointAnswerBox *answerBox)
         if (!GetMarker())
             makeMarker(view, box);
         if (TQMXXYPointCursor *marker = GetMarker()) {
-            view->SetFocusedBlob(marker);
+            view->Model()->SetFocusedBlob(marker);
             QPointer<TQMXNumberLineCursor> self(this);
             view->OnKeyDown = [self](TKXCustomGraph *, int &key, Qt::KeyboardModifiers) {
                 if (self)
@@ -166,7 +166,7 @@ void TQMXNumberLineCursor::ShowAnswerLabel()
     }
     // An infinity is shown ten pixels beyond its end of the axis.
     if (std::isinf(x)) {
-        TKXGraphAxis *axis = view->AxisX();
+        TKXGraphAxis *axis = view->Model()->AxisX();
         const double d = std::fabs(axis->PixelSpanToValue(10));
         x = x < 0 ? axis->GetMinimum() - d : axis->GetMaximum() + d;
     }

@@ -152,14 +152,9 @@ void TQMXPointAnswer::GetSolutionValuesText(QString &text)
 
 bool TQMXPointAnswer::IsGraded(TQMXControlInfo *info) { return TQMXInputObject::IsGraded(info) && HasGraph(); }
 
-TQMXGradeCode TQMXPointAnswer::Grade(TQMXControlInfo *info)
+TQMXGrade TQMXPointAnswer::Judge(TQMXControlInfo *)
 {
-    TQMXInputObject::Grade(info);
-    SaveResponse(info);
-    const TQMXGradeCode code = IsCorrectResponse() ? gcCorrect : gcIncorrect;
-    Correct = code == gcCorrect;
-    Score = Correct ? GetMaxPoints() : 0;
-    return code;
+    return AllOrNothing(IsCorrectResponse() ? gcCorrect : gcIncorrect);
 }
 
 void TQMXPointAnswer::ShowGrade(TQMXControlInfo *, TQMXGradeCode code)
@@ -304,7 +299,7 @@ TQMXXYPointCursor *TQMXPointAnswer::NewMarker(TKXCustomGraph *graph, bool number
 void TQMXPointAnswer::MarkerFocusChanged(TKXGraphBlob *sender)
 {
     if (sender == m_marker.data() && Problem())
-        Problem()->DoChange();
+        Problem()->Hooks.DoChange();
 }
 
 // ---- the answer label and its popup ----
@@ -336,3 +331,16 @@ void TQMXPointAnswer::AnswerLabelEnter(TKXCustomGraph *graph, TKXGraphLabel *lab
 }
 
 void TQMXPointAnswer::AnswerLabelLeave() { CloseResponseHint(m_hint); }
+
+void TQMXPointAnswer::Calculate()
+{
+    TQMXInputObject::Calculate();
+    if (!Graded)
+        ResponseFromStart();
+}
+
+void TQMXPointAnswer::SaveResponse(TQMXControlInfo *)
+{
+    if (Problem() && Problem()->AcceptsInput() && Placed)
+        ResponseFromPlaced();
+}

@@ -75,6 +75,11 @@ public:
     void SetProblem(TQMXProblem *problem) override;
     void ReadXml(const xml::XmlElement &element) override;
     void WriteXml(xml::XmlElement &element) override;
+    // A graded or restored response survives a new computation of values;
+    // any other goes back to the start point.
+    void Calculate() override;
+    // While the problem takes input, the place the marker was pushed to.
+    void SaveResponse(TQMXControlInfo *info) override;
     void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     void Clear() override;
     void Reset() override;
@@ -82,7 +87,7 @@ public:
     // it takes no part in "all answered", grading or the points.
     bool IsGraded(TQMXControlInfo *info) override;
     bool CannotBeAnswered(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty() && !HasGraph(); }
-    TQMXGradeCode Grade(TQMXControlInfo *info) override;
+    TQMXGrade Judge(TQMXControlInfo *info) override;
     // A wrong point is selected, so the arrow keys move it at once.
     void ShowGrade(TQMXControlInfo *info, TQMXGradeCode code) override;
     void ShowCorrectAnswer(TQMXControlInfo *info) override;
@@ -100,6 +105,10 @@ protected:
     virtual bool IsCorrectResponse() = 0;
     // The start point the marker goes back to when the input is cleared.
     virtual void EvaluateStartPoint(double &x, double &y) = 0;
+    // The response becomes the start point (Calculate), or the marker's
+    // pushed place (SaveResponse).
+    virtual void ResponseFromStart() = 0;
+    virtual void ResponseFromPlaced() = 0;
     // The status line's advice while the plotted marker has the focus.
     virtual QString MoveAdvice() const = 0;
     // The answer's own attributes, written after "graph" and "format"

@@ -20,8 +20,8 @@ void PointAnswerKeyDown(TQMXXYPointCursor *marker, TQMXInputObject &answer, int 
         marker->SetFocused(false);
         answer.SetEmpty(false);
     } else if (TQMXProblem *problem = answer.Problem()) {
-        if (!problem->Checking && problem->OnSubmit)
-            problem->OnSubmit(problem);
+        if (!problem->Checking && problem->Hooks.OnSubmit)
+            problem->Hooks.OnSubmit(problem);
     }
 }
 

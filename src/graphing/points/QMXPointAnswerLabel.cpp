@@ -38,7 +38,7 @@ void ClearPointAnswerLabels(TKXCustomGraph *graph)
 {
     if (!graph)
         return;
-    for (TKXGraphPart *part : graph->PartsOfKind(TKXGraphPartKind::Label))
+    for (TKXGraphPart *part : graph->Model()->PartsOfKind(TKXGraphPartKind::Label))
         if (part->GetTag() == -1)
             delete part;
 }

@@ -100,14 +100,6 @@ void TQMXXYCursor::EvaluateStart(double &x, double &y)
     y = m_startY->EvaluateDouble();
 }
 
-void TQMXXYCursor::Calculate()
-{
-    TQMXInputObject::Calculate();
-    // A graded or restored point survives a new computation of values.
-    if (!Graded)
-        EvaluateStart(ResponseX, ResponseY);
-}
-
 void TQMXXYCursor::ForgetGraph()
 {
     m_graphObject.clear();
@@ -145,14 +137,6 @@ bool TQMXXYCursor::IsCorrectPoint()
             return true;
     }
     return false;
-}
-
-void TQMXXYCursor::SaveResponse(TQMXControlInfo *)
-{
-    if (Problem() && Problem()->AcceptsInput() && Placed) {
-        ResponseX = PlacedX;
-        ResponseY = PlacedY;
-    }
 }
 
 // ---- status prompt ----

@@ -74,9 +74,7 @@ public:
     // ---- the protocol ----
     QString GetValueText() override { return QStringLiteral("(?,?)"); }
     void ReadXml(const xml::XmlElement &element) override;
-    void Calculate() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
-    void SaveResponse(TQMXControlInfo *info) override;
     xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
     void LoadState(const xml::XmlElement &element) override;
     TQMXValue GetResponse() override;
@@ -86,6 +84,12 @@ protected:
     bool HasGraph() override { return GetGraphObject() != nullptr; }
     bool IsCorrectResponse() override { return IsCorrectPoint(); }
     void EvaluateStartPoint(double &x, double &y) override { EvaluateStart(x, y); }
+    void ResponseFromStart() override { EvaluateStart(ResponseX, ResponseY); }
+    void ResponseFromPlaced() override
+    {
+        ResponseX = PlacedX;
+        ResponseY = PlacedY;
+    }
     QString MoveAdvice() const override;
     void WriteStartSettings(xml::XmlElement &element) override;
     void WriteAnswerSettings(xml::XmlElement &element) override;

@@ -116,7 +116,7 @@ void TQMXXYCursor::makeMarker(TKXCustomGraph *graph, TQMXXYEdit *box)
     // The start point (or the restored one) passes the marker's clamp and
     // snap, and the response follows the place it lands on.
     marker->MoveTo(gbMouseTrack, ResponseX, ResponseY);
-    graph->SetFocusedBlob(marker);
+    graph->Model()->SetFocusedBlob(marker);
     graph->OnKeyDown = [self](TKXCustomGraph *sender, int &key, Qt::KeyboardModifiers) {
         if (self)
             self->GraphKeyDown(sender, key);

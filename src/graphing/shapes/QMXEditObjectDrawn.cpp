@@ -5,11 +5,8 @@
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
-#include "graphing/tools/GraphShapes.h"
 #include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/shapes/QMXXYGraphEditObject.h"
-#include "graphing/shapes/QMXXYGraphEditParabola.h"
-#include "graphing/shapes/QMXXYGraphEditText.h"
 
 #include <QPointer>
 #include <cmath>
@@ -81,8 +78,8 @@ IEditableGraphObject *TQMXXYGraphEditObject::CreateGraphObject(TGraphManager *ma
     }
     if (inSet(manager->ShowPointsKinds, kind))
         drawn->SetShowPoints(true);
-    if (auto *point = dynamic_cast<TGraphPointObject *>(drawn); point && manager->HidePointValues)
-        point->DrawValues = false;
+    if (manager->HidePointValues)
+        drawn->HidePointValues();
     return drawn;
 }
 
@@ -92,12 +89,9 @@ std::unique_ptr<TQMXXYGraphEditObject> TQMXXYGraphEditObject::FromDrawnObject(IE
     const int kind = drawn.GetKind();
     // A label is part of the object it labels, never an object of its own.
     const TDrawnShapeKind *shape = DrawnShapes::OfObjectKind(kind);
-    if (!shape || !shape->createEdit || dynamic_cast<TGraphObjectLabel *>(&drawn))
+    if (!shape || !shape->createEdit || drawn.IsLabel())
         return nullptr;
     std::unique_ptr<TQMXXYGraphEditObject> model = shape->createEdit(owner);
-    if (auto *parabola = dynamic_cast<TQMXXYGraphEditParabola *>(model.get()))
-        parabola->ParabolaType = kind == okParabolaLeftRight ? EditGeometry::TParabolaType::ptLeftRight
-                                                             : EditGeometry::TParabolaType::ptUpDown;
     for (int i = 0; i < drawn.GetPointCount(); ++i)
         model->AddPoint()->Assign(*drawn.GetPoint(i));
     model->Color = QMXColor(drawn.GetColor());
@@ -106,14 +100,12 @@ std::unique_ptr<TQMXXYGraphEditObject> TQMXXYGraphEditObject::FromDrawnObject(IE
     model->ShowPoints = drawn.GetShowPoints();
     model->Label = drawn.GetLabelText();
     model->LabelPositionSet = false;
-    if (const TGraphObjectLabel *label = drawn.GetLabel(); label && kind != okRegion) {
+    if (const TGraphObjectLabel *label = drawn.GetLabel(); label && drawn.KeepsLabelPlace()) {
         model->LabelPositionSet = label->PositionSet;
         model->LabelOffsetX = label->OffsetX;
         model->LabelOffsetY = label->OffsetY;
         model->LabelRefPoint = label->RefPoint;
     }
-    if (auto *text = dynamic_cast<TQMXXYGraphEditText *>(model.get()))
-        if (auto *drawnText = dynamic_cast<TGraphTextObject *>(&drawn))
-            text->Text = drawnText->GetText();
+    model->TakeFromDrawn(drawn);
     return model;
 }

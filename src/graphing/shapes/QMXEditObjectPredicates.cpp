@@ -1,9 +1,7 @@
 // The geometric predicates of edit objects: tolerant tests of position,
 // direction, contact and side that grading rules ask. Distances and
 // coordinates are compared in scaled units (fractions of the axis ranges).
-#include "graphing/shapes/QMXXYGraphEditCircle.h"
 #include "graphing/shapes/QMXXYGraphEditObject.h"
-#include "graphing/shapes/QMXXYGraphEditParabola.h"
 
 #include "expr/QMXValueKinds.h"
 #include "graph/DoublePtList.h"
@@ -40,11 +38,6 @@ int toGrid(double scaled)
     if (std::isnan(scaled))
         return 0;
     return int(std::lround(std::clamp(scaled * 1000, -1000.0, 1000.0)));
-}
-
-bool isConic(TQMXXYGraphEditObject *object)
-{
-    return dynamic_cast<TQMXXYGraphEditCircle *>(object) || dynamic_cast<TQMXXYGraphEditParabola *>(object);
 }
 
 // Side 0: S right of T, 1 left of, 2 above, 3 below; plain comparison.
@@ -149,7 +142,7 @@ bool TQMXXYGraphEditObject::IsOnSideOfObject(int side, TQMXXYGraphEditObject *ot
     TKXGraphPtArray t = other->GetDefiningPoints();
     if (s.size() == 1 && t.size() == 1)
         return compareOnSide(side, s[0], t[0]);
-    bool extended = dynamic_cast<TQMXXYGraphEditParabola *>(other) != nullptr;
+    bool extended = other->ExtendsToPlotEdges();
     if (t.size() == 1) {
         // "This object right of a point" is "the point left of this object".
         std::swap(s, t);
@@ -263,7 +256,7 @@ bool TQMXXYGraphEditObject::IsTangentTo(const TQMXEditArgs &args)
     TQMXXYGraphEditObject *other = FindReferenced(args[0]);
     if (!other)
         return false;
-    if (isConic(other))
+    if (other->IsConic())
         return other->IsTangentTo({Variant(QLatin1Char('@') + Name)});
     const TKXGraphPtArray s = ScalePoints(GetShapePoints());
     const TKXGraphPtArray t = ScalePoints(other->GetShapePoints());
@@ -330,4 +323,52 @@ Variant TQMXXYGraphEditObject::IntPt(const TQMXEditArgs &args)
     if (other && firstCrossing(GetShapePoints(), other->GetShapePoints(), at))
         return PointVariant(at);
     return Variant();
+}
+
+bool TQMXXYGraphEditObject::IsParallelTo(const TKXGraphPt &p0, const TKXGraphPt &p1, const QString &name,
+                                         const TQMXEditArgs &args) const
+{
+    const TKXGraphPt a = ScalePt(p0);
+    const TKXGraphPt b = ScalePt(p1);
+    if (args.size() == 2) {
+        if (!VarIsOrderedPair(args[0]) || !VarIsOrderedPair(args[1]))
+            return false;
+        const TKXGraphPt c = ScalePt({PointValueX(args[0]), PointValueY(args[0])});
+        const TKXGraphPt d = ScalePt({PointValueX(args[1]), PointValueY(args[1])});
+        return EditGeometry::AngleBetween(a, b, c, d) <= AngleTolerance;
+    }
+    if (args.size() != 1)
+        RaiseTooFewArguments(name, 1);
+    TQMXXYGraphEditObject *other = FindReferenced(args[0]);
+    if (!other)
+        return false;
+    const TKXGraphPtArray t = ScalePoints(other->GetPointValues());
+    bool parallel = false;
+    for (size_t k = 1; k < t.size(); ++k) {
+        if (EditGeometry::AngleBetween(a, b, t[k - 1], t[k]) > AngleTolerance)
+            return false;
+        parallel = true;
+    }
+    return parallel;
+}
+
+bool TQMXXYGraphEditObject::IsLine(const TKXGraphPt &p0, const TKXGraphPt &p1, double m, double b) const
+{
+    const TQMXAxisRanges r = GetAxisRanges();
+    const double xr = r.XMax - r.XMin;
+    const double yr = r.YMax - r.YMin;
+    if (std::fabs(m * p0.X + b - p0.Y) > Tolerance * yr || std::fabs(m * p1.X + b - p1.Y) > Tolerance * yr)
+        return false;
+    if (std::fabs(m) > 1e-12) {
+        // The same equation solved for x, ten times stricter: a steep line
+        // that passes the y test with room to spare must still meet x.
+        // A quotient without a finite value counts as a pass.
+        const double tolX = Tolerance / 10 * xr;
+        for (const TKXGraphPt &p : {p0, p1}) {
+            const double miss = std::fabs((p.Y - b) / m - p.X);
+            if (std::isfinite(miss) && miss > tolX)
+                return false;
+        }
+    }
+    return true;
 }

@@ -280,16 +280,7 @@ void TQMXXYGraphEditObject::ReadXml(const xml::XmlElement &element)
         LabelOffsetY = AttrToFloat(element.attribute("labeldy"), 0);
         LabelRefPoint = AttrToInt(element.attribute("labelrefpoint"), 0);
     }
-    // A region is always drawn in its pale yellow, whatever the content
-    // says; a rectangle left in the default blue is drawn green so that it
-    // stands apart from the lines around it.
-    if (DrawnObjectKind() == okRegion) {
-        Color = RGBColor(255, 255, 166);
-    } else {
-        Color = AttrToColor(element.attribute("color"), Color);
-        if (DrawnObjectKind() == okRectangle && Color == DefaultColor)
-            Color = RGBColor(60, 224, 112);
-    }
+    Color = AttrToColor(element.attribute("color"), Color);
     if (AttrToBool(element.attribute("dashed"), false))
         Dashed = 1;
     ShowPoints = AttrToBool(element.attribute("showpoints"), false);

@@ -122,6 +122,9 @@ public:
     // manager's kind sets, point values hidden by its setting); it carries
     // the tag -1 of a student's object unless the caller changes it.
     IEditableGraphObject *CreateGraphObject(TGraphManager *manager);
+    // What a kind keeps of a drawn object beyond the points, colour, style
+    // and label (a parabola its opening, a text its text).
+    virtual void TakeFromDrawn(const IEditableGraphObject &drawn) {}
     // The reverse: a new edit model of the drawn object's kind with its
     // points, colour, line style and label; null for kinds without one.
     static std::unique_ptr<TQMXXYGraphEditObject> FromDrawnObject(IEditableGraphObject &drawn,
@@ -129,6 +132,11 @@ public:
 
     // ---- virtual protocol ----
     virtual bool IsLinear();
+    // A circle or a parabola: a point's side tests are asked of it, mirrored.
+    virtual bool IsConic() const { return false; }
+    // The shape reaches past its points to the plot's edges (a parabola),
+    // so side tests against it extend its ends.
+    virtual bool ExtendsToPlotEdges() const { return false; }
     virtual bool IsConcave() { return false; }
     virtual bool IsConvex() { return false; }
     virtual void CheckProperty(const QString &name, int argCount);
@@ -203,6 +211,15 @@ public:
     static double PointValueY(const Variant &value);
     static TQMXEditArgs ArgumentList(const Variant &args);
     static Variant PointVariant(const TKXGraphPt &p);
+
+    // The parallel test of the segment P0P1 against two point arguments or
+    // one object argument (whose stored points are compared side by side).
+    // Any other count raises the "needs at least 1 argument" error.
+    bool IsParallelTo(const TKXGraphPt &p0, const TKXGraphPt &p1, const QString &name,
+                      const TQMXEditArgs &args) const;
+    // Whether both points lie on y = m x + b: within 0.03 of the y range in
+    // y, and for a sloped line within 0.003 of the x range in x.
+    bool IsLine(const TKXGraphPt &p0, const TKXGraphPt &p1, double m, double b) const;
 
 protected:
     // The slope-shape walk of the defining points: +1 for a rise of the

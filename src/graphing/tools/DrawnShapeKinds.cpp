@@ -1,5 +1,6 @@
 #include "graphing/tools/DrawnShapeKinds.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -13,6 +14,9 @@ std::deque<TDrawnShapeKind> &rows()
 
 bool same(const char *a, const char *b) { return QLatin1String(a) == QLatin1String(b); }
 
+// A place kept for a built-in shape whose folder has not registered yet.
+bool blank(const TDrawnShapeKind &row) { return !row.createObject; }
+
 } // namespace
 
 namespace DrawnShapes {
@@ -23,12 +27,19 @@ int Register(const TDrawnShapeKind &row)
         return -1;
     auto &table = rows();
     for (size_t i = 0; i < table.size(); ++i)
-        if (same(table[i].word, row.word) && same(table[i].toolName, row.toolName))
+        if (!blank(table[i]) && same(table[i].word, row.word) && same(table[i].toolName, row.toolName))
             return int(i);
-    if (int(table.size()) >= kMaxKinds)
+    const size_t place = row.kind >= 0 ? size_t(row.kind)
+                                       : size_t(std::find_if(table.begin(), table.end(), blank) - table.begin());
+    if (row.kind >= 0 && place < table.size() && !blank(table[place]))
         return -1;
-    table.push_back(row);
-    return int(table.size()) - 1;
+    if (place >= size_t(kMaxKinds))
+        return -1;
+    if (place >= table.size())
+        table.resize(place + 1);
+    table[place] = row;
+    table[place].kind = int(place);
+    return int(place);
 }
 
 bool UnregisterLast(int kind)
@@ -36,6 +47,8 @@ bool UnregisterLast(int kind)
     if (kind < 0 || kind != Count() - 1)
         return false;
     rows().pop_back();
+    while (!rows().empty() && blank(rows().back()))
+        rows().pop_back();
     return true;
 }
 
@@ -43,7 +56,7 @@ int Count() { return int(rows().size()); }
 
 const TDrawnShapeKind *OfObjectKind(int kind)
 {
-    return kind >= 0 && kind < Count() ? &rows()[size_t(kind)] : nullptr;
+    return kind >= 0 && kind < Count() && !blank(rows()[size_t(kind)]) ? &rows()[size_t(kind)] : nullptr;
 }
 
 const TDrawnShapeKind *OfTool(int toolKind) { return OfObjectKind(ObjectKindOfTool(toolKind)); }
@@ -52,7 +65,7 @@ std::vector<int> KindsOfWord(const QString &word)
 {
     std::vector<int> kinds;
     for (int i = 0; i < Count(); ++i)
-        if (word.compare(QLatin1String(rows()[size_t(i)].word), Qt::CaseInsensitive) == 0)
+        if (const TDrawnShapeKind *row = OfObjectKind(i); row && word.compare(QLatin1String(row->word), Qt::CaseInsensitive) == 0)
             kinds.push_back(i);
     return kinds;
 }
@@ -73,7 +86,7 @@ QStringList Words()
 {
     QStringList words;
     for (const TDrawnShapeKind &row : rows())
-        if (!words.contains(QLatin1String(row.word), Qt::CaseInsensitive))
+        if (!blank(row) && !words.contains(QLatin1String(row.word), Qt::CaseInsensitive))
             words << QString::fromLatin1(row.word);
     return words;
 }

@@ -1,21 +1,27 @@
 // The registry of the shapes a student can draw. A shape is one row: the
 // word that names it in problem files and review data, how to make its
 // drawn object and its drawing tool, its palette button, how to make the
-// edit object that holds it for grading, and whether a drawing answer may
-// require it. The shapes folder registers the rows at start-up
-// (RegisterDrawnShapeKinds, called by the graphing folder's init); the
-// object factory, the palette and the graph menu, the kind words, the
+// edit object that holds it for grading, whether a drawing answer may
+// require it, its colours, its vertex handle and the prompts of its tool.
+// Each shape's folder under graphing/shapes/ holds its row beside its
+// drawn object, tool and edit object, and registers it at start-up (the
+// graphing folder's init calls the folders in a fixed order); the object
+// factory, the palette and the graph menu, the kind words, the
 // conversions between drawn and edit objects and the drawing grapher's
-// required kinds all read them, so none of those names a shape.
+// required kinds all read the rows, so none of those names a shape.
 //
 // A shape's object kind is its place in the registry, its tool kind that
 // place plus kFirstShapeTool (tool kinds 0 and 1 are "no tool" and the
-// selection tool). The shapes this folder numbers in TGraphObjectKind and
-// TGraphToolKind are registered first and in that order.
+// selection tool). The built-in shapes claim the places that stored
+// drawings use (TGraphObjectKind), whatever order their folders register
+// in; a shape without a place of its own takes the first free one.
 #pragma once
+
+#include "graph/Color32.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -38,6 +44,9 @@ struct TDrawnShapeKind {
     std::unique_ptr<TQMXXYGraphEditObject> (*createEdit)(IQMXEditObjectOwner *owner) = nullptr;
     // Whether a drawing answer can require an object of this word.
     bool requirable = false;
+    // The object kind stored drawings use for the shape; -1 for the first
+    // free one.
+    int kind = -1;
     // The palette button: object name (its glyph), hint, place from the
     // left and top (lower first), whether the palette shows it without a
     // list of allowed tools, and whether then only with the extra tools.
@@ -48,6 +57,22 @@ struct TDrawnShapeKind {
         bool standard = false;
         bool extra = false;
     } button;
+    // The colour of a new object the student draws (0x00BBGGRR).
+    TColor color = kDefaultShapeColor;
+    // The colour of the tool's preview.
+    TColor32 toolColor = kDefaultToolColor;
+    // The outline of a selected object; 0 for the selection's own orange.
+    TColor32 selectedColor = 0;
+    // The handles of the object's vertices.
+    enum class Handle { Square, Round, Hidden } handle = Handle::Square;
+    // The drawing cursor shows only the tool's own preview, no cross-hair.
+    bool hideCrossHair = false;
+    // The tool's prompt before each click; a tool that takes any number of
+    // clicks repeats the last.
+    std::array<const char *, 4> prompts{};
+
+    static constexpr TColor kDefaultShapeColor = 0x00E0703C; // rgb(60, 112, 224)
+    static constexpr TColor32 kDefaultToolColor = Color32(0, 0, 255, 150);
 };
 
 namespace DrawnShapes {
@@ -58,15 +83,16 @@ inline constexpr int kMaxKinds = 32;
 
 // Adds a row and returns its object kind; a row with the word and tool
 // name of one already there is that one (start-up may run twice). A row
-// without word, drawn-object maker or tool maker, or past kMaxKinds, is
-// refused with -1.
+// without word, drawn-object maker or tool maker, past kMaxKinds, or
+// asking for a place another row holds, is refused with -1.
 int Register(const TDrawnShapeKind &row);
 
 // Takes back the last row when it has that kind (a test's own shape);
 // false otherwise.
 bool UnregisterLast(int kind);
 
-// The rows in registration order (index = object kind).
+// The places (index = object kind); a place no row holds yet answers
+// nullptr below.
 int Count();
 const TDrawnShapeKind *OfObjectKind(int kind);
 const TDrawnShapeKind *OfTool(int toolKind);

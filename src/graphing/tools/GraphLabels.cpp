@@ -79,7 +79,7 @@ protected:
 
 // ---- the text object ----
 
-TGraphTextObject::TGraphTextObject(QObject *owner) : TAbstractGraphObject(owner)
+TGraphTextObject::TGraphTextObject(QObject *owner) : TAbstractGraphObject(owner, 1)
 {
     CanChangeStyle = false;
     SetNoClip(true);
@@ -196,8 +196,7 @@ int TGraphTextObject::HitDistance(double x, double y)
     return px >= r.Left && px < r.Right && py >= r.Top && py < r.Bottom ? 3 : -1;
 }
 
-void TGraphTextObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float, TKXGRLineStyle,
-                             bool)
+void TGraphTextObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen)
 {
     if (points.empty() || !std::isfinite(points[0].X) || !std::isfinite(points[0].Y))
         return;
@@ -210,13 +209,13 @@ void TGraphTextObject::Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColo
     }
     bmp.setFont(Font);
     QRect rect = r.ToQRect();
-    DrawTextAA(bmp, layout.plain, 2, color, rect, TextFlags::DT_SINGLELINE | TextFlags::DT_NOPREFIX);
+    DrawTextAA(bmp, layout.plain, 2, pen.color, rect, TextFlags::DT_SINGLELINE | TextFlags::DT_NOPREFIX);
 }
 
 void TGraphTextObject::DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color)
 {
     if (GetGraph() && points.size() == 1)
-        Paint(bmp, points, color, 0, grSolid, false);
+        Paint(bmp, points, {color, 0, grSolid, false});
 }
 
 QLineEdit *TGraphTextObject::Editor() const { return m_editor.data(); }

@@ -66,9 +66,7 @@ public:
     std::unique_ptr<TKXGraphPart> Clone() const override;
 
 protected:
-    int RequiredPoints() const override { return 1; }
-    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width, TKXGRLineStyle style,
-               bool mask) override;
+    void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen) override;
     std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const override;
     void CopyTextTo(TGraphTextObject &to) const;
 
@@ -109,6 +107,7 @@ public:
     QPointer<TKXGraphPart> OwnerObject;
 
     bool CanSelect() const override { return false; }
+    bool IsLabel() const override { return true; }
     bool BeginTextEdit(TGraphManager *) override { return false; }
     void HandleClick(TGraphManager *manager, double x, double y) override;
     void Draw(Bitmap32 &bmp, bool maskOnly, TColor32 maskColor) override;
@@ -130,13 +129,6 @@ protected:
 private:
     void fillMenu(TGraphManager *manager);
     std::unique_ptr<QMenu> m_menu;
-};
-
-// One click places a text, which the student then types in place.
-class TTextGraphTool : public TFixedClicksTool
-{
-public:
-    TTextGraphTool() : TFixedClicksTool(1, okText, {121}) {}
 };
 
 // The drag handle of a label: a grey frame around its text, hit within 5

@@ -5,7 +5,7 @@
 #include "graph/KXGraphAxis.h"
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/tools/GraphObjectFactory.h"
-#include "graphing/tools/GraphShapes.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphTools.h"
 #include "problem/AttrParsers.h"
 #include "utils/KXErrors.h"
@@ -54,7 +54,8 @@ void TGraphManager::SelectTool(int kind)
         const bool drawing = m_tool && m_toolKind != tkSelect;
         m_cursor->SetVisible(drawing);
         if (drawing) {
-            m_cursor->SetHideCrossHair(m_toolKind == tkRegion);
+            const TDrawnShapeKind *shape = DrawnShapes::OfTool(m_toolKind);
+            m_cursor->SetHideCrossHair(shape && shape->hideCrossHair);
             m_cursor->ShowCursor = false;
             m_cursor->SetFocused(true);
         }
@@ -264,8 +265,8 @@ void TGraphManager::FinishObject()
     const std::uint8_t kind = object->GetKind();
     if (kind < ShowPointsKinds.size() && ShowPointsKinds.test(kind))
         object->SetShowPoints(true);
-    if (auto *point = dynamic_cast<TGraphPointObject *>(object); point && HidePointValues)
-        point->DrawValues = false;
+    if (HidePointValues)
+        object->HidePointValues();
     if (kind < LabelKinds.size() && LabelKinds.test(kind))
         CreateObjectLabel(object);
     SelectDrawnObject(object);
@@ -282,17 +283,12 @@ TColor32 TGraphManager::GetPreviewColor() const
     if (m_toolKind != tkSelect)
         return TGraphObjectFactory::GetToolColor(m_toolKind);
     IEditableGraphObject *selected = GetSelectedObject();
-    const int kind = selected ? selected->GetKind() : -1;
-    if (kind == okPoint)
-        return TGraphObjectFactory::GetToolColor(tkPoint);
-    if (kind == okArrow || kind == okDblArrow)
-        return TGraphObjectFactory::GetToolColor(tkArrow);
-    return Color32(255, 185, 40);
+    return TGraphObjectFactory::GetSelectedColor(selected ? selected->GetKind() : -1);
 }
 
 QString TGraphManager::GetPrompt() const
 {
-    return m_tool ? m_tool->GetPrompt() : TGraphObjectFactory::GetPrompt(100);
+    return m_tool ? m_tool->GetPrompt() : TGraphObjectFactory::NoToolPrompt();
 }
 
 void TGraphManager::SetCursorText(double x, double y)

@@ -45,19 +45,13 @@ enum TGraphToolKind : std::uint8_t {
 // registry; empty for none.
 QString DrawingToolName(int kind);
 
-// The colours of new objects and of previews.
+// The colours of new objects and of previews that no shape's row sets.
 namespace GraphColors {
 inline constexpr TColor Default = RGBColor(60, 112, 224);
-inline constexpr TColor Point = RGBColor(255, 0, 0);
-inline constexpr TColor Arrow = RGBColor(255, 0, 0);
-inline constexpr TColor DblArrow = RGBColor(255, 0, 0);
-inline constexpr TColor Region = RGBColor(255, 255, 166);
-inline constexpr TColor Rectangle = RGBColor(60, 224, 112);
-inline constexpr TColor Polygon = RGBColor(60, 224, 112);
-inline constexpr TColor32 PointTool = Color32(255, 0, 0, 150);
-inline constexpr TColor32 ArrowTool = Color32(255, 0, 0, 150);
-inline constexpr TColor32 RegionTool = Color32(64, 128, 255);
 inline constexpr TColor32 OtherTool = Color32(0, 0, 255, 150);
+// The outline of a selected object whose shape has no colour of its own
+// for it.
+inline constexpr TColor32 Selected = Color32(255, 185, 40);
 } // namespace GraphColors
 
 class TGraphObjectFactory : public QObject
@@ -76,15 +70,19 @@ public:
     // A new drawn object of the kind, owned by `owner` (the graph control),
     // tagged -1 and without points; null for other kinds.
     virtual IEditableGraphObject *CreateObject(QObject *owner, int kind) const;
-    // A vertex handle for an object of the kind: round for a point, hidden
-    // for a region (its marker shows where it is).
+    // A vertex handle for an object of the kind, as its shape's row says
+    // (a point's is round, a region's hidden behind its marker).
     TGraphHandle *CreateHandle(QObject *owner, int kind) const;
     // The frame handle of a label, in the selection's handle group.
     TGraphLabelBlob *CreateLabelBlob(QObject *group, TGraphTextObject *label) const;
-    // The prompt texts 100 to 126; empty for other numbers.
-    static QString GetPrompt(int id);
+    // The prompts that belong to no shape: before a tool is chosen, and the
+    // selection tool's with nothing selected.
+    static QString NoToolPrompt();
+    static QString SelectPrompt();
     // The colour of a new object, by its kind.
     static TColor GetObjectColor(const IEditableGraphObject &object);
     // The preview colour of a tool kind.
     static TColor32 GetToolColor(int kind);
+    // The outline colour of a selected object of the kind.
+    static TColor32 GetSelectedColor(int objectKind);
 };

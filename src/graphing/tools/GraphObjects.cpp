@@ -26,6 +26,12 @@ QPoint pixelOf(const TKXGraphPart &part, const TKXGraphPt &p)
 
 QString GraphObjectKindWord(int kind) { return DrawnShapes::WordOf(kind); }
 
+TGraphRanges GraphRangesOf(const TKXGraphPart &part)
+{
+    return {part.GetXAxis()->GetMinimum(), part.GetXAxis()->GetMaximum(), part.GetYAxis()->GetMinimum(),
+            part.GetYAxis()->GetMaximum()};
+}
+
 // ---- geometry in pixels ----
 
 int PixelPointDistance(const TKXGraphPart &part, const TKXGraphPt &a, const TKXGraphPt &b)
@@ -185,7 +191,10 @@ void IEditableGraphObject::SetShowPoints(bool value)
 
 // ---- TAbstractGraphObject ----
 
-TAbstractGraphObject::TAbstractGraphObject(QObject *owner) : TKXGraphCustomPlot(owner) {}
+TAbstractGraphObject::TAbstractGraphObject(QObject *owner, int requiredPoints)
+    : TKXGraphCustomPlot(owner), m_requiredPoints(requiredPoints)
+{
+}
 
 TAbstractGraphObject::~TAbstractGraphObject() { freeLabel(); }
 
@@ -221,11 +230,11 @@ void TAbstractGraphObject::Draw(Bitmap32 &bmp, bool maskOnly, TColor32 maskColor
     if (points.empty() || (needed > 0 && int(points.size()) != needed))
         return;
     if (maskOnly) {
-        Paint(bmp, points, maskColor, 0, grSolid, true);
+        Paint(bmp, points, {maskColor, 0, grSolid, true});
         return;
     }
     const TColor32 color = Color32FromColor(TKXGraphCustomPlot::GetColor());
-    Paint(bmp, points, color, 1.2f, TKXGraphCustomPlot::GetLineStyle(), false);
+    Paint(bmp, points, {color, 1.2f, TKXGraphCustomPlot::GetLineStyle(), false});
     if (m_showPoints)
         for (const TFixedPoint &p : ToFixed(points))
             DrawSymbol(bmp, grCircle, p.X, p.Y, color, color, true, kPointMarkSize);
@@ -236,7 +245,7 @@ void TAbstractGraphObject::DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &poin
     const int needed = RequiredPoints();
     if (!GetGraph() || points.empty() || (needed > 0 && int(points.size()) != needed))
         return;
-    Paint(bmp, points, color, 1.5f, TKXGraphCustomPlot::GetLineStyle(), false);
+    Paint(bmp, points, {color, 1.5f, TKXGraphCustomPlot::GetLineStyle(), false});
 }
 
 std::unique_ptr<TKXGraphPart> TAbstractGraphObject::Clone() const
@@ -251,71 +260,5 @@ std::unique_ptr<TKXGraphPart> TAbstractGraphObject::Clone() const
         copy->AddPoint()->Assign(*p);
     copy->m_showPoints = m_showPoints;
     copy->m_objectKind = m_objectKind;
-    return copy;
-}
-
-// ---- TGraphRegionObject ----
-
-TGraphRegionObject::TGraphRegionObject(QObject *owner) : TKXGraphRegion(owner) { DrawMarker = true; }
-
-TGraphRegionObject::~TGraphRegionObject() { freeLabel(); }
-
-void TGraphRegionObject::PlaceLabel()
-{
-    TGraphObjectLabel *label = GetLabel();
-    const TKXGraphPtArray points = GetPointValues();
-    if (!label || points.empty())
-        return;
-    size_t ref = 0;
-    for (size_t i = 1; i < points.size(); ++i)
-        if (points[i].X >= points[ref].X)
-            ref = i;
-    label->SetPoint(0, points[ref].X, points[ref].Y);
-    label->HAlignment = taLeftJustify;
-    label->VAlignment = taMiddle;
-}
-
-int TGraphRegionObject::HitDistance(double x, double y)
-{
-    const TKXGraphPtArray points = GetPointValues();
-    if (points.empty())
-        return -1;
-    return PixelPointDistance(*this, {x, y}, points[0]);
-}
-
-void TGraphRegionObject::DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32)
-{
-    if (points.empty() || !GetGraph())
-        return;
-    const QPoint p = pixelOf(*this, points[0]);
-    DrawRegionMarker(bmp, p.x(), p.y(), HandleLineColor, true, HandleFocusColor);
-}
-
-void TGraphRegionObject::Draw(Bitmap32 &bmp, bool maskOnly, TColor32 maskColor)
-{
-    const TKXGraphPtArray points = GetPointValues();
-    if (points.empty() || !GetGraph())
-        return;
-    // The seed follows the point without a repaint of its own.
-    StoreLocation(points[0].X, points[0].Y);
-    TKXGraphRegion::Draw(bmp, maskOnly, maskColor);
-}
-
-void TGraphRegionObject::PaintMarker(Bitmap32 &bmp)
-{
-    const TKXGraphPtArray points = GetPointValues();
-    if (points.empty())
-        return;
-    StoreLocation(points[0].X, points[0].Y);
-    TKXGraphRegion::PaintMarker(bmp);
-}
-
-std::unique_ptr<TKXGraphPart> TGraphRegionObject::Clone() const
-{
-    auto copy = std::make_unique<TGraphRegionObject>(nullptr);
-    AssignBase(*copy);
-    copy->TKXGraphRegion::SetColor(TKXGraphRegion::GetColor());
-    for (const auto &p : m_points)
-        copy->AddPoint()->Assign(*p);
     return copy;
 }

@@ -16,7 +16,6 @@
 #pragma once
 
 #include "graph/KXGraphCustomPlot.h"
-#include "graph/KXGraphRegion.h"
 #include "graphing/tools/EditGeometry.h"
 #include "graphing/tools/KXGraphExprPt.h"
 
@@ -67,6 +66,21 @@ inline bool SameGraphValue(double a, double b)
     const double scale = std::max({1.0, a < 0 ? -a : a, b < 0 ? -b : b});
     return (a < b ? b - a : a - b) <= 1e-12 * scale;
 }
+
+// Two graph positions at one place (SameGraphValue in both coordinates).
+inline bool SameGraphPoint(const EditGeometry::TKXGraphPt &a, const EditGeometry::TKXGraphPt &b)
+{
+    return SameGraphValue(a.X, b.X) && SameGraphValue(a.Y, b.Y);
+}
+
+// The visible axis ranges of a part's graph.
+struct TGraphRanges {
+    double xMin, xMax, yMin, yMax;
+};
+TGraphRanges GraphRangesOf(const TKXGraphPart &part);
+
+// The length in pixels of the arrow heads of lines and of their previews.
+inline constexpr int kArrowHeadSize = 15;
 
 class IEditableGraphObject
 {
@@ -127,6 +141,14 @@ public:
     virtual bool EndTextEdit() { return false; }
     bool GetShowPoints() const { return m_showPoints; }
     void SetShowPoints(bool value);
+    // The graph hides the coordinates a kind writes beside itself (a
+    // point's values at the plot's edges).
+    virtual void HidePointValues() {}
+    // Whether a label placed by the student keeps its place when the object
+    // is stored and shown again (a region's label follows its point).
+    virtual bool KeepsLabelPlace() const { return true; }
+    // Whether this is the label of another object rather than an object.
+    virtual bool IsLabel() const { return false; }
 
 protected:
     // The owner part's repaint.
@@ -155,11 +177,21 @@ int PixelSegmentDistance(const TKXGraphPart &part, const EditGeometry::TKXGraphP
 int PixelPolylineDistance(const TKXGraphPart &part, const EditGeometry::TKXGraphPtArray &points,
                           const EditGeometry::TKXGraphPt &p);
 
+// How a kind's shape is painted: colour, pen width and line style, and
+// whether it is the region pass's outline mask.
+struct TShapePen {
+    TColor32 color;
+    float width;
+    TKXGRLineStyle style;
+    bool mask;
+};
+
 // The base of every drawn kind but the region: a plot part with the points.
 class TAbstractGraphObject : public TKXGraphCustomPlot, public IEditableGraphObject
 {
 public:
-    explicit TAbstractGraphObject(QObject *owner);
+    // `requiredPoints`: how many points the kind needs; 0 for any number.
+    TAbstractGraphObject(QObject *owner, int requiredPoints);
     ~TAbstractGraphObject() override;
 
     TKXGraphPart *GetObject() override { return this; }
@@ -174,12 +206,9 @@ public:
     std::unique_ptr<TKXGraphPart> Clone() const override;
 
 protected:
-    // How many points the kind needs; 0 for any number.
-    virtual int RequiredPoints() const = 0;
-    // Draws the shape through pixel points (16.16) in a colour, a width
-    // and a line style; `mask` is the region pass's outline.
-    virtual void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color, float width,
-                       TKXGRLineStyle style, bool mask) = 0;
+    int RequiredPoints() const { return m_requiredPoints; }
+    // Draws the shape through graph points with the pen.
+    virtual void Paint(Bitmap32 &bmp, const TKXGraphPtArray &points, const TShapePen &pen) = 0;
     // A new object of the same class (for copies between graphs).
     virtual std::unique_ptr<TAbstractGraphObject> NewOfKind(QObject *owner) const = 0;
     // Graph positions to 16.16 pixels.
@@ -188,28 +217,7 @@ protected:
 public:
     // DrawObject: Paint in the colour, width 1.5, the object's own style.
     void DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color) override;
-};
 
-// A filled region of the graph: the surface around its one point that the
-// plot outlines close off, with a paint-bucket marker at the point.
-class TGraphRegionObject : public TKXGraphRegion, public IEditableGraphObject
-{
-public:
-    explicit TGraphRegionObject(QObject *owner);
-    ~TGraphRegionObject() override;
-    // The label beside the rightmost point, every time.
-    void PlaceLabel() override;
-
-    int HitDistance(double x, double y) override;
-    void DrawObject(Bitmap32 &bmp, const TKXGraphPtArray &points, TColor32 color) override;
-    TKXGraphPart *GetObject() override { return this; }
-    void SetColor(TColor color) override { TKXGraphRegion::SetColor(color); }
-    TColor GetColor() const override { return TKXGraphRegion::GetColor(); }
-    std::uint8_t GetKind() const override { return okRegion; }
-    void Draw(Bitmap32 &bmp, bool maskOnly, TColor32 maskColor) override;
-    void PaintMarker(Bitmap32 &bmp) override;
-    std::unique_ptr<TKXGraphPart> Clone() const override;
-
-protected:
-    bool LabelHasOwner() const override { return false; }
+private:
+    int m_requiredPoints;
 };

@@ -186,7 +186,7 @@ QString TSelectionTool::GetPrompt() const
 {
     IEditableGraphObject *object = GetSelectedObject();
     if (!object)
-        return TGraphObjectFactory::GetPrompt(108);
+        return TGraphObjectFactory::SelectPrompt();
     if (object->GetKind() == okText)
         return QStringLiteral("Click on the current text, enter new text, and press ENTER.");
     return QStringLiteral(

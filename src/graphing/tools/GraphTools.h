@@ -5,7 +5,8 @@
 // says enough points were clicked. A tool also gives the prompt the host
 // shows in its status line.
 //
-// The selection tool (GraphSelectionTool.h) edits instead of drawing.
+// The selection tool (GraphSelectionTool.h) edits instead of drawing; each
+// shape's own tool lives in its folder under graphing/shapes/.
 #pragma once
 
 #include "graph/Bitmap32.h"
@@ -14,8 +15,12 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class TGraphManager;
+
+// The width in pixels of the previews' lines.
+inline constexpr float kPreviewLineWidth = 1.2f;
 
 class TAbstractGraphTool
 {
@@ -51,12 +56,15 @@ public:
 
     TGraphManager *Manager = nullptr;
     TKXGraphPtArray Clicks;
+    // The object kind the tool draws; the factory sets it from the tool's
+    // shape row.
+    int ObjectKind = -1;
 
 protected:
     // Draws `draw` on a copy of the layer and copies only the plot
     // rectangle back, so the preview never leaves the plot; then square
     // handles at the clicks, directly on the layer.
-    template <class F> void ClippedPreview(Bitmap32 &bmp, F &&draw);
+    void ClippedPreview(Bitmap32 &bmp, const std::function<void(Bitmap32 &)> &draw);
     void DrawClickHandles(Bitmap32 &bmp);
     TArrayOfFixedPoint ToFixed(const TKXGraphPtArray &points) const;
     // The preview's line: the manager's preview colour, 1.2 pixels, solid.
@@ -64,107 +72,21 @@ protected:
     TColor32 PreviewColor() const;
 };
 
-// Tools that finish after a fixed number of clicks with one object kind.
+// Tools that finish after a fixed number of clicks (any number, three at
+// least, with 0) with one object of the tool's kind; the prompts are the
+// shape row's.
 class TFixedClicksTool : public TAbstractGraphTool
 {
 public:
-    TFixedClicksTool(int clicks, std::uint8_t objectKind, std::vector<int> prompts)
-        : m_clicks(clicks), m_objectKind(objectKind), m_prompts(std::move(prompts))
-    {
-    }
+    explicit TFixedClicksTool(int clicks) : m_clicks(clicks) {}
     void AddClickPoint(bool &complete, double x, double y) override;
     IEditableGraphObject *CreateObject() override;
     QString GetPrompt() const override;
 
 protected:
+    // The rubber band from the first click to the cursor while one click
+    // is down, with arrow heads at either end.
+    void DrawLinePreview(Bitmap32 &bmp, double x, double y, bool startArrow = false, bool endArrow = false);
+
     int m_clicks;
-    std::uint8_t m_objectKind;
-    std::vector<int> m_prompts;
-};
-
-// Lines, arrows and double arrows; also the shape of the first clicks of
-// the triangle and curve tools.
-class TLineGraphTool : public TFixedClicksTool
-{
-public:
-    TLineGraphTool(bool startArrow = false, bool endArrow = false);
-    bool StartArrow, EndArrow;
-    void DrawPreview(Bitmap32 &bmp, double x, double y) override;
-
-protected:
-    TLineGraphTool(int clicks, std::uint8_t kind, std::vector<int> prompts)
-        : TFixedClicksTool(clicks, kind, std::move(prompts)), StartArrow(false), EndArrow(false)
-    {
-    }
-    void DrawLinePreview(Bitmap32 &bmp, double x, double y);
-};
-
-class TCircleGraphTool : public TLineGraphTool
-{
-public:
-    TCircleGraphTool() : TLineGraphTool(2, okCircle, {105, 106}) {}
-    void DrawPreview(Bitmap32 &bmp, double x, double y) override;
-};
-
-class TParabolaGraphTool : public TFixedClicksTool
-{
-public:
-    explicit TParabolaGraphTool(EditGeometry::TParabolaType type);
-    void DrawPreview(Bitmap32 &bmp, double x, double y) override;
-    EditGeometry::TParabolaType ParabolaType;
-};
-
-class TPointGraphTool : public TFixedClicksTool
-{
-public:
-    TPointGraphTool() : TFixedClicksTool(1, okPoint, {107}) {}
-};
-
-class TTriangleGraphTool : public TLineGraphTool
-{
-public:
-    TTriangleGraphTool() : TLineGraphTool(3, okTriangle, {109, 110, 111}) {}
-    void DrawPreview(Bitmap32 &bmp, double x, double y) override;
-};
-
-class TRectangleGraphTool : public TLineGraphTool
-{
-public:
-    TRectangleGraphTool() : TLineGraphTool(2, okRectangle, {112, 113}) {}
-    void DrawPreview(Bitmap32 &bmp, double x, double y) override;
-};
-
-class TCurve3GraphTool : public TLineGraphTool
-{
-public:
-    TCurve3GraphTool() : TLineGraphTool(3, okCurve3, {114, 115, 116}) {}
-    void DrawPreview(Bitmap32 &bmp, double x, double y) override;
-};
-
-class TCurve4GraphTool : public TLineGraphTool
-{
-public:
-    TCurve4GraphTool() : TLineGraphTool(4, okCurve4, {117, 118, 119, 120}) {}
-    void DrawPreview(Bitmap32 &bmp, double x, double y) override;
-};
-
-class TRegionGraphTool : public TFixedClicksTool
-{
-public:
-    TRegionGraphTool() : TFixedClicksTool(1, okRegion, {122}) {}
-    void DrawPreview(Bitmap32 &bmp, double x, double y) override;
-};
-
-// Three clicks or more; a click within 7 pixels of the first, or Esc,
-// closes the polygon.
-class TPolygonGraphTool : public TLineGraphTool
-{
-public:
-    TPolygonGraphTool() : TLineGraphTool(0, okPolygon, {123, 124, 125, 126}) {}
-    static constexpr int CloseDistance = 8; // pixels; closer closes
-    void AddClickPoint(bool &complete, double x, double y) override;
-    IEditableGraphObject *CreateObject() override;
-    QString GetPrompt() const override;
-    void DrawPreview(Bitmap32 &bmp, double x, double y) override;
-    void KeyDown(int &key) override;
 };

@@ -37,7 +37,10 @@ std::vector<ToolEntry> toolTable()
 {
     std::vector<std::pair<int, ToolEntry>> shapes;
     for (int k = 0; k < DrawnShapes::Count(); ++k) {
-        const TDrawnShapeKind::Button &b = DrawnShapes::OfObjectKind(k)->button;
+        const TDrawnShapeKind *shape = DrawnShapes::OfObjectKind(k);
+        if (!shape)
+            continue;
+        const TDrawnShapeKind::Button &b = shape->button;
         shapes.push_back({b.place, {DrawnShapes::ToolOf(k), b.name, b.hint, b.standard, b.extra}});
     }
     std::stable_sort(shapes.begin(), shapes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });

@@ -193,8 +193,8 @@ void TfrmInteractions::SetGraph(TQMXXYGraph *graph, TQMXXYGraphControl *control)
         m_lblSelect->setText(m_lbxPlots->item(0)->text());
     } else {
         // The curve the student clicked, when the click picked one.
-        if (control && control->GetClickedPlot()) {
-            const QString first = control->GetClickedPlot()->Hint.section(QStringLiteral("\r\n"), 0, 0);
+        if (control && control->Model()->GetClickedPlot()) {
+            const QString first = control->Model()->GetClickedPlot()->Hint.section(QStringLiteral("\r\n"), 0, 0);
             m_lbxPlots->setCurrentRow(-1);
             for (int i = 0; i < m_lbxPlots->count(); ++i)
                 if (m_lbxPlots->item(i)->text() == first)
@@ -297,7 +297,7 @@ void TfrmInteractions::FillAxisValues(QComboBox *box, bool xAxis)
     }
     // Each entry keeps the number it shows: the tick texts may carry a
     // currency sign and separators that do not read back as a number.
-    const TKXGraphAxis *axis = xAxis ? m_control->AxisX() : m_control->AxisY();
+    const TKXGraphAxis *axis = xAxis ? m_control->Model()->AxisX() : m_control->Model()->AxisY();
     std::map<QString, double> byText;
     for (const TKXGraphPt &pt : points) {
         const double v = xAxis ? pt.X : pt.Y;
@@ -484,7 +484,7 @@ void TfrmInteractions::Refresh(TQMXXYGraph *graph, TQMXXYGraphControl *control)
     if (!graph || !control)
         return;
     graph->ConfigureControl(control, !control->EnlargedView);
-    control->Changed();
+    control->Model()->Changed();
     control->repaint();
 }
 

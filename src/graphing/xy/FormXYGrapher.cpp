@@ -90,7 +90,7 @@ TFrmXYGrapher::TFrmXYGrapher(QWidget *parent, TKXCustomGraph *graph, TLook look)
     m_graph = graph;
     graph->setParent(pnlGraph);
     graph->setObjectName(QStringLiteral("graph"));
-    graph->SetColor(Colors::clWhite);
+    graph->Model()->SetColor(Colors::clWhite);
     graph->setFocusPolicy(Qt::StrongFocus);
     graphLayout->addWidget(graph, 1);
 

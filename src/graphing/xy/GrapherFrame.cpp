@@ -78,11 +78,11 @@ TGrapherFrame BuildGrapherFrame(QWidget *form, int statusHeight)
     auto *graphLayout = static_cast<QVBoxLayout *>(pnlGraph->layout());
     f.Graph = new TQMXXYGraphControl(pnlGraph);
     f.Graph->setObjectName(QStringLiteral("graph"));
-    f.Graph->SetColor(Colors::clWhite);
+    f.Graph->Model()->SetColor(Colors::clWhite);
     f.Graph->setFocusPolicy(Qt::StrongFocus);
-    f.Graph->SetShowOutline(false);
-    f.Graph->SetGridColor(Colors::rgb(204, 204, 204));
-    for (TKXGraphAxis *axis : {f.Graph->AxisX(), f.Graph->AxisY()}) {
+    f.Graph->Model()->SetShowOutline(false);
+    f.Graph->Model()->SetGridColor(Colors::rgb(204, 204, 204));
+    for (TKXGraphAxis *axis : {f.Graph->Model()->AxisX(), f.Graph->Model()->AxisY()}) {
         axis->SetTickStyle(tkNormal);
         axis->SetColor(Colors::rgb(102, 102, 102));
         FontValue font = axis->GetLabelFont();

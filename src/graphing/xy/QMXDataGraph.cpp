@@ -159,10 +159,10 @@ void setAxis(TKXGraphAxis *axis, const TQMXDataGraphSet &set, const QString &tit
 
 void TQMXDataGraph::ConfigureControl(TQMXXYGraphControl *control)
 {
-    control->AltAxisY()->SetLocation(aoMaximum);
-    TKXGraphAxis *x = control->AxisX();
-    TKXGraphAxis *y = control->AxisY();
-    TKXGraphAxis *alt = control->AltAxisY();
+    control->Model()->AltAxisY()->SetLocation(aoMaximum);
+    TKXGraphAxis *x = control->Model()->AxisX();
+    TKXGraphAxis *y = control->Model()->AxisY();
+    TKXGraphAxis *alt = control->Model()->AltAxisY();
     TQMXArray *xArray = FindArray(XSet);
     auto setXAxis = [&] {
         setAxis(x, XSet, xArray->Comments);

@@ -184,8 +184,8 @@ QWidget *TQMXXYGraph::CreateControl(QWidget *view, const QStringList &, const QS
 {
     auto *control = new TQMXXYGraphControl();
     if (TQMXProblem *problem = Problem()) {
-        control->Numbers = problem->Numbers;
-        control->CurrencyType = int(problem->Currency);
+        control->Model()->Numbers = problem->Numbers;
+        control->Model()->CurrencyType = int(problem->Currency);
     }
     m_controls.append(control);
     QObject::connect(control, &QObject::destroyed, this, [this](QObject *gone) { ForgetControl(gone); });
@@ -194,13 +194,13 @@ QWidget *TQMXXYGraph::CreateControl(QWidget *view, const QStringList &, const QS
     else
         m_displayControl = control;
     if (Problem() && Problem()->Modes.EditMode) {
-        control->SetColor(TColor(Problem()->DisplaySettings.EditOutputColor));
+        control->Model()->SetColor(TColor(Problem()->DisplaySettings.EditOutputColor));
         control->setEnabled(false);
     } else {
-        control->SetColor(Colors::clWhite);
+        control->Model()->SetColor(Colors::clWhite);
     }
     control->resize(200, 200);
-    control->SetTitleFont(FontValue(QStringLiteral("Arial"), 10));
+    control->Model()->SetTitleFont(FontValue(QStringLiteral("Arial"), 10));
     (void)view;
     return control;
 }

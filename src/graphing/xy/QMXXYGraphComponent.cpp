@@ -6,6 +6,7 @@
 #include "problem/QMXProblemContext.h"
 #include "platform/core/Exception.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -220,4 +221,26 @@ void TQMXXYGraphComponent::DropParts()
     m_parts.clear();
     for (const QPointer<QObject> &part : parts)
         delete part.data();
+}
+
+void TQMXXYGraphComponent::WriteSymbolAttributes(xml::XmlElement &element, TKXGRShape symbols, bool fill,
+                                                 TColor color, TColor background)
+{
+    if (symbols != grNone)
+        element.setAttribute("symbols", QLatin1String(ShapeNames[size_t(symbols)]));
+    if (fill)
+        element.setAttribute("fillsymbol", QStringLiteral("1"));
+    if (color != 0)
+        element.setAttribute("symbolcolor", ColorToAttr(QMXColor(color)));
+    if (background != Colors::clWhite)
+        element.setAttribute("symbolbg", ColorToAttr(QMXColor(background)));
+}
+
+void TQMXXYGraphComponent::ReadSymbolAttributes(const xml::XmlElement &element, TKXGRShape &symbols, bool &fill,
+                                                TColor &color, TColor &background) const
+{
+    symbols = TKXGRShape(std::max(0, NameIndex(ShapeNames, element.attribute("symbols"))));
+    fill = AttrToBool(element.attribute("fillsymbol"), false);
+    color = ReadColor(element, "symbolcolor", 0, true);
+    background = ReadColor(element, "symbolbg", Colors::clWhite, true);
 }

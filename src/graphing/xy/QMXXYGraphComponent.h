@@ -5,6 +5,7 @@
 // expressions in the graph's problem.
 #pragma once
 
+#include "graph/KXGRUtils.h"
 #include "expr/QMXExpression.h"
 #include "platform/graphics/Color.h"
 #include "platform/xml/XmlDom.h"
@@ -70,6 +71,13 @@ public:
     // it at load already.
     TColor ReadColor(const xml::XmlElement &element, const char *name, TColor defaultValue,
                      bool checked = false) const;
+    // The data-symbol attributes that labels and data plots share
+    // ("symbols", "fillsymbol", "symbolcolor", "symbolbg"); written only
+    // where they differ from the defaults (none, hollow, black, white).
+    static void WriteSymbolAttributes(xml::XmlElement &element, TKXGRShape symbols, bool fill, TColor color,
+                                      TColor background);
+    void ReadSymbolAttributes(const xml::XmlElement &element, TKXGRShape &symbols, bool &fill, TColor &color,
+                              TColor &background) const;
     // Alive as long as the component: view parts that call back into it
     // hold it weakly, so a part that outlives its component draws nothing.
     std::weak_ptr<int> Token() const { return m_token; }

@@ -21,8 +21,8 @@ const TColor kAxisColor = Colors::rgb(64, 64, 64);
 
 void TQMXXYGraph::ConfigureStyle(TQMXXYGraphControl *control, bool enlargedX, bool enlargedY)
 {
-    TKXGraphAxis *axes[] = {control->AxisX(), control->AxisY(), control->AltAxisY()};
-    control->SetTitleFont(FontValue(QStringLiteral("Arial"), 10));
+    TKXGraphAxis *axes[] = {control->Model()->AxisX(), control->Model()->AxisY(), control->Model()->AltAxisY()};
+    control->Model()->SetTitleFont(FontValue(QStringLiteral("Arial"), 10));
     const QSize size = GraphSize();
     control->resize(size);
     auto setLabelFonts = [&axes](const QString &family) {
@@ -35,15 +35,15 @@ void TQMXXYGraph::ConfigureStyle(TQMXXYGraphControl *control, bool enlargedX, bo
     auto setTitleFonts = [&axes, control] {
         for (TKXGraphAxis *axis : axes) {
             FontValue font = axis->GetTitleFont();
-            font.name = control->GetTitleFont().name;
+            font.name = control->Model()->GetTitleFont().name;
             font.size = 9;
             axis->SetTitleFont(font);
         }
     };
     if (Style == gsTI82) {
-        control->SetIsotropic(false);
-        control->SetSquareGraph(false);
-        control->SetShowGrid(false);
+        control->Model()->SetIsotropic(false);
+        control->Model()->SetSquareGraph(false);
+        control->Model()->SetShowGrid(false);
         setLabelFonts(QStringLiteral("Courier New"));
         for (TKXGraphAxis *axis : axes) {
             axis->SetShowMaxArrow(false);
@@ -51,21 +51,21 @@ void TQMXXYGraph::ConfigureStyle(TQMXXYGraphControl *control, bool enlargedX, bo
             axis->SetTitle(QString());
         }
         setTitleFonts();
-        control->SetMargins(6, 15, 15, 2);
-        control->SetShowOutline(true);
-        control->SetOutlineColor(Colors::clBlack);
-        control->AxisX()->SetTickStyle(tkInverted);
-        control->AxisY()->SetTickStyle(tkInverted);
-        control->AltAxisY()->SetTickStyle(tkNormal);
+        control->Model()->SetMargins(6, 15, 15, 2);
+        control->Model()->SetShowOutline(true);
+        control->Model()->SetOutlineColor(Colors::clBlack);
+        control->Model()->AxisX()->SetTickStyle(tkInverted);
+        control->Model()->AxisY()->SetTickStyle(tkInverted);
+        control->Model()->AltAxisY()->SetTickStyle(tkNormal);
         return;
     }
-    control->SetIsotropic(!Anisotropic);
-    control->SetSquareGraph(SquareGraph);
-    control->SetShowGrid(ShowGrid);
+    control->Model()->SetIsotropic(!Anisotropic);
+    control->Model()->SetSquareGraph(SquareGraph);
+    control->Model()->SetShowGrid(ShowGrid);
     setLabelFonts(QStringLiteral("Arial"));
-    control->AxisX()->SetShowMaxArrow(XMaxArrow);
-    control->AxisX()->SetShowMinArrow(XMinArrow);
-    for (TKXGraphAxis *axis : {control->AxisY(), control->AltAxisY()}) {
+    control->Model()->AxisX()->SetShowMaxArrow(XMaxArrow);
+    control->Model()->AxisX()->SetShowMinArrow(XMinArrow);
+    for (TKXGraphAxis *axis : {control->Model()->AxisY(), control->Model()->AltAxisY()}) {
         axis->SetShowMaxArrow(YMaxArrow);
         axis->SetShowMinArrow(YMinArrow);
     }
@@ -75,17 +75,17 @@ void TQMXXYGraph::ConfigureStyle(TQMXXYGraphControl *control, bool enlargedX, bo
             return 0;
         return enlarged ? axis.LabelSpacingEnlarged : axis.LabelSpacing;
     };
-    control->AxisX()->SetLabelSpacing(spacing(XAxis, enlargedX, HideXTicks));
+    control->Model()->AxisX()->SetLabelSpacing(spacing(XAxis, enlargedX, HideXTicks));
     const int ySpacing = spacing(YAxis, enlargedY, HideYTicks);
-    control->AxisY()->SetLabelSpacing(ySpacing);
-    control->AltAxisY()->SetLabelSpacing(ySpacing);
-    control->SetMargins(17, 17, 17, 17);
-    control->SetShowOutline(false);
+    control->Model()->AxisY()->SetLabelSpacing(ySpacing);
+    control->Model()->AltAxisY()->SetLabelSpacing(ySpacing);
+    control->Model()->SetMargins(17, 17, 17, 17);
+    control->Model()->SetShowOutline(false);
     for (TKXGraphAxis *axis : axes)
         axis->SetTickStyle(tkNormal);
-    control->AxisX()->SetTitle(Expand(XAxis.Title));
-    control->AxisY()->SetTitle(Expand(YAxis.Title));
-    control->AltAxisY()->SetTitle(Expand(YAxis.Title));
+    control->Model()->AxisX()->SetTitle(Expand(XAxis.Title));
+    control->Model()->AxisY()->SetTitle(Expand(YAxis.Title));
+    control->Model()->AltAxisY()->SetTitle(Expand(YAxis.Title));
 }
 
 // An empty or reversed range cannot be scaled: the graph draws nothing (an
@@ -105,10 +105,10 @@ void TQMXXYGraph::CheckAxisRange(const TKXGraphAxis &axis, const QString &axisNa
 // plot (and with it the whole graph) cannot be drawn.
 void TQMXXYGraph::CheckIsotropicRoom(const TQMXXYGraphControl &control)
 {
-    if (!control.GetIsotropic())
+    if (!control.Model()->GetIsotropic())
         return;
-    const double dx = control.AxisX()->GetMaximum() - control.AxisX()->GetMinimum();
-    const double dy = control.AxisY()->GetMaximum() - control.AxisY()->GetMinimum();
+    const double dx = control.Model()->AxisX()->GetMaximum() - control.Model()->AxisX()->GetMinimum();
+    const double dy = control.Model()->AxisY()->GetMaximum() - control.Model()->AxisY()->GetMinimum();
     if (dx == 0 || dy == 0 || !std::isfinite(dx) || !std::isfinite(dy))
         return; // told as an empty range
     const double k = std::fabs(dy / dx);
@@ -121,9 +121,9 @@ void TQMXXYGraph::CheckIsotropicRoom(const TQMXXYGraphControl &control)
 
 void TQMXXYGraph::ConfigureAxes(TQMXXYGraphControl *control, bool enlargedX, bool enlargedY)
 {
-    TKXGraphAxis *x = control->AxisX();
-    TKXGraphAxis *y = control->AxisY();
-    TKXGraphAxis *alt = control->AltAxisY();
+    TKXGraphAxis *x = control->Model()->AxisX();
+    TKXGraphAxis *y = control->Model()->AxisY();
+    TKXGraphAxis *alt = control->Model()->AltAxisY();
     x->SetColor(kAxisColor);
     x->SetMinimum(EvaluateSetting(*XMin, QStringLiteral("xmin")));
     x->SetMaximum(EvaluateSetting(*XMax, QStringLiteral("xmax")));
@@ -150,7 +150,7 @@ void TQMXXYGraph::ConfigureAxes(TQMXXYGraphControl *control, bool enlargedX, boo
     y->SetValueFormat(enlargedY ? YAxis.FormatEnlarged : YAxis.Format);
     alt->SetValueFormat(YAxis.Format);
     IQMXExprContext *context = ExprContext();
-    control->OnFormatNumber = [context](graph::GraphModel *, double value, const QString &format) {
+    control->Model()->OnFormatNumber = [context](graph::GraphModel *, double value, const QString &format) {
         return context ? context->FormatNumber(value, format) : QString::number(value);
     };
     x->SetLocation(XAxis.Location);
@@ -216,15 +216,15 @@ void TQMXXYGraph::ConfigureControl(TQMXXYGraphControl *control, bool withZoomBut
     const bool enlargedX = control->EnlargedView && XAxis.EnlargedTicks;
     const bool enlargedY = control->EnlargedView && YAxis.EnlargedTicks;
     control->ClearParts(-1);
-    control->AltAxisY()->SetVisible(false);
-    control->AxisY()->SetVisible(!HideYAxis);
-    control->AxisX()->SetVisible(!HideXAxis);
-    control->AxisX()->Zoomed = enlargedX;
-    control->AxisY()->Zoomed = enlargedY;
+    control->Model()->AltAxisY()->SetVisible(false);
+    control->Model()->AxisY()->SetVisible(!HideYAxis);
+    control->Model()->AxisX()->SetVisible(!HideXAxis);
+    control->Model()->AxisX()->Zoomed = enlargedX;
+    control->Model()->AxisY()->Zoomed = enlargedY;
     ConfigureStyle(control, enlargedX, enlargedY);
-    control->SetTitlePosition(TitleAtTop ? tpTop : tpBottom);
-    control->SetGridColor(Colors::rgb(204, 204, 204));
-    control->SetTitle(Expand(Title));
+    control->Model()->SetTitlePosition(TitleAtTop ? tpTop : tpBottom);
+    control->Model()->SetGridColor(Colors::rgb(204, 204, 204));
+    control->Model()->SetTitle(Expand(Title));
     ConfigureAxes(control, enlargedX, enlargedY);
     m_configured.removeIf([](const QPointer<TQMXXYGraphControl> &c) { return c.isNull(); });
     if (!m_configured.contains(control))
@@ -249,7 +249,7 @@ void TQMXXYGraph::ConfigureControl(TQMXXYGraphControl *control, bool withZoomBut
         AddZoomButton(control);
     } else {
         control->OnDblClick = nullptr;
-        control->SetTitleMargins(0, 0);
+        control->Model()->SetTitleMargins(0, 0);
     }
     // A click in a graph with data sets or interactions opens their dialog.
     control->OnContentClick = nullptr;
@@ -266,7 +266,7 @@ void TQMXXYGraph::ConfigureControl(TQMXXYGraphControl *control, bool withZoomBut
         DrawGivenObjects(control->Manager());
     if (HasDataGraph())
         m_dataGraph->ConfigureControl(control);
-    control->Changed();
+    control->Model()->Changed();
 }
 
 void TQMXXYGraph::DrawGivenObjects(TGraphManager *manager)
@@ -332,6 +332,6 @@ void TQMXXYGraph::RemakeLabelsAndShapes()
             if (shape->Visible && control)
                 shape->CreateGraphPart(control);
         if (control)
-            control->Changed();
+            control->Model()->Changed();
     }
 }

@@ -100,7 +100,7 @@ void TQMXXYGraphControl::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
     TKXXYGraph::MouseMove(buttons, shift, x, y);
     // A drag of the selected object (the drawing cursor is hidden then).
     if (alive && (buttons & Qt::LeftButton) && m_manager->ToolKind() == 1)
-        m_manager->GraphMouseMoved(shift, AxisX()->PixelToValue(x), AxisY()->PixelToValue(y));
+        m_manager->GraphMouseMoved(shift, Model()->AxisX()->PixelToValue(x), Model()->AxisY()->PixelToValue(y));
 }
 
 void TQMXXYGraphControl::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)

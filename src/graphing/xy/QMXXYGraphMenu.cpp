@@ -49,7 +49,7 @@ void TQMXXYGraph::AddZoomButton(TQMXXYGraphControl *control)
 {
     delete control->ZoomButton.data();
     if (ZoomButton == zbNone) {
-        control->SetTitleMargins(0, 0);
+        control->Model()->SetTitleMargins(0, 0);
         control->OnDblClick = nullptr;
         return;
     }
@@ -78,7 +78,7 @@ void TQMXXYGraph::AddZoomButton(TQMXXYGraphControl *control)
     button->move(east ? control->width() - w : 0, north ? 0 : control->height() - h);
     button->show();
     const int margin = north == TitleAtTop ? w : 0;
-    control->SetTitleMargins(margin, margin);
+    control->Model()->SetTitleMargins(margin, margin);
 }
 
 void TQMXXYGraph::GraphDblClick(TQMXXYGraphControl *control)

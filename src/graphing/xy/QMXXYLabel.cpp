@@ -44,14 +44,7 @@ void TQMXXYLabel::WriteXml(xml::XmlElement &element) const
     TQMXXYGraphComponent::WriteXml(element);
     element.setAttribute("x", X->Text());
     element.setAttribute("y", Y->Text());
-    if (Symbols != grNone)
-        element.setAttribute("symbols", word(ShapeNames, Symbols));
-    if (FillSymbol)
-        element.setAttribute("fillsymbol", QStringLiteral("1"));
-    if (SymbolColor != 0)
-        element.setAttribute("symbolcolor", ColorToAttr(QMXColor(SymbolColor)));
-    if (SymbolBackground != Colors::clWhite)
-        element.setAttribute("symbolbg", ColorToAttr(QMXColor(SymbolBackground)));
+    WriteSymbolAttributes(element, Symbols, FillSymbol, SymbolColor, SymbolBackground);
     if (!Text.isEmpty())
         element.setAttribute("text", Text);
     if (LabelColor != 0)
@@ -90,10 +83,7 @@ void TQMXXYLabel::ReadXml(const xml::XmlElement &element)
     Units = TQMXLabelUnits(AttrToEnum(element.attribute("units"), kUnitWords, luPlot));
     VAlign = TKXVAlignment(std::max(0, NameIndex(VAlignmentNames, element.attribute("valign"))));
     HAlign = TKXHAlignment(std::max(0, NameIndex(HAlignmentNames, element.attribute("halign"))));
-    Symbols = TKXGRShape(std::max(0, NameIndex(ShapeNames, element.attribute("symbols"))));
-    SymbolColor = ReadColor(element, "symbolcolor", 0, true);
-    SymbolBackground = ReadColor(element, "symbolbg", Colors::clWhite, true);
-    FillSymbol = AttrToBool(element.attribute("fillsymbol"), false);
+    ReadSymbolAttributes(element, Symbols, FillSymbol, SymbolColor, SymbolBackground);
     SymbolSize = AttrToInt(element.attribute("size"), 2);
     Formula = AttrToBool(element.attribute("formula"), false);
     InterpretFunctions = AttrToBool(element.attribute("intfuncs"), false);

@@ -66,14 +66,7 @@ TQMXXYPlotDataPoint *TQMXXYPlotData::AddPoint(int index)
 void TQMXXYPlotData::WriteXml(xml::XmlElement &element) const
 {
     TQMXXYPlot::WriteXml(element);
-    if (Symbols != grNone)
-        element.setAttribute("symbols", QLatin1String(ShapeNames[size_t(Symbols)]));
-    if (FillSymbol)
-        element.setAttribute("fillsymbol", QStringLiteral("1"));
-    if (SymbolColor != 0)
-        element.setAttribute("symbolcolor", ColorToAttr(QMXColor(SymbolColor)));
-    if (SymbolBackground != Colors::clWhite)
-        element.setAttribute("symbolbg", ColorToAttr(QMXColor(SymbolBackground)));
+    WriteSymbolAttributes(element, Symbols, FillSymbol, SymbolColor, SymbolBackground);
     if (DrawLines)
         element.setAttribute("drawlines", QStringLiteral("1"));
     if (SymbolSize != 2)
@@ -84,10 +77,7 @@ void TQMXXYPlotData::WriteXml(xml::XmlElement &element) const
 void TQMXXYPlotData::ReadXml(const xml::XmlElement &element)
 {
     TQMXXYPlot::ReadXml(element);
-    Symbols = TKXGRShape(std::max(0, NameIndex(ShapeNames, element.attribute("symbols"))));
-    FillSymbol = AttrToBool(element.attribute("fillsymbol"), false);
-    SymbolColor = ReadColor(element, "symbolcolor", 0, true);
-    SymbolBackground = ReadColor(element, "symbolbg", Colors::clWhite, true);
+    ReadSymbolAttributes(element, Symbols, FillSymbol, SymbolColor, SymbolBackground);
     DrawLines = AttrToBool(element.attribute("drawlines"), false);
     SymbolSize = AttrToInt(element.attribute("symbolsize"), 2);
     Points.clear();
@@ -178,8 +168,8 @@ void TQMXXYPlotData::AddMarkerLabel(TQMXXYGraphControl *control, const TKXGraphP
 {
     if (std::isnan(pt.X) || std::isnan(pt.Y))
         return;
-    const TKXGraphAxis *ax = control->AxisX();
-    const TKXGraphAxis *ay = control->AxisY();
+    const TKXGraphAxis *ax = control->Model()->AxisX();
+    const TKXGraphAxis *ay = control->Model()->AxisY();
     if (pt.X < ax->GetMinimum() || pt.X > ax->GetMaximum() || pt.Y < ay->GetMinimum() || pt.Y > ay->GetMaximum())
         return;
     auto *label = new TKXGraphLabel(control);

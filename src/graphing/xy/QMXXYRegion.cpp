@@ -63,7 +63,7 @@ void TQMXXYRegion::CreateGraphPart(TQMXXYGraphControl *control)
         region->SetColor(MapColor(Color));
         region->SetVisible(Visible);
         // The fill starts at the point; from outside the plot it fills nothing.
-        if (Visible && (!insideAxis(*control->AxisX(), x) || !insideAxis(*control->AxisY(), y)))
+        if (Visible && (!insideAxis(*control->Model()->AxisX(), x) || !insideAxis(*control->Model()->AxisY(), y)))
             if (TQMXXYGraphBase *graph = GetGraph()) {
                 graph->Log(QStringLiteral("Error creating graph region <%1> for graph %2.").arg(GetCaption(), graph->Name()));
                 graph->Log(QStringLiteral("The point (%1, %2) lies outside the plot area.")

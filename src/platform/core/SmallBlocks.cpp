@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QB_SMALL_BLOCKS_POISON 1
@@ -50,18 +51,17 @@ inline void unpoison([[maybe_unused]] void *block, [[maybe_unused]] std::size_t 
 #endif
 }
 
-struct FreeBlock
-{
-    FreeBlock *next;
-};
-
+// The kept blocks of a class are listed in an array of their own, made on
+// the class's first free, not linked through the blocks: a kept block stays
+// poisoned whole, and the leak checker, which follows no pointer stored in
+// poisoned memory, still finds every kept block from the thread's lists.
 // Trivially destructible, so it stays usable for frees that come after the
 // thread's other thread-local objects are gone (static objects of the main
 // thread are destroyed after them): those go to the heap.
 struct Lists
 {
-    FreeBlock *head[kClasses];
-    std::uint32_t kept[kClasses];
+    void **kept[kClasses];
+    std::uint32_t count[kClasses];
     bool open;
     bool closed;
 };
@@ -75,12 +75,13 @@ struct Closer
         Lists &lists = t_lists;
         lists.closed = true;
         for (std::size_t c = 0; c < kClasses; ++c) {
-            while (FreeBlock *b = lists.head[c]) {
-                unpoison(b, (c + 1) * kGrain);
-                lists.head[c] = b->next;
-                ::operator delete(b);
+            for (std::uint32_t i = 0; i < lists.count[c]; ++i) {
+                unpoison(lists.kept[c][i], (c + 1) * kGrain);
+                ::operator delete(lists.kept[c][i]);
             }
-            lists.kept[c] = 0;
+            lists.count[c] = 0;
+            std::free(lists.kept[c]);
+            lists.kept[c] = nullptr;
         }
     }
 };
@@ -108,13 +109,10 @@ void *allocate(std::size_t size)
     if (size != 0 && size <= kMaxSize) {
         const std::size_t c = classOf(size);
         if (Lists *l = lists()) {
-            if (FreeBlock *b = l->head[c]) {
-                unpoison(b, sizeof(FreeBlock));
-                l->head[c] = b->next;
-                --l->kept[c];
-                poison(b, (c + 1) * kGrain);
-                unpoison(b, size);
-                return b;
+            if (l->count[c] > 0) {
+                void *block = l->kept[c][--l->count[c]];
+                unpoison(block, size);
+                return block;
             }
         }
         // The block is of its class's size: it is handed out again for any
@@ -134,13 +132,11 @@ void release(void *block, std::size_t size) noexcept
     if (size != 0 && size <= kMaxSize) {
         const std::size_t c = classOf(size);
         Lists *l = lists();
-        if (l && l->kept[c] < maxKept(c)) {
-            unpoison(block, sizeof(FreeBlock));
-            auto *b = static_cast<FreeBlock *>(block);
-            b->next = l->head[c];
-            l->head[c] = b;
-            ++l->kept[c];
+        if (l && !l->kept[c])
+            l->kept[c] = static_cast<void **>(std::malloc(maxKept(c) * sizeof(void *)));
+        if (l && l->kept[c] && l->count[c] < maxKept(c)) {
             poison(block, (c + 1) * kGrain);
+            l->kept[c][l->count[c]++] = block;
             return;
         }
         unpoison(block, (c + 1) * kGrain);

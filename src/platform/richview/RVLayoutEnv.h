@@ -75,6 +75,8 @@ public:
 // Splits the text into line-breaking segments measured in the font; kept in
 // the item until its text or font changes.
 void measureText(TextItem &t, FontCache::Entry &f);
+// About how many boxes the data's layout makes, to reserve room for them.
+size_t boxesExpected(RVData &data);
 // Formats the whole data to width: paragraph after paragraph from the top.
 void formatData(RVData &data, LayoutEnv &env, qreal width, FormattedData &out);
 // Narrowest and natural width of the data (tables sized by their content).

@@ -62,6 +62,7 @@ void RichView::deleteItemsFrom(int index)
     placed_.clear();
     placedIndex_.clear();
     fd_ = FormattedData();
+    layout_.clear();
     // Stop watching the controls that go with the deleted items. A deleted
     // control that holds the focus gives it up first: hidden while its item
     // is freed, it would pass the focus to the next control, whose focus-in
@@ -120,12 +121,25 @@ qreal RichView::textWidth() const
 
 void RichView::format()
 {
+    layOut(false);
+}
+
+void RichView::reformat()
+{
+    layOut(true);
+}
+
+void RichView::layOut(bool keepUnchanged)
+{
     if (formatting_)
         return;
     formatting_ = true;
     formatPending_ = false;
     hover_ = pressed_ = nullptr;
-    fd_ = Layout::format(doc_.data(), doc_.styles(), textWidth());
+    if (keepUnchanged)
+        layout_.update(doc_.data(), doc_.styles(), textWidth(), 96, fd_);
+    else
+        layout_.format(doc_.data(), doc_.styles(), textWidth(), 96, fd_);
     formattedAt_ = doc_.data().changeStamp();
     updateScrollBars();
     placeControls();
@@ -195,6 +209,30 @@ void RichView::updateScrollBars()
     setHorizontalScrollBarPolicy(hPolicy);
 }
 
+namespace {
+
+// A control scrolled out of the viewport takes no update requests; one in
+// view takes them again. The window system's repaint keeps a list of the
+// widgets asked to repaint and, for each, looks at every sibling above it:
+// a page of thousands of controls changed at once (shown again after Start
+// Over, marked after a check) would cost the square of their number at the
+// next paint. A control out of view has nothing on screen to repaint, and
+// scrolling repaints the viewport with the controls that come into it.
+void quietControlsOutOfView(const QWidget *viewport, const std::vector<PlacedControl> &placed)
+{
+    const QRect visible = viewport->rect();
+    for (const PlacedControl &pc : placed) {
+        QWidget *w = pc.widget.data();
+        if (!w || w->parentWidget() != viewport)
+            continue;
+        const bool quiet = !w->geometry().intersects(visible);
+        if (quiet != w->testAttribute(Qt::WA_ForceUpdatesDisabled))
+            w->setUpdatesEnabled(!quiet);
+    }
+}
+
+} // namespace
+
 void RichView::placeControls()
 {
     placed_ = placedControls(fd_);
@@ -225,6 +263,7 @@ void RichView::placeControls()
         if (w->geometry() != r)
             w->setGeometry(r);
     }
+    quietControlsOutOfView(viewport(), placed_);
 }
 
 void RichView::scrollToItem(int itemNo)
@@ -369,6 +408,7 @@ void RichView::scrollContentsBy(int, int)
     for (const PlacedControl &pc : placed_)
         if (QWidget *w = pc.widget.data())
             w->move(pc.rect.translated(origin.toPoint()).topLeft());
+    quietControlsOutOfView(viewport(), placed_);
     viewport()->update();
 }
 

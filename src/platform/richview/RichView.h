@@ -4,6 +4,7 @@
 // size, and reports link clicks.
 #pragma once
 
+#include "platform/richview/RVIncrementalLayout.h"
 #include "platform/richview/RVLayout.h"
 
 #include <QAbstractScrollArea>
@@ -34,6 +35,10 @@ public:
     // Lays the document out anew and places the hosted controls. Cheap enough to
     // call on every keystroke; controls that resize trigger it by themselves.
     void format();
+    // Formats again after an edit of the items: the paragraphs the edit did
+    // not touch keep their layout (the styles and the width are as the last
+    // format left them; format() starts afresh).
+    void reformat();
     // Formats at the next return to the event loop (several requests fold into one).
     void formatLater();
     const FormattedData &formatted() const { return fd_; }
@@ -95,9 +100,13 @@ private:
     void placeControls();
     void updateScrollBars();
     void revealFocusCaret();
+    // Lays the document out (keeping the unchanged paragraphs, or all
+    // afresh) and places the controls.
+    void layOut(bool keepUnchanged);
 
     Document doc_;
     FormattedData fd_;
+    IncrementalLayout layout_;
     std::vector<PlacedControl> placed_;
     // Where each control stands in placed_, for its resize events.
     QHash<const QObject *, std::size_t> placedIndex_;

@@ -44,7 +44,7 @@ void RichViewEdit::setReadOnly(bool ro)
 void RichViewEdit::edited(bool changedDocument)
 {
     if (changedDocument)
-        format();
+        reformat();
     ensureCaretVisible();
     restartBlink();
     viewport()->update();

@@ -2,7 +2,7 @@
 // starts paragraphs with Enter, deletes with Backspace and Delete, selects
 // with the mouse or Shift and the arrows, copies, cuts and pastes plain
 // text, and the owner inserts controls (an equation editor) at the caret.
-// Every edit formats the document again and emits changed(). Read-only,
+// Every edit formats again the paragraphs it touched and emits changed(). Read-only,
 // it shows its text and lets it be selected and copied, nothing more.
 //
 // The edits themselves are EditModel's, so they are tested without a window.

@@ -1,0 +1,29 @@
+// The base of the display-only charts (bar and pie): a chart is never
+// graded, and each view it makes is filled from the description when the
+// page prepares the view, every value evaluated afresh.
+#pragma once
+
+#include "graphing/xy/QMXXYGraphBase.h"
+
+class TKXCustomGraph;
+
+class TQMXChart : public TQMXXYGraphBase
+{
+    Q_OBJECT
+public:
+    using TQMXXYGraphBase::TQMXXYGraphBase;
+
+    // Fills a view from the description and lets it take its size.
+    virtual void SetupChart(TKXCustomGraph *control) = 0;
+
+    // A graph control with the chart's part, named and coloured for the
+    // view; PrepareControl fills it.
+    QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
+    void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
+    bool IsGraded(TQMXControlInfo *) override { return false; }
+    bool IsDisplayObject() const override { return true; }
+
+protected:
+    // Adds the chart's own part to a new graph control.
+    virtual void AddChartPart(TKXCustomGraph *control) = 0;
+};

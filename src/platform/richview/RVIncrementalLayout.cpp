@@ -1,0 +1,286 @@
+#include "platform/richview/RVIncrementalLayout.h"
+
+#include "platform/richview/RVLayoutEnv.h"
+#include "platform/richview/RVParagraphLayout.h"
+
+#include <QWidget>
+
+namespace rv {
+
+namespace {
+
+// One past the last item of the paragraph that starts at item i, as the
+// layout groups them.
+int paragraphEnd(const RVData &data, int i)
+{
+    int j = i + 1;
+    if (!data.item(i)->isFullWidth())
+        while (j < data.count() && !data.item(j)->isFullWidth() && !data.item(j)->startsParagraph())
+            ++j;
+    return j;
+}
+
+// Replaces v[from, to) by the elements of src, moved.
+template <class T>
+void replaceRange(std::vector<T> &v, size_t from, size_t to, std::vector<T> &src)
+{
+    const size_t oldCount = to - from, newCount = src.size();
+    if (newCount > oldCount)
+        v.insert(v.begin() + std::ptrdiff_t(to), newCount - oldCount, T());
+    else if (newCount < oldCount)
+        v.erase(v.begin() + std::ptrdiff_t(from + newCount), v.begin() + std::ptrdiff_t(to));
+    std::move(src.begin(), src.end(), v.begin() + std::ptrdiff_t(from));
+}
+
+// Empties the formatted data, keeping the room its lists had.
+void empty(FormattedData &fd, qreal width)
+{
+    fd.boxes.clear();
+    fd.lines.clear();
+    fd.paras.clear();
+    fd.tables.clear();
+    fd.width = width;
+    fd.height = 0;
+    fd.contentWidth = 0;
+}
+
+} // namespace
+
+bool IncrementalLayout::keepsLayout(const Item &item)
+{
+    return dynamic_cast<const TextItem *>(&item) || dynamic_cast<const ControlItem *>(&item) ||
+           dynamic_cast<const TabItem *>(&item);
+}
+
+IncrementalLayout::ItemKey IncrementalLayout::keyOf(const Item &item)
+{
+    ItemKey k;
+    k.item = &item;
+    k.text = item.text;
+    k.styleNo = item.styleNo;
+    k.paraNo = item.paraNo;
+    k.sameAsPrev = item.sameAsPrev;
+    k.newLine = item.newLine;
+    if (auto *r = dynamic_cast<const RectItem *>(&item)) {
+        k.spacing = r->spacing;
+        k.vShift = r->vShift;
+        k.vShiftAbs = r->vShiftAbs;
+        k.percentWidth = r->percentWidth;
+        k.vAlign = r->vAlign;
+    }
+    if (auto *c = dynamic_cast<const ControlItem *>(&item)) {
+        k.control = c->control();
+        if (k.control)
+            k.size = k.control->size();
+        k.descent = c->descent();
+    } else if (auto *t = dynamic_cast<const TabItem *>(&item)) {
+        k.textStyleNo = t->textStyleNo;
+    }
+    return k;
+}
+
+bool IncrementalLayout::same(const ItemKey &key, const Item &item)
+{
+    if (key.item != &item || key.styleNo != item.styleNo || key.paraNo != item.paraNo ||
+        key.sameAsPrev != item.sameAsPrev || key.newLine != item.newLine || key.text.size() != item.text.size())
+        return false;
+    // The record shares the text it measured: the same characters unless
+    // the item took another text since.
+    if (key.text.constData() != item.text.constData() && key.text != item.text)
+        return false;
+    return item.isText() || key == keyOf(item);
+}
+
+bool IncrementalLayout::sameParagraph(const RVData &data, const ParaRecord &p, int first) const
+{
+    const int n = p.endItem - p.firstItem;
+    if (first < 0 || first + n > data.count())
+        return false;
+    for (int k = 0; k < n; ++k)
+        if (!same(keys_[size_t(p.firstItem + k)], *data.item(first + k)))
+            return false;
+    // The paragraph still ends where it ended.
+    const Item *next = data.item(first + n);
+    return !next || next->isFullWidth() || next->startsParagraph();
+}
+
+void IncrementalLayout::recordKeys(const RVData &data, int first, int end, std::vector<ItemKey> &keys)
+{
+    keys.reserve(keys.size() + size_t(end - first));
+    for (int i = first; i < end; ++i)
+        keys.push_back(keyOf(*data.item(i)));
+}
+
+qreal IncrementalLayout::layoutRange(RVData &data, detail::LayoutEnv &env, qreal width, int first, int end, qreal y,
+                                     FormattedData &out, std::vector<ParaRecord> &records)
+{
+    for (int i = first; i < end;) {
+        const int j = paragraphEnd(data, i);
+        ParaRecord r;
+        r.firstItem = i;
+        r.endItem = j;
+        r.firstBox = int(out.boxes.size());
+        r.firstLine = int(out.lines.size());
+        // The paragraph's own widest line, kept for when others change.
+        const qreal widest = out.contentWidth;
+        out.contentWidth = 0;
+        y = detail::ParagraphLayout(data, i, j, env, width, out).layout(y);
+        r.right = out.contentWidth;
+        out.contentWidth = std::max(widest, r.right);
+        r.boxCount = int(out.boxes.size()) - r.firstBox;
+        r.lineCount = int(out.lines.size()) - r.firstLine;
+        r.bottom = y;
+        records.push_back(r);
+        i = j;
+    }
+    return y;
+}
+
+void IncrementalLayout::clear()
+{
+    valid_ = false;
+    keys_.clear();
+    paras_.clear();
+}
+
+void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal width, int dpi, FormattedData &fd)
+{
+    width = std::max<qreal>(0, width);
+    clear();
+    detail::LayoutEnv env(sheet, dpi);
+    empty(fd, width);
+    fd.boxes.reserve(detail::boxesExpected(data));
+    bool keeps = true;
+    for (int i = 0; i < data.count() && keeps; ++i)
+        keeps = keepsLayout(*data.item(i));
+    if (!keeps) {
+        detail::formatData(data, env, width, fd);
+        laidOut_ = int(fd.paras.size());
+        return;
+    }
+    fd.height = layoutRange(data, env, width, 0, data.count(), 0, fd, paras_);
+    recordKeys(data, 0, data.count(), keys_);
+    valid_ = true;
+    sheet_ = &sheet;
+    width_ = width;
+    dpi_ = dpi;
+    laidOut_ = int(paras_.size());
+}
+
+void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal width, int dpi, FormattedData &fd)
+{
+    width = std::max<qreal>(0, width);
+    const size_t paraCount = paras_.size();
+    const bool recordFits = paraCount == fd.paras.size() && fd.tables.empty() &&
+                            (paraCount == 0 ? fd.boxes.empty() && fd.lines.empty()
+                                            : size_t(paras_.back().firstBox + paras_.back().boxCount) == fd.boxes.size() &&
+                                                  size_t(paras_.back().firstLine + paras_.back().lineCount) == fd.lines.size());
+    if (!valid_ || !recordFits || &sheet != sheet_ || width != width_ || dpi != dpi_ || fd.width != width) {
+        format(data, sheet, width, dpi, fd);
+        return;
+    }
+    const int count = data.count();
+    const int oldCount = int(keys_.size());
+    const int di = count - oldCount;
+
+    // Paragraphs unchanged from the top, then from the bottom (never
+    // reaching into those kept at the top).
+    size_t top = 0;
+    while (top < paraCount && sameParagraph(data, paras_[top], paras_[top].firstItem))
+        ++top;
+    const int keptAbove = top > 0 ? paras_[top - 1].endItem : 0;
+    size_t bottom = 0;
+    while (top + bottom < paraCount) {
+        const ParaRecord &p = paras_[paraCount - 1 - bottom];
+        if (p.firstItem + di < keptAbove || !sameParagraph(data, p, p.firstItem + di))
+            break;
+        ++bottom;
+    }
+    const size_t oldEnd = paraCount - bottom; // first paragraph kept below
+    const int midFirst = keptAbove;
+    const int oldMidEnd = bottom > 0 ? paras_[oldEnd].firstItem : oldCount;
+    const int midEnd = oldMidEnd + di;
+    for (int i = midFirst; i < midEnd; ++i) {
+        if (!keepsLayout(*data.item(i))) {
+            format(data, sheet, width, dpi, fd);
+            return;
+        }
+    }
+
+    // The changed paragraphs, laid out where the kept ones above end.
+    detail::LayoutEnv env(sheet, dpi);
+    empty(scratch_, width);
+    scratchParas_.clear();
+    scratchKeys_.clear();
+    const qreal y0 = top > 0 ? paras_[top - 1].bottom : 0;
+    const qreal oldBottom = oldEnd > 0 ? paras_[oldEnd - 1].bottom : 0;
+    const qreal dy = layoutRange(data, env, width, midFirst, midEnd, y0, scratch_, scratchParas_) - oldBottom;
+    recordKeys(data, midFirst, midEnd, scratchKeys_);
+
+    const int boxFrom = top > 0 ? paras_[top - 1].firstBox + paras_[top - 1].boxCount : 0;
+    const int boxTo = bottom > 0 ? paras_[oldEnd].firstBox : int(fd.boxes.size());
+    const int lineFrom = top > 0 ? paras_[top - 1].firstLine + paras_[top - 1].lineCount : 0;
+    const int lineTo = bottom > 0 ? paras_[oldEnd].firstLine : int(fd.lines.size());
+    const int db = int(scratch_.boxes.size()) - (boxTo - boxFrom);
+    const int dl = int(scratch_.lines.size()) - (lineTo - lineFrom);
+    const int dp = int(scratchParas_.size()) - int(oldEnd - top);
+
+    // The new paragraphs count their boxes and lines from the start of the range.
+    for (Box &b : scratch_.boxes)
+        b.lineNo += lineFrom;
+    for (Line &l : scratch_.lines)
+        l.firstBox += boxFrom;
+    for (ParaRecord &r : scratchParas_) {
+        r.firstBox += boxFrom;
+        r.firstLine += lineFrom;
+    }
+    replaceRange(fd.boxes, size_t(boxFrom), size_t(boxTo), scratch_.boxes);
+    replaceRange(fd.lines, size_t(lineFrom), size_t(lineTo), scratch_.lines);
+    replaceRange(fd.paras, top, oldEnd, scratch_.paras);
+    replaceRange(keys_, size_t(midFirst), size_t(oldMidEnd), scratchKeys_);
+
+    // The paragraphs below move by the change in height, items, lines and boxes.
+    for (size_t k = oldEnd; k < paraCount; ++k) {
+        ParaRecord &r = paras_[k];
+        r.firstItem += di;
+        r.endItem += di;
+        r.firstBox += db;
+        r.firstLine += dl;
+        r.bottom += dy;
+    }
+    replaceRange(paras_, top, oldEnd, scratchParas_);
+    if (dy != 0 || di != 0 || dl != 0) {
+        for (size_t k = size_t(lineTo + dl); k < fd.lines.size(); ++k) {
+            Line &l = fd.lines[k];
+            l.top += dy;
+            l.baseline += dy;
+            l.firstBox += db;
+            l.firstItem += di;
+        }
+        for (size_t k = size_t(boxTo + db); k < fd.boxes.size(); ++k) {
+            Box &b = fd.boxes[k];
+            b.rect.translate(0, dy);
+            b.baseline += dy;
+            b.textY += dy;
+            b.itemNo += di;
+            b.lineNo += dl;
+        }
+        for (size_t k = size_t(int(oldEnd) + dp); k < fd.paras.size(); ++k) {
+            ParaFrame &f = fd.paras[k];
+            f.firstItem += di;
+            f.endItem += di;
+            f.rect.translate(0, dy);
+            f.textRect.translate(0, dy);
+        }
+    } else if (db != 0) {
+        for (size_t k = size_t(lineTo + dl); k < fd.lines.size(); ++k)
+            fd.lines[k].firstBox += db;
+    }
+    fd.height = paras_.empty() ? 0 : paras_.back().bottom;
+    fd.contentWidth = 0;
+    for (const ParaRecord &r : paras_)
+        fd.contentWidth = std::max(fd.contentWidth, r.right);
+    laidOut_ = int(scratchParas_.size());
+}
+
+} // namespace rv

@@ -1,0 +1,86 @@
+// Formatting that keeps what an edit did not touch. Along with the formatted
+// data of its last pass it keeps, for each paragraph, what that paragraph's
+// layout read: its items, their texts and flags, the sizes of their
+// controls. The next pass compares the document with that record from the
+// top and from the bottom, lays out again only the paragraphs in between,
+// and moves the boxes of the paragraphs below them by the change in height.
+// A keystroke in a long text then costs its own paragraph, not the text.
+//
+// A paragraph's layout depends on its own items, the style sheet, the width
+// and the resolution, except where numbering runs across paragraphs (list
+// markers) or content changes inside an item (tables, pictures, items that
+// measure themselves): a document holding any of those is formatted whole.
+// The style sheet is taken to be the same between passes; after a change of
+// styles, format() starts afresh.
+#pragma once
+
+#include "platform/richview/RVLayout.h"
+
+#include <QSize>
+
+namespace rv {
+
+namespace detail {
+class LayoutEnv;
+}
+
+class IncrementalLayout {
+public:
+    // Formats the whole data to width into fd and records its paragraphs.
+    void format(RVData &data, const StyleSheet &sheet, qreal width, int dpi, FormattedData &fd);
+    // The same result, where fd holds what the last format() or update() of
+    // this object made for the same data: only the paragraphs that changed
+    // since are laid out again.
+    void update(RVData &data, const StyleSheet &sheet, qreal width, int dpi, FormattedData &fd);
+    // Forgets the record: the next update formats the whole data.
+    void clear();
+    // Paragraphs the last pass laid out (the others it kept).
+    int laidOut() const { return laidOut_; }
+
+private:
+    // What the layout read of one item.
+    struct ItemKey {
+        const Item *item = nullptr;
+        QString text;
+        const QWidget *control = nullptr;
+        QSize size;
+        int descent = 0;
+        int styleNo = 0, paraNo = 0, textStyleNo = 0, spacing = 0, vShift = 0, percentWidth = 0;
+        VAlign vAlign = VAlign::Baseline;
+        bool sameAsPrev = false, newLine = false, vShiftAbs = false;
+        bool operator==(const ItemKey &) const = default;
+    };
+    // One paragraph's place in the items and in the formatted data.
+    struct ParaRecord {
+        int firstItem = 0, endItem = 0;
+        int firstBox = 0, boxCount = 0;
+        int firstLine = 0, lineCount = 0;
+        qreal bottom = 0; // y below it, space after included
+        qreal right = 0;  // right edge of its content
+    };
+
+    static bool keepsLayout(const Item &item);
+    static ItemKey keyOf(const Item &item);
+    static bool same(const ItemKey &key, const Item &item);
+    // Whether old paragraph p is unchanged at new item index first.
+    bool sameParagraph(const RVData &data, const ParaRecord &p, int first) const;
+    // Lays out the paragraphs of items [first, end) from y into out,
+    // appending their records; returns the y below them.
+    static qreal layoutRange(RVData &data, detail::LayoutEnv &env, qreal width, int first, int end, qreal y, FormattedData &out,
+                             std::vector<ParaRecord> &records);
+    static void recordKeys(const RVData &data, int first, int end, std::vector<ItemKey> &keys);
+
+    std::vector<ItemKey> keys_;
+    std::vector<ParaRecord> paras_;
+    bool valid_ = false;
+    const StyleSheet *sheet_ = nullptr;
+    qreal width_ = -1;
+    int dpi_ = 0;
+    int laidOut_ = 0;
+    // The paragraphs laid out again, before they take their place in fd.
+    FormattedData scratch_;
+    std::vector<ParaRecord> scratchParas_;
+    std::vector<ItemKey> scratchKeys_;
+};
+
+} // namespace rv
