@@ -187,7 +187,7 @@ TEST(ObjectManager, EveryAddOperationMakesItsKindBeforeTheGivenObject)
         SCOPED_TRACE(info.WriteTag);
         ASSERT_NE(info.Prefix, nullptr);
         TQMXProblem p;
-        p.LoadFromBytes(doc("<var name='first'/><var name='last'/>"));
+        p.LoadFromBytes(doc("<var name='first' type='real'/><var name='last' type='real'/>"));
         TQMXObjectManager *m = p.ObjectManager();
         TQMXNamedObject *made = (m->*c.add)(QString(), m->FindObject("last"));
         ASSERT_NE(made, nullptr);

@@ -70,6 +70,7 @@ TEST(QMXProblem, MixedCaseDocumentGivesItsMessagesAndWritesGoldenXml)
         "[Unknown Element]",
         "q:odd",
         "Unknown Node] render",
+        "[Warning] The document: unknown attribute \"frames\" of <layout> is ignored.",
     };
     EXPECT_EQ(p.Messages(), expected) << p.Messages().join("\n").toStdString();
 
