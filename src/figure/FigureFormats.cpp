@@ -36,26 +36,23 @@ const TQMXAttrFormat kLineAttributes[] = {
 };
 const TQMXElementFormat kLine{"line", "a line from its place", kLineAttributes};
 
+// A filled shape in a box: its size, turn, outline and fill.
+#define QB_FIGURE_FILLED_BOX                                                                                       \
+    {"width", T::Text, "width in pixels: a number or an expression"},                                              \
+        {"height", T::Text, "height in pixels: a number or an expression"},                                        \
+        {"angle", T::Text, "angle in degrees"}, {"color", T::Color, "outline colour (default black)"},             \
+        {"backcolor", T::Color, "fill colour (default white)"}, {"fill", T::Word, "unfilled or filled", kFillStyles}
+
 const TQMXAttrFormat kRectangleAttributes[] = {
     QB_FIGURE_PLACEMENT,
-    {"width", T::Text, "width in pixels: a number or an expression"},
-    {"height", T::Text, "height in pixels: a number or an expression"},
-    {"angle", T::Text, "angle in degrees"},
-    {"color", T::Color, "outline colour (default black)"},
-    {"backcolor", T::Color, "fill colour (default white)"},
-    {"fill", T::Word, "unfilled or filled", kFillStyles},
+    QB_FIGURE_FILLED_BOX,
     {"style", T::Word, "the outline", kLineStyles},
 };
 const TQMXElementFormat kRectangle{"rectangle", "a rectangle", kRectangleAttributes};
 
 const TQMXAttrFormat kEllipseAttributes[] = {
     QB_FIGURE_PLACEMENT,
-    {"width", T::Text, "width in pixels: a number or an expression"},
-    {"height", T::Text, "height in pixels: a number or an expression"},
-    {"angle", T::Text, "angle in degrees"},
-    {"color", T::Color, "outline colour (default black)"},
-    {"backcolor", T::Color, "fill colour (default white)"},
-    {"fill", T::Word, "unfilled or filled", kFillStyles},
+    QB_FIGURE_FILLED_BOX,
 };
 const TQMXElementFormat kEllipse{"ellipse", "an ellipse in its box", kEllipseAttributes};
 

@@ -174,6 +174,7 @@ public:
     // not work them all out are they checked again when the graph is set up.
     // At the load the warning joins the load's messages, later the log.
     void WarnReversedSlider(const QString &varName, double min, double max, bool atLoad = false);
+    bool WarnReversedSliders(bool atLoad);
     void CheckSliderRanges();
     void CheckValues() override;
     // The data graph exists and is not empty.

@@ -64,9 +64,10 @@ void TQMXXYGraph::WarnReversedSlider(const QString &varName, double min, double 
         Log(QStringLiteral("[Warning] ") + warning);
 }
 
-void TQMXXYGraph::CheckValues()
+// Warns of each slider whose lower end is above its upper end; answers
+// whether every end could be worked out.
+bool TQMXXYGraph::WarnReversedSliders(bool atLoad)
 {
-    m_sliderRangesKnown = false;
     bool known = true;
     for (const auto &plot : m_plots) {
         const TQMXXYInteraction *interaction = plot->Interaction();
@@ -77,34 +78,28 @@ void TQMXXYGraph::CheckValues()
             try {
                 const double min = param->Min->EvaluateDouble(), max = param->Max->EvaluateDouble();
                 if (min > max)
-                    WarnReversedSlider(param->VarName, min, max, true);
+                    WarnReversedSlider(param->VarName, min, max, atLoad);
             } catch (const std::exception &) {
-                known = false; // checked again when the graph is set up
+                known = false;
             }
         }
     }
-    m_sliderRangesKnown = known;
+    return known;
+}
+
+void TQMXXYGraph::CheckValues()
+{
+    m_sliderRangesKnown = false;
+    // An end that cannot be worked out yet is checked again when the graph
+    // is set up.
+    m_sliderRangesKnown = WarnReversedSliders(true);
 }
 
 void TQMXXYGraph::CheckSliderRanges()
 {
-    if (m_sliderRangesKnown)
-        return;
-    for (const auto &plot : m_plots) {
-        const TQMXXYInteraction *interaction = plot->Interaction();
-        for (int i = 0; interaction && i < interaction->GetParamCount(); ++i) {
-            const TQMXXYParam *param = interaction->GetParam(i);
-            if (!param->Min || !param->Max)
-                continue;
-            try {
-                const double min = param->Min->EvaluateDouble(), max = param->Max->EvaluateDouble();
-                if (min > max)
-                    WarnReversedSlider(param->VarName, min, max);
-            } catch (const std::exception &) {
-                // A limit that cannot be worked out is told when the sliders open.
-            }
-        }
-    }
+    // A limit that cannot be worked out is told when the sliders open.
+    if (!m_sliderRangesKnown)
+        WarnReversedSliders(false);
 }
 
 bool TQMXXYGraph::HasDataGraph() const { return m_dataGraph && !m_dataGraph->IsEmpty(); }
