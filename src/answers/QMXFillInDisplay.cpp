@@ -35,14 +35,7 @@ QWidget *TQMXFillIn::CreateControl(QWidget *view, const QStringList &, const QSt
     if (!propPath.isEmpty()) {
         auto *label = new TQMXEqLabelField(propPath);
         label->SetIncludeLeading(true);
-        label->setEnabled(false);
-        label->setFocusPolicy(Qt::NoFocus);
-        label->SetTransparent(true);
-        if (haveFont)
-            label->SetEqFont(font);
-        label->SetAutoSize(false);
-        label->resize(1, 1);
-        return label;
+        return SetUpPropertyLabel(label, haveFont ? &font : nullptr);
     }
     if (Problem() && !Choices.empty())
         Problem()->AddPossiblePoints(GetMaxPoints());

@@ -156,6 +156,21 @@ bool TQMXInputField::CommasAllowed() const
     return !OrderedPairs;
 }
 
+// A read-only label that shows one of an answer's properties in the text:
+// it takes no focus or input, lets the text's background show through and
+// keeps the size its owner gives it.
+TQMXEqLabelField *SetUpPropertyLabel(TQMXEqLabelField *label, const FontValue *font)
+{
+    label->setEnabled(false);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->SetTransparent(true);
+    if (font)
+        label->SetEqFont(*font);
+    label->SetAutoSize(false);
+    label->resize(1, 1);
+    return label;
+}
+
 QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const QString &propPath)
 {
     TQMXProblem *problem = Problem();
@@ -164,14 +179,7 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
     if (!propPath.isEmpty()) {
         auto *label = new TQMXEqLabelField(propPath);
         label->ApplyNumberSettings(ProblemNumberSettings(problem));
-        label->setEnabled(false);
-        label->setFocusPolicy(Qt::NoFocus);
-        label->SetTransparent(true);
-        if (haveFont)
-            label->SetEqFont(font);
-        label->SetAutoSize(false);
-        label->resize(1, 1);
-        return label;
+        return SetUpPropertyLabel(label, haveFont ? &font : nullptr);
     }
     if (problem)
         problem->AddPossiblePoints(GetMaxPoints());

@@ -47,3 +47,8 @@ public:
         : TQMXEqLabel(parent), Property(property) {}
     QString Property; // "output", "response" or as written in the control item
 };
+
+class FontValue;
+// Sets up a label that shows an answer's property in the text (read-only,
+// transparent, sized by its owner) in the text's font where there is one.
+TQMXEqLabelField *SetUpPropertyLabel(TQMXEqLabelField *label, const FontValue *font);
