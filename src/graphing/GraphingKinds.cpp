@@ -9,28 +9,14 @@
 #include "graphing/charts/QMXPieChart.h"
 #include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/points/QMXXYCursor.h"
-#include "graphing/shapes/circle/CircleShape.h"
-#include "graphing/shapes/curve/CurveShapes.h"
-#include "graphing/shapes/line/LineShape.h"
-#include "graphing/shapes/parabola/ParabolaShape.h"
-#include "graphing/shapes/point/PointShape.h"
-#include "graphing/shapes/polygons/PolygonShapes.h"
-#include "graphing/shapes/text/TextShape.h"
 #include "graphing/xy/QMXXYGraph.h"
 #include "problem/QMXObjectKinds.h"
 
 void InitGraphingKinds()
 {
-    // The drawn shapes first, each folder its own rows: the kinds below make
-    // drawn objects and tools through them. Each built-in row claims its
-    // stored number, so the order here is free.
-    RegisterLineShapes();
-    RegisterCircleShape();
-    RegisterParabolaShapes();
-    RegisterPointShapes();
-    RegisterPolygonShapes();
-    RegisterCurveShapes();
-    RegisterTextShape();
+    // The drawn shapes first: the kinds below make drawn objects and tools
+    // through their rows.
+    RegisterShapeFolders();
     RegisterObjectKind<TQMXSDGrapher>(TQMXObjectKind::SDGrapher);
     TQMXSDGrapher::RegisterGraphReferences();
     RegisterObjectKind<TQMXXYGraph>(TQMXObjectKind::XYGraph);

@@ -1,5 +1,6 @@
 // The start-up of the graphing folder. Each drawn shape's folder under
-// graphing/shapes/ registers its own rows; InitGraphingKinds calls them.
+// graphing/shapes/ registers its own rows in shapes::<folder>::Register();
+// the build writes RegisterShapeFolders, which calls them all.
 #pragma once
 
 // Start-up of the graphing folder, run once by the library's start-up (and by
@@ -14,3 +15,7 @@ void InitGraphingKinds();
 // Registers the format tables of this folder's kinds (GraphingFormats.cpp).
 // Called by InitGraphingKinds.
 void RegisterGraphingFormats();
+
+// Calls shapes::<folder>::Register() of every folder under graphing/shapes/
+// (written by the build from the folders). Called by InitGraphingKinds.
+void RegisterShapeFolders();

@@ -17,7 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -139,8 +144,47 @@ protected:
 
 } // namespace
 
+namespace {
+
+// Every source file under src/ outside one folder, by its path there.
+std::map<QString, QString> sourcesOutside(const QString &folder)
+{
+    std::map<QString, QString> sources;
+    const QDir src(QStringLiteral(QB_SOURCE_DIR));
+    QDirIterator it(src.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = src.relativeFilePath(it.next());
+        if (path.startsWith(folder + u'/'))
+            continue;
+        QFile file(it.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            sources[path] = QString::fromUtf8(file.readAll());
+    }
+    return sources;
+}
+
+} // namespace
+
 TEST_F(NewShape, OneRowMakesItDrawableConvertibleOfferedAndGradable)
 {
+    // A shape is its folder under graphing/shapes/ and nothing else: no
+    // other file includes its headers or calls its registration, and yet
+    // start-up registers its rows (the built-in shapes' test above).
+    const QDir shapes(QStringLiteral(QB_SOURCE_DIR "/graphing/shapes"));
+    const QStringList folders = shapes.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_GE(folders.size(), 7) << shapes.path().toStdString();
+    for (const QString &folder : folders) {
+        for (const auto &[path, text] : sourcesOutside(QStringLiteral("graphing/shapes/") + folder)) {
+            EXPECT_FALSE(text.contains(QStringLiteral("graphing/shapes/%1/").arg(folder)))
+                << path.toStdString() << " includes a header of " << folder.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("shapes::%1::").arg(folder)))
+                << path.toStdString() << " calls into " << folder.toStdString();
+        }
+    }
+
+    // A shape of its own, one file (this one) and one row, is drawn,
+    // converted, offered and graded like the built-in ones.
     EXPECT_EQ(DrawnShapes::Register(kCross), g_crossKind) << "registering again changes nothing";
     EXPECT_EQ(DrawingToolName(tool), "Cross");
 

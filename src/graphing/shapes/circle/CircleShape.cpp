@@ -58,7 +58,9 @@ void TCircleGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
 
 // ---- the row ----
 
-void RegisterCircleShape()
+namespace shapes::circle {
+
+void Register()
 {
     DrawnShapes::Register(
         {.word = "circle",
@@ -74,3 +76,5 @@ void RegisterCircleShape()
          .prompts = {"Click the graph to plot the center of your circle.",
                      "Click the graph to plot another point on your circle."}});
 }
+
+} // namespace shapes::circle

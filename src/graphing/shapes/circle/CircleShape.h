@@ -1,4 +1,4 @@
-// The circle: its drawn object, its tool and its row (RegisterCircleShape);
+// The circle: its drawn object, its tool and its row (shapes::circle::Register);
 // the edit object that grades it is QMXXYGraphEditCircle.h beside it.
 #pragma once
 
@@ -25,5 +25,3 @@ public:
     TCircleGraphTool() : TFixedClicksTool(2) {}
     void DrawPreview(Bitmap32 &bmp, double x, double y) override;
 };
-
-void RegisterCircleShape();

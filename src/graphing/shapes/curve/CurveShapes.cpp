@@ -101,7 +101,9 @@ void TCurve4GraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
 
 // ---- the rows ----
 
-void RegisterCurveShapes()
+namespace shapes::curve {
+
+void Register()
 {
     DrawnShapes::Register(
         {.word = "curve3",
@@ -133,3 +135,5 @@ void RegisterCurveShapes()
                      "Click the graph to plot the third point of your curve.",
                      "Click the graph to plot the last point of your curve."}});
 }
+
+} // namespace shapes::curve

@@ -1,5 +1,5 @@
 // The smooth curves a student draws through three or four points: their
-// drawn objects, tools and rows (RegisterCurveShapes); the edit objects
+// drawn objects, tools and rows (shapes::curve::Register); the edit objects
 // that grade them are QMXXYGraphEditCurve3.h and QMXXYGraphEditCurve4.h
 // beside it.
 #pragma once
@@ -45,5 +45,3 @@ public:
     TCurve4GraphTool() : TFixedClicksTool(4) {}
     void DrawPreview(Bitmap32 &bmp, double x, double y) override;
 };
-
-void RegisterCurveShapes();

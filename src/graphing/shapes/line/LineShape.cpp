@@ -98,7 +98,10 @@ constexpr TColor32 kArrowToolColor = Color32(255, 0, 0, 150);
 
 } // namespace
 
-void RegisterLineShapes()
+namespace shapes::line {
+
+// Registers the line, the single arrow and the double arrow.
+void Register()
 {
     DrawnShapes::Register({.word = "line",
                            .toolName = "Line",
@@ -134,3 +137,5 @@ void RegisterLineShapes()
                            .selectedColor = kArrowToolColor,
                            .prompts = kLinePrompts});
 }
+
+} // namespace shapes::line

@@ -1,6 +1,6 @@
 // The line shapes: a segment between two points, and the single and double
 // arrow lines that are lines with heads at their ends. Their drawn object,
-// their tool and their rows (RegisterLineShapes); the edit objects that
+// their tool and their rows (shapes::line::Register); the edit objects that
 // grade them are QMXXYGraphEditLine.h and the two arrow files beside it.
 #pragma once
 
@@ -34,6 +34,3 @@ public:
     bool StartArrow, EndArrow;
     void DrawPreview(Bitmap32 &bmp, double x, double y) override;
 };
-
-// Registers the line, the single arrow and the double arrow.
-void RegisterLineShapes();

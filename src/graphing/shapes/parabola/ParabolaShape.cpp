@@ -110,7 +110,9 @@ constexpr std::array<const char *, 4> kPrompts{"Click the graph to plot the vert
 
 } // namespace
 
-void RegisterParabolaShapes()
+namespace shapes::parabola {
+
+void Register()
 {
     DrawnShapes::Register({.word = "parabola",
                            .toolName = "Parabola (Up/Down)",
@@ -133,3 +135,5 @@ void RegisterParabolaShapes()
                                       false, false},
                            .prompts = kPrompts});
 }
+
+} // namespace shapes::parabola

@@ -1,5 +1,5 @@
 // The parabolas, opening up or down and left or right: their drawn object,
-// their tools and their two rows (RegisterParabolaShapes), which share the
+// their tools and their two rows (shapes::parabola::Register), which share the
 // word "parabola"; the edit object that grades both is
 // QMXXYGraphEditParabola.h beside it.
 #pragma once
@@ -31,5 +31,3 @@ public:
     void DrawPreview(Bitmap32 &bmp, double x, double y) override;
     EditGeometry::TParabolaType ParabolaType;
 };
-
-void RegisterParabolaShapes();

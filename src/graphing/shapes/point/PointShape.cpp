@@ -150,7 +150,9 @@ void TRegionGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
 
 // ---- the rows ----
 
-void RegisterPointShapes()
+namespace shapes::point {
+
+void Register()
 {
     DrawnShapes::Register(
         {.word = "point",
@@ -190,3 +192,5 @@ void RegisterPointShapes()
          .hideCrossHair = true,
          .prompts = {"Click the region you would like to fill with color."}});
 }
+
+} // namespace shapes::point

@@ -1,6 +1,6 @@
 // The point shapes: a point, and the region a student fills by clicking
 // one point inside it (graded as a point there). Their drawn objects,
-// tools and rows (RegisterPointShapes); the edit objects that grade them
+// tools and rows (shapes::point::Register); the edit objects that grade them
 // are in QMXXYGraphEditPoint.h beside it.
 #pragma once
 
@@ -64,5 +64,3 @@ public:
     TRegionGraphTool() : TFixedClicksTool(1) {}
     void DrawPreview(Bitmap32 &bmp, double x, double y) override;
 };
-
-void RegisterPointShapes();

@@ -184,7 +184,9 @@ template <class Edit> std::unique_ptr<TQMXXYGraphEditObject> edit(IQMXEditObject
 
 } // namespace
 
-void RegisterPolygonShapes()
+namespace shapes::polygons {
+
+void Register()
 {
     DrawnShapes::Register({.word = "triangle",
                            .toolName = "Triangle",
@@ -224,3 +226,5 @@ void RegisterPolygonShapes()
                      "Click the graph to plot next point of polygon. Click at first point or hit ESC to finish "
                      "plotting."}});
 }
+
+} // namespace shapes::polygons

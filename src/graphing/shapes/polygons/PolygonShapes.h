@@ -1,5 +1,5 @@
 // The straight-sided shapes: the polygon, the triangle and the rectangle.
-// Their drawn objects, tools and rows (RegisterPolygonShapes); the edit
+// Their drawn objects, tools and rows (shapes::polygons::Register); the edit
 // objects that grade them are in QMXXYGraphEditShapes.h beside it.
 #pragma once
 
@@ -68,5 +68,3 @@ public:
     void DrawPreview(Bitmap32 &bmp, double x, double y) override;
     void KeyDown(int &key) override;
 };
-
-void RegisterPolygonShapes();

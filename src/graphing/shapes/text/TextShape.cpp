@@ -4,7 +4,9 @@
 #include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphLabels.h"
 
-void RegisterTextShape()
+namespace shapes::text {
+
+void Register()
 {
     // A text cannot be required: there is nothing to grade in it.
     DrawnShapes::Register(
@@ -20,3 +22,5 @@ void RegisterTextShape()
          .button = {"btnText", "Text Drawing Tool", 10, true, true},
          .prompts = {"Click the graph to insert text."}});
 }
+
+} // namespace shapes::text
