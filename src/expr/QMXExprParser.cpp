@@ -57,6 +57,22 @@ const Sets &sets()
 
 bool in(const TokenSet &s, int kind) { return kind >= 0 && kind < 128 && s.test(size_t(kind)); }
 
+// One way a production goes on: the tokens that start it and its parser.
+struct Alternative
+{
+    TokenSet first;
+    TQMXExprPtr (TQMXExprParser::*parse)();
+};
+
+// The alternative the lookahead starts, the first listed that does, or none.
+template <size_t N> const Alternative *alternativeFor(const Alternative (&alternatives)[N], int kind)
+{
+    for (const Alternative &alternative : alternatives)
+        if (in(alternative.first, kind))
+            return &alternative;
+    return nullptr;
+}
+
 TQMXFunction function1Of(int kind)
 {
     static const TQMXFunction map[] = {
@@ -682,19 +698,12 @@ TQMXExprPtr TQMXExprParser::AbsBars()
 
 TQMXExprPtr TQMXExprParser::FactorNoParen()
 {
-    const int k = m_la.kind;
-    if (in(sets().literal, k))
-        return Literal();
-    if (in(sets().symbolicVar, k))
-        return SymbolicVariable();
-    if (k == Object)
-        return ObjectRef();
-    if (k == Rt)
-        return RootBraces();
-    if (k == AbsCmd)
-        return AbsBraces();
-    if (k == DivCmd)
-        return DivBraces();
+    static const Alternative alternatives[] = {
+        {sets().literal, &TQMXExprParser::Literal},       {sets().symbolicVar, &TQMXExprParser::SymbolicVariable},
+        {makeSet({Object}), &TQMXExprParser::ObjectRef},  {makeSet({Rt}), &TQMXExprParser::RootBraces},
+        {makeSet({AbsCmd}), &TQMXExprParser::AbsBraces}, {makeSet({DivCmd}), &TQMXExprParser::DivBraces}};
+    if (const Alternative *alternative = alternativeFor(alternatives, m_la.kind))
+        return (this->*alternative->parse)();
     synError(138);
 }
 
@@ -760,13 +769,11 @@ QString TQMXExprParser::StringToken()
 
 TQMXExprPtr TQMXExprParser::NumberLiteralVar()
 {
-    const int k = m_la.kind;
-    if (in(sets().numberLiteral, k))
-        return NumberLiteral();
-    if (k == Variable)
-        return VariableRef();
-    if (k == Mnum)
-        return MixedNumber();
+    static const Alternative alternatives[] = {{sets().numberLiteral, &TQMXExprParser::NumberLiteral},
+                                               {makeSet({Variable}), &TQMXExprParser::VariableRef},
+                                               {makeSet({Mnum}), &TQMXExprParser::MixedNumber}};
+    if (const Alternative *alternative = alternativeFor(alternatives, m_la.kind))
+        return (this->*alternative->parse)();
     synError(128);
 }
 
@@ -921,15 +928,7 @@ TQMXExprPtr TQMXExprParser::ObjectRef()
     int depth = 1;
     if (la(LParen)) {
         get();
-        for (;;) {
-            Ptr arg = OrExpr();
-            depth = std::max(depth, takeDepth(arg.get()) + 1);
-            node->AddArgument(std::move(arg));
-            if (!la(Comma))
-                break;
-            get();
-        }
-        expect(RParen);
+        depth = CallArguments([&node](Ptr arg) { node->AddArgument(std::move(arg)); });
     }
     node->CheckReference();
     if (depth > 1)
@@ -964,18 +963,9 @@ TQMXExprPtr TQMXExprParser::FunctionExpr()
                              true);
     case SymEq: return SymEqCall();
     case Reduce: return ReduceCall();
-    case IfThen: {
+    case IfThen:
         get();
-        expect(LParen);
-        std::vector<Ptr> args;
-        args.push_back(OrExpr());
-        expect(Comma);
-        args.push_back(OrExpr());
-        expect(Comma);
-        args.push_back(OrExpr());
-        expect(RParen);
-        return mkFunction(TQMXFunction::IfThen, std::move(args));
-    }
+        return mkFunction(TQMXFunction::IfThen, FixedArguments(3));
     case Log: return FunctionLogExpr();
     default: break;
     }
@@ -989,13 +979,7 @@ TQMXExprPtr TQMXExprParser::FunctionExpr()
     }
     if (in(sets().function2, k)) {
         get();
-        expect(LParen);
-        std::vector<Ptr> args;
-        args.push_back(OrExpr());
-        expect(Comma);
-        args.push_back(OrExpr());
-        expect(RParen);
-        return mkFunction(function2Of(k), std::move(args));
+        return mkFunction(function2Of(k), FixedArguments(2));
     }
     synError(141);
 }
@@ -1005,20 +989,39 @@ TQMXExprPtr TQMXExprParser::ModelCall()
     expect(Model);
     auto node = std::make_unique<TQMXExprModel>(Problem, acceptedText());
     expect(LParen);
+    const int depth = CallArguments([&node](Ptr arg) { node->AddArgument(std::move(arg)); });
+    node->CheckArity();
+    if (depth > 1)
+        m_treeDepth[node.get()] = depth;
+    return node;
+}
+
+std::vector<TQMXExprPtr> TQMXExprParser::FixedArguments(int count)
+{
+    expect(LParen);
+    std::vector<Ptr> args;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            expect(Comma);
+        args.push_back(OrExpr());
+    }
+    expect(RParen);
+    return args;
+}
+
+int TQMXExprParser::CallArguments(const std::function<void(Ptr)> &add)
+{
     int depth = 1;
     for (;;) {
         Ptr arg = OrExpr();
         depth = std::max(depth, takeDepth(arg.get()) + 1);
-        node->AddArgument(std::move(arg));
+        add(std::move(arg));
         if (!la(Comma))
             break;
         get();
     }
     expect(RParen);
-    node->CheckArity();
-    if (depth > 1)
-        m_treeDepth[node.get()] = depth;
-    return node;
+    return depth;
 }
 
 // MIN/MAX (any number of arguments) and FILLARRAY/SUBARRAY/FRAC2MNUM (two or

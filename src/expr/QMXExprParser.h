@@ -133,6 +133,11 @@ private:
     Ptr FunctionExpr();
     Ptr ModelCall();
     Ptr ArgumentsCall(TQMXFunction f, bool expressionArgs);
+    // "(" and `count` expressions between commas, and ")".
+    std::vector<Ptr> FixedArguments(int count);
+    // The arguments of a call after its "(", up to and with its ")", each
+    // handed to `add`; answers one more than the deepest argument's depth.
+    int CallArguments(const std::function<void(Ptr)> &add);
     Ptr SymEqCall();
     Ptr ReduceCall();
     Ptr FunctionTrigExpr();
