@@ -1,5 +1,5 @@
 // The start-up of the graphing folder. Each drawn shape's folder under
-// graphing/shapes/ registers its own rows in shapes::<folder>::Register();
+// graphing/shapes/ registers its own rows in RegisterShapes_<folder>();
 // the build writes RegisterShapeFolders, which calls them all.
 #pragma once
 
@@ -16,6 +16,6 @@ void InitGraphingKinds();
 // Called by InitGraphingKinds.
 void RegisterGraphingFormats();
 
-// Calls shapes::<folder>::Register() of every folder under graphing/shapes/
+// Calls RegisterShapes_<folder>() of every folder under graphing/shapes/
 // (written by the build from the folders). Called by InitGraphingKinds.
 void RegisterShapeFolders();

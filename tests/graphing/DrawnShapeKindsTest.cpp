@@ -178,7 +178,7 @@ TEST_F(NewShape, OneRowMakesItDrawableConvertibleOfferedAndGradable)
         for (const auto &[path, text] : sourcesOutside(QStringLiteral("graphing/shapes/") + folder)) {
             EXPECT_FALSE(text.contains(QStringLiteral("graphing/shapes/%1/").arg(folder)))
                 << path.toStdString() << " includes a header of " << folder.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("shapes::%1::").arg(folder)))
+            EXPECT_FALSE(text.contains(QStringLiteral("RegisterShapes_%1(").arg(folder)))
                 << path.toStdString() << " calls into " << folder.toStdString();
         }
     }

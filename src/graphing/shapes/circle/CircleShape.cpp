@@ -58,9 +58,7 @@ void TCircleGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
 
 // ---- the row ----
 
-namespace shapes::circle {
-
-void Register()
+void RegisterShapes_circle()
 {
     DrawnShapes::Register(
         {.word = "circle",
@@ -76,5 +74,3 @@ void Register()
          .prompts = {"Click the graph to plot the center of your circle.",
                      "Click the graph to plot another point on your circle."}});
 }
-
-} // namespace shapes::circle

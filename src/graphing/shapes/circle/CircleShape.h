@@ -1,4 +1,4 @@
-// The circle: its drawn object, its tool and its row (shapes::circle::Register);
+// The circle: its drawn object, its tool and its row (RegisterShapes_circle);
 // the edit object that grades it is QMXXYGraphEditCircle.h beside it.
 #pragma once
 

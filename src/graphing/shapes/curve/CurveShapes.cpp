@@ -101,9 +101,7 @@ void TCurve4GraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
 
 // ---- the rows ----
 
-namespace shapes::curve {
-
-void Register()
+void RegisterShapes_curve()
 {
     DrawnShapes::Register(
         {.word = "curve3",
@@ -135,5 +133,3 @@ void Register()
                      "Click the graph to plot the third point of your curve.",
                      "Click the graph to plot the last point of your curve."}});
 }
-
-} // namespace shapes::curve

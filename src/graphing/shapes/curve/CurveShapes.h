@@ -1,5 +1,5 @@
 // The smooth curves a student draws through three or four points: their
-// drawn objects, tools and rows (shapes::curve::Register); the edit objects
+// drawn objects, tools and rows (RegisterShapes_curve); the edit objects
 // that grade them are QMXXYGraphEditCurve3.h and QMXXYGraphEditCurve4.h
 // beside it.
 #pragma once

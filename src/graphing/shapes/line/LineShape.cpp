@@ -98,10 +98,8 @@ constexpr TColor32 kArrowToolColor = Color32(255, 0, 0, 150);
 
 } // namespace
 
-namespace shapes::line {
-
 // Registers the line, the single arrow and the double arrow.
-void Register()
+void RegisterShapes_line()
 {
     DrawnShapes::Register({.word = "line",
                            .toolName = "Line",
@@ -137,5 +135,3 @@ void Register()
                            .selectedColor = kArrowToolColor,
                            .prompts = kLinePrompts});
 }
-
-} // namespace shapes::line

@@ -1,6 +1,6 @@
 // The line shapes: a segment between two points, and the single and double
 // arrow lines that are lines with heads at their ends. Their drawn object,
-// their tool and their rows (shapes::line::Register); the edit objects that
+// their tool and their rows (RegisterShapes_line); the edit objects that
 // grade them are QMXXYGraphEditLine.h and the two arrow files beside it.
 #pragma once
 

@@ -110,9 +110,7 @@ constexpr std::array<const char *, 4> kPrompts{"Click the graph to plot the vert
 
 } // namespace
 
-namespace shapes::parabola {
-
-void Register()
+void RegisterShapes_parabola()
 {
     DrawnShapes::Register({.word = "parabola",
                            .toolName = "Parabola (Up/Down)",
@@ -135,5 +133,3 @@ void Register()
                                       false, false},
                            .prompts = kPrompts});
 }
-
-} // namespace shapes::parabola

@@ -1,5 +1,5 @@
 // The parabolas, opening up or down and left or right: their drawn object,
-// their tools and their two rows (shapes::parabola::Register), which share the
+// their tools and their two rows (RegisterShapes_parabola), which share the
 // word "parabola"; the edit object that grades both is
 // QMXXYGraphEditParabola.h beside it.
 #pragma once

@@ -150,9 +150,7 @@ void TRegionGraphTool::DrawPreview(Bitmap32 &bmp, double x, double y)
 
 // ---- the rows ----
 
-namespace shapes::point {
-
-void Register()
+void RegisterShapes_point()
 {
     DrawnShapes::Register(
         {.word = "point",
@@ -192,5 +190,3 @@ void Register()
          .hideCrossHair = true,
          .prompts = {"Click the region you would like to fill with color."}});
 }
-
-} // namespace shapes::point

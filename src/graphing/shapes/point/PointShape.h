@@ -1,6 +1,6 @@
 // The point shapes: a point, and the region a student fills by clicking
 // one point inside it (graded as a point there). Their drawn objects,
-// tools and rows (shapes::point::Register); the edit objects that grade them
+// tools and rows (RegisterShapes_point); the edit objects that grade them
 // are in QMXXYGraphEditPoint.h beside it.
 #pragma once
 

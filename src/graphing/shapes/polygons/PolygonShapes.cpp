@@ -184,9 +184,7 @@ template <class Edit> std::unique_ptr<TQMXXYGraphEditObject> edit(IQMXEditObject
 
 } // namespace
 
-namespace shapes::polygons {
-
-void Register()
+void RegisterShapes_polygons()
 {
     DrawnShapes::Register({.word = "triangle",
                            .toolName = "Triangle",
@@ -226,5 +224,3 @@ void Register()
                      "Click the graph to plot next point of polygon. Click at first point or hit ESC to finish "
                      "plotting."}});
 }
-
-} // namespace shapes::polygons

@@ -1,5 +1,5 @@
 // The straight-sided shapes: the polygon, the triangle and the rectangle.
-// Their drawn objects, tools and rows (shapes::polygons::Register); the edit
+// Their drawn objects, tools and rows (RegisterShapes_polygons); the edit
 // objects that grade them are in QMXXYGraphEditShapes.h beside it.
 #pragma once
 

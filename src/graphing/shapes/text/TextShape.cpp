@@ -4,9 +4,7 @@
 #include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphLabels.h"
 
-namespace shapes::text {
-
-void Register()
+void RegisterShapes_text()
 {
     // A text cannot be required: there is nothing to grade in it.
     DrawnShapes::Register(
@@ -22,5 +20,3 @@ void Register()
          .button = {"btnText", "Text Drawing Tool", 10, true, true},
          .prompts = {"Click the graph to insert text."}});
 }
-
-} // namespace shapes::text

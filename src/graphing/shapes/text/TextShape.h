@@ -1,5 +1,5 @@
 // The free text a student places on a graph: its tool and its row
-// (shapes::text::Register). The drawn text object is the tool core's
+// (RegisterShapes_text). The drawn text object is the tool core's
 // TGraphTextObject (GraphLabels.h), which object labels share; the edit
 // object that grades it is QMXXYGraphEditText.h beside it.
 #pragma once
