@@ -56,9 +56,8 @@ TKXCustomGraph *TQMXNumberLineCursor::GetView()
 
 // ---- XML ----
 
-void TQMXNumberLineCursor::ReadXml(const xml::XmlElement &element)
+void TQMXNumberLineCursor::ReadOwnSettings(const xml::XmlElement &element)
 {
-    TQMXPointAnswer::ReadXml(element);
     m_start->SetText(element.attribute("start"));
     m_increment->SetText(element.attribute("increment"));
     m_tolerance->SetText(element.attribute("tolerance"));
@@ -73,31 +72,28 @@ void TQMXNumberLineCursor::WriteStartSettings(xml::XmlElement &element)
 
 // ---- review state ----
 
-xml::XmlElement TQMXNumberLineCursor::SaveState(xml::XmlElement &reviewParent)
+void TQMXNumberLineCursor::WriteResponseState(xml::XmlElement &data)
 {
-    xml::XmlElement data = reviewParent.appendElement(QStringLiteral("data"));
     QString text;
     if (std::isinf(Response))
         text = Response < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     else
         text = qmxGeneralText(Response);
     data.setAttribute("value", text);
-    return data;
 }
 
-void TQMXNumberLineCursor::LoadState(const xml::XmlElement &element)
+bool TQMXNumberLineCursor::ReadResponseState(const xml::XmlElement &data)
 {
-    const QString text = element.attribute("value").trimmed();
+    const QString text = data.attribute("value").trimmed();
     double value = 0;
     if (text.compare(QLatin1String("-INF"), Qt::CaseInsensitive) == 0)
         value = -kInf;
     else if (text.compare(QLatin1String("INF"), Qt::CaseInsensitive) == 0)
         value = kInf;
     else if (!TryStrToFloat(text, value) || std::isnan(value))
-        return; // what does not convert is ignored
+        return false;
     Response = value;
-    // The restored value survives the next computation of values.
-    Graded = true;
+    return true;
 }
 
 // ---- values ----

@@ -95,10 +95,7 @@ public:
 
     // ---- the protocol ----
     QString GetValueText() override { return QStringLiteral("?"); }
-    void ReadXml(const xml::XmlElement &element) override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
-    xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
-    void LoadState(const xml::XmlElement &element) override;
     TQMXValue GetResponse() override;
     TQMXValue GetOutput() override;
 
@@ -109,7 +106,11 @@ protected:
     void ResponseFromStart() override { Response = EvaluateStart(); }
     void ResponseFromPlaced() override { Response = PlacedValue; }
     QString MoveAdvice() const override;
+    void ReadOwnSettings(const xml::XmlElement &element) override;
     void WriteStartSettings(xml::XmlElement &element) override;
+    // "value": the number, or "INF" / "-INF" past an end of the line.
+    void WriteResponseState(xml::XmlElement &data) override;
+    bool ReadResponseState(const xml::XmlElement &data) override;
     void PrepareBox(TQMXPointAnswerBox *box) override;
     void ShowCorrectValue(TQMXPointAnswerBox *box) override;
     void ShowLockedAnswer(TQMXPointAnswerBox *) override { ShowAnswerLabel(); }

@@ -72,6 +72,7 @@ void TQMXPointAnswer::ReadXml(const xml::XmlElement &element)
     for (const xml::XmlElement &child : element.childElements())
         if (child.hasTag("points"))
             m_points.ReadXml(child);
+    ReadOwnSettings(element);
 }
 
 void TQMXPointAnswer::WriteXml(xml::XmlElement &element)
@@ -89,6 +90,21 @@ void TQMXPointAnswer::WriteXml(xml::XmlElement &element)
         xml::XmlElement points = element.appendElement(QStringLiteral("points"));
         m_points.WriteXml(points);
     }
+}
+
+// ---- review state ----
+
+xml::XmlElement TQMXPointAnswer::SaveState(xml::XmlElement &reviewParent)
+{
+    xml::XmlElement data = reviewParent.appendElement(QStringLiteral("data"));
+    WriteResponseState(data);
+    return data;
+}
+
+void TQMXPointAnswer::LoadState(const xml::XmlElement &element)
+{
+    if (ReadResponseState(element))
+        Graded = true;
 }
 
 void TQMXPointAnswer::WriteText(xml::XmlElement &element, const char *name, const QString &text)

@@ -96,6 +96,10 @@ public:
     QWidget *GetFocusControl(TQMXControlInfo *info) override;
     void GetSolutionsText(QString &text) override;
     void GetSolutionValuesText(QString &text) override;
+    // The response in a "data" element of the review data; a response read
+    // back survives the next computation of values.
+    xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
+    void LoadState(const xml::XmlElement &element) override;
 
 protected:
     // ---- what each answer adds ----
@@ -111,10 +115,17 @@ protected:
     virtual void ResponseFromPlaced() = 0;
     // The status line's advice while the plotted marker has the focus.
     virtual QString MoveAdvice() const = 0;
-    // The answer's own attributes, written after "graph" and "format"
+    // The answer's own attributes, read after the shared ones
+    // (`ReadOwnSettings`), written after "graph" and "format"
     // (`WriteStartSettings`) and after "clear" and "show" (`WriteAnswerSettings`).
+    virtual void ReadOwnSettings(const xml::XmlElement &element) = 0;
     virtual void WriteStartSettings(xml::XmlElement &element) = 0;
     virtual void WriteAnswerSettings(xml::XmlElement &) {}
+    // The response as attributes of the review data's element, and back;
+    // reading answers whether the whole response was restored (what does
+    // not convert is ignored).
+    virtual void WriteResponseState(xml::XmlElement &data) = 0;
+    virtual bool ReadResponseState(const xml::XmlElement &data) = 0;
     // PrepareControl outside edit mode, before the box is sized.
     virtual void PrepareBox(TQMXPointAnswerBox *box) = 0;
     // The correct answer in the box (ShowCorrectAnswer).

@@ -39,9 +39,8 @@ IQMXPointAnswerGraph *TQMXXYCursor::GetGraphObject()
 
 // ---- XML ----
 
-void TQMXXYCursor::ReadXml(const xml::XmlElement &element)
+void TQMXXYCursor::ReadOwnSettings(const xml::XmlElement &element)
 {
-    TQMXPointAnswer::ReadXml(element);
     m_startX->SetText(element.attribute("startx"));
     m_startY->SetText(element.attribute("starty"));
     CustomCorrectAnswer = AttrToBool(element.attribute("customcorrectanswer"), false);
@@ -70,26 +69,22 @@ void TQMXXYCursor::WriteAnswerSettings(xml::XmlElement &element)
 
 // ---- review state ----
 
-xml::XmlElement TQMXXYCursor::SaveState(xml::XmlElement &reviewParent)
+void TQMXXYCursor::WriteResponseState(xml::XmlElement &data)
 {
-    xml::XmlElement data = reviewParent.appendElement(QStringLiteral("data"));
     data.setAttribute("valuex", qmxGeneralText(ResponseX));
     data.setAttribute("valuey", qmxGeneralText(ResponseY));
-    return data;
 }
 
-void TQMXXYCursor::LoadState(const xml::XmlElement &element)
+bool TQMXXYCursor::ReadResponseState(const xml::XmlElement &data)
 {
-    // What does not convert is ignored; a good "valuex" is kept even when
-    // "valuey" then fails, but the point is not marked as restored.
     double value = 0;
-    if (!TryStrToFloat(element.attribute("valuex").trimmed(), value))
-        return;
+    if (!TryStrToFloat(data.attribute("valuex").trimmed(), value))
+        return false;
     ResponseX = value;
-    if (!TryStrToFloat(element.attribute("valuey").trimmed(), value))
-        return;
+    if (!TryStrToFloat(data.attribute("valuey").trimmed(), value))
+        return false;
     ResponseY = value;
-    Graded = true;
+    return true;
 }
 
 // ---- values ----

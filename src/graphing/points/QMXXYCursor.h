@@ -73,10 +73,7 @@ public:
 
     // ---- the protocol ----
     QString GetValueText() override { return QStringLiteral("(?,?)"); }
-    void ReadXml(const xml::XmlElement &element) override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
-    xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
-    void LoadState(const xml::XmlElement &element) override;
     TQMXValue GetResponse() override;
     TQMXValue GetOutput() override;
 
@@ -91,8 +88,13 @@ protected:
         ResponseY = PlacedY;
     }
     QString MoveAdvice() const override;
+    void ReadOwnSettings(const xml::XmlElement &element) override;
     void WriteStartSettings(xml::XmlElement &element) override;
     void WriteAnswerSettings(xml::XmlElement &element) override;
+    // "valuex" and "valuey"; a good "valuex" is kept even when "valuey"
+    // then fails, but the point is not restored.
+    void WriteResponseState(xml::XmlElement &data) override;
+    bool ReadResponseState(const xml::XmlElement &data) override;
     void PrepareBox(TQMXPointAnswerBox *box) override;
     void ShowCorrectValue(TQMXPointAnswerBox *box) override;
     void ShowLockedAnswer(TQMXPointAnswerBox *box) override;
