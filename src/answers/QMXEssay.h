@@ -67,15 +67,9 @@ public:
     TQMXGrade Judge(TQMXControlInfo *info) override;
     // The draft becomes the response when the essay is checked.
     void TakeAnswer(TQMXControlInfo *info) override;
-    void SaveResponse(TQMXControlInfo *info) override;
-    void ClearInput(TQMXControlInfo *info) override;
-    void UnlockInput(TQMXControlInfo *info) override;
-    void LockInput(TQMXControlInfo *info) override;
-    void ShowCorrectAnswer(TQMXControlInfo *info) override;
+    QMX_INPUT_OVERRIDES
     void Reset() override;
     void Clear() override;
-    xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
-    void LoadState(const xml::XmlElement &element) override;
     TQMXValue GetResponse() override { return Response; }
     TQMXValue GetOutput() override;
     bool CanAssignFrom(const TQMXNamedObject &source) const override;

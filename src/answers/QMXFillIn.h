@@ -94,15 +94,9 @@ public:
         return Choices.empty() && info && info->PropPath.isEmpty();
     }
     TQMXGrade Judge(TQMXControlInfo *info) override;
-    void SaveResponse(TQMXControlInfo *info) override;
-    void ShowCorrectAnswer(TQMXControlInfo *info) override;
-    void ClearInput(TQMXControlInfo *info) override;
-    void UnlockInput(TQMXControlInfo *info) override;
+    QMX_INPUT_OVERRIDES
     bool ShowWrongMessage(TQMXControlInfo *info, bool modal, int &modalResult) override;
     bool ShowRightMessage(TQMXControlInfo *info) override;
-    void LockInput(TQMXControlInfo *info) override;
-    xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
-    void LoadState(const xml::XmlElement &element) override;
     TQMXValue GetResponse() override;
     TQMXValue GetOutput() override;
     bool GetBaseline(QWidget *control, int &offset) override;

@@ -111,13 +111,7 @@ public:
     TQMXGrade Judge(TQMXControlInfo *info) override;
     // What was typed, taken for the field's own record (not its labels).
     void TakeAnswer(TQMXControlInfo *info) override;
-    void SaveResponse(TQMXControlInfo *info) override;
-    void ShowCorrectAnswer(TQMXControlInfo *info) override;
-    void ClearInput(TQMXControlInfo *info) override;
-    void UnlockInput(TQMXControlInfo *info) override;
-    void LockInput(TQMXControlInfo *info) override;
-    xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
-    void LoadState(const xml::XmlElement &element) override;
+    QMX_INPUT_OVERRIDES
     bool HasProperty(const QString &propName) const override;
     TQMXValue GetPropValue(const QString &propName) override;
     QString GetPropText(const QString &propName) override;

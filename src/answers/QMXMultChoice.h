@@ -137,15 +137,9 @@ public:
     // own record; a single choice past the list (from damaged review data)
     // is no choice.
     void TakeAnswer(TQMXControlInfo *info) override;
-    void SaveResponse(TQMXControlInfo *info) override;
-    void ShowCorrectAnswer(TQMXControlInfo *info) override;
-    void ClearInput(TQMXControlInfo *info) override;
-    void UnlockInput(TQMXControlInfo *info) override;
+    QMX_INPUT_OVERRIDES
     bool ShowWrongMessage(TQMXControlInfo *info, bool modal, int &modalResult) override;
     bool ShowRightMessage(TQMXControlInfo *info) override;
-    void LockInput(TQMXControlInfo *info) override;
-    xml::XmlElement SaveState(xml::XmlElement &reviewParent) override;
-    void LoadState(const xml::XmlElement &element) override;
     void ObjectNameChanged(const QString &oldName, const QString &newName) override;
     bool HasProperty(const QString &propName) const override;
     TQMXValue GetPropValue(const QString &propName) override;

@@ -11,6 +11,15 @@
 #include <memory>
 #include <vector>
 
+// The notices of a step renamed or deleted and of an object renamed, as an
+// element that holds what names them (its messages and detour, or its
+// steps) passes them on. Declared once here; the step and the window say
+// QMX_NAME_NOTICES in their public part.
+#define QMX_NAME_NOTICES                                                                                             \
+    void StepNameChanged(const QString &oldName, const QString &newName) override;                                   \
+    void StepDeleted(const QString &name) override;                                                                  \
+    void ObjectNameChanged(const QString &oldName, const QString &newName) override;
+
 class QWidget;
 class TQMXWindow;
 class TQMXSocraticStep;
@@ -67,9 +76,7 @@ public:
     bool IsStep() const override { return true; }
     void ReadXml(const xml::XmlElement &element) override;
     void WriteXml(xml::XmlElement &element) override;
-    void StepNameChanged(const QString &oldName, const QString &newName) override;
-    void StepDeleted(const QString &name) override;
-    void ObjectNameChanged(const QString &oldName, const QString &newName) override;
+    QMX_NAME_NOTICES
 
 private:
     std::vector<std::unique_ptr<TQMXMessage>> m_wrongMessages;

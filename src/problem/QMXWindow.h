@@ -4,12 +4,12 @@
 #include "problem/QMXDetour.h"
 #include "problem/QMXElement.h"
 #include "problem/QMXMessage.h"
+#include "problem/QMXStep.h"
 #include <QPointer>
 #include <memory>
 #include <vector>
 
 class TQMXWindowManager;
-class TQMXStep;
 
 class TQMXWindow : public TQMXElement
 {
@@ -31,9 +31,7 @@ public:
 
     void ReadXml(const xml::XmlElement &element) override;
     void WriteXml(xml::XmlElement &element) override;
-    void StepNameChanged(const QString &oldName, const QString &newName) override;
-    void StepDeleted(const QString &name) override;
-    void ObjectNameChanged(const QString &oldName, const QString &newName) override;
+    QMX_NAME_NOTICES
 
 private:
     void placeStep(TQMXStep *step, int &position, int depth, QSet<TQMXStep *> &placed);

@@ -56,17 +56,9 @@ public:
     TQMXXYLabel *GetLabel(int i) const { return m_labels.at(size_t(i)).get(); }
     TQMXXYLabel *AddLabel();
 
-    // Fills a view from the description and lets it take its size. A bar
-    // whose value fails to evaluate is logged and left out.
-    void SetupChart(TKXCustomGraph *control) override;
-    void AddChartPart(TKXCustomGraph *control) override;
-
-    // ---- the named-object protocol ----
-    void SetProblem(TQMXProblem *problem) override;
-    void ReadXml(const xml::XmlElement &element) override;
-    void CheckReferences() override;
-    void WriteXml(xml::XmlElement &element) override;
-    void Clear() override;
+    // SetupChart fills a view from the description and lets it take its
+    // size; a bar whose value fails to evaluate is logged and left out.
+    QMX_CHART_OVERRIDES
 
 private:
     void resetSettings();

@@ -7,6 +7,19 @@
 
 class TKXCustomGraph;
 
+// What each chart implements for its own settings and parts: filling a
+// view and adding its part to one (below), and the named-object
+// operations. Declared once here; each chart class says
+// QMX_CHART_OVERRIDES in its public part.
+#define QMX_CHART_OVERRIDES                                                                                          \
+    void SetupChart(TKXCustomGraph *control) override;                                                               \
+    void AddChartPart(TKXCustomGraph *control) override;                                                             \
+    void SetProblem(TQMXProblem *problem) override;                                                                  \
+    void ReadXml(const xml::XmlElement &element) override;                                                           \
+    void CheckReferences() override;                                                                                 \
+    void WriteXml(xml::XmlElement &element) override;                                                                \
+    void Clear() override;
+
 class TQMXChart : public TQMXXYGraphBase
 {
     Q_OBJECT

@@ -54,16 +54,8 @@ public:
     // The side of the pie: 60, 120 or 200 pixels.
     int PieSize() const;
 
-    // Fills a view from the description and lets it take its size.
-    void SetupChart(TKXCustomGraph *control) override;
-    void AddChartPart(TKXCustomGraph *control) override;
-
-    // ---- the named-object protocol ----
-    void SetProblem(TQMXProblem *problem) override;
-    void ReadXml(const xml::XmlElement &element) override;
-    void CheckReferences() override;
-    void WriteXml(xml::XmlElement &element) override;
-    void Clear() override;
+    // SetupChart fills a view from the description and lets it take its size.
+    QMX_CHART_OVERRIDES
 
 private:
     void readLegend(const xml::XmlElement &element);
