@@ -12,6 +12,7 @@
 #pragma once
 
 #include "problem/QMXInputObject.h"
+#include "problem/QMXInputOverrides.h"
 
 #include <QPointer>
 

@@ -11,6 +11,7 @@
 
 #include "answers/QMXAnsweredPopup.h"
 #include "problem/QMXInputObject.h"
+#include "problem/QMXInputOverrides.h"
 #include "utils/KXOrder.h"
 
 #include <memory>

@@ -17,6 +17,7 @@
 #include "expr/QMXEvaluator.h"
 #include "equation/KXEqNumberSettings.h"
 #include "problem/QMXInputObject.h"
+#include "problem/QMXInputOverrides.h"
 #include "problem/QMXObjectContracts.h"
 
 #include <QPointer>

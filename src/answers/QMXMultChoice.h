@@ -23,6 +23,7 @@
 
 #include "answers/QMXMCAnswer.h"
 #include "problem/QMXInputObject.h"
+#include "problem/QMXInputOverrides.h"
 #include "problem/QMXMessage.h"
 
 #include <memory>

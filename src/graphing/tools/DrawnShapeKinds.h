@@ -5,8 +5,7 @@
 // require it, its colours, its vertex handle and the prompts of its tool.
 // Each shape's folder under graphing/shapes/ holds its row beside its
 // drawn object, tool and edit object, and registers it at start-up (the
-// graphing folder's init calls every folder's register function, a list
-// the build writes from the folders); the object
+// graphing folder's init calls the folders in a fixed order); the object
 // factory, the palette and the graph menu, the kind words, the
 // conversions between drawn and edit objects and the drawing grapher's
 // required kinds all read the rows, so none of those names a shape.
