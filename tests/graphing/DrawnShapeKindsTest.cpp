@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <deque>
 #include <map>
@@ -146,22 +147,19 @@ protected:
 
 namespace {
 
-// Every source file under src/ outside one folder, by its path there.
-std::map<QString, QString> sourcesOutside(const QString &folder)
+// Every source file under src/, by its path there.
+std::map<QString, QString> sources()
 {
-    std::map<QString, QString> sources;
+    std::map<QString, QString> texts;
     const QDir src(QStringLiteral(QB_SOURCE_DIR));
     QDirIterator it(src.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString path = src.relativeFilePath(it.next());
-        if (path.startsWith(folder + u'/'))
-            continue;
-        QFile file(it.filePath());
+        QFile file(it.next());
         if (file.open(QIODevice::ReadOnly))
-            sources[path] = QString::fromUtf8(file.readAll());
+            texts[src.relativeFilePath(it.filePath())] = QString::fromUtf8(file.readAll());
     }
-    return sources;
+    return texts;
 }
 
 } // namespace
@@ -174,12 +172,14 @@ TEST_F(NewShape, OneRowMakesItDrawableConvertibleOfferedAndGradable)
     const QDir shapes(QStringLiteral(QB_SOURCE_DIR "/graphing/shapes"));
     const QStringList folders = shapes.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     EXPECT_GE(folders.size(), 7) << shapes.path().toStdString();
-    for (const QString &folder : folders) {
-        for (const auto &[path, text] : sourcesOutside(QStringLiteral("graphing/shapes/") + folder)) {
-            EXPECT_FALSE(text.contains(QStringLiteral("graphing/shapes/%1/").arg(folder)))
-                << path.toStdString() << " includes a header of " << folder.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("RegisterShapes_%1(").arg(folder)))
-                << path.toStdString() << " calls into " << folder.toStdString();
+    // Every naming of a shape folder in a file outside that folder.
+    static const QRegularExpression naming(QStringLiteral(R"(graphing/shapes/(\w+)/|RegisterShapes_(\w+)\()"));
+    for (const auto &[path, text] : sources()) {
+        for (const QRegularExpressionMatch &m : naming.globalMatch(text)) {
+            const QString folder = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+            EXPECT_FALSE(folders.contains(folder) && !path.startsWith(QStringLiteral("graphing/shapes/%1/").arg(folder)))
+                << path.toStdString() << " names the shape folder " << folder.toStdString() << ": "
+                << m.captured(0).toStdString();
         }
     }
 
