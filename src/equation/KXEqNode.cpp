@@ -52,6 +52,9 @@ struct DepthScope
     int &m_depth;
 };
 
+// The last edit stamp handed out (see TKXEqNode::EditStamp).
+quint64 g_lastEditStamp = 0;
+
 // Nodes being painted. Paint only reads the sizes and places that the
 // layout pass left; a node asked for metrics it does not hold while painting
 // answers none rather than measuring (see GetMetrics).
@@ -121,7 +124,10 @@ const FontValue &TKXEqNode::DefaultEquationFont()
     return font;
 }
 
-TKXEqNode::TKXEqNode() : m_style(DefaultEquationFont()), m_font(DefaultEquationFont()) {}
+TKXEqNode::TKXEqNode() : m_style(DefaultEquationFont()), m_font(DefaultEquationFont())
+{
+    m_editStamp = ++g_lastEditStamp;
+}
 
 TKXEqNode::~TKXEqNode()
 {
@@ -221,6 +227,7 @@ int TKXEqNode::GetEmSize()
 
 void TKXEqNode::DropCaches()
 {
+    m_editStamp = ++g_lastEditStamp;
     m_metrics.reset();
     m_laidOut = false;
     m_treeLaidOut = false;
@@ -457,10 +464,18 @@ void TKXEqList::UpdateLayout()
 
 void TKXEqList::MeasureChildren()
 {
-    for (TKXEqNode *child : m_children)
-        child->GetMetrics(ChildStyle(child));
-    m_childrenComplete =
-        std::all_of(m_children.begin(), m_children.end(), [](const TKXEqNode *c) { return c->IsComplete(); });
+    MeasureChildList(false);
+}
+
+void TKXEqList::MeasureChildList(bool onlyUnmeasured)
+{
+    bool complete = true;
+    for (TKXEqNode *child : m_children) {
+        if (!onlyUnmeasured || !child->m_metrics)
+            child->GetMetrics(ChildStyle(child));
+        complete = complete && child->IsComplete();
+    }
+    m_childrenComplete = complete;
 }
 
 TKXEqNode *TKXEqList::NodeAt(int x, int y)
@@ -571,6 +586,15 @@ TKXEqNode *TKXEqList::RemoveAt(int index)
     node->m_parent = nullptr;
     SetSubtreeDocument(node, nullptr);
     m_children.removeAt(index);
+    if (g_measureDepth == 0 && IsRow()) {
+        // The nodes the removal brings together may form one text run now:
+        // the row's next measure normalises only around children holding
+        // no metrics, so the leaves on either side of the gap drop theirs.
+        for (int i : {index - 1, index}) {
+            if (TKXEqNode *side = m_children.value(i); side && !side->IsList())
+                side->DropCaches();
+        }
+    }
     InvalidateUpward();
     return node;
 }
