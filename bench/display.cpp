@@ -38,6 +38,9 @@ public:
         e->resize(80, 22);
         return e;
     }
+
+protected:
+    TQMXGrade Judge(TQMXControlInfo *) override { return AllOrNothing(gcCorrect); }
 };
 
 // Three windows, one step each; 50 fields spread over them with text between.

@@ -35,11 +35,11 @@ void BM_Curve4PreviewPerMouseMove(benchmark::State &state)
     app();
     TQMXXYGraphControl control;
     control.resize(450, 450);
-    control.SetShowGrid(true);
-    control.AxisX()->SetRange(-10, 10);
-    control.AxisY()->SetRange(-10, 10);
-    control.AxisX()->SetTickSpacing(1);
-    control.AxisY()->SetTickSpacing(1);
+    control.Model()->SetShowGrid(true);
+    control.Model()->AxisX()->SetRange(-10, 10);
+    control.Model()->AxisY()->SetRange(-10, 10);
+    control.Model()->AxisX()->SetTickSpacing(1);
+    control.Model()->AxisY()->SetTickSpacing(1);
     for (int i = 0; i < 5; ++i) {
         const double d = i - 2;
         addObject(control, okLine, {{-9, d}, {9, d + 3}});
@@ -59,8 +59,8 @@ void BM_Curve4PreviewPerMouseMove(benchmark::State &state)
     // The cursor's layer is made by the rendering that follows the tool's
     // selection.
     control.Render();
-    const int ax = control.AxisX()->ValueToPixel(5), ay = control.AxisY()->ValueToPixel(4);
-    const int bx = control.AxisX()->ValueToPixel(7), by = control.AxisY()->ValueToPixel(-3);
+    const int ax = control.Model()->AxisX()->ValueToPixel(5), ay = control.Model()->AxisY()->ValueToPixel(4);
+    const int bx = control.Model()->AxisX()->ValueToPixel(7), by = control.Model()->AxisY()->ValueToPixel(-3);
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;

@@ -33,8 +33,8 @@ struct Drawing {
         grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddSDGrapher(QStringLiteral("G1")));
         grapher->LoadFromBytes("<sdgrapher><reqobject name=\"A\" type=\"point\"/></sdgrapher>");
         control.resize(450, 450);
-        control.AxisX()->SetRange(0, 10);
-        control.AxisY()->SetRange(0, 10);
+        control.Model()->AxisX()->SetRange(0, 10);
+        control.Model()->AxisY()->SetRange(0, 10);
         for (int i = 0; i < points; ++i) {
             IEditableGraphObject *object = control.Factory()->CreateObject(&control, okPoint);
             object->AddPoint()->SetValue({(i % 100) / 10.0, (i / 100 % 100) / 10.0});

@@ -58,15 +58,15 @@ struct BenchGraph
     BenchGraph()
     {
         graph.resize(800, 600);
-        graph.SetIsotropic(false);
-        graph.SetShowGrid(true);
-        graph.SetTitle(QStringLiteral("Benchmark graph"));
-        graph.AxisX()->SetTickSpacing(1);
-        graph.AxisY()->SetTickSpacing(1);
-        graph.AxisX()->SetShowMaxArrow(true);
-        graph.AxisY()->SetShowMaxArrow(true);
-        graph.AxisX()->SetTitle(QStringLiteral("x"));
-        graph.AxisY()->SetTitle(QStringLiteral("y"));
+        graph.Model()->SetIsotropic(false);
+        graph.Model()->SetShowGrid(true);
+        graph.Model()->SetTitle(QStringLiteral("Benchmark graph"));
+        graph.Model()->AxisX()->SetTickSpacing(1);
+        graph.Model()->AxisY()->SetTickSpacing(1);
+        graph.Model()->AxisX()->SetShowMaxArrow(true);
+        graph.Model()->AxisY()->SetShowMaxArrow(true);
+        graph.Model()->AxisX()->SetTitle(QStringLiteral("x"));
+        graph.Model()->AxisY()->SetTitle(QStringLiteral("y"));
         new SampledPlot(&graph, [](double x) { return 5 * std::sin(x / 2); });
         new SampledPlot(&graph, [](double x) { return 0.08 * x * x - 4; });
         new SampledPlot(&graph, [](double x) { return x / 2 + 3; });
@@ -99,7 +99,7 @@ void BM_GraphRender800x600(benchmark::State &state)
 {
     BenchGraph b;
     for (auto _ : state) {
-        b.graph.Changed();
+        b.graph.Model()->Changed();
         b.graph.Render();
         benchmark::DoNotOptimize(b.graph.Buffer().pixel(400, 300));
     }
@@ -110,10 +110,10 @@ BENCHMARK(BM_GraphRender800x600)->Unit(benchmark::kMillisecond)->Repetitions(9)-
 void BM_GraphRenderNoRegions(benchmark::State &state)
 {
     BenchGraph b;
-    for (int i = 0; i < b.graph.GetRegionCount(); ++i)
-        b.graph.GetRegion(i)->SetVisible(false);
+    for (int i = 0; i < b.graph.Model()->GetRegionCount(); ++i)
+        b.graph.Model()->GetRegion(i)->SetVisible(false);
     for (auto _ : state) {
-        b.graph.Changed();
+        b.graph.Model()->Changed();
         b.graph.Render();
         benchmark::DoNotOptimize(b.graph.Buffer().pixel(400, 300));
     }

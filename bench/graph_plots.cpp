@@ -36,10 +36,10 @@ struct PlotsGraph
     PlotsGraph()
     {
         graph.resize(800, 600);
-        graph.SetIsotropic(false);
-        graph.SetShowGrid(true);
-        graph.AxisX()->SetTickSpacing(1);
-        graph.AxisY()->SetTickSpacing(1);
+        graph.Model()->SetIsotropic(false);
+        graph.Model()->SetShowGrid(true);
+        graph.Model()->AxisX()->SetTickSpacing(1);
+        graph.Model()->AxisY()->SetTickSpacing(1);
         auto *scatter = new TKXGraphScatter(&graph);
         scatter->StoreData = true;
         scatter->SetSymbols(grCircle);
@@ -77,7 +77,7 @@ void BM_PlotsRender800x600(benchmark::State &state)
 {
     PlotsGraph b;
     for (auto _ : state) {
-        b.graph.Changed();
+        b.graph.Model()->Changed();
         b.graph.Render();
         benchmark::DoNotOptimize(b.graph.Buffer().pixel(400, 300));
     }

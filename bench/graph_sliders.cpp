@@ -63,7 +63,7 @@ void BM_SliderStepAnimation(benchmark::State &state)
     }
     state.counters["frame_ms"] = benchmark::Counter(double(state.iterations()) * TfrmInteractions::kFrames / 1000.0,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["plots"] = g.control.GetPlotCount();
+    state.counters["plots"] = g.control.Model()->GetPlotCount();
 }
 BENCHMARK(BM_SliderStepAnimation)->Unit(benchmark::kMillisecond);
 

@@ -74,15 +74,15 @@ struct PeerGraph
     {
         control.ClearParts(0);
         control.resize(320, 320);
-        control.SetIsotropic(false);
-        control.SetShowGrid(true);
-        control.SetTitle("Market");
-        control.AxisX()->SetMinimum(0);
-        control.AxisX()->SetMaximum(80);
-        control.AxisX()->SetTickSpacing(10);
-        control.AxisY()->SetMinimum(0);
-        control.AxisY()->SetMaximum(100);
-        control.AxisY()->SetTickSpacing(10);
+        control.Model()->SetIsotropic(false);
+        control.Model()->SetShowGrid(true);
+        control.Model()->SetTitle("Market");
+        control.Model()->AxisX()->SetMinimum(0);
+        control.Model()->AxisX()->SetMaximum(80);
+        control.Model()->AxisX()->SetTickSpacing(10);
+        control.Model()->AxisY()->SetMinimum(0);
+        control.Model()->AxisY()->SetMaximum(100);
+        control.Model()->AxisY()->SetTickSpacing(10);
         const auto add = [this](TColor color, TKXGraphFunctionType type, double (*f)(double)) {
             auto *plot = new TKXGraphFunction(&control);
             plot->SetColor(color);
@@ -129,7 +129,7 @@ void BM_XYGraphFillAndPaint(benchmark::State &state)
         g.control.Render();
         benchmark::DoNotOptimize(g.control.Buffer().image().constBits());
     }
-    state.counters["plots"] = g.control.GetPlotCount();
+    state.counters["plots"] = g.control.Model()->GetPlotCount();
 }
 BENCHMARK(BM_XYGraphFillAndPaint)->Unit(benchmark::kMillisecond);
 
@@ -142,7 +142,7 @@ void BM_XYGraphFillAndPaintPeer(benchmark::State &state)
         g.control.Render();
         benchmark::DoNotOptimize(g.control.Buffer().image().constBits());
     }
-    state.counters["plots"] = g.control.GetPlotCount();
+    state.counters["plots"] = g.control.Model()->GetPlotCount();
 }
 BENCHMARK(BM_XYGraphFillAndPaintPeer)->Unit(benchmark::kMillisecond);
 
@@ -152,7 +152,7 @@ void BM_XYGraphRepaint(benchmark::State &state)
     ContentGraph g;
     g.graph->ConfigureControl(&g.control, false);
     for (auto _ : state) {
-        g.control.Changed();
+        g.control.Model()->Changed();
         g.control.Render();
         benchmark::DoNotOptimize(g.control.Buffer().image().constBits());
     }
