@@ -661,24 +661,24 @@ qsizetype TKXEqEditModel::TextLength()
     const int n = int(live.size());
     const quint64 settings = m_doc->TokenizerStamp();
     if (settings != m_textSettings || m_doc->Authoring != m_textAuthoring) {
-        m_pieces.clear();
+        m_segments.clear();
         m_textLength = 0;
         m_textSettings = settings;
         m_textAuthoring = m_doc->Authoring;
     }
-    const int kept = int(m_pieces.size());
+    const int kept = int(m_segments.size());
     const int most = std::min(n, kept);
     int prefix = 0;
-    while (prefix < most && unchanged(live[prefix], m_pieces[prefix].live, m_pieces[prefix].stamp))
+    while (prefix < most && unchanged(live[prefix], m_segments[prefix].live, m_segments[prefix].stamp))
         ++prefix;
     if (prefix == n && kept == n)
         return m_textLength;
     int suffix = 0;
     while (suffix < most - prefix
-           && unchanged(live[n - 1 - suffix], m_pieces[kept - 1 - suffix].live, m_pieces[kept - 1 - suffix].stamp))
+           && unchanged(live[n - 1 - suffix], m_segments[kept - 1 - suffix].live, m_segments[kept - 1 - suffix].stamp))
         ++suffix;
-    // A piece before the changed children reads into them only across blank
-    // children: the pieces are written again from the one holding the last
+    // A segment before the changed children reads into them only across blank
+    // children: the segments are written again from the one holding the last
     // other child before them.
     int from = prefix;
     if (from > 0) {
@@ -686,19 +686,19 @@ qsizetype TKXEqEditModel::TextLength()
         while (b > 0 && TKXEqRow::IsBlankChild(live[b]))
             --b;
         from = b;
-        while (from > 0 && m_pieces[from].length < 0)
+        while (from > 0 && m_segments[from].length < 0)
             --from;
     }
-    // ...up to a piece start past them that the last writing had as well:
-    // from there on every piece reads the same children as then.
-    std::vector<PieceLength> written;
+    // ...up to a segment start past them that the last writing had as well:
+    // from there on every segment reads the same children as then.
+    std::vector<SegmentLength> written;
     qsizetype added = 0;
     int i = from;
     while (i < n) {
-        if (i >= n - suffix && m_pieces[i - n + kept].length >= 0)
+        if (i >= n - suffix && m_segments[i - n + kept].length >= 0)
             break;
         int next = i + 1;
-        const int length = int(m_doc->TextPiece(i, next).size());
+        const int length = int(m_doc->TextSegment(i, next).size());
         written.push_back({live[i], stampOf(live[i]), length});
         added += length;
         for (int k = i + 1; k < next; ++k)
@@ -707,10 +707,10 @@ qsizetype TKXEqEditModel::TextLength()
     }
     const int oldEnd = i - n + kept;
     for (int k = from; k < oldEnd; ++k)
-        m_textLength -= std::max(0, m_pieces[k].length);
+        m_textLength -= std::max(0, m_segments[k].length);
     m_textLength += added;
-    m_pieces.erase(m_pieces.begin() + from, m_pieces.begin() + oldEnd);
-    m_pieces.insert(m_pieces.begin() + from, written.begin(), written.end());
+    m_segments.erase(m_segments.begin() + from, m_segments.begin() + oldEnd);
+    m_segments.insert(m_segments.begin() + from, written.begin(), written.end());
     return m_textLength;
 }
 

@@ -49,7 +49,7 @@ public:
     // goes to the start of the document in every case.
     void SetText(const QString &text);
     QString GetText() const { return m_doc->GetText(); }
-    // The length of GetText, found again only for the pieces of text that
+    // The length of GetText, found again only for the segments of text that
     // the changes since the last call could reach (the length limit asks
     // it at every input).
     qsizetype TextLength();
@@ -141,9 +141,9 @@ private:
     };
     using KeptBlock = std::vector<KeptChild>;
     using KeptChildren = std::vector<std::shared_ptr<const KeptBlock>>;
-    // The length of the text piece that starts at a child of the top row
-    // (-1: the child is part of the piece before it), as last written.
-    struct PieceLength
+    // The length of the text segment that starts at a child of the top row
+    // (-1: the child is part of the segment before it), as last written.
+    struct SegmentLength
     {
         const TKXEqNode *live = nullptr;
         quint64 stamp = 0;
@@ -206,8 +206,8 @@ private:
     int m_anchor = 0;
     std::deque<Snapshot> m_undo;
     KeptChildren m_kept; // the top row as the last whole copy found it
-    std::vector<PieceLength> m_pieces; // the top row's text, piece by piece
+    std::vector<SegmentLength> m_segments; // the top row's text, segment by segment
     qsizetype m_textLength = 0;
-    quint64 m_textSettings = 0; // the tokenizer stamp the pieces were written with
+    quint64 m_textSettings = 0; // the tokenizer stamp the segments were written with
     bool m_textAuthoring = false;
 };

@@ -401,7 +401,7 @@ bool TKXEqRow::IsBlankChild(const TKXEqNode *child)
     return t && t->Text().trimmed().isEmpty();
 }
 
-QString TKXEqRow::TextPiece(int i, int &next) const
+QString TKXEqRow::TextSegment(int i, int &next) const
 {
     const TKXEqDocument *doc = GetDocument();
     const bool authoring = doc && doc->Authoring;
@@ -433,6 +433,6 @@ QString TKXEqRow::GetText() const
 {
     QString out;
     for (int i = 0, next = 0; i < GetCount(); i = next)
-        out += TextPiece(i, next);
+        out += TextSegment(i, next);
     return out;
 }

@@ -48,13 +48,13 @@ public:
     std::unique_ptr<TKXEqNode> Clone() const override;
     void WriteXml(QStringList &lines, int depth) const override;
     QString GetText() const override;
-    // The row's text is written piece by piece: the piece that starts at
+    // The row's text is written segment by segment: the segment that starts at
     // child i (one child's text, or a whole number with the fraction after
-    // it as a mixed number), and in `next` the child the next piece starts
-    // at. Besides its own children, a piece reads only the blank children
+    // it as a mixed number), and in `next` the child the next segment starts
+    // at. Besides its own children, a segment reads only the blank children
     // after a whole number and the one child beyond them, or the one child
     // after a function word.
-    QString TextPiece(int i, int &next) const;
+    QString TextSegment(int i, int &next) const;
     // True for the children a mixed number may hold between its whole
     // number and its fraction.
     static bool IsBlankChild(const TKXEqNode *child);
