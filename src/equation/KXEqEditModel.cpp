@@ -85,6 +85,7 @@ void TKXEqEditModel::SetText(const QString &text)
     const bool hadUndo = !m_undo.empty();
     m_undo.clear();
     m_kept.clear();
+    m_keptDocStamp = 0;
     try {
         m_doc->SetText(text);
     } catch (...) {
@@ -107,6 +108,7 @@ void TKXEqEditModel::Clear()
     m_doc->Clear();
     m_undo.clear();
     m_kept.clear();
+    m_keptDocStamp = 0;
     settle();
     if (OnUndoChanged)
         OnUndoChanged();
@@ -553,6 +555,10 @@ TKXEqRow *TKXEqEditModel::editReach() const
 
 void TKXEqEditModel::keepTopRow()
 {
+    const quint64 docStamp = stampOf(m_doc.get());
+    if (docStamp != 0 && docStamp == m_keptDocStamp)
+        return;
+    m_keptDocStamp = docStamp;
     const TKXEqNodeList &live = m_doc->GetChildren();
     const int n = int(live.size());
     int keptCount = 0;
@@ -653,6 +659,7 @@ void TKXEqEditModel::restoreTopRow(const KeptChildren &top)
     // The next copy finds the children put back as changed and copies them
     // again; everything else is shared with the record.
     m_kept = top;
+    m_keptDocStamp = 0;
 }
 
 qsizetype TKXEqEditModel::TextLength()
@@ -660,6 +667,11 @@ qsizetype TKXEqEditModel::TextLength()
     const TKXEqNodeList &live = m_doc->GetChildren();
     const int n = int(live.size());
     const quint64 settings = m_doc->TokenizerStamp();
+    const quint64 docStamp = stampOf(m_doc.get());
+    if (docStamp != 0 && docStamp == m_segmentsDocStamp && settings == m_textSettings
+        && m_doc->Authoring == m_textAuthoring)
+        return m_textLength;
+    m_segmentsDocStamp = docStamp;
     if (settings != m_textSettings || m_doc->Authoring != m_textAuthoring) {
         m_segments.clear();
         m_textLength = 0;

@@ -206,6 +206,10 @@ private:
     int m_anchor = 0;
     std::deque<Snapshot> m_undo;
     KeptChildren m_kept; // the top row as the last whole copy found it
+    // The document's edit stamp when m_kept and m_segments were last brought
+    // up (0: not laid out then): while it stays, nothing in it changed.
+    quint64 m_keptDocStamp = 0;
+    quint64 m_segmentsDocStamp = 0;
     std::vector<SegmentLength> m_segments; // the top row's text, segment by segment
     qsizetype m_textLength = 0;
     quint64 m_textSettings = 0; // the tokenizer stamp the segments were written with

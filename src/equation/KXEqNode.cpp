@@ -421,7 +421,20 @@ void TKXEqList::PaintChildren(Canvas &canvas)
     // (italic overhangs, the hooks of brackets): the box is widened by the
     // font's size first.
     const int margin = std::max(8, canvas.font().pixelSize());
-    for (TKXEqNode *child : m_children) {
+    auto from = m_children.cbegin();
+    auto to = m_children.cend();
+    if (g_paintShown && IsRow() && canvas.mirrorWidth() <= 0) {
+        // A row places its children left to right, each where the one
+        // before it ends: the shown ones are found by their places.
+        const int left = g_paintShown->left() - canvas.origin().x() - margin;
+        const int right = g_paintShown->right() - canvas.origin().x() + margin;
+        from = std::partition_point(from, to, [left](const TKXEqNode *c) {
+            return c->m_left + (c->m_metrics ? c->m_metrics->width : 0) < left;
+        });
+        to = std::partition_point(from, to, [right](const TKXEqNode *c) { return c->m_left <= right; });
+    }
+    for (auto it = from; it != to; ++it) {
+        TKXEqNode *child = *it;
         if (!mayShow(canvas, QRect(child->GetLeft(), child->GetTop(), child->GetWidth(), child->GetHeight()), margin))
             continue;
         const QPoint saved = canvas.origin();
@@ -453,8 +466,10 @@ void TKXEqList::UpdateLayout()
     if (!m_laidOut)
         return;
     const DepthScope placing(g_layoutDepth);
-    for (TKXEqNode *child : m_children)
-        child->UpdateLayout();
+    for (TKXEqNode *child : m_children) {
+        if (!child->m_treeLaidOut)
+            child->UpdateLayout();
+    }
     // Placing a hosted control can make its owner drop layout again (a
     // nested editor that changes size): the subtree counts as laid out only
     // when nothing of it was dropped meanwhile.
@@ -469,11 +484,16 @@ void TKXEqList::MeasureChildren()
 
 void TKXEqList::MeasureChildList(bool onlyUnmeasured)
 {
+    // Children measured before are as complete as they were then: when all
+    // were, only the others are asked.
+    const bool askAll = !onlyUnmeasured || !m_childrenComplete;
     bool complete = true;
     for (TKXEqNode *child : m_children) {
-        if (!onlyUnmeasured || !child->m_metrics)
+        const bool measure = !onlyUnmeasured || !child->m_metrics;
+        if (measure)
             child->GetMetrics(ChildStyle(child));
-        complete = complete && child->IsComplete();
+        if ((measure || askAll) && complete)
+            complete = child->IsComplete();
     }
     m_childrenComplete = complete;
 }

@@ -7,6 +7,7 @@
 #include "equation/KXEqUtils.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 // ---- normalisation ----------------------------------------------------------
@@ -140,7 +141,11 @@ void TKXEqRow::MatchBrackets()
     std::vector<Bracket> brackets;
     std::vector<size_t> open;
     for (TKXEqNode *child : GetChildren()) {
-        if (auto *paren = dynamic_cast<TKXEqParen *>(child)) {
+        // Brackets are exactly TKXEqParen (no kind derives from it): the
+        // type is compared rather than cast, which costs far less on the
+        // many children that are not brackets.
+        if (typeid(*child) == typeid(TKXEqParen)) {
+            auto *paren = static_cast<TKXEqParen *>(child);
             brackets.push_back({paren});
             const size_t self = brackets.size() - 1;
             if (paren->IsOpeningBracket()) {
