@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QLayout>
 #include "equation/KXEqLabel.h"
@@ -285,4 +288,61 @@ TEST(NumberLineGrapher, HasItsOwnLayout)
     EXPECT_EQ(frame->height() - panel->geometry().bottom() - 1, 16);
     EXPECT_EQ(form.StatusPanel()->palette().color(QPalette::WindowText), QColor(154, 154, 154));
     EXPECT_TRUE(form.PositionLabel()->Transparent());
+}
+
+// The elasticity example: each label of its number line is whole and clear
+// of where the answer's point starts, at the widths the line takes in the
+// text of a small and a larger window (the printout draws the same layout).
+TEST(NumberLineCursorMarker, TheElasticityExampleStartsItsPointClearOfTheLabels)
+{
+    QFile file(QStringLiteral(QB_SOURCE_DIR "/../examples/problems/elasticity-number-line.qmx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QRegularExpression lineRe(QStringLiteral(R"(<NumberLine name="NL1">.*?</NumberLine>)"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression cursorRe(QStringLiteral(R"(<nlcursor name="NC1".*?</nlcursor>)"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+    const QString line = lineRe.match(text).captured(0);
+    // The answer's point (a variable of the problem) plays no part here.
+    QString cursor = cursorRe.match(text).captured(0);
+    cursor.replace(QRegularExpression(QStringLiteral("<points>.*</points>")),
+                   QStringLiteral(R"(<points><pt x="-1" y="0"/></points>)"));
+    ASSERT_FALSE(line.isEmpty() || cursor.isEmpty());
+    for (const int width : {520, 660, 900}) {
+        SCOPED_TRACE(width);
+        NumberLineSetup s(line.toUtf8(), cursor.toUtf8());
+        s.Place();
+        TKXCustomGraph *view = s.View();
+        view->resize(width, view->height());
+        view->Render();
+        TQMXXYPointCursor *marker = s.Marker();
+        ASSERT_TRUE(marker);
+        const int half = marker->GetSize();
+        const QRect point(marker->ViewX() - half, marker->ViewY() - half, 2 * half + 1, 2 * half + 1);
+        int labels = 0;
+        for (TKXGraphPart *part : view->Model()->PartsOfKind(TKXGraphPartKind::Label)) {
+            auto *label = dynamic_cast<TKXGraphLabel *>(part);
+            if (!label || label->GetText().isEmpty() || label == s.cursor->ScreenAnswerLabel())
+                continue;
+            ++labels;
+            // The label's ink: what changes when its text is blank.
+            const QImage with = view->Picture();
+            const QString words = label->GetText();
+            label->SetText(QString());
+            const QImage without = view->Picture();
+            label->SetText(words);
+            QRect ink;
+            for (int y = 0; y < with.height(); ++y)
+                for (int x = 0; x < with.width(); ++x)
+                    if (with.pixel(x, y) != without.pixel(x, y))
+                        ink |= QRect(x, y, 1, 1);
+            EXPECT_FALSE(ink.isEmpty()) << words.toStdString();
+            EXPECT_TRUE(ink.left() > 1 && ink.right() < view->width() - 2)
+                << words.toStdString() << " cut at an edge: " << ink.left() << " to " << ink.right();
+            EXPECT_FALSE(ink.intersects(point))
+                << words.toStdString() << " drawn at " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+                << ink.height() << ", the point at " << marker->ViewX() << "," << marker->ViewY();
+        }
+        EXPECT_EQ(labels, 2);
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace rv;
 
@@ -60,6 +61,36 @@ void expectSameLayout(const FormattedData &kept, const FormattedData &fresh, con
         ASSERT_EQ(a.rect, b.rect);
         ASSERT_EQ(a.textRect, b.textRect);
     }
+}
+
+// What a box paints: outside the band the pass says it changed, the
+// picture before and after the pass must hold the same boxes, so a repaint
+// of the band alone shows the new text.
+struct Painted {
+    BoxKind kind;
+    const Item *item;
+    qreal left, top, right, bottom, textY;
+    int start, length;
+    auto operator<=>(const Painted &) const = default;
+};
+
+std::multiset<Painted> paintedOutside(const std::vector<Box> &boxes, qreal top, qreal bottom)
+{
+    std::multiset<Painted> out;
+    for (const Box &b : boxes)
+        if (b.rect.bottom() < top || b.rect.top() > bottom)
+            out.insert({b.kind, b.item, b.rect.left(), b.rect.top(), b.rect.right(), b.rect.bottom(), b.textY, b.start,
+                        b.length});
+    return out;
+}
+
+void expectChangesInsideBand(const std::vector<Box> &before, const IncrementalLayout &layout, const FormattedData &after,
+                             const char *step)
+{
+    SCOPED_TRACE(step);
+    const qreal top = layout.changedTop(), bottom = layout.changedBottom();
+    ASSERT_LE(top, bottom);
+    EXPECT_EQ(paintedOutside(before, top, bottom), paintedOutside(after.boxes, top, bottom));
 }
 
 struct Step {
@@ -116,9 +147,11 @@ TEST(IncrementalLayout, EditsAnywhereLayOutAsAFreshFormatAndTouchOnlyTheirParagr
         {"text again", [&](EditModel &m) { m.insertText(QStringLiteral("new\nstart")); }, 2},
     };
     for (const Step &step : steps) {
+        const std::vector<Box> before = fd.boxes;
         step.edit(model);
         layout.update(data, sheet, width, 96, fd);
         expectSameLayout(fd, Layout::format(data, sheet, width), step.name);
+        expectChangesInsideBand(before, layout, fd, step.name);
         EXPECT_LE(layout.laidOut(), step.mostLaidOut) << step.name;
     }
 

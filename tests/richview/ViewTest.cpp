@@ -2,6 +2,7 @@
 #include "common/WaitLimit.h"
 #include "richview/RichTestSupport.h"
 #include "platform/richview/RichView.h"
+#include "platform/richview/RichViewEdit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,6 +80,47 @@ TEST(View, FocusedControlWiderThanTheViewKeepsItsCaretInSight)
     QTest::keyClick(edit, Qt::Key_Home);
     EXPECT_TRUE(caretInView());
     EXPECT_LT(view.horizontalScrollBar()->value(), view.horizontalScrollBar()->maximum());
+}
+
+// An editor taller than the view (a long essay): typing where the caret is
+// out of sight, below or above, scrolls the view until the caret shows, and
+// typing where it shows moves nothing.
+TEST(View, TypingInAnEditorTallerThanTheViewKeepsItsCaretInSight)
+{
+    RichView view;
+    rvtest::addText(view.data(), QStringLiteral("Essay "));
+    auto *editor = new RichViewEdit;
+    editor->resize(260, 900);
+    rvtest::addControl(view.data(), editor);
+    showView(view, 300, 200);
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, testsupport::kWaitLimitMs));
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("Line %1").arg(i);
+    editor->insertText(lines.join(QLatin1Char('\n')));
+    editor->setFocus();
+    QCoreApplication::processEvents();
+    const auto caretInView = [&] {
+        QRect c = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        c.moveTopLeft(editor->mapTo(view.viewport(), c.topLeft()));
+        return view.viewport()->rect().contains(c);
+    };
+    QScrollBar *v = view.verticalScrollBar();
+    ASSERT_GT(v->maximum(), 0);
+    ASSERT_FALSE(caretInView()) << "the caret starts at the end of the text, below the view";
+
+    QTest::keyClick(editor, Qt::Key_A);
+    EXPECT_TRUE(caretInView());
+    const int scrolled = v->value();
+    EXPECT_GT(scrolled, 0);
+    QTest::keyClick(editor, Qt::Key_B);
+    EXPECT_EQ(v->value(), scrolled) << "typing where the caret shows";
+
+    editor->editModel().setCaret(0);
+    QTest::keyClick(editor, Qt::Key_C);
+    EXPECT_TRUE(caretInView());
+    EXPECT_LT(v->value(), scrolled);
 }
 
 // A label that fits its caption whenever its font changes.

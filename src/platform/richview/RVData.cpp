@@ -18,6 +18,8 @@ std::uint64_t RVData::nextChangeStamp()
 std::uint64_t RVData::changeStamp() const
 {
     std::uint64_t latest = changedAt_;
+    if (tables_ == 0)
+        return latest;
     for (const auto &it : items_) {
         if (it->styleNo != rvsTable)
             continue;
@@ -61,6 +63,8 @@ int RVData::insert(int index, std::unique_ptr<Item> item)
         item->newLine = false;
     if (!prev)
         item->newLine = false;
+    if (dynamic_cast<const TableItem *>(item.get()))
+        ++tables_;
     items_.insert(items_.begin() + index, std::move(item));
     // The item after a full-width item must start a paragraph.
     if (index + 1 < count() && items_[size_t(index)]->isFullWidth()) {
@@ -77,6 +81,9 @@ void RVData::remove(int index, int n)
         return;
     noteChange();
     const int end = n < 0 ? count() : std::min(count(), index + n);
+    for (int i = index; i < end; ++i)
+        if (dynamic_cast<const TableItem *>(items_[size_t(i)].get()))
+            --tables_;
     items_.erase(items_.begin() + index, items_.begin() + end);
     if (index < count() && index == 0) {
         items_[0]->sameAsPrev = false;
@@ -91,6 +98,8 @@ std::unique_ptr<Item> RVData::take(int index)
     noteChange();
     auto it = std::move(items_[size_t(index)]);
     items_.erase(items_.begin() + index);
+    if (dynamic_cast<const TableItem *>(it.get()))
+        --tables_;
     if (index == 0 && !items_.empty()) {
         items_[0]->sameAsPrev = false;
         items_[0]->newLine = false;

@@ -36,6 +36,7 @@ public:
     {
         noteChange();
         items_.clear();
+        tables_ = 0;
     }
 
     // Paragraph bounds: the item that starts the paragraph holding index, and one past its last item.
@@ -63,6 +64,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<Item>> items_;
+    // Table items among them: a data without tables has no nested stamps to read.
+    int tables_ = 0;
     std::uint64_t changedAt_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/richview/RVParagraphLayout.h"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace rv {
 
@@ -147,6 +148,10 @@ void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal widt
 {
     width = std::max<qreal>(0, width);
     clear();
+    changedTop_ = 0;
+    changedBottom_ = std::numeric_limits<qreal>::infinity();
+    keptRectBoxes_ = false;
+    movedBelow_ = true;
     detail::LayoutEnv env(sheet, dpi);
     empty(fd, width);
     fd.boxes.reserve(detail::boxesExpected(data));
@@ -222,6 +227,9 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     const int lineFrom = top > 0 ? paras_[top - 1].firstLine + paras_[top - 1].lineCount : 0;
     const int lineTo = bottom > 0 ? paras_[oldEnd].firstLine : int(fd.lines.size());
     const int db = int(scratch_.boxes.size()) - (boxTo - boxFrom);
+    const auto holdsControls = [](const Box &b) { return b.kind == BoxKind::Rect || b.kind == BoxKind::Table; };
+    keptRectBoxes_ = std::none_of(fd.boxes.begin() + boxFrom, fd.boxes.begin() + boxTo, holdsControls) &&
+                     std::none_of(scratch_.boxes.begin(), scratch_.boxes.end(), holdsControls);
     const int dl = int(scratch_.lines.size()) - (lineTo - lineFrom);
     const int dp = int(scratchParas_.size()) - int(oldEnd - top);
 
@@ -276,7 +284,11 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
         for (size_t k = size_t(lineTo + dl); k < fd.lines.size(); ++k)
             fd.lines[k].firstBox += db;
     }
+    const qreal oldHeight = fd.height;
     fd.height = paras_.empty() ? 0 : paras_.back().bottom;
+    changedTop_ = y0;
+    movedBelow_ = dy != 0 || di != 0;
+    changedBottom_ = dy == 0 && di == 0 ? oldBottom : std::max(oldHeight, fd.height);
     fd.contentWidth = 0;
     for (const ParaRecord &r : paras_)
         fd.contentWidth = std::max(fd.contentWidth, r.right);

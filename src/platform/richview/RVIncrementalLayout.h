@@ -17,6 +17,7 @@
 #include "platform/richview/RVLayout.h"
 
 #include <QSize>
+#include <limits>
 
 namespace rv {
 
@@ -36,6 +37,18 @@ public:
     void clear();
     // Paragraphs the last pass laid out (the others it kept).
     int laidOut() const { return laidOut_; }
+    // The band of the data, top to bottom in its own coordinates, whose
+    // picture the last pass may have changed: the paragraphs laid out again
+    // and, where their height changed, everything below them. A whole
+    // format changes everything (top 0, bottom infinite).
+    qreal changedTop() const { return changedTop_; }
+    qreal changedBottom() const { return changedBottom_; }
+    // Whether the last pass was an update that neither took away nor made a
+    // box that can hold a control (a rect item or a table), and whether the
+    // boxes below what it laid out moved. Controls placed before such a pass
+    // stay where they are unless boxes moved.
+    bool keptRectBoxes() const { return keptRectBoxes_; }
+    bool movedBelow() const { return movedBelow_; }
 
 private:
     // What the layout read of one item.
@@ -77,6 +90,9 @@ private:
     qreal width_ = -1;
     int dpi_ = 0;
     int laidOut_ = 0;
+    bool keptRectBoxes_ = false, movedBelow_ = true;
+    qreal changedTop_ = 0;
+    qreal changedBottom_ = std::numeric_limits<qreal>::infinity();
     // The paragraphs laid out again, before they take their place in fd.
     FormattedData scratch_;
     std::vector<ParaRecord> scratchParas_;

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <QPicture>
 #include <QWidget>
 
@@ -172,7 +173,15 @@ public:
 
     void paintParaFrames()
     {
-        for (const ParaFrame &pf : fd.paras) {
+        // The frames run down the page: start at the first that reaches the clip.
+        auto from = fd.paras.begin();
+        if (!opt.clip.isEmpty())
+            from = std::lower_bound(fd.paras.begin(), fd.paras.end(), opt.clip.top(),
+                                    [](const ParaFrame &pf, qreal y) { return pf.rect.bottom() < y; });
+        for (auto it = from; it != fd.paras.end(); ++it) {
+            const ParaFrame &pf = *it;
+            if (!opt.clip.isEmpty() && pf.rect.top() > opt.clip.bottom())
+                break;
             if (!opt.clip.isEmpty() && !pf.rect.intersects(opt.clip))
                 continue;
             const ParaStyle &ps = sheet.para(pf.paraNo);
@@ -187,7 +196,9 @@ public:
 
     void paintBoxes()
     {
-        for (const Box &b : fd.boxes) {
+        const auto [from, to] = boxesInClip();
+        for (size_t k = from; k < to; ++k) {
+            const Box &b = fd.boxes[k];
             if (!opt.clip.isEmpty() && !b.rect.intersects(opt.clip))
                 continue;
             const QRectF r = b.rect.translated(origin);
@@ -209,6 +220,26 @@ public:
     }
 
 private:
+    // The boxes of the lines that reach into the clip. Lines run down the
+    // page, each holding its boxes within its own height, so two searches
+    // find them; a long text then paints its few visible lines without
+    // looking at the others.
+    std::pair<size_t, size_t> boxesInClip() const
+    {
+        const size_t all = fd.boxes.size();
+        if (opt.clip.isEmpty() || fd.lines.empty() || fd.lines.front().firstBox != 0 ||
+            size_t(fd.lines.back().firstBox + fd.lines.back().boxCount) != all)
+            return {0, all};
+        const qreal top = opt.clip.top(), bottom = opt.clip.bottom();
+        const auto first = std::lower_bound(fd.lines.begin(), fd.lines.end(), top,
+                                            [](const Line &l, qreal y) { return l.top + l.height < y; });
+        const auto last = std::upper_bound(first, fd.lines.end(), bottom, [](qreal y, const Line &l) { return y < l.top; });
+        if (first == last)
+            return {0, 0};
+        const Line &end = *(last - 1);
+        return {size_t(first->firstBox), size_t(end.firstBox + end.boxCount)};
+    }
+
     void paintText(const Box &b, const QRectF &r, bool hover)
     {
         const TextStyle &ts = sheet.text(b.textStyleNo);

@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QApplication>
 #include <QScrollBar>
+#include <cmath>
 #include <QTimer>
 #include <QToolTip>
 
@@ -141,11 +142,32 @@ void RichView::layOut(bool keepUnchanged)
     else
         layout_.format(doc_.data(), doc_.styles(), textWidth(), 96, fd_);
     formattedAt_ = doc_.data().changeStamp();
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     updateScrollBars();
-    placeControls();
+    // An edit that made or took no control box, with nothing below it moved
+    // (or no control anywhere), leaves every placed control where it is.
+    const bool controlsStay = keepUnchanged && layout_.keptRectBoxes() && (!layout_.movedBelow() || placed_.empty()) &&
+                              scrolled == QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (!controlsStay)
+        placeControls();
     revealFocusCaret();
     formatting_ = false;
-    viewport()->update();
+    // Only the band the pass changed is painted again, unless the view
+    // scrolled meanwhile. A keystroke in a long text then repaints its own
+    // lines, not the whole window of text.
+    const qreal top = layout_.changedTop(), bottom = layout_.changedBottom();
+    if (keepUnchanged && std::isfinite(bottom) &&
+        scrolled == QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value())) {
+        if (bottom > top) {
+            // A few pixels more each side for glyphs that reach past their line.
+            constexpr int kSlack = 4;
+            const qreal y = dataOrigin().y();
+            viewport()->update(QRect(0, int(std::floor(top + y)) - kSlack, viewport()->width(),
+                                     int(std::ceil(bottom - top)) + 2 * kSlack + 1));
+        }
+    } else {
+        viewport()->update();
+    }
     emit formatDone();
 }
 
@@ -494,14 +516,17 @@ bool RichView::eventFilter(QObject *watched, QEvent *e)
     return QAbstractScrollArea::eventFilter(watched, e);
 }
 
-// Scrolls sideways so that the caret of the hosted control that has the focus
-// stays in sight while the student types into a field wider than the view.
-// A control tells where its caret is through the cursor-rectangle query.
+// Scrolls so that the caret of the hosted control that has the focus stays
+// in sight while the student types: sideways in a field wider than the view,
+// down (or up) in an essay taller than it. A control tells where its caret is
+// through the cursor-rectangle query. The view moves only when the caret is
+// out of sight, so typing where the caret shows never scrolls.
 void RichView::revealFocusCaret()
 {
     QScrollBar *h = horizontalScrollBar();
+    QScrollBar *v = verticalScrollBar();
     QWidget *focus = QApplication::focusWidget();
-    if (h->maximum() <= 0 || !focus)
+    if ((h->maximum() <= 0 && v->maximum() <= 0) || !focus)
         return;
     for (const PlacedControl &pc : placed_) {
         QWidget *w = pc.widget.data();
@@ -512,11 +537,15 @@ void RichView::revealFocusCaret()
         if (!caret.isValid())
             return;
         caret.moveTopLeft(focus->mapTo(viewport(), caret.topLeft()));
-        const int margin = 8, width = viewport()->width();
+        const int margin = 8, width = viewport()->width(), height = viewport()->height();
         if (caret.right() + margin > width)
             h->setValue(h->value() + caret.right() + margin - width);
         else if (caret.left() - margin < 0)
             h->setValue(h->value() + caret.left() - margin);
+        if (caret.bottom() >= height)
+            v->setValue(v->value() + caret.bottom() + margin - height);
+        else if (caret.top() < 0)
+            v->setValue(v->value() + caret.top() - margin);
         return;
     }
 }

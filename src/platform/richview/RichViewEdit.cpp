@@ -1,6 +1,7 @@
 #include "platform/richview/RichViewEdit.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
@@ -43,11 +44,22 @@ void RichViewEdit::setReadOnly(bool ro)
 
 void RichViewEdit::edited(bool changedDocument)
 {
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     if (changedDocument)
         reformat();
     ensureCaretVisible();
     restartBlink();
-    viewport()->update();
+    // An edit that kept the view where it was and shows no selection
+    // repaints the band its format changed (asked for by the format) and the
+    // caret where it was painted and where it is now.
+    const bool quiet = changedDocument && !paintedSelection_ && !model_.hasSelection() &&
+                       scrolled == QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (quiet) {
+        viewport()->update(paintedCaret_);
+        viewport()->update(caretRect());
+    } else {
+        viewport()->update();
+    }
     if (changedDocument)
         emit changed();
 }
@@ -110,9 +122,11 @@ const rv::Box *RichViewEdit::boxAt(EditPos pos, qreal &x) const
     if (!item)
         return nullptr;
     const rv::Box *found = nullptr;
-    for (const rv::Box &b : fd.boxes) {
-        if (b.itemNo != pos.item)
-            continue;
+    // The boxes run in item order: start at the item's first.
+    const auto first = std::lower_bound(fd.boxes.begin(), fd.boxes.end(), pos.item,
+                                        [](const rv::Box &b, int itemNo) { return b.itemNo < itemNo; });
+    for (auto it = first; it != fd.boxes.end() && it->itemNo == pos.item; ++it) {
+        const rv::Box &b = *it;
         if (!item->isText()) {
             x = pos.offset == 0 ? b.rect.left() : b.rect.right();
             return &b;
@@ -394,7 +408,8 @@ void RichViewEdit::paintEvent(QPaintEvent *e)
     if (isStale())
         return;
     QPainter p(viewport());
-    if (model_.hasSelection()) {
+    paintedSelection_ = model_.hasSelection();
+    if (paintedSelection_) {
         // The selection: one band per line it covers.
         QColor hl = palette().color(QPalette::Highlight);
         hl.setAlpha(90);
@@ -422,8 +437,9 @@ void RichViewEdit::paintEvent(QPaintEvent *e)
             p.fillRect(QRectF(x1, l.top, std::max<qreal>(x2 - x1, 1), l.height).translated(origin), hl);
         }
     }
+    paintedCaret_ = caretRect();
     if (!isReadOnly() && hasFocus() && caretOn_)
-        p.fillRect(caretRect(), palette().color(QPalette::Text));
+        p.fillRect(paintedCaret_, palette().color(QPalette::Text));
 }
 
 void RichViewEdit::focusInEvent(QFocusEvent *e)

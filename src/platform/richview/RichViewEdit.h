@@ -77,6 +77,10 @@ private:
     EditModel model_;
     QTimer blink_;
     bool caretOn_ = true;
+    // What the last paint showed: the caret's rectangle and whether a
+    // selection was drawn (an edit then repaints only what it changed).
+    QRect paintedCaret_;
+    bool paintedSelection_ = false;
     bool selecting_ = false;
     mutable std::map<int, std::unique_ptr<QFontMetricsF>> metrics_;
 };
