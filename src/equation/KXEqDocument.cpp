@@ -84,6 +84,29 @@ void TKXEqDocument::SetFunctionList(const QStringList &words)
     FunctionList = sortedWords(words);
 }
 
+quint64 TKXEqDocument::TokenizerStamp()
+{
+    // Stamps come from one counter, so a row moved into another document
+    // reads its texts again with that document's settings.
+    static quint64 lastStamp = 0;
+    TokenizerSettings now;
+    now.commaNumbers = AllowCommaNumbers;
+    now.dollarNumbers = AllowDollarNumbers;
+    now.negParens = AllowNegParens;
+    now.currency = CurrencyType;
+    now.numbers = Numbers;
+    now.functions = m_interpretFunctions;
+    // The list is shared with the field until either changes, so comparing
+    // it costs nothing while it stays.
+    now.functionList = FunctionList;
+    now.varHook = bool(OnVarExists);
+    if (m_tokenizerStamp == 0 || !(now == m_tokenizerSettings)) {
+        m_tokenizerSettings = std::move(now);
+        m_tokenizerStamp = ++lastStamp;
+    }
+    return m_tokenizerStamp;
+}
+
 QChar TKXEqDocument::CommaChar() const
 {
     return AllowCommaNumbers ? Numbers.ThousandsSeparator() : QChar(u',');

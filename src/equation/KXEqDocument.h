@@ -52,6 +52,13 @@ public:
     void SetColorize(bool on);
 
     void SetFunctionList(const QStringList &words);
+    // A number that changes whenever a setting the rows' tokenizer reads
+    // (number options, currency, function words, the variable hook being
+    // set) has changed since the last call; never the same for two
+    // documents. The plain fields above change without telling anyone, so a
+    // row compares this with the number it last read its texts with, and
+    // reads them all again when it differs.
+    quint64 TokenizerStamp();
     // The SI thousands character when the SI style and AllowCommaNumbers are both set, else ",".
     QChar CommaChar() const;
 
@@ -96,6 +103,21 @@ public:
     static Brush DefaultEmptyBoxBrush() { return Brush{Colors::clWhite, BrushStyle::Solid}; }
 
 private:
+    // What the rows' tokenizer reads, as TokenizerStamp last saw it.
+    struct TokenizerSettings
+    {
+        bool commaNumbers = true;
+        bool dollarNumbers = false;
+        bool negParens = false;
+        TKXCurrency currency = TKXCurrency::Dollar;
+        TKXNumberStyle numbers;
+        bool functions = false;
+        QStringList functionList;
+        bool varHook = false;
+        bool operator==(const TokenizerSettings &) const = default;
+    };
+    TokenizerSettings m_tokenizerSettings;
+    quint64 m_tokenizerStamp = 0;
     bool m_italicizeVariables = false;
     bool m_useSymbolFont = false;
     bool m_interpretFunctions = false;

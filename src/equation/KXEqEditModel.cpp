@@ -28,6 +28,22 @@ int rowEnd(TKXEqRow *row)
     return row->GetCount() == 0 ? 0 : row->GetCaretLength();
 }
 
+// The stamp a record keeps of `child`: a child not laid out may still
+// change below without renewing its own, so it is recorded as matching
+// nothing.
+quint64 stampOf(const TKXEqNode *child)
+{
+    return child->HasMetrics() ? child->EditStamp() : 0;
+}
+
+bool unchanged(const TKXEqNode *live, const TKXEqNode *kept, quint64 stamp)
+{
+    return live == kept && stamp != 0 && live->EditStamp() == stamp;
+}
+
+// Copies of a top row are kept in blocks of about this many children.
+constexpr size_t kBlockSize = 64;
+
 } // namespace
 
 TKXEqEditModel::TKXEqEditModel() : m_doc(std::make_unique<TKXEqDocument>())
@@ -68,6 +84,8 @@ void TKXEqEditModel::SetText(const QString &text)
         throw EKXEqError(QStringLiteral("Equation text is longer than %1 characters").arg(kMaxReadLength));
     const bool hadUndo = !m_undo.empty();
     m_undo.clear();
+    m_kept.clear();
+    m_keptDocStamp = 0;
     try {
         m_doc->SetText(text);
     } catch (...) {
@@ -89,6 +107,8 @@ void TKXEqEditModel::Clear()
     caretToStart();
     m_doc->Clear();
     m_undo.clear();
+    m_kept.clear();
+    m_keptDocStamp = 0;
     settle();
     if (OnUndoChanged)
         OnUndoChanged();
@@ -216,7 +236,7 @@ bool TKXEqEditModel::withinLimit(const std::function<bool()> &edit)
     // content to come back to.
     constexpr int kMargin = 1024;
     m_full = false;
-    const qsizetype before = m_doc->GetText().size();
+    const qsizetype before = TextLength();
     if (before + kMargin <= kMaxTextLength)
         return edit();
     Snapshot saved = snapshot(false, true);
@@ -240,7 +260,7 @@ bool TKXEqEditModel::withinLimit(const std::function<bool()> &edit)
         caretMoved();
         throw;
     }
-    const qsizetype after = m_doc->GetText().size();
+    const qsizetype after = TextLength();
     // A text read longer than the limit may still shrink.
     if (after <= kMaxTextLength || after < before) {
         if (held)
@@ -533,7 +553,180 @@ TKXEqRow *TKXEqEditModel::editReach() const
     return static_cast<TKXEqRow *>(p);
 }
 
-TKXEqEditModel::Snapshot TKXEqEditModel::snapshot(bool typing, bool whole) const
+void TKXEqEditModel::keepTopRow()
+{
+    const quint64 docStamp = stampOf(m_doc.get());
+    if (docStamp != 0 && docStamp == m_keptDocStamp)
+        return;
+    m_keptDocStamp = docStamp;
+    const TKXEqNodeList &live = m_doc->GetChildren();
+    const int n = int(live.size());
+    int keptCount = 0;
+    for (const auto &block : m_kept)
+        keptCount += int(block->size());
+    // The children unchanged at either end since the last copy.
+    int prefix = 0;
+    for (size_t b = 0; b < m_kept.size() && prefix < n; ++b) {
+        const KeptBlock &block = *m_kept[b];
+        size_t k = 0;
+        while (k < block.size() && prefix < n && unchanged(live[prefix], block[k].live, block[k].stamp)) {
+            ++k;
+            ++prefix;
+        }
+        if (k < block.size())
+            break;
+    }
+    if (prefix == n && keptCount == n)
+        return;
+    const int most = std::min(n, keptCount) - prefix;
+    int suffix = 0;
+    for (size_t b = m_kept.size(); b-- > 0 && suffix < most;) {
+        const KeptBlock &block = *m_kept[b];
+        size_t k = block.size();
+        while (k > 0 && suffix < most && unchanged(live[n - 1 - suffix], block[k - 1].live, block[k - 1].stamp)) {
+            --k;
+            ++suffix;
+        }
+        if (k > 0)
+            break;
+    }
+    // Blocks wholly inside either end are shared as they are; the children
+    // between are copied, with what is left of the blocks they cut.
+    KeptChildren out;
+    size_t first = 0;
+    int at = 0;
+    while (first < m_kept.size() && at + int(m_kept[first]->size()) <= prefix) {
+        out.push_back(m_kept[first]);
+        at += int(m_kept[first]->size());
+        ++first;
+    }
+    size_t last = m_kept.size();
+    int fromEnd = 0;
+    while (last > first && fromEnd + int(m_kept[last - 1]->size()) <= suffix) {
+        --last;
+        fromEnd += int(m_kept[last]->size());
+    }
+    KeptBlock middle;
+    int index = at;
+    for (size_t b = first; b < last; ++b) {
+        for (const KeptChild &c : *m_kept[b]) {
+            if (index < prefix)
+                middle.push_back(c);
+            ++index;
+        }
+    }
+    for (int i = prefix; i < n - suffix; ++i)
+        middle.push_back({live[i], stampOf(live[i]), std::shared_ptr<const TKXEqNode>(live[i]->Clone())});
+    index = at;
+    for (size_t b = first; b < last; ++b) {
+        for (const KeptChild &c : *m_kept[b]) {
+            if (index >= keptCount - suffix)
+                middle.push_back(c);
+            ++index;
+        }
+    }
+    for (size_t i = 0; i < middle.size(); i += kBlockSize) {
+        const size_t end = std::min(middle.size(), i + kBlockSize);
+        out.push_back(std::make_shared<const KeptBlock>(middle.begin() + i, middle.begin() + end));
+    }
+    out.insert(out.end(), m_kept.begin() + last, m_kept.end());
+    m_kept = std::move(out);
+}
+
+void TKXEqEditModel::restoreTopRow(const KeptChildren &top)
+{
+    keepTopRow();
+    std::vector<const KeptChild *> was;
+    std::vector<const KeptChild *> now;
+    for (const auto &block : top)
+        for (const KeptChild &c : *block)
+            was.push_back(&c);
+    for (const auto &block : m_kept)
+        for (const KeptChild &c : *block)
+            now.push_back(&c);
+    // The children the record shares with the row as it is stay in place.
+    const size_t most = std::min(was.size(), now.size());
+    size_t prefix = 0;
+    while (prefix < most && was[prefix]->copy == now[prefix]->copy)
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < most - prefix && was[was.size() - 1 - suffix]->copy == now[now.size() - 1 - suffix]->copy)
+        ++suffix;
+    for (size_t i = prefix; i < now.size() - suffix; ++i)
+        delete m_doc->RemoveAt(int(prefix));
+    for (size_t i = prefix; i < was.size() - suffix; ++i)
+        m_doc->Insert(was[i]->copy->Clone(), int(i));
+    // The next copy finds the children put back as changed and copies them
+    // again; everything else is shared with the record.
+    m_kept = top;
+    m_keptDocStamp = 0;
+}
+
+qsizetype TKXEqEditModel::TextLength()
+{
+    const TKXEqNodeList &live = m_doc->GetChildren();
+    const int n = int(live.size());
+    const quint64 settings = m_doc->TokenizerStamp();
+    const quint64 docStamp = stampOf(m_doc.get());
+    if (docStamp != 0 && docStamp == m_segmentsDocStamp && settings == m_textSettings
+        && m_doc->Authoring == m_textAuthoring)
+        return m_textLength;
+    m_segmentsDocStamp = docStamp;
+    if (settings != m_textSettings || m_doc->Authoring != m_textAuthoring) {
+        m_segments.clear();
+        m_textLength = 0;
+        m_textSettings = settings;
+        m_textAuthoring = m_doc->Authoring;
+    }
+    const int kept = int(m_segments.size());
+    const int most = std::min(n, kept);
+    int prefix = 0;
+    while (prefix < most && unchanged(live[prefix], m_segments[prefix].live, m_segments[prefix].stamp))
+        ++prefix;
+    if (prefix == n && kept == n)
+        return m_textLength;
+    int suffix = 0;
+    while (suffix < most - prefix
+           && unchanged(live[n - 1 - suffix], m_segments[kept - 1 - suffix].live, m_segments[kept - 1 - suffix].stamp))
+        ++suffix;
+    // A segment before the changed children reads into them only across blank
+    // children: the segments are written again from the one holding the last
+    // other child before them.
+    int from = prefix;
+    if (from > 0) {
+        int b = from - 1;
+        while (b > 0 && TKXEqRow::IsBlankChild(live[b]))
+            --b;
+        from = b;
+        while (from > 0 && m_segments[from].length < 0)
+            --from;
+    }
+    // ...up to a segment start past them that the last writing had as well:
+    // from there on every segment reads the same children as then.
+    std::vector<SegmentLength> written;
+    qsizetype added = 0;
+    int i = from;
+    while (i < n) {
+        if (i >= n - suffix && m_segments[i - n + kept].length >= 0)
+            break;
+        int next = i + 1;
+        const int length = int(m_doc->TextSegment(i, next).size());
+        written.push_back({live[i], stampOf(live[i]), length});
+        added += length;
+        for (int k = i + 1; k < next; ++k)
+            written.push_back({live[k], stampOf(live[k]), -1});
+        i = next;
+    }
+    const int oldEnd = i - n + kept;
+    for (int k = from; k < oldEnd; ++k)
+        m_textLength -= std::max(0, m_segments[k].length);
+    m_textLength += added;
+    m_segments.erase(m_segments.begin() + from, m_segments.begin() + oldEnd);
+    m_segments.insert(m_segments.begin() + from, written.begin(), written.end());
+    return m_textLength;
+}
+
+TKXEqEditModel::Snapshot TKXEqEditModel::snapshot(bool typing, bool whole)
 {
     Snapshot s;
     TKXEqRow *reach = whole ? nullptr : editReach();
@@ -541,7 +734,8 @@ TKXEqEditModel::Snapshot TKXEqEditModel::snapshot(bool typing, bool whole) const
         s.content = reach->Clone();
         s.path = pathOf(reach);
     } else {
-        s.content = m_doc->CloneDocument();
+        keepTopRow();
+        s.top = m_kept;
     }
     s.pos = m_pos;
     s.anchor = m_anchor;
@@ -552,7 +746,7 @@ TKXEqEditModel::Snapshot TKXEqEditModel::snapshot(bool typing, bool whole) const
 
 bool TKXEqEditModel::covers(const Snapshot &s) const
 {
-    if (!s.content || s.path.isEmpty())
+    if (s.path.isEmpty())
         return true;
     TKXEqRow *reach = editReach();
     if (!reach)
@@ -604,13 +798,9 @@ void TKXEqEditModel::restore(Snapshot &&s)
 {
     m_caretRow = m_doc.get();
     if (s.path.isEmpty()) {
-        // A whole copy: its content moves into the live document, which
+        // A whole copy: its children go back into the live document, which
         // keeps the settings and hooks its owner gave it.
-        auto &copy = static_cast<TKXEqList &>(*s.content);
-        m_doc->FreeChildren();
-        while (copy.GetCount() > 0)
-            m_doc->Add(copy.RemoveAt(0));
-        m_doc->Invalidate();
+        restoreTopRow(s.top);
     } else {
         // The part the step changed goes back in its place; the steps after
         // it were undone first, so the path leads where it led then.

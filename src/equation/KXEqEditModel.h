@@ -8,7 +8,10 @@
 // Undo keeps, for each step, a copy of the part of the document the step
 // could change (the row holding the structure around the caret; the whole
 // document when the caret is in its top row or in a structure standing
-// there), at most kMaxUndoDepth steps (the oldest are dropped). A run of typed text characters is one undo
+// there), at most kMaxUndoDepth steps (the oldest are dropped). A copy of
+// the whole document is kept child by child of its top row, in blocks
+// shared by the steps: a step copies only the children changed since the
+// last copy, so a key in a long row costs what it changed, not the row. A run of typed text characters is one undo
 // step; every other key is a step of its own. A
 // restored snapshot replaces the content of the same document object, so
 // its settings (number options, currency, SI commas, function words) and
@@ -22,6 +25,7 @@
 #include <functional>
 #include <deque>
 #include <memory>
+#include <vector>
 
 class TKXEqEditModel
 {
@@ -45,6 +49,10 @@ public:
     // goes to the start of the document in every case.
     void SetText(const QString &text);
     QString GetText() const { return m_doc->GetText(); }
+    // The length of GetText, found again only for the segments of text that
+    // the changes since the last call could reach (the length limit asks
+    // it at every input).
+    qsizetype TextLength();
     // Empties the document and the undo stack.
     void Clear();
     bool IsEmpty() const { return m_doc->GetCount() == 0; }
@@ -124,11 +132,31 @@ public:
     void Undo();
 
 private:
+    // A child of the document's top row as a whole copy keeps it.
+    struct KeptChild
+    {
+        const TKXEqNode *live = nullptr; // the child it was copied from
+        quint64 stamp = 0; // that child's edit stamp then; 0 matches none
+        std::shared_ptr<const TKXEqNode> copy;
+    };
+    using KeptBlock = std::vector<KeptChild>;
+    using KeptChildren = std::vector<std::shared_ptr<const KeptBlock>>;
+    // The length of the text segment that starts at a child of the top row
+    // (-1: the child is part of the segment before it), as last written.
+    struct SegmentLength
+    {
+        const TKXEqNode *live = nullptr;
+        quint64 stamp = 0;
+        int length = 0;
+    };
+
     struct Snapshot
     {
-        // The content before the step: a copy of the document (path empty)
-        // or of the subtree at `path` (child indices from the document).
+        // The content before the step: a copy of the subtree at `path`
+        // (child indices from the document), or, with no path, of the
+        // document's children in `top`.
         std::unique_ptr<TKXEqNode> content;
+        KeptChildren top;
         QList<int> path;
         int pos = 0;
         int anchor = 0;
@@ -139,10 +167,17 @@ private:
     // The row above the caret that holds all a step at the caret can
     // change; null for the whole document.
     TKXEqRow *editReach() const;
-    Snapshot snapshot(bool typing, bool whole = false) const;
+    Snapshot snapshot(bool typing, bool whole = false);
     // The step's record holds what a step at the caret now could change.
     bool covers(const Snapshot &s) const;
     void restore(Snapshot &&s);
+    // Brings m_kept up to the document's top row, copying the children
+    // changed since it was last brought up.
+    void keepTopRow();
+    // Puts the top row `top` keeps back into the document, changing only
+    // the children that differ from it.
+    void restoreTopRow(const KeptChildren &top);
+
     // Runs the input `edit` under kMaxTextLength; false when it was refused
     // (or did not take).
     bool withinLimit(const std::function<bool()> &edit);
@@ -170,4 +205,13 @@ private:
     int m_pos = 0;
     int m_anchor = 0;
     std::deque<Snapshot> m_undo;
+    KeptChildren m_kept; // the top row as the last whole copy found it
+    // The document's edit stamp when m_kept and m_segments were last brought
+    // up (0: not laid out then): while it stays, nothing in it changed.
+    quint64 m_keptDocStamp = 0;
+    quint64 m_segmentsDocStamp = 0;
+    std::vector<SegmentLength> m_segments; // the top row's text, segment by segment
+    qsizetype m_textLength = 0;
+    quint64 m_textSettings = 0; // the tokenizer stamp the segments were written with
+    bool m_textAuthoring = false;
 };

@@ -52,6 +52,9 @@ struct DepthScope
     int &m_depth;
 };
 
+// The last edit stamp handed out (see TKXEqNode::EditStamp).
+quint64 g_lastEditStamp = 0;
+
 // Nodes being painted. Paint only reads the sizes and places that the
 // layout pass left; a node asked for metrics it does not hold while painting
 // answers none rather than measuring (see GetMetrics).
@@ -121,7 +124,10 @@ const FontValue &TKXEqNode::DefaultEquationFont()
     return font;
 }
 
-TKXEqNode::TKXEqNode() : m_style(DefaultEquationFont()), m_font(DefaultEquationFont()) {}
+TKXEqNode::TKXEqNode() : m_style(DefaultEquationFont()), m_font(DefaultEquationFont())
+{
+    m_editStamp = ++g_lastEditStamp;
+}
 
 TKXEqNode::~TKXEqNode()
 {
@@ -221,6 +227,7 @@ int TKXEqNode::GetEmSize()
 
 void TKXEqNode::DropCaches()
 {
+    m_editStamp = ++g_lastEditStamp;
     m_metrics.reset();
     m_laidOut = false;
     m_treeLaidOut = false;
@@ -414,7 +421,20 @@ void TKXEqList::PaintChildren(Canvas &canvas)
     // (italic overhangs, the hooks of brackets): the box is widened by the
     // font's size first.
     const int margin = std::max(8, canvas.font().pixelSize());
-    for (TKXEqNode *child : m_children) {
+    auto from = m_children.cbegin();
+    auto to = m_children.cend();
+    if (g_paintShown && IsRow() && canvas.mirrorWidth() <= 0) {
+        // A row places its children left to right, each where the one
+        // before it ends: the shown ones are found by their places.
+        const int left = g_paintShown->left() - canvas.origin().x() - margin;
+        const int right = g_paintShown->right() - canvas.origin().x() + margin;
+        from = std::partition_point(from, to, [left](const TKXEqNode *c) {
+            return c->m_left + (c->m_metrics ? c->m_metrics->width : 0) < left;
+        });
+        to = std::partition_point(from, to, [right](const TKXEqNode *c) { return c->m_left <= right; });
+    }
+    for (auto it = from; it != to; ++it) {
+        TKXEqNode *child = *it;
         if (!mayShow(canvas, QRect(child->GetLeft(), child->GetTop(), child->GetWidth(), child->GetHeight()), margin))
             continue;
         const QPoint saved = canvas.origin();
@@ -446,8 +466,10 @@ void TKXEqList::UpdateLayout()
     if (!m_laidOut)
         return;
     const DepthScope placing(g_layoutDepth);
-    for (TKXEqNode *child : m_children)
-        child->UpdateLayout();
+    for (TKXEqNode *child : m_children) {
+        if (!child->m_treeLaidOut)
+            child->UpdateLayout();
+    }
     // Placing a hosted control can make its owner drop layout again (a
     // nested editor that changes size): the subtree counts as laid out only
     // when nothing of it was dropped meanwhile.
@@ -457,10 +479,23 @@ void TKXEqList::UpdateLayout()
 
 void TKXEqList::MeasureChildren()
 {
-    for (TKXEqNode *child : m_children)
-        child->GetMetrics(ChildStyle(child));
-    m_childrenComplete =
-        std::all_of(m_children.begin(), m_children.end(), [](const TKXEqNode *c) { return c->IsComplete(); });
+    MeasureChildList(false);
+}
+
+void TKXEqList::MeasureChildList(bool onlyUnmeasured)
+{
+    // Children measured before are as complete as they were then: when all
+    // were, only the others are asked.
+    const bool askAll = !onlyUnmeasured || !m_childrenComplete;
+    bool complete = true;
+    for (TKXEqNode *child : m_children) {
+        const bool measure = !onlyUnmeasured || !child->m_metrics;
+        if (measure)
+            child->GetMetrics(ChildStyle(child));
+        if ((measure || askAll) && complete)
+            complete = child->IsComplete();
+    }
+    m_childrenComplete = complete;
 }
 
 TKXEqNode *TKXEqList::NodeAt(int x, int y)
@@ -571,6 +606,15 @@ TKXEqNode *TKXEqList::RemoveAt(int index)
     node->m_parent = nullptr;
     SetSubtreeDocument(node, nullptr);
     m_children.removeAt(index);
+    if (g_measureDepth == 0 && IsRow()) {
+        // The nodes the removal brings together may form one text run now:
+        // the row's next measure normalises only around children holding
+        // no metrics, so the leaves on either side of the gap drop theirs.
+        for (int i : {index - 1, index}) {
+            if (TKXEqNode *side = m_children.value(i); side && !side->IsList())
+                side->DropCaches();
+        }
+    }
     InvalidateUpward();
     return node;
 }

@@ -163,6 +163,11 @@ public:
     // own Measure runs and while painting (see PaintLaidOut).
     const TKXEqMetrics *GetMetrics();
     bool HasMetrics() const { return m_metrics.has_value(); }
+    // A number no other node holds, renewed whenever the node's caches are
+    // dropped: whatever drops them for a change in the node or below it
+    // renews it too, so a node holding the number it held at some moment
+    // (and laid out then) is unchanged since.
+    quint64 EditStamp() const { return m_editStamp; }
     // Measures the node and places its children (not their children).
     void EnsureLayout();
     int GetWidth();
@@ -246,6 +251,7 @@ private:
     FontValue m_style;
     FontValue m_font;
     bool m_freedByParent = false;
+    quint64 m_editStamp = 0;
     // The node's children are placed.
     bool m_laidOut = false;
     // The node and its whole subtree are measured and placed; whatever
@@ -303,6 +309,10 @@ public:
 
 protected:
     void MeasureChildren() override;
+    // Measures the children with the style each is given; with
+    // `onlyUnmeasured`, only those holding no metrics (the others were
+    // measured with the style they would be given now).
+    void MeasureChildList(bool onlyUnmeasured);
     void PaintLaidOut(Canvas &canvas) override;
     void ClonedChildrenInto(TKXEqList &target) const;
 

@@ -6,11 +6,29 @@
 #include "equation/KXEqTextParser.h"
 #include "equation/KXEqUtils.h"
 
+#include <algorithm>
+#include <typeinfo>
+#include <vector>
+
 // ---- normalisation ----------------------------------------------------------
+
+namespace {
+
+bool isText(const TKXEqNode *node)
+{
+    return dynamic_cast<const TKXEqText *>(node) != nullptr;
+}
+
+} // namespace
 
 void TKXEqRow::FlattenRows()
 {
-    for (int i = 0; i < GetCount();) {
+    FlattenRows(0, GetCount());
+}
+
+int TKXEqRow::FlattenRows(int from, int to)
+{
+    for (int i = from; i < to;) {
         TKXEqNode *child = GetChild(i);
         if (!child->IsRow() || static_cast<TKXEqList *>(child)->GetCount() == 0) {
             ++i;
@@ -22,12 +40,19 @@ void TKXEqRow::FlattenRows()
             Insert(inner->RemoveAt(0), i + k);
         delete Remove(inner);
         i += n;
+        to += n - 1;
     }
+    return to;
 }
 
 void TKXEqRow::MergeTexts()
 {
-    for (int i = 0; i + 1 < GetCount();) {
+    MergeTexts(0, GetCount());
+}
+
+int TKXEqRow::MergeTexts(int from, int to)
+{
+    for (int i = from; i + 1 < to;) {
         auto *first = dynamic_cast<TKXEqText *>(GetChild(i));
         auto *next = first ? dynamic_cast<TKXEqText *>(GetChild(i + 1)) : nullptr;
         if (!next) {
@@ -36,7 +61,9 @@ void TKXEqRow::MergeTexts()
         }
         first->Append(*next);
         delete Remove(next);
+        --to;
     }
+    return to;
 }
 
 void TKXEqRow::SetupTokenizer(TKXEqTextParser &t, TKXEqDocument *doc)
@@ -57,46 +84,101 @@ void TKXEqRow::SetupTokenizer(TKXEqTextParser &t, TKXEqDocument *doc)
 
 void TKXEqRow::RetokenizeTexts()
 {
+    RetokenizeTexts(0, GetCount());
+}
+
+int TKXEqRow::RetokenizeTexts(int from, int to)
+{
     TKXEqTextParser tokenizer;
     SetupTokenizer(tokenizer, GetDocument());
+    for (int i = from; i < to; ++i) {
+        if (auto *text = dynamic_cast<TKXEqText *>(GetChild(i))) {
+            const int added = text->Retokenize(tokenizer); // the new nodes are tokens already
+            i += added;
+            to += added;
+        }
+    }
+    return to;
+}
+
+int TKXEqRow::Normalise(int from, int to)
+{
+    to = FlattenRows(from, to);
+    if (!m_mergingSuspended)
+        to = MergeTexts(from, to);
+    return RetokenizeTexts(from, to);
+}
+
+void TKXEqRow::NormaliseChanged()
+{
     for (int i = 0; i < GetCount(); ++i) {
-        if (auto *text = dynamic_cast<TKXEqText *>(GetChild(i)))
-            i += text->Retokenize(tokenizer); // the new nodes are tokens already
+        if (GetChild(i)->HasMetrics())
+            continue;
+        // The stretch reaches over the whole text runs on either side: a
+        // run is joined and split again as one, whatever part of it changed.
+        int from = i;
+        while (from > 0 && isText(GetChild(from - 1)))
+            --from;
+        int to = i + 1;
+        while (to < GetCount() && (!GetChild(to)->HasMetrics() || isText(GetChild(to))))
+            ++to;
+        i = Normalise(from, to) - 1;
     }
 }
 
 void TKXEqRow::MatchBrackets()
 {
-    QList<TKXEqParen *> open;
+    // The pairs and stretches are found first and then given to the
+    // brackets, so a bracket whose pair and stretch stay as they were keeps
+    // its measure (and the copies of it that undo keeps).
+    struct Bracket
+    {
+        TKXEqParen *paren = nullptr;
+        TKXEqParen *partner = nullptr;
+        int ascent = 0;
+        int descent = 0;
+    };
+    std::vector<Bracket> brackets;
+    std::vector<size_t> open;
     for (TKXEqNode *child : GetChildren()) {
-        if (auto *paren = dynamic_cast<TKXEqParen *>(child)) {
-            paren->SetPartner(nullptr);
-            paren->SetStretchAscent(0);
-            paren->SetStretchDescent(0);
+        // Brackets are exactly TKXEqParen (no kind derives from it): the
+        // type is compared rather than cast, which costs far less on the
+        // many children that are not brackets.
+        if (typeid(*child) == typeid(TKXEqParen)) {
+            auto *paren = static_cast<TKXEqParen *>(child);
+            brackets.push_back({paren});
+            const size_t self = brackets.size() - 1;
             if (paren->IsOpeningBracket()) {
-                open.append(paren);
+                open.push_back(self);
             } else if (paren->IsClosingBracket()) {
-                while (!open.isEmpty()) {
-                    TKXEqParen *opener = open.takeLast();
-                    if (TKXEqParen::IsBracketPartner(opener->Character(), paren->Character())) {
-                        paren->SetStretchAscent(opener->StretchAscent());
-                        paren->SetStretchDescent(opener->StretchDescent());
-                        paren->SetPartner(opener);
-                        opener->SetPartner(paren);
+                while (!open.empty()) {
+                    Bracket &opener = brackets[open.back()];
+                    open.pop_back();
+                    if (TKXEqParen::IsBracketPartner(opener.paren->Character(), paren->Character())) {
+                        Bracket &closer = brackets[self];
+                        closer.ascent = opener.ascent;
+                        closer.descent = opener.descent;
+                        closer.partner = opener.paren;
+                        opener.partner = paren;
                         break;
                     }
                 }
             }
             continue;
         }
-        if (open.isEmpty())
+        if (open.empty())
             continue;
         const int a = child->GetAscent();
         const int d = child->GetDescent();
-        for (TKXEqParen *p : open) {
-            p->SetStretchAscent(std::max(p->StretchAscent(), a));
-            p->SetStretchDescent(std::max(p->StretchDescent(), d));
+        for (size_t k : open) {
+            brackets[k].ascent = std::max(brackets[k].ascent, a);
+            brackets[k].descent = std::max(brackets[k].descent, d);
         }
+    }
+    for (const Bracket &b : brackets) {
+        b.paren->SetPartner(b.partner);
+        b.paren->SetStretchAscent(b.ascent);
+        b.paren->SetStretchDescent(b.descent);
     }
 }
 
@@ -124,13 +206,21 @@ int TKXEqRow::EffectiveAscent(TKXEqNode *child, int prev, int &descentContributi
 
 void TKXEqRow::MeasureChildren()
 {
+    TKXEqDocument *doc = GetDocument();
+    const quint64 settings = doc ? doc->TokenizerStamp() : 1;
     if (GetCount() > 0) {
-        FlattenRows();
-        if (!m_mergingSuspended)
-            MergeTexts();
-        RetokenizeTexts();
+        if (m_mergingSuspended || settings != m_normalisedWith)
+            Normalise(0, GetCount());
+        else
+            NormaliseChanged();
     }
-    TKXEqList::MeasureChildren();
+    m_normalisedWith = settings;
+    // Children keep the sizes they were measured with while the style the
+    // row gives them stays: only those an edit reached are measured again.
+    const bool sameStyle = m_childStyle && *m_childStyle == GetFont();
+    MeasureChildList(sameStyle);
+    if (!sameStyle)
+        m_childStyle = GetFont();
 }
 
 TKXEqMetrics TKXEqRow::Measure()
@@ -214,6 +304,8 @@ int TKXEqRow::GetCaretLength()
 {
     if (GetCount() == 0)
         return 1;
+    if (HasCaretPositions())
+        return m_caretPositions.last();
     int n = 0;
     for (TKXEqNode *child : GetChildren())
         n += child->GetCaretLength();
@@ -222,6 +314,19 @@ int TKXEqRow::GetCaretLength()
 
 int TKXEqRow::ChildAtCaretPos(int pos, int &offset)
 {
+    if (HasCaretPositions()) {
+        // The first child whose span ends past `pos`.
+        const auto ends = m_caretPositions.cbegin() + 1;
+        const auto it = std::upper_bound(ends, m_caretPositions.cend(), pos);
+        if (it == m_caretPositions.cend()) {
+            offset = 0;
+            return GetCount();
+        }
+        const int i = int(it - ends);
+        offset = pos - m_caretPositions[i];
+        m_searchHint = i;
+        return i;
+    }
     int start = 0;
     for (int i = 0; i < GetCount(); ++i) {
         const int len = GetChild(i)->GetCaretLength();
@@ -293,43 +398,46 @@ void TKXEqRow::WriteXml(QStringList &lines, int depth) const
     lines << QString(depth, u' ') + QStringLiteral("</mrow>");
 }
 
-QString TKXEqRow::GetText() const
+bool TKXEqRow::IsBlankChild(const TKXEqNode *child)
+{
+    if (auto *ch = dynamic_cast<const TKXEqChar *>(child))
+        return ch->Character() == u' ';
+    auto *t = dynamic_cast<const TKXEqText *>(child);
+    return t && t->Text().trimmed().isEmpty();
+}
+
+QString TKXEqRow::TextSegment(int i, int &next) const
 {
     const TKXEqDocument *doc = GetDocument();
     const bool authoring = doc && doc->Authoring;
-    QString out;
     const int n = GetCount();
-    for (int i = 0; i < n; ++i) {
-        const TKXEqNode *child = GetChild(i);
-        if (!authoring && child->IsInteger() && i + 1 < n) {
-            int j = i + 1;
-            while (j < n) {
-                const TKXEqNode *c = GetChild(j);
-                if (auto *ch = dynamic_cast<const TKXEqChar *>(c); ch && ch->Character() == u' ')
-                    ++j;
-                else if (auto *t = dynamic_cast<const TKXEqText *>(c); t && t->Text().trimmed().isEmpty())
-                    ++j;
-                else
-                    break;
-            }
-            const TKXEqNode *num = nullptr;
-            const TKXEqNode *den = nullptr;
-            if (j < n && GetChild(j)->GetFractionParts(num, den) && num && den && num->IsInteger()
-                && den->IsInteger()) {
-                out += QStringLiteral("@MNUM{") + child->GetText() + u';' + num->GetText() + u';' + den->GetText()
-                       + u'}';
-                i = j;
-                continue;
-            }
-        }
-        out += child->GetText();
-        if (auto *t = dynamic_cast<const TKXEqText *>(child);
-            t && t->Kind() == TKXEqTextKind::Function && t->Text().compare(u"log", Qt::CaseInsensitive) == 0
-            && i + 1 < n) {
-            auto *next = dynamic_cast<const TKXEqText *>(GetChild(i + 1));
-            if (next && next->Kind() == TKXEqTextKind::Text && next->Text().compare(u"x", Qt::CaseInsensitive) == 0)
-                out += u' ';
+    const TKXEqNode *child = GetChild(i);
+    next = i + 1;
+    if (!authoring && child->IsInteger() && i + 1 < n) {
+        int j = i + 1;
+        while (j < n && IsBlankChild(GetChild(j)))
+            ++j;
+        const TKXEqNode *num = nullptr;
+        const TKXEqNode *den = nullptr;
+        if (j < n && GetChild(j)->GetFractionParts(num, den) && num && den && num->IsInteger() && den->IsInteger()) {
+            next = j + 1;
+            return QStringLiteral("@MNUM{") + child->GetText() + u';' + num->GetText() + u';' + den->GetText() + u'}';
         }
     }
+    QString out = child->GetText();
+    if (auto *t = dynamic_cast<const TKXEqText *>(child);
+        t && t->Kind() == TKXEqTextKind::Function && t->Text().compare(u"log", Qt::CaseInsensitive) == 0 && i + 1 < n) {
+        auto *after = dynamic_cast<const TKXEqText *>(GetChild(i + 1));
+        if (after && after->Kind() == TKXEqTextKind::Text && after->Text().compare(u"x", Qt::CaseInsensitive) == 0)
+            out += u' ';
+    }
+    return out;
+}
+
+QString TKXEqRow::GetText() const
+{
+    QString out;
+    for (int i = 0, next = 0; i < GetCount(); i = next)
+        out += TextSegment(i, next);
     return out;
 }

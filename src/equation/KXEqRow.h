@@ -3,6 +3,17 @@
 // joined and split again into tokens, and brackets are paired and stretched
 // over what they enclose. Superscripts are raised and subscripts lowered
 // against the node before them.
+//
+// Normalising is the same whether it covers the whole row or only the
+// children an edit reached: a run of texts splits into the same tokens
+// however often it is joined and split again. So, once a row has been
+// normalised, it normalises again only the children holding no metrics
+// (those an edit made or changed, and the leaves beside a removed child)
+// together with the whole text runs touching them, and keeps its other
+// children measured; a typed key in a long row costs about what it touches.
+// The row is normalised whole again when the document's tokenizer settings
+// changed since (see TKXEqDocument::TokenizerStamp) and while merging is
+// suspended.
 #pragma once
 
 #include "equation/KXEqNode.h"
@@ -37,6 +48,16 @@ public:
     std::unique_ptr<TKXEqNode> Clone() const override;
     void WriteXml(QStringList &lines, int depth) const override;
     QString GetText() const override;
+    // The row's text is written segment by segment: the segment that starts at
+    // child i (one child's text, or a whole number with the fraction after
+    // it as a mixed number), and in `next` the child the next segment starts
+    // at. Besides its own children, a segment reads only the blank children
+    // after a whole number and the one child beyond them, or the one child
+    // after a function word.
+    QString TextSegment(int i, int &next) const;
+    // True for the children a mixed number may hold between its whole
+    // number and its fraction.
+    static bool IsBlankChild(const TKXEqNode *child);
     QString ClassName() const override { return QStringLiteral("TKXEqRow"); }
     bool IsRow() const override { return true; }
 
@@ -46,6 +67,9 @@ public:
     // Entry i is the caret position where child i starts; the last entry is
     // the row's caret length. Empty until measured.
     const QVector<int> &CaretPositions() const { return m_caretPositions; }
+    // The caret positions are those of the children as they are now: the
+    // row is measured and nothing changed in it since.
+    bool HasCaretPositions() const { return HasMetrics() && m_caretPositions.size() == GetCount() + 1; }
     void SetSearchHint(int i) { m_searchHint = i; }
     // The child holding caret position `pos` and the offset inside it.
     int ChildAtCaretPos(int pos, int &offset);
@@ -64,6 +88,15 @@ protected:
     void MeasureChildren() override;
 
 private:
+    // The three normalisation steps over the children [from, to); each
+    // answers where the stretch ends once it has run.
+    int FlattenRows(int from, int to);
+    int MergeTexts(int from, int to);
+    int RetokenizeTexts(int from, int to);
+    int Normalise(int from, int to);
+    // Normalises the children holding no metrics and the text runs that
+    // touch them.
+    void NormaliseChanged();
     // The effective ascent of `child` against the previous effective ascent.
     static int EffectiveAscent(TKXEqNode *child, int prev, int &descentContribution);
 
@@ -71,4 +104,8 @@ private:
     QVector<int> m_caretPositions;
     int m_searchHint = 0;
     bool m_mergingSuspended = false;
+    // The tokenizer settings the row was last normalised with (0: never).
+    quint64 m_normalisedWith = 0;
+    // The style the children were last measured with.
+    std::optional<FontValue> m_childStyle;
 };

@@ -6,6 +6,7 @@
 #include "equation/KXEqSqrt.h"
 #include "equation/KXEqGlyphs.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace KXEqEdit {
@@ -428,6 +429,8 @@ int ChildCaretPos(TKXEqRow *row, int i)
 {
     if (i <= 0)
         return 0;
+    if (row->HasCaretPositions())
+        return row->CaretPositions()[std::min(i, row->GetCount())];
     int p = 0;
     const int n = std::min(i, row->GetCount());
     for (int k = 0; k < n; ++k)
@@ -439,6 +442,17 @@ int ChildIndexAt(TKXEqRow *row, int pos)
 {
     if (isEmptyRow(row))
         return -1;
+    if (row->HasCaretPositions()) {
+        // The last child starting at or before `pos` that holds a position.
+        const QVector<int> &starts = row->CaretPositions();
+        const auto last = starts.cend() - 1;
+        int i = int(std::upper_bound(starts.cbegin(), last, pos) - starts.cbegin()) - 1;
+        while (i > 0 && starts[i + 1] == starts[i])
+            --i;
+        const int found = std::max(i, 0);
+        row->SetSearchHint(found);
+        return found;
+    }
     int found = 0;
     int start = 0;
     for (int i = 0; i < row->GetCount(); ++i) {
