@@ -114,6 +114,18 @@ private:
     int m_mirrorWidth = 0;
 };
 
+// The drawing primitives a canvas implements, as each canvas class declares
+// them (QB_CANVAS_PRIMITIVES in its protected part); Canvas says what each
+// one draws.
+#define QB_CANVAS_PRIMITIVES                                                                                           \
+    void doLine(QPoint from, QPoint to) override;                                                                      \
+    void doRectangle(const QRect &r) override;                                                                         \
+    void doFillRect(const QRect &r) override;                                                                          \
+    void doEllipse(const QRect &r) override;                                                                           \
+    void doArc(const QRect &r, QPoint start, QPoint end) override;                                                     \
+    void doText(QPoint topLeft, const QString &text) override;                                                         \
+    void doImage(QPoint topLeft, const QImage &image) override;
+
 // Saves pen, brush, font and origin and puts them back at the end of the
 // scope, also when painting throws.
 class CanvasStateSaver
@@ -161,13 +173,7 @@ public:
     void end();
 
 protected:
-    void doLine(QPoint from, QPoint to) override;
-    void doRectangle(const QRect &r) override;
-    void doFillRect(const QRect &r) override;
-    void doEllipse(const QRect &r) override;
-    void doArc(const QRect &r, QPoint start, QPoint end) override;
-    void doText(QPoint topLeft, const QString &text) override;
-    void doImage(QPoint topLeft, const QImage &image) override;
+    QB_CANVAS_PRIMITIVES
 
 private:
     void applyPen();

@@ -32,13 +32,7 @@ public:
     QVector<CanvasOp> texts() const;
 
 protected:
-    void doLine(QPoint from, QPoint to) override;
-    void doRectangle(const QRect &r) override;
-    void doFillRect(const QRect &r) override;
-    void doEllipse(const QRect &r) override;
-    void doArc(const QRect &r, QPoint start, QPoint end) override;
-    void doText(QPoint topLeft, const QString &text) override;
-    void doImage(QPoint topLeft, const QImage &image) override;
+    QB_CANVAS_PRIMITIVES
 
 private:
     CanvasOp make(CanvasOp::Kind kind) const;

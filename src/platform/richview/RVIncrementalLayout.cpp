@@ -45,6 +45,51 @@ void empty(FormattedData &fd, qreal width)
     fd.contentWidth = 0;
 }
 
+// Whether none of the boxes can hold a control (a rect item or a table).
+bool noControlBoxes(std::vector<Box>::const_iterator from, std::vector<Box>::const_iterator to)
+{
+    return std::none_of(from, to, [](const Box &b) { return b.kind == BoxKind::Rect || b.kind == BoxKind::Table; });
+}
+
+// Where the lines, boxes and paragraph frames kept below a re-laid range start.
+struct FirstBelow {
+    size_t line, box, para;
+};
+
+// Moves what lies below a re-laid range by the change in height (dy), item
+// numbers (di), box numbers (db) and line numbers (dl).
+void moveBelow(FormattedData &fd, FirstBelow from, qreal dy, int di, int db, int dl)
+{
+    if (dy == 0 && di == 0 && dl == 0) {
+        if (db != 0)
+            for (size_t k = from.line; k < fd.lines.size(); ++k)
+                fd.lines[k].firstBox += db;
+        return;
+    }
+    for (size_t k = from.line; k < fd.lines.size(); ++k) {
+        Line &l = fd.lines[k];
+        l.top += dy;
+        l.baseline += dy;
+        l.firstBox += db;
+        l.firstItem += di;
+    }
+    for (size_t k = from.box; k < fd.boxes.size(); ++k) {
+        Box &b = fd.boxes[k];
+        b.rect.translate(0, dy);
+        b.baseline += dy;
+        b.textY += dy;
+        b.itemNo += di;
+        b.lineNo += dl;
+    }
+    for (size_t k = from.para; k < fd.paras.size(); ++k) {
+        ParaFrame &f = fd.paras[k];
+        f.firstItem += di;
+        f.endItem += di;
+        f.rect.translate(0, dy);
+        f.textRect.translate(0, dy);
+    }
+}
+
 } // namespace
 
 bool IncrementalLayout::keepsLayout(const Item &item)
@@ -227,9 +272,8 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     const int lineFrom = top > 0 ? paras_[top - 1].firstLine + paras_[top - 1].lineCount : 0;
     const int lineTo = bottom > 0 ? paras_[oldEnd].firstLine : int(fd.lines.size());
     const int db = int(scratch_.boxes.size()) - (boxTo - boxFrom);
-    const auto holdsControls = [](const Box &b) { return b.kind == BoxKind::Rect || b.kind == BoxKind::Table; };
-    keptRectBoxes_ = std::none_of(fd.boxes.begin() + boxFrom, fd.boxes.begin() + boxTo, holdsControls) &&
-                     std::none_of(scratch_.boxes.begin(), scratch_.boxes.end(), holdsControls);
+    keptRectBoxes_ = noControlBoxes(fd.boxes.begin() + boxFrom, fd.boxes.begin() + boxTo) &&
+                     noControlBoxes(scratch_.boxes.begin(), scratch_.boxes.end());
     const int dl = int(scratch_.lines.size()) - (lineTo - lineFrom);
     const int dp = int(scratchParas_.size()) - int(oldEnd - top);
 
@@ -257,33 +301,7 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
         r.bottom += dy;
     }
     replaceRange(paras_, top, oldEnd, scratchParas_);
-    if (dy != 0 || di != 0 || dl != 0) {
-        for (size_t k = size_t(lineTo + dl); k < fd.lines.size(); ++k) {
-            Line &l = fd.lines[k];
-            l.top += dy;
-            l.baseline += dy;
-            l.firstBox += db;
-            l.firstItem += di;
-        }
-        for (size_t k = size_t(boxTo + db); k < fd.boxes.size(); ++k) {
-            Box &b = fd.boxes[k];
-            b.rect.translate(0, dy);
-            b.baseline += dy;
-            b.textY += dy;
-            b.itemNo += di;
-            b.lineNo += dl;
-        }
-        for (size_t k = size_t(int(oldEnd) + dp); k < fd.paras.size(); ++k) {
-            ParaFrame &f = fd.paras[k];
-            f.firstItem += di;
-            f.endItem += di;
-            f.rect.translate(0, dy);
-            f.textRect.translate(0, dy);
-        }
-    } else if (db != 0) {
-        for (size_t k = size_t(lineTo + dl); k < fd.lines.size(); ++k)
-            fd.lines[k].firstBox += db;
-    }
+    moveBelow(fd, {size_t(lineTo + dl), size_t(boxTo + db), size_t(int(oldEnd) + dp)}, dy, di, db, dl);
     const qreal oldHeight = fd.height;
     fd.height = paras_.empty() ? 0 : paras_.back().bottom;
     changedTop_ = y0;

@@ -44,6 +44,18 @@ enum MsgButton : unsigned {
 Q_DECLARE_FLAGS(MsgButtons, MsgButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(MsgButtons)
 
+// The dialogs a service answers, as each service class declares them
+// (QB_UI_SERVICE_DIALOGS in its public part); UiService below says what
+// each one does.
+#define QB_UI_SERVICE_DIALOGS                                                                                        \
+    int messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, const QString &caption,                    \
+                   QWidget *parent) override;                                                                        \
+    int choiceDlg(const QString &text, const QString &caption, const QStringList &buttons, int defaultIndex,         \
+                  QWidget *parent) override;                                                                         \
+    int execModal(QDialog *dialog) override;                                                                         \
+    QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix,                \
+                         QWidget *parent) override;
+
 class UiService
 {
 public:
@@ -81,13 +93,7 @@ public:
 class QtUiService : public UiService
 {
 public:
-    int messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, const QString &caption,
-                   QWidget *parent) override;
-    int choiceDlg(const QString &text, const QString &caption, const QStringList &buttons,
-                  int defaultIndex, QWidget *parent) override;
-    int execModal(QDialog *dialog) override;
-    QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix,
-                         QWidget *parent) override;
+    QB_UI_SERVICE_DIALOGS
 };
 
 // Answers from a script and records every request. An empty script answers
@@ -122,13 +128,7 @@ public:
     QStringList texts() const;
     void clear();
 
-    int messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, const QString &caption,
-                   QWidget *parent) override;
-    int choiceDlg(const QString &text, const QString &caption, const QStringList &buttons,
-                  int defaultIndex, QWidget *parent) override;
-    int execModal(QDialog *dialog) override;
-    QString saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix,
-                         QWidget *parent) override;
+    QB_UI_SERVICE_DIALOGS
 
 private:
     QList<Request> m_requests;
