@@ -22,6 +22,24 @@ void showView(RichView &v, int w = 400, int h = 300)
     QCoreApplication::processEvents();
     v.format();
 }
+
+// The view shown with control in it, active, so that the control can take the focus.
+void showWithControl(RichView &view, const QString &before, QWidget *control)
+{
+    rvtest::addText(view.data(), before);
+    rvtest::addControl(view.data(), control);
+    showView(view, 300, 200);
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, testsupport::kWaitLimitMs));
+}
+
+// Whether the caret of the focused control shows in the view's viewport.
+bool caretInView(RichView &view, QWidget *control)
+{
+    QRect c = control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    c.moveTopLeft(control->mapTo(view.viewport(), c.topLeft()));
+    return view.viewport()->rect().contains(c);
+}
 } // namespace
 
 TEST(View, HostedLineEditFollowsReformatAfterResize)
@@ -55,19 +73,11 @@ TEST(View, HostedLineEditFollowsReformatAfterResize)
 TEST(View, FocusedControlWiderThanTheViewKeepsItsCaretInSight)
 {
     RichView view;
-    rvtest::addText(view.data(), QStringLiteral("Answer "));
     auto *edit = new QLineEdit;
     edit->resize(100, 24);
-    rvtest::addControl(view.data(), edit);
-    showView(view, 300, 200);
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, testsupport::kWaitLimitMs));
+    showWithControl(view, QStringLiteral("Answer "), edit);
     edit->setFocus();
-    const auto caretInView = [&] {
-        QRect c = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        c.moveTopLeft(edit->mapTo(view.viewport(), c.topLeft()));
-        return view.viewport()->rect().contains(c);
-    };
+    const auto caretInView = [&] { return ::caretInView(view, edit); };
     EXPECT_EQ(view.horizontalScrollBar()->value(), 0);
 
     QTest::keyClicks(edit, QString(60, u'9'));
@@ -88,24 +98,16 @@ TEST(View, FocusedControlWiderThanTheViewKeepsItsCaretInSight)
 TEST(View, TypingInAnEditorTallerThanTheViewKeepsItsCaretInSight)
 {
     RichView view;
-    rvtest::addText(view.data(), QStringLiteral("Essay "));
     auto *editor = new RichViewEdit;
     editor->resize(260, 900);
-    rvtest::addControl(view.data(), editor);
-    showView(view, 300, 200);
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, testsupport::kWaitLimitMs));
+    showWithControl(view, QStringLiteral("Essay "), editor);
     QStringList lines;
     for (int i = 1; i <= 40; ++i)
         lines << QStringLiteral("Line %1").arg(i);
     editor->insertText(lines.join(QLatin1Char('\n')));
     editor->setFocus();
     QCoreApplication::processEvents();
-    const auto caretInView = [&] {
-        QRect c = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        c.moveTopLeft(editor->mapTo(view.viewport(), c.topLeft()));
-        return view.viewport()->rect().contains(c);
-    };
+    const auto caretInView = [&] { return ::caretInView(view, editor); };
     QScrollBar *v = view.verticalScrollBar();
     ASSERT_GT(v->maximum(), 0);
     ASSERT_FALSE(caretInView()) << "the caret starts at the end of the text, below the view";
