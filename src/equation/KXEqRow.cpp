@@ -128,6 +128,11 @@ void TKXEqRow::NormaliseChanged()
 
 void TKXEqRow::MatchBrackets()
 {
+    MatchBrackets(0);
+}
+
+int TKXEqRow::MatchBrackets(int start)
+{
     // The pairs and stretches are found first and then given to the
     // brackets, so a bracket whose pair and stretch stay as they were keeps
     // its measure (and the copies of it that undo keeps).
@@ -140,12 +145,15 @@ void TKXEqRow::MatchBrackets()
     };
     std::vector<Bracket> brackets;
     std::vector<size_t> open;
-    for (TKXEqNode *child : GetChildren()) {
+    int first = GetCount();
+    for (int i = start; i < GetCount(); ++i) {
+        TKXEqNode *child = GetChild(i);
         // Brackets are exactly TKXEqParen (no kind derives from it): the
         // type is compared rather than cast, which costs far less on the
         // many children that are not brackets.
         if (typeid(*child) == typeid(TKXEqParen)) {
             auto *paren = static_cast<TKXEqParen *>(child);
+            first = std::min(first, i);
             brackets.push_back({paren});
             const size_t self = brackets.size() - 1;
             if (paren->IsOpeningBracket()) {
@@ -180,6 +188,7 @@ void TKXEqRow::MatchBrackets()
         b.paren->SetStretchAscent(b.ascent);
         b.paren->SetStretchDescent(b.descent);
     }
+    return first;
 }
 
 // ---- measuring and placing -------------------------------------------------
@@ -219,14 +228,25 @@ void TKXEqRow::MeasureChildren()
     // row gives them stays: only those an edit reached are measured again.
     const bool sameStyle = m_childStyle && *m_childStyle == GetFont();
     MeasureChildList(sameStyle);
-    if (!sameStyle)
+    if (!sameStyle) {
         m_childStyle = GetFont();
+        m_totalsValid = false;
+        m_placeFrom = 0;
+        m_placedAscent.reset();
+    }
+}
+
+int TKXEqRow::UnchangedPrefix(int limit) const
+{
+    int i = 0;
+    while (i < limit && m_measuredChildren[i].first == GetChild(i)
+           && m_measuredChildren[i].second == GetChild(i)->EditStamp())
+        ++i;
+    return i;
 }
 
 TKXEqMetrics TKXEqRow::Measure()
 {
-    if (GetCount() > 0)
-        MatchBrackets();
     const FontValue &font = GetFont();
     const TextMetric tm = GetTextMetrics(font);
     const int em = EqEmWidth(font);
@@ -237,31 +257,79 @@ TKXEqMetrics TKXEqRow::Measure()
         m.descent = tm.descent;
         m.width = EqRound(double(m_boxMargin) * em / 100.0) + (2 * em) / 3;
         m_caretPositions = {0, 1};
+        m_totals.clear();
+        m_measuredChildren.clear();
+        m_placeFrom = 0;
         return m;
     }
-    m.descent = Parent() ? 0 : tm.descent;
-    int prev = tm.ascent - tm.internalLeading;
-    for (TKXEqNode *child : GetChildren()) {
-        int contribution = 0;
-        const int e = EffectiveAscent(child, prev, contribution);
-        m.ascent = std::max(m.ascent, e);
-        m.descent = std::max(m.descent, contribution);
-        m.width += child->GetWidth();
-        prev = e;
+    const int n = GetCount();
+    const RunningTotals start{0, tm.ascent - tm.internalLeading, 0, Parent() ? 0 : tm.descent};
+    // The first child that is not the one measured last time unchanged: the
+    // totals up to it still hold.
+    int from = 0;
+    if (n > 0 && m_totalsValid && !m_totals.empty() && m_totals[0].prev == start.prev
+        && m_totals[0].descent == start.descent && !m_caretPositions.isEmpty()) {
+        from = UnchangedPrefix(std::min({n, int(m_measuredChildren.size()), int(m_caretPositions.size()) - 1,
+                                         int(m_totals.size()) - 1}));
     }
-    m_caretPositions.resize(GetCount() + 1);
+    if (n > 0) {
+        if (from > 0 && from <= m_firstBracket) {
+            // No bracket stands among the unchanged children: only those
+            // from the first changed one on can pair or stretch.
+            m_firstBracket = MatchBrackets(from);
+        } else {
+            m_firstBracket = MatchBrackets(0);
+            // A stretched bracket renewed its stamp.
+            from = UnchangedPrefix(from);
+        }
+    }
+    m_totals.resize(n + 1);
+    m_measuredChildren.resize(n);
+    m_caretPositions.resize(n + 1);
+    RunningTotals s = from > 0 ? m_totals[from] : start;
     m_caretPositions[0] = 0;
-    for (int i = 0; i < GetCount(); ++i)
-        m_caretPositions[i + 1] = m_caretPositions[i] + GetChild(i)->GetCaretLength();
+    for (int i = from; i < n; ++i) {
+        TKXEqNode *child = GetChild(i);
+        m_totals[i] = s;
+        int contribution = 0;
+        const int e = EffectiveAscent(child, s.prev, contribution);
+        s.ascent = std::max(s.ascent, e);
+        s.descent = std::max(s.descent, contribution);
+        s.width += child->GetWidth();
+        s.prev = e;
+        m_caretPositions[i + 1] = m_caretPositions[i] + child->GetCaretLength();
+    }
+    // The stamps are read once every child is measured: measuring one
+    // (a bracket stretched) may renew another's.
+    for (int i = from; i < n; ++i)
+        m_measuredChildren[i] = {GetChild(i), GetChild(i)->EditStamp()};
+    m_totals[n] = s;
+    m_totalsValid = true;
+    m_placeFrom = std::min(m_placeFrom, from);
+    m.ascent = s.ascent;
+    m.descent = s.descent;
+    m.width = s.width;
     return m;
 }
 
 void TKXEqRow::PlaceChildren()
 {
     const TextMetric tm = GetTextMetrics(GetFont());
-    int x = EmPercent(m_boxMargin);
-    int prev = tm.ascent - tm.internalLeading;
+    const int n = GetCount();
+    const int x0 = EmPercent(m_boxMargin);
     const int ascent = GetAscent();
+    if (m_totals.size() == size_t(n) + 1) {
+        // Children before the first one measured again keep their places
+        // while the row's ascent stays.
+        const int from = m_placedAscent == ascent ? std::min(m_placeFrom, n) : 0;
+        for (int i = from; i < n; ++i)
+            GetChild(i)->SetPosition(x0 + m_totals[i].width, ascent - m_totals[i + 1].prev);
+        m_placeFrom = n;
+        m_placedAscent = ascent;
+        return;
+    }
+    int x = x0;
+    int prev = tm.ascent - tm.internalLeading;
     for (TKXEqNode *child : GetChildren()) {
         int contribution = 0;
         const int e = EffectiveAscent(child, prev, contribution);
@@ -269,6 +337,8 @@ void TKXEqRow::PlaceChildren()
         x += child->GetWidth();
         prev = e;
     }
+    m_placeFrom = 0;
+    m_placedAscent.reset();
 }
 
 void TKXEqRow::Draw(Canvas &canvas)
@@ -296,7 +366,8 @@ void TKXEqRow::Invalidate()
 
 void TKXEqRow::InvalidateUpward()
 {
-    m_caretPositions.clear();
+    // The caret positions are kept: they count only while the row holds
+    // metrics (HasCaretPositions), and the next measure starts from them.
     TKXEqList::InvalidateUpward();
 }
 

@@ -20,6 +20,10 @@
 
 #include <QVector>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 class TKXEqTextParser;
 
 class TKXEqRow : public TKXEqList
@@ -94,6 +98,12 @@ private:
     int MergeTexts(int from, int to);
     int RetokenizeTexts(int from, int to);
     int Normalise(int from, int to);
+    // Pairs and stretches the brackets from child `start` on (none may stand
+    // before it) and answers the index of the first one, or the count.
+    int MatchBrackets(int start);
+    // How many children from the start are the nodes the last measure
+    // measured, unchanged since; at most `limit`.
+    int UnchangedPrefix(int limit) const;
     // Normalises the children holding no metrics and the text runs that
     // touch them.
     void NormaliseChanged();
@@ -108,4 +118,28 @@ private:
     quint64 m_normalisedWith = 0;
     // The style the children were last measured with.
     std::optional<FontValue> m_childStyle;
+
+    // Running totals of the last measure: entry i holds the width, the
+    // effective ascent of the child before, and the largest ascent and
+    // descent of the children before child i; the last entry holds the
+    // row's. With each child measured then and its edit stamp, a measure
+    // starts again at the first child that is not the same node unchanged,
+    // and placing at the first child measured again, so a key typed at the
+    // end of a long row does not walk the whole row.
+    struct RunningTotals
+    {
+        int width = 0;
+        int prev = 0;
+        int ascent = 0;
+        int descent = 0;
+    };
+    std::vector<RunningTotals> m_totals;
+    std::vector<std::pair<const TKXEqNode *, quint64>> m_measuredChildren;
+    bool m_totalsValid = false;
+    // The first bracket among the children the last measure measured.
+    int m_firstBracket = 0;
+    // The first child placing has to place again, and the row's ascent the
+    // children were last placed against.
+    int m_placeFrom = 0;
+    std::optional<int> m_placedAscent;
 };
