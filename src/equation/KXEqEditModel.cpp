@@ -44,6 +44,36 @@ bool unchanged(const TKXEqNode *live, const TKXEqNode *kept, quint64 stamp)
 // Copies of a top row are kept in blocks of about this many children.
 constexpr size_t kBlockSize = 64;
 
+// The first of the records from `from` on that was taken of a child holding
+// no metrics (the count when there is none). A change inside such a child
+// renews no stamp above it, so the document's change log does not vouch for
+// it: from there on the records are compared one by one.
+template <typename Records>
+int firstUnstamped(const Records &records, int from)
+{
+    for (int i = from; i < int(records.size()); ++i) {
+        if (records[size_t(i)].stamp == 0)
+            return i;
+    }
+    return std::max(from, int(records.size()));
+}
+
+template <typename Block>
+int firstUnstamped(const std::vector<std::shared_ptr<const Block>> &blocks, int from)
+{
+    int at = 0;
+    for (const auto &block : blocks) {
+        const int size = int(block->size());
+        if (at + size > from) {
+            const int found = firstUnstamped(*block, std::max(0, from - at));
+            if (found < size)
+                return at + found;
+        }
+        at += size;
+    }
+    return std::max(from, at);
+}
+
 } // namespace
 
 TKXEqEditModel::TKXEqEditModel() : m_doc(std::make_unique<TKXEqDocument>())
@@ -86,6 +116,7 @@ void TKXEqEditModel::SetText(const QString &text)
     m_undo.clear();
     m_kept.clear();
     m_keptDocStamp = 0;
+    m_keptClock = 0;
     try {
         m_doc->SetText(text);
     } catch (...) {
@@ -109,6 +140,7 @@ void TKXEqEditModel::Clear()
     m_undo.clear();
     m_kept.clear();
     m_keptDocStamp = 0;
+    m_keptClock = 0;
     settle();
     if (OnUndoChanged)
         OnUndoChanged();
@@ -564,11 +596,16 @@ void TKXEqEditModel::keepTopRow()
     int keptCount = 0;
     for (const auto &block : m_kept)
         keptCount += int(block->size());
-    // The children unchanged at either end since the last copy.
+    // The children unchanged at either end since the last copy. Those
+    // before the first change the document noted since are known to be.
+    const int known = m_keptClock == 0 ? 0
+                                       : std::min({m_doc->FirstChangeSince(m_keptClock), m_keptFirstUnstamped, n,
+                                                   keptCount});
     int prefix = 0;
     for (size_t b = 0; b < m_kept.size() && prefix < n; ++b) {
         const KeptBlock &block = *m_kept[b];
-        size_t k = 0;
+        size_t k = std::min(block.size(), size_t(std::max(0, known - prefix)));
+        prefix += int(k);
         while (k < block.size() && prefix < n && unchanged(live[prefix], block[k].live, block[k].stamp)) {
             ++k;
             ++prefix;
@@ -576,8 +613,12 @@ void TKXEqEditModel::keepTopRow()
         if (k < block.size())
             break;
     }
-    if (prefix == n && keptCount == n)
+    if (prefix == n && keptCount == n) {
+        if (m_keptClock == 0)
+            m_keptFirstUnstamped = firstUnstamped(m_kept, 0);
+        m_keptClock = TKXEqList::ChangeClock();
         return;
+    }
     const int most = std::min(n, keptCount) - prefix;
     int suffix = 0;
     for (size_t b = m_kept.size(); b-- > 0 && suffix < most;) {
@@ -631,6 +672,9 @@ void TKXEqEditModel::keepTopRow()
     }
     out.insert(out.end(), m_kept.begin() + last, m_kept.end());
     m_kept = std::move(out);
+    if (m_keptClock == 0 || m_keptFirstUnstamped >= prefix)
+        m_keptFirstUnstamped = firstUnstamped(m_kept, m_keptClock == 0 ? 0 : prefix);
+    m_keptClock = TKXEqList::ChangeClock();
 }
 
 void TKXEqEditModel::restoreTopRow(const KeptChildren &top)
@@ -660,6 +704,7 @@ void TKXEqEditModel::restoreTopRow(const KeptChildren &top)
     // again; everything else is shared with the record.
     m_kept = top;
     m_keptDocStamp = 0;
+    m_keptClock = 0;
 }
 
 qsizetype TKXEqEditModel::TextLength()
@@ -674,17 +719,26 @@ qsizetype TKXEqEditModel::TextLength()
     m_segmentsDocStamp = docStamp;
     if (settings != m_textSettings || m_doc->Authoring != m_textAuthoring) {
         m_segments.clear();
+        m_segmentsClock = 0;
         m_textLength = 0;
         m_textSettings = settings;
         m_textAuthoring = m_doc->Authoring;
     }
     const int kept = int(m_segments.size());
     const int most = std::min(n, kept);
-    int prefix = 0;
+    // The children before the first change the document noted since the
+    // last writing are known to be unchanged.
+    int prefix = m_segmentsClock == 0
+                     ? 0
+                     : std::min({m_doc->FirstChangeSince(m_segmentsClock), m_segmentsFirstUnstamped, most});
     while (prefix < most && unchanged(live[prefix], m_segments[prefix].live, m_segments[prefix].stamp))
         ++prefix;
-    if (prefix == n && kept == n)
+    if (prefix == n && kept == n) {
+        if (m_segmentsClock == 0)
+            m_segmentsFirstUnstamped = firstUnstamped(m_segments, 0);
+        m_segmentsClock = TKXEqList::ChangeClock();
         return m_textLength;
+    }
     int suffix = 0;
     while (suffix < most - prefix
            && unchanged(live[n - 1 - suffix], m_segments[kept - 1 - suffix].live, m_segments[kept - 1 - suffix].stamp))
@@ -723,6 +777,9 @@ qsizetype TKXEqEditModel::TextLength()
     m_textLength += added;
     m_segments.erase(m_segments.begin() + from, m_segments.begin() + oldEnd);
     m_segments.insert(m_segments.begin() + from, written.begin(), written.end());
+    if (m_segmentsClock == 0 || m_segmentsFirstUnstamped >= from)
+        m_segmentsFirstUnstamped = firstUnstamped(m_segments, m_segmentsClock == 0 ? 0 : from);
+    m_segmentsClock = TKXEqList::ChangeClock();
     return m_textLength;
 }
 

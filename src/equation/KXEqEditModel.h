@@ -210,6 +210,13 @@ private:
     // up (0: not laid out then): while it stays, nothing in it changed.
     quint64 m_keptDocStamp = 0;
     quint64 m_segmentsDocStamp = 0;
+    // The change clock of the document's children when m_kept and
+    // m_segments were last brought up (0: compare them all), and the first
+    // record of each taken of a child holding no metrics.
+    quint64 m_keptClock = 0;
+    quint64 m_segmentsClock = 0;
+    int m_keptFirstUnstamped = 0;
+    int m_segmentsFirstUnstamped = 0;
     std::vector<SegmentLength> m_segments; // the top row's text, segment by segment
     qsizetype m_textLength = 0;
     quint64 m_textSettings = 0; // the tokenizer stamp the segments were written with

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -54,6 +55,12 @@ struct DepthScope
 
 // The last edit stamp handed out (see TKXEqNode::EditStamp).
 quint64 g_lastEditStamp = 0;
+
+// The clock of the children's changes (see TKXEqList::ChangeClock).
+quint64 g_changeClock = 0;
+
+// A list's change log holds at most this many entries.
+constexpr size_t kMaxChangeEntries = 16;
 
 // Nodes being painted. Paint only reads the sizes and places that the
 // layout pass left; a node asked for metrics it does not hold while painting
@@ -146,6 +153,9 @@ const TKXEqMetrics *TKXEqNode::GetMetrics(const FontValue &style)
     // rows) under the painter: the caller lays out before it paints.
     if (m_measuring || g_paintDepth > 0)
         return nullptr;
+    // Measured again in another style: the sizes the parent kept change.
+    if (m_metrics && m_parent)
+        m_parent->NoteChange(m_parent->IndexOfChild(this));
     m_style = inherited;
     m_font = OwnStyle(inherited);
     m_metrics.reset();
@@ -231,6 +241,8 @@ void TKXEqNode::DropCaches()
     m_metrics.reset();
     m_laidOut = false;
     m_treeLaidOut = false;
+    if (m_parent)
+        m_parent->NoteChange(m_parent->IndexOfChild(this));
 }
 
 void TKXEqNode::Invalidate()
@@ -466,15 +478,21 @@ void TKXEqList::UpdateLayout()
     if (!m_laidOut)
         return;
     const DepthScope placing(g_layoutDepth);
-    for (TKXEqNode *child : m_children) {
-        if (!child->m_treeLaidOut)
+    // The children before the first change since the last whole pass are
+    // laid out still.
+    const int from = std::min(FirstChangeSince(m_layoutClock), GetCount());
+    for (int i = from; i < GetCount(); ++i) {
+        if (TKXEqNode *child = m_children.at(i); !child->m_treeLaidOut)
             child->UpdateLayout();
     }
     // Placing a hosted control can make its owner drop layout again (a
     // nested editor that changes size): the subtree counts as laid out only
     // when nothing of it was dropped meanwhile.
-    m_treeLaidOut = m_laidOut && std::all_of(m_children.begin(), m_children.end(),
+    const int check = std::min(from, FirstChangeSince(m_layoutClock));
+    m_treeLaidOut = m_laidOut && std::all_of(m_children.begin() + std::min(check, GetCount()), m_children.end(),
                                              [](const TKXEqNode *c) { return c->m_treeLaidOut; });
+    if (m_treeLaidOut)
+        m_layoutClock = ChangeClock();
 }
 
 void TKXEqList::MeasureChildren()
@@ -482,13 +500,14 @@ void TKXEqList::MeasureChildren()
     MeasureChildList(false);
 }
 
-void TKXEqList::MeasureChildList(bool onlyUnmeasured)
+void TKXEqList::MeasureChildList(bool onlyUnmeasured, int from)
 {
     // Children measured before are as complete as they were then: when all
     // were, only the others are asked.
     const bool askAll = !onlyUnmeasured || !m_childrenComplete;
     bool complete = true;
-    for (TKXEqNode *child : m_children) {
+    for (int i = askAll ? 0 : std::max(from, 0); i < GetCount(); ++i) {
+        TKXEqNode *child = m_children.at(i);
         const bool measure = !onlyUnmeasured || !child->m_metrics;
         if (measure)
             child->GetMetrics(ChildStyle(child));
@@ -536,7 +555,53 @@ void TKXEqList::Clear()
 
 int TKXEqList::IndexOf(const TKXEqNode *node) const
 {
-    return int(m_children.indexOf(const_cast<TKXEqNode *>(node)));
+    return node && node->m_parent == this ? IndexOfChild(node) : -1;
+}
+
+int TKXEqList::IndexOfChild(const TKXEqNode *child) const
+{
+    const int count = GetCount();
+    const auto holds = [&](int i) { return i >= 0 && i < count && m_children.at(i) == child; };
+    if (holds(child->m_indexHint))
+        return child->m_indexHint;
+    for (int i = m_numberedUpTo; i < count; ++i)
+        m_children.at(i)->m_indexHint = i;
+    m_numberedUpTo = count;
+    if (holds(child->m_indexHint))
+        return child->m_indexHint;
+    return int(m_children.indexOf(const_cast<TKXEqNode *>(child)));
+}
+
+quint64 TKXEqList::ChangeClock()
+{
+    return g_changeClock;
+}
+
+void TKXEqList::NoteChange(int index)
+{
+    index = std::max(index, 0);
+    ++g_changeClock;
+    while (!m_changes.empty() && m_changes.back().second >= index)
+        m_changes.pop_back();
+    m_changes.emplace_back(g_changeClock, index);
+    if (m_changes.size() > kMaxChangeEntries) {
+        // The oldest entry is forgotten: a reader from before it is told
+        // the lowest index forgotten, early but never late.
+        m_forgottenClock = m_changes.front().first;
+        m_forgottenIndex = std::min(m_forgottenIndex, m_changes.front().second);
+        m_changes.erase(m_changes.begin());
+    }
+}
+
+int TKXEqList::FirstChangeSince(quint64 clock) const
+{
+    if (clock == 0)
+        return 0;
+    if (clock < m_forgottenClock)
+        return m_forgottenIndex;
+    const auto it = std::upper_bound(m_changes.begin(), m_changes.end(), clock,
+                                     [](quint64 c, const std::pair<quint64, int> &e) { return c < e.first; });
+    return it == m_changes.end() ? std::numeric_limits<int>::max() : it->second;
 }
 
 void TKXEqList::Insert(TKXEqNode *node, int index)
@@ -545,10 +610,13 @@ void TKXEqList::Insert(TKXEqNode *node, int index)
         return;
     if (node->m_parent)
         node->m_parent->Remove(node);
-    if (index < 0 || index >= GetCount())
-        m_children.append(node);
-    else
-        m_children.insert(index, node);
+    const int at = index < 0 || index >= GetCount() ? GetCount() : index;
+    m_children.insert(at, node);
+    node->m_indexHint = at;
+    // Appending after numbered children keeps them numbered; an insertion
+    // before others moves them on.
+    m_numberedUpTo = m_numberedUpTo == at && at == GetCount() - 1 ? at + 1 : std::min(m_numberedUpTo, at);
+    NoteChange(at);
     node->m_parent = this;
     node->m_freedByParent = false;
     SetSubtreeDocument(node, GetDocument());
@@ -604,15 +672,20 @@ TKXEqNode *TKXEqList::RemoveAt(int index)
     TKXEqNode *node = m_children.at(index);
     forgetInputNodes(GetDocument(), node);
     node->m_parent = nullptr;
+    node->m_indexHint = -1;
     SetSubtreeDocument(node, nullptr);
     m_children.removeAt(index);
+    m_numberedUpTo = std::min(m_numberedUpTo, index);
+    NoteChange(index);
     if (g_measureDepth == 0 && IsRow()) {
         // The nodes the removal brings together may form one text run now:
         // the row's next measure normalises only around children holding
         // no metrics, so the leaves on either side of the gap drop theirs.
         for (int i : {index - 1, index}) {
-            if (TKXEqNode *side = m_children.value(i); side && !side->IsList())
+            if (TKXEqNode *side = m_children.value(i); side && !side->IsList()) {
+                side->m_indexHint = i;
                 side->DropCaches();
+            }
         }
     }
     InvalidateUpward();
@@ -637,6 +710,8 @@ void TKXEqList::FreeChildren()
     }
     const TKXEqNodeList children = std::move(m_children);
     m_children.clear();
+    m_numberedUpTo = 0;
+    NoteChange(0);
     for (TKXEqNode *child : children) {
         child->m_freedByParent = true;
         delete child;

@@ -30,8 +30,11 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 class TKXEqList;
@@ -251,6 +254,9 @@ private:
     FontValue m_style;
     FontValue m_font;
     bool m_freedByParent = false;
+    // The node's index in its parent when it was last numbered (see
+    // TKXEqList::IndexOfChild); checked before use.
+    mutable int m_indexHint = -1;
     quint64 m_editStamp = 0;
     // The node's children are placed.
     bool m_laidOut = false;
@@ -290,6 +296,20 @@ public:
     TKXEqNode *LastChild() const { return m_children.isEmpty() ? nullptr : m_children.last(); }
     const TKXEqNodeList &GetChildren() const { return m_children; }
 
+    // ---- where the children changed ----
+    // A clock every change of any list's children advances. Whatever keeps
+    // something per child (sizes, copies, text) notes the clock when it
+    // brings that up to date, and later asks FirstChangeSince for the first
+    // child that may differ: the children before it are the same nodes,
+    // with the same edit stamps, measured and laid out as they were then.
+    // So a key typed into a long row costs what lies after the change, not
+    // the whole row.
+    static quint64 ChangeClock();
+    // At or before the first child that was inserted, removed, had its
+    // caches dropped or was measured in another style since `clock`; 0 for
+    // clock 0 (nothing noted yet), INT_MAX when nothing changed since.
+    int FirstChangeSince(quint64 clock) const;
+
     // Takes ownership; detaches the node from its old parent first. A
     // negative index or one past the end appends.
     void Insert(TKXEqNode *node, int index);
@@ -311,14 +331,34 @@ protected:
     void MeasureChildren() override;
     // Measures the children with the style each is given; with
     // `onlyUnmeasured`, only those holding no metrics (the others were
-    // measured with the style they would be given now).
-    void MeasureChildList(bool onlyUnmeasured);
+    // measured with the style they would be given now), looking from child
+    // `from` on (the caller knows those before it hold theirs).
+    void MeasureChildList(bool onlyUnmeasured, int from = 0);
     void PaintLaidOut(Canvas &canvas) override;
     void ClonedChildrenInto(TKXEqList &target) const;
 
 private:
     friend class TKXEqNode;
+    // The index of `child`, which this list holds: its hint when that is
+    // right, else after numbering the children whose hints may be stale.
+    int IndexOfChild(const TKXEqNode *child) const;
+    // Notes a change at child `index` (see FirstChangeSince).
+    void NoteChange(int index);
     TKXEqNodeList m_children;
+    // The children before this index hold their index as their hint: an
+    // insertion or removal lowers it, and numbering lazily raises it again,
+    // so building a list never numbers its tail once per insertion.
+    mutable int m_numberedUpTo = 0;
+    // (clock, index) of the changes noted, both rising: an entry answers
+    // for every change since the entry before it (a change at a lower index
+    // replaces those after it). The oldest entries are forgotten, so the log
+    // stays short however many changes a list sees: a reader from before
+    // the last one forgotten is told the lowest index forgotten.
+    std::vector<std::pair<quint64, int>> m_changes;
+    quint64 m_forgottenClock = 0;
+    int m_forgottenIndex = std::numeric_limits<int>::max();
+    // The clock when the children were last all laid out.
+    quint64 m_layoutClock = 0;
     // Every child complete, as the last measuring found (see IsComplete).
     bool m_childrenComplete = true;
 };

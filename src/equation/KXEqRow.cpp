@@ -109,9 +109,9 @@ int TKXEqRow::Normalise(int from, int to)
     return RetokenizeTexts(from, to);
 }
 
-void TKXEqRow::NormaliseChanged()
+void TKXEqRow::NormaliseChanged(int start)
 {
-    for (int i = 0; i < GetCount(); ++i) {
+    for (int i = start; i < GetCount(); ++i) {
         if (GetChild(i)->HasMetrics())
             continue;
         // The stretch reaches over the whole text runs on either side: a
@@ -217,17 +217,19 @@ void TKXEqRow::MeasureChildren()
 {
     TKXEqDocument *doc = GetDocument();
     const quint64 settings = doc ? doc->TokenizerStamp() : 1;
+    // The children before the first change since the last measure hold
+    // their metrics and were normalised then.
     if (GetCount() > 0) {
         if (m_mergingSuspended || settings != m_normalisedWith)
             Normalise(0, GetCount());
         else
-            NormaliseChanged();
+            NormaliseChanged(std::min(FirstChangeSince(m_measuredClock), GetCount()));
     }
     m_normalisedWith = settings;
     // Children keep the sizes they were measured with while the style the
     // row gives them stays: only those an edit reached are measured again.
     const bool sameStyle = m_childStyle && *m_childStyle == GetFont();
-    MeasureChildList(sameStyle);
+    MeasureChildList(sameStyle, std::min(FirstChangeSince(m_measuredClock), GetCount()));
     if (!sameStyle) {
         m_childStyle = GetFont();
         m_totalsValid = false;
@@ -238,7 +240,8 @@ void TKXEqRow::MeasureChildren()
 
 int TKXEqRow::UnchangedPrefix(int limit) const
 {
-    int i = 0;
+    // Nothing before the first change since the last measure differs.
+    int i = std::min(FirstChangeSince(m_measuredClock), limit);
     while (i < limit && m_measuredChildren[i].first == GetChild(i)
            && m_measuredChildren[i].second == GetChild(i)->EditStamp())
         ++i;
@@ -260,6 +263,7 @@ TKXEqMetrics TKXEqRow::Measure()
         m_totals.clear();
         m_measuredChildren.clear();
         m_placeFrom = 0;
+        m_measuredClock = ChangeClock();
         return m;
     }
     const int n = GetCount();
@@ -305,6 +309,7 @@ TKXEqMetrics TKXEqRow::Measure()
         m_measuredChildren[i] = {GetChild(i), GetChild(i)->EditStamp()};
     m_totals[n] = s;
     m_totalsValid = true;
+    m_measuredClock = ChangeClock();
     m_placeFrom = std::min(m_placeFrom, from);
     m.ascent = s.ascent;
     m.descent = s.descent;

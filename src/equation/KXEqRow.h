@@ -104,9 +104,9 @@ private:
     // How many children from the start are the nodes the last measure
     // measured, unchanged since; at most `limit`.
     int UnchangedPrefix(int limit) const;
-    // Normalises the children holding no metrics and the text runs that
-    // touch them.
-    void NormaliseChanged();
+    // Normalises the children holding no metrics, from child `start` on,
+    // and the text runs that touch them.
+    void NormaliseChanged(int start);
     // The effective ascent of `child` against the previous effective ascent.
     static int EffectiveAscent(TKXEqNode *child, int prev, int &descentContribution);
 
@@ -136,6 +136,10 @@ private:
     std::vector<RunningTotals> m_totals;
     std::vector<std::pair<const TKXEqNode *, quint64>> m_measuredChildren;
     bool m_totalsValid = false;
+    // The change clock when the last measure ended (see
+    // TKXEqList::FirstChangeSince): every child held metrics then, and the
+    // entries above were the children as they were.
+    quint64 m_measuredClock = 0;
     // The first bracket among the children the last measure measured.
     int m_firstBracket = 0;
     // The first child placing has to place again, and the row's ascent the

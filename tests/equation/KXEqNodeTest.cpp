@@ -10,6 +10,7 @@
 #include "platform/graphics/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -392,6 +393,76 @@ TEST_F(EqLayout, ListOperationsKeepParentsRight)
     std::unique_ptr<TKXEqNode> removed(doc.Remove(comp));
     EXPECT_EQ(removed->Parent(), nullptr);
     EXPECT_EQ(doc.GetCount(), 0);
+}
+
+// Whatever keeps something per child asks the list where the first change
+// since it last looked is. Every reader must learn of every change after it
+// read the clock (the first child it is told of is at or before the first
+// one that differs from what it saw), however many changes came since; the
+// reader just before a change is told that child itself; and each child's
+// index stays right through insertions and removals anywhere.
+TEST_F(EqLayout, ChangeLogTellsEveryReaderOfEveryChangeSince)
+{
+    TKXEqRow row;
+    for (int i = 0; i < 40; ++i)
+        row.Add(new FixedLeaf(5, 2, 3));
+    row.UpdateLayout();
+    struct Reader
+    {
+        quint64 clock;
+        std::vector<std::pair<const TKXEqNode *, quint64>> seen;
+    };
+    std::vector<Reader> readers;
+    std::vector<std::unique_ptr<TKXEqNode>> removed; // kept, so no address comes back
+    std::mt19937 rng(7);
+    for (int step = 0; step < 400; ++step) {
+        Reader reader{TKXEqList::ChangeClock(), {}};
+        for (TKXEqNode *c : row.GetChildren())
+            reader.seen.emplace_back(c, c->EditStamp());
+        readers.push_back(std::move(reader));
+        const int n = row.GetCount();
+        const int i = std::uniform_int_distribution<int>(0, n - 1)(rng);
+        int first = i;
+        switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+        case 0: // a change inside a child
+            row.GetChild(i)->InvalidateUpward();
+            break;
+        case 1:
+            row.Insert(new FixedLeaf(5, 2, 3), i);
+            break;
+        case 2: // the leaves on either side of the gap are measured again
+            if (n < 10)
+                continue;
+            removed.emplace_back(row.RemoveAt(i));
+            first = std::max(i - 1, 0);
+            break;
+        case 3: // a run of changes from i on, longer than the log keeps apart
+            for (int k = i; k < std::min(n, i + 30); ++k)
+                row.GetChild(k)->InvalidateUpward();
+            first = -1;
+            break;
+        }
+        if (first >= 0)
+            EXPECT_EQ(row.FirstChangeSince(readers.back().clock), first) << "step " << step;
+        else
+            EXPECT_LE(row.FirstChangeSince(readers.back().clock), i) << "step " << step;
+        if (step % 7 == 0)
+            row.UpdateLayout();
+    }
+    EXPECT_GT(row.FirstChangeSince(TKXEqList::ChangeClock()), row.GetCount());
+    for (size_t r = 0; r < readers.size(); ++r) {
+        const auto &seen = readers[r].seen;
+        int differs = 0;
+        while (differs < std::min(int(seen.size()), row.GetCount())
+               && seen[size_t(differs)] == std::pair<const TKXEqNode *, quint64>(row.GetChild(differs),
+                                                                             row.GetChild(differs)->EditStamp()))
+            ++differs;
+        if (differs < std::max(int(seen.size()), row.GetCount())) {
+            EXPECT_LE(row.FirstChangeSince(readers[r].clock), differs) << "reader " << r;
+        }
+    }
+    for (int k = 0; k < row.GetCount(); ++k)
+        ASSERT_EQ(row.IndexOf(row.GetChild(k)), k);
 }
 
 TEST_F(EqLayout, TextNodeCaretAndEditing)
