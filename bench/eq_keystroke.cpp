@@ -105,7 +105,7 @@ BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
 // A long flat answer, as a student's long paste makes it: N characters in
 // the top row ("1+2+3+..." cut to N), the caret at its end, where typing
 // goes on.
-void BM_KeystrokeLongRow(benchmark::State &state)
+void keystrokeLongRow(benchmark::State &state, bool middle)
 {
     app();
     TKXEqEditor editor;
@@ -118,10 +118,24 @@ void BM_KeystrokeLongRow(benchmark::State &state)
         text.chop(1);
     editor.SetText(text);
     TKXEqDocument &doc = editor.EqDocument();
-    editor.Model().SetCaret(&doc, doc.GetCaretLength());
+    editor.Model().SetCaret(&doc, middle ? doc.GetCaretLength() / 2 : doc.GetCaretLength());
     typeAndErase(state, editor);
 }
+
+void BM_KeystrokeLongRow(benchmark::State &state)
+{
+    keystrokeLongRow(state, false);
+}
 BENCHMARK(BM_KeystrokeLongRow)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same row edited half-way along: everything after the caret moves, so
+// this grows with the length; it shows what a correction in the middle of
+// a long answer costs.
+void BM_KeystrokeLongRowMiddle(benchmark::State &state)
+{
+    keystrokeLongRow(state, true);
+}
+BENCHMARK(BM_KeystrokeLongRowMiddle)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void keystrokeNested(benchmark::State &state, bool windowed)
 {
