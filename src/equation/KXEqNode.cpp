@@ -583,6 +583,12 @@ void TKXEqList::NoteChange(int index)
     ++g_changeClock;
     while (!m_changes.empty() && m_changes.back().second >= index)
         m_changes.pop_back();
+    if (m_changes.empty() && index <= m_forgottenIndex) {
+        // This change is at or before everything forgotten, and it is
+        // newer: it answers for all of it.
+        m_forgottenClock = 0;
+        m_forgottenIndex = std::numeric_limits<int>::max();
+    }
     m_changes.emplace_back(g_changeClock, index);
     if (m_changes.size() > kMaxChangeEntries) {
         // The oldest entry is forgotten: a reader from before it is told
@@ -598,7 +604,7 @@ int TKXEqList::FirstChangeSince(quint64 clock) const
     if (clock == 0)
         return 0;
     if (clock < m_forgottenClock)
-        return m_forgottenIndex;
+        return std::min(m_forgottenIndex, m_changes.front().second);
     const auto it = std::upper_bound(m_changes.begin(), m_changes.end(), clock,
                                      [](quint64 c, const std::pair<quint64, int> &e) { return c < e.first; });
     return it == m_changes.end() ? std::numeric_limits<int>::max() : it->second;
