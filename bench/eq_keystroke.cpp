@@ -102,8 +102,8 @@ void BM_Keystroke(benchmark::State &state)
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
 
-// A long flat answer, as a student's long paste makes it: N characters in
-// the top row ("1+2+3+..." cut to N), the caret at its end, where typing
+// A long flat answer, as a long answer read back into the field makes it: N
+// characters in the top row ("1+2+3+..." cut to N), the caret at its end, where typing
 // goes on.
 void keystrokeLongRow(benchmark::State &state, bool middle)
 {
