@@ -2,17 +2,21 @@
 // input is a script of key presses (Qt key codes with modifiers), typed
 // characters, typed runs, palette commands, clicks, drags and undo, played
 // on the editing model with the document's number options taken from the
-// first byte. After the script the content must lay out, paint, and read
-// back from its own written text.
+// first byte. After the script the content must lay out as a copy of it
+// laid out whole does, paint, and read back from its own written text.
 #include "equation/KXEqEditModel.h"
 #include "equation/KXEqGlyphTables.h"
+#include "equation/KXEqNumberSettings.h"
 #include "equation/dmPalette.h"
 #include "platform/graphics/RecordingCanvas.h"
 
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -107,6 +111,23 @@ void step(TKXEqEditModel &model, Script &script)
     }
 }
 
+// Appends every node of the tree with the place and size its layout gave
+// it, in tree order.
+void describe(TKXEqNode *node, QStringList &out)
+{
+    out << QStringLiteral("%1 @%2,%3 %4x%5+%6")
+               .arg(node->GetTypeName())
+               .arg(node->GetLeft())
+               .arg(node->GetTop())
+               .arg(node->GetWidth())
+               .arg(node->GetAscent())
+               .arg(node->GetDescent());
+    if (node->IsList()) {
+        for (TKXEqNode *child : static_cast<TKXEqList *>(node)->GetChildren())
+            describe(child, out);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -130,6 +151,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         doc.UpdateLayout();
         RecordingCanvas canvas;
         doc.Paint(canvas);
+        // Each edit measured and placed only what it reached: the result is
+        // the layout a copy of the same content gets when laid out whole.
+        std::unique_ptr<TKXEqDocument> whole = doc.CloneDocument();
+        TKXEqNumberSettings::From(doc).ApplyTo(*whole);
+        whole->UpdateLayout();
+        QStringList edited;
+        QStringList fresh;
+        describe(&doc, edited);
+        describe(whole.get(), fresh);
+        if (edited != fresh) {
+            qsizetype i = 0;
+            while (i < std::min(edited.size(), fresh.size()) && edited[i] == fresh[i])
+                ++i;
+            std::fprintf(stderr, "<%s>: node %lld laid out as <%s>, whole as <%s>\n", qPrintable(model.GetText()),
+                         static_cast<long long>(i), qPrintable(edited.value(i)), qPrintable(fresh.value(i)));
+            __builtin_trap();
+        }
         // Read back under the same options, the written text must read, and
         // what it reads as must write a text that reads as itself: a saved
         // answer reopens, and saving it again changes nothing more.
