@@ -618,7 +618,11 @@ void TKXEqList::Insert(TKXEqNode *node, int index)
         node->m_parent->Remove(node);
     const int at = index < 0 || index >= GetCount() ? GetCount() : index;
     m_children.insert(at, node);
+    // The node's hint is exact, and so is that of the child it went
+    // before, which insertions before a given node ask for next.
     node->m_indexHint = at;
+    if (at + 1 < GetCount())
+        m_children.at(at + 1)->m_indexHint = at + 1;
     // Appending after numbered children keeps them numbered; an insertion
     // before others moves them on.
     m_numberedUpTo = m_numberedUpTo == at && at == GetCount() - 1 ? at + 1 : std::min(m_numberedUpTo, at);
@@ -682,6 +686,10 @@ TKXEqNode *TKXEqList::RemoveAt(int index)
     SetSubtreeDocument(node, nullptr);
     m_children.removeAt(index);
     m_numberedUpTo = std::min(m_numberedUpTo, index);
+    // The child that moves into the gap is the one most often asked for
+    // next (removals one after another at the same place).
+    if (index < GetCount())
+        m_children.at(index)->m_indexHint = index;
     NoteChange(index);
     if (g_measureDepth == 0 && IsRow()) {
         // The nodes the removal brings together may form one text run now:
