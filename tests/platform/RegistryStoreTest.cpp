@@ -1,5 +1,6 @@
 #include "platform/settings/RegistryStore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,43 @@ TEST_F(RegistryStoreTest, NonIntegerReadsAsDefaultAndValuesDelete)
     EXPECT_FALSE(store.valueExists(kPlayers, "timeout"));
     store.deleteKey(kPlayers);
     EXPECT_TRUE(store.valueNames(kPlayers).isEmpty());
+}
+
+// A user edits user.ini by hand and spells the keys as the README does, or
+// any other way: every spelling reads as the store's own, and a write or a
+// delete acts on the value the user wrote instead of adding a second one.
+TEST_F(RegistryStoreTest, KeysAUserWroteByHandMatchWithoutRegardToCase)
+{
+    const struct
+    {
+        const char *ini;
+        const char *key;
+        const char *name;
+    } cases[] = {
+        {"[Software]\nNorvanta\\kestrin\\players\\PrintPaper=A4\n", "Software\\Norvanta\\kestrin\\players", "PrintPaper"},
+        {"[SOFTWARE]\nNORVANTA\\Kestrin\\Players\\printpaper=A4\n", "software\\norvanta\\kestrin\\players", "PRINTPAPER"},
+        {"[Software%5CNorvanta%5Ckestrin%5Cplayers]\nPrintPaper=A4\n", "Software\\Norvanta\\kestrin\\players", "printPaper"},
+        {"[General]\nsoftware\\norvanta\\kestrin\\players\\PrintPaper=A4\n", "Software\\Norvanta\\kestrin\\players", "PrintPaper"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ini);
+        RegistryStore store;
+        QFile file(store.fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.ini);
+        file.close();
+        const QString key = QString::fromLatin1(c.key);
+        const QString name = QString::fromLatin1(c.name);
+
+        EXPECT_TRUE(store.valueExists(key, name));
+        EXPECT_EQ(store.readString(key, name), QStringLiteral("A4"));
+        EXPECT_EQ(store.valueNames(key).size(), 1);
+        store.writeString(key, name, QStringLiteral("Letter"));
+        EXPECT_EQ(RegistryStore().readString(kPlayers, QStringLiteral("printpaper")), QStringLiteral("Letter"));
+        EXPECT_EQ(store.valueNames(key).size(), 1);
+        store.deleteValue(key, name);
+        EXPECT_FALSE(store.valueExists(kPlayers, QStringLiteral("PrintPaper")));
+    }
 }
 
 } // namespace

@@ -22,6 +22,42 @@ QString normaliseKey(const QString &key)
     return parts.join(QLatin1Char('/')).toLower();
 }
 
+// The key under which the file holds a value. The store writes its keys
+// lower-case, but a user edits the file by hand and spells them as they
+// like ("[Software]" then "Norvanta\kestrin\players\PrintPaper=A4"); a
+// registry matches key paths and value names without regard to case, so a
+// key the exact spelling misses is looked for among all keys the same way.
+// Empty when the file holds no such value.
+QString storedKey(const QSettings &s, const QString &wanted)
+{
+    if (s.contains(wanted))
+        return wanted;
+    const QStringList all = s.allKeys();
+    for (const QString &k : all)
+        if (k.compare(wanted, Qt::CaseInsensitive) == 0)
+            return k;
+    return {};
+}
+
+// A value the user spelt otherwise is replaced, not kept beside the new one.
+void writeValue(QSettings &s, const QString &wanted, const QVariant &value)
+{
+    const QString stored = storedKey(s, wanted);
+    s.setValue(stored.isEmpty() ? wanted : stored, value);
+}
+
+// Every key of the file under `group` (a normalised key path), in any spelling.
+QStringList keysUnder(const QSettings &s, const QString &group)
+{
+    const QString prefix = group + QLatin1Char('/');
+    QStringList out;
+    const QStringList all = s.allKeys();
+    for (const QString &k : all)
+        if (k.startsWith(prefix, Qt::CaseInsensitive))
+            out << k;
+    return out;
+}
+
 } // namespace
 
 RegistryStore::RegistryStore(RegistryHive hive) : m_hive(hive) {}
@@ -43,20 +79,21 @@ QString RegistryStore::fileName() const
 
 QString RegistryStore::settingsKey(const QString &key, const QString &name) const
 {
-    // Value names keep their case in the file but are looked up lower-case.
+    // The store writes key paths and value names lower-case.
     return normaliseKey(key) + QLatin1Char('/') + name.toLower();
 }
 
 bool RegistryStore::valueExists(const QString &key, const QString &name) const
 {
     QSettings s(fileName(), QSettings::IniFormat);
-    return s.contains(settingsKey(key, name));
+    return !storedKey(s, settingsKey(key, name)).isEmpty();
 }
 
 QVariant RegistryStore::readValue(const QString &key, const QString &name, const QVariant &def) const
 {
     QSettings s(fileName(), QSettings::IniFormat);
-    return s.value(settingsKey(key, name), def);
+    const QString stored = storedKey(s, settingsKey(key, name));
+    return stored.isEmpty() ? def : s.value(stored, def);
 }
 
 int RegistryStore::readInteger(const QString &key, const QString &name, int def) const
@@ -83,13 +120,13 @@ bool RegistryStore::readBool(const QString &key, const QString &name, bool def) 
 void RegistryStore::writeInteger(const QString &key, const QString &name, int value)
 {
     QSettings s(fileName(), QSettings::IniFormat);
-    s.setValue(settingsKey(key, name), value);
+    writeValue(s, settingsKey(key, name), value);
 }
 
 void RegistryStore::writeString(const QString &key, const QString &name, const QString &value)
 {
     QSettings s(fileName(), QSettings::IniFormat);
-    s.setValue(settingsKey(key, name), value);
+    writeValue(s, settingsKey(key, name), value);
 }
 
 void RegistryStore::writeBool(const QString &key, const QString &name, bool value)
@@ -100,18 +137,29 @@ void RegistryStore::writeBool(const QString &key, const QString &name, bool valu
 void RegistryStore::deleteValue(const QString &key, const QString &name)
 {
     QSettings s(fileName(), QSettings::IniFormat);
-    s.remove(settingsKey(key, name));
+    const QString wanted = settingsKey(key, name);
+    for (QString stored = storedKey(s, wanted); !stored.isEmpty(); stored = storedKey(s, wanted))
+        s.remove(stored);
 }
 
 void RegistryStore::deleteKey(const QString &key)
 {
     QSettings s(fileName(), QSettings::IniFormat);
-    s.remove(normaliseKey(key));
+    const QStringList keys = keysUnder(s, normaliseKey(key));
+    for (const QString &k : keys)
+        s.remove(k);
 }
 
 QStringList RegistryStore::valueNames(const QString &key) const
 {
     QSettings s(fileName(), QSettings::IniFormat);
-    s.beginGroup(normaliseKey(key));
-    return s.childKeys();
+    const QString group = normaliseKey(key);
+    QStringList names;
+    const QStringList keys = keysUnder(s, group);
+    for (const QString &k : keys) {
+        const QString name = k.mid(group.size() + 1);
+        if (!name.contains(QLatin1Char('/')) && !names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    }
+    return names;
 }

@@ -4,8 +4,9 @@
 //
 // Each hive is one INI file in a root folder: by default the user's
 // configuration folder, "quillbrightx" below it; tests point the root at a
-// temporary folder with `setRootFolder`. Key paths use backslashes and are
-// matched without regard to case, as registry paths are.
+// temporary folder with `setRootFolder`. Key paths use backslashes; key
+// paths and value names are matched without regard to case, as registry
+// ones are, whatever spelling the file holds them in.
 #pragma once
 
 #include <QString>
