@@ -122,10 +122,18 @@ QString TKXPieChart::LegendText(const QString &text, double value, double total,
             return QString::asprintf("%.3g", x).replace(QLatin1Char('.'), numbers.DecimalSeparator());
         TNumberMaskInfo info = ParseNumberMask(mask);
         info.Numbers = numbers;
-        const QString shown = FormatNumberWithMaskInfo(info, TCurrencyType(std::clamp(currency, 0, 3)), x);
-        // The built-in mask pads unused digit places with spaces; a legend
-        // line shows the number alone.
-        return valueFormat.trimmed().isEmpty() ? shown.trimmed() : shown;
+        // A mask pads unused integer places with blanks in front of the
+        // digits, behind a currency sign or parenthesis it puts first
+        // ("$ 250"); a legend line shows the number alone, as the text does.
+        // Blanks after the first digit are the thousands separator's.
+        QString shown = FormatNumberWithMaskInfo(info, TCurrencyType(std::clamp(currency, 0, 3)), x);
+        for (qsizetype i = 0; i < shown.size() && !shown.at(i).isDigit();) {
+            if (shown.at(i) == QChar(u' '))
+                shown.remove(i, 1);
+            else
+                ++i;
+        }
+        return shown;
     };
     QString part;
     try {

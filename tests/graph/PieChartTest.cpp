@@ -108,6 +108,12 @@ TEST(PieChart, LegendTextsInEachFormat)
         {"Tax", 12.5, 100, lfDataValues, "", "Tax 12.5"},
         {"Odd", 1401, 3500, lfFraction, "", "Odd 1,401/3,500"},
         {"Rent", 1250, 5000, lfDataValues, "$#,###.##", "Rent $1,250.00"},
+        // an author's mask wider than the number: its padding is dropped
+        {"Rent", 250, 1000, lfDataValues, "$#,###", "Rent $250"},
+        {"Rent", 250, 1000, lfDataValues, "#,###.##", "Rent 250.00"},
+        {"Loss", -25, 1000, lfDataValues, "$#,###", "Loss -$25"},
+        {"Loss", -25, 1000, lfDataValues, "($#,###)", "Loss $(25)"},
+        {"Rent", 250, 1000, lfFraction, "$#,###", "Rent $1/$4"},
         {"Food", 1, 3, lfPercent, "", "Food 33.3%"},
     };
     for (const auto &c : cases)
