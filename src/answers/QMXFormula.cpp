@@ -10,6 +10,7 @@
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 #include "problem/ViewTextFont.h"
+#include "utils/KXQuote.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -207,7 +208,7 @@ void TQMXFormula::PrepareControl(QWidget *view, QWidget *control, int &)
         control->setToolTip(messageOf(e));
         // The student sees "!!ERROR"; the author reads why, once.
         const QString failure = QStringLiteral("[Warning] Formula <%1>: the equation \"%2\" cannot be shown: %3%4")
-                                    .arg(Name(), Expr.trimmed(), messageOf(e).simplified(), unknownCommands(Expr));
+                                    .arg(Name(), QuotedHead(Expr.trimmed()), messageOf(e).simplified(), unknownCommands(Expr));
         if (Problem() && failure != m_loggedFailure) {
             m_loggedFailure = failure;
             Problem()->LogMessage(failure);

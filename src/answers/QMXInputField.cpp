@@ -13,6 +13,7 @@
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 #include "utils/KXMath.h"
+#include "utils/KXQuote.h"
 #include "utils/KXStrUtils.h"
 
 #include <QRegularExpression>
@@ -191,12 +192,12 @@ void TQMXInputField::CheckReferences()
         const QStringList unknown = context()->UnknownReferences(text);
         for (const QString &name : unknown)
             Warn(QStringLiteral("Field <%1>: the solution \"%2\" names <%3>, which is not an object of the problem.")
-                     .arg(Name(), text, name));
+                     .arg(Name(), QuotedHead(text), name));
         if (unknown.isEmpty() && Rule != arText) {
             const QString error = solutionSyntaxError(text);
             if (!error.isEmpty())
                 Warn(QStringLiteral("Field <%1>: the solution \"%2\" cannot be read: %3; it matches no answer.")
-                         .arg(Name(), text.trimmed(), error));
+                         .arg(Name(), QuotedHead(text.trimmed()), error));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "equation/KXEqRegistry.h"
 #include "equation/KXEqText.h"
 #include "equation/KXEqUtils.h"
+#include "utils/KXQuote.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ void TKXEqDocument::SetText(const QString &text)
     } catch (const EKXEqParseError &e) {
         ContentEdited();
         throw EKXEqError(QStringLiteral("Error in expression: %1\r\n%2 near column %3")
-                             .arg(text, e.message(), QString::number(e.Column() - 1)));
+                             .arg(QuotedHead(text), e.message(), QString::number(e.Column() - 1)));
     } catch (...) {
         ContentEdited();
         throw;

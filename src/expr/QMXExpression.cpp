@@ -5,6 +5,7 @@
 #include "expr/QMXRealProgram.h"
 #include "platform/fp/VectorState.h"
 #include "platform/fp/Fp.h"
+#include "utils/KXQuote.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +140,7 @@ void TQMXExpression::parseTree()
         ErrorColumn = e.column;
         ErrorLine = e.line;
         throw EQMXExprError(QStringLiteral("Error in expression: %1\r\n%2 near column %3")
-                                .arg(m_text, e.message())
+                                .arg(QuotedHead(m_text), e.message())
                                 .arg(e.column - 1));
     } catch (...) {
         m_expandedText.clear();
@@ -154,9 +155,9 @@ template <class F> auto TQMXExpression::guarded(F &&f) -> decltype(f())
     try {
         return f();
     } catch (const std::bad_alloc &) {
-        throw EQMXExprError(QStringLiteral("Error evaluating expression: %1\r\n%2").arg(m_text, QStringLiteral("Out of memory")));
+        throw EQMXExprError(QStringLiteral("Error evaluating expression: %1\r\n%2").arg(QuotedHead(m_text), QStringLiteral("Out of memory")));
     } catch (const QbException &e) {
-        throw EQMXExprError(QStringLiteral("Error evaluating expression: %1\r\n%2").arg(m_text, e.message()));
+        throw EQMXExprError(QStringLiteral("Error evaluating expression: %1\r\n%2").arg(QuotedHead(m_text), e.message()));
     }
 }
 

@@ -200,6 +200,25 @@ TEST(InputFieldGrading, SolutionSyntaxErrorsAreNamedAtLoad)
     }
 }
 
+// A solution of 200,000 characters is quoted in its load warning by its
+// head only, whether it names an unknown object or cannot be read.
+TEST(InputFieldGrading, LoadWarningsQuoteTheHeadOfALongSolution)
+{
+    const QString sum = QStringLiteral("1+").repeated(100'000);
+    for (const QString &solution : {sum + QStringLiteral("~nosuch"), sum + QStringLiteral("*")}) {
+        TQMXProblem problem;
+        problem.LoadFromBytes(QStringLiteral("<qmx version=\"4.1\"><objects><field name=\"f\" rule=\"numeric\">"
+                                             "<solution><expr>%1</expr></solution></field></objects></qmx>")
+                                  .arg(solution)
+                                  .toUtf8());
+        const QStringList warnings = problem.Messages().filter(QStringLiteral("[Warning] Field <f>: the solution"));
+        ASSERT_EQ(warnings.size(), 1) << problem.Messages().join(u'\n').left(2000).toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("the solution \"1+1+1+"))) << warnings[0].left(200).toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("\u2026\""))) << warnings[0].right(200).toStdString();
+        EXPECT_LT(warnings[0].size(), 1000) << warnings[0].right(300).toStdString();
+    }
+}
+
 TEST(InputFieldGrading, CheckerMessagesReachTheFeedback)
 {
     FieldSetup s(R"(<field orderedpairs="1"><solution><expr>(1,2)</expr></solution></field>)");

@@ -81,6 +81,16 @@ TEST_F(EqDocument, FailedTextKeepsPartialContentAndReportsColumn)
                   QStringLiteral("Error in expression: ab@c\r\nText after end of valid expression near column 3"));
     }
     EXPECT_EQ(doc.GetCount(), 1); // the text run "ab" was built
+    // A long text is quoted by its head only.
+    try {
+        doc.SetText(QStringLiteral("ab").repeated(20000) + QStringLiteral("@c"));
+        FAIL() << "no error";
+    } catch (const EKXEqError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Error in expression: abab"))) << e.message().left(80).toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("\u2026\r\nText after end of valid expression near column 40001")))
+            << e.message().right(80).toStdString();
+        EXPECT_LT(e.message().size(), 400);
+    }
 }
 
 // Whoever gives the reader a text (the editor, author content, a label, a

@@ -167,6 +167,43 @@ TEST(Holder, ParseErrorNamesTheColumnOfTheToken)
     EXPECT_EQ(holder.Evaluate().toDouble(), 3.0);
 }
 
+// A bad text of any length is quoted by its head: a million-term sum past
+// the length cap, a long sum with a syntax error at its end, and one that
+// fails while it evaluates each give a message of a few hundred characters
+// that starts with the text's own beginning.
+TEST(Holder, ErrorsQuoteOnlyTheHeadOfALongText)
+{
+    QString million = QStringLiteral("1");
+    million.reserve(2'000'000);
+    for (int i = 1; i < 1'000'000; ++i)
+        million += QStringLiteral("+1");
+    const QString longSum = million.left(999);
+    const struct
+    {
+        QString text;
+        const char *prefix;
+    } cases[] = {
+        {million, "Error in expression: 1+1+1+"},
+        {longSum + QStringLiteral("+)"), "Error in expression: 1+1+1+"},
+        {longSum + QStringLiteral("+~nowhere"), "Error evaluating expression: 1+1+1+"},
+    };
+    FakeContext problem;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.size());
+        TQMXExpression holder(&problem);
+        holder.SetText(c.text);
+        try {
+            holder.Evaluate();
+            FAIL() << "no error";
+        } catch (const EQMXExprError &e) {
+            const QString head = e.message().section(QStringLiteral("\r\n"), 0, 0);
+            EXPECT_TRUE(head.startsWith(QLatin1String(c.prefix))) << head.left(80).toStdString();
+            EXPECT_TRUE(head.endsWith(QChar(u'\u2026'))) << head.right(80).toStdString();
+            EXPECT_LT(e.message().size(), 600) << e.message().right(200).toStdString();
+        }
+    }
+}
+
 TEST(Holder, TextChangesAndAssign)
 {
     FakeContext problem;
