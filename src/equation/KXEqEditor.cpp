@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -345,7 +346,11 @@ void TKXEqEditor::paintEvent(QPaintEvent *e)
     // being painted: only the nodes that reach into it are drawn, so a
     // scrolled view of a large equation costs what it shows.
     const QRect inner = r.adjusted(m_bevelWidth, m_bevelWidth, -m_bevelWidth, -m_bevelWidth);
-    painter.setClipRect(inner & e->rect());
+    // A recording (a printout) is not clipped to the editor's inside: a
+    // text that ends at its baseline (a denominator of digits) reaches a
+    // little past the bottom on paper, and the printout gives it that room.
+    if (painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Picture)
+        painter.setClipRect(inner & e->rect());
     try {
         TKXEqDocument &doc = EqDocument();
         PainterCanvas canvas(painter);

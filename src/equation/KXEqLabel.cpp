@@ -3,6 +3,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Color.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -222,7 +223,11 @@ void TKXEqLabel::paintEvent(QPaintEvent *e)
     // clipped to it, the equation skips the nodes outside it, so a label
     // scrolled mostly out of sight costs what it shows.
     const QRect dirty = e->rect() & rect();
-    painter.setClipRect(dirty);
+    // A recording (a printout) is not clipped to the label: a text that
+    // ends at its baseline (a denominator of digits) reaches a little past
+    // the bottom on paper, and the printout gives it that room.
+    if (painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Picture)
+        painter.setClipRect(dirty);
     if (!m_transparent)
         painter.fillRect(dirty, m_color);
     try {

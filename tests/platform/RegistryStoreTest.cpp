@@ -55,7 +55,7 @@ TEST_F(RegistryStoreTest, KeysAUserWroteByHandMatchWithoutRegardToCase)
     } cases[] = {
         {"[Software]\nNorvanta\\kestrin\\players\\PrintPaper=A4\n", "Software\\Norvanta\\kestrin\\players", "PrintPaper"},
         {"[SOFTWARE]\nNORVANTA\\Kestrin\\Players\\printpaper=A4\n", "software\\norvanta\\kestrin\\players", "PRINTPAPER"},
-        {"[Software%5CNorvanta%5Ckestrin%5Cplayers]\nPrintPaper=A4\n", "Software\\Norvanta\\kestrin\\players", "printPaper"},
+        {"[Software\\Norvanta\\Kestrin\\Players]\nPrintPaper=A4\n", "Software\\Norvanta\\kestrin\\players", "printPaper"},
         {"[General]\nsoftware\\norvanta\\kestrin\\players\\PrintPaper=A4\n", "Software\\Norvanta\\kestrin\\players", "PrintPaper"},
     };
     for (const auto &c : cases) {

@@ -6,11 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +46,15 @@ class HostPrint : public ::testing::Test
 protected:
     QString pdf() const { return m_print.pdf(); }
     QString pdfText(const QString &) const { return m_print.pdfText(); }
+    // Prints the problem afresh and reads back the words of its pages.
+    QList<testsupport::PdfPage> printedPages(const QString &problem)
+    {
+        QFile::remove(pdf());
+        int rc = -1;
+        runHost({QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"), problem}, &rc);
+        EXPECT_EQ(rc, 0);
+        return testsupport::pdfWords(pdf());
+    }
     testsupport::PrintFileSetting m_print;
     const QTemporaryDir &m_dir = m_print.dir();
 };
@@ -150,6 +163,103 @@ TEST_F(HostPrint, LongEssayGoesOnOverThePagesWithEveryLineWhole)
     for (int i = 0; i < sentences; ++i) {
         const QString sentence = QStringLiteral("Sentence %1 of the essay ends here.").arg(i);
         EXPECT_GE(text.count(sentence), 1) << sentence.toStdString();
+    }
+}
+
+// The paper setting as a user writes it into user.ini by hand, spelt as the
+// README spells it or otherwise, chooses the sheet of the printout.
+TEST_F(HostPrint, PaperSettingWrittenByHandInAnySpellingChoosesTheSheet)
+{
+    const QString problem = writeProblem(QDir(m_dir.path()), QStringLiteral("p.qmx"), 2);
+    const QString ini = m_dir.filePath(QStringLiteral("quillbrightx/user.ini"));
+    QFile settings(ini);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray written = settings.readAll(); // the print file, as the store writes it
+    settings.close();
+    const struct
+    {
+        const char *lines;
+        double width, height; // points
+    } cases[] = {
+        {"[Software]\nNorvanta\\kestrin\\players\\PrintPaper=A4\n", 595.3, 841.9},
+        {"[SOFTWARE]\nNORVANTA\\KESTRIN\\PLAYERS\\PRINTPAPER=a4\n", 595.3, 841.9},
+        {"[Software]\nNorvanta\\kestrin\\players\\PrintPaper=Letter\n", 612, 792},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(written + "\n" + c.lines);
+        settings.close();
+        const QList<testsupport::PdfPage> pages = printedPages(problem);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_NEAR(pages[0].size.width(), c.width, 1);
+        EXPECT_NEAR(pages[0].size.height(), c.height, 1);
+    }
+}
+
+// The ink of the page picture in a box (points), as darkness summed over its
+// pixels: a glyph cut by its control's box has less of it than the same
+// glyph printed whole.
+double inkIn(const QImage &page, const QRectF &points, double dpi)
+{
+    const double s = dpi / 72.0;
+    // A margin around the word's box takes in the exponent beside it and
+    // any ink that a whole glyph puts past the box.
+    const QRect r = QRectF(points.left() * s, points.top() * s, points.width() * s, points.height() * s)
+                        .adjusted(-4, -4, 4 + points.height() * s / 2, 4)
+                        .toAlignedRect()
+                        .intersected(page.rect());
+    double ink = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ink += 255 - qGray(page.pixel(x, y));
+    return ink;
+}
+
+// A fraction with an exponent in its denominator prints whole, on Letter and
+// on A4: the ink of its denominator at the printer's resolution is that of
+// the same number and exponent printed on a line of their own.
+TEST_F(HostPrint, FractionWithAnExponentInItsDenominatorPrintsWhole)
+{
+    const QString problem = m_dir.filePath(QStringLiteral("fraction.qmx"));
+    QFile f(problem);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?><qmx version=\"4.1\"><meta name=\"ProblemType\" value=\"exercise\"/><objects>"
+            "<formula name=\"F1\"><expr>b = @DIV{5;1.08^{2}}</expr></formula>"
+            "<formula name=\"F2\"><expr>c = 1.08^{2}</expr></formula></objects>"
+            "<windows><window name=\"main\"><step name=\"Question\"><rvxml><document>"
+            "<text>Over: </text><control br=\"0\" data=\"name='F1'\"/><text> </text>"
+            "<text>Line: </text><control br=\"0\" data=\"name='F2'\"/>"
+            "</document></rvxml></step></window></windows><layout type=\"full\"><frame window=\"main\"/></layout>"
+            "<controller><display step=\"Question\"/></controller></qmx>");
+    f.close();
+    const QString ini = m_dir.filePath(QStringLiteral("quillbrightx/user.ini"));
+    constexpr double kDpi = 300;
+    for (const char *paper : {"Letter", "A4"}) {
+        SCOPED_TRACE(paper);
+        RegistryStore::setRootFolder(QFileInfo(ini).absolutePath());
+        RegistryStore().writeString(QStringLiteral("Software\\Norvanta\\kestrin\\players"), QStringLiteral("PrintPaper"),
+                                    QLatin1String(paper));
+        RegistryStore::setRootFolder({});
+        const QList<testsupport::PdfPage> pages = printedPages(problem);
+        ASSERT_EQ(pages.size(), 1);
+        QList<QRectF> numbers;
+        for (const testsupport::PdfWord &w : pages[0].words)
+            if (w.text.startsWith(QLatin1String("1.08")))
+                numbers << w.box;
+        ASSERT_EQ(numbers.size(), 2) << pages[0].text().toStdString();
+        // The denominator is the upper one: its formula comes first.
+        std::sort(numbers.begin(), numbers.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+        const QString prefix = m_dir.filePath(QStringLiteral("page"));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                                                  QStringLiteral("-singlefile"), pdf(), prefix});
+        ASSERT_TRUE(render.waitForFinished(hostrunner::kHostLimitMs));
+        const QImage page(prefix + QStringLiteral(".pgm"));
+        ASSERT_FALSE(page.isNull());
+        const double over = inkIn(page, numbers[0], kDpi), line = inkIn(page, numbers[1], kDpi);
+        ASSERT_GT(line, 0);
+        EXPECT_NEAR(over / line, 1.0, 0.02) << "denominator ink " << over << ", on a line " << line;
     }
 }
 

@@ -8,6 +8,11 @@
 
 namespace hosted {
 
+namespace {
+// Screen pixels a printed control may draw past its box.
+constexpr qreal kPrintedInkRoom = 2;
+} // namespace
+
 HostedControl *asHosted(QWidget *w)
 {
     return w ? dynamic_cast<HostedControl *>(w) : nullptr;
@@ -75,7 +80,13 @@ void printControl(QPainter &p, QWidget *w, const QRectF &box, PrintSelfParams re
                              QPoint(int(std::ceil(r.right())) - 1, int(std::floor(r.bottom() + 0.01)) - 1)));
     }
     p.save();
-    p.setClipRect(box, Qt::IntersectClip);
+    // The clip keeps a control's drawing to its box, with a little room
+    // around it: the box ends where the control's layout ends, at the
+    // baseline of a text without descending letters (a denominator of
+    // digits), while on paper round letters reach past their baseline and
+    // recorded text plays back a fraction of a screen pixel lower.
+    const qreal roomX = kPrintedInkRoom * box.width() / w->width(), roomY = kPrintedInkRoom * box.height() / w->height();
+    p.setClipRect(box.adjusted(-roomX, -roomY, roomX, roomY), Qt::IntersectClip);
     p.translate(box.topLeft());
     p.scale(box.width() / w->width(), box.height() / w->height());
     if (!p.device() || p.device()->devType() != QInternal::Picture) {
