@@ -159,7 +159,7 @@ const TQMXAttrFormat kNLCursorAttributes[] = {
     {"show", T::Bool, "the value is shown beside the point"},
     {"start", T::Expr, "where the point starts"},
     {"increment", T::Expr, "the step of the arrow keys (default: the line's tick spacing)", nullptr,
-     "the arrow keys step by 1"},
+     "the line's tick spacing is the step, as without an increment"},
     {"tolerance", T::Expr, "how far from an accepted point an answer may be"},
 };
 const TQMXElementFormat *const kPointAnswerChildren[] = {&kPoints};

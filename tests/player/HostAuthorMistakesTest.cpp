@@ -95,7 +95,7 @@ const Mistake kMistakes[] = {
                               "the answer cannot be shown or given."},
     {"nlcursor-missing-increment-variable",
      "[Warning] Number-line answer <f>: increment=\"~stepp\" names <stepp>, which is not an object of the problem; "
-     "the arrow keys step by 1."},
+     "the line's tick spacing is the step, as without an increment."},
     {"numberline-reversed", "[Warning] Number line <NL1>: min 0 is above max -5; the ends are swapped."},
     {"nlcursor-defmsg", "[Warning] Number-line answer <f>: the element <defmsg> is not read here and is ignored (did "
                         "you mean <defmsgwrong>?)."},

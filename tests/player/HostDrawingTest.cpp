@@ -127,6 +127,23 @@ TEST_F(HostDrawing, WrongSideTwiceFreezesTheDrawing)
     EXPECT_EQ(drawnLine(data[0]), "0,0 40,80");
 }
 
+// Start Over clears the drawing and readies the line tool again, as the
+// load did: two clicks draw a line at once, with no word to pick a tool.
+TEST_F(HostDrawing, StartOverReadiesTheToolAgain)
+{
+    serveSaved(QString());
+    QStringList script = drawLine(41, 290, 172, 185);
+    script << QStringLiteral("click btnStartOver") << QStringLiteral("get ReviewData") << drawLine(41, 212, 172, 107)
+           << QStringLiteral("get ReviewData");
+    const QList<QJsonObject> lines = play(script);
+    const QStringList saved = gets(lines, "ReviewData");
+    ASSERT_EQ(saved.size(), 2) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(drawnLine(saved[0]), "");
+    EXPECT_EQ(drawnLine(saved[1]), "0,60 40,140") << hostrunner::dump(lines).toStdString();
+    for (const QJsonObject &o : lines)
+        EXPECT_FALSE(o.contains(QStringLiteral("messageBox"))) << hostrunner::dump(lines).toStdString();
+}
+
 // Check with nothing drawn tells the student what is missing (not to fill
 // in blue boxes, which a drawing has none of).
 TEST_F(HostDrawing, CheckOnAnEmptyDrawingSaysNotEnoughObjects)

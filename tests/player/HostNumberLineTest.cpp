@@ -5,6 +5,7 @@
 #include "player/HostRunner.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QImage>
 #include <algorithm>
 #include <QTemporaryDir>
@@ -158,4 +159,26 @@ TEST(HostNumberLine, AfterAWrongCheckTheBoxPassesTheKeysToTheLine)
     EXPECT_NEAR(after - before, 0.02, 1e-9) << value(saved[0]).toStdString() << " -> " << value(saved[1]).toStdString()
                                            << '\n'
                                            << dump(lines).toStdString();
+}
+
+// An increment that names a missing variable is taken as absent: the point
+// keeps its start between whole numbers (-0.5) and steps by the line's tick
+// spacing (0.5), so the answer -1.5 can be placed and is graded right.
+TEST(HostNumberLine, AnIncrementThatCannotBeWorkedOutStepsByTheTickSpacing)
+{
+    QStringList args = hostrunner::script({"get ReviewData", "focus f", "key Left", "get ReviewData", "key Left",
+                                           "get ReviewData", "click btnCheckAnswer", "get ReviewData"});
+    args << QStringLiteral(QB_FIXTURES_DIR "/authoring/nlcursor-missing-increment-variable.qmx");
+    const QList<QJsonObject> lines = runHost(args);
+    const QStringList saved = hostrunner::gets(lines, "ReviewData");
+    ASSERT_EQ(saved.size(), 4) << dump(lines).toStdString();
+    QStringList placed;
+    for (const QString &xml : saved.mid(0, 3))
+        placed << hostrunner::attr(xml, QStringLiteral("<data value=\"([^\"]*)\" name=\"f\""));
+    EXPECT_EQ(placed, QStringList({"-0.5", "-1", "-1.5"})) << dump(lines).toStdString();
+    // Right on the first of two tries: the problem is complete with the
+    // whole point.
+    EXPECT_EQ(hostrunner::rootAttr(saved[3], "state"), "complete") << saved[3].toStdString();
+    const QJsonArray posted = hostrunner::event(lines, "OnResultsPosted").value(QStringLiteral("args")).toArray();
+    EXPECT_EQ(posted.size() == 2 ? posted[1].toString() : QString(), "1") << dump(lines).toStdString();
 }

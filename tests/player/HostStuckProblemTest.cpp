@@ -1,9 +1,9 @@
 // Answers an author set up so that they can never be given (a choice list
-// without choices, a point on a graph the problem lacks) must not leave the
-// student stuck with Check Answer disabled for good: the broken answer takes
-// no part in "all answered", the rest of the problem is answered, checked and
-// finished, and a problem with nothing else to answer says so and whom to
-// tell.
+// without choices, a point or a drawing on a graph the problem lacks) must
+// not leave the student stuck with Check Answer disabled for good: the
+// broken answer takes no part in "all answered", the rest of the problem is
+// answered, checked and finished, and a problem with nothing else to answer
+// says so and whom to tell.
 #include "player/HostRunner.h"
 
 #include <QFile>
@@ -27,6 +27,8 @@ const Broken kBroken[] = {
     {"point answer on a missing graph", R"(<xycursor name="X" graph="market"><points><pt x="1" y="2"/></points></xycursor>)"},
     {"number-line answer on a missing line",
      R"(<nlcursor name="X" graph="NL9"><points><pt x="1" y="0"/></points></nlcursor>)"},
+    {"drawing answer on a missing graph",
+     R"(<sdgrapher name="X" graph="market"><reqobject name="S2" type="line"/></sdgrapher>)"},
 };
 
 // A problem with the broken answer and, when `withField`, a field f whose

@@ -259,6 +259,10 @@ void TQMXSDGrapher::ClearInput(TQMXControlInfo *info)
     if (TQMXXYGraphControl *control = GetGraphControl()) {
         WritingDrawing writing;
         control->Manager()->ClearDrawnObjects();
+        // Clearing put the tool down: the drawing starts again as it did
+        // at load, with the first required kind's tool ready.
+        if (control->GetEditMode() && !control->DrawingTools.isEmpty())
+            control->Manager()->SelectTool(control->DrawingTools.first());
     }
 }
 

@@ -224,6 +224,10 @@ public:
     QWidget *GetFocusControl(TQMXControlInfo *info) override;
     void Clear() override;
     void Reset() override;
+    // A drawing whose graph the problem lacks can be neither drawn nor
+    // graded: it takes no part in "all answered", grading or the points.
+    bool IsGraded(TQMXControlInfo *info) override;
+    bool CannotBeAnswered(TQMXControlInfo *info) override;
     TQMXGrade Judge(TQMXControlInfo *info) override;
     // Labels and shapes that name this grapher's objects follow the graded
     // drawing (its objects carry the required names now).

@@ -79,6 +79,16 @@ TQMXXYGraphControl *TQMXSDGrapher::GetGraphControl()
     return graph ? graph->GetGraphControl() : nullptr;
 }
 
+bool TQMXSDGrapher::IsGraded(TQMXControlInfo *info)
+{
+    return TQMXInputObject::IsGraded(info) && GetXYGraphObject() != nullptr;
+}
+
+bool TQMXSDGrapher::CannotBeAnswered(TQMXControlInfo *info)
+{
+    return info && info->PropPath.isEmpty() && !GetXYGraphObject();
+}
+
 bool TQMXSDGrapher::IsDrawingMode(TQMXControlInfo *) const
 {
     auto *self = const_cast<TQMXSDGrapher *>(this);
@@ -264,7 +274,7 @@ QWidget *TQMXSDGrapher::CreateControl(QWidget *view, const QStringList &, const 
         control->Model()->SetColor(Colors::clWhite);
         return control;
     }
-    if (Problem())
+    if (Problem() && GetXYGraphObject())
         Problem()->AddPossiblePoints(GetMaxPoints());
     auto *button = new TQMXSDGrapherButton(view, this);
     m_button = button;
@@ -440,7 +450,9 @@ void TQMXSDGrapher::PromptChanged()
 bool TQMXSDGrapher::GetStatusPrompt(TQMXControlInfo *, QString &text)
 {
     text.clear();
-    if (WindowOpen)
+    // Without its graph there is nothing to click or draw on: the step says
+    // that it cannot be answered.
+    if (WindowOpen || !GetXYGraphObject())
         return false;
     TQMXXYGraphControl *control = GetGraphControl();
     text = control ? control->Manager()->GetPrompt()

@@ -115,13 +115,20 @@ QString TQMXNumberLineCursor::FormatValue(double value)
 
 double TQMXNumberLineCursor::GetIncrement()
 {
+    // An increment that does not evaluate (it names a missing variable) is
+    // taken as absent: the point steps by the line's tick spacing, so a start
+    // and answers between whole numbers can still be reached.
     try {
         if (!m_increment->Text().trimmed().isEmpty())
             return m_increment->EvaluateDouble();
+    } catch (const std::exception &) {
+        // The load named the missing variable; the line's step is used.
+    }
+    try {
         if (TQMXNumberLine *line = GetNumberLine())
             return line->EvaluateSetting(*line->TickSpacing, QStringLiteral("tick spacing"));
     } catch (const std::exception &) {
-        // An increment that does not evaluate steps by whole units.
+        // A line whose tick spacing does not evaluate steps by whole units.
     }
     return 1;
 }
