@@ -111,8 +111,9 @@ constexpr TQMXElementFormat kTab{"tab", "a tab stop's gap", kTextStyleAttributes
 constexpr TQMXAttrFormat kBreakAttributes[] = {
     {"width", T::Int, "the line's thickness in pixels (0 to 1000)"},
     {"color", T::Color, "the line's colour"},
+    {"deleteprotect", T::Bool, "the authoring tool keeps the line from being deleted"},
 };
-constexpr TQMXElementFormat kBreak{"break", "a horizontal line", kBreakAttributes, {}, &kBox};
+constexpr TQMXElementFormat kBreak{"break", "a horizontal line", kBreakAttributes, {}, &kItem};
 
 constexpr TQMXAttrFormat kCheckAttributes[] = {
     {"tag", T::Text, "a text kept for the authoring tool"},

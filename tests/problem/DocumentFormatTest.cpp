@@ -107,7 +107,7 @@ TEST(DocumentFormat, HintsRichTextSymbolsAndModelsAreChecked)
 {
     TQMXProblem clean;
     clean.LoadFromBytes(withStep(
-        R"(<var name="v" type="real" emptyexpr="$PV(0.05, 3, 100)+$sum(1,2)"/>)",
+        R"x(<var name="v" type="real" emptyexpr="$PV(0.05, 3, 100)+$sum(1,2)"/>)x",
         R"(<rvxml><document><default textstyleno="0"/><text br="0" hint="tip">x</text>
              <qmxsym br="0">@DIV{1;2}&amp;alpha;</qmxsym><control br="0" valign="middle" data="name='v'"/>
              <table rows="1" cols="2" cellpadding="2" color="clWhite"><row valign="top">
@@ -143,8 +143,8 @@ TEST(DocumentFormat, HintsRichTextSymbolsAndModelsAreChecked)
          R"([Warning] The document: unknown attribute "textstlye" of <qmxsym> in <document> in <rvxml> in <step> in <window> in <windows> is ignored (did you mean "textstyle"?).)"},
         {"", R"(<rvxml><document><qmxsym>@DVI{1;2}</qmxsym></document></rvxml>)",
          R"([Warning] The equation "@DVI{1;2}" in the text (<qmxsym>) uses @DVI, which is no command of the equation markup (did you mean @DIV?); it shows as !!ERROR.)"},
-        {R"(<var name="v" type="real" emptyexpr="$PVV(0.05, 3, 100)"/>)", "",
-         R"([Warning] Variable <v>: emptyexpr="$PVV(0.05, 3, 100)" calls $PVV, which is no model of the model library (did you mean $PV?).)"},
+        {R"x(<var name="v" type="real" emptyexpr="$PVV(0.05, 3, 100)"/>)x", "",
+         R"x([Warning] Variable <v>: emptyexpr="$PVV(0.05, 3, 100)" calls $PVV, which is no model of the model library (did you mean $PV?).)x"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
