@@ -481,8 +481,13 @@ const TQMXAttrFormat kXYGraphAttributes[] = {
 };
 const TQMXElementFormat *const kXYGraphChildren[] = {&kXAxis,  &kYAxis, &kPlot,  &kDataGraph,  &kLabel,
                                                      &kRegion, &kShape, &kXTick, &kYTick, &kDrawObjects};
-const TQMXElementFormat kXYGraphElement{"xygraph", "a graph of the problem's variables", kXYGraphAttributes,
-                                        kXYGraphChildren, &kNamedObjectFormat};
+// The graph's reader names a child element it does not know itself.
+const TQMXElementFormat kXYGraphElement{.Tag = "xygraph",
+                                        .Meaning = "a graph of the problem's variables",
+                                        .Attributes = kXYGraphAttributes,
+                                        .Children = kXYGraphChildren,
+                                        .Base = &kNamedObjectFormat,
+                                        .ChildrenNamedByReader = true};
 const TQMXKindFormat kXYGraphFormat{K::XYGraph, "XY graph", &kXYGraphElement};
 
 } // namespace

@@ -54,8 +54,8 @@ TEST(XYGraphFormat, EveryPartIsCheckedAgainstItsTable)
          R"([Warning] XY graph <g>: unknown attribute "hidgrid" of <xtick> is ignored (did you mean "hidegrid"?).)"},
         {R"(<ytick value="5" type="majr"/>)",
          R"([Warning] XY graph <g>: type="majr" of <ytick> is not one of none, minor, major (did you mean "major"?); "none" is used.)"},
-        {R"(<xticks value="5"/>)",
-         R"([Warning] XY graph <g>: the element <xticks> is not read here and is ignored (did you mean <xtick>?).)"},
+        // The graph's reader names an element it does not know, once.
+        {R"(<xticks value="5"/>)", "[Warning] Graph g: unknown element <xticks> is skipped."},
         {R"(<drawobjects><object type="lnie"/></drawobjects>)",
          "[Warning] XY graph <g>: type=\"lnie\" of <object> in <drawobjects> is not one of line, circle, parabola, "
          "point, triangle, rectangle, curve3, curve4, arrow1, arrow2, text, region, polygon (did you mean \"line\"?); "
