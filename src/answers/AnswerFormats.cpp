@@ -49,8 +49,8 @@ const TQMXKindFormat kEssayFormat{K::Essay, "Essay", &kEssayElement};
 
 const TQMXElementFormat kChoiceMsg{"msg", "the choice's own message: the steps shown when it is picked",
                                    kMessageFormat.Attributes, kMessageFormat.Children};
-const TQMXElementFormat kRvxml{"rvxml", "the choice's text as rich text (`<rvxml><document>...`)", {}, {}, nullptr,
-                               true};
+const TQMXElementFormat kRvxml{"rvxml", "the choice's text as rich text (`<rvxml><document>...`, as a step's)",
+                               kRichTextFormat.Attributes, kRichTextFormat.Children};
 const TQMXAttrFormat kMCAnswerAttributes[] = {
     {"correct", T::Bool, "this choice is a correct one"},
     {"fixed", T::Bool, "the choice keeps its place when the choices are shuffled"},

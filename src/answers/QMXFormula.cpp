@@ -1,5 +1,7 @@
 #include "answers/QMXFormula.h"
 
+#include "problem/QMXMarkupChecks.h"
+
 #include "answers/QMXFormulaEditor.h"
 #include "equation/KXEqParser.h"
 #include "equation/KXEqRegistry.h"
@@ -49,12 +51,9 @@ QString errorMarkWithBoxes(const QString &expr)
 // likely means.
 QString unknownCommands(const QString &text)
 {
-    static const QRegularExpression command(QStringLiteral("@([A-Za-z]+)"));
-    const QSet<QString> known = TKXEqParser::CommandSet(TKXEqRegistry::Instance());
-    QStringList unknown;
-    for (const QRegularExpressionMatch &m : command.globalMatch(text))
-        if (!known.contains(m.captured(1).toUpper()) && !unknown.contains(m.captured(0)))
-            unknown << m.captured(0);
+    QStringList unknown = TKXEqParser::UnknownCommands(text);
+    for (QString &word : unknown)
+        word.prepend(u'@');
     return unknown.isEmpty() ? QString() : QStringLiteral(" (unknown command %1)").arg(unknown.join(QStringLiteral(", ")));
 }
 
@@ -75,6 +74,12 @@ void TQMXFormula::ReadXml(const xml::XmlElement &element)
             Problem()->ReportUnknownNode(node);
         }
     }
+}
+
+void TQMXFormula::CheckReferences()
+{
+    for (const QString &why : UnknownEquationCommands(Expr))
+        Warn(QStringLiteral("Formula <%1>: the equation \"%2\" %3; it shows as !!ERROR.").arg(Name(), Expr.trimmed(), why));
 }
 
 void TQMXFormula::WriteXml(xml::XmlElement &element)

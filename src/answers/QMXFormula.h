@@ -23,6 +23,8 @@ public:
 
     void ReadXml(const xml::XmlElement &element) override;
     void WriteXml(xml::XmlElement &element) override;
+    // Names a command of its equation that the equation markup lacks.
+    void CheckReferences() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     // The empty name: Expr.

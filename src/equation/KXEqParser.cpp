@@ -312,6 +312,30 @@ const TKXEqParser::CommandTable &TKXEqParser::Commands()
     return table;
 }
 
+QStringList TKXEqParser::UnknownCommands(const QString &text)
+{
+    const TKXEqCommandTrie &trie = Commands().commands;
+    QStringList unknown;
+    const qsizetype len = text.size();
+    for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
+        // As the scanner reads it: the longest run that still begins a
+        // command name, which must end on a command.
+        int node = 0;
+        qsizetype i = at + 1;
+        for (int next; i < len && (next = trie.Child(node, text[i])) >= 0; ++i)
+            node = next;
+        if (node != 0 && trie.Command(node))
+            continue;
+        qsizetype end = at + 1;
+        while (end < len && text[end].isLetter())
+            ++end;
+        const QString word = text.mid(at + 1, end - at - 1);
+        if (!word.isEmpty() && !unknown.contains(word, Qt::CaseInsensitive))
+            unknown << word;
+    }
+    return unknown;
+}
+
 TKXEqParser::TKXEqParser(TKXEqDocument &document, const QString &text)
     : m_doc(document), m_scanner(text, Commands().commands)
 {

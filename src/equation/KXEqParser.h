@@ -19,6 +19,7 @@
 #include "equation/KXEqArgReader.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <algorithm>
@@ -117,6 +118,10 @@ public:
 
     // Every command the scanner knows: the registered ones and the built-in.
     static QSet<QString> CommandSet(const TKXEqRegistry &registry);
+    // The words after "@" in an equation text that the scanner reads as no
+    // command ("FOO" for "@FOO{1}"), each once, in order: the text cannot
+    // be read. Lets a text be checked without reading it into a document.
+    static QStringList UnknownCommands(const QString &text);
 
 private:
     QString Get();

@@ -81,6 +81,38 @@ TQMXModelDef *TQMXModelManager::FindModel(const QString &name) const
     return m_index.value(key.toLower(), nullptr);
 }
 
+QStringList TQMXModelManager::UnknownCalls(const QString &text) const
+{
+    QStringList unknown;
+    const qsizetype len = text.size();
+    for (qsizetype at = text.indexOf(u'$'); at >= 0; at = text.indexOf(u'$', at + 1)) {
+        qsizetype end = at + 1;
+        if (end >= len || !text[end].isLetter())
+            continue;
+        while (end < len && (text[end].isLetterOrNumber() || text[end] == u'_'))
+            ++end;
+        qsizetype open = end;
+        while (open < len && text[open].isSpace())
+            ++open;
+        // A "$" before a word that opens no argument list is a currency sign
+        // or a number, not a call.
+        if (open >= len || text[open] != u'(')
+            continue;
+        const QString name = text.mid(at + 1, end - at - 1);
+        if (!FindModel(name) && !unknown.contains(name, Qt::CaseInsensitive))
+            unknown << name;
+    }
+    return unknown;
+}
+
+QStringList TQMXModelManager::Names() const
+{
+    QStringList names;
+    for (const auto &model : m_models)
+        names << model->Name;
+    return names;
+}
+
 int TQMXModelManager::GetArgCount(const QString &name) const
 {
     TQMXModelDef *model = name.isEmpty() ? nullptr : FindModel(name);

@@ -25,6 +25,12 @@ public:
     // Raises "Model %s does not exist." for an unknown name.
     Variant CallModel(const QString &name, const Variant &arguments);
 
+    // The names called as "$Name(" in an expression text that no model has,
+    // each once, in order ("PVV" for "$PVV(1, 2)").
+    QStringList UnknownCalls(const QString &text) const;
+    // Every model's name, in registration order.
+    QStringList Names() const;
+
     int Count() const { return int(m_models.size()); }
     TQMXModelDef *Model(int index) const { return m_models.at(size_t(index)).get(); }
 

@@ -1,7 +1,7 @@
 // The format tables of this folder's kinds that the load checks and the
 // authoring reference describes: the drawing grapher, the number line and
-// its point answer, the pie and bar charts, and the parts of an XY graph
-// that carry data plots and slider interactions (see
+// its point answer, the pie and bar charts, and the XY graph with its axes,
+// plots, labels, regions, shapes, ticks and given objects (see
 // problem/QMXKindFormat.h).
 #include "graphing/GraphingKinds.h"
 
@@ -71,12 +71,16 @@ const TQMXAttrFormat kPointXY[] = {
     {"y", T::Expr, "y of the point"},
 };
 const TQMXElementFormat kEditPoint{"point", "one of the object's points, in order", kPointXY};
-const TQMXAttrFormat kEditObjectAttributes[] = {
+const TQMXAttrFormat kEditObjectTypeAttribute[] = {
     {.Name = "type",
      .Type = T::Word,
      .Meaning = "the kind of object",
      .Otherwise = "the object is skipped",
      .WordList = &DrawnShapes::Words},
+};
+// What a drawn object reads besides its type: the sample answer's objects
+// and the objects given on an XY graph (<drawobjects>) read alike.
+const TQMXAttrFormat kEditObjectAttributes[] = {
     {"label", T::Text, "its label"},
     {"color", T::Color, "its colour (points and arrows default to red)"},
     {"dashed", T::Bool, "drawn dashed"},
@@ -90,7 +94,9 @@ const TQMXAttrFormat kEditObjectAttributes[] = {
     {"text", T::Text, "a text object's text"},
 };
 const TQMXElementFormat *const kEditObjectChildren[] = {&kEditPoint};
-const TQMXElementFormat kEditObject{"object", "a drawn object", kEditObjectAttributes, kEditObjectChildren};
+const TQMXElementFormat kDrawnObject{"drawn object", "what every drawn object reads besides its type",
+                                     kEditObjectAttributes, kEditObjectChildren};
+const TQMXElementFormat kEditObject{"object", "a drawn object", kEditObjectTypeAttribute, {}, &kDrawnObject};
 const TQMXElementFormat *const kAnswerChildren[] = {&kEditObject};
 const TQMXElementFormat kSampleAnswer{"answer", "the sample answer shown as the correct graph", {}, kAnswerChildren};
 const TQMXElementFormat kRule{"rule",
@@ -326,13 +332,44 @@ const TQMXAttrFormat kPlotAttributes[] = {
     {"yt", T::Expr, "parametric plot: y as an expression of t"},
     {"mu", T::Expr, "normal plot: the mean"},
     {"sd", T::Expr, "normal plot: the standard deviation"},
+    {"x1value", T::Expr, "normal plot: where the <x1marker> stands"},
+    {"x2value", T::Expr, "normal plot: where the <x2marker> stands"},
+    {"x1format", T::Text, "normal plot: number mask of the x1 marker's value"},
+    {"x2format", T::Text, "normal plot: number mask of the x2 marker's value"},
+    {"dataarray", T::Name, "histogram: the array of values", "array", "the bars have no height"},
+    {"dataset", T::Bool, "histogram: each bar counts the array's values between its ends (else the array's values "
+                         "are the bars' heights, in order)"},
+    {"relative", T::Bool, "histogram with dataset: the counts are divided by the number of values"},
+    {"showhistogram", T::Bool, "histogram: the bars are drawn"},
+    {"showpolygon", T::Bool, "histogram: the frequency polygon is drawn"},
 };
-const TQMXElementFormat *const kPlotChildren[] = {&kInteraction, &kData};
-const TQMXElementFormat kPlot{.Tag = "plot",
-                              .Meaning = "a curve; a data plot (type=\"data\") joins its <data> points",
-                              .Attributes = kPlotAttributes,
-                              .Children = kPlotChildren,
-                              .Partial = true};
+const TQMXAttrFormat kNormalMarkerAttributes[] = {
+    {"linecolor", T::Color, "colour of the marker's line"},
+    {"linestyle", T::Word, "its line", "Solid|Dashed|Dotted|Dashdot"},
+    {"showline", T::Bool, "a line stands at the marker"},
+    {"labeltick", T::Bool, "the marker's value is written at the axis"},
+    {"includemu", T::Bool, "the label counts from the mean (\"mu + 1 sigma\")"},
+    {"offset", T::Int, "shift of the label in pixels"},
+};
+constexpr TQMXElementFormat normalMarker(const char *tag, const char *meaning)
+{
+    return TQMXElementFormat{tag, meaning, kNormalMarkerAttributes};
+}
+const TQMXElementFormat kSigNeg3Marker = normalMarker("signeg3marker", "normal plot: the marker 3 sd below the mean");
+const TQMXElementFormat kSigNeg2Marker = normalMarker("signeg2marker", "normal plot: the marker 2 sd below the mean");
+const TQMXElementFormat kSigNeg1Marker = normalMarker("signeg1marker", "normal plot: the marker 1 sd below the mean");
+const TQMXElementFormat kMuMarker = normalMarker("mumarker", "normal plot: the marker at the mean");
+const TQMXElementFormat kSig1Marker = normalMarker("sig1marker", "normal plot: the marker 1 sd above the mean");
+const TQMXElementFormat kSig2Marker = normalMarker("sig2marker", "normal plot: the marker 2 sd above the mean");
+const TQMXElementFormat kSig3Marker = normalMarker("sig3marker", "normal plot: the marker 3 sd above the mean");
+const TQMXElementFormat kX1Marker = normalMarker("x1marker", "normal plot: the marker at x1value");
+const TQMXElementFormat kX2Marker = normalMarker("x2marker", "normal plot: the marker at x2value");
+const TQMXElementFormat *const kPlotChildren[] = {&kInteraction,   &kData,          &kSigNeg3Marker,
+                                                  &kSigNeg2Marker, &kSigNeg1Marker, &kMuMarker,
+                                                  &kSig1Marker,    &kSig2Marker,    &kSig3Marker,
+                                                  &kX1Marker,      &kX2Marker};
+const TQMXElementFormat kPlot{"plot", "a curve; a data plot (type=\"data\") joins its <data> points",
+                              kPlotAttributes, kPlotChildren};
 const TQMXAttrFormat kSeriesAttributes[] = {
     {"arrayname", T::Name, "the array of values", "array", "the data set is not offered"},
     {"min", T::Real, "axis minimum when plotted"},
@@ -370,6 +407,56 @@ const TQMXAttrFormat kXYAxisAttributes[] = {
 };
 const TQMXElementFormat kXAxis{"xaxis", "the x axis", kXYAxisAttributes};
 const TQMXElementFormat kYAxis{"yaxis", "the y axis", kXYAxisAttributes};
+const TQMXAttrFormat kRegionAttributes[] = {
+    {"hide", T::Bool, "not shown"},
+    {"label", T::Text, "the region's name"},
+    {"title", T::Text, "its title"},
+    {"x", T::Expr, "x of the point the shading starts from (default 0)"},
+    {"y", T::Expr, "y of the point the shading starts from (default 0)"},
+    {"color", T::Color, "the shading's colour (default red)"},
+    {"xoff", T::Int, "shift of the start in x, in pixels"},
+    {"yoff", T::Int, "shift of the start in y, in pixels"},
+};
+const TQMXElementFormat kRegion{"region",
+                                "a shaded region: the area around a point that the plots (without noregion) bound",
+                                kRegionAttributes};
+const TQMXElementFormat kShapeData{"data", "the shape's corners", {}, kPtChildren};
+const TQMXElementFormat *const kShapeChildren[] = {&kShapeData};
+const TQMXAttrFormat kShapeAttributes[] = {
+    {"hide", T::Bool, "not shown"},
+    {"label", T::Text, "the shape's name"},
+    {"title", T::Text, "its title"},
+    {"linecolor", T::Color, "outline colour"},
+    {"fillcolor", T::Color, "fill colour"},
+    {"condexpr", T::Expr, "a condition: while it holds, the cond... colours are used"},
+    {"condlinecolor", T::Color, "outline colour while condexpr holds"},
+    {"condfillcolor", T::Color, "fill colour while condexpr holds"},
+};
+const TQMXElementFormat kShape{"shape", "a filled polygon through its <data> points", kShapeAttributes,
+                               kShapeChildren};
+const TQMXAttrFormat kTickAttributes[] = {
+    {"value", T::Expr, "where the tick stands"},
+    {"label", T::Text, "the text written at it (\"~name\" shows a value; default the value)"},
+    {"format", T::Text, "number mask of the value when no label is given"},
+    {"type", T::Word, "the tick's mark", "none|minor|major"},
+    {"align", T::Word, "where the text stands at the tick", "Center|Left|Right"},
+    {"hidegrid", T::Bool, "no grid line at the tick"},
+};
+const TQMXElementFormat kXTick{"xtick", "a tick of its own on the x axis", kTickAttributes};
+const TQMXElementFormat kYTick{"ytick", "a tick of its own on the y axis", kTickAttributes};
+const TQMXAttrFormat kDrawObjectTypeAttribute[] = {
+    {.Name = "type",
+     .Type = T::Word,
+     .Meaning = "the kind of object",
+     .Otherwise = "the object is not shown",
+     .WordList = &TQMXXYGraph::DrawObjectTypeWords},
+};
+const TQMXElementFormat kDrawObject{"object", "a given object, drawn on the graph before the student draws",
+                                    kDrawObjectTypeAttribute, {}, &kDrawnObject};
+const TQMXElementFormat *const kDrawObjectsChildren[] = {&kDrawObject};
+const TQMXElementFormat kDrawObjects{"drawobjects", "objects given on the graph: <object> elements as in a drawing "
+                                     "grapher's answer",
+                                     {}, kDrawObjectsChildren};
 const TQMXAttrFormat kXYGraphAttributes[] = {
     {"title", T::Text, "the graph's title"},
     {"titlepos", T::Text, "top: the title stands above the graph, else below"},
@@ -392,13 +479,15 @@ const TQMXAttrFormat kXYGraphAttributes[] = {
     {"hidexticks", T::Bool, "the x axis has no ticks"},
     {"hideyticks", T::Bool, "the y axis has no ticks"},
 };
-const TQMXElementFormat *const kXYGraphChildren[] = {&kXAxis, &kYAxis, &kPlot, &kDataGraph, &kLabel};
+const TQMXElementFormat *const kXYGraphChildren[] = {&kXAxis,  &kYAxis, &kPlot,  &kDataGraph,  &kLabel,
+                                                     &kRegion, &kShape, &kXTick, &kYTick, &kDrawObjects};
+// The graph's reader names a child element it does not know itself.
 const TQMXElementFormat kXYGraphElement{.Tag = "xygraph",
                                         .Meaning = "a graph of the problem's variables",
                                         .Attributes = kXYGraphAttributes,
                                         .Children = kXYGraphChildren,
                                         .Base = &kNamedObjectFormat,
-                                        .Partial = true};
+                                        .ChildrenNamedByReader = true};
 const TQMXKindFormat kXYGraphFormat{K::XYGraph, "XY graph", &kXYGraphElement};
 
 } // namespace

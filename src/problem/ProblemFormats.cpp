@@ -114,7 +114,8 @@ const TQMXAttrFormat kMetaAttributes[] = {
     {"name", T::Text,
      "what the fact is: title (the banner and the printout), author, atversion (the authoring version, \"4.1.0\": "
      "from 4.0 on, numbers follow their masks strictly), ProblemType, qtype (comma-separated question types), "
-     "useiv (the number of the <initvalues> entry to use); other names are kept and written back"},
+     "useiv (the number of the <initvalues> entry to use), notest (yes: the problem is not shown as a test "
+     "item, and a printed test leaves its frames and answers out); other names are kept and written back"},
     {"value", T::Text,
      "the fact; for ProblemType one of exercise (the default), guided (a guided solution), sample (a sample "
      "problem), socratic (hints that cost points). A meta without a value is skipped"},
@@ -194,8 +195,6 @@ const TQMXElementFormat kStyles{"styles", "the text and paragraph styles the ric
 
 const TQMXElementFormat kObjects = openElement("objects", "the problem's objects, one element each (see \"The objects\")");
 
-const TQMXElementFormat kRvxml =
-    openElement("rvxml", "the step's text: `<rvxml><document>...</document></rvxml>` (see \"Rich text\")");
 const TQMXElementFormat kStepMessageExpr = openElement("expr", "the condition: an expression");
 const TQMXAttrFormat kDisplayAttributes[] = {{"step", T::Text, "the name of a step"}};
 const TQMXElementFormat kDisplay{"display", "shows one step", kDisplayAttributes};
@@ -218,11 +217,21 @@ const TQMXAttrFormat kSocraticAttributes[] = {
     {"solnstep", T::Text, "the step that shows the solution"},
     {"solntext", T::Text, "the link text of the solution"},
 };
-const TQMXElementFormat kSocratic{.Tag = "socratic",
-                                  .Meaning = "the hints of a socratic problem: `<hint text summary nav points cond "
-                                             "link group>` and `<hintinc>` elements",
-                                  .Attributes = kSocraticAttributes,
-                                  .Partial = true};
+const TQMXAttrFormat kHintAttributes[] = {
+    {"text", T::Text, "what the hint offers, as the hint menu lists it"},
+    {"summary", T::Text, "the short form shown in the step's header once chosen (default the text)"},
+    {"cond", T::Expr, "<hintinc> only: offered once the step was checked while the expression holds"},
+    {"nav", T::Text, "the step (or \"<restart>\") the hint goes to when chosen"},
+    {"points", T::Int, "the hint's cost in points (default 0)"},
+    {"link", T::Bool, "the chosen hint is shown as a header with a link to its step, and the problem stays"},
+    {"group", T::Text, "hints of one group share their cost: the first one chosen counts"},
+};
+const TQMXElementFormat kHint{"hint", "a hint offered from the start of the step", kHintAttributes};
+const TQMXElementFormat kHintInc{"hintinc", "a hint offered after the step's answers were checked",
+                                 kHintAttributes};
+const TQMXElementFormat *const kSocraticChildren[] = {&kHint, &kHintInc};
+const TQMXElementFormat kSocratic{"socratic", "the hints of a socratic problem", kSocraticAttributes,
+                                  kSocraticChildren};
 const TQMXAttrFormat kDetourStepAttributes[] = {{"name", T::Text, "the name of a step"}};
 const TQMXElementFormat kDetourStep{"step", "one step of the detour", kDetourStepAttributes};
 const TQMXElementFormat *const kDetourChildren[] = {&kDetourStep};
@@ -235,7 +244,7 @@ const TQMXAttrFormat kStepAttributes[] = {
     {"import", T::Bool, "the step comes from the exercise of a guided or socratic package"},
     {"newline", T::Word, "how the step joins the text before it", "addblank|nextline|sameline"},
 };
-const TQMXElementFormat *const kStepChildren[] = {&kRvxml,   &kStepMsgWrong, &kStepMsgCorrect,
+const TQMXElementFormat *const kStepChildren[] = {&kRichTextFormat,   &kStepMsgWrong, &kStepMsgCorrect,
                                                   &kStepMsgFinal, &kSocratic, &kDetour};
 const TQMXElementFormat kStep{"step", "a section of the problem's text with its messages", kStepAttributes,
                               kStepChildren};

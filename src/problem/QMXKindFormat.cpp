@@ -275,11 +275,14 @@ private:
             break;
         }
         case T::Expr:
-            if (TQMXProblem *problem = m_problem)
+            if (TQMXProblem *problem = m_problem) {
                 for (const QString &name : problem->ExprContext()->UnknownReferences(value))
                     warn(said + QStringLiteral(" names <%1>, which is not an object of the problem%2.")
                                     .arg(name, a.Otherwise ? QStringLiteral("; ") + QString::fromUtf8(a.Otherwise)
                                                            : QString()));
+                for (const QString &why : problem->ExprContext()->UnknownModelCalls(value))
+                    warn(said + QLatin1Char(' ') + why + QLatin1Char('.'));
+            }
             break;
         case T::Name:
             checkName(a, value.trimmed(), said);

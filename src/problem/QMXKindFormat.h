@@ -96,6 +96,10 @@ extern const TQMXElementFormat kAnswerObjectFormat;
 // <expr> condition (a wrong message only).
 extern const TQMXElementFormat kMessageFormat;
 
+// Rich text as a step holds it: <rvxml>, its <document> and the items of
+// the document (text runs, controls, pictures, tables, symbols).
+extern const TQMXElementFormat kRichTextFormat;
+
 // The problem document around the objects: its sections, windows, steps,
 // layout, styles and meta values.
 extern const TQMXElementFormat kDocumentFormat;

@@ -1,6 +1,7 @@
 #include "problem/QMXProblem.h"
 
 #include "problem/QMXKindFormat.h"
+#include "problem/QMXMarkupChecks.h"
 #include "equation/KXEqDocument.h"
 #include "expr/QMXParsedTrees.h"
 #include "platform/core/ReadUpTo.h"
@@ -316,27 +317,40 @@ std::optional<QByteArray> TQMXProblem::ResolveDtd(const QString &systemId)
 
 namespace {
 
-// The equations of the author's text ("qmxsym" elements anywhere: steps,
-// messages, choices) that are longer than the equation reader takes: each
-// shows as "!!ERROR", so the author hears of them at load.
-QString tooLongEquations(const xml::XmlElement &root)
+// The equations of the author's text: "qmxsym" elements anywhere (steps,
+// messages, choices), in document order.
+std::vector<xml::XmlElement> textEquations(const xml::XmlElement &root)
 {
-    int count = 0;
-    qsizetype longest = 0;
+    std::vector<xml::XmlElement> found;
     std::vector<xml::XmlElement> pending{root};
+    std::vector<xml::XmlElement> children;
     while (!pending.empty()) {
         const xml::XmlElement element = pending.back();
         pending.pop_back();
-        for (xml::XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-            if (!child.hasTag("qmxsym")) {
-                pending.push_back(child);
-                continue;
-            }
-            const qsizetype length = child.textContent().size();
-            if (length > TKXEqDocument::kMaxReadLength) {
-                ++count;
-                longest = std::max(longest, length);
-            }
+        if (element.hasTag("qmxsym")) {
+            found.push_back(element);
+            continue;
+        }
+        // Children go on the stack last first, so they come off in order.
+        children.clear();
+        for (xml::XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            children.push_back(child);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return found;
+}
+
+// The equations longer than the equation reader takes: each shows as
+// "!!ERROR", so the author hears of them at load.
+QString tooLongEquations(const std::vector<xml::XmlElement> &equations)
+{
+    int count = 0;
+    qsizetype longest = 0;
+    for (const xml::XmlElement &equation : equations) {
+        const qsizetype length = equation.textContent().size();
+        if (length > TKXEqDocument::kMaxReadLength) {
+            ++count;
+            longest = std::max(longest, length);
         }
     }
     if (count == 0)
@@ -346,6 +360,25 @@ QString tooLongEquations(const xml::XmlElement &root)
         .arg(count)
         .arg(TKXEqDocument::kMaxReadLength)
         .arg(longest);
+}
+
+// An equation of the text that uses a command the equation markup does not
+// have cannot be read and shows as "!!ERROR": named at load, once a command.
+QStringList unknownEquationCommands(const std::vector<xml::XmlElement> &equations)
+{
+    QStringList said;
+    for (const xml::XmlElement &equation : equations) {
+        const QString text = equation.textContent();
+        if (text.size() > TKXEqDocument::kMaxReadLength)
+            continue;
+        for (const QString &why : UnknownEquationCommands(text)) {
+            const QString line = QStringLiteral("The equation \"%1\" in the text (<qmxsym>) %2; it shows as !!ERROR.")
+                                     .arg(text.trimmed(), why);
+            if (!said.contains(line))
+                said << line;
+        }
+    }
+    return said;
 }
 
 } // namespace
@@ -382,7 +415,10 @@ void TQMXProblem::ReadXml(const xml::XmlElement &root)
     // The window manager orders its steps by the controller's display order
     // once both are read.
     m_windowManager->ReorderSteps();
-    if (const QString warning = tooLongEquations(root); !warning.isEmpty())
+    const std::vector<xml::XmlElement> equations = textEquations(root);
+    if (const QString warning = tooLongEquations(equations); !warning.isEmpty())
+        AddWarning(warning);
+    for (const QString &warning : unknownEquationCommands(equations))
         AddWarning(warning);
     // The host reads the objects' meta values (a popup step's web address)
     // as soon as the problem is loaded, not only from a saved document.

@@ -3,6 +3,8 @@
 // number formatting with the problem's settings.
 #include "problem/QMXProblemContext.h"
 
+#include "problem/QMXKindFormat.h"
+
 #include "equation/KXEqGlyphTables.h"
 #include "expr/QMXExpression.h"
 #include "expr/QMXModelManager.h"
@@ -398,6 +400,20 @@ QString TQMXProblemContext::ExprToDisplayText(const QString &mathText)
 }
 
 // ---- models ----
+
+QStringList TQMXProblemContext::UnknownModelCalls(const QString &text)
+{
+    QStringList said;
+    if (!text.contains(u'$'))
+        return said;
+    TQMXModelManager &models = Models();
+    for (const QString &name : models.UnknownCalls(text)) {
+        const QString near = NearestName(name, models.Names());
+        said << QStringLiteral("calls $%1, which is no model of the model library%2")
+                    .arg(name, near.isEmpty() ? QString() : QStringLiteral(" (did you mean $%1?)").arg(near));
+    }
+    return said;
+}
 
 TQMXModelManager &TQMXProblemContext::Models()
 {

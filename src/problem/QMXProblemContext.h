@@ -58,6 +58,10 @@ public:
 
     // ---- models ----
     TQMXModelManager &Models();
+    // What the load says of each "$Name(" call in an expression text that no
+    // model answers: "calls $PVV, which is no model of the model library (did
+    // you mean $PV?)".
+    QStringList UnknownModelCalls(const QString &text);
 
     // ---- numbers with the problem's settings ----
     // The mask's info with the problem's separators filled in.

@@ -88,6 +88,33 @@ TEST(FormulaXml, ReadWriteAndDefaults)
 
 // ---- displayed ----
 
+// A command the equation markup lacks is named when the problem loads, with
+// the command it was likely meant to be; an equation of known commands only
+// loads silent.
+TEST(FormulaXml, AnUnknownCommandIsNamedAtLoad)
+{
+    const struct {
+        const char *equation;
+        const char *message; // empty: no message
+    } cases[] = {
+        {"PV = @DVI{1;2}", "[Warning] Formula <F1>: the equation \"PV = @DVI{1;2}\" uses @DVI, which is no command of "
+                           "the equation markup (did you mean @DIV?); it shows as !!ERROR."},
+        {"@FOO{1} + @RT{x;3}", "[Warning] Formula <F1>: the equation \"@FOO{1} + @RT{x;3}\" uses @FOO, which is no "
+                               "command of the equation markup; it shows as !!ERROR."},
+        {"x@Sup{2} + @DIVSM{1;2} + @MATL{{a;b};{c;d}} + @CNUM{1,000}", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.equation);
+        TQMXProblem problem;
+        problem.LoadFromBytes(QByteArrayLiteral("<qmx><objects><formula name=\"F1\"><expr>") + c.equation +
+                              QByteArrayLiteral("</expr></formula></objects></qmx>"));
+        if (*c.message)
+            EXPECT_EQ(problem.Messages(), QStringList{QString::fromUtf8(c.message)});
+        else
+            EXPECT_TRUE(problem.Messages().isEmpty()) << problem.Messages().join('\n').toStdString();
+    }
+}
+
 TEST(FormulaDisplay, FieldInsideTheFormulaTakesTheFocusSitsOnTheBaselineAndPostsOnEnter)
 {
     ScriptedUiService ui;

@@ -6,6 +6,7 @@
 #include "equation/KXEqDivide.h"
 #include "equation/KXEqSqrt.h"
 #include "equation/KXEqGlyphs.h"
+#include "equation/KXEqCommandHelp.h"
 #include "equation/KXEqParser.h"
 #include "equation/KXEqRegistry.h"
 #include "equation/KXEqScripts.h"
@@ -503,4 +504,25 @@ TEST_F(EqParser, TextsOfTheKinds)
     doc.SetText(QStringLiteral("@DIVSM{1;2}@RT{x;3}@b{y}@SIZE{z;-2}@INPUT{n}x@Sub{k}"));
     auto clone = doc.CloneDocument();
     EXPECT_EQ(clone->GetText(), doc.GetText());
+}
+
+// Every command the reader knows is described for authors, and a text is
+// checked for commands the reader does not know as the reader scans it: the
+// longest run that begins a command must end on one.
+TEST(KXEqParser, UnknownCommandsAreFoundAsTheReaderScans)
+{
+    for (const QString &command : TKXEqParser::CommandSet(TKXEqRegistry::Instance()))
+        EXPECT_FALSE(EqCommandMeaning(command).isEmpty()) << command.toStdString();
+    const struct {
+        const char *text;
+        QStringList unknown;
+    } cases[] = {
+        {"@DIV{1;2}@div{3;4}x@Sup{2}@SUPSUB{a;b;c}@MATR{{1};{2}}@CNUM{1,000}", {}},
+        // "@SUPX" reads as "@SUP" followed by "X".
+        {"@SUPX{2}", {}},
+        {"@DVI{1;2} @FOO{1} @dvi{3}", {"DVI", "FOO"}},
+        {"a @ b", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TKXEqParser::UnknownCommands(QLatin1String(c.text)), c.unknown) << c.text;
 }

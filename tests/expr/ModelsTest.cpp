@@ -1,6 +1,7 @@
 #include "expr/FakeContext.h"
 
 #include "expr/QMXExpression.h"
+#include "expr/QMXModelHelp.h"
 #include "expr/QMXModelManager.h"
 #include "expr/QMXNewtonRamson.h"
 
@@ -182,4 +183,23 @@ TEST(Models, ModelNodesCheckArityAndCallThroughTheContext)
                   .indexOf("Model $Frequency requires a minimum of 3 argument(s).  Only 1 arguments specified"),
               -1);
     EXPECT_NE(errorOf([&] { evaluate("$PV(1,2)"); }).indexOf("Model $PV expected 3 arguments.  Only 2 arguments specified"), -1);
+}
+
+// The authoring reference says what every model answers, and the load finds
+// a call of a name no model has: "$Name(" only, not a currency amount.
+TEST(Models, EveryModelIsDescribedAndUnknownCallsAreFound)
+{
+    TQMXModelManager m;
+    for (const QString &name : m.Names())
+        EXPECT_FALSE(ModelMeaning(name).isEmpty()) << name.toStdString();
+    const struct {
+        const char *text;
+        QStringList unknown;
+    } cases[] = {
+        {"$PV(0.05,3,100) + $pv (1,2,3)", {}},
+        {"$PVV(0.05,3,100) + $Sume(1) + $pvv(1,2,3)", {"PVV", "Sume"}},
+        {"$100 + $FF + 3*$ (1) + $", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(m.UnknownCalls(QLatin1String(c.text)), c.unknown) << c.text;
 }

@@ -92,4 +92,67 @@ TEST(DocumentFormat, MisspeltPartsAreNamedAndRightOnesAreNot)
                                                        << problem.Messages().join('\n').toStdString();
 }
 
+// A document with the given objects and one step holding the given parts.
+QByteArray withStep(const char *objects, const char *step)
+{
+    return QByteArrayLiteral(R"(<qmx version="4.1"><objects>)") + objects +
+           QByteArrayLiteral(R"(</objects><windows><window name="main"><step name="Q">)") + step +
+           QByteArrayLiteral(R"(</step></window></windows><controller><display step="Q"/></controller></qmx>)");
+}
+
+// The parts the tables came to cover last (a step's hints and rich text, the
+// symbol runs' equations, model calls): each spelt right loads silent, each
+// misspelt is named.
+TEST(DocumentFormat, HintsRichTextSymbolsAndModelsAreChecked)
+{
+    TQMXProblem clean;
+    clean.LoadFromBytes(withStep(
+        R"x(<var name="v" type="real" emptyexpr="$PV(0.05, 3, 100)+$sum(1,2)"/>)x",
+        R"(<rvxml><document><default textstyleno="0"/><text br="0" hint="tip">x</text>
+             <qmxsym br="0">@DIV{1;2}&amp;alpha;</qmxsym><control br="0" valign="middle" data="name='v'"/>
+             <table rows="1" cols="2" cellpadding="2" color="clWhite"><row valign="top">
+               <cell colspan="1" width="16"><text>a</text></cell><cell><table rows="1" cols="1"><row><cell/></row></table></cell>
+             </row></table><break width="2" color="clRed"/><pagebreak/></document></rvxml>
+           <socratic navto="Q" solnpts="50"><hint text="a" summary="b" points="10" link="1" group="g" nav="Q"/>
+             <hintinc text="c" cond="~v &gt; 0"/></socratic>)"));
+    EXPECT_TRUE(clean.Messages().isEmpty()) << clean.Messages().join('\n').toStdString();
+
+    struct Case {
+        const char *objects;
+        const char *step;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"", R"(<socratic><hint text="a" pionts="5"/></socratic>)",
+         R"([Warning] The document: unknown attribute "pionts" of <hint> in <socratic> in <step> in <window> in <windows> is ignored (did you mean "points"?).)"},
+        {"", R"(<socratic><hintinc text="a" cnd="1"/></socratic>)",
+         R"([Warning] The document: unknown attribute "cnd" of <hintinc> in <socratic> in <step> in <window> in <windows> is ignored (did you mean "cond"?).)"},
+        {"", R"(<socratic><hnit text="a"/></socratic>)",
+         R"([Warning] The document: the element <hnit> in <socratic> in <step> in <window> in <windows> is not read here and is ignored (did you mean <hint>?).)"},
+        {"", R"(<rvxml><document><txet>x</txet></document></rvxml>)",
+         R"([Warning] The document: the element <txet> in <document> in <rvxml> in <step> in <window> in <windows> is not read here and is ignored (did you mean <text>?).)"},
+        {"", R"(<rvxml><document><text textstlye="B">x</text></document></rvxml>)",
+         R"([Warning] The document: unknown attribute "textstlye" of <text> in <document> in <rvxml> in <step> in <window> in <windows> is ignored (did you mean "textstyle"?).)"},
+        {"", R"(<rvxml><document><table rows="1" cols="1" cellpading="2"/></document></rvxml>)",
+         R"([Warning] The document: unknown attribute "cellpading" of <table> in <document> in <rvxml> in <step> in <window> in <windows> is ignored (did you mean "cellpadding"?).)"},
+        {"", R"(<rvxml><document><table rows="1" cols="1"><row><cell colpsan="2"/></row></table></document></rvxml>)",
+         R"([Warning] The document: unknown attribute "colpsan" of <cell> in <row> in <table> in <document> in <rvxml> in <step> in <window> in <windows> is ignored (did you mean "colspan"?).)"},
+        {"", R"(<rvxml><document><table rows="1" cols="1"><rwo/></table></document></rvxml>)",
+         R"([Warning] The document: the element <rwo> in <table> in <document> in <rvxml> in <step> in <window> in <windows> is not read here and is ignored (did you mean <row>?).)"},
+        {"", R"(<rvxml><document><qmxsym textstlye="B">x</qmxsym></document></rvxml>)",
+         R"([Warning] The document: unknown attribute "textstlye" of <qmxsym> in <document> in <rvxml> in <step> in <window> in <windows> is ignored (did you mean "textstyle"?).)"},
+        {"", R"(<rvxml><document><qmxsym>@DVI{1;2}</qmxsym></document></rvxml>)",
+         R"([Warning] The equation "@DVI{1;2}" in the text (<qmxsym>) uses @DVI, which is no command of the equation markup (did you mean @DIV?); it shows as !!ERROR.)"},
+        {R"x(<var name="v" type="real" emptyexpr="$PVV(0.05, 3, 100)"/>)x", "",
+         R"x([Warning] Variable <v>: emptyexpr="$PVV(0.05, 3, 100)" calls $PVV, which is no model of the model library (did you mean $PV?).)x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        TQMXProblem problem;
+        problem.LoadFromBytes(withStep(c.objects, c.step));
+        EXPECT_TRUE(problem.Messages().contains(QString::fromUtf8(c.message)))
+            << problem.Messages().join('\n').toStdString();
+    }
+}
+
 } // namespace

@@ -148,6 +148,10 @@ public:
     QObject *GetGrapher(int index) const { return m_graphers.value(index).data(); }
     bool IsGrapherSeparator(int index) const { return m_separators.value(index, false); }
 
+    // The "type" words of a given object (<drawobjects>): the drawn shapes'
+    // words, then the kinds kept as written until they can be made.
+    static QStringList DrawObjectTypeWords();
+
     // ---- sizes ----
     // The pixel size of a size kind in a style.
     static QSize SizeOf(TQMXXYGraphSize size, TQMXXYGraphStyle style, int customWidth, int customHeight);

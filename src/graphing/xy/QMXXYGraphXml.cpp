@@ -1,5 +1,6 @@
 // Reading and writing the "xygraph" element.
 #include "graphing/shapes/EditObjectKinds.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/xy/QMXDataGraph.h"
 #include "graphing/xy/QMXXYGraph.h"
 #include "graphing/shapes/QMXXYGraphEditObject.h"
@@ -146,6 +147,15 @@ void TQMXXYGraph::WriteAxis(xml::XmlElement &element, const TQMXXYGraphAxisSetti
 }
 
 // ---- the element ----
+
+QStringList TQMXXYGraph::DrawObjectTypeWords()
+{
+    QStringList words = DrawnShapes::Words();
+    for (const QString &kind : kKeptObjectKinds)
+        if (!words.contains(kind, Qt::CaseInsensitive))
+            words << kind;
+    return words;
+}
 
 void TQMXXYGraph::ReadDrawObjects(const xml::XmlElement &element)
 {
