@@ -38,17 +38,7 @@ struct EssayPage {
 
     explicit EssayPage(int lineCount = kLines)
     {
-        problem.LoadFromFile(QStringLiteral(QB_SOURCE_DIR "/examples/problems/npv-irr-essay.qmx"));
-        host->resize(1024, 768);
-        host->show();
-        auto *view = new TQMXProblemView(&problem, host.get());
-        view->ModalThroughService = true;
-        view->Display();
-        QApplication::processEvents();
-        for (auto *c : host->findChildren<TQMXEssayControl *>())
-            if (c->Kind.isEmpty())
-                essay = c;
-        if (!essay)
+        if (!load())
             return;
         QStringList lines;
         for (int i = 0; i < lineCount; ++i)
@@ -64,6 +54,33 @@ struct EssayPage {
         const int lineEnd = model.indexOf({middle, int(lines[middle].size())});
         model.setCaret(lineEnd);
         QApplication::processEvents();
+    }
+    // The essay holding `text`, the caret at index caret of it.
+    EssayPage(const QString &text, int caret)
+    {
+        if (!load())
+            return;
+        rv::RichViewEdit *editor = essay->Editor();
+        editor->setFocus();
+        if (!text.isEmpty())
+            editor->insertText(text);
+        editor->editModel().setCaret(caret);
+        QApplication::processEvents();
+    }
+    // The example problem shown; false when it shows no essay.
+    bool load()
+    {
+        problem.LoadFromFile(QStringLiteral(QB_SOURCE_DIR "/examples/problems/npv-irr-essay.qmx"));
+        host->resize(1024, 768);
+        host->show();
+        auto *view = new TQMXProblemView(&problem, host.get());
+        view->ModalThroughService = true;
+        view->Display();
+        QApplication::processEvents();
+        for (auto *c : host->findChildren<TQMXEssayControl *>())
+            if (c->Kind.isEmpty())
+                essay = c;
+        return essay != nullptr;
     }
     ~EssayPage()
     {
@@ -127,5 +144,69 @@ void BM_EssayKeystrokeLength(benchmark::State &state)
     keystrokes(state, Qt::Key_X, QStringLiteral("x"), int(std::max<int64_t>(1, state.range(0) / kLineLength)));
 }
 BENCHMARK(BM_EssayKeystrokeLength)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A paragraph of about n characters: the words of an answer, no break.
+QString paragraphText(int n)
+{
+    static const char *const words[] = {"the", "machine", "with", "the", "higher", "NPV", "adds", "more", "wealth,",
+                                        "so", "we", "rank", "projects", "by", "NPV", "rather", "than", "IRR;",
+                                        "cash-flows", "are", "discounted", "at", "12%", "each", "year."};
+    QString s;
+    for (int i = 0; s.size() < n; ++i)
+        s += QLatin1String(words[i % std::size(words)]) + QLatin1Char(' ');
+    s.truncate(n);
+    return s;
+}
+
+void BM_EssayKeystrokeParagraph(benchmark::State &state)
+{
+    app();
+    const QString text = paragraphText(int(state.range(0)));
+    EssayPage page(text, int(text.size()) / 2);
+    if (!page.essay) {
+        state.SkipWithError("the example shows no essay");
+        return;
+    }
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed)
+            page.key(Qt::Key_Backspace);
+        else
+            page.key(Qt::Key_X, QStringLiteral("x"));
+        typed = !typed;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["chars"] = double(page.essay->Editor()->editModel().length());
+    state.counters["height"] = page.essay->height();
+}
+BENCHMARK(BM_EssayKeystrokeParagraph)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_EssayTypeParagraph(benchmark::State &state)
+{
+    app();
+    const QString text = paragraphText(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            EssayPage page(QString(), 0);
+            if (!page.essay) {
+                state.SkipWithError("the example shows no essay");
+                return;
+            }
+            state.ResumeTiming();
+            for (QChar c : text) {
+                const int code = c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_A) + (c.toLower().unicode() % 26);
+                page.key(code, QString(c));
+            }
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * text.size());
+    state.counters["chars"] = double(text.size());
+    state.counters["us_per_key"] =
+        benchmark::Counter(double(state.iterations() * text.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EssayTypeParagraph)->Arg(1800)->Arg(5400)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

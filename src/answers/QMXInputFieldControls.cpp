@@ -202,9 +202,10 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
         editor->SetEqFont(font);
     editor->SetAutoSize(false);
     editor->resize(1, 1);
-    // The editor's change hook pushes the typing to the field.
+    // The editor's change hook pushes the typing to the field: the text as
+    // the editor model keeps it, written again only where the key changed it.
     QObject::connect(editor, &TKXEqEditor::changed, this, [this, editor] {
-        TakeTyped(editor->GetText());
+        TakeTyped(editor->Model().Text());
         if (Problem())
             Problem()->AnswerChanged();
     });

@@ -721,6 +721,7 @@ qsizetype TKXEqEditModel::TextLength()
         m_segments.clear();
         m_segmentsClock = 0;
         m_textLength = 0;
+        m_text.clear();
         m_textSettings = settings;
         m_textAuthoring = m_doc->Authoring;
     }
@@ -759,28 +760,42 @@ qsizetype TKXEqEditModel::TextLength()
     // from there on every segment reads the same children as then.
     std::vector<SegmentLength> written;
     qsizetype added = 0;
+    QString addedText;
     int i = from;
     while (i < n) {
         if (i >= n - suffix && m_segments[i - n + kept].length >= 0)
             break;
         int next = i + 1;
-        const int length = int(m_doc->TextSegment(i, next).size());
+        const QString segment = m_doc->TextSegment(i, next);
+        const int length = int(segment.size());
         written.push_back({live[i], stampOf(live[i]), length});
         added += length;
+        addedText += segment;
         for (int k = i + 1; k < next; ++k)
             written.push_back({live[k], stampOf(live[k]), -1});
         i = next;
     }
     const int oldEnd = i - n + kept;
+    qsizetype offset = 0;
+    for (int k = 0; k < from; ++k)
+        offset += std::max(0, m_segments[k].length);
+    qsizetype removed = 0;
     for (int k = from; k < oldEnd; ++k)
-        m_textLength -= std::max(0, m_segments[k].length);
-    m_textLength += added;
+        removed += std::max(0, m_segments[k].length);
+    m_textLength += added - removed;
+    m_text.replace(offset, removed, addedText);
     m_segments.erase(m_segments.begin() + from, m_segments.begin() + oldEnd);
     m_segments.insert(m_segments.begin() + from, written.begin(), written.end());
     if (m_segmentsClock == 0 || m_segmentsFirstUnstamped >= from)
         m_segmentsFirstUnstamped = firstUnstamped(m_segments, m_segmentsClock == 0 ? 0 : from);
     m_segmentsClock = TKXEqList::ChangeClock();
     return m_textLength;
+}
+
+QString TKXEqEditModel::Text()
+{
+    TextLength();
+    return m_text;
 }
 
 TKXEqEditModel::Snapshot TKXEqEditModel::snapshot(bool typing, bool whole)

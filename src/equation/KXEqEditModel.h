@@ -53,6 +53,10 @@ public:
     // the changes since the last call could reach (the length limit asks
     // it at every input).
     qsizetype TextLength();
+    // GetText, kept as TextLength keeps its length: only the segments the
+    // changes since the last call could reach are written again, so a
+    // listener taking the text at every key pays for what the key changed.
+    QString Text();
     // Empties the document and the undo stack.
     void Clear();
     bool IsEmpty() const { return m_doc->GetCount() == 0; }
@@ -219,6 +223,7 @@ private:
     int m_segmentsFirstUnstamped = 0;
     std::vector<SegmentLength> m_segments; // the top row's text, segment by segment
     qsizetype m_textLength = 0;
+    QString m_text; // the segments' texts one after another
     quint64 m_textSettings = 0; // the tokenizer stamp the segments were written with
     bool m_textAuthoring = false;
 };

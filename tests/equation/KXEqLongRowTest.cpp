@@ -155,12 +155,14 @@ TEST(EqLongRow, UndoAfterManyEditsRestoresEachStep)
         const int from = m.UndoDepth();
         m.Undo();
         ASSERT_EQ(m.GetText(), recorded[from]) << "undo from depth " << from;
+        ASSERT_EQ(m.Text(), recorded[from]) << "undo from depth " << from;
         ASSERT_NO_FATAL_FAILURE(expectSameAsFresh(m.Document()));
     }
     EXPECT_EQ(m.GetText(), start);
 }
 
-// The length the limit reads is GetText's after every kind of edit,
+// The length the limit reads is GetText's after every kind of edit, and
+// so is the text kept with it (an answer field takes it at every key),
 // including those that join or part a mixed number across blanks and a
 // function word and the letter after it.
 TEST(EqLongRow, TextLengthFollowsEveryEdit)
@@ -174,6 +176,7 @@ TEST(EqLongRow, TextLengthFollowsEveryEdit)
         for (int step = 0; step < 80; ++step) {
             randomEdit(m, rng);
             ASSERT_EQ(m.TextLength(), m.GetText().size()) << "step " << step << ": " << m.GetText().toStdString();
+            ASSERT_EQ(m.Text(), m.GetText()) << "step " << step;
         }
     }
     // A whole number and a fraction joined across blanks typed between them
@@ -188,11 +191,15 @@ TEST(EqLongRow, TextLengthFollowsEveryEdit)
     m.TypeText(QStringLiteral("4"));
     ASSERT_TRUE(m.GetText().contains(QStringLiteral("@MNUM"))) << m.GetText().toStdString();
     EXPECT_EQ(m.TextLength(), m.GetText().size());
+    EXPECT_EQ(m.Text(), m.GetText());
     m.SetCaret(&m.Document(), 3);
     m.KeyPress(u'x');
     EXPECT_EQ(m.TextLength(), m.GetText().size()) << m.GetText().toStdString();
+    EXPECT_EQ(m.Text(), m.GetText());
     m.KeyDown(Qt::Key_Backspace, Qt::NoModifier);
     EXPECT_EQ(m.TextLength(), m.GetText().size()) << m.GetText().toStdString();
+    EXPECT_EQ(m.Text(), m.GetText());
     m.Document().Authoring = true;
     EXPECT_EQ(m.TextLength(), m.GetText().size()) << m.GetText().toStdString();
+    EXPECT_EQ(m.Text(), m.GetText());
 }

@@ -9,6 +9,7 @@
 #include "platform/richview/RVLayout.h"
 
 #include <functional>
+#include <random>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -186,4 +187,154 @@ TEST(IncrementalLayout, NumberedListsAreFormattedWhole)
     layout.update(data, sheet, 300, 96, fd);
     expectSameLayout(fd, Layout::format(data, sheet, 300), "first item removed");
     EXPECT_EQ(layout.laidOut(), 3);
+}
+
+namespace {
+
+// A format of the data from nothing: the text items' measurements are put
+// aside for it, so that every text is broken into segments afresh.
+FormattedData formatFromScratch(RVData &data, const StyleSheet &sheet, qreal width)
+{
+    std::vector<std::pair<TextItem *, TextMeasure>> kept;
+    for (int i = 0; i < data.count(); ++i)
+        if (auto *t = dynamic_cast<TextItem *>(data.item(i)))
+            kept.emplace_back(t, std::exchange(t->measure, TextMeasure{}));
+    FormattedData fd = Layout::format(data, sheet, width);
+    for (auto &[t, m] : kept)
+        t->measure = std::move(m);
+    return fd;
+}
+
+// One paragraph of about `length` characters: words of many lengths with
+// punctuation, hyphens, brackets and numbers, where lines may break.
+QString longParagraph(int length)
+{
+    static const QString words[] = {
+        QStringLiteral("the"), QStringLiteral("net present value"), QStringLiteral("(NPV)"),
+        QStringLiteral("ranks"), QStringLiteral("mutually-exclusive"), QStringLiteral("projects,"),
+        QStringLiteral("12.5%"), QStringLiteral("\"discounted\""), QStringLiteral("cash-flows;"),
+        QStringLiteral("a"), QStringLiteral("considerably"), QStringLiteral("1,000,000"),
+        QStringLiteral("IRR."), QStringLiteral("when"),
+    };
+    QString s;
+    for (int i = 0; s.size() < length; ++i)
+        s += words[(i * 7 + i / 3) % std::size(words)] + QLatin1Char(' ');
+    s.truncate(length);
+    return s;
+}
+
+} // namespace
+
+TEST(IncrementalLayout, EditsInALongParagraphLayOutItsLinesAsAFreshFormat)
+{
+    // Random typing, spaces, Backspace and deleted runs anywhere in one long
+    // paragraph: the lines laid out again from the edit on must be those a
+    // whole format gives, also where a deleted space or a shorter word pulls
+    // a word back to the line before and where a longer one pushes words on.
+    struct Case {
+        const char *name;
+        Alignment alignment;
+        bool control; // a control and a second text after the first third
+    };
+    const Case cases[] = {
+        {"left aligned", Alignment::Left, false},
+        {"justified, with a control", Alignment::Justify, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleSheet sheet;
+        sheet.paraStyles[0].alignment = c.alignment;
+        sheet.paraStyles[0].spaceAfter = 4;
+        RVData data;
+        EditModel model(data);
+        model.insertText(QStringLiteral("A short first paragraph.\n") + longParagraph(3000) +
+                         QStringLiteral("\nA paragraph below."));
+        auto *control = new rvtest::FakeControl(50, 24, 5);
+        if (c.control) {
+            model.setCaret(1100);
+            model.insertItem(std::make_unique<ControlItem>(control));
+            model.insertText(QStringLiteral(" after the control "));
+        } else {
+            delete control;
+        }
+        const qreal width = 310;
+        IncrementalLayout layout;
+        FormattedData fd;
+        layout.format(data, sheet, width, 96, fd);
+
+        std::mt19937 rng(105);
+        auto below = [&](int n) { return int(rng() % unsigned(std::max(1, n))); };
+        const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz    ,.-()'0123456789");
+        int movedBack = 0;
+        for (int step = 0; step < 400; ++step) {
+            const int at = 26 + below(model.length() - 66); // inside the long paragraph
+            model.setCaret(at);
+            QString name;
+            switch (below(5)) {
+            case 0:
+                name = QStringLiteral("a character");
+                model.insertText(QString(letters.at(below(int(letters.size())))));
+                break;
+            case 1:
+                name = QStringLiteral("a space");
+                model.insertText(QStringLiteral(" "));
+                break;
+            case 2:
+                name = QStringLiteral("a word");
+                model.insertText(QStringLiteral(" exceptionally-long-word "));
+                break;
+            case 3:
+                name = QStringLiteral("Backspace");
+                model.backspace();
+                break;
+            default:
+                name = QStringLiteral("a run deleted");
+                model.setCaret(at + 1 + below(20), true);
+                model.deleteSelection();
+                break;
+            }
+            const std::vector<Box> before = fd.boxes;
+            const size_t linesBefore = fd.lines.size();
+            layout.update(data, sheet, width, 96, fd);
+            const QByteArray what = QStringLiteral("step %1: %2 at %3").arg(step).arg(name).arg(at).toUtf8();
+            expectSameLayout(fd, formatFromScratch(data, sheet, width), what.constData());
+            expectChangesInsideBand(before, layout, fd, what.constData());
+            ASSERT_LE(layout.laidOut(), 1) << what.constData();
+            if (HasFatalFailure())
+                return;
+            movedBack += fd.lines.size() < linesBefore;
+        }
+        // The edits took lines away as well as adding them.
+        EXPECT_GT(movedBack, 0);
+    }
+}
+
+TEST(IncrementalLayout, AShorterFirstWordMovesBackToTheLineBefore)
+{
+    // The first word of a line cut to one letter fits at the end of the
+    // line before: laying out again must start there, not at the edited line.
+    StyleSheet sheet;
+    RVData data;
+    EditModel model(data);
+    model.insertText(longParagraph(2000));
+    const qreal width = 300;
+    IncrementalLayout layout;
+    FormattedData fd;
+    layout.format(data, sheet, width, 96, fd);
+    int pulled = 0;
+    for (int line = 3; line < 12; ++line) {
+        const Box &head = fd.boxes[size_t(fd.lines[size_t(line)].firstBox)];
+        if (head.length < 4)
+            continue;
+        const Item *item = head.item;
+        const int start = head.start;
+        model.setCaret(model.indexOf({head.itemNo, start + 1}));
+        model.setCaret(model.indexOf({head.itemNo, start + head.length}), true);
+        model.deleteSelection();
+        layout.update(data, sheet, width, 96, fd);
+        expectSameLayout(fd, formatFromScratch(data, sheet, width), "first word cut");
+        const Box &now = fd.boxes[size_t(fd.lines[size_t(line)].firstBox)];
+        pulled += now.item == item && now.start != start;
+    }
+    EXPECT_GT(pulled, 0);
 }

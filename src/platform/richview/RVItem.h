@@ -101,7 +101,9 @@ class TextItem : public Item {
 public:
     explicit TextItem(const QString &s = QString(), int textStyleNo = 0) : Item(textStyleNo) { text = s; }
     bool unicode = true; // read from Unicode text (the "utext" form)
-    void setText(const QString &s) { text = s; measure = {}; }
+    // The measurement stays: it holds the text it measured, and the next
+    // layout breaks again only around what the new text changed.
+    void setText(const QString &s) { text = s; }
     TextMeasure measure; // layout cache
 };
 
