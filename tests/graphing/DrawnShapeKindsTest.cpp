@@ -208,10 +208,10 @@ TEST(DrawnShapes, ARefusedRowIsAStartUpErrorNamingItsFolder)
     } cases[] = {
         {"a row asking for a built-in place",
          {clash},
-         {R"(shape folder "clash": the row "cross" (Cross) was refused: its place 0 is held by "line" (Line))"}},
+         {R"x(shape folder "clash": the row "cross" (Cross) was refused: its place 0 is held by "line" (Line))x"}},
         {"a row without a word",
          {nameless},
-         {R"(shape folder "nameless": the row "(no word)" (Cross) was refused: it needs a word, a tool name, )"
+         {R"x(shape folder "nameless": the row "(no word)" (Cross) was refused: it needs a word, a tool name, )x"
           "a drawn-object maker and a tool maker"}},
         {"a built-in folder missing", {}, {"no shape folder registered the built-in shape of place 11"}},
     };
