@@ -232,6 +232,34 @@ TEST(Evaluator, AllSolutionsInAnyOrder)
     EXPECT_EQ(single.MatchedSolution, 0);
 }
 
+// The items of a list answer may have number masks of their own: each
+// solution is rounded by its own mask, in whatever order the student
+// types the items.
+TEST(Evaluator, AllSolutionsKeepTheirOwnMasksInAnyOrder)
+{
+    CheckerContext ctx;
+    const struct {
+        const char *response;
+        TQMXCheckResult expected;
+    } cases[] = {
+        {"1.23, 5.7", crCorrect},
+        {"5.7, 1.23", crCorrect},
+        {"1.2, 5.68", crIncorrect}, // each rounded by the other's mask
+        {"5.68, 1.2", crIncorrect},
+        {"1.234, 5.7", crIncorrect}, // not rounded
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.response);
+        TQMXEvaluator ev(&ctx);
+        ev.AllSolutions = true;
+        ev.Rule = arNumeric;
+        ev.Response = QString::fromUtf8(c.response);
+        ev.AddSolution(QStringLiteral("1.234"), QStringLiteral("#.##"));
+        ev.AddSolution(QStringLiteral("5.678"), QStringLiteral("#.#"));
+        EXPECT_EQ(ev.Check(), c.expected) << ev.Message.toStdString();
+    }
+}
+
 TEST(Evaluator, OrderedPairs)
 {
     CheckerContext ctx;

@@ -94,6 +94,11 @@ TEST(DrawingTools, PolygonClosesNearItsFirstPointOrOnEsc)
         } else {
             EXPECT_EQ(s.manager->GetDrawnObjectCount(), 0);
             EXPECT_EQ(s.manager->Tool()->ClickCount(), 4);
+            // From the fourth point on the last prompt repeats.
+            EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to plot next point of polygon. Click at first point or hit ESC to finish plotting.");
+            s.Press(0, 5);
+            EXPECT_EQ(s.manager->Tool()->ClickCount(), 5);
+            EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to plot next point of polygon. Click at first point or hit ESC to finish plotting.");
         }
     }
     Surface s;

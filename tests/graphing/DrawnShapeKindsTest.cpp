@@ -2,6 +2,7 @@
 // stored drawings and review data use, and a shape registered as one row
 // is drawn, converted, offered and graded like any other.
 #include "graph/GraphHandle.h"
+#include "graphing/GraphingKinds.h"
 #include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/grapher/QMXSDObject.h"
 #include "graphing/shapes/EditObjectKinds.h"
@@ -29,36 +30,49 @@
 
 using drawingtest::Surface;
 
+namespace {
+
+// The built-in shapes: the places, words and tool names stored drawings and
+// review data use.
+const struct BuiltIn {
+    int kind;
+    const char *word;
+    const char *toolName;
+} kBuiltIns[] = {
+    {okLine, "line", "Line"},
+    {okCircle, "circle", "Circle"},
+    {okParabolaUpDown, "parabola", "Parabola (Up/Down)"},
+    {okParabolaLeftRight, "parabola", "Parabola (Left/Right)"},
+    {okPoint, "point", "Point"},
+    {okTriangle, "triangle", "Triangle"},
+    {okRectangle, "rectangle", "Rectangle"},
+    {okCurve3, "curve3", "Three-point Curve"},
+    {okCurve4, "curve4", "Four-point Curve"},
+    {okArrow, "arrow1", "Single Arrow Line"},
+    {okDblArrow, "arrow2", "Double Arrow Line"},
+    {okText, "text", "Text"},
+    {okRegion, "region", "Region"},
+    {okPolygon, "polygon", "Polygon"},
+};
+
+} // namespace
+
 TEST(DrawnShapes, BuiltInShapesKeepTheirNumbersWordsAndToolNames)
 {
-    struct Case {
-        int kind;
-        const char *word;
-        const char *toolName;
-    } cases[] = {
-        {okLine, "line", "Line"},
-        {okCircle, "circle", "Circle"},
-        {okParabolaUpDown, "parabola", "Parabola (Up/Down)"},
-        {okParabolaLeftRight, "parabola", "Parabola (Left/Right)"},
-        {okPoint, "point", "Point"},
-        {okTriangle, "triangle", "Triangle"},
-        {okRectangle, "rectangle", "Rectangle"},
-        {okCurve3, "curve3", "Three-point Curve"},
-        {okCurve4, "curve4", "Four-point Curve"},
-        {okArrow, "arrow1", "Single Arrow Line"},
-        {okDblArrow, "arrow2", "Double Arrow Line"},
-        {okText, "text", "Text"},
-        {okRegion, "region", "Region"},
-        {okPolygon, "polygon", "Polygon"},
-    };
+    EXPECT_TRUE(ShapeFolderErrors().isEmpty()) << ShapeFolderErrors().join(u'\n').toStdString();
     Surface s;
-    for (const Case &c : cases) {
+    for (const BuiltIn &c : kBuiltIns) {
         SCOPED_TRACE(c.word);
         EXPECT_EQ(GraphObjectKindWord(c.kind), QLatin1String(c.word));
         EXPECT_EQ(DrawingToolName(DrawnShapes::ToolOf(c.kind)), QLatin1String(c.toolName));
         IEditableGraphObject *drawn = s.control.Factory()->CreateObject(&s.control, c.kind);
         ASSERT_TRUE(drawn);
         EXPECT_EQ(drawn->GetKind(), c.kind);
+        // The handles the selection shows on its points: round only for a
+        // point, none only for a region, square for every other shape.
+        std::unique_ptr<TGraphHandle> handle(s.control.Factory()->CreateHandle(nullptr, c.kind));
+        EXPECT_EQ(handle->GetRoundHandle(), c.kind == okPoint);
+        EXPECT_EQ(handle->GetHideHandle(), c.kind == okRegion);
         // The edit object of the word shows as a drawn object of the word.
         std::unique_ptr<TQMXXYGraphEditObject> edit = CreateEditObjectOfType(QLatin1String(c.word), nullptr);
         ASSERT_TRUE(edit);
@@ -144,6 +158,72 @@ protected:
 };
 
 } // namespace
+
+// Start-up calls the shape folders in the order of their names, so a new
+// folder may register before the built-in ones (a folder "arc" before
+// "line"): its row takes the first place after theirs, every built-in
+// keeps its own, and start-up reports nothing.
+TEST(DrawnShapes, ARowRegisteredBeforeTheBuiltInsLeavesThemTheirPlaces)
+{
+    DrawnShapes::ScopedEmptyRegistry empty;
+    std::vector<TShapeFolder> folders{{"arc", [] { g_crossKind = DrawnShapes::Register(kCross); }}};
+    folders.insert(folders.end(), ShapeFolders().begin(), ShapeFolders().end());
+    const QStringList errors = RegisterShapeFolders(folders);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(g_crossKind, DrawnShapes::kBuiltInKinds);
+    EXPECT_EQ(DrawnShapes::KindOfWord(QStringLiteral("cross")), DrawnShapes::kBuiltInKinds);
+    for (const BuiltIn &c : kBuiltIns) {
+        SCOPED_TRACE(c.toolName);
+        const TDrawnShapeKind *row = DrawnShapes::OfObjectKind(c.kind);
+        ASSERT_TRUE(row);
+        EXPECT_STREQ(row->word, c.word);
+        EXPECT_STREQ(row->toolName, c.toolName);
+    }
+    EXPECT_EQ(DrawnShapes::Count(), DrawnShapes::kBuiltInKinds + 1);
+}
+
+// A row the registry refuses at start-up, or a built-in place no folder
+// filled, is an error that names the folder (or the place) and why.
+TEST(DrawnShapes, ARefusedRowIsAStartUpErrorNamingItsFolder)
+{
+    const TShapeFolder clash{"clash", [] {
+                                 TDrawnShapeKind row = kCross;
+                                 row.kind = okLine;
+                                 DrawnShapes::Register(row);
+                             }};
+    const TShapeFolder nameless{"nameless", [] {
+                                    TDrawnShapeKind row = kCross;
+                                    row.word = "";
+                                    DrawnShapes::Register(row);
+                                }};
+    std::vector<TShapeFolder> withoutText;
+    for (const TShapeFolder &f : ShapeFolders())
+        if (QLatin1String(f.name) != QLatin1String("text"))
+            withoutText.push_back(f);
+    ASSERT_EQ(withoutText.size() + 1, ShapeFolders().size());
+    const struct {
+        const char *name;
+        std::vector<TShapeFolder> folders;
+        QStringList errors;
+    } cases[] = {
+        {"a row asking for a built-in place",
+         {clash},
+         {R"x(shape folder "clash": the row "cross" (Cross) was refused: its place 0 is held by "line" (Line))x"}},
+        {"a row without a word",
+         {nameless},
+         {R"x(shape folder "nameless": the row "(no word)" (Cross) was refused: it needs a word, a tool name, )x"
+          "a drawn-object maker and a tool maker"}},
+        {"a built-in folder missing", {}, {"no shape folder registered the built-in shape of place 11"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnShapes::ScopedEmptyRegistry empty;
+        std::vector<TShapeFolder> folders = c.folders.empty() ? withoutText : std::vector<TShapeFolder>(ShapeFolders().begin(), ShapeFolders().end());
+        folders.insert(folders.end(), c.folders.begin(), c.folders.end());
+        EXPECT_EQ(RegisterShapeFolders(folders), c.errors);
+    }
+    EXPECT_TRUE(DrawnShapes::OfObjectKind(okText)) << "the registry is back as start-up left it";
+}
 
 namespace {
 

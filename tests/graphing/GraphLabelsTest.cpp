@@ -11,6 +11,8 @@
 #include "DrawingSurface.h"
 
 #include <QLineEdit>
+#include <cmath>
+#include <utility>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -182,4 +184,24 @@ TEST(GraphLabel, EditModelsAndDrawnTextsAndLabelsConvertBothWays)
     ASSERT_TRUE(dynamic_cast<TQMXXYGraphEditText *>(textBack.get()));
     EXPECT_EQ(dynamic_cast<TQMXXYGraphEditText *>(textBack.get())->Text, "Tax wedge");
     EXPECT_EQ(textBack->TypeName, "text");
+}
+
+// A region's label stands at its one point, written to the right of it and
+// centred on its row, and follows the point when it moves.
+TEST(GraphLabel, ARegionsLabelStandsAtItsPoint)
+{
+    Surface s;
+    IEditableGraphObject *region = s.Add(okRegion, {{2, -3}});
+    region->SetLabelText(s.manager, QStringLiteral("CS"));
+    TGraphObjectLabel *label = region->GetLabel();
+    ASSERT_TRUE(label);
+    const auto at = [label] {
+        const TKXGraphPtArray p = label->GetPointValues();
+        return p.size() == 1 ? std::pair<double, double>(p[0].X, p[0].Y) : std::pair<double, double>(NAN, NAN);
+    };
+    EXPECT_EQ(at(), std::pair(2.0, -3.0));
+    EXPECT_EQ(label->HAlignment, taLeftJustify);
+    EXPECT_EQ(label->VAlignment, taMiddle);
+    region->SetPoint(0, -1, 4);
+    EXPECT_EQ(at(), std::pair(-1.0, 4.0));
 }

@@ -181,6 +181,54 @@ TEST_F(KeptPostsFlow, AtTheFileCapTheStudentIsToldAndNothingKeptIsDropped)
     EXPECT_EQ(TKeptPostStore(fileName()).load().size(), KeptPosts::kMaxPosts);
 }
 
+// Results the file cannot take are kept in memory, up to twice the file's
+// cap in all: the last result that fits is kept; the next is not, nothing
+// kept is dropped for it, and the student is told.
+TEST_F(KeptPostsFlow, AtTheMemoryCapTheNextResultIsNotKeptAndTheStudentIsTold)
+{
+    static_assert(TResultsPoster::kMaxPending == 1000);
+    // Another student's results in two full files: the poster takes the
+    // first, then the second, which holds the first's only in memory.
+    const auto writeOthers = [this](const QString &name, int count) {
+        QList<TOutgoingPost> others;
+        for (int i = 0; i < count; ++i) {
+            TOutgoingPost p;
+            p.URL = ctx.SubmitURL;
+            p.Server = KeptPosts::ServerKey(p.URL);
+            p.UserId = QStringLiteral("user=8");
+            p.Body = "&item=" + QByteArray::number(i + 1);
+            p.KeepId = QStringLiteral("%1-%2").arg(name).arg(i);
+            others << p;
+        }
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(KeptPosts::Serialize(others));
+        return f.fileName();
+    };
+    auto poster = std::make_unique<TResultsPoster>(&clock);
+    poster->UseKeptStore(std::make_unique<TKeptPostStore>(writeOthers(QStringLiteral("first"), KeptPosts::kMaxPosts)));
+    poster->UseKeptStore(std::make_unique<TKeptPostStore>(writeOthers(QStringLiteral("second"), KeptPosts::kMaxPosts - 1)));
+    ASSERT_EQ(poster->pending().size(), TResultsPoster::kMaxPending - 1);
+
+    const auto told = [this](const char *text) { return ui.texts().count(QString::fromLatin1(text)); };
+    recordWhileDown(*poster, 1);
+    EXPECT_EQ(poster->pending().size(), TResultsPoster::kMaxPending) << "the last that fits is kept";
+    EXPECT_EQ(told(kNotKeptText), 0);
+    EXPECT_EQ(told(kKeptUntilCloseText), 1);
+    recordWhileDown(*poster, 0);
+    EXPECT_EQ(poster->pending().size(), TResultsPoster::kMaxPending) << "past the cap nothing more is kept";
+    EXPECT_EQ(told(kNotKeptText), 1) << ui.texts().join(u'\n').toStdString();
+    EXPECT_EQ(poster->pending().first().KeepId, QStringLiteral("second-0")) << "nothing kept is dropped";
+
+    // Once the server is back this student's kept result goes out.
+    server().reset();
+    server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
+    EXPECT_TRUE(poster->FlushPending(ctx));
+    const QList<QByteArray> sent = bodies();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].contains("&result=1&")) << sent[0].constData();
+}
+
 TEST_F(KeptPostsFlow, TwoControlsDoNotSendOnePostTwice)
 {
     {

@@ -6,6 +6,7 @@
 #include "player/QMXProblemPanel.h"
 #include "player/TempFile.h"
 #include "player/frmPointDetails.h"
+#include "graphing/grapher/FormSAGrapher.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSpinBox>
 #include "platform/richview/RichView.h"
 
@@ -427,6 +430,23 @@ TEST_F(ProblemPanel, PreferencesSetTheShownProblemsSeparatorWidth)
 
 // Points possible, a row per hint taken with its cost, a separator and the
 // points remaining.
+// The grapher aide opens its window in the middle of the screen the panel
+// is on.
+TEST_F(ProblemPanel, GrapherAideWindowOpensCentredOnTheScreen)
+{
+    m_panel->OpenStandAloneGrapher();
+    TfrmSAGrapher *grapher = m_panel->StandAloneGrapher();
+    ASSERT_TRUE(grapher);
+    QScreen *screen = m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QRect area = screen->availableGeometry();
+    const QRect window = grapher->frameGeometry();
+    EXPECT_LE((window.center() - area.center()).manhattanLength(), 2)
+        << "window " << window.x() << "," << window.y() << " " << window.width() << "x" << window.height() << " on "
+        << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+    grapher->close();
+}
+
 TEST(PointDetails, RowsForEveryHintTaken)
 {
     TQMXProblem problem;

@@ -517,6 +517,33 @@ TEST_F(Posting, RedirectThatKeepsTheBodyDeliversItOnce)
     }
 }
 
+// A chain of redirects that keep the body is followed up to twenty long:
+// the post of a chain of twenty is delivered once; one of twenty-one stops
+// at the limit, reaches no server and is kept.
+TEST_F(Posting, ARedirectChainIsFollowedUpToTwenty)
+{
+    for (const int hops : {20, 21}) {
+        SCOPED_TRACE(testing::Message() << hops << " redirects");
+        posterPtr = std::make_unique<TResultsPoster>(&clock);
+        server().reset();
+        for (int i = 0; i < hops; ++i) {
+            const QString next = i + 1 < hops ? QStringLiteral("/hop%1").arg(i + 1) : QStringLiteral("/submit");
+            server().script(QStringLiteral("/hop%1").arg(i),
+                            {{QStringLiteral("status"), 307},
+                             {QStringLiteral("headers"), QJsonArray{QJsonArray{QStringLiteral("Location"), next}}},
+                             {QStringLiteral("body"), QString()}});
+        }
+        server().script(QStringLiteral("/submit"), reply(QStringLiteral("OK")));
+        ctx.SubmitURL = server().url(QStringLiteral("/hop0"));
+        ctx.Tries = 1;
+        const bool followed = hops <= 20;
+        const TPostOutcome out = record(nullptr, 1);
+        EXPECT_EQ(out.Delivered, followed);
+        EXPECT_EQ(poster().pending().size(), followed ? 0 : 1);
+        EXPECT_EQ(posts().size(), followed ? 1 : 0);
+    }
+}
+
 TEST_F(Posting, HugeReplyIsCutAndStillRead)
 {
     QByteArray big("OK\r\nTIME:x\r\n");

@@ -6,6 +6,7 @@
 #include "platform/richview/RVPainter.h"
 
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace rv;
@@ -128,4 +129,55 @@ TEST(PageImage, MixedPageRendersToPng)
         }
     EXPECT_TRUE(sawControl);
     EXPECT_TRUE(sawTable);
+}
+
+// A page (or a view scrolled along) paints its data at an origin of its
+// own: a paragraph's background and border move with its text.
+TEST(PageImage, ParagraphBackgroundAndBorderFollowThePaintOrigin)
+{
+    Document doc;
+    StyleSheet &s = doc.styles();
+    ParaStyle boxed;
+    boxed.border.style = BorderStyle::Single;
+    boxed.border.color = clRed;
+    boxed.border.borderOffsets = {4, 4, 4, 4};
+    boxed.background.color = rgb(0xFF, 0xFF, 0xE0);
+    boxed.background.borderOffsets = {4, 4, 4, 4};
+    s.paraStyles.push_back(boxed); // 1
+    rvtest::addText(doc.data(), QStringLiteral("Net present value"), 0, true, 1);
+    const FormattedData fd = Layout::format(doc.data(), s, 200);
+    ASSERT_EQ(fd.paras.size(), 1u);
+    const QRectF inner = fd.paras[0].textRect.adjusted(-4, -4, 4, 4);
+
+    // Where the pixels of one colour lie: their bounding rectangle.
+    const auto extent = [](const QImage &img, const QColor &colour) {
+        QRect r;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == colour)
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    };
+    const auto near = [](const QRect &got, const QRectF &want) {
+        return std::abs(got.left() - want.left()) <= 1 && std::abs(got.top() - want.top()) <= 1 &&
+               std::abs(got.x() + got.width() - want.right()) <= 1 &&
+               std::abs(got.y() + got.height() - want.bottom()) <= 1;
+    };
+    for (const QPointF origin : {QPointF(0, 0), QPointF(37, 23)}) {
+        SCOPED_TRACE(testing::Message() << "origin " << origin.x() << "," << origin.y());
+        QImage img(320, 120, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        PaintOptions opt;
+        opt.origin = origin;
+        Painter::paint(p, fd, s, opt);
+        p.end();
+        const QRect back = extent(img, QColor(0xFF, 0xFF, 0xE0));
+        const QRect border = extent(img, QColor(Qt::red));
+        const QRectF wantBack = inner.translated(origin), wantBorder = inner.adjusted(-1, -1, 1, 1).translated(origin);
+        EXPECT_TRUE(near(back, wantBack)) << "background " << back.x() << "," << back.y() << " " << back.width() << "x"
+                                          << back.height();
+        EXPECT_TRUE(near(border, wantBorder)) << "border " << border.x() << "," << border.y() << " " << border.width()
+                                              << "x" << border.height();
+    }
 }

@@ -1,7 +1,8 @@
 #include "graphing/tools/DrawnShapeKinds.h"
+#include "graphing/tools/GraphObjects.h"
 
 #include <algorithm>
-#include <deque>
+#include <utility>
 
 namespace {
 
@@ -14,8 +15,24 @@ std::deque<TDrawnShapeKind> &rows()
 
 bool same(const char *a, const char *b) { return QLatin1String(a) == QLatin1String(b); }
 
+QStringList &refusals()
+{
+    static QStringList list;
+    return list;
+}
+
 // A place kept for a built-in shape whose folder has not registered yet.
 bool blank(const TDrawnShapeKind &row) { return !row.createObject; }
+
+int refuse(const TDrawnShapeKind &row, const QString &why)
+{
+    const QString word = row.word && *row.word ? QString::fromLatin1(row.word) : QStringLiteral("(no word)");
+    const QString tool = row.toolName && *row.toolName ? QString::fromLatin1(row.toolName) : QStringLiteral("(no tool name)");
+    refusals() << QStringLiteral("the row \"%1\" (%2) was refused: %3").arg(word, tool, why);
+    return -1;
+}
+
+static_assert(okPolygon + 1 == DrawnShapes::kBuiltInKinds, "every built-in shape has a kept place");
 
 } // namespace
 
@@ -23,23 +40,45 @@ namespace DrawnShapes {
 
 int Register(const TDrawnShapeKind &row)
 {
-    if (!row.word || !*row.word || !row.toolName || !row.createObject || !row.createTool)
-        return -1;
+    if (!row.word || !*row.word || !row.toolName || !*row.toolName || !row.createObject || !row.createTool)
+        return refuse(row, QStringLiteral("it needs a word, a tool name, a drawn-object maker and a tool maker"));
     auto &table = rows();
     for (size_t i = 0; i < table.size(); ++i)
         if (!blank(table[i]) && same(table[i].word, row.word) && same(table[i].toolName, row.toolName))
             return int(i);
-    const size_t place = row.kind >= 0 ? size_t(row.kind)
-                                       : size_t(std::find_if(table.begin(), table.end(), blank) - table.begin());
-    if (row.kind >= 0 && place < table.size() && !blank(table[place]))
-        return -1;
+    // A shape without a place of its own never takes a built-in one, even
+    // while that one's folder has not registered yet.
+    size_t place = size_t(row.kind);
+    if (row.kind < 0) {
+        place = size_t(kBuiltInKinds);
+        while (place < table.size() && !blank(table[place]))
+            ++place;
+    }
+    if (place < table.size() && !blank(table[place]))
+        return refuse(row, QStringLiteral("its place %1 is held by \"%2\" (%3)")
+                               .arg(place)
+                               .arg(QLatin1String(table[place].word), QLatin1String(table[place].toolName)));
     if (place >= size_t(kMaxKinds))
-        return -1;
+        return refuse(row, QStringLiteral("the registry holds at most %1 shapes").arg(kMaxKinds));
     if (place >= table.size())
         table.resize(place + 1);
     table[place] = row;
     table[place].kind = int(place);
     return int(place);
+}
+
+QStringList TakeRefusals() { return std::exchange(refusals(), QStringList()); }
+
+ScopedEmptyRegistry::ScopedEmptyRegistry()
+{
+    m_setAside.swap(rows());
+    m_refusals = TakeRefusals();
+}
+
+ScopedEmptyRegistry::~ScopedEmptyRegistry()
+{
+    m_setAside.swap(rows());
+    refusals() = m_refusals;
 }
 
 bool UnregisterLast(int kind)

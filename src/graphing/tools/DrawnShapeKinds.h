@@ -12,9 +12,11 @@
 //
 // A shape's object kind is its place in the registry, its tool kind that
 // place plus kFirstShapeTool (tool kinds 0 and 1 are "no tool" and the
-// selection tool). The built-in shapes claim the places that stored
-// drawings use (TGraphObjectKind), whatever order their folders register
-// in; a shape without a place of its own takes the first free one.
+// selection tool). The first kBuiltInKinds places are the built-in shapes'
+// (TGraphObjectKind, the numbers stored drawings use): each claims its own,
+// whatever order the folders register in, and a shape without a place of
+// its own takes the first free one after them, so a new folder that sorts
+// before a built-in one never takes that one's place.
 #pragma once
 
 #include "graph/Color32.h"
@@ -22,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -80,12 +83,35 @@ namespace DrawnShapes {
 inline constexpr int kFirstShapeTool = 2;
 // Object kinds are bits of the graph manager's kind sets.
 inline constexpr int kMaxKinds = 32;
+// The places kept for the built-in shapes (okLine .. okPolygon).
+inline constexpr int kBuiltInKinds = 14;
 
 // Adds a row and returns its object kind; a row with the word and tool
 // name of one already there is that one (start-up may run twice). A row
 // without word, drawn-object maker or tool maker, past kMaxKinds, or
-// asking for a place another row holds, is refused with -1.
+// asking for a place another row holds, is refused with -1, and why is
+// noted for TakeRefusals.
 int Register(const TDrawnShapeKind &row);
+
+// The refusals noted since the last call, one line each naming the row
+// and why; clears them. Start-up reads them after each shape folder.
+QStringList TakeRefusals();
+
+// Sets the registry's rows aside for its scope and starts from an empty
+// registry, then puts them back (a test that plays start-up from the
+// beginning). Rows handed out before stay valid meanwhile.
+class ScopedEmptyRegistry
+{
+public:
+    ScopedEmptyRegistry();
+    ~ScopedEmptyRegistry();
+    ScopedEmptyRegistry(const ScopedEmptyRegistry &) = delete;
+    ScopedEmptyRegistry &operator=(const ScopedEmptyRegistry &) = delete;
+
+private:
+    std::deque<TDrawnShapeKind> m_setAside;
+    QStringList m_refusals;
+};
 
 // Takes back the last row when it has that kind (a test's own shape);
 // false otherwise.
