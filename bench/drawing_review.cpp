@@ -30,7 +30,7 @@ struct Drawing {
 
     explicit Drawing(int points)
     {
-        grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddSDGrapher(QStringLiteral("G1")));
+        grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddObject(TQMXObjectKind::SDGrapher, QStringLiteral("G1")));
         grapher->LoadFromBytes("<sdgrapher><reqobject name=\"A\" type=\"point\"/></sdgrapher>");
         control.resize(450, 450);
         control.Model()->AxisX()->SetRange(0, 10);

@@ -38,7 +38,19 @@ seed, out, size, how = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 data = open(seed, 'rb').read()
 room = max(0, size - len(data) - 64)
 if how == 'xml':
-    data += b'\n<!--' + b'x' * room + b'-->\n'
+    # Comments of a thousand characters, inside the root element when the
+    # seed ends with its end tag (the readers walk past every one), else
+    # after it. The parser reads each: one comment of the whole length would
+    # be over its limit for one value (10 MB) and refused, and the run would
+    # test only that refusal.
+    chunk = b'<!--' + b'x' * 1000 + b'-->\n'
+    pad = chunk * (room // len(chunk))
+    body = data.rstrip()
+    end = body.rfind(b'</')
+    if end >= 0 and body.endswith(b'>'):
+        data = body[:end] + b'\n' + pad + body[end:] + b'\n'
+    else:
+        data += b'\n' + pad
 elif how == 'json':
     data += b' ' * room
 elif how == 'zip':

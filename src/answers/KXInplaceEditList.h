@@ -20,7 +20,6 @@ public:
     explicit TKXInplaceEditList(TKXCustomGrid *grid);
     ~TKXInplaceEditList() override;
 
-    int ButtonWidth() const { return m_buttonWidth; }
     TCellEditStyle EditStyle() const { return m_editStyle; }
     void SetEditStyle(TCellEditStyle value);
     // The most rows the list shows before it scrolls; 0 shows all.

@@ -129,8 +129,20 @@ bool TQMXEssayControl::LoadContentXml(const QString &xml)
         if (name != kEquationItemName)
             return nullptr;
         TQMXEqEditor *eq = NewEquationEditor();
+        // An earlier build let an equation in an essay grow to what the
+        // document reads: such an equation comes back whole (it may shrink,
+        // never grow). One longer still cannot be read; it is dropped with
+        // a word in the log, and the rest of the essay is kept.
+        if (data.size() > TKXEqDocument::kMaxReadLength) {
+            if (TQMXProblem *problem = Problem(); problem && Kind.isEmpty())
+                problem->LogMessage(QStringLiteral("[Warning] Essay <%1>: %2; it is dropped, the rest of the "
+                                                   "answer is kept.")
+                                        .arg(Essay ? Essay->Name() : QString(),
+                                             TKXEqDocument::TooLongMessage(data.size())));
+            return eq;
+        }
         try {
-            eq->SetText(data);
+            eq->SetText(data, TKXEqDocument::kMaxReadLength);
         } catch (const std::exception &) {
             // An equation that does not read stays as typed, unparsed text.
             eq->EqDocument().SetText(QString());

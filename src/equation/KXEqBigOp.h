@@ -24,7 +24,6 @@ public:
     void ReadArgs(TKXEqArgReader &reader, const TKXEqKindEntry &entry) override;
     TKXEqRow *Lower() const { return GetCount() == 2 ? GetArg(0) : nullptr; }
     TKXEqRow *Upper() const { return GetCount() == 2 ? GetArg(1) : nullptr; }
-    int GlyphWidth() const { return m_glyphWidth; }
 
 protected:
     explicit TKXEqBigOp(bool entity) : m_entity(entity) {}

@@ -106,12 +106,12 @@ void TKXEqEditModel::caretToStart()
     m_pos = m_anchor = 0;
 }
 
-void TKXEqEditModel::SetText(const QString &text)
+void TKXEqEditModel::SetText(const QString &text, int maxLength)
 {
     // No text longer than the editor holds is read: it could not have been
     // typed, and reading it would cost time and memory in proportion.
-    if (text.size() > kMaxReadLength)
-        throw EKXEqError(QStringLiteral("Equation text is longer than %1 characters").arg(kMaxReadLength));
+    if (text.size() > maxLength)
+        throw EKXEqError(QStringLiteral("Equation text is longer than %1 characters").arg(maxLength));
     const bool hadUndo = !m_undo.empty();
     m_undo.clear();
     m_kept.clear();

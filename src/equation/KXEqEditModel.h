@@ -45,9 +45,11 @@ public:
     const TKXEqDocument &Document() const { return *m_doc; }
 
     // Replaces the content. Raises EKXEqError on a syntax error and on a
-    // text longer than kMaxReadLength (the content is then left alone); the caret
-    // goes to the start of the document in every case.
-    void SetText(const QString &text);
+    // text longer than maxLength (the content is then left alone); the caret
+    // goes to the start of the document in every case. A host that keeps
+    // equations an earlier build let grow longer reads them with a larger
+    // maxLength, up to what the document reads (TKXEqDocument::kMaxReadLength).
+    void SetText(const QString &text, int maxLength = kMaxReadLength);
     QString GetText() const { return m_doc->GetText(); }
     // The length of GetText, found again only for the segments of text that
     // the changes since the last call could reach (the length limit asks
@@ -78,10 +80,10 @@ public:
     // palette command) that would make the text longer is refused, and the
     // content stays as it was. No typed answer is longer.
     static constexpr int kMaxTextLength = 10000;
-    // The longest text SetText reads. Above kMaxTextLength, so that an answer
-    // saved a little longer (by an earlier build, or written back longer than
-    // it was typed) still comes back whole; such a text takes no input that
-    // makes it longer still.
+    // The longest text SetText reads unless told otherwise. Above
+    // kMaxTextLength, so that an answer saved a little longer (by an earlier
+    // build, or written back longer than it was typed) still comes back
+    // whole; such a text takes no input that makes it longer still.
     static constexpr int kMaxReadLength = 2 * kMaxTextLength;
     // True when the last input was refused because the text would have
     // grown past kMaxTextLength.

@@ -57,10 +57,10 @@ TKXEqEditor::~TKXEqEditor()
     m_model.OnCaretMoved = nullptr;
 }
 
-void TKXEqEditor::SetText(const QString &text)
+void TKXEqEditor::SetText(const QString &text, int maxLength)
 {
     try {
-        m_model.SetText(text);
+        m_model.SetText(text, maxLength);
     } catch (...) {
         update();
         throw;

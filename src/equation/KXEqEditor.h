@@ -28,9 +28,10 @@ public:
     TKXEqEditModel &Model() { return m_model; }
     TKXEqDocument &EqDocument() { return m_model.Document(); }
 
-    // Raises EKXEqError on a syntax error (the caret is then at the start).
+    // Raises EKXEqError on a syntax error (the caret is then at the start)
+    // and on a text longer than maxLength (see TKXEqEditModel::SetText).
     // Emits changed, as typing does.
-    void SetText(const QString &text);
+    void SetText(const QString &text, int maxLength = TKXEqEditModel::kMaxReadLength);
     QString GetText() const { return m_model.GetText(); }
     void Clear();
     bool IsEmpty() const { return m_model.IsEmpty(); }

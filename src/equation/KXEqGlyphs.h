@@ -71,7 +71,6 @@ public:
     void SetStretchDescent(int v);
     TKXEqParen *Partner() const { return m_partner; }
     void SetPartner(TKXEqParen *p) { m_partner = p; }
-    int GlyphWidth() const { return m_glyphWidth; }
     // True when the stretch is large enough that the bracket is drawn with
     // lines rather than with the font's character.
     bool DrawnWithLines() const;

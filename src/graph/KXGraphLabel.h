@@ -40,7 +40,6 @@ public:
     void SetHAlignment(TKXHAlignment value) { SetAndChange(*this, m_hAlignment, value); }
     TKXVAlignment GetVAlignment() const { return m_vAlignment; }
     void SetVAlignment(TKXVAlignment value) { SetAndChange(*this, m_vAlignment, value); }
-    TKXGRShape GetSymbol() const { return m_symbol; }
     void SetSymbol(TKXGRShape value) { SetAndChange(*this, m_symbol, value); }
     bool GetFillSymbol() const { return m_fillSymbol; }
     void SetFillSymbol(bool value) { SetAndChange(*this, m_fillSymbol, value); }

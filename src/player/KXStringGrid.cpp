@@ -184,10 +184,8 @@ TKXStringGrid::TKXStringGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (m_fitRows) {
-            FitRows();
-            viewport()->update();
-        }
+        FitRows();
+        viewport()->update();
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit RowSelected(current.isValid() ? current.row() : -1); });
@@ -197,8 +195,7 @@ void TKXStringGrid::SetRows(QVector<QStringList> rows)
 {
     const int current = Row();
     m_model.SetRows(std::move(rows));
-    if (m_fitRows)
-        FitRows();
+    FitRows();
     if (RowCount() > 0)
         SetRow(current < 0 ? 0 : current);
 }
@@ -220,13 +217,6 @@ void TKXStringGrid::SetRow(int row)
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (same)
         emit RowSelected(row);
-}
-
-void TKXStringGrid::SetFitRows(bool on)
-{
-    m_fitRows = on;
-    if (on)
-        FitRows();
 }
 
 int TKXStringGrid::FittedHeight(const QString &text, int colWidth) const

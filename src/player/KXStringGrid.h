@@ -1,8 +1,8 @@
 // A grid of texts with a header row whose rows grow to fit their word-wrapped
 // cells: the variable inspector lists values, solutions and constraints that
 // run over several lines. Cells are drawn word-wrapped, 2 pixels in from
-// their left and top edges, with an ellipsis where a text is cut. With fit
-// rows on, every change of a column's width fits the rows again.
+// their left and top edges, with an ellipsis where a text is cut. Every change
+// of a column's width fits the rows again.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -61,7 +61,6 @@ public:
     // Makes a row current and selected (clamped to the rows).
     void SetRow(int row);
 
-    void SetFitRows(bool on);
     // Every row as high as its highest word-wrapped cell, at least the
     // default row height.
     void FitRows();
@@ -74,5 +73,4 @@ signals:
 
 private:
     TKXStringGridModel m_model;
-    bool m_fitRows = true;
 };

@@ -162,7 +162,6 @@ public:
     QString GraphUploadError;
 
 protected:
-    virtual void DoResultsLoaded() {}
     virtual void DoProblemLoaded();
     virtual void DoNextExercise();
     virtual void DoPreviousExercise();

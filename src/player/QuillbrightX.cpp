@@ -407,8 +407,6 @@ void TQuillbrightX::WireProblemPanel()
     m_panel->OnLinkClicked = [this](const QString &name, const QString &text) { fireEvent(OnLinkClicked, {name, text}); };
 }
 
-void TQuillbrightX::DoResultsLoaded() { fireEvent(OnResultsLoaded); }
-
 void TQuillbrightX::DoProblemLoaded()
 {
     TPlayerActiveForm::DoProblemLoaded();

@@ -46,7 +46,6 @@ public:
     void ExerciseIdPut(int value);
 
 protected:
-    void DoResultsLoaded() override;
     void DoProblemLoaded() override;
     void DoNextExercise() override;
     void DoResultsPosted(const QString &time, const QString &result) override;

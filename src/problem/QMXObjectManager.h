@@ -59,26 +59,6 @@ public:
     // the end. Raises for a kind without prefix and for a bad or taken name
     // (nothing is added then).
     TQMXNamedObject *AddObject(TQMXObjectKind kind, const QString &name = {}, TQMXNamedObject *before = nullptr);
-    TQMXNamedObject *AddInputField(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Field, name, before); }
-    TQMXNamedObject *AddMultChoice(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::MultChoice, name, before); }
-    TQMXNamedObject *AddVariable(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Var, name, before); }
-    TQMXNamedObject *AddFormula(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Formula, name, before); }
-    TQMXNamedObject *AddMathImage(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::MathImage, name, before); }
-    TQMXNamedObject *AddFigure(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Figure, name, before); }
-    TQMXNamedObject *AddFillIn(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::FillIn, name, before); }
-    TQMXNamedObject *AddAccountingTable(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::AccTable, name, before); }
-    TQMXNamedObject *AddCollection(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Collection, name, before); }
-    TQMXNamedObject *AddSDGrapher(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::SDGrapher, name, before); }
-    TQMXNamedObject *AddXYGraph(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::XYGraph, name, before); }
-    TQMXNamedObject *AddNumberLine(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::NumberLine, name, before); }
-    TQMXNamedObject *AddBarChart(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::BarChart, name, before); }
-    TQMXNamedObject *AddPieChart(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::PieChart, name, before); }
-    TQMXNamedObject *AddXYCursor(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::XYCursor, name, before); }
-    TQMXNamedObject *AddArray(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Array, name, before); }
-    TQMXNamedObject *AddNumberLineCursor(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::NLCursor, name, before); }
-    TQMXNamedObject *AddEssay(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::Essay, name, before); }
-    TQMXNamedObject *AddPopupStep(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::PopupStep, name, before); }
-    TQMXNamedObject *AddDetourLink(const QString &name = {}, TQMXNamedObject *before = nullptr) { return AddObject(TQMXObjectKind::DetourLink, name, before); }
 
     // A copy of the named object under a generated name at the end; none
     // for an unknown name or a kind that is not copied (drawing grapher,

@@ -26,14 +26,6 @@ void TQMXRVSymbolItemInfo::SetText(const QString &value)
     m_fontKey.clear();
 }
 
-void TQMXRVSymbolItemInfo::SetTextStyleNo(int value)
-{
-    if (value == m_textStyleNo)
-        return;
-    m_textStyleNo = value;
-    m_fontKey.clear();
-}
-
 QString TQMXRVSymbolItemInfo::EntityForSymbolChar(QChar c)
 {
     const int code = c.unicode();

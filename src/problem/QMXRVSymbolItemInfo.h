@@ -21,7 +21,6 @@ public:
     const QString &Text() const { return text; }
     void SetText(const QString &value);
     int TextStyleNo() const { return m_textStyleNo; }
-    void SetTextStyleNo(int value);
 
     rv::CustomMetrics measure(const rv::StyleSheet &sheet, int dpi) const override;
     void paint(QPainter &p, const QRectF &rect, qreal baseline, const rv::StyleSheet &sheet, int dpi) const override;

@@ -16,16 +16,6 @@ const QStringList &VariableTypeWords()
     static const QStringList w{"int", "real", "text", "symbolic", "math"};
     return w;
 }
-const QStringList &VariableTypeNames()
-{
-    static const QStringList w{"Integer", "Real", "Text", "Symbolic", "Mathematica"};
-    return w;
-}
-const QStringList &VariableTypeNames2()
-{
-    static const QStringList w{"Integer", "Decimal", "Text", "Alg. or Num. Expr.", "Mathematica"};
-    return w;
-}
 const QStringList &LimitTypeWords()
 {
     static const QStringList w{"gt", "ge", "lt", "le"};

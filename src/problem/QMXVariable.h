@@ -23,10 +23,8 @@ class TQMXProblemContext;
 
 enum TQMXVariableType { vtInt, vtReal, vtText, vtSymbolic, vtMath };
 
-// Keywords and the two tables of display names, index order.
+// The type keywords, index order.
 const QStringList &VariableTypeWords();
-const QStringList &VariableTypeNames();
-const QStringList &VariableTypeNames2();
 
 enum TQMXLimitType { ltGT, ltGE, ltLT, ltLE };
 const QStringList &LimitTypeWords(); // "gt" "ge" "lt" "le"

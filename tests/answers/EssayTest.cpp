@@ -322,6 +322,48 @@ TEST(Essay, AnswerLongerThanTheXmlValueLimitIsSavedAgain)
     EXPECT_FALSE(log.contains(QLatin1String("ES1"))) << log.left(300).toStdString();
 }
 
+// An earlier build let an equation in an essay grow to what the equation
+// document reads (100,000 characters), above what the editor takes. Saved
+// work holding one is resumed and edited: the equation comes back whole
+// and the rest of the essay stays; one too long to read is dropped with a
+// word in the log, never the rest of the essay.
+TEST(Essay, ALongEquationSavedByAnEarlierBuildSurvivesTheNextEdit)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    const struct {
+        int terms; // the equation is "1+1+...+1", 2 * terms + 1 characters
+        bool kept;
+    } cases[] = {{10000, true}, {49999, true}, {50000, false}};
+    for (const auto &c : cases) {
+        const QString equation = QStringLiteral("1+").repeated(c.terms) + QLatin1Char('1');
+        SCOPED_TRACE(equation.size());
+        const QByteArray review =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<nvxreviewdata version=\"1.0\" state=\"waiting\" attempted=\"1\">"
+                           "<data name=\"ES1\"><rvxml><document><text>Profit is </text>"
+                           "<control data=\"%1\">$EQ</control><text> dollars.</text></document></rvxml>"
+                           "</data></nvxreviewdata>")
+                .arg(equation)
+                .toUtf8();
+        Shown s(review, QStringLiteral("answers/essay.qmx"), false);
+        ASSERT_NE(s.control(), nullptr);
+        ASSERT_FALSE(s.control()->ReadOnly());
+        auto *eq = s.control()->findChild<TQMXEqEditor *>();
+        ASSERT_NE(eq, nullptr);
+        EXPECT_EQ(eq->GetText().size(), c.kept ? equation.size() : 0);
+        s.type(QStringLiteral(" More."));
+        s.problem->StoreResponses();
+        const QString saved = s.problem->SaveReviewDataToString();
+        EXPECT_TRUE(saved.contains(QLatin1String("Profit is "))) << saved.left(300).toStdString();
+        EXPECT_TRUE(saved.contains(QLatin1String(" dollars. More."))) << saved.right(300).toStdString();
+        EXPECT_EQ(saved.contains(equation), c.kept);
+        const QString log = s.problem->Log().join(u'\n');
+        EXPECT_EQ(log.contains(QLatin1String("Essay <ES1>")), !c.kept) << log.toStdString();
+        EXPECT_TRUE(ui.requests().isEmpty()) << ui.texts().join(u'\n').toStdString();
+    }
+}
+
 // The review data loads at most 16 MB: an edit that takes an essay past its
 // limit is refused with a message and the answer stays as it was, so what
 // is saved always loads back. Shortening is always allowed.

@@ -103,7 +103,7 @@ TEST(PopupStep, ReadsWritesAndStartsFromTheAddCommand)
     EXPECT_TRUE(written.contains(QStringLiteral("<detourlink name=\"DL1\"/>")));
 
     // Added by the authoring command: no icon chosen yet, hidden in tests.
-    auto *added = qobject_cast<TQMXPopupStep *>(shown.problem->ObjectManager()->AddPopupStep());
+    auto *added = qobject_cast<TQMXPopupStep *>(shown.problem->ObjectManager()->AddObject(TQMXObjectKind::PopupStep));
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->Name(), QStringLiteral("PS7"));
     EXPECT_EQ(added->IconIndex, -1);

@@ -299,7 +299,7 @@ TEST_F(NewShape, OneRowMakesItDrawableConvertibleOfferedAndGradable)
     // A drawing answer can require it: it offers the tool, names a drawn
     // cross and refuses a point.
     TQMXProblem problem;
-    auto *grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddSDGrapher(QStringLiteral("G1")));
+    auto *grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddObject(TQMXObjectKind::SDGrapher, QStringLiteral("G1")));
     ASSERT_TRUE(grapher);
     grapher->LoadFromBytes(R"(<sdgrapher><reqobject name="X" type="Cross"/></sdgrapher>)");
     EXPECT_EQ(grapher->GetRequiredObject(0)->Kind, "cross");
@@ -404,7 +404,7 @@ TEST(DrawnShapes, ADrawingAnswerOffersOnlyTheToolsOfShapesItCouldRequire)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.xml);
         TQMXProblem problem;
-        auto *grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddSDGrapher(QStringLiteral("G1")));
+        auto *grapher = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddObject(TQMXObjectKind::SDGrapher, QStringLiteral("G1")));
         ASSERT_TRUE(grapher);
         grapher->LoadFromBytes(c.xml);
         const QList<int> tools = grapher->DrawingTools();

@@ -27,12 +27,12 @@ struct NumberLineSetup {
 
     explicit NumberLineSetup(const QByteArray &lineXml, const QByteArray &cursorXml = {})
     {
-        line = qobject_cast<TQMXNumberLine *>(problem.ObjectManager()->AddNumberLine(QStringLiteral("NL1")));
+        line = qobject_cast<TQMXNumberLine *>(problem.ObjectManager()->AddObject(TQMXObjectKind::NumberLine, QStringLiteral("NL1")));
         EXPECT_TRUE(line) << "the NumberLine tag makes the number line";
         line->LoadFromBytes(lineXml);
         if (!cursorXml.isEmpty()) {
             cursor = qobject_cast<TQMXNumberLineCursor *>(
-                problem.ObjectManager()->AddNumberLineCursor(QStringLiteral("NC1")));
+                problem.ObjectManager()->AddObject(TQMXObjectKind::NLCursor, QStringLiteral("NC1")));
             EXPECT_TRUE(cursor) << "the nlcursor tag makes the number-line answer";
             cursor->LoadFromBytes(cursorXml);
             info.NamedObject = cursor;

@@ -28,7 +28,7 @@ struct GrapherSetup {
     }
     TQMXSDGrapher *Add(const QByteArray &xml, const QString &name)
     {
-        auto *g = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddSDGrapher(name));
+        auto *g = qobject_cast<TQMXSDGrapher *>(problem.ObjectManager()->AddObject(TQMXObjectKind::SDGrapher, name));
         EXPECT_TRUE(g) << "the sdgrapher tag makes a drawing grapher";
         g->LoadFromBytes(xml);
         return g;

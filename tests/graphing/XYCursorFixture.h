@@ -68,7 +68,7 @@ struct XYCursorSetup {
             graph = new FakeXYGraph(problem.ComponentHolder());
             graph->SetName(QStringLiteral("XY1"));
         }
-        cursor = qobject_cast<TQMXXYCursor *>(problem.ObjectManager()->AddXYCursor(QStringLiteral("XC1")));
+        cursor = qobject_cast<TQMXXYCursor *>(problem.ObjectManager()->AddObject(TQMXObjectKind::XYCursor, QStringLiteral("XC1")));
         EXPECT_TRUE(cursor) << "the xycursor tag makes the XY point answer";
         cursor->LoadFromBytes(xml);
         problem.Hooks.OnSubmit = [this](TQMXProblem *) { ++submits; };

@@ -70,7 +70,7 @@ TEST(XYCursorXml, ReadsAndWritesBack)
 TEST(XYCursorXml, NewObjectShowsTheCoordinates)
 {
     TQMXProblem problem;
-    auto *c = qobject_cast<TQMXXYCursor *>(problem.ObjectManager()->AddXYCursor());
+    auto *c = qobject_cast<TQMXXYCursor *>(problem.ObjectManager()->AddObject(TQMXObjectKind::XYCursor));
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->Show);
     EXPECT_EQ(c->Tag, "xycursor");
@@ -458,13 +458,13 @@ struct OnXYGraph {
 
     OnXYGraph()
     {
-        xy = qobject_cast<TQMXXYGraph *>(problem.ObjectManager()->AddXYGraph(QStringLiteral("XY1")));
+        xy = qobject_cast<TQMXXYGraph *>(problem.ObjectManager()->AddObject(TQMXObjectKind::XYGraph, QStringLiteral("XY1")));
         xy->LoadFromBytes(R"(<xygraph><xaxis min="0" max="80" tickspacing="5"/>)"
                           R"(<yaxis min="0" max="200" tickspacing="1/"/></xygraph>)");
         int shift = 0;
         graphControl.reset(xy->CreateControl(nullptr, {}, {}));
         xy->PrepareControl(nullptr, graphControl.get(), shift);
-        cursor = qobject_cast<TQMXXYCursor *>(problem.ObjectManager()->AddXYCursor(QStringLiteral("XC1")));
+        cursor = qobject_cast<TQMXXYCursor *>(problem.ObjectManager()->AddObject(TQMXObjectKind::XYCursor, QStringLiteral("XC1")));
         cursor->LoadFromBytes(R"(<xycursor graph="XY1" startx="23" starty="37.4" show="1">)"
                               R"(<points><pt x="25" y="36"/></points></xycursor>)");
         cursor->Calculate();

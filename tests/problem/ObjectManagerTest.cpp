@@ -152,50 +152,30 @@ TEST(ObjectManager, ObjectsAroundAFailingOneAreStillCheckedForFormat)
     EXPECT_TRUE(messages[2].contains("<g>: unknown attribute \"nmae\"")) << messages[2].toStdString();
 }
 
-// Each add operation makes an object of its own kind, named with the kind's
-// prefix when no name is given, standing right before the given object.
-TEST(ObjectManager, EveryAddOperationMakesItsKindBeforeTheGivenObject)
+// Adding an object of any kind with a name prefix makes an object of that
+// kind, named with the prefix when no name is given, standing right before
+// the given object; a kind without a prefix is refused and nothing is added.
+TEST(ObjectManager, AddingMakesEveryPrefixedKindBeforeTheGivenObject)
 {
-    using Add = TQMXNamedObject *(TQMXObjectManager::*)(const QString &, TQMXNamedObject *);
-    const struct {
-        Add add;
-        TQMXObjectKind kind;
-    } cases[] = {
-        {&TQMXObjectManager::AddInputField, TQMXObjectKind::Field},
-        {&TQMXObjectManager::AddMultChoice, TQMXObjectKind::MultChoice},
-        {&TQMXObjectManager::AddVariable, TQMXObjectKind::Var},
-        {&TQMXObjectManager::AddFormula, TQMXObjectKind::Formula},
-        {&TQMXObjectManager::AddMathImage, TQMXObjectKind::MathImage},
-        {&TQMXObjectManager::AddFigure, TQMXObjectKind::Figure},
-        {&TQMXObjectManager::AddFillIn, TQMXObjectKind::FillIn},
-        {&TQMXObjectManager::AddAccountingTable, TQMXObjectKind::AccTable},
-        {&TQMXObjectManager::AddCollection, TQMXObjectKind::Collection},
-        {&TQMXObjectManager::AddSDGrapher, TQMXObjectKind::SDGrapher},
-        {&TQMXObjectManager::AddXYGraph, TQMXObjectKind::XYGraph},
-        {&TQMXObjectManager::AddNumberLine, TQMXObjectKind::NumberLine},
-        {&TQMXObjectManager::AddBarChart, TQMXObjectKind::BarChart},
-        {&TQMXObjectManager::AddPieChart, TQMXObjectKind::PieChart},
-        {&TQMXObjectManager::AddXYCursor, TQMXObjectKind::XYCursor},
-        {&TQMXObjectManager::AddArray, TQMXObjectKind::Array},
-        {&TQMXObjectManager::AddNumberLineCursor, TQMXObjectKind::NLCursor},
-        {&TQMXObjectManager::AddEssay, TQMXObjectKind::Essay},
-        {&TQMXObjectManager::AddPopupStep, TQMXObjectKind::PopupStep},
-        {&TQMXObjectManager::AddDetourLink, TQMXObjectKind::DetourLink},
-    };
-    for (const auto &c : cases) {
-        const TQMXObjectKindInfo &info = ObjectKindInfo(c.kind);
+    for (int k = 0; k < ObjectKindCount; ++k) {
+        const auto kind = TQMXObjectKind(k);
+        const TQMXObjectKindInfo &info = ObjectKindInfo(kind);
         SCOPED_TRACE(info.WriteTag);
-        ASSERT_NE(info.Prefix, nullptr);
         TQMXProblem p;
         p.LoadFromBytes(doc("<var name='first' type='real'/><var name='last' type='real'/>"));
         TQMXObjectManager *m = p.ObjectManager();
-        TQMXNamedObject *made = (m->*c.add)(QString(), m->FindObject("last"));
+        if (!info.Prefix) {
+            EXPECT_THROW(m->AddObject(kind, QString(), m->FindObject("last")), QbException);
+            EXPECT_EQ(names(m), QStringList({"first", "last"}));
+            continue;
+        }
+        TQMXNamedObject *made = m->AddObject(kind, QString(), m->FindObject("last"));
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->ObjectKind(), c.kind);
+        EXPECT_EQ(made->ObjectKind(), kind);
         EXPECT_EQ(made->Problem(), &p);
         const QString name = QString::fromLatin1(info.Prefix) + QLatin1Char('1');
         EXPECT_EQ(names(m), QStringList({"first", name, "last"}));
-        EXPECT_EQ((m->*c.add)(QStringLiteral("named"), nullptr)->Name(), "named");
+        EXPECT_EQ(m->AddObject(kind, QStringLiteral("named"))->Name(), "named");
         EXPECT_EQ(names(m).last(), "named");
     }
 }
@@ -205,19 +185,19 @@ TEST(ObjectManager, AddedObjectsGetTheNextFreeNameOfTheirPrefix)
     TQMXProblem p;
     p.LoadFromBytes(doc("<multchoice name='M1'/><mathimage name='M2'/><field name='S1'/>"));
     TQMXObjectManager *m = p.ObjectManager();
-    EXPECT_EQ(m->AddMathImage()->Name(), "M3");
-    EXPECT_EQ(m->AddMultChoice()->Name(), "M4");
-    EXPECT_EQ(m->AddXYGraph()->Name(), "X1");
-    EXPECT_EQ(m->AddNumberLine()->Name(), "X2");
-    EXPECT_EQ(m->AddFigure()->Name(), "FIG1");
-    EXPECT_EQ(m->AddFigure()->Problem(), &p);
+    EXPECT_EQ(m->AddObject(TQMXObjectKind::MathImage)->Name(), "M3");
+    EXPECT_EQ(m->AddObject(TQMXObjectKind::MultChoice)->Name(), "M4");
+    EXPECT_EQ(m->AddObject(TQMXObjectKind::XYGraph)->Name(), "X1");
+    EXPECT_EQ(m->AddObject(TQMXObjectKind::NumberLine)->Name(), "X2");
+    EXPECT_EQ(m->AddObject(TQMXObjectKind::Figure)->Name(), "FIG1");
+    EXPECT_EQ(m->AddObject(TQMXObjectKind::Figure)->Problem(), &p);
     EXPECT_EQ(m->MakeUniqueName("S"), "S2");
 
     TQMXNamedObject *s1 = m->FindObject("S1");
-    TQMXNamedObject *v = m->AddVariable("rate", s1); // stands right before S1
+    TQMXNamedObject *v = m->AddObject(TQMXObjectKind::Var, "rate", s1); // stands right before S1
     EXPECT_EQ(names(m), QStringList({"M1", "M2", "rate", "S1", "M3", "M4", "X1", "X2", "FIG1", "FIG2"}));
     EXPECT_EQ(v->Tag, "var");
-    EXPECT_THROW(m->AddVariable("RATE"), QbException);
+    EXPECT_THROW(m->AddObject(TQMXObjectKind::Var, "RATE"), QbException);
     EXPECT_THROW(m->AddObject(TQMXObjectKind::Timeline, "T1"), QbException);
     EXPECT_EQ(m->GetObjectCount(), 10);
 
