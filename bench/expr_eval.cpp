@@ -14,6 +14,7 @@
 // its counters "ns_ours", "ns_muparser" and "ratio" are the comparison.
 // bench/peers/run_peers.sh adds math.js (a JavaScript peer in its own
 // process) to the same run, alternating.
+#include "bench/Alternate.h"
 #include "bench/BenchApp.h"
 #include "expr/QMXExpression.h"
 #include "problem/QMXObjectManager.h"
@@ -23,7 +24,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 
 #ifdef QB_HAVE_MUPARSER
@@ -109,6 +109,7 @@ public:
         return sum;
     }
     double runOne(int i) { return m_holders[size_t(i)]->EvaluateDouble(); }
+    double runOneVariant(int i) { return m_holders[size_t(i)]->Evaluate().toDouble(); }
     // Through the Variant result, as callers that want the value itself do.
     double runVariant()
     {
@@ -196,35 +197,11 @@ void BM_MuparserFinanceSet(benchmark::State &state)
 }
 BENCHMARK(BM_MuparserFinanceSet)->Unit(benchmark::kNanosecond);
 
-// Blocks of ours and muparser's in turn, each timed on its own; `evals` is
-// the number of evaluations one call of each makes.
-template <class Ours, class Mu> void alternate(benchmark::State &state, int block, int evals, Ours ours, Mu mu)
-{
-    double sum = 0, oursNs = 0, muNs = 0;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < block; ++i)
-            sum += ours();
-        const auto t1 = Clock::now();
-        for (int i = 0; i < block; ++i)
-            sum += mu();
-        const auto t2 = Clock::now();
-        oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        muNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-    }
-    benchmark::DoNotOptimize(sum);
-    const double total = double(state.iterations()) * block * evals;
-    state.counters["ns_ours"] = oursNs / total;
-    state.counters["ns_muparser"] = muNs / total;
-    state.counters["ratio"] = oursNs / muNs;
-}
-
 void BM_FinanceSetAlternating(benchmark::State &state)
 {
     OurSet ours;
     MuSet mu(ours.values);
-    alternate(state, 2000, kFormulaCount, [&] { return ours.run(); }, [&] { return mu.run(); });
+    bench::alternate(state, "muparser", 2000, kFormulaCount, [&] { return ours.run(); }, [&] { return mu.run(); });
 }
 BENCHMARK(BM_FinanceSetAlternating)->Unit(benchmark::kMillisecond);
 
@@ -233,7 +210,7 @@ void BM_FinanceSetVariantAlternating(benchmark::State &state)
 {
     OurSet ours;
     MuSet mu(ours.values);
-    alternate(state, 2000, kFormulaCount, [&] { return ours.runVariant(); }, [&] { return mu.run(); });
+    bench::alternate(state, "muparser", 2000, kFormulaCount, [&] { return ours.runVariant(); }, [&] { return mu.run(); });
 }
 BENCHMARK(BM_FinanceSetVariantAlternating)->Unit(benchmark::kMillisecond);
 
@@ -244,9 +221,21 @@ void BM_FormulaAlternating(benchmark::State &state)
     const int formula = int(state.range(0));
     OurSet ours;
     MuSet mu(ours.values);
-    alternate(state, 5000, 1, [&] { return ours.runOne(formula); }, [&] { return mu.runOne(formula); });
+    bench::alternate(state, "muparser", 5000, 1, [&] { return ours.runOne(formula); }, [&] { return mu.runOne(formula); });
 }
 BENCHMARK(BM_FormulaAlternating)->DenseRange(0, kFormulaCount - 1)->Unit(benchmark::kMillisecond);
+
+// The same through Evaluate(), the Variant result, as constraints, field
+// solutions and shown values evaluate.
+void BM_FormulaVariantAlternating(benchmark::State &state)
+{
+    const int formula = int(state.range(0));
+    OurSet ours;
+    MuSet mu(ours.values);
+    bench::alternate(state, "muparser", 5000, 1, [&] { return ours.runOneVariant(formula); },
+                     [&] { return mu.runOne(formula); });
+}
+BENCHMARK(BM_FormulaVariantAlternating)->DenseRange(0, kFormulaCount - 1)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -2,6 +2,14 @@
 // under constraints (ranges, real steps, inclusion and exclusion lists, a
 // group, conditions and references to other variables), next to a bare
 // libxml2 parse of the same file.
+//
+// The process has started the GUI with every folder's object kinds, as the
+// player's has (QB_BENCH_NO_GUI=1 runs the same without it).
+// BM_LoadAlternating is the comparison: a load of the problem with its
+// values drawn, then libxml2's parse of the same bytes, in turn in one
+// timed loop; its counter "ratio" is ours over libxml2's.
+#include "bench/Alternate.h"
+#include "bench/BenchApp.h"
 #include "problem/QMXVariable.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
@@ -23,32 +31,71 @@ QByteArray fixture()
     return bytes;
 }
 
+void startGui()
+{
+    if (qEnvironmentVariableIntValue("QB_BENCH_NO_GUI") == 0)
+        benchapp::withObjectKinds();
+}
+
 // The floor: libxml2 reading the same bytes into a bare tree.
+bool libxml2Parse(const QByteArray &bytes)
+{
+    xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+    benchmark::DoNotOptimize(doc);
+    const bool parsed = doc != nullptr;
+    xmlFreeDoc(doc);
+    return parsed;
+}
+
+// The problem read from the bytes and its values drawn by their
+// constraints, as the player opens it.
+void loadWithValues(TQMXProblem &problem, const QByteArray &bytes)
+{
+    problem.LoadFromBytes(bytes);
+    problem.ObjectManager()->ComputeValues();
+}
+
 void BM_Libxml2BareParse(benchmark::State &state)
 {
+    startGui();
     const QByteArray bytes = fixture();
-    for (auto _ : state) {
-        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
-        benchmark::DoNotOptimize(doc);
-        xmlFreeDoc(doc);
-    }
+    for (auto _ : state)
+        libxml2Parse(bytes);
 }
 BENCHMARK(BM_Libxml2BareParse)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndComputeValues(benchmark::State &state)
 {
+    startGui();
     const QByteArray bytes = fixture();
     TQMXProblem problem;
-    for (auto _ : state) {
-        problem.LoadFromBytes(bytes);
-        problem.ObjectManager()->ComputeValues();
-    }
+    for (auto _ : state)
+        loadWithValues(problem, bytes);
     state.counters["passes"] = problem.ValuePassCount;
 }
 BENCHMARK(BM_LoadAndComputeValues)->Unit(benchmark::kMillisecond);
 
+// A block of loads, then a block of libxml2 parses of the same bytes. The
+// problem warns of nothing: the figure is that of a sound problem's load.
+void BM_LoadAlternating(benchmark::State &state)
+{
+    startGui();
+    const QByteArray bytes = fixture();
+    TQMXProblem problem;
+    loadWithValues(problem, bytes);
+    if (!problem.Log().isEmpty()) {
+        state.SkipWithError(problem.Log().join('\n').toUtf8().constData());
+        return;
+    }
+    bench::alternate(
+        state, "libxml2", 5, 1, [&] { loadWithValues(problem, bytes); return double(problem.ValuePassCount); },
+        [&] { return double(libxml2Parse(bytes)); });
+}
+BENCHMARK(BM_LoadAlternating)->Unit(benchmark::kMillisecond);
+
 void BM_ComputeValues(benchmark::State &state)
 {
+    startGui();
     TQMXProblem problem;
     problem.LoadFromBytes(fixture());
     int passes = 0;

@@ -161,7 +161,7 @@ template <class F> auto TQMXExpression::guarded(F &&f) -> decltype(f())
     }
 }
 
-Variant TQMXExpression::Evaluate()
+Variant TQMXExpression::evaluate(bool quickTried)
 {
     Parse();
     // Trees of plain numbers evaluated again take the real path; a tree
@@ -181,7 +181,7 @@ Variant TQMXExpression::Evaluate()
     }
     if (m_program) {
         QMXReal real;
-        if (!std::isnan(qmxRunRealProgram(*m_program, real)))
+        if (!quickTried && !std::isnan(qmxRunRealProgram(*m_program, real)))
             return real.toVariant();
         switch (guarded([&] { return m_program->Run(real); })) {
         case TQMXRealProgram::Outcome::Done: return real.toVariant();

@@ -57,7 +57,20 @@ public:
     const QString &ExpandedText() const { return m_expandedText; }
     void FreeTree();
 
-    Variant Evaluate();
+    // The value. A tree compiled for the real path whose quick run answers
+    // is answered here, inline, as EvaluateDouble is; every other
+    // evaluation takes evaluate().
+    Variant Evaluate()
+    {
+        if (m_program && !reexpands()) {
+            QMXReal real;
+            const double value = qmxRunRealProgram(*m_program, real);
+            if (value == value) // not a NaN
+                return real.toVariant();
+            return evaluate(true);
+        }
+        return evaluate(false);
+    }
     // Evaluate().toDouble(): the same value and the same errors, without
     // making a Variant when the tree runs on the real path. For callers that
     // want a number many times over (plots, charts, cursors).
@@ -92,6 +105,9 @@ public:
 private:
     bool reexpands() const { return ExpandReferences && Problem && m_hasReferences; }
     void parseTree();
+    // Evaluate's ordinary way; `quickTried`: the program's quick run has
+    // just answered nothing, so it is not made again.
+    Variant evaluate(bool quickTried);
     double evaluateDouble();
     template <class F> auto guarded(F &&f) -> decltype(f());
 

@@ -9,7 +9,7 @@
 #include "problem/QMXProblemContext.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 #include <array>
 #include <optional>
 #include <vector>
@@ -85,31 +85,6 @@ std::array<const TQMXKindFormat *, ObjectKindCount> &formats()
     return table;
 }
 
-// The attributes of a format with those of its bases.
-QList<const TQMXAttrFormat *> allAttributes(const TQMXElementFormat &format)
-{
-    QList<const TQMXAttrFormat *> list;
-    for (const TQMXElementFormat *f = &format; f; f = f->Base)
-        for (const TQMXAttrFormat &a : f->Attributes)
-            list << &a;
-    return list;
-}
-
-QList<const TQMXElementFormat *> allChildren(const TQMXElementFormat &format)
-{
-    QList<const TQMXElementFormat *> list;
-    for (const TQMXElementFormat *f = &format; f; f = f->Base)
-        for (const TQMXElementFormat *c : f->Children)
-            list << c;
-    return list;
-}
-
-bool isBoolText(const QString &text)
-{
-    static const QStringList words{"1", "0", "yes", "no", "true", "false", "on", "off"};
-    return words.contains(text.trimmed(), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 QStringList AttrWords(const TQMXAttrFormat &format)
@@ -168,65 +143,155 @@ QString NearestName(const QString &name, const QStringList &names)
 
 namespace {
 
+// Whether `text` is one of the words of a list separated by "|", compared
+// without case, as AttrWords lists them.
+template <class Text> bool isListedWord(Text text, const char *words)
+{
+    for (const char *p = words ? words : ""; *p;) {
+        const char *end = p;
+        while (*end && *end != '|')
+            ++end;
+        if (end != p && QLatin1StringView(p, end - p).compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+        p = *end ? end + 1 : end;
+    }
+    return false;
+}
+
+// Whether `text` is one of AttrWords(format), without making the list.
+template <class Text> bool isAttrWord(const TQMXAttrFormat &format, Text text)
+{
+    if (format.WordList)
+        return format.WordList().contains(text, Qt::CaseInsensitive);
+    return isListedWord(text, format.Words);
+}
+
+// Whether AttrWords(format) is empty, without making the list.
+bool hasNoWords(const TQMXAttrFormat &format)
+{
+    if (format.WordList)
+        return format.WordList().isEmpty();
+    return std::all_of(format.Words, format.Words ? format.Words + strlen(format.Words) : nullptr,
+                       [](char c) { return c == '|'; });
+}
+
+// An element being checked and the path of those around it, made into the
+// text the warnings use ("<b> in <a>") only when one is given.
+struct ElementPath
+{
+    const xml::XmlElement *element;
+    const ElementPath *parent;
+
+    static QString text(const ElementPath *path)
+    {
+        QString text;
+        for (; path; path = path->parent) {
+            if (!text.isEmpty())
+                text += QStringLiteral(" in ");
+            text += QLatin1Char('<') + path->element->tagName() + QLatin1Char('>');
+        }
+        return text;
+    }
+};
+
+// The check finds what is wrong without making any text: each warning's
+// text, and the lists of names it suggests from, are made only when there
+// is something to say.
 class FormatChecker
 {
 public:
     // Checks an object's element: warnings go through the object and name it.
-    FormatChecker(TQMXNamedObject &object, const QString &title)
-        : m_object(&object), m_problem(object.Problem()),
-          m_warn([&object](const QString &text) { object.Warn(text); })
+    FormatChecker(TQMXNamedObject &object, const char *title)
+        : m_object(&object), m_problem(object.Problem()), m_title(title)
     {
-        m_prefix = QStringLiteral("%1 <%2>: ").arg(title, object.Name());
     }
     // Checks the document's own elements: warnings go to the problem.
-    FormatChecker(TQMXProblem &problem, const QString &prefix)
-        : m_problem(&problem), m_warn([&problem](const QString &text) { problem.AddWarning(text); }),
-          m_prefix(prefix)
-    {
-    }
+    FormatChecker(TQMXProblem &problem, const QString &prefix) : m_problem(&problem), m_prefix(prefix) {}
 
-    void check(const TQMXElementFormat &format, const xml::XmlElement &element, const QString &path)
+    void check(const TQMXElementFormat &format, const xml::XmlElement &element, const ElementPath *path)
     {
-        const QList<const TQMXAttrFormat *> attributes = allAttributes(format);
-        QStringList attributeNames;
-        for (const TQMXAttrFormat *a : attributes)
-            attributeNames << QString::fromLatin1(a->Name);
-        const QString of = path.isEmpty() ? QString() : QStringLiteral(" of ") + path;
-        for (const xml::XmlAttribute &attribute : element.attributes()) {
-            const qsizetype index = attributeNames.indexOf(attribute.name);
-            if (index < 0) {
-                if (!format.Partial)
+        for (xml::XmlAttributeNode attribute = element.firstAttribute(); attribute; attribute = attribute.next()) {
+            const TQMXAttrFormat *listed = nullptr;
+            for (const TQMXElementFormat *f = &format; f && !listed; f = f->Base)
+                for (const TQMXAttrFormat &a : f->Attributes)
+                    if (attribute.hasName(a.Name)) {
+                        listed = &a;
+                        break;
+                    }
+            if (!listed) {
+                if (!format.Partial) {
+                    const QString name = attribute.name();
                     warn(QStringLiteral("unknown attribute \"%1\"%2 is ignored%3.")
-                         .arg(attribute.name, of, didYouMean(attribute.name, attributeNames, false)));
+                             .arg(name, of(path), didYouMean(name, attributeNames(format), false)));
+                }
                 continue;
             }
-            checkValue(*attributes[index], attribute.value, of);
+            // Any text, with no check of the kind's own, needs no reading.
+            if (listed->Type != T::Text || listed->Check)
+                checkValue(*listed, attribute.value(), path);
         }
-        checkUnique(attributes, element, path);
-        const QList<const TQMXElementFormat *> children = allChildren(format);
-        QStringList childNames;
-        for (const TQMXElementFormat *c : children)
-            childNames << QString::fromLatin1(c->Tag);
-        for (const xml::XmlElement &child : element.childElements()) {
-            qsizetype index = -1;
-            for (qsizetype i = 0; i < childNames.size() && index < 0; ++i)
-                if (child.hasTag(childNames[i]))
-                    index = i;
-            const QString tag = QLatin1Char('<') + child.tagName() + QLatin1Char('>');
-            if (index < 0) {
-                if (!format.Partial && !format.ChildrenNamedByReader)
+        checkUnique(format, element, path);
+        for (xml::XmlElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            const TQMXElementFormat *listed = nullptr;
+            for (const TQMXElementFormat *f = &format; f && !listed; f = f->Base)
+                for (const TQMXElementFormat *c : f->Children)
+                    if (child.hasTag(c->Tag)) {
+                        listed = c;
+                        break;
+                    }
+            if (!listed) {
+                if (!format.Partial && !format.ChildrenNamedByReader) {
+                    const QString in = ElementPath::text(path);
                     warn(QStringLiteral("the element %1%2 is not read here and is ignored%3.")
-                         .arg(tag, path.isEmpty() ? QString() : QStringLiteral(" in ") + path,
-                              didYouMean(child.tagName(), childNames, true)));
+                             .arg(QLatin1Char('<') + child.tagName() + QLatin1Char('>'),
+                                  in.isEmpty() ? QString() : QStringLiteral(" in ") + in,
+                                  didYouMean(child.tagName(), childNames(format), true)));
+                }
                 continue;
             }
-            if (!children[index]->Open)
-                check(*children[index], child, path.isEmpty() ? tag : tag + QStringLiteral(" in ") + path);
+            if (!listed->Open) {
+                const ElementPath childPath{&child, path};
+                check(*listed, child, &childPath);
+            }
         }
     }
 
 private:
-    void warn(const QString &text) { m_warn(m_prefix + text); }
+    void warn(const QString &text)
+    {
+        if (m_object) {
+            if (m_prefix.isEmpty())
+                m_prefix = QStringLiteral("%1 <%2>: ").arg(QString::fromLatin1(m_title), m_object->Name());
+            m_object->Warn(m_prefix + text);
+        } else if (m_problem) {
+            m_problem->AddWarning(m_prefix + text);
+        }
+    }
+
+    // " of <b> in <a>" after an attribute's name, or nothing at the top.
+    static QString of(const ElementPath *path)
+    {
+        return path ? QStringLiteral(" of ") + ElementPath::text(path) : QString();
+    }
+
+    // The names a format lists, with those of its bases, for a suggestion.
+    static QStringList attributeNames(const TQMXElementFormat &format)
+    {
+        QStringList names;
+        for (const TQMXElementFormat *f = &format; f; f = f->Base)
+            for (const TQMXAttrFormat &a : f->Attributes)
+                names << QString::fromLatin1(a.Name);
+        return names;
+    }
+    static QStringList childNames(const TQMXElementFormat &format)
+    {
+        QStringList names;
+        for (const TQMXElementFormat *f = &format; f; f = f->Base)
+            for (const TQMXElementFormat *c : f->Children)
+                names << QString::fromLatin1(c->Tag);
+        return names;
+    }
 
     static QString didYouMean(const QString &name, const QStringList &names, bool element)
     {
@@ -237,20 +302,26 @@ private:
                        : QStringLiteral(" (did you mean \"%1\"?)").arg(near);
     }
 
-    void checkValue(const TQMXAttrFormat &a, const QString &value, const QString &of)
+    // `name="value" of path`, the start of a warning about a value.
+    static QString said(const TQMXAttrFormat &a, const QString &value, const ElementPath *path)
     {
-        if (value.trimmed().isEmpty())
+        return QStringLiteral("%1=\"%2\"%3").arg(QString::fromLatin1(a.Name), value, of(path));
+    }
+
+    void checkValue(const TQMXAttrFormat &a, const QString &value, const ElementPath *path)
+    {
+        const QStringView trimmed = QStringView(value).trimmed();
+        if (trimmed.isEmpty())
             return; // an empty value reads as the default
-        const QString said = QStringLiteral("%1=\"%2\"%3").arg(QString::fromLatin1(a.Name), value, of);
         const auto bad = [&](const QString &what, const QString &usual, const QString &hint = {}) {
             warn(QStringLiteral("%1 is not %2%3; %4.")
-                     .arg(said, what, hint, a.Otherwise ? QString::fromUtf8(a.Otherwise) : usual));
+                     .arg(said(a, value, path), what, hint, a.Otherwise ? QString::fromUtf8(a.Otherwise) : usual));
         };
         switch (a.Type) {
         case T::Text:
             break;
         case T::Bool:
-            if (!isBoolText(value))
+            if (!isListedWord(trimmed, "1|0|yes|no|true|false|on|off"))
                 bad(QStringLiteral("1 or 0 (or yes/no, true/false, on/off)"), QStringLiteral("it reads as 0"));
             break;
         case T::Int:
@@ -266,72 +337,74 @@ private:
                 bad(QStringLiteral("a colour (a name such as \"clRed\", or \"$00BBGGRR\")"),
                     QStringLiteral("the default is used"));
             break;
-        case T::Word: {
-            const QStringList words = AttrWords(a);
-            if (!words.contains(value.trimmed(), Qt::CaseInsensitive))
+        case T::Word:
+            if (!isAttrWord(a, trimmed)) {
+                const QStringList words = AttrWords(a);
                 bad(QStringLiteral("one of ") + words.join(QStringLiteral(", ")),
                     QStringLiteral("\"%1\" is used").arg(words.value(0)),
-                    didYouMean(value.trimmed(), words, false));
+                    didYouMean(trimmed.toString(), words, false));
+            }
             break;
-        }
         case T::Expr:
             if (TQMXProblem *problem = m_problem) {
                 for (const QString &name : problem->ExprContext()->UnknownReferences(value))
-                    warn(said + QStringLiteral(" names <%1>, which is not an object of the problem%2.")
-                                    .arg(name, a.Otherwise ? QStringLiteral("; ") + QString::fromUtf8(a.Otherwise)
-                                                           : QString()));
+                    warn(said(a, value, path) +
+                         QStringLiteral(" names <%1>, which is not an object of the problem%2.")
+                             .arg(name, a.Otherwise ? QStringLiteral("; ") + QString::fromUtf8(a.Otherwise)
+                                                    : QString()));
                 for (const QString &why : problem->ExprContext()->UnknownModelCalls(value))
-                    warn(said + QLatin1Char(' ') + why + QLatin1Char('.'));
+                    warn(said(a, value, path) + QLatin1Char(' ') + why + QLatin1Char('.'));
             }
             break;
         case T::Name:
-            checkName(a, value.trimmed(), said);
+            checkName(a, trimmed.toString(), value, path);
             break;
         }
         if (a.Check && m_object) {
             const QString why = a.Check(*m_object, value);
             if (!why.isEmpty())
-                warn(said + QLatin1Char(' ') + why);
+                warn(said(a, value, path) + QLatin1Char(' ') + why);
         }
     }
 
     // Sibling elements of one tag whose unique attribute has one value: the
     // first is checked when the element is; later ones are named.
-    void checkUnique(const QList<const TQMXAttrFormat *> &attributes, const xml::XmlElement &element,
-                     const QString &path)
+    void checkUnique(const TQMXElementFormat &format, const xml::XmlElement &element, const ElementPath *path)
     {
-        for (const TQMXAttrFormat *a : attributes) {
-            if (!a->Unique)
-                continue;
-            const QString value = element.attribute(a->Name).trimmed();
-            if (value.isEmpty())
-                continue;
-            for (xml::XmlElement e = element.nextSiblingElement(); !e.isNull(); e = e.nextSiblingElement())
-                if (e.tagName() == element.tagName() &&
-                    e.attribute(a->Name).trimmed().compare(value, Qt::CaseInsensitive) == 0) {
-                    warn(QStringLiteral("two %1 elements have %2=\"%3\"; only the first can be referred to.")
-                             .arg(path.section(QLatin1Char(' '), 0, 0), QString::fromLatin1(a->Name), value));
-                    break;
-                }
-        }
+        for (const TQMXElementFormat *f = &format; f; f = f->Base)
+            for (const TQMXAttrFormat &a : f->Attributes) {
+                if (!a.Unique)
+                    continue;
+                const QString value = element.attribute(a.Name).trimmed();
+                if (value.isEmpty())
+                    continue;
+                const QString tag = element.tagName();
+                for (xml::XmlElement e = element.nextSiblingElement(); !e.isNull(); e = e.nextSiblingElement())
+                    if (e.tagName() == tag && e.attribute(a.Name).trimmed().compare(value, Qt::CaseInsensitive) == 0) {
+                        warn(QStringLiteral("two %1 elements have %2=\"%3\"; only the first can be referred to.")
+                                 .arg(ElementPath::text(path).section(QLatin1Char(' '), 0, 0),
+                                      QString::fromLatin1(a.Name), value));
+                        break;
+                    }
+            }
     }
 
     // A name attribute must name an object of one of the listed kinds.
-    void checkName(const TQMXAttrFormat &a, const QString &name, const QString &said)
+    void checkName(const TQMXAttrFormat &a, const QString &name, const QString &value, const ElementPath *path)
     {
         TQMXProblem *problem = m_problem;
         TQMXObjectManager *manager = problem ? problem->ObjectManager() : nullptr;
         if (!manager)
             return;
         const TQMXNamedObject *target = manager->FindObject(name);
-        const QStringList tags = AttrWords(a);
         bool fits = target != nullptr;
-        if (target && !tags.isEmpty()) {
+        if (target && !hasNoWords(a)) {
             const std::optional<TQMXObjectKind> kind = target->ObjectKind();
-            fits = kind && tags.contains(QLatin1String(ObjectKindInfo(*kind).ReadTag), Qt::CaseInsensitive);
+            fits = kind && isAttrWord(a, QLatin1StringView(ObjectKindInfo(*kind).ReadTag));
         }
         if (fits)
             return;
+        const QStringList tags = AttrWords(a);
         QStringList kinds;
         for (const QString &tag : tags) {
             const std::optional<TQMXObjectKind> kind = ObjectKindOfTag(tag);
@@ -345,14 +418,15 @@ private:
             kinds << title;
         }
         const QString what = kinds.isEmpty() ? QStringLiteral("object") : kinds.join(QStringLiteral(" or "));
-        warn(said + QStringLiteral(" names no %1 of the problem%2.")
-                        .arg(what, a.Otherwise ? QStringLiteral("; ") + QString::fromUtf8(a.Otherwise) : QString()));
+        warn(said(a, value, path) +
+             QStringLiteral(" names no %1 of the problem%2.")
+                 .arg(what, a.Otherwise ? QStringLiteral("; ") + QString::fromUtf8(a.Otherwise) : QString()));
     }
 
     TQMXNamedObject *m_object = nullptr;
     TQMXProblem *m_problem = nullptr;
-    std::function<void(const QString &)> m_warn;
-    QString m_prefix;
+    const char *m_title = nullptr;
+    QString m_prefix; // made at the first warning of an object
 };
 
 } // namespace
@@ -366,12 +440,12 @@ void CheckKindFormat(TQMXNamedObject &object, const xml::XmlElement &element)
     const TQMXKindFormat *format = kind ? KindFormat(*kind) : nullptr;
     if (!format || element.isNull())
         return;
-    FormatChecker(object, QString::fromLatin1(format->Title)).check(*format->Element, element, {});
+    FormatChecker(object, format->Title).check(*format->Element, element, nullptr);
 }
 
 void CheckDocumentFormat(TQMXProblem &problem, const xml::XmlElement &root)
 {
     if (root.isNull())
         return;
-    FormatChecker(problem, QStringLiteral("The document: ")).check(kDocumentFormat, root, {});
+    FormatChecker(problem, QStringLiteral("The document: ")).check(kDocumentFormat, root, nullptr);
 }

@@ -156,3 +156,47 @@ TEST(DocumentFormat, HintsRichTextSymbolsAndModelsAreChecked)
 }
 
 } // namespace
+
+// Each kind of check keeps its wording, whatever the way the value is
+// written (an entity, a prefix, blanks around it) and however deep the
+// element lies; a problem with no mistake says nothing.
+TEST(DocumentFormat, EachCheckWarnsInItsOwnWords)
+{
+    struct Case
+    {
+        const char *name;
+        const char *objects;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"sound", R"(<var name="a" type="int" usemma=" Yes " group="g"><constraint prime="0"><limits>
+           <limit type="GE">1</limit><limit type="le">9</limit></limits></constraint></var>
+           <mathimage name="m" expr="x" offset="$10" plotwidth=" 20 "/>)",
+         {}},
+        {"bool and expression",
+         R"(<var name="a" type="int" usemma="maybe" emptyexpr="~zz+~a"><constraint><incl><expr>1</expr></incl></constraint></var>)",
+         {R"([Warning] Variable <a>: usemma="maybe" is not 1 or 0 (or yes/no, true/false, on/off); it reads as 0.)",
+          R"([Warning] Variable <a>: emptyexpr="~zz+~a" names <zz>, which is not an object of the problem.)"}},
+        {"a value written with an entity", R"(<var name="a" type="int" usemma="&#109;aybe" group="&#103;"/>)",
+         {R"([Warning] Variable <a>: usemma="maybe" is not 1 or 0 (or yes/no, true/false, on/off); it reads as 0.)"}},
+        {"an attribute with a prefix",
+         R"(<var xmlns:p="urn:p" name="a" type="int" p:group="g" p:usemma="yes" grop="g"/>)",
+         {R"([Warning] Variable <a>: unknown attribute "p:group" is ignored (did you mean "group"?).)",
+          R"([Warning] Variable <a>: unknown attribute "p:usemma" is ignored (did you mean "usemma"?).)",
+          R"([Warning] Variable <a>: unknown attribute "grop" is ignored (did you mean "group"?).)"}},
+        {"deep elements", R"(<var name="a" type="int"><constraint prime="sometimes" pirme="1"><limits>
+           <limit type="gte">1</limit><lmit type="le">9</lmit></limits></constraint></var>)",
+         {R"([Warning] Variable <a>: prime="sometimes" of <constraint> is not 1 or 0 (or yes/no, true/false, on/off); it reads as 0.)",
+          R"([Warning] Variable <a>: unknown attribute "pirme" of <constraint> is ignored (did you mean "prime"?).)",
+          R"([Warning] Variable <a>: type="gte" of <limit> in <limits> in <constraint> is not one of gt, ge, lt, le (did you mean "gt"?); "gt" is used.)",
+          R"([Warning] Variable <a>: the element <lmit> in <limits> in <constraint> is not read here and is ignored (did you mean <limit>?).)"}},
+        {"whole numbers", R"(<mathimage name="m" expr="x" offset="x2" plotheight="1.5"/>)",
+         {R"([Warning] Math image <m>: offset="x2" is not a whole number; it is ignored.)",
+          R"([Warning] Math image <m>: plotheight="1.5" is not a whole number; it is ignored.)"}},
+    };
+    for (const Case &c : cases) {
+        TQMXProblem problem;
+        problem.LoadFromBytes(QByteArray(R"(<qmx version="4.1"><objects>)") + c.objects + "</objects></qmx>");
+        EXPECT_EQ(problem.Messages(), c.expected) << c.name << "\n--\n" << problem.Messages().join('\n').toStdString();
+    }
+}

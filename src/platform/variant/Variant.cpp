@@ -302,7 +302,7 @@ QString Variant::typeName() const
     return typeName(m_type);
 }
 
-double Variant::toDouble() const
+double Variant::toDoubleOther() const
 {
     switch (m_type) {
     case VarType::Empty: return 0.0;

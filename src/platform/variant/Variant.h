@@ -154,7 +154,16 @@ public:
     int highBound() const { return isArray() ? int(items().size()) - 1 : -1; }
 
     // Conversions (raise EVariantTypeCast or EVariantOverflow).
-    double toDouble() const;
+    double toDouble() const
+    {
+        // A real or a 32-bit integer, the values of most evaluations, is
+        // read in place.
+        if (m_type == VarType::Double)
+            return m_d;
+        if (m_type == VarType::Int)
+            return double(m_i);
+        return toDoubleOther();
+    }
     int toInt() const;         // reals rounded to nearest, halves to even
     long long toInt64() const; // likewise
     bool toBool() const;
@@ -179,6 +188,8 @@ public:
     QString typeName() const;
 
 private:
+    double toDoubleOther() const;
+
     VarType m_type = VarType::Empty;
     union {
         long long m_i = 0;

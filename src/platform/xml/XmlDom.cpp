@@ -11,6 +11,7 @@
 #include <libxml/dict.h>
 
 #include <climits>
+#include <cstring>
 #include <mutex>
 
 namespace xml {
@@ -405,6 +406,44 @@ QList<XmlAttribute> XmlElement::attributes() const
         list.append({nameOf(reinterpret_cast<xmlNodePtr>(a)), takeString(xmlNodeListGetString(m_node->doc, a->children, 1))});
     return list;
 }
+
+XmlAttributeNode XmlElement::firstAttribute() const
+{
+    return XmlAttributeNode(m_node && m_node->type == XML_ELEMENT_NODE ? m_node->properties : nullptr);
+}
+
+bool XmlAttributeNode::hasName(const char *name) const
+{
+    if (!m_attr || !m_attr->name || !name)
+        return false;
+    const char *own = reinterpret_cast<const char *>(m_attr->name);
+    if (m_attr->ns && m_attr->ns->prefix) {
+        const char *prefix = reinterpret_cast<const char *>(m_attr->ns->prefix);
+        const size_t length = strlen(prefix);
+        if (strncmp(name, prefix, length) != 0 || name[length] != ':')
+            return false;
+        name += length + 1;
+    }
+    return strcmp(own, name) == 0;
+}
+
+QString XmlAttributeNode::name() const
+{
+    return m_attr ? nameOf(reinterpret_cast<xmlNodePtr>(m_attr)) : QString();
+}
+
+QString XmlAttributeNode::value() const
+{
+    if (!m_attr)
+        return QString();
+    // A value written as one run of plain text is read in place.
+    const xmlNode *only = m_attr->children;
+    if (only && !only->next && only->type == XML_TEXT_NODE && only->content)
+        return Q(only->content);
+    return takeString(xmlNodeListGetString(m_attr->doc, m_attr->children, 1));
+}
+
+XmlAttributeNode XmlAttributeNode::next() const { return XmlAttributeNode(m_attr ? m_attr->next : nullptr); }
 
 static xmlNodePtr nextElement(xmlNodePtr n, const char *tag)
 {

@@ -22,6 +22,7 @@
 
 struct _xmlNode;
 struct _xmlDoc;
+struct _xmlAttr;
 
 namespace xml {
 
@@ -89,6 +90,28 @@ struct XmlAttribute {
     QString value;
 };
 
+// One attribute of an element, read in place: walking an element's
+// attributes this way makes no text until one is asked for. A handle must
+// not outlive its document.
+class XmlAttributeNode
+{
+public:
+    XmlAttributeNode() = default;
+    explicit XmlAttributeNode(_xmlAttr *attr) : m_attr(attr) {}
+
+    bool isNull() const { return m_attr == nullptr; }
+    explicit operator bool() const { return m_attr != nullptr; }
+    // Whether its name, with its prefix ("p:name"), is exactly `name`.
+    bool hasName(const char *name) const;
+    // Name and value as `XmlElement::attributes` gives them.
+    QString name() const;
+    QString value() const;
+    XmlAttributeNode next() const;
+
+private:
+    _xmlAttr *m_attr = nullptr;
+};
+
 class XmlElement : public XmlNode
 {
 public:
@@ -123,6 +146,8 @@ public:
     void setAttribute(const char *name, const QString &value);
     void removeAttribute(const char *name);
     QList<XmlAttribute> attributes() const;
+    // The first attribute, in document order, read in place.
+    XmlAttributeNode firstAttribute() const;
 
     // Child elements, skipping other nodes; `tag` is matched without case.
     XmlElement firstChildElement() const;
