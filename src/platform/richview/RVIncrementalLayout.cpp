@@ -158,7 +158,7 @@ void IncrementalLayout::recordKeys(const RVData &data, int first, int end, std::
 }
 
 qreal IncrementalLayout::layoutRange(RVData &data, detail::LayoutEnv &env, qreal width, int first, int end, qreal y,
-                                     FormattedData &out, std::vector<ParaRecord> &records, std::vector<qreal> &lineRights)
+                                     FormattedData &out, std::vector<ParaRecord> &records)
 {
     for (int i = first; i < end;) {
         const int j = paragraphEnd(data, i);
@@ -170,9 +170,7 @@ qreal IncrementalLayout::layoutRange(RVData &data, detail::LayoutEnv &env, qreal
         // The paragraph's own widest line, kept for when others change.
         const qreal widest = out.contentWidth;
         out.contentWidth = 0;
-        detail::ParagraphLayout paragraph(data, i, j, env, width, out);
-        paragraph.setLineRights(&lineRights);
-        y = paragraph.layout(y);
+        y = detail::ParagraphLayout(data, i, j, env, width, out).layout(y);
         r.right = out.contentWidth;
         out.contentWidth = std::max(widest, r.right);
         r.boxCount = int(out.boxes.size()) - r.firstBox;
@@ -189,7 +187,6 @@ void IncrementalLayout::clear()
     valid_ = false;
     keys_.clear();
     paras_.clear();
-    lineRights_.clear();
 }
 
 void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal width, int dpi, FormattedData &fd)
@@ -211,7 +208,7 @@ void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal widt
         laidOut_ = int(fd.paras.size());
         return;
     }
-    fd.height = layoutRange(data, env, width, 0, data.count(), 0, fd, paras_, lineRights_);
+    fd.height = layoutRange(data, env, width, 0, data.count(), 0, fd, paras_);
     recordKeys(data, 0, data.count(), keys_);
     valid_ = true;
     sheet_ = &sheet;
@@ -253,10 +250,6 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     const int midFirst = keptAbove;
     const int oldMidEnd = bottom > 0 ? paras_[oldEnd].firstItem : oldCount;
     const int midEnd = oldMidEnd + di;
-    // An edit inside one paragraph's text.
-    if (di == 0 && oldEnd == top + 1 && midFirst < midEnd && paragraphEnd(data, midFirst) == midEnd &&
-        updateLines(data, sheet, dpi, top, fd))
-        return;
     for (int i = midFirst; i < midEnd; ++i) {
         if (!keepsLayout(*data.item(i))) {
             format(data, sheet, width, dpi, fd);
@@ -269,10 +262,9 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     empty(scratch_, width);
     scratchParas_.clear();
     scratchKeys_.clear();
-    scratchRights_.clear();
     const qreal y0 = top > 0 ? paras_[top - 1].bottom : 0;
     const qreal oldBottom = oldEnd > 0 ? paras_[oldEnd - 1].bottom : 0;
-    const qreal dy = layoutRange(data, env, width, midFirst, midEnd, y0, scratch_, scratchParas_, scratchRights_) - oldBottom;
+    const qreal dy = layoutRange(data, env, width, midFirst, midEnd, y0, scratch_, scratchParas_) - oldBottom;
     recordKeys(data, midFirst, midEnd, scratchKeys_);
 
     const int boxFrom = top > 0 ? paras_[top - 1].firstBox + paras_[top - 1].boxCount : 0;
@@ -296,7 +288,6 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     }
     replaceRange(fd.boxes, size_t(boxFrom), size_t(boxTo), scratch_.boxes);
     replaceRange(fd.lines, size_t(lineFrom), size_t(lineTo), scratch_.lines);
-    replaceRange(lineRights_, size_t(lineFrom), size_t(lineTo), scratchRights_);
     replaceRange(fd.paras, top, oldEnd, scratch_.paras);
     replaceRange(keys_, size_t(midFirst), size_t(oldMidEnd), scratchKeys_);
 
@@ -320,196 +311,6 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     for (const ParaRecord &r : paras_)
         fd.contentWidth = std::max(fd.contentWidth, r.right);
     laidOut_ = int(scratchParas_.size());
-}
-
-bool IncrementalLayout::updateLines(RVData &data, const StyleSheet &sheet, int dpi, size_t para, FormattedData &fd)
-{
-    ParaRecord &p = paras_[para];
-    if (data.item(p.firstItem)->isFullWidth())
-        return false;
-    // The one item whose text changed; everything else as it was.
-    int k = -1;
-    for (int i = p.firstItem; i < p.endItem; ++i) {
-        const ItemKey &key = keys_[size_t(i)];
-        const Item &item = *data.item(i);
-        if (same(key, item))
-            continue;
-        if (k >= 0 || key.item != &item || !item.isText() || !dynamic_cast<const TextItem *>(&item) ||
-            key.styleNo != item.styleNo || key.paraNo != item.paraNo || key.sameAsPrev != item.sameAsPrev ||
-            key.newLine != item.newLine)
-            return false;
-        k = i;
-    }
-    if (k < 0)
-        return false;
-    const QString &oldText = keys_[size_t(k)].text;
-    const QString &newText = data.item(k)->text;
-    const int oldSize = int(oldText.size()), newSize = int(newText.size());
-    const int most = std::min(oldSize, newSize);
-    int prefix = 0;
-    while (prefix < most && oldText.at(prefix) == newText.at(prefix))
-        ++prefix;
-    int suffix = 0;
-    while (suffix < most - prefix && oldText.at(oldSize - 1 - suffix) == newText.at(newSize - 1 - suffix))
-        ++suffix;
-    const int delta = newSize - oldSize;
-
-    const int paraLineEnd = p.firstLine + p.lineCount;
-    const int paraBoxEnd = p.firstBox + p.boxCount;
-    // The first line the change may reach: the one holding the box two
-    // before the box of the first changed character (line breaking looks at
-    // the characters next to a break), then the line before it, since a
-    // shorter word may now fit at the end of that one.
-    int reach = -1;
-    {
-        std::vector<int> kBoxes; // item k's boxes up to the change
-        for (int b = p.firstBox; b < paraBoxEnd; ++b) {
-            const Box &box = fd.boxes[size_t(b)];
-            if (box.itemNo < k)
-                continue;
-            if (box.itemNo > k || (!kBoxes.empty() && box.start > prefix))
-                break;
-            kBoxes.push_back(b);
-        }
-        if (kBoxes.empty())
-            return false;
-        reach = kBoxes[kBoxes.size() - std::min<size_t>(kBoxes.size(), 3)];
-    }
-    const int fromLine = std::max(p.firstLine, fd.boxes[size_t(reach)].lineNo - 1);
-    const int boxFrom = fd.lines[size_t(fromLine)].firstBox;
-
-    detail::LayoutEnv env(sheet, dpi);
-    empty(scratch_, width_);
-    scratchRights_.clear();
-    const qreal paraTop = para > 0 ? paras_[para - 1].bottom : 0;
-    detail::ParagraphLayout layout(data, p.firstItem, p.endItem, env, width_, scratch_);
-    layout.setLineRights(&scratchRights_);
-    layout.prepare(paraTop);
-    const std::vector<detail::Atom> &atoms = layout.atoms();
-
-    // The new atoms from the first line laid out again must be the old
-    // boxes up to the change, the same items and characters.
-    const Box &firstBox = fd.boxes[size_t(boxFrom)];
-    const size_t startAtom = layout.atomAt(firstBox.itemNo, firstBox.start);
-    if (startAtom == std::string::npos)
-        return false;
-    for (int b = boxFrom, ai = int(startAtom); b <= reach; ++b, ++ai) {
-        const Box &box = fd.boxes[size_t(b)];
-        if (size_t(ai) >= atoms.size() || atoms[size_t(ai)].itemNo != box.itemNo ||
-            atoms[size_t(ai)].kind != box.kind || detail::ParagraphLayout::atomStart(atoms[size_t(ai)]) != box.start)
-            return false;
-        if (box.kind == BoxKind::Text && atoms[size_t(ai)].seg >= 0) {
-            const auto &seg = static_cast<const TextItem *>(box.item)->measure.segments[size_t(atoms[size_t(ai)].seg)];
-            if (seg.length - seg.spaces != box.length || seg.spaces != box.spaces)
-                return false;
-        }
-    }
-
-    // A line may stop the laying out where it starts at an atom that
-    // started an old line and everything from there on is as it was: in
-    // an item after k, or in k's unchanged end with all of k's segments from
-    // there matching k's old boxes.
-    int oldLine = fromLine + 1; // the next old line a new one could match
-    bool tailChecked = false, tailSame = false;
-    int stopLine = -1;
-    const auto *edited = static_cast<const TextItem *>(data.item(k));
-    auto stopAt = [&](size_t ai) {
-        const detail::Atom &a = atoms[ai];
-        if (a.itemNo < k)
-            return false;
-        const int start = detail::ParagraphLayout::atomStart(a);
-        if (a.itemNo == k && (start < newSize - suffix || a.seg < 0))
-            return false;
-        const int oldStart = a.itemNo == k ? start - delta : start;
-        auto before = [&](const Box &box) {
-            return box.itemNo < a.itemNo || (box.itemNo == a.itemNo && box.start < oldStart);
-        };
-        while (oldLine < paraLineEnd && before(fd.boxes[size_t(fd.lines[size_t(oldLine)].firstBox)]))
-            ++oldLine;
-        if (oldLine >= paraLineEnd)
-            return false;
-        const Box &head = fd.boxes[size_t(fd.lines[size_t(oldLine)].firstBox)];
-        if (head.itemNo != a.itemNo || head.start != oldStart || head.kind != a.kind)
-            return false;
-        if (a.itemNo == k) {
-            if (!tailChecked) {
-                tailChecked = true;
-                const auto &segs = edited->measure.segments;
-                size_t s = size_t(a.seg);
-                int b = fd.lines[size_t(oldLine)].firstBox;
-                tailSame = true;
-                for (; b < paraBoxEnd && fd.boxes[size_t(b)].itemNo == k; ++b, ++s) {
-                    const Box &box = fd.boxes[size_t(b)];
-                    if (s >= segs.size() || segs[s].start - delta != box.start ||
-                        segs[s].length - segs[s].spaces != box.length || segs[s].spaces != box.spaces) {
-                        tailSame = false;
-                        break;
-                    }
-                }
-                tailSame = tailSame && s == segs.size();
-            }
-            if (!tailSame)
-                return false;
-        }
-        stopLine = oldLine;
-        return true;
-    };
-    qreal y = fd.lines[size_t(fromLine)].top;
-    const bool stopped = layout.layoutLines(startAtom, fromLine == p.firstLine, y, stopAt);
-
-    const int lineTo = stopped ? stopLine : paraLineEnd;
-    const int boxTo = stopped ? fd.lines[size_t(stopLine)].firstBox : paraBoxEnd;
-    const qreal dy = stopped ? y - fd.lines[size_t(stopLine)].top : y - p.bottom;
-    const int db = int(scratch_.boxes.size()) - (boxTo - boxFrom);
-    const int dl = int(scratch_.lines.size()) - (lineTo - fromLine);
-    keptRectBoxes_ = noControlBoxes(fd.boxes.begin() + boxFrom, fd.boxes.begin() + boxTo) &&
-                     noControlBoxes(scratch_.boxes.begin(), scratch_.boxes.end());
-    const qreal changedTop = fd.lines[size_t(fromLine)].top;
-    const qreal oldChangedBottom = stopped ? fd.lines[size_t(stopLine)].top : p.bottom;
-    for (Box &b : scratch_.boxes)
-        b.lineNo += fromLine;
-    for (Line &l : scratch_.lines)
-        l.firstBox += boxFrom;
-    replaceRange(fd.boxes, size_t(boxFrom), size_t(boxTo), scratch_.boxes);
-    replaceRange(fd.lines, size_t(fromLine), size_t(lineTo), scratch_.lines);
-    replaceRange(lineRights_, size_t(fromLine), size_t(lineTo), scratchRights_);
-    // Item k's boxes kept below the lines laid out moved with its characters.
-    if (stopped && delta != 0)
-        for (int b = boxTo + db; b < paraBoxEnd + db; ++b)
-            if (fd.boxes[size_t(b)].itemNo == k)
-                fd.boxes[size_t(b)].start += delta;
-    if (stopped) {
-        ParaFrame &f = fd.paras[para];
-        f.rect.setHeight(f.rect.height() + dy);
-        f.textRect.setHeight(f.textRect.height() + dy);
-    } else {
-        fd.paras[para] = scratch_.paras.front();
-    }
-    moveBelow(fd, {size_t(lineTo + dl), size_t(boxTo + db), para + 1}, dy, 0, db, dl);
-
-    p.boxCount += db;
-    p.lineCount += dl;
-    p.bottom += dy;
-    p.right = 0;
-    for (int l = p.firstLine; l < p.firstLine + p.lineCount; ++l)
-        p.right = std::max(p.right, lineRights_[size_t(l)]);
-    for (size_t q = para + 1; q < paras_.size(); ++q) {
-        ParaRecord &r = paras_[q];
-        r.firstBox += db;
-        r.firstLine += dl;
-        r.bottom += dy;
-    }
-    keys_[size_t(k)] = keyOf(*data.item(k));
-    const qreal oldHeight = fd.height;
-    fd.height = paras_.back().bottom;
-    fd.contentWidth = 0;
-    for (const ParaRecord &r : paras_)
-        fd.contentWidth = std::max(fd.contentWidth, r.right);
-    changedTop_ = changedTop;
-    movedBelow_ = dy != 0;
-    changedBottom_ = dy == 0 ? oldChangedBottom : std::max(oldHeight, fd.height);
-    laidOut_ = 1;
-    return true;
 }
 
 } // namespace rv

@@ -4,9 +4,7 @@
 // controls. The next pass compares the document with that record from the
 // top and from the bottom, lays out again only the paragraphs in between,
 // and moves the boxes of the paragraphs below them by the change in height.
-// A keystroke in a long text then costs its own paragraph, not the text;
-// where it changed the text of one item, only the lines from the one
-// before the edit up to where the line breaks fall as before.
+// A keystroke in a long text then costs its own paragraph, not the text.
 //
 // A paragraph's layout depends on its own items, the style sheet, the width
 // and the resolution, except where numbering runs across paragraphs (list
@@ -82,17 +80,11 @@ private:
     // Lays out the paragraphs of items [first, end) from y into out,
     // appending their records; returns the y below them.
     static qreal layoutRange(RVData &data, detail::LayoutEnv &env, qreal width, int first, int end, qreal y, FormattedData &out,
-                             std::vector<ParaRecord> &records, std::vector<qreal> &lineRights);
-    // Where only the text of one item of paragraph para changed, lays out
-    // again the lines from the one before the first the change reached,
-    // up to the first line that starts where a line started before and
-    // after which nothing changed; false (nothing done) where it cannot.
-    bool updateLines(RVData &data, const StyleSheet &sheet, int dpi, size_t para, FormattedData &fd);
+                             std::vector<ParaRecord> &records);
     static void recordKeys(const RVData &data, int first, int end, std::vector<ItemKey> &keys);
 
     std::vector<ItemKey> keys_;
     std::vector<ParaRecord> paras_;
-    std::vector<qreal> lineRights_; // each line's right edge of content
     bool valid_ = false;
     const StyleSheet *sheet_ = nullptr;
     qreal width_ = -1;
@@ -105,7 +97,6 @@ private:
     FormattedData scratch_;
     std::vector<ParaRecord> scratchParas_;
     std::vector<ItemKey> scratchKeys_;
-    std::vector<qreal> scratchRights_;
 };
 
 } // namespace rv

@@ -101,9 +101,7 @@ class TextItem : public Item {
 public:
     explicit TextItem(const QString &s = QString(), int textStyleNo = 0) : Item(textStyleNo) { text = s; }
     bool unicode = true; // read from Unicode text (the "utext" form)
-    // The measurement stays: it holds the text it measured, and the next
-    // layout breaks again only around what the new text changed.
-    void setText(const QString &s) { text = s; }
+    void setText(const QString &s) { text = s; measure = {}; }
     TextMeasure measure; // layout cache
 };
 

@@ -23,115 +23,38 @@ const Box *FormattedData::boxOfItem(int itemNo) const
 
 namespace detail {
 
-namespace {
-
-using Segment = TextMeasure::Segment;
-
-// Appends the line-breaking segments of s[from, to), measured in the font.
-void segmentRange(const QString &s, int from, int to, FontCache::Entry &f, std::vector<Segment> &out)
-{
-    if (to <= from)
-        return;
-    QTextBoundaryFinder bf(QTextBoundaryFinder::Line, s.constData() + from, to - from);
-    int start = from;
-    auto addSegment = [&](int end) {
-        if (end <= start)
-            return;
-        int wordEnd = end;
-        while (wordEnd > start && s.at(wordEnd - 1).isSpace())
-            --wordEnd;
-        Segment seg;
-        seg.start = start;
-        seg.length = end - start;
-        seg.spaces = end - wordEnd;
-        seg.width = wordEnd > start ? f.advance(s.mid(start, wordEnd - start)) : 0;
-        seg.trailing = seg.spaces ? f.advance(s.mid(wordEnd, end - wordEnd)) : 0;
-        out.push_back(seg);
-        start = end;
-    };
-    for (qsizetype pos = bf.toNextBoundary(); pos > 0; pos = bf.toNextBoundary())
-        addSegment(from + int(pos));
-    addSegment(to);
-}
-
-bool sameSegment(const Segment &a, const Segment &b, int shift)
-{
-    return a.start + shift == b.start && a.length == b.length && a.spaces == b.spaces;
-}
-
-// The segments of the text after an edit, from those of the text before it
-// (m, same font): only a window around the characters that changed is
-// broken again, reaching two segments past them on either side; the
-// segments outside it are kept (those after it moved by the change in
-// length). Where the window's first or last segment does not come out as it
-// was, the text around the edit breaks differently and the answer is false:
-// the caller measures the whole text.
-bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
-{
-    const QString &o = m.text;
-    const std::vector<Segment> &old = m.segments;
-    if (old.empty() || s.isEmpty())
-        return false;
-    const int oldSize = int(o.size()), newSize = int(s.size());
-    const int most = std::min(oldSize, newSize);
-    int prefix = 0;
-    while (prefix < most && o.at(prefix) == s.at(prefix))
-        ++prefix;
-    int suffix = 0;
-    while (suffix < most - prefix && o.at(oldSize - 1 - suffix) == s.at(newSize - 1 - suffix))
-        ++suffix;
-    const int delta = newSize - oldSize;
-    constexpr int kMargin = 2;
-    const int n = int(old.size());
-    // The segment holding the first changed character, and the first one
-    // wholly after the last.
-    int first = 0;
-    while (first + 1 < n && old[size_t(first + 1)].start <= prefix)
-        ++first;
-    int after = first;
-    while (after < n && old[size_t(after)].start < oldSize - suffix)
-        ++after;
-    const int a = std::max(0, first - kMargin);
-    const int b = after + kMargin;
-    const int from = old[size_t(a)].start;
-    const int to = b < n ? old[size_t(b)].start + delta : newSize;
-    std::vector<Segment> window;
-    segmentRange(s, from, to, f, window);
-    if (window.empty())
-        return false;
-    if (a > 0 && !sameSegment(old[size_t(a)], window.front(), 0))
-        return false;
-    if (b < n && !sameSegment(old[size_t(b - 1)], window.back(), delta))
-        return false;
-    std::vector<Segment> segs;
-    segs.reserve(size_t(a) + window.size() + size_t(std::max(0, n - b)));
-    segs.insert(segs.end(), old.begin(), old.begin() + a);
-    segs.insert(segs.end(), window.begin(), window.end());
-    for (int k = b; k < n; ++k) {
-        Segment seg = old[size_t(k)];
-        seg.start += delta;
-        segs.push_back(seg);
-    }
-    m.segments = std::move(segs);
-    m.text = s;
-    return true;
-}
-
-} // namespace
-
 void measureText(TextItem &t, FontCache::Entry &f)
 {
     if (t.measure.fontKey == f.key && t.measure.text == t.text)
-        return;
-    // An edit of a measured text breaks again only around what it changed.
-    if (t.measure.fontKey == f.key && remeasure(t.text, t.measure, f))
         return;
     TextMeasure m;
     m.fontKey = f.key;
     m.text = t.text;
     m.ascent = f.fm->ascent();
     m.descent = f.fm->descent();
-    segmentRange(t.text, 0, int(t.text.size()), f, m.segments);
+    const QString &s = t.text;
+    if (!s.isEmpty()) {
+        QTextBoundaryFinder bf(QTextBoundaryFinder::Line, s);
+        int start = 0;
+        auto addSegment = [&](int end) {
+            if (end <= start)
+                return;
+            int wordEnd = end;
+            while (wordEnd > start && s.at(wordEnd - 1).isSpace())
+                --wordEnd;
+            TextMeasure::Segment seg;
+            seg.start = start;
+            seg.length = end - start;
+            seg.spaces = end - wordEnd;
+            seg.width = wordEnd > start ? f.advance(s.mid(start, wordEnd - start)) : 0;
+            seg.trailing = seg.spaces ? f.advance(s.mid(wordEnd, end - wordEnd)) : 0;
+            m.segments.push_back(seg);
+            start = end;
+        };
+        for (int pos = bf.toNextBoundary(); pos > 0; pos = bf.toNextBoundary())
+            addSegment(pos);
+        addSegment(int(s.size()));
+    }
     t.measure = std::move(m);
 }
 

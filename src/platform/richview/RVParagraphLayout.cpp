@@ -75,20 +75,10 @@ qreal ParagraphLayout::layout(qreal y)
 {
     if (m_head->isFullWidth())
         return layoutFullWidth(y);
-    y = prepare(y);
-    layoutLines(0, true, y, {});
-    return y;
-}
-
-qreal ParagraphLayout::prepare(qreal y)
-{
     y = beginText(y);
     collectAtoms();
-    return y;
-}
-
-bool ParagraphLayout::layoutLines(size_t ai, bool firstLine, qreal &y, const std::function<bool(size_t)> &stopAt)
-{
+    size_t ai = 0;
+    bool firstLine = true;
     while (true) {
         const LineFill line = fillLine(ai, firstLine);
         const LineMetrics m = measureLine(line);
@@ -97,34 +87,12 @@ bool ParagraphLayout::layoutLines(size_t ai, bool firstLine, qreal &y, const std
         firstLine = false;
         if (ai >= m_atoms.size())
             break;
-        if (stopAt && stopAt(ai))
-            return true;
     }
     y += m_insets[3];
     m_frame.rect.setHeight(y - m_frame.rect.top());
     m_frame.textRect = m_frame.rect.adjusted(m_insets[0], m_insets[1], -m_insets[2], -m_insets[3]);
     m_out.paras.push_back(m_frame);
-    y += m_env.px(m_ps.spaceAfter);
-    return false;
-}
-
-size_t ParagraphLayout::atomAt(int itemNo, int start) const
-{
-    const int i = itemNo - m_first;
-    if (i < 0 || size_t(i) + 1 >= m_itemAtoms.size())
-        return std::string::npos;
-    const auto from = m_atoms.begin() + std::ptrdiff_t(m_itemAtoms[size_t(i)]);
-    const auto to = m_atoms.begin() + std::ptrdiff_t(m_itemAtoms[size_t(i) + 1]);
-    const auto it =
-        std::lower_bound(from, to, start, [](const Atom &a, int s) { return atomStart(a) < s; });
-    return it != to && atomStart(*it) == start ? size_t(it - m_atoms.begin()) : std::string::npos;
-}
-
-int ParagraphLayout::atomStart(const Atom &a)
-{
-    if (a.kind != BoxKind::Text || a.seg < 0)
-        return 0;
-    return static_cast<const TextItem *>(a.item)->measure.segments[size_t(a.seg)].start;
+    return y + m_env.px(m_ps.spaceAfter);
 }
 
 // A rule or a table: one box on a line of its own, inside the paragraph's indents.
@@ -163,8 +131,6 @@ qreal ParagraphLayout::layoutFullWidth(qreal y)
     ln.boxCount = 1;
     ln.firstItem = m_first;
     m_out.contentWidth = std::max(m_out.contentWidth, b.rect.right());
-    if (m_lineRights)
-        m_lineRights->push_back(b.rect.right());
     m_out.boxes.push_back(b);
     m_out.lines.push_back(ln);
     m_frame.rect = m_frame.textRect = b.rect;
@@ -205,9 +171,7 @@ void ParagraphLayout::collectAtoms()
         m_defAscent = f0.fm->ascent();
         m_defDescent = f0.fm->descent();
     }
-    m_itemAtoms.reserve(size_t(m_end - m_first) + 1);
     for (int i = m_first; i < m_end; ++i) {
-        m_itemAtoms.push_back(m_atoms.size());
         Item *it = m_data.item(i);
         const bool force = i > m_first && it->newLine && !it->sameAsPrev;
         if (auto *t = dynamic_cast<TextItem *>(it)) {
@@ -233,7 +197,6 @@ void ParagraphLayout::collectAtoms()
             m_atoms.push_back(a);
         }
     }
-    m_itemAtoms.push_back(m_atoms.size());
 }
 
 // One atom per line-breaking segment of the text (one empty atom for an
@@ -464,7 +427,6 @@ void ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const
     ln.firstBox = int(m_out.boxes.size());
     ln.firstItem = line.atoms.empty() ? m_first : m_atoms[line.atoms.front()].itemNo;
     qreal shiftAcc = 0; // justification room given to the boxes before
-    qreal right = 0;
     for (size_t n = 0; n < line.atoms.size(); ++n) {
         const Atom &a = m_atoms[line.atoms[n]];
         Box b;
@@ -494,12 +456,9 @@ void ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const
             if (a.kind == BoxKind::Tab)
                 b.textStyleNo = static_cast<TabItem *>(a.item)->textStyleNo;
         }
-        right = std::max(right, b.rect.left() + a.width);
+        m_out.contentWidth = std::max(m_out.contentWidth, b.rect.left() + a.width);
         m_out.boxes.push_back(b);
     }
-    m_out.contentWidth = std::max(m_out.contentWidth, right);
-    if (m_lineRights)
-        m_lineRights->push_back(right);
     ln.boxCount = int(m_out.boxes.size()) - ln.firstBox;
     if (ln.boxCount > 0)
         m_out.boxes.back().lineEnd = true;

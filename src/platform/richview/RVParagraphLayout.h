@@ -10,7 +10,6 @@
 #include "platform/richview/RVLayoutEnv.h"
 #include "platform/richview/RVListMarker.h"
 
-#include <functional>
 #include <optional>
 
 namespace rv::detail {
@@ -42,24 +41,6 @@ public:
     ParagraphLayout(RVData &data, int first, int end, LayoutEnv &env, qreal width, FormattedData &out);
     // Lays the paragraph out from y; returns the y below it (space after included).
     qreal layout(qreal y);
-
-    // Laying out again from a line on, in steps: prepare() finds the
-    // paragraph's geometry from its top y and its atoms (returning the top
-    // of its first line); layoutLines() lays lines out from the atom ai at
-    // y until the atoms run out (then ends the paragraph, y becoming the y
-    // below it, and answers false) or, before a line that would start at
-    // an atom for which stopAt answers true, stops with y at that line's
-    // top and answers true.
-    qreal prepare(qreal y);
-    bool layoutLines(size_t ai, bool firstLine, qreal &y, const std::function<bool(size_t)> &stopAt);
-    const std::vector<Atom> &atoms() const { return m_atoms; }
-    // The atom of item itemNo whose characters start at start (0 for an
-    // item that is not text), or npos.
-    size_t atomAt(int itemNo, int start) const;
-    // The first character of a text atom in its item (0 for other atoms).
-    static int atomStart(const Atom &a);
-    // Each line's right edge of content is appended here as it is laid out.
-    void setLineRights(std::vector<qreal> *rights) { m_lineRights = rights; }
 
 private:
     // The atoms of one line and their x offsets from the line's left.
@@ -113,8 +94,6 @@ private:
     qreal m_textLeft = 0, m_textWidth = 0;
 
     std::vector<Atom> m_atoms;
-    std::vector<size_t> m_itemAtoms; // first atom of each item, and the end
-    std::vector<qreal> *m_lineRights = nullptr;
     qreal m_defAscent = 0, m_defDescent = 0; // height of a line without text
 };
 
