@@ -210,13 +210,22 @@ protected:
     {
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
+        // The printouts start from an empty data folder: results other
+        // tests left undelivered there are no part of what is printed.
+        m_oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
     }
     void TearDown() override
     {
-        if (m_oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
+        restore("XDG_CONFIG_HOME", m_oldConfig);
+        restore("XDG_DATA_HOME", m_oldData);
+    }
+    static void restore(const char *name, const QByteArray &old)
+    {
+        if (old.isNull())
+            qunsetenv(name);
         else
-            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+            qputenv(name, old);
     }
     // Where the printout goes, and on which paper.
     void setPaper(const Paper &paper)
@@ -230,6 +239,7 @@ protected:
     QString pdf() const { return m_dir.filePath(QStringLiteral("out/printout.pdf")); }
     QTemporaryDir m_dir;
     QByteArray m_oldConfig;
+    QByteArray m_oldData;
 };
 
 TEST_F(HostPrintExamples, EveryExamplePrintsItsTextInsideTheMarginsOnLetterAndA4)

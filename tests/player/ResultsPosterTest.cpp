@@ -541,6 +541,12 @@ TEST_F(Posting, ARedirectChainIsFollowedUpToTwenty)
         EXPECT_EQ(out.Delivered, followed);
         EXPECT_EQ(poster().pending().size(), followed ? 0 : 1);
         EXPECT_EQ(posts().size(), followed ? 1 : 0);
+        if (!followed) {
+            // Deliver what was kept, so that no later test finds it.
+            server().script(QStringLiteral("/hop0"), reply(QStringLiteral("OK")));
+            EXPECT_TRUE(poster().FlushPending(ctx));
+            EXPECT_TRUE(poster().pending().isEmpty());
+        }
     }
 }
 
