@@ -318,24 +318,18 @@ std::optional<QByteArray> TQMXProblem::ResolveDtd(const QString &systemId)
 namespace {
 
 // The equations of the author's text: "qmxsym" elements anywhere (steps,
-// messages, choices), in document order.
+// messages, choices), in document order; one inside another is part of it.
 std::vector<xml::XmlElement> textEquations(const xml::XmlElement &root)
 {
+    if (root.hasTag("qmxsym"))
+        return {root};
     std::vector<xml::XmlElement> found;
-    std::vector<xml::XmlElement> pending{root};
-    std::vector<xml::XmlElement> children;
-    while (!pending.empty()) {
-        const xml::XmlElement element = pending.back();
-        pending.pop_back();
-        if (element.hasTag("qmxsym")) {
-            found.push_back(element);
-            continue;
-        }
-        // Children go on the stack last first, so they come off in order.
-        children.clear();
-        for (xml::XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-            children.push_back(child);
-        pending.insert(pending.end(), children.rbegin(), children.rend());
+    for (const xml::XmlElement &equation : root.elementsByTagName("qmxsym")) {
+        bool inner = false;
+        for (xml::XmlNode up = equation.parent(); !inner && up && !(up == root); up = up.parent())
+            inner = up.toElement().hasTag("qmxsym");
+        if (!inner)
+            found.push_back(equation);
     }
     return found;
 }

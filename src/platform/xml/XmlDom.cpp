@@ -443,6 +443,21 @@ QString XmlAttributeNode::value() const
     return takeString(xmlNodeListGetString(m_attr->doc, m_attr->children, 1));
 }
 
+QByteArrayView XmlAttributeNode::plainName() const
+{
+    if (!m_attr || !m_attr->name || (m_attr->ns && m_attr->ns->prefix))
+        return QByteArrayView();
+    return QByteArrayView(reinterpret_cast<const char *>(m_attr->name));
+}
+
+std::optional<QByteArrayView> XmlAttributeNode::plainValue() const
+{
+    const xmlNode *only = m_attr ? m_attr->children : nullptr;
+    if (!only || only->next || only->type != XML_TEXT_NODE || !only->content)
+        return std::nullopt;
+    return QByteArrayView(reinterpret_cast<const char *>(only->content));
+}
+
 XmlAttributeNode XmlAttributeNode::next() const { return XmlAttributeNode(m_attr ? m_attr->next : nullptr); }
 
 static xmlNodePtr nextElement(xmlNodePtr n, const char *tag)

@@ -106,6 +106,12 @@ public:
     // Name and value as `XmlElement::attributes` gives them.
     QString name() const;
     QString value() const;
+    // The name as the document's own bytes, read in place (valid while the
+    // document lives); empty for a name with a prefix, which `name` gives.
+    QByteArrayView plainName() const;
+    // The value written as one run of plain text, as the document's own
+    // UTF-8 bytes read in place; nothing otherwise, where `value` reads it.
+    std::optional<QByteArrayView> plainValue() const;
     XmlAttributeNode next() const;
 
 private:
