@@ -169,6 +169,43 @@ template <class Text> bool isAttrWord(const TQMXAttrFormat &format, Text text)
     return isListedWord(text, format.Words);
 }
 
+// Whether a word of a list is `text`, written in ASCII, without regard to
+// case, as QString::compare finds them: compared in place, unless the word
+// has a letter outside ASCII (one may fold to an ASCII letter).
+template <class Word> bool isAsciiWord(Word word, QLatin1StringView text)
+{
+    if (word.size() != text.size())
+        return false;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t w = word[i].unicode();
+        if (w >= 0x80)
+            return word.compare(text, Qt::CaseInsensitive) == 0;
+        if (lower(w) != lower(char16_t(uchar(text[i].toLatin1()))))
+            return false;
+    }
+    return true;
+}
+
+// isAttrWord for a text written in ASCII.
+bool isAttrAsciiWord(const TQMXAttrFormat &format, QLatin1StringView text)
+{
+    if (format.WordList) {
+        const QStringList words = format.WordList();
+        return std::any_of(words.cbegin(), words.cend(),
+                           [text](const QString &word) { return isAsciiWord(QStringView(word), text); });
+    }
+    for (const char *p = format.Words ? format.Words : ""; *p;) {
+        const char *end = p;
+        while (*end && *end != '|')
+            ++end;
+        if (isAsciiWord(QLatin1StringView(p, end - p), text))
+            return true;
+        p = *end ? end + 1 : end;
+    }
+    return false;
+}
+
 // Whether AttrWords(format) is empty, without making the list.
 bool hasNoWords(const TQMXAttrFormat &format)
 {
@@ -368,7 +405,8 @@ private:
             return false;
         if (text->isEmpty())
             return true;
-        return a.Type == T::Bool ? isListedWord(*text, kBoolWords) : isAttrWord(a, *text);
+        static constexpr TQMXAttrFormat kBool{"", T::Bool, "", kBoolWords};
+        return isAttrAsciiWord(a.Type == T::Bool ? kBool : a, *text);
     }
 
     void checkValue(const TQMXAttrFormat &a, const QString &value, const ElementPath *path)

@@ -266,6 +266,13 @@ void TQMXProblem::LoadFromBytes(const QByteArray &bytes)
 
     xml::XmlParseOptions options;
     options.maxBytes = kMaxDocumentBytes;
+    // Whether the text has equations to check is noted while parsing, so
+    // a problem without one is not walked for them.
+    bool hasEquations = true;
+    options.watchTag = "qmxsym";
+    options.tagSeen = &hasEquations;
+    // The loaded document is only read (objects keep handles into it).
+    options.compactText = true;
     options.onIssue = [this](const xml::XmlParseIssue &issue) { DomError(issue); };
     options.dtdResolver = [this](const QString &systemId, const QString &) { return ResolveDtd(systemId); };
 
@@ -276,6 +283,11 @@ void TQMXProblem::LoadFromBytes(const QByteArray &bytes)
     xml::XmlElement root = m_source.documentElement();
     if (root.isNull() || !root.hasTag("qmx"))
         RaiseParseError(QStringLiteral("QMX is not a valid format"));
+    struct Reading {
+        bool &flag;
+        ~Reading() { flag = false; }
+    } reading{m_readingWithoutEquations};
+    m_readingWithoutEquations = !hasEquations;
     ReadXml(root);
 }
 
@@ -409,7 +421,8 @@ void TQMXProblem::ReadXml(const xml::XmlElement &root)
     // The window manager orders its steps by the controller's display order
     // once both are read.
     m_windowManager->ReorderSteps();
-    const std::vector<xml::XmlElement> equations = textEquations(root);
+    const std::vector<xml::XmlElement> equations =
+        m_readingWithoutEquations ? std::vector<xml::XmlElement>() : textEquations(root);
     if (const QString warning = tooLongEquations(equations); !warning.isEmpty())
         AddWarning(warning);
     for (const QString &warning : unknownEquationCommands(equations))

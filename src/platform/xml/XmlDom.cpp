@@ -30,6 +30,25 @@ QString takeString(xmlChar *s)
     return r;
 }
 
+// A name against a tag without regard to ASCII case, as xmlStrcasecmp
+// compares them, in place.
+bool sameNameIgnoringCase(const xmlChar *name, const char *tag)
+{
+    if (!name || !tag)
+        return static_cast<const void *>(name) == static_cast<const void *>(tag);
+    for (;; ++name, ++tag) {
+        unsigned char a = *name, b = static_cast<unsigned char>(*tag);
+        if (a >= 'A' && a <= 'Z')
+            a += 32;
+        if (b >= 'A' && b <= 'Z')
+            b += 32;
+        if (a != b)
+            return false;
+        if (!a)
+            return true;
+    }
+}
+
 // State of the parse running on this thread. libxml2's entity loader is
 // process-wide, so it finds the parse it serves through this pointer.
 struct ParseState {
@@ -41,6 +60,8 @@ struct ParseState {
     QString lastFatal;
     // Depth of the deepest element the parser made (the root is 1).
     int deepest = 0;
+    // The tag still watched for (options->watchTag until it is seen).
+    const char *watchTag = nullptr;
 };
 thread_local ParseState *tlState = nullptr;
 
@@ -125,8 +146,15 @@ void startElementNs(void *ctx, const xmlChar *localname, const xmlChar *prefix, 
     xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
                           attributes);
     const auto *ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    if (ParseState *state = tlState; state && ctxt->nodeNr > state->deepest)
+    ParseState *state = tlState;
+    if (!state)
+        return;
+    if (ctxt->nodeNr > state->deepest)
         state->deepest = ctxt->nodeNr;
+    if (state->watchTag && sameNameIgnoringCase(localname, state->watchTag)) {
+        *state->options->tagSeen = true;
+        state->watchTag = nullptr; // seen once is enough
+    }
 }
 
 void initLibrary()
@@ -178,24 +206,6 @@ int maxDepthOf(xmlNodePtr root, int limit)
     return deepest;
 }
 
-// A name against a tag without regard to ASCII case, as xmlStrcasecmp
-// compares them, in place.
-bool sameNameIgnoringCase(const xmlChar *name, const char *tag)
-{
-    if (!name || !tag)
-        return static_cast<const void *>(name) == static_cast<const void *>(tag);
-    for (;; ++name, ++tag) {
-        unsigned char a = *name, b = static_cast<unsigned char>(*tag);
-        if (a >= 'A' && a <= 'Z')
-            a += 32;
-        if (b >= 'A' && b <= 'Z')
-            b += 32;
-        if (a != b)
-            return false;
-        if (!a)
-            return true;
-    }
-}
 
 QString nameOf(xmlNodePtr n)
 {
@@ -633,6 +643,10 @@ XmlDocument XmlDocument::parseBytes(const QByteArray &bytes, const XmlParseOptio
     initLibrary();
     ParseState state;
     state.options = &options;
+    if (options.tagSeen) {
+        *options.tagSeen = false;
+        state.watchTag = options.watchTag;
+    }
     if (bytes.size() > options.maxBytes) {
         QString msg = QStringLiteral("Document too large: %1 bytes (limit %2)").arg(bytes.size()).arg(options.maxBytes);
         report(&state, XmlParseIssue::Fatal, msg, 0, 0);
@@ -659,6 +673,8 @@ XmlDocument XmlDocument::parseBytes(const QByteArray &bytes, const XmlParseOptio
         flags |= XML_PARSE_DTDVALID;
     if (options.dropBlankText)
         flags |= XML_PARSE_NOBLANKS;
+    if (options.compactText)
+        flags |= XML_PARSE_COMPACT;
     if (t_largeValues)
         flags |= XML_PARSE_HUGE;
 
@@ -673,6 +689,10 @@ XmlDocument XmlDocument::parseBytes(const QByteArray &bytes, const XmlParseOptio
         throw XmlParseError(msg);
     }
     XmlDocument result(doc);
+    // Entities of a document type copy elements in without the parser's
+    // element hook.
+    if (options.tagSeen && (doc->intSubset || doc->extSubset))
+        *options.tagSeen = true;
     if (xmlNodePtr root = xmlDocGetRootElement(doc)) {
         // Without a document type there are no entities to copy elements
         // in, so every element went through startElementNs; otherwise the

@@ -197,6 +197,17 @@ struct XmlParseOptions {
     // Drops whitespace-only text between elements. Off by default, since
     // whitespace in mixed content is text.
     bool dropBlankText = false;
+    // Keeps each short text (up to 15 bytes: most blanks between elements,
+    // numbers, names) inside its node instead of a block of its own, which
+    // makes the parse and the freeing cheaper. libxml2 does not promise that
+    // such a tree may be changed: only for a document that is read.
+    bool compactText = false;
+    // When both are set, *tagSeen tells whether the document has an element
+    // of the tag `watchTag` (compared without ASCII case, as hasTag does),
+    // so a caller looking for one can skip the walk. A document with a
+    // document type always answers true.
+    const char *watchTag = nullptr;
+    bool *tagSeen = nullptr;
     qsizetype maxBytes = 64 * 1024 * 1024;
     int maxDepth = 256;
 };
