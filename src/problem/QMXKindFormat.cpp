@@ -225,18 +225,6 @@ inline bool sameName(QByteArrayView name, const char *listed)
     return *listed == 0;
 }
 
-// Whether `tag` is `listed` without regard to ASCII case, as
-// XmlElement::hasTag compares them.
-inline bool sameTag(QByteArrayView tag, const char *listed)
-{
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    const char *p = tag.data();
-    for (qsizetype i = 0, n = tag.size(); i < n; ++i, ++listed)
-        if (!*listed || lower(static_cast<unsigned char>(p[i])) != lower(static_cast<unsigned char>(*listed)))
-            return false;
-    return *listed == 0;
-}
-
 // The bytes without the blanks around them, when every byte is ASCII (whose
 // blanks are those QStringView::trimmed drops); nothing otherwise.
 std::optional<QLatin1StringView> trimmedAscii(QByteArrayView bytes)
@@ -299,18 +287,15 @@ public:
                         break;
                     }
             if (!listed) {
-                if (!format.Partial) {
-                    const QString name = attribute.name();
-                    warn(QStringLiteral("unknown attribute \"%1\"%2 is ignored%3.")
-                             .arg(name, of(path), didYouMean(name, attributeNames(format), false)));
-                }
+                if (!format.Partial)
+                    warnUnknownAttribute(format, attribute, path);
                 continue;
             }
             unique = unique || listed->Unique;
             // Any text, with no check of the kind's own, needs no reading;
             // a word or a yes/no that is right is read in place.
             if ((listed->Type != T::Text || listed->Check) && !soundInPlace(*listed, attribute))
-                checkValue(*listed, attribute.value(), path);
+                checkValue(*listed, attribute, path);
         }
         if (unique)
             checkUnique(format, element, path);
@@ -320,18 +305,13 @@ public:
             const QByteArrayView plainTag = child.plainTag();
             for (const TQMXElementFormat *f = &format; f && !listed; f = f->Base)
                 for (const TQMXElementFormat *c : f->Children)
-                    if (plainTag.isEmpty() ? child.hasTag(c->Tag) : sameTag(plainTag, c->Tag)) {
+                    if (plainTag.isEmpty() ? child.hasTag(c->Tag) : xml::plainTagIs(plainTag, c->Tag)) {
                         listed = c;
                         break;
                     }
             if (!listed) {
-                if (!format.Partial && !format.ChildrenNamedByReader) {
-                    const QString in = ElementPath::text(path);
-                    warn(QStringLiteral("the element %1%2 is not read here and is ignored%3.")
-                             .arg(QLatin1Char('<') + child.tagName() + QLatin1Char('>'),
-                                  in.isEmpty() ? QString() : QStringLiteral(" in ") + in,
-                                  didYouMean(child.tagName(), childNames(format), true)));
-                }
+                if (!format.Partial && !format.ChildrenNamedByReader)
+                    warnUnknownChild(format, child, path);
                 continue;
             }
             if (!listed->Open) {
@@ -342,6 +322,29 @@ public:
     }
 
 private:
+    // The warnings' texts, made out of the walk's way.
+    [[gnu::noinline]] void warnUnknownAttribute(const TQMXElementFormat &format,
+                                                const xml::XmlAttributeNode &attribute, const ElementPath *path)
+    {
+        const QString name = attribute.name();
+        warn(QStringLiteral("unknown attribute \"%1\"%2 is ignored%3.")
+                 .arg(name, of(path), didYouMean(name, attributeNames(format), false)));
+    }
+    [[gnu::noinline]] void warnUnknownChild(const TQMXElementFormat &format, const xml::XmlElement &child,
+                                            const ElementPath *path)
+    {
+        const QString in = ElementPath::text(path);
+        warn(QStringLiteral("the element %1%2 is not read here and is ignored%3.")
+                 .arg(QLatin1Char('<') + child.tagName() + QLatin1Char('>'),
+                      in.isEmpty() ? QString() : QStringLiteral(" in ") + in,
+                      didYouMean(child.tagName(), childNames(format), true)));
+    }
+    [[gnu::noinline]] void checkValue(const TQMXAttrFormat &a, const xml::XmlAttributeNode &attribute,
+                                      const ElementPath *path)
+    {
+        checkValue(a, attribute.value(), path);
+    }
+
     void warn(const QString &text)
     {
         if (m_object) {

@@ -49,6 +49,24 @@ bool sameNameIgnoringCase(const xmlChar *name, const char *tag)
     }
 }
 
+// xmlHasProp: the element's attribute of the name (its prefix not
+// compared), else the default a document type declares for it. The
+// element's own attributes are looked through in place.
+xmlAttrPtr findAttribute(xmlNodePtr node, const char *name)
+{
+    if (!node || node->type != XML_ELEMENT_NODE || !name)
+        return nullptr;
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        const char *own = reinterpret_cast<const char *>(a->name);
+        if (own && own[0] == name[0] && strcmp(own, name) == 0)
+            return a;
+    }
+    // Only a document type can declare a default.
+    if (!node->doc || !node->doc->intSubset)
+        return nullptr;
+    return xmlHasProp(node, reinterpret_cast<const xmlChar *>(name));
+}
+
 // State of the parse running on this thread. libxml2's entity loader is
 // process-wide, so it finds the parse it serves through this pointer.
 struct ParseState {
@@ -340,7 +358,7 @@ QString XmlElement::attribute(const char *name) const
 {
     if (!m_node)
         return QString();
-    const xmlAttr *a = xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(name));
+    const xmlAttr *a = findAttribute(m_node, name);
     if (!a)
         return QString();
     // A value written as plain text is read in place; entity references and
@@ -357,7 +375,7 @@ std::optional<QByteArrayView> XmlElement::plainAttribute(const char *name) const
 {
     if (!m_node)
         return std::nullopt;
-    const xmlAttr *a = xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(name));
+    const xmlAttr *a = findAttribute(m_node, name);
     const xmlNode *only = a && a->type == XML_ATTRIBUTE_NODE ? a->children : nullptr;
     if (!only || only->next || only->type != XML_TEXT_NODE || !only->content)
         return std::nullopt;
@@ -387,7 +405,7 @@ std::optional<QString> XmlElement::attributeIfPresent(const char *name) const
 
 bool XmlElement::hasAttribute(const char *name) const
 {
-    return m_node && xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(name)) != nullptr;
+    return findAttribute(m_node, name) != nullptr;
 }
 
 void XmlElement::setAttribute(const char *name, const QString &value)
@@ -405,7 +423,7 @@ void XmlElement::removeAttribute(const char *name)
 {
     if (!m_node)
         return;
-    if (xmlAttrPtr a = xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(name)); a && a->type == XML_ATTRIBUTE_NODE)
+    if (xmlAttrPtr a = findAttribute(m_node, name); a && a->type == XML_ATTRIBUTE_NODE)
         xmlRemoveProp(a);
 }
 

@@ -118,6 +118,18 @@ private:
     _xmlAttr *m_attr = nullptr;
 };
 
+// Whether a tag as `XmlElement::plainTag` reads it is `tag`, without regard
+// to ASCII case, as `XmlElement::hasTag` compares them; in place.
+inline bool plainTagIs(QByteArrayView plainTag, const char *tag)
+{
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    const char *p = plainTag.data();
+    for (qsizetype i = 0, n = plainTag.size(); i < n; ++i, ++tag)
+        if (!*tag || lower(static_cast<unsigned char>(p[i])) != lower(static_cast<unsigned char>(*tag)))
+            return false;
+    return *tag == 0;
+}
+
 class XmlElement : public XmlNode
 {
 public:
