@@ -108,8 +108,8 @@ public:
     static Variant shared(const VariantKind *kind, std::shared_ptr<const VariantPayload> payload);
 
     // A value that owns nothing (a number, a Boolean, a complex) is copied
-    // as its bits; a text, items or a payload are shared. A moved-from
-    // value is empty.
+    // as its bits; a text, items or a payload are shared. A value moved
+    // from is left empty when it owned something, as it was otherwise.
     Variant(const Variant &other) noexcept : m_type(other.m_type)
     {
         if (other.owns())
