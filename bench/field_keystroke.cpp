@@ -27,8 +27,6 @@ namespace {
 
 QApplication &app() { return benchapp::withObjectKinds(); }
 
-// The example shown on its page, the field's saved answer `saved`, the
-// caret at its end.
 // Counts the paints of the widget it watches.
 struct PaintCounter : QObject {
     int paints = 0;
@@ -40,11 +38,13 @@ struct PaintCounter : QObject {
     }
 };
 
+// The example shown on its page, the field's saved answer `saved`, the
+// caret at its end.
 struct FieldPage {
+    PaintCounter painted; // outlives the editor it watches
     bench::ShownProblem page;
     TQMXInputField *field = nullptr;
     TQMXEqEditorField *editor = nullptr;
-    PaintCounter painted;
 
     explicit FieldPage(const QString &saved)
     {
