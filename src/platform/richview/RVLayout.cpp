@@ -23,9 +23,146 @@ const Box *FormattedData::boxOfItem(int itemNo) const
 
 namespace detail {
 
+namespace {
+
+using Segment = TextMeasure::Segment;
+
+// The line-break positions of s[from, to), from after from up to to
+// (to itself always: the end of the text given is a break).
+void lineBreaks(const QString &s, int from, int to, std::vector<int> &out)
+{
+    QTextBoundaryFinder bf(QTextBoundaryFinder::Line, s.constData() + from, to - from);
+    for (qsizetype pos = bf.toNextBoundary(); pos > 0; pos = bf.toNextBoundary())
+        if (pos < to - from)
+            out.push_back(from + int(pos));
+    out.push_back(to);
+}
+
+// The segment s[start, end): a word and the spaces after it, measured.
+Segment segmentOf(const QString &s, int start, int end, FontCache::Entry &f)
+{
+    int wordEnd = end;
+    while (wordEnd > start && s.at(wordEnd - 1).isSpace())
+        --wordEnd;
+    Segment seg;
+    seg.start = start;
+    seg.length = end - start;
+    seg.spaces = end - wordEnd;
+    seg.width = wordEnd > start ? f.advance(s.mid(start, wordEnd - start)) : 0;
+    seg.trailing = seg.spaces ? f.advance(s.mid(wordEnd, end - wordEnd)) : 0;
+    return seg;
+}
+
+// A break after a plain space and before a character that is none: the
+// rules that decide where lines may break look across such a place only
+// from the break itself (a run of spaces looks back to the character
+// before it), so the breaks after it depend on nothing before the space,
+// and the breaks before it on nothing after the character.
+bool freshStart(const QString &s, int pos)
+{
+    return pos > 0 && pos < s.size() && s.at(pos - 1) == QLatin1Char(' ') && s.at(pos) != QLatin1Char(' ');
+}
+
+// The segments of the text after an edit, from those of the text before it
+// (same font): the text is broken again only from a fresh start before the
+// characters that changed to one after them, each with a whole segment
+// between it and the change; the segments outside are kept (those after it
+// moved by the change in length). The breaking runs a segment further on
+// each side and must find the kept segments there as they were. False
+// (nothing changed) where no such window is near or the check fails: the
+// caller then measures the whole text.
+bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
+{
+    const QString &o = m.text;
+    const std::vector<Segment> &old = m.segments;
+    const int n = int(old.size());
+    if (n == 0 || s.isEmpty())
+        return false;
+    const int oldSize = int(o.size()), newSize = int(s.size());
+    const int most = std::min(oldSize, newSize);
+    int prefix = 0;
+    while (prefix < most && o.at(prefix) == s.at(prefix))
+        ++prefix;
+    int suffix = 0;
+    while (suffix < most - prefix && o.at(oldSize - 1 - suffix) == s.at(newSize - 1 - suffix))
+        ++suffix;
+    const int delta = newSize - oldSize;
+    const int changedEnd = oldSize - suffix; // old characters [prefix, changedEnd) changed
+    constexpr int kReach = 16;               // segments searched for a fresh start on each side
+
+    auto startsAt = [&](int pos) {
+        return int(std::upper_bound(old.begin(), old.end(), pos, [](int p, const Segment &g) { return p < g.start; }) -
+                   old.begin()) - 1;
+    };
+    // Window start: segment a, the one before it wholly unchanged, a
+    // character of a unchanged as well.
+    int a = startsAt(std::max(0, prefix - 1));
+    const int aLimit = std::max(0, a - kReach);
+    while (a > 0 && a >= aLimit && !(old[size_t(a)].start < prefix && freshStart(o, old[size_t(a)].start)))
+        --a;
+    if (a > 0 && a < aLimit)
+        return false;
+    a = std::max(a, 0);
+    // Window end: segment b (old numbering) starts fresh, with a whole
+    // segment after the change before it.
+    int b = int(std::lower_bound(old.begin(), old.end(), changedEnd,
+                                 [](const Segment &g, int p) { return g.start < p; }) -
+                old.begin()) + 1;
+    const int bLimit = b + kReach;
+    while (b < n && b <= bLimit && !freshStart(o, old[size_t(b)].start))
+        ++b;
+    if (b < n && b > bLimit)
+        return false;
+    b = std::min(b, n);
+    const int from = old[size_t(a)].start;
+    const int to = b < n ? old[size_t(b)].start + delta : newSize;
+    // Break from a segment before the window to one after it.
+    const int runFrom = a > 0 ? old[size_t(a - 1)].start : 0;
+    const int runTo = b + 1 < n ? old[size_t(b + 1)].start + delta : newSize;
+    std::vector<int> breaks;
+    lineBreaks(s, runFrom, runTo, breaks);
+    // The segment before the window and the one after it as they were.
+    size_t k = 0;
+    if (a > 0) {
+        if (breaks.front() != from)
+            return false;
+        k = 1;
+    }
+    std::vector<Segment> window;
+    int start = from;
+    for (; k < breaks.size() && breaks[k] <= to; ++k) {
+        window.push_back(segmentOf(s, start, breaks[k], f));
+        start = breaks[k];
+    }
+    if (start != to)
+        return false;
+    if (b < n) {
+        const int next = b + 1 < n ? old[size_t(b + 1)].start + delta : newSize;
+        if (k >= breaks.size() || breaks[k] != next)
+            return false;
+    }
+    std::vector<Segment> segs;
+    segs.reserve(size_t(a) + window.size() + size_t(n - b));
+    segs.insert(segs.end(), old.begin(), old.begin() + a);
+    segs.insert(segs.end(), window.begin(), window.end());
+    for (int i = b; i < n; ++i) {
+        Segment g = old[size_t(i)];
+        g.start += delta;
+        segs.push_back(g);
+    }
+    m.segments = std::move(segs);
+    m.text = s;
+    return true;
+}
+
+} // namespace
+
 void measureText(TextItem &t, FontCache::Entry &f)
 {
     if (t.measure.fontKey == f.key && t.measure.text == t.text)
+        return;
+    // An edit of a measured text breaks again only around what it changed.
+    if (t.measure.fontKey == f.key && remeasure(t.text, t.measure, f))
         return;
     TextMeasure m;
     m.fontKey = f.key;
@@ -34,26 +171,14 @@ void measureText(TextItem &t, FontCache::Entry &f)
     m.descent = f.fm->descent();
     const QString &s = t.text;
     if (!s.isEmpty()) {
-        QTextBoundaryFinder bf(QTextBoundaryFinder::Line, s);
+        std::vector<int> breaks;
+        lineBreaks(s, 0, int(s.size()), breaks);
+        m.segments.reserve(breaks.size());
         int start = 0;
-        auto addSegment = [&](int end) {
-            if (end <= start)
-                return;
-            int wordEnd = end;
-            while (wordEnd > start && s.at(wordEnd - 1).isSpace())
-                --wordEnd;
-            TextMeasure::Segment seg;
-            seg.start = start;
-            seg.length = end - start;
-            seg.spaces = end - wordEnd;
-            seg.width = wordEnd > start ? f.advance(s.mid(start, wordEnd - start)) : 0;
-            seg.trailing = seg.spaces ? f.advance(s.mid(wordEnd, end - wordEnd)) : 0;
-            m.segments.push_back(seg);
+        for (int end : breaks) {
+            m.segments.push_back(segmentOf(s, start, end, f));
             start = end;
-        };
-        for (int pos = bf.toNextBoundary(); pos > 0; pos = bf.toNextBoundary())
-            addSegment(pos);
-        addSegment(int(s.size()));
+        }
     }
     t.measure = std::move(m);
 }

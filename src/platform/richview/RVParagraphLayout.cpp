@@ -3,6 +3,8 @@
 #include "platform/richview/RVTableLayout.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace rv::detail {
 
@@ -71,28 +73,87 @@ ParagraphLayout::ParagraphLayout(RVData &data, int first, int end, LayoutEnv &en
     m_frame.paraNo = m_head->paraNo;
 }
 
+bool Atom::sameAs(const Atom &o, bool fromEnd) const
+{
+    if (kind != o.kind || item != o.item || style != o.style || breakBefore != o.breakBefore ||
+        forceLine != o.forceLine || vAlign != o.vAlign)
+        return false;
+    switch (kind) {
+    case BoxKind::Text:
+        return (fromEnd ? tail == o.tail : start == o.start) && length == o.length && spaces == o.spaces &&
+               width == o.width && trailing == o.trailing && above == o.above && below == o.below &&
+               textShift == o.textShift;
+    case BoxKind::Tab:
+        return above == o.above && below == o.below;
+    default:
+        return width == o.width && height == o.height && spacing == o.spacing && label == o.label &&
+               (vAlign != VAlign::Baseline || (above == o.above && below == o.below));
+    }
+}
+
 qreal ParagraphLayout::layout(qreal y)
 {
     if (m_head->isFullWidth())
         return layoutFullWidth(y);
+    y = prepare(y);
+    std::vector<qreal> rights;
+    layoutLines(0, true, y, rights, [](size_t, qreal) { return false; });
+    return y;
+}
+
+qreal ParagraphLayout::prepare(qreal y)
+{
     y = beginText(y);
     collectAtoms();
-    size_t ai = 0;
-    bool firstLine = true;
-    while (true) {
-        const LineFill line = fillLine(ai, firstLine);
-        const LineMetrics m = measureLine(line);
-        emitLine(line, m, alignLine(line, ai), y);
-        y += (m.ascent + m.descent) + m.extra;
-        firstLine = false;
-        if (ai >= m_atoms.size())
-            break;
-    }
+    return y;
+}
+
+LineGeometry ParagraphLayout::geometry() const
+{
+    LineGeometry g;
+    g.paraNo = m_head->paraNo;
+    g.textLeft = m_textLeft;
+    g.textWidth = m_textWidth;
+    g.firstOffset = m_hasMarker ? m_markerX - m_left : m_firstIndent;
+    g.defAscent = m_defAscent;
+    g.defDescent = m_defDescent;
+    return g;
+}
+
+namespace {
+
+// A multiple of 1/256 well inside the range where doubles add such numbers without rounding.
+bool onGrid(qreal v)
+{
+    const qreal scaled = v * 256;
+    return std::abs(scaled) < qreal(1LL << 44) && scaled == std::floor(scaled);
+}
+
+} // namespace
+
+bool ParagraphLayout::exactlyMovable(qreal y) const
+{
+    // Percent line spacing adds a fraction of each line's height.
+    if (m_ps.lineSpacingType == LineSpacingType::Percent && m_ps.lineSpacing > 100)
+        return false;
+    if (m_ps.lineSpacingType == LineSpacingType::SpaceBetween && !onGrid(m_env.px(m_ps.lineSpacing)))
+        return false;
+    if (!onGrid(y) || !onGrid(m_defAscent) || !onGrid(m_defDescent) || !onGrid(m_insets[3]) ||
+        !onGrid(m_env.px(m_ps.spaceAfter)))
+        return false;
+    return std::all_of(m_atoms.begin(), m_atoms.end(), [](const Atom &a) {
+        return onGrid(a.above) && onGrid(a.below) && onGrid(a.textShift) && onGrid(a.height);
+    });
+}
+
+// Below the last line: the bottom inset, the frame, the space after.
+void ParagraphLayout::finish(qreal &y)
+{
     y += m_insets[3];
     m_frame.rect.setHeight(y - m_frame.rect.top());
     m_frame.textRect = m_frame.rect.adjusted(m_insets[0], m_insets[1], -m_insets[2], -m_insets[3]);
     m_out.paras.push_back(m_frame);
-    return y + m_env.px(m_ps.spaceAfter);
+    y += m_env.px(m_ps.spaceAfter);
 }
 
 // A rule or a table: one box on a line of its own, inside the paragraph's indents.
@@ -184,6 +245,7 @@ void ParagraphLayout::collectAtoms()
             a.itemNo = i;
             a.item = it;
             a.forceLine = force;
+            a.style = tab->textStyleNo;
             auto &f = m_env.fonts.get(tab->textStyleNo);
             a.above = f.fm->ascent();
             a.below = f.fm->descent();
@@ -212,20 +274,23 @@ void ParagraphLayout::addTextAtoms(TextItem &t, int itemNo, bool force)
     base.kind = BoxKind::Text;
     base.itemNo = itemNo;
     base.item = &t;
+    base.style = t.styleNo;
     base.above = t.measure.ascent + shift;
     base.below = t.measure.descent - shift;
     if (t.measure.segments.empty()) {
         Atom a = base;
-        a.seg = -1;
         a.forceLine = force;
         a.breakBefore = !m_atoms.empty() && m_atoms.back().kind != BoxKind::Text;
         m_atoms.push_back(a);
         return;
     }
+    const int size = int(t.text.size());
     for (size_t s = 0; s < t.measure.segments.size(); ++s) {
         const auto &seg = t.measure.segments[s];
         Atom a = base;
-        a.seg = int(s);
+        a.start = seg.start;
+        a.length = seg.length - seg.spaces;
+        a.tail = size - seg.start;
         a.width = seg.width;
         a.trailing = seg.trailing;
         a.spaces = seg.spaces;
@@ -418,7 +483,7 @@ ParagraphLayout::LineAlignment ParagraphLayout::alignLine(const LineFill &line, 
 }
 
 // The line at y and one box per atom on its baseline.
-void ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const LineAlignment &al, qreal y)
+qreal ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const LineAlignment &al, qreal y)
 {
     Line ln;
     ln.top = y;
@@ -427,6 +492,7 @@ void ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const
     ln.firstBox = int(m_out.boxes.size());
     ln.firstItem = line.atoms.empty() ? m_first : m_atoms[line.atoms.front()].itemNo;
     qreal shiftAcc = 0; // justification room given to the boxes before
+    qreal right = 0;
     for (size_t n = 0; n < line.atoms.size(); ++n) {
         const Atom &a = m_atoms[line.atoms[n]];
         Box b;
@@ -437,14 +503,10 @@ void ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const
         b.baseline = ln.baseline;
         qreal bx = line.left + al.offset + line.xs[n] + shiftAcc;
         if (a.kind == BoxKind::Text) {
-            auto *t = static_cast<TextItem *>(a.item);
-            b.textStyleNo = t->styleNo;
-            if (a.seg >= 0) {
-                const auto &seg = t->measure.segments[size_t(a.seg)];
-                b.start = seg.start;
-                b.length = seg.length - seg.spaces;
-                b.spaces = seg.spaces;
-            }
+            b.textStyleNo = a.style;
+            b.start = a.start;
+            b.length = a.length;
+            b.spaces = a.spaces;
             const qreal extraW = (n + 1 < line.atoms.size()) ? a.spaces * al.perSpace : 0;
             b.rect = QRectF(bx, ln.baseline - a.above, a.width + a.trailing + extraW, a.above + a.below);
             b.textY = ln.baseline - a.textShift;
@@ -454,15 +516,17 @@ void ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const
             b.spacing = a.spacing;
             b.label = a.label;
             if (a.kind == BoxKind::Tab)
-                b.textStyleNo = static_cast<TabItem *>(a.item)->textStyleNo;
+                b.textStyleNo = a.style;
         }
-        m_out.contentWidth = std::max(m_out.contentWidth, b.rect.left() + a.width);
+        right = std::max(right, b.rect.left() + a.width);
         m_out.boxes.push_back(b);
     }
+    m_out.contentWidth = std::max(m_out.contentWidth, right);
     ln.boxCount = int(m_out.boxes.size()) - ln.firstBox;
     if (ln.boxCount > 0)
         m_out.boxes.back().lineEnd = true;
     m_out.lines.push_back(ln);
+    return right;
 }
 
 } // namespace rv::detail
