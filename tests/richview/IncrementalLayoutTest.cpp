@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
+#include <tuple>
 
 using namespace rv;
 
@@ -68,32 +69,46 @@ void expectSameLayout(const FormattedData &kept, const FormattedData &fresh, con
 
 // What a box paints: outside the band the pass says it changed, the
 // picture before and after the pass must hold the same boxes, so a repaint
-// of the band alone shows the new text.
+// of the band alone shows the new text. Text boxes paint their characters,
+// wherever in their item's text those now stand.
 struct Painted {
     BoxKind kind;
     const Item *item;
     qreal left, top, right, bottom, textY;
-    int start, length;
-    auto operator<=>(const Painted &) const = default;
+    QString text;
+    auto key() const { return std::tie(kind, item, left, top, right, bottom, textY, text); }
+    bool operator<(const Painted &o) const { return key() < o.key(); }
+    bool operator==(const Painted &o) const { return key() == o.key(); }
 };
 
-std::multiset<Painted> paintedOutside(const std::vector<Box> &boxes, qreal top, qreal bottom)
+std::vector<Painted> painted(const FormattedData &fd)
 {
-    std::multiset<Painted> out;
-    for (const Box &b : boxes)
-        if (b.rect.bottom() < top || b.rect.top() > bottom)
-            out.insert({b.kind, b.item, b.rect.left(), b.rect.top(), b.rect.right(), b.rect.bottom(), b.textY, b.start,
-                        b.length});
+    std::vector<Painted> out;
+    for (const Box &b : fd.boxes)
+        out.push_back({b.kind, b.item, b.rect.left(), b.rect.top(), b.rect.right(), b.rect.bottom(), b.textY,
+                       b.kind == BoxKind::Text ? b.item->text.mid(b.start, b.length) : QString()});
     return out;
 }
 
-void expectChangesInsideBand(const std::vector<Box> &before, const IncrementalLayout &layout, const FormattedData &after,
-                             const char *step)
+std::multiset<Painted> outside(const std::vector<Painted> &boxes, qreal top, qreal bottom)
+{
+    std::multiset<Painted> out;
+    for (const Painted &b : boxes)
+        if (b.bottom < top || b.top > bottom)
+            out.insert(b);
+    return out;
+}
+
+// before: what the boxes painted before the edit.
+void expectChangesInsideBand(const std::vector<Painted> &before, const IncrementalLayout &layout,
+                             const FormattedData &after, const char *step)
 {
     SCOPED_TRACE(step);
     const qreal top = layout.changedTop(), bottom = layout.changedBottom();
     ASSERT_LE(top, bottom);
-    EXPECT_EQ(paintedOutside(before, top, bottom), paintedOutside(after.boxes, top, bottom));
+    const std::multiset<Painted> was = outside(before, top, bottom), is = outside(painted(after), top, bottom);
+    // Printed as a count: the boxes themselves say little.
+    EXPECT_TRUE(was == is) << was.size() << " boxes outside the band before, " << is.size() << " after";
 }
 
 struct Step {
@@ -150,7 +165,7 @@ TEST(IncrementalLayout, EditsAnywhereLayOutAsAFreshFormatAndTouchOnlyTheirParagr
         {"text again", [&](EditModel &m) { m.insertText(QStringLiteral("new\nstart")); }, 2},
     };
     for (const Step &step : steps) {
-        const std::vector<Box> before = fd.boxes;
+        const std::vector<Painted> before = painted(fd);
         step.edit(model);
         layout.update(data, sheet, width, 96, fd);
         expectSameLayout(fd, Layout::format(data, sheet, width), step.name);
@@ -359,7 +374,9 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
         int few = 0;
         const int steps = 500;
         for (int step = 0; step < steps; ++step) {
-            const int at = below(model.length() + 1);
+            const std::vector<Painted> before = painted(fd);
+            // Mostly near the last edit, as a student types; now and then anywhere.
+            const int at = below(4) == 0 ? below(model.length() + 1) : model.caret() - 20 + below(41);
             model.setCaret(at);
             QString name;
             const int op = below(100);
@@ -401,7 +418,6 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
                 name = QStringLiteral("Backspace");
                 model.backspace();
             }
-            const std::vector<Box> before = fd.boxes;
             layout.update(data, sheet, width, 96, fd);
             const QByteArray what = QStringLiteral("step %1: %2 at %3").arg(step).arg(name).arg(at).toUtf8();
             expectSameLayout(fd, formatFromScratch(data, sheet, width), what.constData());
@@ -411,7 +427,8 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
             few += layout.linesLaidOut() <= 3;
         }
         // Most edits laid out a few lines, not their whole paragraph.
-        if (!c.tab)
+        if (!c.tab) {
             EXPECT_GT(few, steps / 2);
+        }
     }
 }

@@ -77,7 +77,8 @@ void moveBelow(FormattedData &fd, FirstBelow from, qreal dy, int di, int db, int
         Box &b = fd.boxes[k];
         b.rect.translate(0, dy);
         b.baseline += dy;
-        b.textY += dy;
+        if (b.kind == BoxKind::Text) // the others draw no text and keep it at 0
+            b.textY += dy;
         b.itemNo += di;
         b.lineNo += dl;
     }

@@ -8,6 +8,27 @@
 
 namespace rv::detail {
 
+namespace {
+
+// Vertical offsets that are a fraction of a height (raised text, a shifted
+// item, percent line spacing) are rounded to 1/64 pixel, the unit font
+// metrics come in: every height a line adds up is then a multiple of it,
+// and lines moved by a change in height above them land exactly where a
+// fresh layout puts them.
+qreal inMetricUnits(qreal v)
+{
+    return std::round(v * 64) / 64;
+}
+
+// A multiple of 1/256 well inside the range where doubles add such numbers without rounding.
+bool onGrid(qreal v)
+{
+    const qreal scaled = v * 256;
+    return std::abs(scaled) < qreal(1LL << 44) && scaled == std::floor(scaled);
+}
+
+} // namespace
+
 Atom Atom::ofRect(RectItem &r, LayoutEnv &env, qreal avail)
 {
     const qreal sp = env.px(r.spacing);
@@ -57,7 +78,7 @@ Atom Atom::ofRect(RectItem &r, LayoutEnv &env, qreal avail)
     a.below = desc;
     a.above = a.height - desc;
     if (r.vShift != 0) {
-        const qreal shift = r.vShiftAbs ? env.px(r.vShift) : a.height * r.vShift / 100.0;
+        const qreal shift = r.vShiftAbs ? env.px(r.vShift) : inMetricUnits(a.height * r.vShift / 100.0);
         a.above += shift;
         a.below -= shift;
     }
@@ -120,22 +141,8 @@ LineGeometry ParagraphLayout::geometry() const
     return g;
 }
 
-namespace {
-
-// A multiple of 1/256 well inside the range where doubles add such numbers without rounding.
-bool onGrid(qreal v)
-{
-    const qreal scaled = v * 256;
-    return std::abs(scaled) < qreal(1LL << 44) && scaled == std::floor(scaled);
-}
-
-} // namespace
-
 bool ParagraphLayout::exactlyMovable(qreal y) const
 {
-    // Percent line spacing adds a fraction of each line's height.
-    if (m_ps.lineSpacingType == LineSpacingType::Percent && m_ps.lineSpacing > 100)
-        return false;
     if (m_ps.lineSpacingType == LineSpacingType::SpaceBetween && !onGrid(m_env.px(m_ps.lineSpacing)))
         return false;
     if (!onGrid(y) || !onGrid(m_defAscent) || !onGrid(m_defDescent) || !onGrid(m_insets[3]) ||
@@ -269,7 +276,7 @@ void ParagraphLayout::addTextAtoms(TextItem &t, int itemNo, bool force)
     auto &f = m_env.fonts.get(t.styleNo);
     measureText(t, f);
     const TextStyle &ts = m_env.sheet.text(t.styleNo);
-    const qreal shift = ts.vShift ? (f.fm->height() * ts.vShift / 100.0) : 0;
+    const qreal shift = ts.vShift ? inMetricUnits(f.fm->height() * ts.vShift / 100.0) : 0;
     Atom base;
     base.kind = BoxKind::Text;
     base.itemNo = itemNo;
@@ -445,7 +452,7 @@ ParagraphLayout::LineMetrics ParagraphLayout::measureLine(const LineFill &line)
         m.descent = m_defDescent;
     }
     if (m_ps.lineSpacingType == LineSpacingType::Percent && m_ps.lineSpacing > 100)
-        m.extra = (m.ascent + m.descent) * (m_ps.lineSpacing - 100) / 100.0;
+        m.extra = inMetricUnits((m.ascent + m.descent) * (m_ps.lineSpacing - 100) / 100.0);
     else if (m_ps.lineSpacingType == LineSpacingType::SpaceBetween && m_ps.lineSpacing > 0)
         m.extra = m_env.px(m_ps.lineSpacing);
     return m;
