@@ -224,7 +224,8 @@ FormattedData formatFromScratch(RVData &data, const StyleSheet &sheet, qreal wid
 
 // What random edits type: words, and characters next to which the
 // line-breaking rules look further than their neighbours: brackets and
-// quotes before spaces, numbers with signs and separators, non-breaking,
+// quotes before spaces, numbers with signs and separators (and numbers
+// apart, which the rules for numbers take across spaces), non-breaking,
 // zero-width and joining spaces, combining marks, flags, characters
 // outside the basic plane, ideographs, tabs, hyphens and dashes.
 const QString kPieces[] = {
@@ -238,7 +239,8 @@ const QString kPieces[] = {
     QStringLiteral("\U0001F1EC\U0001F1E7"), QStringLiteral("\U0001F1EC"), QStringLiteral("\U0001D465"),
     QStringLiteral("\u6F22\u5B57"), QStringLiteral("\u3002"), QStringLiteral("\t"), QStringLiteral("\u00AB "),
     QStringLiteral(" \u00BB"), QStringLiteral("["), QStringLiteral("]"), QStringLiteral("x"),
-    QStringLiteral("http://a.b/c?d=e"), QStringLiteral("\u2019s"),
+    QStringLiteral("http://a.b/c?d=e"), QStringLiteral("\u2019s"), QStringLiteral("1 2 3 "), QStringLiteral("- 5"),
+    QStringLiteral(" 4 %"),
 };
 
 // About length characters of prose: words and a sprinkling of the pieces.
@@ -280,7 +282,8 @@ TEST(IncrementalLayout, AnEditedTextBreaksAsAFreshMeasureOfIt)
         case 2: s.replace(at, 1 + below(6), kPieces[below(std::size(kPieces))]); break;
         default: s.insert(at, QLatin1Char(' ')); break;
         }
-        if (s.size() > 600 || s.isEmpty())
+        // Now and then a new text, so that words stay most of it.
+        if (step % 250 == 0 || s.isEmpty())
             s = prose(300, rng);
         item.setText(s);
         detail::measureText(item, font);

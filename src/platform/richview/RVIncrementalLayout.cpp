@@ -331,15 +331,6 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     laidOut_ = int(scratchParas_.size());
 }
 
-namespace {
-
-bool hasTab(const std::vector<detail::Atom> &atoms)
-{
-    return std::any_of(atoms.begin(), atoms.end(), [](const detail::Atom &a) { return a.kind == BoxKind::Tab; });
-}
-
-} // namespace
-
 void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, size_t para, int first, int end,
                                         int oldEnd, FormattedData &fd)
 {
@@ -359,8 +350,8 @@ void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, si
     // line) stands in it.
     const detail::ParagraphLines *old = lines_.get();
     if (!old || linesPara_ != para || old->atoms.size() != size_t(p.boxCount) ||
-        old->rights.size() != size_t(p.lineCount) || !(old->geometry == layout.geometry()) || hasTab(old->atoms) ||
-        hasTab(atoms))
+        old->rights.size() != size_t(p.lineCount) || !(old->geometry == layout.geometry()) || old->hasTab ||
+        layout.hasTab())
         old = nullptr;
     const size_t oldCount = old ? old->atoms.size() : 0;
     // Old atom index where line l starts.
@@ -480,6 +471,7 @@ void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, si
     if (!lines_)
         lines_ = std::make_unique<detail::ParagraphLines>();
     lines_->geometry = layout.geometry();
+    lines_->hasTab = layout.hasTab();
     lines_->atoms = layout.takeAtoms();
     lines_->rights = std::move(allRights);
     linesPara_ = para;

@@ -5,6 +5,7 @@
 #include "platform/richview/RVTableLayout.h"
 
 #include <QTextBoundaryFinder>
+#include <cstring>
 
 namespace rv {
 
@@ -53,24 +54,50 @@ Segment segmentOf(const QString &s, int start, int end, FontCache::Entry &f)
     return seg;
 }
 
-// A break after a plain space and before a character that is none: the
-// rules that decide where lines may break look across such a place only
-// from the break itself (a run of spaces looks back to the character
-// before it), so the breaks after it depend on nothing before the space,
-// and the breaks before it on nothing after the character.
+// How many characters a and b have in common going from them by step (1
+// or -1), at most n: blocks compared at once, then characters.
+int commonLength(const QChar *a, const QChar *b, int n, int step)
+{
+    constexpr int kBlock = 32;
+    int k = 0;
+    while (k + kBlock <= n) {
+        const QChar *pa = step > 0 ? a + k : a - k - (kBlock - 1);
+        const QChar *pb = step > 0 ? b + k : b - k - (kBlock - 1);
+        if (std::memcmp(pa, pb, kBlock * sizeof(QChar)) != 0)
+            break;
+        k += kBlock;
+    }
+    while (k < n && a[step * k] == b[step * k])
+        ++k;
+    return k;
+}
+
+bool plainLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// A letter, a space and a letter, the break at pos between them: breaking
+// starts afresh there. Whatever came before, the rules stand in the same
+// state after a letter and a space: the letter ends any run of number
+// characters (whose rule reaches across spaces and takes back breaks
+// inside the run when it ends), and the class that decides a break after
+// spaces is the letter's. The break at pos is decided by the two letters.
 bool freshStart(const QString &s, int pos)
 {
-    return pos > 0 && pos < s.size() && s.at(pos - 1) == QLatin1Char(' ') && s.at(pos) != QLatin1Char(' ');
+    return pos >= 2 && pos < s.size() && plainLetter(s.at(pos - 2)) && s.at(pos - 1) == QLatin1Char(' ') &&
+           plainLetter(s.at(pos));
 }
 
 // The segments of the text after an edit, from those of the text before it
 // (same font): the text is broken again only from a fresh start before the
-// characters that changed to one after them, each with a whole segment
-// between it and the change; the segments outside are kept (those after it
-// moved by the change in length). The breaking runs a segment further on
-// each side and must find the kept segments there as they were. False
-// (nothing changed) where no such window is near or the check fails: the
-// caller then measures the whole text.
+// characters that changed to one after them, the letters and spaces of
+// either lying outside the change. The segments outside are kept (those
+// after it moved by the change in length); the breaking runs from the
+// letter of the first fresh start to the end of the segment after the
+// window and must find the breaks there as they were. False (nothing
+// changed) where no fresh start is near or a check fails: the caller then
+// breaks the whole text.
 bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
 {
     const QString &o = m.text;
@@ -80,48 +107,41 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
         return false;
     const int oldSize = int(o.size()), newSize = int(s.size());
     const int most = std::min(oldSize, newSize);
-    int prefix = 0;
-    while (prefix < most && o.at(prefix) == s.at(prefix))
-        ++prefix;
-    int suffix = 0;
-    while (suffix < most - prefix && o.at(oldSize - 1 - suffix) == s.at(newSize - 1 - suffix))
-        ++suffix;
+    const int prefix = commonLength(o.constData(), s.constData(), most, 1);
+    const int suffix =
+        commonLength(o.constData() + oldSize - 1, s.constData() + newSize - 1, most - prefix, -1);
     const int delta = newSize - oldSize;
     const int changedEnd = oldSize - suffix; // old characters [prefix, changedEnd) changed
     constexpr int kReach = 16;               // segments searched for a fresh start on each side
 
-    auto startsAt = [&](int pos) {
-        return int(std::upper_bound(old.begin(), old.end(), pos, [](int p, const Segment &g) { return p < g.start; }) -
-                   old.begin()) - 1;
-    };
-    // Window start: segment a, the one before it wholly unchanged, a
-    // character of a unchanged as well.
-    int a = startsAt(std::max(0, prefix - 1));
+    // Window start: segment a starts fresh, its letter and the one after it unchanged.
+    int a = int(std::upper_bound(old.begin(), old.end(), prefix, [](int p, const Segment &g) { return p < g.start; }) -
+                old.begin()) - 1;
     const int aLimit = std::max(0, a - kReach);
-    while (a > 0 && a >= aLimit && !(old[size_t(a)].start < prefix && freshStart(o, old[size_t(a)].start)))
+    while (a > 0 && !(old[size_t(a)].start + 2 <= prefix && freshStart(o, old[size_t(a)].start))) {
+        if (a == aLimit)
+            return false;
         --a;
-    if (a > 0 && a < aLimit)
-        return false;
+    }
     a = std::max(a, 0);
-    // Window end: segment b (old numbering) starts fresh, with a whole
-    // segment after the change before it.
-    int b = int(std::lower_bound(old.begin(), old.end(), changedEnd,
+    // Window end: segment b (old numbering) starts fresh, its letter and
+    // space before it after the change.
+    int b = int(std::lower_bound(old.begin(), old.end(), changedEnd + 2,
                                  [](const Segment &g, int p) { return g.start < p; }) -
-                old.begin()) + 1;
+                old.begin());
     const int bLimit = b + kReach;
-    while (b < n && b <= bLimit && !freshStart(o, old[size_t(b)].start))
+    while (b < n && !freshStart(o, old[size_t(b)].start)) {
+        if (b == bLimit)
+            return false;
         ++b;
-    if (b < n && b > bLimit)
-        return false;
-    b = std::min(b, n);
+    }
     const int from = old[size_t(a)].start;
     const int to = b < n ? old[size_t(b)].start + delta : newSize;
-    // Break from a segment before the window to one after it.
-    const int runFrom = a > 0 ? old[size_t(a - 1)].start : 0;
+    // Break from the letter before the window to the end of the segment after it.
+    const int runFrom = a > 0 ? from - 2 : 0;
     const int runTo = b + 1 < n ? old[size_t(b + 1)].start + delta : newSize;
     std::vector<int> breaks;
     lineBreaks(s, runFrom, runTo, breaks);
-    // The segment before the window and the one after it as they were.
     size_t k = 0;
     if (a > 0) {
         if (breaks.front() != from)
@@ -136,11 +156,9 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
     }
     if (start != to)
         return false;
-    if (b < n) {
-        const int next = b + 1 < n ? old[size_t(b + 1)].start + delta : newSize;
-        if (k >= breaks.size() || breaks[k] != next)
-            return false;
-    }
+    // The segment after the window as it was.
+    if (b < n && (k + 1 != breaks.size() || breaks[k] != runTo))
+        return false;
     std::vector<Segment> segs;
     segs.reserve(size_t(a) + window.size() + size_t(n - b));
     segs.insert(segs.end(), old.begin(), old.begin() + a);

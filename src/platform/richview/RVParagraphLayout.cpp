@@ -94,24 +94,6 @@ ParagraphLayout::ParagraphLayout(RVData &data, int first, int end, LayoutEnv &en
     m_frame.paraNo = m_head->paraNo;
 }
 
-bool Atom::sameAs(const Atom &o, bool fromEnd) const
-{
-    if (kind != o.kind || item != o.item || style != o.style || breakBefore != o.breakBefore ||
-        forceLine != o.forceLine || vAlign != o.vAlign)
-        return false;
-    switch (kind) {
-    case BoxKind::Text:
-        return (fromEnd ? tail == o.tail : start == o.start) && length == o.length && spaces == o.spaces &&
-               width == o.width && trailing == o.trailing && above == o.above && below == o.below &&
-               textShift == o.textShift;
-    case BoxKind::Tab:
-        return above == o.above && below == o.below;
-    default:
-        return width == o.width && height == o.height && spacing == o.spacing && label == o.label &&
-               (vAlign != VAlign::Baseline || (above == o.above && below == o.below));
-    }
-}
-
 qreal ParagraphLayout::layout(qreal y)
 {
     if (m_head->isFullWidth())
@@ -253,6 +235,7 @@ void ParagraphLayout::collectAtoms()
             a.item = it;
             a.forceLine = force;
             a.style = tab->textStyleNo;
+            m_hasTab = true;
             auto &f = m_env.fonts.get(tab->textStyleNo);
             a.above = f.fm->ascent();
             a.below = f.fm->descent();
@@ -291,22 +274,25 @@ void ParagraphLayout::addTextAtoms(TextItem &t, int itemNo, bool force)
         m_atoms.push_back(a);
         return;
     }
+    const bool firstBreaks = m_atoms.empty() || m_atoms.back().kind != BoxKind::Text || m_atoms.back().spaces > 0;
     const int size = int(t.text.size());
-    for (size_t s = 0; s < t.measure.segments.size(); ++s) {
+    const size_t count = t.measure.segments.size();
+    if (m_atoms.capacity() < m_atoms.size() + count)
+        m_atoms.reserve(std::max(m_atoms.size() + count, 2 * m_atoms.capacity()));
+    base.textShift = shift;
+    for (size_t s = 0; s < count; ++s) {
         const auto &seg = t.measure.segments[s];
-        Atom a = base;
+        Atom &a = m_atoms.emplace_back(base);
         a.start = seg.start;
         a.length = seg.length - seg.spaces;
         a.tail = size - seg.start;
         a.width = seg.width;
         a.trailing = seg.trailing;
         a.spaces = seg.spaces;
-        a.textShift = shift;
         if (s == 0) {
             a.forceLine = force;
-            a.breakBefore = m_atoms.empty() || m_atoms.back().kind != BoxKind::Text || m_atoms.back().spaces > 0;
+            a.breakBefore = firstBreaks;
         }
-        m_atoms.push_back(a);
     }
 }
 
@@ -332,7 +318,7 @@ Atom ParagraphLayout::markerAtom(int itemNo, bool force) const
         a.above = fm.ascent();
         a.below = fm.descent();
     }
-    a.label = m_marker->text;
+    a.showsMarker = true;
     a.width = std::max(a.width, m_left + m_firstIndent - m_markerX);
     return a;
 }
@@ -376,12 +362,13 @@ qreal ParagraphLayout::tabWidth(size_t ai, qreal lineLeft, qreal x)
     const qreal absX = lineLeft + x - m_left;
     qreal stop = -1;
     TabAlign align = TabAlign::Left;
-    QString leader;
-    for (const TabStop &ts : m_ps.tabs) {
+    int leader = -1;
+    for (size_t k = 0; k < m_ps.tabs.size(); ++k) {
+        const TabStop &ts = m_ps.tabs[k];
         if (m_env.px(ts.position) > absX + 0.5) {
             stop = m_env.px(ts.position);
             align = ts.align;
-            leader = ts.leader;
+            leader = int(k);
             break;
         }
     }
@@ -400,7 +387,7 @@ qreal ParagraphLayout::tabWidth(size_t ai, qreal lineLeft, qreal x)
         target -= following / 2;
     Atom &a = m_atoms[ai];
     a.width = std::max<qreal>(0, target);
-    a.label = leader;
+    a.leader = leader;
     return a.width;
 }
 
@@ -521,7 +508,10 @@ qreal ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, cons
         } else {
             b.rect = QRectF(bx, ln.baseline - a.above, a.width, a.above + a.below);
             b.spacing = a.spacing;
-            b.label = a.label;
+            if (a.kind == BoxKind::Tab && a.leader >= 0)
+                b.label = m_ps.tabs[size_t(a.leader)].leader;
+            else if (a.kind == BoxKind::Marker && a.showsMarker)
+                b.label = m_marker->text;
             if (a.kind == BoxKind::Tab)
                 b.textStyleNo = a.style;
         }

@@ -11,6 +11,7 @@
 #include "platform/richview/RVListMarker.h"
 
 #include <optional>
+#include <type_traits>
 
 namespace rv::detail {
 
@@ -33,7 +34,8 @@ struct Atom {
     VAlign vAlign = VAlign::Baseline;
     qreal height = 0;        // rect items: outer height
     qreal spacing = 0;       // rect items: spacing, device pixels
-    QString label;
+    int leader = -1;         // tabs: the paragraph's tab stop whose leader fills it
+    bool showsMarker = false; // markers: the paragraph's own, showing its text
 
     // Outer size and descent of a rect item; percentWidth is taken against avail.
     static Atom ofRect(RectItem &r, LayoutEnv &env, qreal avail);
@@ -42,8 +44,25 @@ struct Atom {
     // with fromEnd by their distance from the end of the item's text. What
     // the line itself works out (a tab's width, the extent of a rect item
     // aligned to the line's text) is left out.
-    bool sameAs(const Atom &o, bool fromEnd) const;
+    bool sameAs(const Atom &o, bool fromEnd) const
+    {
+        if (kind != o.kind || item != o.item || style != o.style || breakBefore != o.breakBefore ||
+            forceLine != o.forceLine || vAlign != o.vAlign)
+            return false;
+        switch (kind) {
+        case BoxKind::Text:
+            return (fromEnd ? tail == o.tail : start == o.start) && length == o.length && spaces == o.spaces &&
+                   width == o.width && trailing == o.trailing && above == o.above && below == o.below &&
+                   textShift == o.textShift;
+        case BoxKind::Tab:
+            return above == o.above && below == o.below;
+        default:
+            return width == o.width && height == o.height && spacing == o.spacing && showsMarker == o.showsMarker &&
+                   (vAlign != VAlign::Baseline || (above == o.above && below == o.below));
+        }
+    }
 };
+static_assert(std::is_trivially_copyable_v<Atom>, "atoms are copied by the thousand on every keystroke");
 
 // What each line of a paragraph reads besides its atoms: where the text
 // starts and how wide it is, the first line's offset, the height of a line
@@ -62,6 +81,7 @@ struct LineGeometry {
 struct ParagraphLines {
     LineGeometry geometry;
     std::vector<Atom> atoms;
+    bool hasTab = false;
     std::vector<qreal> rights;
 };
 
@@ -85,6 +105,7 @@ public:
     qreal prepare(qreal y);
     LineGeometry geometry() const;
     const std::vector<Atom> &atoms() const { return m_atoms; }
+    bool hasTab() const { return m_hasTab; }
     std::vector<Atom> takeAtoms() { return std::move(m_atoms); }
     // Whether the paragraph's lines may be moved up or down as they are
     // and come out where a fresh layout would put them: every height and
@@ -146,6 +167,7 @@ private:
     qreal m_textLeft = 0, m_textWidth = 0;
 
     std::vector<Atom> m_atoms;
+    bool m_hasTab = false;
     qreal m_defAscent = 0, m_defDescent = 0; // height of a line without text
 };
 
