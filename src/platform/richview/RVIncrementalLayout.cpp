@@ -183,6 +183,18 @@ qreal IncrementalLayout::layoutRange(RVData &data, detail::LayoutEnv &env, qreal
     return y;
 }
 
+void IncrementalLayout::moveRecords(size_t from, int di, int db, int dl, qreal dy)
+{
+    for (size_t k = from; k < paras_.size(); ++k) {
+        ParaRecord &r = paras_[k];
+        r.firstItem += di;
+        r.endItem += di;
+        r.firstBox += db;
+        r.firstLine += dl;
+        r.bottom += dy;
+    }
+}
+
 IncrementalLayout::IncrementalLayout() = default;
 IncrementalLayout::~IncrementalLayout() = default;
 
@@ -310,14 +322,7 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     replaceRange(keys_, size_t(midFirst), size_t(oldMidEnd), scratchKeys_);
 
     // The paragraphs below move by the change in height, items, lines and boxes.
-    for (size_t k = oldEnd; k < paraCount; ++k) {
-        ParaRecord &r = paras_[k];
-        r.firstItem += di;
-        r.endItem += di;
-        r.firstBox += db;
-        r.firstLine += dl;
-        r.bottom += dy;
-    }
+    moveRecords(oldEnd, di, db, dl, dy);
     replaceRange(paras_, top, oldEnd, scratchParas_);
     moveBelow(fd, {size_t(lineTo + dl), size_t(boxTo + db), size_t(int(oldEnd) + dp)}, dy, di, db, dl);
     const qreal oldHeight = fd.height;
@@ -457,14 +462,7 @@ void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, si
     p.lineCount += dl;
     p.bottom = stopped ? p.bottom + dy : y;
     p.right = allRights.empty() ? 0 : *std::max_element(allRights.begin(), allRights.end());
-    for (size_t k = para + 1; k < paras_.size(); ++k) {
-        ParaRecord &r = paras_[k];
-        r.firstItem += di;
-        r.endItem += di;
-        r.firstBox += db;
-        r.firstLine += dl;
-        r.bottom += dy;
-    }
+    moveRecords(para + 1, di, db, dl, dy);
     scratchKeys_.clear();
     recordKeys(data, first, end, scratchKeys_);
     replaceRange(keys_, size_t(first), size_t(oldEnd), scratchKeys_);

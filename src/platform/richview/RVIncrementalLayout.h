@@ -94,6 +94,9 @@ private:
     static qreal layoutRange(RVData &data, detail::LayoutEnv &env, qreal width, int first, int end, qreal y, FormattedData &out,
                              std::vector<ParaRecord> &records);
     static void recordKeys(const RVData &data, int first, int end, std::vector<ItemKey> &keys);
+    // Moves the records of the paragraphs from from on by the change in
+    // items, boxes, lines and height.
+    void moveRecords(size_t from, int di, int db, int dl, qreal dy);
     // Lays out again paragraph para, the only one that changed, its items
     // now [first, end) (before [first, oldEnd)): from the first line that
     // read a changed atom where lines_ holds the paragraph's lines, else
