@@ -220,7 +220,7 @@ TEST(DrawnShapes, ARefusedRowIsAStartUpErrorNamingItsFolder)
         DrawnShapes::ScopedEmptyRegistry empty;
         std::vector<TShapeFolder> folders = c.folders.empty() ? withoutText : std::vector<TShapeFolder>(ShapeFolders().begin(), ShapeFolders().end());
         folders.insert(folders.end(), c.folders.begin(), c.folders.end());
-        EXPECT_EQ(RegisterShapeFolders(folders), c.errors);
+        EXPECT_EQ(RegisterShapeFolders(folders).join(u'\n').toStdString(), c.errors.join(u'\n').toStdString());
     }
     EXPECT_TRUE(DrawnShapes::OfObjectKind(okText)) << "the registry is back as start-up left it";
 }
