@@ -165,6 +165,7 @@ protected:
 // keeps its own, and start-up reports nothing.
 TEST(DrawnShapes, ARowRegisteredBeforeTheBuiltInsLeavesThemTheirPlaces)
 {
+    const int shapes = DrawnShapes::Count(); // every folder's, as start-up left them
     DrawnShapes::ScopedEmptyRegistry empty;
     std::vector<TShapeFolder> folders{{"arc", [] { g_crossKind = DrawnShapes::Register(kCross); }}};
     folders.insert(folders.end(), ShapeFolders().begin(), ShapeFolders().end());
@@ -179,7 +180,7 @@ TEST(DrawnShapes, ARowRegisteredBeforeTheBuiltInsLeavesThemTheirPlaces)
         EXPECT_STREQ(row->word, c.word);
         EXPECT_STREQ(row->toolName, c.toolName);
     }
-    EXPECT_EQ(DrawnShapes::Count(), DrawnShapes::kBuiltInKinds + 1);
+    EXPECT_EQ(DrawnShapes::Count(), shapes + 1) << "no place is left empty";
 }
 
 // A row the registry refuses at start-up, or a built-in place no folder
