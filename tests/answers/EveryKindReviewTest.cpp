@@ -6,10 +6,14 @@
 #include "common/TestSupport.h"
 
 #include "platform/xml/XmlDom.h"
+#include "problem/QMXNamedObject.h"
+#include "problem/QMXObjectKinds.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
+#include <QDir>
 #include <QMap>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,4 +63,44 @@ TEST(EveryKindReview, TheFuzzProblemsLoadClean)
         EXPECT_TRUE(problem.Messages().isEmpty()) << problem.Messages().join('\n').toStdString();
         EXPECT_GT(problem.ObjectManager()->Holder()->Objects().size(), 5);
     }
+}
+
+// The saves of one kind each (review_kind_<kind>_*.xml) seed the fuzzing of
+// that kind's loader: each names only answers of its own kind in the fuzz
+// problem, and each, damaged ones included, loads.
+TEST(EveryKindReview, EachKindsOwnSavesNameThatKindAndLoad)
+{
+    const QMap<QString, TQMXObjectKind> kinds{
+        {"var", TQMXObjectKind::Var},           {"field", TQMXObjectKind::Field},
+        {"mc", TQMXObjectKind::MultChoice},     {"fillin", TQMXObjectKind::FillIn},
+        {"acctable", TQMXObjectKind::AccTable}, {"xycursor", TQMXObjectKind::XYCursor},
+        {"drawing", TQMXObjectKind::SDGrapher}, {"nlcursor", TQMXObjectKind::NLCursor},
+        {"essay", TQMXObjectKind::Essay},
+    };
+    const QStringList files =
+        QDir(testsupport::fixturePath(QStringLiteral("fuzz"))).entryList({QStringLiteral("review_kind_*.xml")});
+    ASSERT_FALSE(files.isEmpty());
+    QSet<QString> seen;
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString kindWord =
+            file.mid(int(qstrlen("review_kind_"))).section(QLatin1Char('_'), 0, 0).section(QLatin1Char('.'), 0, 0);
+        ASSERT_TRUE(kinds.contains(kindWord)) << "no kind is named " << kindWord.toStdString();
+        seen.insert(kindWord);
+        const QByteArray saved = testsupport::readFixture(QStringLiteral("fuzz/") + file);
+        TQMXProblem problem;
+        problem.LoadFromFile(testsupport::fixturePath(QStringLiteral("fuzz/every_kind.qmx")));
+        const QMap<QString, QString> states = statesOf(saved);
+        EXPECT_FALSE(states.isEmpty());
+        for (const QString &name : states.keys()) {
+            const TQMXNamedObject *object = problem.ObjectManager()->FindObject(name);
+            ASSERT_NE(object, nullptr) << name.toStdString();
+            EXPECT_TRUE(object->ObjectKind() == kinds.value(kindWord))
+                << name.toStdString() << " is not of the kind " << kindWord.toStdString();
+        }
+        problem.Modes.Recording = true;
+        EXPECT_NO_THROW(problem.LoadReviewDataFromBytes(saved));
+        EXPECT_TRUE(problem.ReviewDataLoaded);
+    }
+    EXPECT_EQ(seen.size(), kinds.size()) << "a kind has no save of its own";
 }
