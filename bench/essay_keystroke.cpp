@@ -10,14 +10,11 @@
 // the height as it was: the fit finds nothing to do. Both keep the essay the
 // same size over two keystrokes, so every figure is per single keystroke.
 #include "bench/BenchApp.h"
+#include "bench/PlayerBenchSupport.h"
 #include "answers/QMXEssayControl.h"
-#include "display/QMXProblemView.h"
 #include "platform/richview/RichViewEdit.h"
-#include "platform/ui/UiService.h"
-#include "problem/QMXProblem.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -30,10 +27,7 @@ constexpr int kLineLength = 64; // characters of each line, with its break
 // The example problem shown in a page of 1024 x 768, its essay holding
 // `lines` one-line paragraphs and the caret at the end of the middle one.
 struct EssayPage {
-    ScriptedUiService ui;
-    ScopedUiService scope{&ui};
-    TQMXProblem problem;
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    bench::ShownProblem page;
     TQMXEssayControl *essay = nullptr;
 
     explicit EssayPage(int lineCount = kLines)
@@ -70,34 +64,14 @@ struct EssayPage {
     // The example problem shown; false when it shows no essay.
     bool load()
     {
-        problem.LoadFromFile(QStringLiteral(QB_SOURCE_DIR "/examples/problems/npv-irr-essay.qmx"));
-        host->resize(1024, 768);
-        host->show();
-        auto *view = new TQMXProblemView(&problem, host.get());
-        view->ModalThroughService = true;
-        view->Display();
-        QApplication::processEvents();
-        for (auto *c : host->findChildren<TQMXEssayControl *>())
+        page.load(QStringLiteral(QB_SOURCE_DIR "/examples/problems/npv-irr-essay.qmx"));
+        page.show();
+        for (auto *c : page.host->findChildren<TQMXEssayControl *>())
             if (c->Kind.isEmpty())
                 essay = c;
         return essay != nullptr;
     }
-    ~EssayPage()
-    {
-        host.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // A key pressed and released on the editor, and the event loop's turn
-    // (posted layout work and the repaint).
-    void key(int code, const QString &text = {})
-    {
-        QWidget *editor = essay->Editor();
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(editor, &release);
-        QApplication::processEvents();
-    }
+    void key(int code, const QString &text = {}) { bench::ShownProblem::key(essay->Editor(), code, text); }
 };
 
 void keystrokes(benchmark::State &state, int code, const QString &text, int lineCount = kLines)

@@ -7,46 +7,54 @@
 // saved answer a flat row of N - 1 characters ("1+2+3+..."), shown in a page
 // of 1024 x 768, the caret at the row's end. Iterations alternate typing a
 // digit (the row reaching N characters) and Backspace, so every figure is
-// per single keystroke. At N = 10,000 the row stands at the longest text
-// the editor takes, where every input is checked against that limit.
+// per single keystroke; the counter "paints" is the editor's paints per
+// key. At N = 10,000 the row stands at the longest text the editor takes,
+// where every input is checked against that limit.
+//
+// BM_FieldFirstKeystroke/N: the first digit typed at the end of the same
+// saved row after the page is shown (the page's set-up is not timed): what
+// the student waits for on the first key into a long saved answer.
 #include "bench/BenchApp.h"
+#include "bench/PlayerBenchSupport.h"
 #include "answers/QMXInputField.h"
 #include "answers/QMXInputFieldControls.h"
-#include "display/QMXProblemView.h"
-#include "platform/ui/UiService.h"
 #include "problem/QMXObjectManager.h"
-#include "problem/QMXProblem.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 QApplication &app() { return benchapp::withObjectKinds(); }
 
+// Counts the paints of the widget it watches.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The example shown on its page, the field's saved answer `saved`, the
+// caret at its end.
 struct FieldPage {
-    ScriptedUiService ui;
-    ScopedUiService scope{&ui};
-    TQMXProblem problem;
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    PaintCounter painted; // outlives the editor it watches
+    bench::ShownProblem page;
     TQMXInputField *field = nullptr;
     TQMXEqEditorField *editor = nullptr;
 
     explicit FieldPage(const QString &saved)
     {
-        problem.LoadFromFile(QStringLiteral(QB_SOURCE_DIR "/examples/problems/present-value.qmx"));
-        field = qobject_cast<TQMXInputField *>(problem.ObjectManager()->FindObject(QStringLiteral("pv")));
+        page.load(QStringLiteral(QB_SOURCE_DIR "/examples/problems/present-value.qmx"));
+        field = qobject_cast<TQMXInputField *>(page.problem.ObjectManager()->FindObject(QStringLiteral("pv")));
         if (!field)
             return;
         field->Response = saved;
-        host->resize(1024, 768);
-        host->show();
-        auto *view = new TQMXProblemView(&problem, host.get());
-        view->ModalThroughService = true;
-        view->Display();
-        QApplication::processEvents();
-        for (auto *e : host->findChildren<TQMXEqEditorField *>())
+        page.show();
+        for (auto *e : page.host->findChildren<TQMXEqEditorField *>())
             if (e->FInputField == field)
                 editor = e;
         if (!editor)
@@ -54,21 +62,9 @@ struct FieldPage {
         editor->setFocus();
         editor->Model().SetCaret(&editor->EqDocument(), editor->EqDocument().GetCaretLength());
         QApplication::processEvents();
+        editor->installEventFilter(&painted);
     }
-    ~FieldPage()
-    {
-        host.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // A key pressed and released on the editor, and the event loop's turn.
-    void key(int code, const QString &text = {})
-    {
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(editor, &release);
-        QApplication::processEvents();
-    }
+    void key(int code, const QString &text = {}) { bench::ShownProblem::key(editor, code, text); }
 };
 
 // "1+2+3+..." cut to n characters.
@@ -106,7 +102,33 @@ void BM_FieldKeystrokeLongRow(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["chars"] = longest;
+    state.counters["paints"] = double(page.painted.paints) / double(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_FieldKeystrokeLongRow)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FieldFirstKeystroke(benchmark::State &state)
+{
+    app();
+    const QString row = flatRow(int(state.range(0)) - 1);
+    int typed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            FieldPage page(row);
+            if (!page.editor) {
+                state.SkipWithError("the example shows no answer field");
+                return;
+            }
+            state.ResumeTiming();
+            page.key(Qt::Key_7, QStringLiteral("7"));
+            state.PauseTiming();
+            typed = int(page.field->Typed.size());
+        }
+        state.ResumeTiming();
+    }
+    state.counters["chars"] = typed;
+}
+// Each iteration sets a page up untimed: a fixed count keeps the run short.
+BENCHMARK(BM_FieldFirstKeystroke)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

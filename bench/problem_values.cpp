@@ -17,6 +17,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
+#include <malloc.h>
 
 namespace {
 
@@ -31,8 +32,17 @@ QByteArray fixture()
     return bytes;
 }
 
+// The GUI started once for the process (unless QB_BENCH_NO_GUI is set),
+// and the heap kept: the allocator's default gives the top of the heap back
+// to the system after a large free, so a loop that parses and frees a
+// document would fault its pages in again at every parse. The loaded
+// problem stays allocated between loads and never paid that; libxml2's bare
+// parse paid it at every turn, which tripled its time and flattered the
+// ratio. Kept, both are measured as a process that holds its heap.
 void startGui()
 {
+    static const bool heapKept = mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024) == 1;
+    (void)heapKept;
     if (qEnvironmentVariableIntValue("QB_BENCH_NO_GUI") == 0)
         benchapp::withObjectKinds();
 }
@@ -92,6 +102,25 @@ void BM_LoadAlternating(benchmark::State &state)
         [&] { return double(libxml2Parse(bytes)); });
 }
 BENCHMARK(BM_LoadAlternating)->Unit(benchmark::kMillisecond);
+
+void BM_DomParseOnly(benchmark::State &state)
+{
+    startGui();
+    const QByteArray bytes = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(xml::XmlDocument::parse(bytes));
+}
+BENCHMARK(BM_DomParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_LoadOnly(benchmark::State &state)
+{
+    startGui();
+    const QByteArray bytes = fixture();
+    TQMXProblem problem;
+    for (auto _ : state)
+        problem.LoadFromBytes(bytes);
+}
+BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond);
 
 void BM_ComputeValues(benchmark::State &state)
 {

@@ -270,8 +270,10 @@ void TQMXInputField::PrepareControl(QWidget *, QWidget *control, int &)
             }
         }
         // What an open editor holds is the typing now (a locked editor
-        // shows an answer and keeps none).
-        TakeTyped(editor->GetText());
+        // shows an answer and keeps none). The model keeps the text it
+        // writes here, so the first key after a long saved answer writes
+        // again only what that key changed.
+        TakeTyped(editor->Model().Text());
         ApplyLockLook(editor);
         editor->AdjustSize();
         return;

@@ -85,6 +85,16 @@ void TKXEqDocument::SetFunctionList(const QStringList &words)
     FunctionList = sortedWords(words);
 }
 
+QStringList *TKXEqDocument::TokenizerFunctions()
+{
+    if (!m_functionsChecked || !FunctionList.isSharedWith(m_checkedFunctions)) {
+        TKXEqTextParser::SortWords(FunctionList, false);
+        m_checkedFunctions = FunctionList;
+        m_functionsChecked = true;
+    }
+    return &FunctionList;
+}
+
 quint64 TKXEqDocument::TokenizerStamp()
 {
     // Stamps come from one counter, so a row moved into another document

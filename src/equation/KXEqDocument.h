@@ -52,6 +52,10 @@ public:
     void SetColorize(bool on);
 
     void SetFunctionList(const QStringList &words);
+    // FunctionList in the order the tokenizer looks words up in, checked
+    // (and sorted where it is not) once for each list it holds: every text
+    // the rows write sets up a tokenizer, and the check reads every word.
+    QStringList *TokenizerFunctions();
     // A number that changes whenever a setting the rows' tokenizer reads
     // (number options, currency, function words, the variable hook being
     // set) has changed since the last call; never the same for two
@@ -118,6 +122,10 @@ private:
     };
     TokenizerSettings m_tokenizerSettings;
     quint64 m_tokenizerStamp = 0;
+    // FunctionList as TokenizerFunctions last checked it: while the two
+    // share their data, FunctionList has not changed since.
+    QStringList m_checkedFunctions;
+    bool m_functionsChecked = false;
     bool m_italicizeVariables = false;
     bool m_useSymbolFont = false;
     bool m_interpretFunctions = false;

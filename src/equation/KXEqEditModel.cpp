@@ -776,12 +776,20 @@ qsizetype TKXEqEditModel::TextLength()
         i = next;
     }
     const int oldEnd = i - n + kept;
-    qsizetype offset = 0;
-    for (int k = 0; k < from; ++k)
-        offset += std::max(0, m_segments[k].length);
     qsizetype removed = 0;
     for (int k = from; k < oldEnd; ++k)
         removed += std::max(0, m_segments[k].length);
+    // Where the rewritten segments start in the text, summed from the
+    // nearer end: typing at the end of a long row sums only what follows.
+    qsizetype offset = 0;
+    if (from <= kept - oldEnd) {
+        for (int k = 0; k < from; ++k)
+            offset += std::max(0, m_segments[k].length);
+    } else {
+        offset = m_textLength - removed;
+        for (int k = oldEnd; k < kept; ++k)
+            offset -= std::max(0, m_segments[k].length);
+    }
     m_textLength += added - removed;
     m_text.replace(offset, removed, addedText);
     m_segments.erase(m_segments.begin() + from, m_segments.begin() + oldEnd);

@@ -74,7 +74,7 @@ void TKXEqRow::SetupTokenizer(TKXEqTextParser &t, TKXEqDocument *doc)
     t.CurrencyAllowed = doc->AllowDollarNumbers;
     t.CurrencyType = doc->CurrencyType;
     t.NegParensAllowed = doc->AllowNegParens;
-    t.SetFunctions(doc->GetInterpretFunctions() ? &doc->FunctionList : nullptr);
+    t.SetSortedFunctions(doc->GetInterpretFunctions() ? doc->TokenizerFunctions() : nullptr);
     t.FunctionsEnabled = doc->GetInterpretFunctions();
     t.OnVarExists = doc->OnVarExists;
     t.Numbers = doc->Numbers;

@@ -44,6 +44,9 @@ public:
     // in place by the comparison the reader uses, so the owner's list stays in
     // the order the reader expects.
     void SetFunctions(QStringList *list);
+    // Uses `list` as SetFunctions does, its owner vouching that it is in the
+    // reader's order already (a document's, see TKXEqDocument).
+    void SetSortedFunctions(QStringList *list) { m_functions = list; }
 
     void SetText(const QString &text);
     const QString &Text() const { return m_text; }

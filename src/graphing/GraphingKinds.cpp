@@ -30,7 +30,10 @@ QStringList RegisterShapeFolders(std::span<const TShapeFolder> folders)
     QStringList errors;
     DrawnShapes::TakeRefusals(); // only this start-up's
     for (const TShapeFolder &folder : folders) {
-        folder.registerRows();
+        {
+            DrawnShapes::ScopedFolder scope(folder.name);
+            folder.registerRows();
+        }
         for (const QString &refusal : DrawnShapes::TakeRefusals())
             errors << QStringLiteral("shape folder \"%1\": %2").arg(QLatin1String(folder.name), refusal);
     }

@@ -143,6 +143,9 @@ QString NearestName(const QString &name, const QStringList &names)
 
 namespace {
 
+// The words a yes/no attribute takes.
+constexpr const char *kBoolWords = "1|0|yes|no|true|false|on|off";
+
 // Whether `text` is one of the words of a list separated by "|", compared
 // without case, as AttrWords lists them.
 template <class Text> bool isListedWord(Text text, const char *words)
@@ -166,6 +169,43 @@ template <class Text> bool isAttrWord(const TQMXAttrFormat &format, Text text)
     return isListedWord(text, format.Words);
 }
 
+// Whether a word of a list is `text`, written in ASCII, without regard to
+// case, as QString::compare finds them: compared in place, unless the word
+// has a letter outside ASCII (one may fold to an ASCII letter).
+template <class Word> bool isAsciiWord(Word word, QLatin1StringView text)
+{
+    if (word.size() != text.size())
+        return false;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t w = word[i].unicode();
+        if (w >= 0x80)
+            return word.compare(text, Qt::CaseInsensitive) == 0;
+        if (lower(w) != lower(char16_t(uchar(text[i].toLatin1()))))
+            return false;
+    }
+    return true;
+}
+
+// isAttrWord for a text written in ASCII.
+bool isAttrAsciiWord(const TQMXAttrFormat &format, QLatin1StringView text)
+{
+    if (format.WordList) {
+        const QStringList words = format.WordList();
+        return std::any_of(words.cbegin(), words.cend(),
+                           [text](const QString &word) { return isAsciiWord(QStringView(word), text); });
+    }
+    for (const char *p = format.Words ? format.Words : ""; *p;) {
+        const char *end = p;
+        while (*end && *end != '|')
+            ++end;
+        if (isAsciiWord(QLatin1StringView(p, end - p), text))
+            return true;
+        p = *end ? end + 1 : end;
+    }
+    return false;
+}
+
 // Whether AttrWords(format) is empty, without making the list.
 bool hasNoWords(const TQMXAttrFormat &format)
 {
@@ -173,6 +213,32 @@ bool hasNoWords(const TQMXAttrFormat &format)
         return format.WordList().isEmpty();
     return std::all_of(format.Words, format.Words ? format.Words + strlen(format.Words) : nullptr,
                        [](char c) { return c == '|'; });
+}
+
+// Whether `name` is exactly `listed`.
+inline bool sameName(QByteArrayView name, const char *listed)
+{
+    const char *p = name.data();
+    for (qsizetype i = 0, n = name.size(); i < n; ++i, ++listed)
+        if (*listed != p[i]) // the end of `listed` differs from every byte of a name
+            return false;
+    return *listed == 0;
+}
+
+// The bytes without the blanks around them, when every byte is ASCII (whose
+// blanks are those QStringView::trimmed drops); nothing otherwise.
+std::optional<QLatin1StringView> trimmedAscii(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) > 127)
+            return std::nullopt;
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype begin = 0, end = bytes.size();
+    while (begin < end && blank(bytes[begin]))
+        ++begin;
+    while (end > begin && blank(bytes[end - 1]))
+        --end;
+    return QLatin1StringView(bytes.data() + begin, end - begin);
 }
 
 // An element being checked and the path of those around it, made into the
@@ -210,44 +276,42 @@ public:
 
     void check(const TQMXElementFormat &format, const xml::XmlElement &element, const ElementPath *path)
     {
+        bool unique = false; // a listed attribute is one that siblings may not share
         for (xml::XmlAttributeNode attribute = element.firstAttribute(); attribute; attribute = attribute.next()) {
             const TQMXAttrFormat *listed = nullptr;
+            const QByteArrayView plainName = attribute.plainName();
             for (const TQMXElementFormat *f = &format; f && !listed; f = f->Base)
                 for (const TQMXAttrFormat &a : f->Attributes)
-                    if (attribute.hasName(a.Name)) {
+                    if (plainName.isEmpty() ? attribute.hasName(a.Name) : sameName(plainName, a.Name)) {
                         listed = &a;
                         break;
                     }
             if (!listed) {
-                if (!format.Partial) {
-                    const QString name = attribute.name();
-                    warn(QStringLiteral("unknown attribute \"%1\"%2 is ignored%3.")
-                             .arg(name, of(path), didYouMean(name, attributeNames(format), false)));
-                }
+                if (!format.Partial)
+                    warnUnknownAttribute(format, attribute, path);
                 continue;
             }
-            // Any text, with no check of the kind's own, needs no reading.
-            if (listed->Type != T::Text || listed->Check)
-                checkValue(*listed, attribute.value(), path);
+            unique = unique || listed->Unique;
+            // Any text, with no check of the kind's own, needs no reading;
+            // a word or a yes/no that is right is read in place.
+            if ((listed->Type != T::Text || listed->Check) && !soundInPlace(*listed, attribute))
+                checkValue(*listed, attribute, path);
         }
-        checkUnique(format, element, path);
+        if (unique)
+            checkUnique(format, element, path);
         for (xml::XmlElement child = element.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
             const TQMXElementFormat *listed = nullptr;
+            const QByteArrayView plainTag = child.plainTag();
             for (const TQMXElementFormat *f = &format; f && !listed; f = f->Base)
                 for (const TQMXElementFormat *c : f->Children)
-                    if (child.hasTag(c->Tag)) {
+                    if (plainTag.isEmpty() ? child.hasTag(c->Tag) : xml::plainTagIs(plainTag, c->Tag)) {
                         listed = c;
                         break;
                     }
             if (!listed) {
-                if (!format.Partial && !format.ChildrenNamedByReader) {
-                    const QString in = ElementPath::text(path);
-                    warn(QStringLiteral("the element %1%2 is not read here and is ignored%3.")
-                             .arg(QLatin1Char('<') + child.tagName() + QLatin1Char('>'),
-                                  in.isEmpty() ? QString() : QStringLiteral(" in ") + in,
-                                  didYouMean(child.tagName(), childNames(format), true)));
-                }
+                if (!format.Partial && !format.ChildrenNamedByReader)
+                    warnUnknownChild(format, child, path);
                 continue;
             }
             if (!listed->Open) {
@@ -258,6 +322,29 @@ public:
     }
 
 private:
+    // The warnings' texts, made out of the walk's way.
+    [[gnu::noinline]] void warnUnknownAttribute(const TQMXElementFormat &format,
+                                                const xml::XmlAttributeNode &attribute, const ElementPath *path)
+    {
+        const QString name = attribute.name();
+        warn(QStringLiteral("unknown attribute \"%1\"%2 is ignored%3.")
+                 .arg(name, of(path), didYouMean(name, attributeNames(format), false)));
+    }
+    [[gnu::noinline]] void warnUnknownChild(const TQMXElementFormat &format, const xml::XmlElement &child,
+                                            const ElementPath *path)
+    {
+        const QString in = ElementPath::text(path);
+        warn(QStringLiteral("the element %1%2 is not read here and is ignored%3.")
+                 .arg(QLatin1Char('<') + child.tagName() + QLatin1Char('>'),
+                      in.isEmpty() ? QString() : QStringLiteral(" in ") + in,
+                      didYouMean(child.tagName(), childNames(format), true)));
+    }
+    [[gnu::noinline]] void checkValue(const TQMXAttrFormat &a, const xml::XmlAttributeNode &attribute,
+                                      const ElementPath *path)
+    {
+        checkValue(a, attribute.value(), path);
+    }
+
     void warn(const QString &text)
     {
         if (m_object) {
@@ -308,6 +395,23 @@ private:
         return QStringLiteral("%1=\"%2\"%3").arg(QString::fromLatin1(a.Name), value, of(path));
     }
 
+    // Whether the value is sound, read in place without making a text: a
+    // word of the list or a yes/no written in ASCII, or a blank value (the
+    // default). False where checkValue must look (and may warn).
+    static bool soundInPlace(const TQMXAttrFormat &a, const xml::XmlAttributeNode &attribute)
+    {
+        if (a.Check || (a.Type != T::Word && a.Type != T::Bool))
+            return false;
+        const std::optional<QByteArrayView> bytes = attribute.plainValue();
+        const std::optional<QLatin1StringView> text = bytes ? trimmedAscii(*bytes) : std::nullopt;
+        if (!text)
+            return false;
+        if (text->isEmpty())
+            return true;
+        static constexpr TQMXAttrFormat kBool{"", T::Bool, "", kBoolWords};
+        return isAttrAsciiWord(a.Type == T::Bool ? kBool : a, *text);
+    }
+
     void checkValue(const TQMXAttrFormat &a, const QString &value, const ElementPath *path)
     {
         const QStringView trimmed = QStringView(value).trimmed();
@@ -321,7 +425,7 @@ private:
         case T::Text:
             break;
         case T::Bool:
-            if (!isListedWord(trimmed, "1|0|yes|no|true|false|on|off"))
+            if (!isListedWord(trimmed, kBoolWords))
                 bad(QStringLiteral("1 or 0 (or yes/no, true/false, on/off)"), QStringLiteral("it reads as 0"));
             break;
         case T::Int:
@@ -434,7 +538,7 @@ private:
 void CheckKindFormat(TQMXNamedObject &object, const xml::XmlElement &element)
 {
     // A placeholder keeps its element as written and reads none of it.
-    if (dynamic_cast<const TQMXPlaceholderObject *>(&object))
+    if (qobject_cast<const TQMXPlaceholderObject *>(&object))
         return;
     const std::optional<TQMXObjectKind> kind = object.ObjectKind();
     const TQMXKindFormat *format = kind ? KindFormat(*kind) : nullptr;

@@ -137,6 +137,13 @@ void TQMXObjectHolder::Rename(TQMXNamedObject *object, const QString &oldName, c
 {
     nextGeneration();
     const QString newKey = foldedName(newName);
+    // A first name (an object just read) is taken in one look-up.
+    if (oldName.isEmpty() && !newName.isEmpty()) {
+        const auto [held, inserted] = m_byName.try_emplace(newKey, object);
+        if (!inserted && held->second != object)
+            throw QbException(QStringLiteral("A component named %1 already exists").arg(newName));
+        return;
+    }
     if (!newName.isEmpty()) {
         const auto held = m_byName.find(newKey);
         TQMXNamedObject *holderOfName = held == m_byName.end() ? nullptr : held->second;

@@ -266,6 +266,13 @@ void TQMXProblem::LoadFromBytes(const QByteArray &bytes)
 
     xml::XmlParseOptions options;
     options.maxBytes = kMaxDocumentBytes;
+    // Whether the text has equations to check is noted while parsing, so
+    // a problem without one is not walked for them.
+    bool hasEquations = true;
+    options.watchTag = "qmxsym";
+    options.tagSeen = &hasEquations;
+    // The loaded document is only read (objects keep handles into it).
+    options.compactText = true;
     options.onIssue = [this](const xml::XmlParseIssue &issue) { DomError(issue); };
     options.dtdResolver = [this](const QString &systemId, const QString &) { return ResolveDtd(systemId); };
 
@@ -276,6 +283,11 @@ void TQMXProblem::LoadFromBytes(const QByteArray &bytes)
     xml::XmlElement root = m_source.documentElement();
     if (root.isNull() || !root.hasTag("qmx"))
         RaiseParseError(QStringLiteral("QMX is not a valid format"));
+    struct Reading {
+        bool &flag;
+        ~Reading() { flag = false; }
+    } reading{m_readingWithoutEquations};
+    m_readingWithoutEquations = !hasEquations;
     ReadXml(root);
 }
 
@@ -318,24 +330,18 @@ std::optional<QByteArray> TQMXProblem::ResolveDtd(const QString &systemId)
 namespace {
 
 // The equations of the author's text: "qmxsym" elements anywhere (steps,
-// messages, choices), in document order.
+// messages, choices), in document order; one inside another is part of it.
 std::vector<xml::XmlElement> textEquations(const xml::XmlElement &root)
 {
+    if (root.hasTag("qmxsym"))
+        return {root};
     std::vector<xml::XmlElement> found;
-    std::vector<xml::XmlElement> pending{root};
-    std::vector<xml::XmlElement> children;
-    while (!pending.empty()) {
-        const xml::XmlElement element = pending.back();
-        pending.pop_back();
-        if (element.hasTag("qmxsym")) {
-            found.push_back(element);
-            continue;
-        }
-        // Children go on the stack last first, so they come off in order.
-        children.clear();
-        for (xml::XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-            children.push_back(child);
-        pending.insert(pending.end(), children.rbegin(), children.rend());
+    for (const xml::XmlElement &equation : root.elementsByTagName("qmxsym")) {
+        bool inner = false;
+        for (xml::XmlNode up = equation.parent(); !inner && up && !(up == root); up = up.parent())
+            inner = up.toElement().hasTag("qmxsym");
+        if (!inner)
+            found.push_back(equation);
     }
     return found;
 }
@@ -415,7 +421,8 @@ void TQMXProblem::ReadXml(const xml::XmlElement &root)
     // The window manager orders its steps by the controller's display order
     // once both are read.
     m_windowManager->ReorderSteps();
-    const std::vector<xml::XmlElement> equations = textEquations(root);
+    const std::vector<xml::XmlElement> equations =
+        m_readingWithoutEquations ? std::vector<xml::XmlElement>() : textEquations(root);
     if (const QString warning = tooLongEquations(equations); !warning.isEmpty())
         AddWarning(warning);
     for (const QString &warning : unknownEquationCommands(equations))

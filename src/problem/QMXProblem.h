@@ -403,6 +403,9 @@ private:
     std::function<void(const QString &)> m_logAppend;
     QStringList *m_messages = nullptr;
     xml::XmlDocument m_source;
+    // Set while the elements of a document its parse saw no equation in
+    // are read: ReadXml then looks for none.
+    bool m_readingWithoutEquations = false;
     IQMXFeedback *m_feedback = nullptr;
     IQMXFrameSink *m_frameSink = nullptr;
     IQMXConditionEvaluator *m_conditionEvaluator = nullptr;

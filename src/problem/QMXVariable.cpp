@@ -198,11 +198,17 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
             reportUnknown(node);
             continue;
         }
-        if (child.hasTag("cond")) {
+        // The tag read once, compared in place (a tag with a prefix the
+        // general way).
+        const QByteArrayView plainTag = child.plainTag();
+        const auto is = [&](const char *tag) {
+            return plainTag.isEmpty() ? child.hasTag(tag) : xml::plainTagIs(plainTag, tag);
+        };
+        if (is("cond")) {
             Condition = newExpr(child.sharedText());
-        } else if (child.hasTag("rprime")) {
+        } else if (is("rprime")) {
             RPrime = newExpr(child.sharedText());
-        } else if (child.hasTag("limits")) {
+        } else if (is("limits")) {
             Limits.reserve(Limits.size() + countChildren(child, "limit"));
             for (xml::XmlElement limit = child.firstChildElement("limit"); !limit.isNull();
                  limit = limit.nextSiblingElement("limit")) {
@@ -212,13 +218,13 @@ void TQMXConstraint::ReadXml(const xml::XmlElement &element, const std::function
                     throw TQMXConstraintException(QStringLiteral("Invalid type <%1> for limit constraint").arg(type));
                 AddLimit(t, limit.sharedText());
             }
-        } else if (child.hasTag("incl") || child.hasTag("excl")) {
-            const bool inclusion = child.hasTag("incl");
+        } else if (is("incl") || is("excl")) {
+            const bool inclusion = is("incl");
             auto &items = inclusion ? Inclusions : Exclusions;
             items.reserve(items.size() + countChildren(child, "expr"));
             for (xml::XmlElement e = child.firstChildElement("expr"); !e.isNull(); e = e.nextSiblingElement("expr"))
                 inclusion ? AddInclusion(e.sharedText()) : AddExclusion(e.sharedText());
-        } else if (child.hasTag("cvalue")) {
+        } else if (is("cvalue")) {
             // Converted while read: written back as limits and lists.
             QString type;
             const int t = indexOfWordAttribute(ConstraintValueWords(), child, "type", type);

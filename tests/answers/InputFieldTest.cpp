@@ -418,10 +418,14 @@ struct Shown {
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     TQMXProblemView *view = nullptr;
 
-    explicit Shown(TQMXProblemType type = qmxExercise)
+    // `saved` holds the answers the student saved, by field name.
+    explicit Shown(TQMXProblemType type = qmxExercise, const QHash<QString, QString> &saved = {})
     {
         problem->LoadFromFile(testsupport::fixturePath(QStringLiteral("answers/two_fields.qmx")));
         problem->ProblemType = type;
+        for (auto it = saved.begin(); it != saved.end(); ++it)
+            if (TQMXInputField *f = field(it.key().toUtf8().constData()))
+                f->Response = it.value();
         host->resize(800, 600);
         host->show();
         view = new TQMXProblemView(problem.get(), host.get());
@@ -484,25 +488,16 @@ TEST(InputFieldDisplay, TypingAndEnterMoveTheFocusThenSubmit)
 }
 
 // The field keeps the editor's text as the student's typing at every key
-// of a long row: typing at its end up to the longest text the editor
-// takes (the keys past it refused), Backspace and Undo.
+// of a long row, whether the row came back as a saved answer or was set by
+// the host: typing at its end up to the longest text the editor takes (the
+// keys past it refused), a little before its end, Backspace and Undo.
 TEST(InputFieldDisplay, TheTypingKeptIsTheEditorsTextAtEveryKeyOfALongRow)
 {
-    ScriptedUiService ui;
-    ScopedUiService scope(&ui);
-    Shown shown;
-    TQMXEqEditorField *s1 = shown.editor("S1");
-    ASSERT_NE(s1, nullptr);
-    TQMXInputField *field = shown.field("S1");
     const int limit = TKXEqEditModel::kMaxTextLength;
     QString row;
     for (int i = 1; row.size() < limit - 12; ++i)
         row += QString::number(i % 10) + QLatin1Char('+');
     row.truncate(limit - 13);
-    s1->setFocus();
-    s1->SetText(row);
-    s1->Model().SetCaret(&s1->EqDocument(), s1->EqDocument().GetCaretLength());
-    QApplication::processEvents();
     struct Key {
         int key;
         Qt::KeyboardModifiers modifiers;
@@ -512,19 +507,35 @@ TEST(InputFieldDisplay, TheTypingKeptIsTheEditorsTextAtEveryKeyOfALongRow)
         {Qt::Key_7, Qt::NoModifier, 6},         {Qt::Key_Plus, Qt::NoModifier, 1},
         {Qt::Key_8, Qt::NoModifier, 12},        {Qt::Key_Backspace, Qt::NoModifier, 3},
         {Qt::Key_Z, Qt::ControlModifier, 2},    {Qt::Key_Left, Qt::NoModifier, 4},
-        {Qt::Key_9, Qt::NoModifier, 4},         {Qt::Key_Backspace, Qt::NoModifier, 5},
-        {Qt::Key_Z, Qt::ControlModifier, 3},
+        {Qt::Key_9, Qt::NoModifier, 4},         {Qt::Key_Left, Qt::NoModifier, 8},
+        {Qt::Key_Backspace, Qt::NoModifier, 2}, {Qt::Key_5, Qt::NoModifier, 3},
+        {Qt::Key_Backspace, Qt::NoModifier, 5}, {Qt::Key_Z, Qt::ControlModifier, 3},
     };
-    bool full = false;
-    for (const Key &k : keys) {
-        for (int n = 0; n < k.times; ++n) {
-            QTest::keyClick(s1, Qt::Key(k.key), k.modifiers);
-            const QString text = s1->GetText();
-            full = full || text.size() == limit;
-            ASSERT_EQ(field->Typed, text.trimmed()) << "key " << k.key << ", " << n + 1 << " times";
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "a saved answer" : "a text set by the host");
+        ScriptedUiService ui;
+        ScopedUiService scope(&ui);
+        Shown shown(qmxExercise, saved ? QHash<QString, QString>{{QStringLiteral("S1"), row}} : QHash<QString, QString>{});
+        TQMXEqEditorField *s1 = shown.editor("S1");
+        ASSERT_NE(s1, nullptr);
+        TQMXInputField *field = shown.field("S1");
+        s1->setFocus();
+        if (!saved)
+            s1->SetText(row);
+        ASSERT_EQ(field->Typed, row);
+        s1->Model().SetCaret(&s1->EqDocument(), s1->EqDocument().GetCaretLength());
+        QApplication::processEvents();
+        bool full = false;
+        for (const Key &k : keys) {
+            for (int n = 0; n < k.times; ++n) {
+                QTest::keyClick(s1, Qt::Key(k.key), k.modifiers);
+                const QString text = s1->GetText();
+                full = full || text.size() == limit;
+                ASSERT_EQ(field->Typed, text.trimmed()) << "key " << k.key << ", " << n + 1 << " times";
+            }
         }
+        EXPECT_TRUE(full) << "the keys reached the longest text";
     }
-    EXPECT_TRUE(full) << "the keys reached the longest text";
 }
 
 TEST(InputFieldDisplay, LockedWrongFieldShowsTheCorrectAnswerMarkerAndPopup)

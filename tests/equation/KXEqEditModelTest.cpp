@@ -474,6 +474,69 @@ TEST(EqEditModel, InputPastTheLongestTextIsRefusedAndLeavesNoTrace)
     EXPECT_EQ(heard.last(), e.text());
 }
 
+// In a long row of many children, near the limit and far from it: an input
+// is kept exactly when the text it leaves fits (a key, a run of keys that
+// stops at the limit, a fraction), a refused one leaves the row and the undo
+// stack as they were, and Undo after a kept one gives the row back.
+TEST(EqEditModel, InputsAroundTheLimitAreKeptExactlyWhenTheyFit)
+{
+    const int limit = TKXEqEditModel::kMaxTextLength;
+    auto flatRow = [](int n) {
+        QString text;
+        for (int i = 1; text.size() < n; ++i)
+            text += QString::number(i % 10) + QLatin1Char('+');
+        text.truncate(n);
+        return text;
+    };
+    // What a fraction adds to the text at the end of a row.
+    int fraction = 0;
+    {
+        Editor e;
+        e.m.SetText(QStringLiteral("1+2"));
+        e.keys({Qt::Key_End});
+        e.m.InsertFraction();
+        fraction = int(e.text().size()) - 3;
+        ASSERT_GT(fraction, 1);
+    }
+    enum Input { Key, Run, Fraction };
+    // Far from the limit, either side of where each input starts to be
+    // tried against it, and at it.
+    const int starts[] = {limit - 1024, limit - 1023, limit - fraction, limit - fraction + 1, limit - 3, limit - 1, limit};
+    for (const int start : starts) {
+        Editor e;
+        const QString row = flatRow(start);
+        e.m.SetText(row);
+        e.keys({Qt::Key_End});
+        const int depth = e.m.UndoDepth();
+        for (const Input input : {Key, Run, Fraction}) {
+            SCOPED_TRACE(testing::Message() << "start " << start << ", input " << int(input));
+            QString heard;
+            e.m.OnChanged = [&] { heard = e.text(); };
+            // What the input adds when it is kept whole, and what it adds here.
+            const int whole = input == Key ? 1 : input == Run ? 5 : fraction;
+            const int grows = input == Run ? std::clamp(limit - start, 0, whole) : start + whole <= limit ? whole : 0;
+            const bool fits = grows > 0;
+            switch (input) {
+            case Key: e.m.KeyPress(u'+'); break;
+            case Run: e.type(QStringLiteral("7+8+9")); break; // a paste: as much of it as fits
+            case Fraction: e.m.InsertFraction(); break;
+            }
+            ASSERT_EQ(e.text().size(), start + grows) << e.text().right(12).toStdString();
+            EXPECT_TRUE(e.text().startsWith(row));
+            EXPECT_EQ(e.m.RefusedForLength(), grows < whole);
+            if (!fits) {
+                EXPECT_EQ(e.m.UndoDepth(), depth) << "a refused input leaves no undo step";
+                EXPECT_TRUE(heard.isEmpty()) << "a refused input is not heard";
+                continue;
+            }
+            EXPECT_EQ(heard, e.text());
+            while (e.m.UndoDepth() > depth)
+                e.m.Undo();
+            ASSERT_EQ(e.text(), row);
+        }
+    }
+}
+
 // A saved text a little past the limit (written back longer than it was
 // typed) is read whole; it takes no input that makes it longer, and it may
 // shrink.

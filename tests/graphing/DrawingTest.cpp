@@ -3,6 +3,7 @@
 // and edit models and drawn objects convert into each other.
 #include "graph/GraphCursor.h"
 #include "graph/KXGraphAxis.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
 #include "graphing/tools/GraphTools.h"
@@ -191,8 +192,8 @@ TEST(GraphObjectFactory, KindsPromptsAndColours)
 {
     TGraphObjectFactory factory;
     QObject owner;
-    EXPECT_EQ(factory.CreateObject(&owner, 14), nullptr);
-    EXPECT_EQ(factory.CreateTool(16), nullptr);
+    EXPECT_EQ(factory.CreateObject(&owner, DrawnShapes::Count()), nullptr);
+    EXPECT_EQ(factory.CreateTool(DrawnShapes::ToolOf(DrawnShapes::Count())), nullptr);
     EXPECT_EQ(factory.CreateTool(0), nullptr);
     // The two curve tools start with the same prompt.
     EXPECT_EQ(factory.CreateTool(tkCurve4)->GetPrompt(), factory.CreateTool(tkCurve3)->GetPrompt());

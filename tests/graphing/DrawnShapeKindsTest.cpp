@@ -165,6 +165,7 @@ protected:
 // keeps its own, and start-up reports nothing.
 TEST(DrawnShapes, ARowRegisteredBeforeTheBuiltInsLeavesThemTheirPlaces)
 {
+    const int shapes = DrawnShapes::Count(); // every folder's, as start-up left them
     DrawnShapes::ScopedEmptyRegistry empty;
     std::vector<TShapeFolder> folders{{"arc", [] { g_crossKind = DrawnShapes::Register(kCross); }}};
     folders.insert(folders.end(), ShapeFolders().begin(), ShapeFolders().end());
@@ -179,11 +180,14 @@ TEST(DrawnShapes, ARowRegisteredBeforeTheBuiltInsLeavesThemTheirPlaces)
         EXPECT_STREQ(row->word, c.word);
         EXPECT_STREQ(row->toolName, c.toolName);
     }
-    EXPECT_EQ(DrawnShapes::Count(), DrawnShapes::kBuiltInKinds + 1);
+    EXPECT_EQ(DrawnShapes::Count(), shapes + 1) << "no place is left empty";
 }
 
 // A row the registry refuses at start-up, or a built-in place no folder
-// filled, is an error that names the folder (or the place) and why.
+// filled, is an error that names the folder (or the place) and why. Of two
+// folders that ask for one place, whichever registers first keeps it, and
+// the error names both folders: a new folder that sorts before a built-in
+// one and asks for its place is named too.
 TEST(DrawnShapes, ARefusedRowIsAStartUpErrorNamingItsFolder)
 {
     const TShapeFolder clash{"clash", [] {
@@ -204,23 +208,32 @@ TEST(DrawnShapes, ARefusedRowIsAStartUpErrorNamingItsFolder)
     const struct {
         const char *name;
         std::vector<TShapeFolder> folders;
+        bool first; // the folders register before the built-in ones
         QStringList errors;
     } cases[] = {
         {"a row asking for a built-in place",
          {clash},
-         {R"x(shape folder "clash": the row "cross" (Cross) was refused: its place 0 is held by "line" (Line))x"}},
+         false,
+         {R"x(shape folder "clash": the row "cross" (Cross) was refused: its place 0 is held by "line" (Line) )x"
+          R"x(of shape folder "line")x"}},
+        {"a folder before the built-ins asking for a built-in place",
+         {clash},
+         true,
+         {R"x(shape folder "line": the row "line" (Line) was refused: its place 0 is held by "cross" (Cross) )x"
+          R"x(of shape folder "clash")x"}},
         {"a row without a word",
          {nameless},
+         false,
          {R"x(shape folder "nameless": the row "(no word)" (Cross) was refused: it needs a word, a tool name, )x"
           "a drawn-object maker and a tool maker"}},
-        {"a built-in folder missing", {}, {"no shape folder registered the built-in shape of place 11"}},
+        {"a built-in folder missing", {}, false, {"no shape folder registered the built-in shape of place 11"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         DrawnShapes::ScopedEmptyRegistry empty;
         std::vector<TShapeFolder> folders = c.folders.empty() ? withoutText : std::vector<TShapeFolder>(ShapeFolders().begin(), ShapeFolders().end());
-        folders.insert(folders.end(), c.folders.begin(), c.folders.end());
-        EXPECT_EQ(RegisterShapeFolders(folders), c.errors);
+        folders.insert(c.first ? folders.begin() : folders.end(), c.folders.begin(), c.folders.end());
+        EXPECT_EQ(RegisterShapeFolders(folders).join(u'\n').toStdString(), c.errors.join(u'\n').toStdString());
     }
     EXPECT_TRUE(DrawnShapes::OfObjectKind(okText)) << "the registry is back as start-up left it";
 }

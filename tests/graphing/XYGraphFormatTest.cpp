@@ -2,6 +2,7 @@
 // plots of each type with their markers and points, labels, regions,
 // shapes, ticks of its own, given objects, the data grapher) loads silent
 // when spelt right, and a misspelt attribute or element of each is named.
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "problem/QMXProblem.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST(XYGraphFormat, EveryPartIsCheckedAgainstItsTable)
         {R"(<xticks value="5"/>)", "[Warning] Graph g: unknown element <xticks> is skipped."},
         {R"(<drawobjects><object type="lnie"/></drawobjects>)",
          "[Warning] XY graph <g>: type=\"lnie\" of <object> in <drawobjects> is not one of line, circle, parabola, "
-         "point, triangle, rectangle, curve3, curve4, arrow1, arrow2, text, region, polygon (did you mean \"line\"?); "
+         "point, triangle, rectangle, curve3, curve4, arrow1, arrow2, text, region, polygon{added} (did you mean \"line\"?); "
          "the object is not shown."},
         {R"(<drawobjects><object type="line" dahsed="1"/></drawobjects>)",
          R"([Warning] XY graph <g>: unknown attribute "dahsed" of <object> in <drawobjects> is ignored (did you mean "dashed"?).)"},
@@ -71,11 +72,17 @@ TEST(XYGraphFormat, EveryPartIsCheckedAgainstItsTable)
         {R"(<plot type="function" fx="x" customlimit="1"/>)",
          R"([Warning] XY graph <g>: unknown attribute "customlimit" of <plot> is ignored (did you mean "customlimits"?).)"},
     };
+    // The words of shapes added after the built-in ones end the list of
+    // shape words.
+    QString added;
+    for (int kind = DrawnShapes::kBuiltInKinds; kind < DrawnShapes::Count(); ++kind)
+        if (const TDrawnShapeKind *shape = DrawnShapes::OfObjectKind(kind))
+            added += QStringLiteral(", ") + QLatin1String(shape->word);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
         TQMXProblem problem;
         problem.LoadFromBytes(withGraph(c.parts));
-        EXPECT_TRUE(problem.Messages().contains(QString::fromUtf8(c.message)))
+        EXPECT_TRUE(problem.Messages().contains(QString::fromUtf8(c.message).replace(QStringLiteral("{added}"), added)))
             << problem.Messages().join('\n').toStdString();
     }
 }

@@ -5,6 +5,7 @@
 // an author copies load clean, and the format reference lists every
 // attribute the load checks.
 #include "HostRunner.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 
 #include "problem/QMXKindFormat.h"
 #include "problem/QMXObjectKinds.h"
@@ -76,11 +77,11 @@ const Mistake kMistakes[] = {
      "[Warning] Drawing grapher <f>: two <reqobject> elements have name=\"S2\"; only the first can be referred to."},
     {"drawing-required-type",
      "[Warning] Drawing grapher <f>: type=\"lyne\" of <reqobject> is not one of line, circle, parabola, point, "
-     "triangle, rectangle, curve3, curve4, arrow1, arrow2, region, polygon, lineorcurve (did you mean \"line\"?); "
+     "triangle, rectangle, curve3, curve4, arrow1, arrow2, region, polygon{required}, lineorcurve (did you mean \"line\"?); "
      "\"line\" is used."},
     {"drawing-answer-type",
      "[Warning] Drawing grapher <f>: type=\"lnie\" of <object> in <answer> is not one of line, circle, parabola, point, "
-     "triangle, rectangle, curve3, curve4, arrow1, arrow2, text, region, polygon (did you mean \"line\"?); the "
+     "triangle, rectangle, curve3, curve4, arrow1, arrow2, text, region, polygon{added} (did you mean \"line\"?); the "
      "object is skipped."},
     // Sliders and plot links of an XY graph.
     {"interaction-missing-plot", "[Warning] XY graph <coffee>: plotlinks=\"suply.YY\" of <interaction> in <plot> "
@@ -142,6 +143,23 @@ QStringList authorLines(const QByteArray &output)
     return lines;
 }
 
+// A message of the table with the words of the shapes added after the
+// built-in ones, which end the lists of shape words: {added} all of them,
+// {required} those a drawing answer can require.
+QString withAddedShapes(const char *message)
+{
+    QString added, required;
+    for (int kind = DrawnShapes::kBuiltInKinds; kind < DrawnShapes::Count(); ++kind) {
+        const TDrawnShapeKind *shape = DrawnShapes::OfObjectKind(kind);
+        if (!shape)
+            continue;
+        added += QStringLiteral(", ") + QLatin1String(shape->word);
+        if (shape->requirable)
+            required += QStringLiteral(", ") + QLatin1String(shape->word);
+    }
+    return QString::fromUtf8(message).replace(QStringLiteral("{added}"), added).replace(QStringLiteral("{required}"), required);
+}
+
 TEST(HostAuthorMistakes, EachMistakeIsNamedToTheAuthor)
 {
     QTemporaryDir dir;
@@ -165,7 +183,7 @@ TEST(HostAuthorMistakes, EachMistakeIsNamedToTheAuthor)
         SCOPED_TRACE(kMistakes[i].fixture);
         ASSERT_TRUE(hosts[i]->waitForFinished(hostrunner::kHostLimitMs));
         const QStringList lines = authorLines(hosts[i]->readAllStandardOutput());
-        EXPECT_TRUE(lines.contains(QLatin1String(kMistakes[i].message))) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(withAddedShapes(kMistakes[i].message))) << lines.join(u'\n').toStdString();
     }
 }
 

@@ -7,10 +7,14 @@
 #include "platform/richview/RVEditModel.h"
 #include "platform/richview/RVIncrementalLayout.h"
 #include "platform/richview/RVLayout.h"
+#include "platform/richview/RVLayoutEnv.h"
 
+#include <QPointer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
+#include <tuple>
 
 using namespace rv;
 
@@ -65,32 +69,46 @@ void expectSameLayout(const FormattedData &kept, const FormattedData &fresh, con
 
 // What a box paints: outside the band the pass says it changed, the
 // picture before and after the pass must hold the same boxes, so a repaint
-// of the band alone shows the new text.
+// of the band alone shows the new text. Text boxes paint their characters,
+// wherever in their item's text those now stand.
 struct Painted {
     BoxKind kind;
     const Item *item;
     qreal left, top, right, bottom, textY;
-    int start, length;
-    auto operator<=>(const Painted &) const = default;
+    QString text;
+    auto key() const { return std::tie(kind, item, left, top, right, bottom, textY, text); }
+    bool operator<(const Painted &o) const { return key() < o.key(); }
+    bool operator==(const Painted &o) const { return key() == o.key(); }
 };
 
-std::multiset<Painted> paintedOutside(const std::vector<Box> &boxes, qreal top, qreal bottom)
+std::vector<Painted> painted(const FormattedData &fd)
 {
-    std::multiset<Painted> out;
-    for (const Box &b : boxes)
-        if (b.rect.bottom() < top || b.rect.top() > bottom)
-            out.insert({b.kind, b.item, b.rect.left(), b.rect.top(), b.rect.right(), b.rect.bottom(), b.textY, b.start,
-                        b.length});
+    std::vector<Painted> out;
+    for (const Box &b : fd.boxes)
+        out.push_back({b.kind, b.item, b.rect.left(), b.rect.top(), b.rect.right(), b.rect.bottom(), b.textY,
+                       b.kind == BoxKind::Text ? b.item->text.mid(b.start, b.length) : QString()});
     return out;
 }
 
-void expectChangesInsideBand(const std::vector<Box> &before, const IncrementalLayout &layout, const FormattedData &after,
-                             const char *step)
+std::multiset<Painted> outside(const std::vector<Painted> &boxes, qreal top, qreal bottom)
+{
+    std::multiset<Painted> out;
+    for (const Painted &b : boxes)
+        if (b.bottom < top || b.top > bottom)
+            out.insert(b);
+    return out;
+}
+
+// before: what the boxes painted before the edit.
+void expectChangesInsideBand(const std::vector<Painted> &before, const IncrementalLayout &layout,
+                             const FormattedData &after, const char *step)
 {
     SCOPED_TRACE(step);
     const qreal top = layout.changedTop(), bottom = layout.changedBottom();
     ASSERT_LE(top, bottom);
-    EXPECT_EQ(paintedOutside(before, top, bottom), paintedOutside(after.boxes, top, bottom));
+    const std::multiset<Painted> was = outside(before, top, bottom), is = outside(painted(after), top, bottom);
+    // Printed as a count: the boxes themselves say little.
+    EXPECT_TRUE(was == is) << was.size() << " boxes outside the band before, " << is.size() << " after";
 }
 
 struct Step {
@@ -147,7 +165,7 @@ TEST(IncrementalLayout, EditsAnywhereLayOutAsAFreshFormatAndTouchOnlyTheirParagr
         {"text again", [&](EditModel &m) { m.insertText(QStringLiteral("new\nstart")); }, 2},
     };
     for (const Step &step : steps) {
-        const std::vector<Box> before = fd.boxes;
+        const std::vector<Painted> before = painted(fd);
         step.edit(model);
         layout.update(data, sheet, width, 96, fd);
         expectSameLayout(fd, Layout::format(data, sheet, width), step.name);
@@ -186,4 +204,234 @@ TEST(IncrementalLayout, NumberedListsAreFormattedWhole)
     layout.update(data, sheet, 300, 96, fd);
     expectSameLayout(fd, Layout::format(data, sheet, 300), "first item removed");
     EXPECT_EQ(layout.laidOut(), 3);
+}
+
+namespace {
+
+// A format of the data from nothing: the text items' measurements are put
+// aside for it, so that every text is broken into segments afresh.
+FormattedData formatFromScratch(RVData &data, const StyleSheet &sheet, qreal width)
+{
+    std::vector<std::pair<TextItem *, TextMeasure>> kept;
+    for (int i = 0; i < data.count(); ++i)
+        if (auto *t = dynamic_cast<TextItem *>(data.item(i)))
+            kept.emplace_back(t, std::exchange(t->measure, TextMeasure{}));
+    FormattedData fd = Layout::format(data, sheet, width);
+    for (auto &[t, m] : kept)
+        t->measure = std::move(m);
+    return fd;
+}
+
+// What random edits type: words, and characters next to which the
+// line-breaking rules look further than their neighbours: brackets and
+// quotes before spaces, numbers with signs and separators (and numbers
+// apart, which the rules for numbers take across spaces), non-breaking,
+// zero-width and joining spaces, combining marks, flags, characters
+// outside the basic plane, ideographs, tabs, hyphens and dashes.
+const QString kPieces[] = {
+    QStringLiteral("the"), QStringLiteral("present"), QStringLiteral("value"), QStringLiteral("of"),
+    QStringLiteral("mutually-exclusive"), QStringLiteral("a"), QStringLiteral("considerably"), QStringLiteral(" "),
+    QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("( "), QStringLiteral(" )"), QStringLiteral("\" "),
+    QStringLiteral(" \""), QStringLiteral("12.5%"), QStringLiteral("$3,000"), QStringLiteral("-5"),
+    QStringLiteral("1,000,000"), QStringLiteral("e.g."), QStringLiteral("/"), QStringLiteral("!"),
+    QStringLiteral("?"), QStringLiteral(";"), QStringLiteral("\u00A0"), QStringLiteral("\u200B"),
+    QStringLiteral("\u2060"), QStringLiteral("\u2014"), QStringLiteral("e\u0301"), QStringLiteral("\u0301"),
+    QStringLiteral("\U0001F1EC\U0001F1E7"), QStringLiteral("\U0001F1EC"), QStringLiteral("\U0001D465"),
+    QStringLiteral("\u6F22\u5B57"), QStringLiteral("\u3002"), QStringLiteral("\t"), QStringLiteral("\u00AB "),
+    QStringLiteral(" \u00BB"), QStringLiteral("["), QStringLiteral("]"), QStringLiteral("x"),
+    QStringLiteral("http://a.b/c?d=e"), QStringLiteral("\u2019s"), QStringLiteral("1 2 3 "), QStringLiteral("- 5"),
+    QStringLiteral(" 4 %"),
+};
+
+// About length characters of prose: words and a sprinkling of the pieces.
+QString prose(int length, std::mt19937 &rng)
+{
+    static const char *const words[] = {"the", "machine", "with", "higher", "NPV", "adds", "more", "wealth,",
+                                        "so", "we", "rank", "projects", "by", "rather", "than", "IRR;",
+                                        "cash-flows", "are", "discounted", "at", "12%", "each", "year."};
+    QString s;
+    while (s.size() < length) {
+        if (rng() % 8 == 0)
+            s += kPieces[rng() % std::size(kPieces)];
+        else
+            s += QLatin1String(words[rng() % std::size(words)]);
+        s += QLatin1Char(' ');
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(IncrementalLayout, AnEditedTextBreaksAsAFreshMeasureOfIt)
+{
+    // Only a window of the text around an edit is broken again: the
+    // segments must be those of breaking the whole new text.
+    StyleSheet sheet;
+    detail::FontCache fonts(sheet, 96);
+    detail::FontCache::Entry &font = fonts.get(0);
+    std::mt19937 rng(11);
+    TextItem item(prose(300, rng));
+    detail::measureText(item, font);
+    auto below = [&](qsizetype n) { return int(rng() % unsigned(std::max<qsizetype>(1, n))); };
+    for (int step = 0; step < 5000; ++step) {
+        QString s = item.text;
+        const int at = below(s.size() + 1);
+        switch (below(4)) {
+        case 0: s.insert(at, kPieces[below(std::size(kPieces))]); break;
+        case 1: s.remove(at, 1 + below(3)); break;
+        case 2: s.replace(at, 1 + below(6), kPieces[below(std::size(kPieces))]); break;
+        default: s.insert(at, QLatin1Char(' ')); break;
+        }
+        // Now and then a new text, so that words stay most of it.
+        if (step % 250 == 0 || s.isEmpty())
+            s = prose(300, rng);
+        item.setText(s);
+        detail::measureText(item, font);
+        TextItem fresh(s);
+        detail::measureText(fresh, font);
+        const auto &got = item.measure.segments, &want = fresh.measure.segments;
+        const QByteArray what = QStringLiteral("step %1 at %2: \"%3\"").arg(step).arg(at).arg(s).toUtf8();
+        ASSERT_EQ(got.size(), want.size()) << what.constData();
+        for (size_t k = 0; k < want.size(); ++k) {
+            ASSERT_EQ(got[k].start, want[k].start) << what.constData() << " segment " << k;
+            ASSERT_EQ(got[k].length, want[k].length) << what.constData() << " segment " << k;
+            ASSERT_EQ(got[k].spaces, want[k].spaces) << what.constData() << " segment " << k;
+            ASSERT_EQ(got[k].width, want[k].width) << what.constData() << " segment " << k;
+            ASSERT_EQ(got[k].trailing, want[k].trailing) << what.constData() << " segment " << k;
+        }
+    }
+}
+
+TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
+{
+    // Typing, spaces, Backspace, Delete, deleted runs, pastes with and
+    // without line breaks, Enter, controls put in and resized, anywhere in
+    // a text of long paragraphs: after every edit the kept layout must be
+    // a fresh format of the same items, also where an edit pulls words
+    // back to the line before, pushes them on, or changes a line's height.
+    struct Case {
+        const char *name;
+        unsigned seed;
+        Alignment alignment;
+        bool mixed;   // runs of other text styles, one raised, and a control in the paragraph
+        bool spaced;  // percent line spacing, indents and a border
+        bool tab;     // a tab item with a right-aligned stop
+    };
+    const Case cases[] = {
+        {"left aligned, one style", 105, Alignment::Left, false, false, false},
+        {"justified, mixed styles and a control", 7, Alignment::Justify, true, false, false},
+        {"centred, line spacing, indents, border", 31, Alignment::Center, true, true, false},
+        {"a tab in the paragraph", 5, Alignment::Left, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(c.seed);
+        StyleSheet sheet;
+        ParaStyle &ps = sheet.paraStyles[0];
+        ps.alignment = c.alignment;
+        ps.spaceBefore = 2;
+        ps.spaceAfter = 4;
+        if (c.spaced) {
+            ps.lineSpacing = 130;
+            ps.leftIndent = 12;
+            ps.firstIndent = 20;
+            ps.rightIndent = 6;
+            ps.border.style = BorderStyle::Single;
+            ps.border.borderOffsets = {2, 2, 2, 2};
+        }
+        if (c.tab)
+            ps.tabs.push_back({200, TabAlign::Right, QStringLiteral(".")});
+        TextStyle bold = sheet.text(0);
+        bold.bold = true;
+        bold.size = 13;
+        TextStyle raised = sheet.text(0);
+        raised.size = 8;
+        raised.vShift = 33;
+        sheet.textStyles.push_back(bold);
+        sheet.textStyles.push_back(raised);
+
+        RVData data;
+        rvtest::addText(data, QStringLiteral("A short first paragraph."));
+        rvtest::addText(data, prose(1500, rng));
+        std::vector<QPointer<QWidget>> controls; // null once their items are deleted
+        if (c.mixed) {
+            rvtest::addText(data, prose(300, rng), 1, false);
+            controls.push_back(new rvtest::FakeControl(60, 22, 4));
+            rvtest::addControl(data, controls.back());
+            rvtest::addText(data, prose(200, rng), 2, false);
+        }
+        if (c.tab) {
+            auto tab = std::make_unique<TabItem>();
+            tab->sameAsPrev = true;
+            data.append(std::move(tab));
+        }
+        rvtest::addText(data, prose(1200, rng), 0, false);
+        rvtest::addText(data, QStringLiteral("A paragraph below."));
+        EditModel model(data);
+        const qreal width = 310;
+        IncrementalLayout layout;
+        FormattedData fd;
+        layout.format(data, sheet, width, 96, fd);
+
+        auto below = [&](qsizetype n) { return int(rng() % unsigned(std::max<qsizetype>(1, n))); };
+        int few = 0;
+        const int steps = 500;
+        for (int step = 0; step < steps; ++step) {
+            const std::vector<Painted> before = painted(fd);
+            // Mostly near the last edit, as a student types; now and then anywhere.
+            const int at = below(4) == 0 ? below(model.length() + 1) : model.caret() - 20 + below(41);
+            model.setCaret(at);
+            QString name;
+            const int op = below(100);
+            if (op < 35) {
+                name = QStringLiteral("a letter");
+                model.insertText(QString(QLatin1Char(char('a' + below(26)))));
+            } else if (op < 45) {
+                name = QStringLiteral("a piece");
+                model.insertText(kPieces[below(std::size(kPieces))]);
+            } else if (op < 55) {
+                name = QStringLiteral("a space");
+                model.insertText(QStringLiteral(" "));
+            } else if (op < 70) {
+                name = QStringLiteral("Backspace");
+                model.backspace();
+            } else if (op < 76) {
+                name = QStringLiteral("Delete");
+                model.deleteForward();
+            } else if (op < 83) {
+                name = QStringLiteral("a run deleted");
+                model.setCaret(at + 1 + below(30), true);
+                model.deleteSelection();
+            } else if (op < 89) {
+                name = QStringLiteral("a paste");
+                model.insertText(prose(below(60), rng) + (below(3) == 0 ? QStringLiteral("\nnew line ") : QString()));
+            } else if (op < 93) {
+                name = QStringLiteral("Enter");
+                model.newParagraph();
+            } else if (op < 96 && c.mixed) {
+                name = QStringLiteral("a control");
+                controls.push_back(new rvtest::FakeControl(20 + below(60), 10 + below(30), below(8)));
+                model.insertItem(std::make_unique<ControlItem>(controls.back()));
+            } else if (c.mixed) {
+                name = QStringLiteral("a control resized");
+                std::erase_if(controls, [](const QPointer<QWidget> &w) { return w.isNull(); });
+                if (!controls.empty())
+                    controls[size_t(below(qsizetype(controls.size())))]->resize(20 + below(60), 10 + below(30));
+            } else {
+                name = QStringLiteral("Backspace");
+                model.backspace();
+            }
+            layout.update(data, sheet, width, 96, fd);
+            const QByteArray what = QStringLiteral("step %1: %2 at %3").arg(step).arg(name).arg(at).toUtf8();
+            expectSameLayout(fd, formatFromScratch(data, sheet, width), what.constData());
+            expectChangesInsideBand(before, layout, fd, what.constData());
+            if (HasFatalFailure())
+                return;
+            few += layout.linesLaidOut() <= 3;
+        }
+        // Most edits laid out a few lines, not their whole paragraph.
+        if (!c.tab) {
+            EXPECT_GT(few, steps / 2);
+        }
+    }
 }

@@ -13,6 +13,21 @@ std::deque<TDrawnShapeKind> &rows()
     return table;
 }
 
+// The shape folder that registered each place's row (index = object
+// kind), empty when none was named.
+std::vector<QString> &folders()
+{
+    static std::vector<QString> list;
+    return list;
+}
+
+// The folder whose rows are being registered (ScopedFolder).
+QString &currentFolder()
+{
+    static QString name;
+    return name;
+}
+
 bool same(const char *a, const char *b) { return QLatin1String(a) == QLatin1String(b); }
 
 QStringList &refusals()
@@ -54,30 +69,45 @@ int Register(const TDrawnShapeKind &row)
         while (place < table.size() && !blank(table[place]))
             ++place;
     }
-    if (place < table.size() && !blank(table[place]))
-        return refuse(row, QStringLiteral("its place %1 is held by \"%2\" (%3)")
+    if (place < table.size() && !blank(table[place])) {
+        const QString holder = folders()[place];
+        return refuse(row, QStringLiteral("its place %1 is held by \"%2\" (%3)%4")
                                .arg(place)
-                               .arg(QLatin1String(table[place].word), QLatin1String(table[place].toolName)));
+                               .arg(QLatin1String(table[place].word), QLatin1String(table[place].toolName),
+                                    holder.isEmpty() ? QString() : QStringLiteral(" of shape folder \"%1\"").arg(holder)));
+    }
     if (place >= size_t(kMaxKinds))
         return refuse(row, QStringLiteral("the registry holds at most %1 shapes").arg(kMaxKinds));
-    if (place >= table.size())
+    if (place >= table.size()) {
         table.resize(place + 1);
+        folders().resize(place + 1);
+    }
     table[place] = row;
+    folders()[place] = currentFolder();
     table[place].kind = int(place);
     return int(place);
 }
 
 QStringList TakeRefusals() { return std::exchange(refusals(), QStringList()); }
 
+ScopedFolder::ScopedFolder(const char *name)
+    : m_previous(std::exchange(currentFolder(), QString::fromLatin1(name)))
+{
+}
+
+ScopedFolder::~ScopedFolder() { currentFolder() = m_previous; }
+
 ScopedEmptyRegistry::ScopedEmptyRegistry()
 {
     m_setAside.swap(rows());
+    m_folders.swap(folders());
     m_refusals = TakeRefusals();
 }
 
 ScopedEmptyRegistry::~ScopedEmptyRegistry()
 {
     m_setAside.swap(rows());
+    m_folders.swap(folders());
     refusals() = m_refusals;
 }
 
@@ -88,6 +118,7 @@ bool UnregisterLast(int kind)
     rows().pop_back();
     while (!rows().empty() && blank(rows().back()))
         rows().pop_back();
+    folders().resize(rows().size());
     return true;
 }
 

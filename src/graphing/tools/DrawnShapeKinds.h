@@ -97,6 +97,22 @@ int Register(const TDrawnShapeKind &row);
 // and why; clears them. Start-up reads them after each shape folder.
 QStringList TakeRefusals();
 
+// While one is alive, the rows registered are noted as the named shape
+// folder's, so that a row refused because its place is held names the
+// folder that holds it: of two folders that ask for one place, the one
+// that registers first keeps it. Start-up sets one around each folder.
+class ScopedFolder
+{
+public:
+    explicit ScopedFolder(const char *name);
+    ~ScopedFolder();
+    ScopedFolder(const ScopedFolder &) = delete;
+    ScopedFolder &operator=(const ScopedFolder &) = delete;
+
+private:
+    QString m_previous;
+};
+
 // Sets the registry's rows aside for its scope and starts from an empty
 // registry, then puts them back (a test that plays start-up from the
 // beginning). Rows handed out before stay valid meanwhile.
@@ -110,6 +126,7 @@ public:
 
 private:
     std::deque<TDrawnShapeKind> m_setAside;
+    std::vector<QString> m_folders;
     QStringList m_refusals;
 };
 

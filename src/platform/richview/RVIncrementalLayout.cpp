@@ -77,7 +77,8 @@ void moveBelow(FormattedData &fd, FirstBelow from, qreal dy, int di, int db, int
         Box &b = fd.boxes[k];
         b.rect.translate(0, dy);
         b.baseline += dy;
-        b.textY += dy;
+        if (b.kind == BoxKind::Text) // the others draw no text and keep it at 0
+            b.textY += dy;
         b.itemNo += di;
         b.lineNo += dl;
     }
@@ -182,11 +183,27 @@ qreal IncrementalLayout::layoutRange(RVData &data, detail::LayoutEnv &env, qreal
     return y;
 }
 
+void IncrementalLayout::moveRecords(size_t from, int di, int db, int dl, qreal dy)
+{
+    for (size_t k = from; k < paras_.size(); ++k) {
+        ParaRecord &r = paras_[k];
+        r.firstItem += di;
+        r.endItem += di;
+        r.firstBox += db;
+        r.firstLine += dl;
+        r.bottom += dy;
+    }
+}
+
+IncrementalLayout::IncrementalLayout() = default;
+IncrementalLayout::~IncrementalLayout() = default;
+
 void IncrementalLayout::clear()
 {
     valid_ = false;
     keys_.clear();
     paras_.clear();
+    lines_.reset();
 }
 
 void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal width, int dpi, FormattedData &fd)
@@ -206,6 +223,7 @@ void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal widt
     if (!keeps) {
         detail::formatData(data, env, width, fd);
         laidOut_ = int(fd.paras.size());
+        linesLaidOut_ = int(fd.lines.size());
         return;
     }
     fd.height = layoutRange(data, env, width, 0, data.count(), 0, fd, paras_);
@@ -215,6 +233,7 @@ void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal widt
     width_ = width;
     dpi_ = dpi;
     laidOut_ = int(paras_.size());
+    linesLaidOut_ = int(fd.lines.size());
 }
 
 void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal width, int dpi, FormattedData &fd)
@@ -257,8 +276,18 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
         }
     }
 
-    // The changed paragraphs, laid out where the kept ones above end.
     detail::LayoutEnv env(sheet, dpi);
+    // One paragraph changed into one: its lines that read nothing changed stay.
+    if (oldEnd == top + 1 && midFirst < midEnd && paragraphEnd(data, midFirst) == midEnd &&
+        !data.item(midFirst)->isFullWidth()) {
+        updateParagraph(data, env, top, midFirst, midEnd, oldMidEnd, fd);
+        return;
+    }
+    // Paragraphs come or go, or none changed.
+    if (oldEnd != top || midFirst != midEnd)
+        lines_.reset();
+
+    // The changed paragraphs, laid out where the kept ones above end.
     empty(scratch_, width);
     scratchParas_.clear();
     scratchKeys_.clear();
@@ -275,6 +304,7 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     keptRectBoxes_ = noControlBoxes(fd.boxes.begin() + boxFrom, fd.boxes.begin() + boxTo) &&
                      noControlBoxes(scratch_.boxes.begin(), scratch_.boxes.end());
     const int dl = int(scratch_.lines.size()) - (lineTo - lineFrom);
+    linesLaidOut_ = int(scratch_.lines.size());
     const int dp = int(scratchParas_.size()) - int(oldEnd - top);
 
     // The new paragraphs count their boxes and lines from the start of the range.
@@ -292,14 +322,7 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     replaceRange(keys_, size_t(midFirst), size_t(oldMidEnd), scratchKeys_);
 
     // The paragraphs below move by the change in height, items, lines and boxes.
-    for (size_t k = oldEnd; k < paraCount; ++k) {
-        ParaRecord &r = paras_[k];
-        r.firstItem += di;
-        r.endItem += di;
-        r.firstBox += db;
-        r.firstLine += dl;
-        r.bottom += dy;
-    }
+    moveRecords(oldEnd, di, db, dl, dy);
     replaceRange(paras_, top, oldEnd, scratchParas_);
     moveBelow(fd, {size_t(lineTo + dl), size_t(boxTo + db), size_t(int(oldEnd) + dp)}, dy, di, db, dl);
     const qreal oldHeight = fd.height;
@@ -311,6 +334,155 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     for (const ParaRecord &r : paras_)
         fd.contentWidth = std::max(fd.contentWidth, r.right);
     laidOut_ = int(scratchParas_.size());
+}
+
+void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, size_t para, int first, int end,
+                                        int oldEnd, FormattedData &fd)
+{
+    ParaRecord &p = paras_[para];
+    const int di = end - oldEnd;
+    const int lineEnd = p.firstLine + p.lineCount;
+    const int boxEnd = p.firstBox + p.boxCount;
+    const qreal paraTop = para > 0 ? paras_[para - 1].bottom : 0;
+    empty(scratch_, width_);
+    detail::ParagraphLayout layout(data, first, end, env, width_, scratch_);
+    const qreal firstTop = layout.prepare(paraTop);
+    const std::vector<detail::Atom> &atoms = layout.atoms();
+    const size_t newCount = atoms.size();
+
+    // The old lines serve where they are this paragraph's, laid out under
+    // the same geometry, and no tab (whose width may read atoms past its
+    // line) stands in it.
+    const detail::ParagraphLines *old = lines_.get();
+    if (!old || linesPara_ != para || old->atoms.size() != size_t(p.boxCount) ||
+        old->rights.size() != size_t(p.lineCount) || !(old->geometry == layout.geometry()) || old->hasTab ||
+        layout.hasTab())
+        old = nullptr;
+    const size_t oldCount = old ? old->atoms.size() : 0;
+    // Old atom index where line l starts.
+    auto lineStart = [&](int l) { return size_t(fd.lines[size_t(l)].firstBox - p.firstBox); };
+
+    // Atoms alike from the start and from the end; a line reads its own
+    // atoms and the one after it (whether it fits, whether it starts a new
+    // line), so the first line to lay out again is the first one whose
+    // next line starts at or after the first changed atom.
+    size_t same = 0, sameEnd = 0;
+    int fromLine = p.firstLine;
+    if (old) {
+        const std::vector<detail::Atom> &oa = old->atoms;
+        const size_t most = std::min(oldCount, newCount);
+        while (same < most && oa[same].sameAs(atoms[same], false))
+            ++same;
+        while (sameEnd < most - same && oa[oldCount - 1 - sameEnd].sameAs(atoms[newCount - 1 - sameEnd], true))
+            ++sameEnd;
+        int lo = p.firstLine, hi = lineEnd - 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (lineStart(mid + 1) >= same)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        fromLine = lo;
+    }
+
+    // Lines from fromLine on, until one would start at an atom of the
+    // unchanged end where an old line started: from there on the lines are
+    // the old ones, moved by the change in height where that is exact.
+    int oldLine = fromLine + 1;
+    int keptLine = -1;
+    int movable = -1; // unknown
+    auto keep = [&](size_t next, qreal top) {
+        if (!old || next + sameEnd < newCount)
+            return false;
+        const size_t oldNext = next + oldCount - newCount;
+        while (oldLine < lineEnd && lineStart(oldLine) < oldNext)
+            ++oldLine;
+        if (oldLine >= lineEnd || lineStart(oldLine) != oldNext)
+            return false;
+        if (top != fd.lines[size_t(oldLine)].top) {
+            if (movable < 0)
+                movable = layout.exactlyMovable(firstTop) ? 1 : 0;
+            if (movable == 0)
+                return false;
+        }
+        keptLine = oldLine;
+        return true;
+    };
+    const size_t startAtom = lineStart(fromLine);
+    qreal y = fromLine == p.firstLine ? firstTop : fd.lines[size_t(fromLine)].top;
+    std::vector<qreal> rights;
+    const bool stopped = layout.layoutLines(startAtom, fromLine == p.firstLine, y, rights, keep);
+
+    const int boxFrom = fd.lines[size_t(fromLine)].firstBox;
+    const int lineTo = stopped ? keptLine : lineEnd;
+    const int boxTo = stopped ? fd.lines[size_t(keptLine)].firstBox : boxEnd;
+    // From the first line, the paragraph's frame is drawn again as well.
+    const qreal oldTop = fromLine == p.firstLine ? paraTop : fd.lines[size_t(fromLine)].top;
+    const qreal oldBottom = stopped ? fd.lines[size_t(keptLine)].top : p.bottom;
+    const qreal dy = y - oldBottom;
+    const int db = int(scratch_.boxes.size()) - (boxTo - boxFrom);
+    const int dl = int(scratch_.lines.size()) - (lineTo - fromLine);
+    linesLaidOut_ = int(scratch_.lines.size());
+    keptRectBoxes_ = noControlBoxes(fd.boxes.begin() + boxFrom, fd.boxes.begin() + boxTo) &&
+                     noControlBoxes(scratch_.boxes.begin(), scratch_.boxes.end());
+    for (Box &b : scratch_.boxes)
+        b.lineNo += fromLine;
+    for (Line &l : scratch_.lines)
+        l.firstBox += boxFrom;
+    replaceRange(fd.boxes, size_t(boxFrom), size_t(boxTo), scratch_.boxes);
+    replaceRange(fd.lines, size_t(fromLine), size_t(lineTo), scratch_.lines);
+    // The kept lines of the paragraph and everything below move down by the
+    // change in height and count; kept text takes its place in the new text.
+    moveBelow(fd, {size_t(lineTo + dl), size_t(boxTo + db), para + 1}, dy, di, db, dl);
+    for (int b = boxTo + db; b < boxEnd + db; ++b) {
+        Box &box = fd.boxes[size_t(b)];
+        if (box.kind == BoxKind::Text)
+            box.start = atoms[size_t(b - p.firstBox)].start;
+    }
+    ParaFrame &frame = fd.paras[para];
+    if (stopped) {
+        frame.endItem = end;
+        frame.rect.setHeight(frame.rect.height() + dy);
+        frame.textRect.setHeight(frame.textRect.height() + dy);
+    } else {
+        frame = scratch_.paras.front();
+    }
+
+    // The record: this paragraph's lines, those below moved.
+    std::vector<qreal> allRights;
+    if (old) {
+        allRights = std::move(lines_->rights);
+        replaceRange(allRights, size_t(fromLine - p.firstLine), size_t(lineTo - p.firstLine), rights);
+    } else {
+        allRights = std::move(rights);
+    }
+    p.endItem = end;
+    p.boxCount += db;
+    p.lineCount += dl;
+    p.bottom = stopped ? p.bottom + dy : y;
+    p.right = allRights.empty() ? 0 : *std::max_element(allRights.begin(), allRights.end());
+    moveRecords(para + 1, di, db, dl, dy);
+    scratchKeys_.clear();
+    recordKeys(data, first, end, scratchKeys_);
+    replaceRange(keys_, size_t(first), size_t(oldEnd), scratchKeys_);
+    if (!lines_)
+        lines_ = std::make_unique<detail::ParagraphLines>();
+    lines_->geometry = layout.geometry();
+    lines_->hasTab = layout.hasTab();
+    lines_->atoms = layout.takeAtoms();
+    lines_->rights = std::move(allRights);
+    linesPara_ = para;
+
+    const qreal oldHeight = fd.height;
+    fd.height = paras_.back().bottom;
+    fd.contentWidth = 0;
+    for (const ParaRecord &r : paras_)
+        fd.contentWidth = std::max(fd.contentWidth, r.right);
+    changedTop_ = oldTop;
+    movedBelow_ = dy != 0 || di != 0;
+    changedBottom_ = dy == 0 ? oldBottom : std::max(oldHeight, fd.height);
+    laidOut_ = 1;
 }
 
 } // namespace rv

@@ -4,7 +4,10 @@
 // controls. The next pass compares the document with that record from the
 // top and from the bottom, lays out again only the paragraphs in between,
 // and moves the boxes of the paragraphs below them by the change in height.
-// A keystroke in a long text then costs its own paragraph, not the text.
+// A keystroke in a long text then costs its own paragraph, not the text;
+// where one paragraph changed and the pass before laid it out, only its
+// lines from the first one that reads a changed piece up to the first line
+// that starts where a line started before, with nothing changed after it.
 //
 // A paragraph's layout depends on its own items, the style sheet, the width
 // and the resolution, except where numbering runs across paragraphs (list
@@ -18,15 +21,22 @@
 
 #include <QSize>
 #include <limits>
+#include <memory>
 
 namespace rv {
 
 namespace detail {
 class LayoutEnv;
-}
+struct ParagraphLines;
+} // namespace detail
 
 class IncrementalLayout {
 public:
+    IncrementalLayout();
+    ~IncrementalLayout();
+    IncrementalLayout(const IncrementalLayout &) = delete;
+    IncrementalLayout &operator=(const IncrementalLayout &) = delete;
+
     // Formats the whole data to width into fd and records its paragraphs.
     void format(RVData &data, const StyleSheet &sheet, qreal width, int dpi, FormattedData &fd);
     // The same result, where fd holds what the last format() or update() of
@@ -37,6 +47,8 @@ public:
     void clear();
     // Paragraphs the last pass laid out (the others it kept).
     int laidOut() const { return laidOut_; }
+    // Lines the last pass laid out.
+    int linesLaidOut() const { return linesLaidOut_; }
     // The band of the data, top to bottom in its own coordinates, whose
     // picture the last pass may have changed: the paragraphs laid out again
     // and, where their height changed, everything below them. A whole
@@ -82,14 +94,28 @@ private:
     static qreal layoutRange(RVData &data, detail::LayoutEnv &env, qreal width, int first, int end, qreal y, FormattedData &out,
                              std::vector<ParaRecord> &records);
     static void recordKeys(const RVData &data, int first, int end, std::vector<ItemKey> &keys);
+    // Moves the records of the paragraphs from from on by the change in
+    // items, boxes, lines and height.
+    void moveRecords(size_t from, int di, int db, int dl, qreal dy);
+    // Lays out again paragraph para, the only one that changed, its items
+    // now [first, end) (before [first, oldEnd)): from the first line that
+    // read a changed atom where lines_ holds the paragraph's lines, else
+    // from its first line, up to the first line that starts where one
+    // started before with the same atoms after it.
+    void updateParagraph(RVData &data, detail::LayoutEnv &env, size_t para, int first, int end, int oldEnd,
+                         FormattedData &fd);
 
     std::vector<ItemKey> keys_;
     std::vector<ParaRecord> paras_;
+    // The lines of paragraph linesPara_ as the last pass laid them out (null when it laid out none or several).
+    std::unique_ptr<detail::ParagraphLines> lines_;
+    size_t linesPara_ = 0;
     bool valid_ = false;
     const StyleSheet *sheet_ = nullptr;
     qreal width_ = -1;
     int dpi_ = 0;
     int laidOut_ = 0;
+    int linesLaidOut_ = 0;
     bool keptRectBoxes_ = false, movedBelow_ = true;
     qreal changedTop_ = 0;
     qreal changedBottom_ = std::numeric_limits<qreal>::infinity();

@@ -54,8 +54,8 @@ struct Checkpoint {
     bool operator==(const Checkpoint &) const = default;
 };
 
-// Cached measurement of a text item (filled by the layout, dropped when the
-// text or its font changes).
+// Cached measurement of a text item (filled by the layout, made again when
+// its font changes, mended around what changed when its text changes).
 struct TextMeasure {
     struct Segment {
         int start = 0, length = 0;   // characters of the item, trailing spaces included
@@ -101,7 +101,9 @@ class TextItem : public Item {
 public:
     explicit TextItem(const QString &s = QString(), int textStyleNo = 0) : Item(textStyleNo) { text = s; }
     bool unicode = true; // read from Unicode text (the "utext" form)
-    void setText(const QString &s) { text = s; measure = {}; }
+    // The measurement stays: it holds the text it measured, and the next
+    // layout breaks again only the part of the new text that changed.
+    void setText(const QString &s) { text = s; }
     TextMeasure measure; // layout cache
 };
 

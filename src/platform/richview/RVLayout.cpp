@@ -5,6 +5,7 @@
 #include "platform/richview/RVTableLayout.h"
 
 #include <QTextBoundaryFinder>
+#include <cstring>
 
 namespace rv {
 
@@ -23,9 +24,163 @@ const Box *FormattedData::boxOfItem(int itemNo) const
 
 namespace detail {
 
+namespace {
+
+using Segment = TextMeasure::Segment;
+
+// The line-break positions of s[from, to), from after from up to to
+// (to itself always: the end of the text given is a break).
+void lineBreaks(const QString &s, int from, int to, std::vector<int> &out)
+{
+    QTextBoundaryFinder bf(QTextBoundaryFinder::Line, s.constData() + from, to - from);
+    for (qsizetype pos = bf.toNextBoundary(); pos > 0; pos = bf.toNextBoundary())
+        if (pos < to - from)
+            out.push_back(from + int(pos));
+    out.push_back(to);
+}
+
+// The segment s[start, end): a word and the spaces after it, measured.
+Segment segmentOf(const QString &s, int start, int end, FontCache::Entry &f)
+{
+    int wordEnd = end;
+    while (wordEnd > start && s.at(wordEnd - 1).isSpace())
+        --wordEnd;
+    Segment seg;
+    seg.start = start;
+    seg.length = end - start;
+    seg.spaces = end - wordEnd;
+    seg.width = wordEnd > start ? f.advance(s.mid(start, wordEnd - start)) : 0;
+    seg.trailing = seg.spaces ? f.advance(s.mid(wordEnd, end - wordEnd)) : 0;
+    return seg;
+}
+
+// How many characters a and b have in common going from them by step (1
+// or -1), at most n: blocks compared at once, then characters.
+int commonLength(const QChar *a, const QChar *b, int n, int step)
+{
+    constexpr int kBlock = 32;
+    int k = 0;
+    while (k + kBlock <= n) {
+        const QChar *pa = step > 0 ? a + k : a - k - (kBlock - 1);
+        const QChar *pb = step > 0 ? b + k : b - k - (kBlock - 1);
+        if (std::memcmp(pa, pb, kBlock * sizeof(QChar)) != 0)
+            break;
+        k += kBlock;
+    }
+    while (k < n && a[step * k] == b[step * k])
+        ++k;
+    return k;
+}
+
+bool plainLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// A letter, a space and a letter, the break at pos between them: breaking
+// starts afresh there. Whatever came before, the rules stand in the same
+// state after a letter and a space: the letter ends any run of number
+// characters (whose rule reaches across spaces and takes back breaks
+// inside the run when it ends), and the class that decides a break after
+// spaces is the letter's. The break at pos is decided by the two letters.
+bool freshStart(const QString &s, int pos)
+{
+    return pos >= 2 && pos < s.size() && plainLetter(s.at(pos - 2)) && s.at(pos - 1) == QLatin1Char(' ') &&
+           plainLetter(s.at(pos));
+}
+
+// The segments of the text after an edit, from those of the text before it
+// (same font): the text is broken again only from a fresh start before the
+// characters that changed to one after them, the letters and spaces of
+// either lying outside the change. The segments outside are kept (those
+// after it moved by the change in length); the breaking runs from the
+// letter of the first fresh start to the end of the segment after the
+// window and must find the breaks there as they were. False (nothing
+// changed) where no fresh start is near or a check fails: the caller then
+// breaks the whole text.
+bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
+{
+    const QString &o = m.text;
+    const std::vector<Segment> &old = m.segments;
+    const int n = int(old.size());
+    if (n == 0 || s.isEmpty())
+        return false;
+    const int oldSize = int(o.size()), newSize = int(s.size());
+    const int most = std::min(oldSize, newSize);
+    const int prefix = commonLength(o.constData(), s.constData(), most, 1);
+    const int suffix =
+        commonLength(o.constData() + oldSize - 1, s.constData() + newSize - 1, most - prefix, -1);
+    const int delta = newSize - oldSize;
+    const int changedEnd = oldSize - suffix; // old characters [prefix, changedEnd) changed
+    constexpr int kReach = 16;               // segments searched for a fresh start on each side
+
+    // Window start: segment a starts fresh, its letter and the one after it unchanged.
+    int a = int(std::upper_bound(old.begin(), old.end(), prefix, [](int p, const Segment &g) { return p < g.start; }) -
+                old.begin()) - 1;
+    const int aLimit = std::max(0, a - kReach);
+    while (a > 0 && !(old[size_t(a)].start + 2 <= prefix && freshStart(o, old[size_t(a)].start))) {
+        if (a == aLimit)
+            return false;
+        --a;
+    }
+    a = std::max(a, 0);
+    // Window end: segment b (old numbering) starts fresh, its letter and
+    // space before it after the change.
+    int b = int(std::lower_bound(old.begin(), old.end(), changedEnd + 2,
+                                 [](const Segment &g, int p) { return g.start < p; }) -
+                old.begin());
+    const int bLimit = b + kReach;
+    while (b < n && !freshStart(o, old[size_t(b)].start)) {
+        if (b == bLimit)
+            return false;
+        ++b;
+    }
+    const int from = old[size_t(a)].start;
+    const int to = b < n ? old[size_t(b)].start + delta : newSize;
+    // Break from the letter before the window to the end of the segment after it.
+    const int runFrom = a > 0 ? from - 2 : 0;
+    const int runTo = b + 1 < n ? old[size_t(b + 1)].start + delta : newSize;
+    std::vector<int> breaks;
+    lineBreaks(s, runFrom, runTo, breaks);
+    size_t k = 0;
+    if (a > 0) {
+        if (breaks.front() != from)
+            return false;
+        k = 1;
+    }
+    std::vector<Segment> window;
+    int start = from;
+    for (; k < breaks.size() && breaks[k] <= to; ++k) {
+        window.push_back(segmentOf(s, start, breaks[k], f));
+        start = breaks[k];
+    }
+    if (start != to)
+        return false;
+    // The segment after the window as it was.
+    if (b < n && (k + 1 != breaks.size() || breaks[k] != runTo))
+        return false;
+    std::vector<Segment> segs;
+    segs.reserve(size_t(a) + window.size() + size_t(n - b));
+    segs.insert(segs.end(), old.begin(), old.begin() + a);
+    segs.insert(segs.end(), window.begin(), window.end());
+    for (int i = b; i < n; ++i) {
+        Segment g = old[size_t(i)];
+        g.start += delta;
+        segs.push_back(g);
+    }
+    m.segments = std::move(segs);
+    m.text = s;
+    return true;
+}
+
+} // namespace
+
 void measureText(TextItem &t, FontCache::Entry &f)
 {
     if (t.measure.fontKey == f.key && t.measure.text == t.text)
+        return;
+    // An edit of a measured text breaks again only around what it changed.
+    if (t.measure.fontKey == f.key && remeasure(t.text, t.measure, f))
         return;
     TextMeasure m;
     m.fontKey = f.key;
@@ -34,26 +189,14 @@ void measureText(TextItem &t, FontCache::Entry &f)
     m.descent = f.fm->descent();
     const QString &s = t.text;
     if (!s.isEmpty()) {
-        QTextBoundaryFinder bf(QTextBoundaryFinder::Line, s);
+        std::vector<int> breaks;
+        lineBreaks(s, 0, int(s.size()), breaks);
+        m.segments.reserve(breaks.size());
         int start = 0;
-        auto addSegment = [&](int end) {
-            if (end <= start)
-                return;
-            int wordEnd = end;
-            while (wordEnd > start && s.at(wordEnd - 1).isSpace())
-                --wordEnd;
-            TextMeasure::Segment seg;
-            seg.start = start;
-            seg.length = end - start;
-            seg.spaces = end - wordEnd;
-            seg.width = wordEnd > start ? f.advance(s.mid(start, wordEnd - start)) : 0;
-            seg.trailing = seg.spaces ? f.advance(s.mid(wordEnd, end - wordEnd)) : 0;
-            m.segments.push_back(seg);
+        for (int end : breaks) {
+            m.segments.push_back(segmentOf(s, start, end, f));
             start = end;
-        };
-        for (int pos = bf.toNextBoundary(); pos > 0; pos = bf.toNextBoundary())
-            addSegment(pos);
-        addSegment(int(s.size()));
+        }
     }
     t.measure = std::move(m);
 }

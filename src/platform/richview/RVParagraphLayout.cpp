@@ -3,8 +3,31 @@
 #include "platform/richview/RVTableLayout.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace rv::detail {
+
+namespace {
+
+// Vertical offsets that are a fraction of a height (raised text, a shifted
+// item, percent line spacing) are rounded to 1/64 pixel, the unit font
+// metrics come in: every height a line adds up is then a multiple of it,
+// and lines moved by a change in height above them land exactly where a
+// fresh layout puts them.
+qreal inMetricUnits(qreal v)
+{
+    return std::round(v * 64) / 64;
+}
+
+// A multiple of 1/256 well inside the range where doubles add such numbers without rounding.
+bool onGrid(qreal v)
+{
+    const qreal scaled = v * 256;
+    return std::abs(scaled) < qreal(1LL << 44) && scaled == std::floor(scaled);
+}
+
+} // namespace
 
 Atom Atom::ofRect(RectItem &r, LayoutEnv &env, qreal avail)
 {
@@ -55,7 +78,7 @@ Atom Atom::ofRect(RectItem &r, LayoutEnv &env, qreal avail)
     a.below = desc;
     a.above = a.height - desc;
     if (r.vShift != 0) {
-        const qreal shift = r.vShiftAbs ? env.px(r.vShift) : a.height * r.vShift / 100.0;
+        const qreal shift = r.vShiftAbs ? env.px(r.vShift) : inMetricUnits(a.height * r.vShift / 100.0);
         a.above += shift;
         a.below -= shift;
     }
@@ -75,24 +98,51 @@ qreal ParagraphLayout::layout(qreal y)
 {
     if (m_head->isFullWidth())
         return layoutFullWidth(y);
+    y = prepare(y);
+    std::vector<qreal> rights;
+    layoutLines(0, true, y, rights, [](size_t, qreal) { return false; });
+    return y;
+}
+
+qreal ParagraphLayout::prepare(qreal y)
+{
     y = beginText(y);
     collectAtoms();
-    size_t ai = 0;
-    bool firstLine = true;
-    while (true) {
-        const LineFill line = fillLine(ai, firstLine);
-        const LineMetrics m = measureLine(line);
-        emitLine(line, m, alignLine(line, ai), y);
-        y += (m.ascent + m.descent) + m.extra;
-        firstLine = false;
-        if (ai >= m_atoms.size())
-            break;
-    }
+    return y;
+}
+
+LineGeometry ParagraphLayout::geometry() const
+{
+    LineGeometry g;
+    g.paraNo = m_head->paraNo;
+    g.textLeft = m_textLeft;
+    g.textWidth = m_textWidth;
+    g.firstOffset = m_hasMarker ? m_markerX - m_left : m_firstIndent;
+    g.defAscent = m_defAscent;
+    g.defDescent = m_defDescent;
+    return g;
+}
+
+bool ParagraphLayout::exactlyMovable(qreal y) const
+{
+    if (m_ps.lineSpacingType == LineSpacingType::SpaceBetween && !onGrid(m_env.px(m_ps.lineSpacing)))
+        return false;
+    if (!onGrid(y) || !onGrid(m_defAscent) || !onGrid(m_defDescent) || !onGrid(m_insets[3]) ||
+        !onGrid(m_env.px(m_ps.spaceAfter)))
+        return false;
+    return std::all_of(m_atoms.begin(), m_atoms.end(), [](const Atom &a) {
+        return onGrid(a.above) && onGrid(a.below) && onGrid(a.textShift) && onGrid(a.height);
+    });
+}
+
+// Below the last line: the bottom inset, the frame, the space after.
+void ParagraphLayout::finish(qreal &y)
+{
     y += m_insets[3];
     m_frame.rect.setHeight(y - m_frame.rect.top());
     m_frame.textRect = m_frame.rect.adjusted(m_insets[0], m_insets[1], -m_insets[2], -m_insets[3]);
     m_out.paras.push_back(m_frame);
-    return y + m_env.px(m_ps.spaceAfter);
+    y += m_env.px(m_ps.spaceAfter);
 }
 
 // A rule or a table: one box on a line of its own, inside the paragraph's indents.
@@ -184,6 +234,8 @@ void ParagraphLayout::collectAtoms()
             a.itemNo = i;
             a.item = it;
             a.forceLine = force;
+            a.style = tab->textStyleNo;
+            m_hasTab = true;
             auto &f = m_env.fonts.get(tab->textStyleNo);
             a.above = f.fm->ascent();
             a.below = f.fm->descent();
@@ -207,34 +259,40 @@ void ParagraphLayout::addTextAtoms(TextItem &t, int itemNo, bool force)
     auto &f = m_env.fonts.get(t.styleNo);
     measureText(t, f);
     const TextStyle &ts = m_env.sheet.text(t.styleNo);
-    const qreal shift = ts.vShift ? (f.fm->height() * ts.vShift / 100.0) : 0;
+    const qreal shift = ts.vShift ? inMetricUnits(f.fm->height() * ts.vShift / 100.0) : 0;
     Atom base;
     base.kind = BoxKind::Text;
     base.itemNo = itemNo;
     base.item = &t;
+    base.style = t.styleNo;
     base.above = t.measure.ascent + shift;
     base.below = t.measure.descent - shift;
     if (t.measure.segments.empty()) {
         Atom a = base;
-        a.seg = -1;
         a.forceLine = force;
         a.breakBefore = !m_atoms.empty() && m_atoms.back().kind != BoxKind::Text;
         m_atoms.push_back(a);
         return;
     }
-    for (size_t s = 0; s < t.measure.segments.size(); ++s) {
+    const bool firstBreaks = m_atoms.empty() || m_atoms.back().kind != BoxKind::Text || m_atoms.back().spaces > 0;
+    const int size = int(t.text.size());
+    const size_t count = t.measure.segments.size();
+    if (m_atoms.capacity() < m_atoms.size() + count)
+        m_atoms.reserve(std::max(m_atoms.size() + count, 2 * m_atoms.capacity()));
+    base.textShift = shift;
+    for (size_t s = 0; s < count; ++s) {
         const auto &seg = t.measure.segments[s];
-        Atom a = base;
-        a.seg = int(s);
+        Atom &a = m_atoms.emplace_back(base);
+        a.start = seg.start;
+        a.length = seg.length - seg.spaces;
+        a.tail = size - seg.start;
         a.width = seg.width;
         a.trailing = seg.trailing;
         a.spaces = seg.spaces;
-        a.textShift = shift;
         if (s == 0) {
             a.forceLine = force;
-            a.breakBefore = m_atoms.empty() || m_atoms.back().kind != BoxKind::Text || m_atoms.back().spaces > 0;
+            a.breakBefore = firstBreaks;
         }
-        m_atoms.push_back(a);
     }
 }
 
@@ -260,7 +318,7 @@ Atom ParagraphLayout::markerAtom(int itemNo, bool force) const
         a.above = fm.ascent();
         a.below = fm.descent();
     }
-    a.label = m_marker->text;
+    a.showsMarker = true;
     a.width = std::max(a.width, m_left + m_firstIndent - m_markerX);
     return a;
 }
@@ -304,12 +362,13 @@ qreal ParagraphLayout::tabWidth(size_t ai, qreal lineLeft, qreal x)
     const qreal absX = lineLeft + x - m_left;
     qreal stop = -1;
     TabAlign align = TabAlign::Left;
-    QString leader;
-    for (const TabStop &ts : m_ps.tabs) {
+    int leader = -1;
+    for (size_t k = 0; k < m_ps.tabs.size(); ++k) {
+        const TabStop &ts = m_ps.tabs[k];
         if (m_env.px(ts.position) > absX + 0.5) {
             stop = m_env.px(ts.position);
             align = ts.align;
-            leader = ts.leader;
+            leader = int(k);
             break;
         }
     }
@@ -328,7 +387,7 @@ qreal ParagraphLayout::tabWidth(size_t ai, qreal lineLeft, qreal x)
         target -= following / 2;
     Atom &a = m_atoms[ai];
     a.width = std::max<qreal>(0, target);
-    a.label = leader;
+    a.leader = leader;
     return a.width;
 }
 
@@ -380,7 +439,7 @@ ParagraphLayout::LineMetrics ParagraphLayout::measureLine(const LineFill &line)
         m.descent = m_defDescent;
     }
     if (m_ps.lineSpacingType == LineSpacingType::Percent && m_ps.lineSpacing > 100)
-        m.extra = (m.ascent + m.descent) * (m_ps.lineSpacing - 100) / 100.0;
+        m.extra = inMetricUnits((m.ascent + m.descent) * (m_ps.lineSpacing - 100) / 100.0);
     else if (m_ps.lineSpacingType == LineSpacingType::SpaceBetween && m_ps.lineSpacing > 0)
         m.extra = m_env.px(m_ps.lineSpacing);
     return m;
@@ -418,7 +477,7 @@ ParagraphLayout::LineAlignment ParagraphLayout::alignLine(const LineFill &line, 
 }
 
 // The line at y and one box per atom on its baseline.
-void ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const LineAlignment &al, qreal y)
+qreal ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const LineAlignment &al, qreal y)
 {
     Line ln;
     ln.top = y;
@@ -427,6 +486,7 @@ void ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const
     ln.firstBox = int(m_out.boxes.size());
     ln.firstItem = line.atoms.empty() ? m_first : m_atoms[line.atoms.front()].itemNo;
     qreal shiftAcc = 0; // justification room given to the boxes before
+    qreal right = 0;
     for (size_t n = 0; n < line.atoms.size(); ++n) {
         const Atom &a = m_atoms[line.atoms[n]];
         Box b;
@@ -437,14 +497,10 @@ void ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const
         b.baseline = ln.baseline;
         qreal bx = line.left + al.offset + line.xs[n] + shiftAcc;
         if (a.kind == BoxKind::Text) {
-            auto *t = static_cast<TextItem *>(a.item);
-            b.textStyleNo = t->styleNo;
-            if (a.seg >= 0) {
-                const auto &seg = t->measure.segments[size_t(a.seg)];
-                b.start = seg.start;
-                b.length = seg.length - seg.spaces;
-                b.spaces = seg.spaces;
-            }
+            b.textStyleNo = a.style;
+            b.start = a.start;
+            b.length = a.length;
+            b.spaces = a.spaces;
             const qreal extraW = (n + 1 < line.atoms.size()) ? a.spaces * al.perSpace : 0;
             b.rect = QRectF(bx, ln.baseline - a.above, a.width + a.trailing + extraW, a.above + a.below);
             b.textY = ln.baseline - a.textShift;
@@ -452,17 +508,22 @@ void ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, const
         } else {
             b.rect = QRectF(bx, ln.baseline - a.above, a.width, a.above + a.below);
             b.spacing = a.spacing;
-            b.label = a.label;
+            if (a.kind == BoxKind::Tab && a.leader >= 0)
+                b.label = m_ps.tabs[size_t(a.leader)].leader;
+            else if (a.kind == BoxKind::Marker && a.showsMarker)
+                b.label = m_marker->text;
             if (a.kind == BoxKind::Tab)
-                b.textStyleNo = static_cast<TabItem *>(a.item)->textStyleNo;
+                b.textStyleNo = a.style;
         }
-        m_out.contentWidth = std::max(m_out.contentWidth, b.rect.left() + a.width);
+        right = std::max(right, b.rect.left() + a.width);
         m_out.boxes.push_back(b);
     }
+    m_out.contentWidth = std::max(m_out.contentWidth, right);
     ln.boxCount = int(m_out.boxes.size()) - ln.firstBox;
     if (ln.boxCount > 0)
         m_out.boxes.back().lineEnd = true;
     m_out.lines.push_back(ln);
+    return right;
 }
 
 } // namespace rv::detail

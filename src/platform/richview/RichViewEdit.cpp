@@ -121,26 +121,26 @@ const rv::Box *RichViewEdit::boxAt(EditPos pos, qreal &x) const
     const Item *item = const_cast<RichViewEdit *>(this)->data().item(pos.item);
     if (!item)
         return nullptr;
-    const rv::Box *found = nullptr;
-    // The boxes run in item order: start at the item's first.
+    // The boxes run in item order, and an item's text boxes in the order of
+    // their characters.
     const auto first = std::lower_bound(fd.boxes.begin(), fd.boxes.end(), pos.item,
                                         [](const rv::Box &b, int itemNo) { return b.itemNo < itemNo; });
-    for (auto it = first; it != fd.boxes.end() && it->itemNo == pos.item; ++it) {
-        const rv::Box &b = *it;
-        if (!item->isText()) {
-            x = pos.offset == 0 ? b.rect.left() : b.rect.right();
-            return &b;
-        }
-        // A position at the end of one line's box and the start of the next
-        // line's box lies on the next line.
-        found = &b;
-        if (pos.offset < b.start + b.length + b.spaces)
-            break;
+    const auto last = std::upper_bound(first, fd.boxes.end(), pos.item,
+                                       [](int itemNo, const rv::Box &b) { return itemNo < b.itemNo; });
+    if (first == last)
+        return nullptr;
+    if (!item->isText()) {
+        x = pos.offset == 0 ? first->rect.left() : first->rect.right();
+        return &*first;
     }
-    if (found && item->isText()) {
-        const int n = std::clamp(pos.offset - found->start, 0, found->length + found->spaces);
-        x = found->rect.left() + metrics(found->textStyleNo).horizontalAdvance(item->text.mid(found->start, n));
-    }
+    // The first box that reaches past the position, else the last: a
+    // position at the end of one line's box and the start of the next
+    // line's box lies on the next line.
+    const auto past = std::partition_point(
+        first, last, [&](const rv::Box &b) { return pos.offset >= b.start + b.length + b.spaces; });
+    const rv::Box *found = &*(past != last ? past : last - 1);
+    const int n = std::clamp(pos.offset - found->start, 0, found->length + found->spaces);
+    x = found->rect.left() + metrics(found->textStyleNo).horizontalAdvance(item->text.mid(found->start, n));
     return found;
 }
 

@@ -30,6 +30,43 @@ QString takeString(xmlChar *s)
     return r;
 }
 
+// A name against a tag without regard to ASCII case, as xmlStrcasecmp
+// compares them, in place.
+bool sameNameIgnoringCase(const xmlChar *name, const char *tag)
+{
+    if (!name || !tag)
+        return static_cast<const void *>(name) == static_cast<const void *>(tag);
+    for (;; ++name, ++tag) {
+        unsigned char a = *name, b = static_cast<unsigned char>(*tag);
+        if (a >= 'A' && a <= 'Z')
+            a += 32;
+        if (b >= 'A' && b <= 'Z')
+            b += 32;
+        if (a != b)
+            return false;
+        if (!a)
+            return true;
+    }
+}
+
+// xmlHasProp: the element's attribute of the name (its prefix not
+// compared), else the default a document type declares for it. The
+// element's own attributes are looked through in place.
+xmlAttrPtr findAttribute(xmlNodePtr node, const char *name)
+{
+    if (!node || node->type != XML_ELEMENT_NODE || !name)
+        return nullptr;
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        const char *own = reinterpret_cast<const char *>(a->name);
+        if (own && own[0] == name[0] && strcmp(own, name) == 0)
+            return a;
+    }
+    // Only a document type can declare a default.
+    if (!node->doc || !node->doc->intSubset)
+        return nullptr;
+    return xmlHasProp(node, reinterpret_cast<const xmlChar *>(name));
+}
+
 // State of the parse running on this thread. libxml2's entity loader is
 // process-wide, so it finds the parse it serves through this pointer.
 struct ParseState {
@@ -41,6 +78,8 @@ struct ParseState {
     QString lastFatal;
     // Depth of the deepest element the parser made (the root is 1).
     int deepest = 0;
+    // The tag still watched for (options->watchTag until it is seen).
+    const char *watchTag = nullptr;
 };
 thread_local ParseState *tlState = nullptr;
 
@@ -125,8 +164,15 @@ void startElementNs(void *ctx, const xmlChar *localname, const xmlChar *prefix, 
     xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
                           attributes);
     const auto *ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    if (ParseState *state = tlState; state && ctxt->nodeNr > state->deepest)
+    ParseState *state = tlState;
+    if (!state)
+        return;
+    if (ctxt->nodeNr > state->deepest)
         state->deepest = ctxt->nodeNr;
+    if (state->watchTag && sameNameIgnoringCase(localname, state->watchTag)) {
+        *state->options->tagSeen = true;
+        state->watchTag = nullptr; // seen once is enough
+    }
 }
 
 void initLibrary()
@@ -178,24 +224,6 @@ int maxDepthOf(xmlNodePtr root, int limit)
     return deepest;
 }
 
-// A name against a tag without regard to ASCII case, as xmlStrcasecmp
-// compares them, in place.
-bool sameNameIgnoringCase(const xmlChar *name, const char *tag)
-{
-    if (!name || !tag)
-        return static_cast<const void *>(name) == static_cast<const void *>(tag);
-    for (;; ++name, ++tag) {
-        unsigned char a = *name, b = static_cast<unsigned char>(*tag);
-        if (a >= 'A' && a <= 'Z')
-            a += 32;
-        if (b >= 'A' && b <= 'Z')
-            b += 32;
-        if (a != b)
-            return false;
-        if (!a)
-            return true;
-    }
-}
 
 QString nameOf(xmlNodePtr n)
 {
@@ -330,7 +358,7 @@ QString XmlElement::attribute(const char *name) const
 {
     if (!m_node)
         return QString();
-    const xmlAttr *a = xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(name));
+    const xmlAttr *a = findAttribute(m_node, name);
     if (!a)
         return QString();
     // A value written as plain text is read in place; entity references and
@@ -347,7 +375,7 @@ std::optional<QByteArrayView> XmlElement::plainAttribute(const char *name) const
 {
     if (!m_node)
         return std::nullopt;
-    const xmlAttr *a = xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(name));
+    const xmlAttr *a = findAttribute(m_node, name);
     const xmlNode *only = a && a->type == XML_ATTRIBUTE_NODE ? a->children : nullptr;
     if (!only || only->next || only->type != XML_TEXT_NODE || !only->content)
         return std::nullopt;
@@ -377,7 +405,7 @@ std::optional<QString> XmlElement::attributeIfPresent(const char *name) const
 
 bool XmlElement::hasAttribute(const char *name) const
 {
-    return m_node && xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(name)) != nullptr;
+    return findAttribute(m_node, name) != nullptr;
 }
 
 void XmlElement::setAttribute(const char *name, const QString &value)
@@ -395,7 +423,7 @@ void XmlElement::removeAttribute(const char *name)
 {
     if (!m_node)
         return;
-    if (xmlAttrPtr a = xmlHasProp(m_node, reinterpret_cast<const xmlChar *>(name)); a && a->type == XML_ATTRIBUTE_NODE)
+    if (xmlAttrPtr a = findAttribute(m_node, name); a && a->type == XML_ATTRIBUTE_NODE)
         xmlRemoveProp(a);
 }
 
@@ -441,6 +469,21 @@ QString XmlAttributeNode::value() const
     if (only && !only->next && only->type == XML_TEXT_NODE && only->content)
         return Q(only->content);
     return takeString(xmlNodeListGetString(m_attr->doc, m_attr->children, 1));
+}
+
+QByteArrayView XmlAttributeNode::plainName() const
+{
+    if (!m_attr || !m_attr->name || (m_attr->ns && m_attr->ns->prefix))
+        return QByteArrayView();
+    return QByteArrayView(reinterpret_cast<const char *>(m_attr->name));
+}
+
+std::optional<QByteArrayView> XmlAttributeNode::plainValue() const
+{
+    const xmlNode *only = m_attr ? m_attr->children : nullptr;
+    if (!only || only->next || only->type != XML_TEXT_NODE || !only->content)
+        return std::nullopt;
+    return QByteArrayView(reinterpret_cast<const char *>(only->content));
 }
 
 XmlAttributeNode XmlAttributeNode::next() const { return XmlAttributeNode(m_attr ? m_attr->next : nullptr); }
@@ -618,6 +661,10 @@ XmlDocument XmlDocument::parseBytes(const QByteArray &bytes, const XmlParseOptio
     initLibrary();
     ParseState state;
     state.options = &options;
+    if (options.tagSeen) {
+        *options.tagSeen = false;
+        state.watchTag = options.watchTag;
+    }
     if (bytes.size() > options.maxBytes) {
         QString msg = QStringLiteral("Document too large: %1 bytes (limit %2)").arg(bytes.size()).arg(options.maxBytes);
         report(&state, XmlParseIssue::Fatal, msg, 0, 0);
@@ -644,6 +691,8 @@ XmlDocument XmlDocument::parseBytes(const QByteArray &bytes, const XmlParseOptio
         flags |= XML_PARSE_DTDVALID;
     if (options.dropBlankText)
         flags |= XML_PARSE_NOBLANKS;
+    if (options.compactText)
+        flags |= XML_PARSE_COMPACT;
     if (t_largeValues)
         flags |= XML_PARSE_HUGE;
 
@@ -658,6 +707,10 @@ XmlDocument XmlDocument::parseBytes(const QByteArray &bytes, const XmlParseOptio
         throw XmlParseError(msg);
     }
     XmlDocument result(doc);
+    // Entities of a document type copy elements in without the parser's
+    // element hook.
+    if (options.tagSeen && (doc->intSubset || doc->extSubset))
+        *options.tagSeen = true;
     if (xmlNodePtr root = xmlDocGetRootElement(doc)) {
         // Without a document type there are no entities to copy elements
         // in, so every element went through startElementNs; otherwise the

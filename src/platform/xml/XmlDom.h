@@ -106,11 +106,29 @@ public:
     // Name and value as `XmlElement::attributes` gives them.
     QString name() const;
     QString value() const;
+    // The name as the document's own bytes, read in place (valid while the
+    // document lives); empty for a name with a prefix, which `name` gives.
+    QByteArrayView plainName() const;
+    // The value written as one run of plain text, as the document's own
+    // UTF-8 bytes read in place; nothing otherwise, where `value` reads it.
+    std::optional<QByteArrayView> plainValue() const;
     XmlAttributeNode next() const;
 
 private:
     _xmlAttr *m_attr = nullptr;
 };
+
+// Whether a tag as `XmlElement::plainTag` reads it is `tag`, without regard
+// to ASCII case, as `XmlElement::hasTag` compares them; in place.
+inline bool plainTagIs(QByteArrayView plainTag, const char *tag)
+{
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    const char *p = plainTag.data();
+    for (qsizetype i = 0, n = plainTag.size(); i < n; ++i, ++tag)
+        if (!*tag || lower(static_cast<unsigned char>(p[i])) != lower(static_cast<unsigned char>(*tag)))
+            return false;
+    return *tag == 0;
+}
 
 class XmlElement : public XmlNode
 {
@@ -191,6 +209,17 @@ struct XmlParseOptions {
     // Drops whitespace-only text between elements. Off by default, since
     // whitespace in mixed content is text.
     bool dropBlankText = false;
+    // Keeps each short text (up to 15 bytes: most blanks between elements,
+    // numbers, names) inside its node instead of a block of its own, which
+    // makes the parse and the freeing cheaper. libxml2 does not promise that
+    // such a tree may be changed: only for a document that is read.
+    bool compactText = false;
+    // When both are set, *tagSeen tells whether the document has an element
+    // of the tag `watchTag` (compared without ASCII case, as hasTag does),
+    // so a caller looking for one can skip the walk. A document with a
+    // document type always answers true.
+    const char *watchTag = nullptr;
+    bool *tagSeen = nullptr;
     qsizetype maxBytes = 64 * 1024 * 1024;
     int maxDepth = 256;
 };
