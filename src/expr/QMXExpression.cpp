@@ -181,7 +181,7 @@ Variant TQMXExpression::evaluate(bool quickTried)
     }
     if (m_program) {
         QMXReal real;
-        if (!quickTried && !std::isnan(qmxRunRealProgram(*m_program, real)))
+        if (!quickTried && !std::isnan((real = qmxRunRealProgram(*m_program)).value))
             return real.toVariant();
         switch (guarded([&] { return m_program->Run(real); })) {
         case TQMXRealProgram::Outcome::Done: return real.toVariant();

@@ -12,10 +12,9 @@
 
 class TQMXRealProgram;
 // Runs a compiled program the quick way (see QMXRealProgram.h): the value
-// (also put in `out`) when the run answered, which is never a NaN; a NaN,
-// having raised nothing and changed nothing, when the run must be made the
-// ordinary way.
-double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out);
+// when the run answered, which is never a NaN; a NaN, having raised nothing
+// and changed nothing, when the run must be made the ordinary way.
+QMXReal qmxRunRealProgram(TQMXRealProgram &program);
 
 class TQMXExpression
 {
@@ -63,9 +62,8 @@ public:
     Variant Evaluate()
     {
         if (m_program && !reexpands()) {
-            QMXReal real;
-            const double value = qmxRunRealProgram(*m_program, real);
-            if (value == value) // not a NaN
+            const QMXReal real = qmxRunRealProgram(*m_program);
+            if (real.value == real.value) // not a NaN
                 return real.toVariant();
             return evaluate(true);
         }
@@ -77,8 +75,7 @@ public:
     double EvaluateDouble()
     {
         if (m_program && !reexpands()) {
-            QMXReal real;
-            const double value = qmxRunRealProgram(*m_program, real);
+            const double value = qmxRunRealProgram(*m_program).value;
             if (value == value) // not a NaN
                 return value;
         }

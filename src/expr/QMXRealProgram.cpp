@@ -7,8 +7,8 @@
 #include "platform/fp/Fp.h"
 #include "platform/fp/VectorState.h"
 
+#include <algorithm>
 #include <bit>
-#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -21,7 +21,9 @@ bool fitsInt32(long long v) { return v >= INT_MIN && v <= INT_MAX; }
 // The checks of the strict floating point mode: an operation on a NaN or
 // an infinity is invalid, a NaN result is invalid, an infinite one an
 // overflow. The common case, every number finite, costs one branch.
-inline bool isFinite(double x) { return std::fabs(x) <= DBL_MAX; } // false for NaN and infinities
+// x - x is 0 for every finite x and a NaN otherwise: two instructions and
+// no constant to load.
+inline bool isFinite(double x) { return x - x == 0.0; } // false for NaN and infinities
 
 [[noreturn, gnu::cold, gnu::noinline]] void raiseNotFinite(double r)
 {
@@ -110,6 +112,7 @@ std::unique_ptr<TQMXRealProgram> TQMXRealProgram::Compile(TQMXExpr *tree, const 
     if (program->m_result < 0)
         return nullptr;
     program->m_bare = program->m_steps.empty();
+    program->m_plainInputs = !program->m_symbols.empty();
     program->m_steps.push_back({Op::End, 0, 0, 0});
     program->m_constants = {};
     program->m_alias.resize(program->m_values.size());
@@ -267,7 +270,7 @@ void TQMXRealProgram::makePlan()
             break;
         const std::uint16_t a = m_alias[step.a], b = m_alias[step.b];
         const bool real = kinds[a] == Kind::Real || kinds[b] == Kind::Real; // b is a for one-operand steps
-        Code code = Code::Function;
+        Code code = functionCode(step.op); // the functions; the others below
         switch (step.op) {
         case Op::Negate: code = real ? Code::NegateReal : Code::Negate; break;
         case Op::Add: code = real ? Code::AddReal : Code::Add; break;
@@ -298,7 +301,7 @@ void TQMXRealProgram::makePlan()
         // A real step on the value the step before it made reads it at hand.
         if (!m_plan.empty() && !either) {
             const std::uint16_t last = m_plan.back().dst;
-            const bool twoOperands = code != Code::NegateReal && code != Code::Function;
+            const bool twoOperands = code != Code::NegateReal && !isFunction(code);
             if (a == last)
                 code = Code(int(code) + 1);
             else if (b == last && twoOperands)
@@ -315,31 +318,39 @@ void TQMXRealProgram::makePlan()
 TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 {
     Fp::clearUpperVectorState();
-    if (!std::isnan(execute<Mode::Quick>(out))) [[likely]]
+    if (const QMXReal quick = execute<Mode::Quick>(out); !std::isnan(quick.value)) [[likely]] {
+        out = quick;
         return Outcome::Done;
+    }
     return runSlow(out);
 }
 
-double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out)
+QMXReal qmxRunRealProgram(TQMXRealProgram &program)
 {
     Fp::clearUpperVectorState();
-    return program.execute<TQMXRealProgram::Mode::Quick>(out);
+    QMXReal unused;
+    return program.execute<TQMXRealProgram::Mode::Quick>(unused);
 }
 
 TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
 {
     double *values = m_values.data();
+    // The quick way waits for this run's bindings and plan. The process's
+    // latest generation is read first: a change after it shows at the next
+    // run.
+    const quint64 latest = qmxnames::LatestGeneration();
+    m_checkedAt = ~quint64(0);
+    bool bindingsHold = true; // until a name changes; never without generations
     if (!m_refs.empty()) {
-        // Bound again whenever the context's names may have changed. The
-        // process's latest generation is read first: a change after it
-        // shows at the next run.
-        const quint64 latest = qmxnames::LatestGeneration();
+        // Bound again whenever the context's names may have changed.
         const quint64 generation = m_context->NameGeneration();
-        m_checkedAt = ~quint64(0);
-        if ((generation == 0 || generation != m_generation) && !bindRefs(generation))
-            return Outcome::Never;
-        if (generation != 0)
-            m_checkedAt = latest;
+        bool kindsChanged = false;
+        if (generation == 0 || generation != m_generation) {
+            if (!bindRefs(generation))
+                return Outcome::Never;
+            kindsChanged = true;
+        }
+        bindingsHold = generation != 0;
         // Reading a plain number in place has no effect and raises nothing,
         // so every reference is read before the first operation. A value
         // that is not a finite plain number now (not generated yet, a text,
@@ -360,13 +371,19 @@ TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
             if (!isFinite(x))
                 return Outcome::NotNow;
             values[load.reg] = x;
-            load.withText = withText;
+            if (withText != load.withText) {
+                load.withText = withText;
+                kindsChanged = true;
+            }
             if (isInt != load.isInt) [[unlikely]] {
                 load.isInt = isInt;
                 m_isInt[load.reg] = isInt;
                 m_planned = false;
+                kindsChanged = true;
             }
         }
+        if (kindsChanged)
+            sortLoads();
     }
     for (const Symbol &symbol : m_symbols) {
         const double x = *symbol.value;
@@ -376,6 +393,8 @@ TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
     }
     if (!m_planned) [[unlikely]]
         makePlan();
+    if (bindingsHold)
+        m_checkedAt = latest;
     // Most runs meet no fault: they check only what a fault could hide, and
     // a run that meets anything else is made again with every check, which
     // then answers or raises exactly where the tree would.
@@ -385,38 +404,94 @@ TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
     return exit == Exit::Done ? Outcome::Done : Outcome::Never;
 }
 
+void TQMXRealProgram::sortLoads()
+{
+    const auto text = std::stable_partition(m_loads.begin(), m_loads.end(),
+                                            [](const Load &load) { return load.withText != nullptr; });
+    const auto real = std::stable_partition(text, m_loads.end(), [](const Load &load) { return !load.isInt; });
+    m_textLoads = std::uint16_t(text - m_loads.begin());
+    m_realLoads = std::uint16_t(real - text);
+    m_plainInputs = text != m_loads.end() || !m_symbols.empty();
+}
+
 // The bindings hold while no context's names changed since they were found
 // to; a value of another kind than the plan's, or one not finite, is left
 // to the slow run.
 [[gnu::always_inline]] inline bool TQMXRealProgram::readQuickInputs()
 {
-    if (!m_planned || (!m_refs.empty() && qmxnames::LatestGeneration() != m_checkedAt))
+    // Set once a run has bound and planned, and held while no name changed.
+    if (qmxnames::LatestGeneration() != m_checkedAt)
         return false;
     double *values = m_values.data();
-    for (const Load &load : m_loads) {
-        const Variant &number = *load.number;
-        double x;
-        if (load.withText) {
-            if (!number.isKind(load.withText))
-                return false;
-            x = static_cast<const TQMXData *>(number.payload())->Number;
-        } else {
-            bool loadInt;
-            if (number.type() != (load.isInt ? VarType::Int : VarType::Double))
-                return false;
-            number.readPlainReal(x, loadInt);
-        }
-        if (!load.isInt && !isFinite(x))
+    const Load *load = m_loads.data();
+    const Load *const textEnd = load + m_textLoads;
+    const Load *const realEnd = textEnd + m_realLoads;
+    const Load *const end = m_loads.data() + m_loads.size();
+    // x - x is 0 for a finite x and a NaN for any other: summed over the
+    // numbers it is 0 exactly when every one is finite, one test for all.
+    double notFinite = 0;
+    for (; load != textEnd; ++load) {
+        const Variant &number = *load->number;
+        if (!number.isKind(load->withText))
             return false;
-        values[load.reg] = x;
+        const double x = static_cast<const TQMXData *>(number.payload())->Number;
+        notFinite += x - x;
+        values[load->reg] = x;
+    }
+    // A problem's values are numbers with text: plain numbers and symbols
+    // (a plot's variable) come less often.
+    if (!m_plainInputs) [[likely]]
+        return notFinite == 0;
+    for (; load != realEnd; ++load) {
+        const Variant &number = *load->number;
+        if (number.type() != VarType::Double)
+            return false;
+        const double x = number.toDouble();
+        notFinite += x - x;
+        values[load->reg] = x;
+    }
+    for (; load != end; ++load) {
+        const Variant &number = *load->number;
+        if (number.type() != VarType::Int)
+            return false;
+        values[load->reg] = number.toDouble();
     }
     for (const Symbol &symbol : m_symbols) {
         const double x = *symbol.value;
-        if (!isFinite(x))
-            return false;
+        notFinite += x - x;
         values[symbol.reg] = x;
     }
-    return true;
+    return notFinite == 0;
+}
+
+template <bool kChecked> inline bool TQMXRealProgram::runFunction(Op op, double x, double &out)
+{
+    // Every step's operand is finite here: the quick and unchecked runs
+    // leave a function of anything else to the checked run, where every
+    // value is finite.
+    switch (op) {
+    case Op::Abs: out = std::fabs(x); return true;
+    case Op::Sin: out = checkedResult<kChecked>(std::sin(x)); return true;
+    case Op::Cos: out = checkedResult<kChecked>(std::cos(x)); return true;
+    case Op::Tan: out = checkedResult<kChecked>(std::tan(x)); return true;
+    case Op::Exp: out = checkedResult<kChecked>(std::exp(x)); return true;
+    case Op::Log:
+        if (!(x > 0))
+            return false;
+        out = std::log10(x);
+        return true;
+    case Op::Ln:
+        if (!(x > 0))
+            return false;
+        out = std::log(x);
+        return true;
+    case Op::Sqrt:
+        if (!(x >= 0))
+            return false;
+        out = std::sqrt(x);
+        return true;
+    default: return false;
+    }
 }
 
 // The pieces of execute: the jump to the next step, and the steps that
@@ -459,7 +534,7 @@ template <TQMXRealProgram::Mode kMode> auto TQMXRealProgram::execute(QMXReal &ou
     constexpr bool kChecked = kMode == Mode::Checked;
     constexpr auto answer = [](Exit exit) -> Answer<kMode> {
         if constexpr (kMode == Mode::Quick)
-            return std::numeric_limits<double>::quiet_NaN(); // every exit but Done is Slow
+            return QMXReal{std::numeric_limits<double>::quiet_NaN(), false}; // every exit but Done is Slow
         else
             return exit;
     };
@@ -475,7 +550,8 @@ template <TQMXRealProgram::Mode kMode> auto TQMXRealProgram::execute(QMXReal &ou
         &&multiplyReal, &&multiplyRealAccA, &&multiplyRealAccB, &&multiply,
         &&divide,       &&divideAccA,      &&divideAccB,
         &&power,        &&powerAccA,       &&powerAccB,
-        &&function,     &&functionAcc,
+        &&abs, &&absAcc, &&sin, &&sinAcc, &&cos, &&cosAcc, &&tan, &&tanAcc,
+        &&exp, &&expAcc, &&log, &&logAcc, &&ln, &&lnAcc, &&sqrt, &&sqrtAcc,
         &&done,         &&doneAcc};
     static_assert(std::size(kCode) == size_t(Code::EndAcc) + 1);
     double *values = m_values.data();
@@ -532,22 +608,33 @@ multiply:
             return kLeave;
         acc = r;
     });
-function:
-    x = values[step->a];
-    goto functionRun;
-functionAcc:
-    x = acc;
-functionRun:
-    if (!kChecked && !isFinite(x))
-        return kRecheck;
-    {
-        double r;
-        if (!runFunction<kChecked>(step->op, x, r))
-            return kLeave;
-        acc = r;
-    }
-    values[step->dst] = acc;
-    QB_NEXT;
+// A function of one operand: its register or the value at hand.
+#define QB_FUNCTION(NAME, OP)                                                                                          \
+    NAME:                                                                                                              \
+    x = values[step->a];                                                                                               \
+    goto NAME##Run;                                                                                                    \
+    NAME##Acc:                                                                                                         \
+    x = acc;                                                                                                           \
+    NAME##Run:                                                                                                         \
+    if (!kChecked && !isFinite(x))                                                                                     \
+        return kRecheck;                                                                                               \
+    {                                                                                                                  \
+        double r;                                                                                                      \
+        if (!runFunction<kChecked>(Op::OP, x, r))                                                                      \
+            return kLeave;                                                                                             \
+        acc = r;                                                                                                       \
+    }                                                                                                                  \
+    values[step->dst] = acc;                                                                                           \
+    QB_NEXT
+    QB_FUNCTION(abs, Abs);
+    QB_FUNCTION(sin, Sin);
+    QB_FUNCTION(cos, Cos);
+    QB_FUNCTION(tan, Tan);
+    QB_FUNCTION(exp, Exp);
+    QB_FUNCTION(log, Log);
+    QB_FUNCTION(ln, Ln);
+    QB_FUNCTION(sqrt, Sqrt);
+#undef QB_FUNCTION
 #undef QB_REAL_BINARY
 #undef QB_ARITH
 #undef QB_NEXT
@@ -557,42 +644,11 @@ doneAcc:
     const std::uint16_t result = m_resultRead;
     if (!kChecked && !isFinite(acc))
         return kRecheck;
-    out = {acc, bool(isInt[result])};
-    if constexpr (kMode == Mode::Quick)
-        return acc;
-    else
+    if constexpr (kMode == Mode::Quick) {
+        return QMXReal{acc, bool(isInt[result])};
+    } else {
+        out = {acc, bool(isInt[result])};
         return Exit::Done;
-}
-
-template <bool kChecked> bool TQMXRealProgram::runFunction(Op op, double x, double &out)
-{
-    if (op == Op::Abs) {
-        out = std::fabs(x);
-        return true;
-    }
-    if (!std::isfinite(x))
-        return false;
-    switch (op) {
-    case Op::Sin: out = checkedResult<kChecked>(std::sin(x)); return true;
-    case Op::Cos: out = checkedResult<kChecked>(std::cos(x)); return true;
-    case Op::Tan: out = checkedResult<kChecked>(std::tan(x)); return true;
-    case Op::Exp: out = checkedResult<kChecked>(std::exp(x)); return true;
-    case Op::Log:
-        if (!(x > 0))
-            return false;
-        out = std::log10(x);
-        return true;
-    case Op::Ln:
-        if (!(x > 0))
-            return false;
-        out = std::log(x);
-        return true;
-    case Op::Sqrt:
-        if (!(x >= 0))
-            return false;
-        out = std::sqrt(x);
-        return true;
-    default: return false;
     }
 }
 

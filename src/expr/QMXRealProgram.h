@@ -61,7 +61,7 @@ public:
     Outcome Run(QMXReal &out);
 
 private:
-    friend double qmxRunRealProgram(TQMXRealProgram &program, QMXReal &out);
+    friend QMXReal qmxRunRealProgram(TQMXRealProgram &program);
 
     enum class Op : std::uint8_t { Negate, Add, Subtract, Multiply, Divide, Power, Abs, Sin, Cos, Tan, Exp, Log, Ln, Sqrt, End };
     // One operation on registers: dst = a op b (b unused by one-operand ops).
@@ -85,9 +85,14 @@ private:
         MultiplyReal, MultiplyRealAccA, MultiplyRealAccB, Multiply,
         Divide, DivideAccA, DivideAccB,
         Power, PowerAccA, PowerAccB,
-        Function, FunctionAcc,
+        // One pair a function, in the order of Op (Abs to Sqrt), so the
+        // function's own code runs with no dispatch on the function.
+        Abs, AbsAcc, Sin, SinAcc, Cos, CosAcc, Tan, TanAcc,
+        Exp, ExpAcc, Log, LogAcc, Ln, LnAcc, Sqrt, SqrtAcc,
         End, EndAcc
     };
+    static constexpr Code functionCode(Op op) { return Code(int(Code::Abs) + 2 * (int(op) - int(Op::Abs))); }
+    static constexpr bool isFunction(Code code) { return code >= Code::Abs && code <= Code::SqrtAcc; }
     struct PlanStep
     {
         Code code;
@@ -128,21 +133,26 @@ private:
     // finite and nothing met on the way; anything else answers Slow before
     // raising anything or changing what the next run sees.
     enum class Mode : std::uint8_t { Quick, Unchecked, Checked };
-    // Quick answers the value (also put in `out`), or a NaN for Slow: a
-    // value it answers is never one.
-    template <Mode kMode> using Answer = std::conditional_t<kMode == Mode::Quick, double, Exit>;
+    // Quick answers the value itself (in registers, `out` unused), a NaN
+    // for Slow: a value it answers is never one.
+    template <Mode kMode> using Answer = std::conditional_t<kMode == Mode::Quick, QMXReal, Exit>;
     template <Mode kMode> Answer<kMode> execute(QMXReal &out);
     // Quick's reading of the inputs: false when one is not of the kind the
     // plan was made for, or not finite.
     bool readQuickInputs();
     Outcome runSlow(QMXReal &out);
-    template <bool kChecked> static bool runFunction(Op op, double x, double &out);
+    template <bool kChecked> [[gnu::always_inline]] static inline bool runFunction(Op op, double x, double &out);
 
     std::vector<Step> m_steps; // as compiled, ends with End
     std::vector<PlanStep> m_plan; // m_steps for the kinds the loads had, ends with End
     bool m_planned = false;
     std::vector<Ref> m_refs;
+    // Numbers with text first, then reals, then 32-bit integers, so the
+    // quick run reads each kind in a loop of its own.
     std::vector<Load> m_loads;
+    std::uint16_t m_textLoads = 0, m_realLoads = 0;
+    bool m_plainInputs = false; // loads of plain numbers, or symbols
+    void sortLoads();
     std::vector<std::uint16_t> m_alias; // per register: the register read in its place
     std::vector<Symbol> m_symbols;
     // The registers, in the order compile makes them (constants, references,
@@ -155,7 +165,8 @@ private:
     std::uint16_t m_resultRead = 0; // the register read for m_result under the plan
     IQMXExprContext *m_context = nullptr;
     quint64 m_generation = 0; // the context's, when the references were bound
-    // The process's latest name generation when the bindings were last
-    // found to hold (none yet: a value it never has).
+    // The process's latest name generation when a run last bound the names
+    // and planned the steps (none yet, or a context without generations: a
+    // value it never has). The quick run goes on while it is the latest.
     quint64 m_checkedAt = ~quint64(0);
 };

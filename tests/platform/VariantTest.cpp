@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <clocale>
+#include <memory>
 
 namespace {
 
@@ -148,4 +149,125 @@ TEST(Variant, CopiesAreDeep)
     EXPECT_EQ(Variant(3).highBound(), -1);
 }
 
+
+// A custom kind for the value tests: its payload is a text, shown as itself.
+struct TagPayload final : VariantPayload
+{
+    explicit TagPayload(QString t) : text(std::move(t)) {}
+    std::unique_ptr<VariantPayload> clone() const override { return std::make_unique<TagPayload>(text); }
+    QString text;
+};
+
+struct TagKind final : VariantKind
+{
+    QString name() const override { return QStringLiteral("Tag"); }
+    Variant castTo(const Variant &self, VarType) const override
+    {
+        return Variant(QStringLiteral("tag:") + self.payloadAs<TagPayload>()->text);
+    }
+    Variant castFrom(const Variant &source) const override { return make(source.toString()); }
+    std::optional<Variant> promoteRight(VarOp, const Variant &, const Variant &) const override { return {}; }
+    std::pair<Variant, Variant> promoteLeft(VarOp, const Variant &l, const Variant &r) const override { return {l, r}; }
+    Variant binaryOp(VarOp, const Variant &l, const Variant &) const override { return l; }
+    bool compareOp(VarOp, const Variant &, const Variant &) const override { return false; }
+    Variant unaryOp(VarOp, const Variant &self) const override { return self; }
+    Variant make(const QString &t) const { return Variant(this, std::make_unique<TagPayload>(t)); }
+};
+
+TagKind &tagKind()
+{
+    static TagKind *kind = [] {
+        auto *k = new TagKind;
+        Variant::registerKind(k);
+        return k;
+    }();
+    return *kind;
+}
+
+// What a value holds, as one text: its type and what it reads as.
+QString described(const Variant &v)
+{
+    QString d = v.typeName() + QLatin1Char(':');
+    if (v.isArray()) {
+        for (const Variant &item : v.items())
+            d += described(item) + QLatin1Char(',');
+    } else if (!v.isEmpty() && !v.isNull()) {
+        d += v.toString();
+    }
+    return d;
+}
+
+// One value of every type, texts and items long enough to live on the heap.
+std::vector<Variant> oneOfEach()
+{
+    return {Variant(),
+            Variant::null(),
+            Variant(true),
+            Variant(-7),
+            Variant(1LL << 40),
+            Variant(2.5),
+            Variant(QStringLiteral("a text long enough to be allocated")),
+            Variant(VariantArray{Variant(1), Variant(QStringLiteral("item text")), Variant(VariantArray{Variant(2.5)})}),
+            Variant(std::complex<double>(1.5, -2.0)),
+            tagKind().make(QStringLiteral("payload"))};
+}
+
+// Every way a value is made from another, between every pair of types; the
+// sanitizer build sees any member left alive or read after it went.
+TEST(Variant, EveryTypeIsCopiedMovedAndAssignedOverEveryOther)
+{
+    const std::vector<Variant> values = oneOfEach();
+    for (const Variant &from : values) {
+        const QString want = described(from);
+        Variant copied(from);
+        EXPECT_EQ(described(copied), want);
+        Variant source(from);
+        Variant moved(std::move(source));
+        EXPECT_EQ(described(moved), want);
+        for (const Variant &over : values) {
+            SCOPED_TRACE(qPrintable(described(over) + QStringLiteral(" <- ") + want));
+            Variant a(over);
+            a = from;
+            EXPECT_EQ(described(a), want);
+            Variant b(over);
+            Variant taken(from);
+            b = std::move(taken);
+            EXPECT_EQ(described(b), want);
+        }
+    }
+    for (const Variant &v : values)
+        EXPECT_EQ(described(v), described(Variant(v))) << "a source changed by being copied";
+}
+
+TEST(Variant, AValueAssignedFromInsideItselfStaysWhole)
+{
+    Variant nested(VariantArray{Variant(VariantArray{Variant(QStringLiteral("inner text that is long")), Variant(3)})});
+    nested = nested.items()[0];
+    EXPECT_EQ(described(nested), QStringLiteral("Array:String:inner text that is long,Integer:3,"));
+
+    Variant outer(VariantArray{Variant(QStringLiteral("only item, long enough for the heap"))});
+    outer = std::move(outer.items()[0]);
+    EXPECT_EQ(described(outer), QStringLiteral("String:only item, long enough for the heap"));
+
+    Variant self(QStringLiteral("assigned to itself"));
+    Variant &alias = self;
+    self = alias;
+    self = std::move(alias);
+    EXPECT_EQ(self.toString(), QStringLiteral("assigned to itself"));
+}
+
+TEST(Variant, AMovedFromValueThatOwnedSomethingIsEmpty)
+{
+    for (Variant v : oneOfEach()) {
+        const bool owned = v.isString() || v.isArray() || v.isCustom();
+        const QString before = described(v);
+        Variant taken(std::move(v));
+        EXPECT_EQ(described(taken), before);
+        if (owned) {
+            EXPECT_TRUE(v.isEmpty()) << qPrintable(before);
+        }
+        EXPECT_EQ(v.kind(), nullptr);
+        EXPECT_EQ(v.payload(), nullptr);
+    }
+}
 } // namespace

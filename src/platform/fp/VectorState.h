@@ -11,11 +11,19 @@
 
 namespace Fp {
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Read once at start-up, so the check costs a load and no guard. A caller
+// that runs before it is set (another start-up initialiser) clears nothing.
+inline const bool kHasAvx = [] {
+    __builtin_cpu_init();
+    return bool(__builtin_cpu_supports("avx"));
+}();
+#endif
+
 inline void clearUpperVectorState()
 {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool hasAvx = __builtin_cpu_supports("avx");
-    if (hasAvx)
+    if (kHasAvx)
         __asm__ volatile("vzeroupper");
 #endif
 }

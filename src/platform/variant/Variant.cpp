@@ -242,7 +242,7 @@ Variant::Variant(const char *s) : m_type(VarType::String), m_s(QString::fromUtf8
 Variant::Variant(VariantArray items) : m_type(VarType::Array), m_array(std::make_shared<VariantArray>(std::move(items))) {}
 Variant::Variant(std::complex<double> c) : m_type(VarType::Complex), m_c(c) {}
 Variant::Variant(const VariantKind *kind, std::unique_ptr<VariantPayload> payload)
-    : m_type(VarType::Custom), m_kind(kind), m_payload(std::move(payload))
+    : m_type(VarType::Custom), m_custom{kind, std::move(payload)}
 {
 }
 
@@ -250,9 +250,39 @@ Variant Variant::shared(const VariantKind *kind, std::shared_ptr<const VariantPa
 {
     Variant v;
     v.m_type = VarType::Custom;
-    v.m_kind = kind;
-    v.m_payload = std::move(payload);
+    new (&v.m_custom) Custom{kind, std::move(payload)};
     return v;
+}
+
+void Variant::copyOwned(const Variant &other) noexcept
+{
+    switch (other.m_type) {
+    case VarType::String: new (&m_s) QString(other.m_s); break;
+    case VarType::Array: new (&m_array) std::shared_ptr<VariantArray>(other.m_array); break;
+    case VarType::Custom: new (&m_custom) Custom(other.m_custom); break;
+    default: break;
+    }
+}
+
+void Variant::takeOwned(Variant &other) noexcept
+{
+    switch (other.m_type) {
+    case VarType::String: new (&m_s) QString(std::move(other.m_s)); break;
+    case VarType::Array: new (&m_array) std::shared_ptr<VariantArray>(std::move(other.m_array)); break;
+    case VarType::Custom: new (&m_custom) Custom(std::move(other.m_custom)); break;
+    default: break;
+    }
+    other.release();
+}
+
+void Variant::releaseOwned() noexcept
+{
+    switch (m_type) {
+    case VarType::String: m_s.~QString(); break;
+    case VarType::Array: m_array.~shared_ptr(); break;
+    case VarType::Custom: m_custom.~Custom(); break;
+    default: break;
+    }
 }
 
 Variant Variant::null()
@@ -264,14 +294,14 @@ Variant Variant::null()
 
 const VariantArray &Variant::items() const
 {
-    if (!m_array)
+    if (m_type != VarType::Array || !m_array)
         variantRaiseInvalidOp();
     return *m_array;
 }
 
 VariantArray &Variant::items()
 {
-    if (!m_array)
+    if (m_type != VarType::Array || !m_array)
         variantRaiseInvalidOp();
     if (m_array.use_count() > 1)
         m_array = std::make_shared<VariantArray>(*m_array);
@@ -297,8 +327,8 @@ QString Variant::typeName(VarType t)
 
 QString Variant::typeName() const
 {
-    if (m_type == VarType::Custom && m_kind)
-        return m_kind->name();
+    if (m_type == VarType::Custom && m_custom.kind)
+        return m_custom.kind->name();
     return typeName(m_type);
 }
 
@@ -319,7 +349,7 @@ double Variant::toDoubleOther() const
         if (m_c.imag() == 0.0)
             return m_c.real();
         variantRaiseCast(m_type, VarType::Double);
-    case VarType::Custom: return m_kind->castTo(*this, VarType::Double).toDouble();
+    case VarType::Custom: return m_custom.kind->castTo(*this, VarType::Double).toDouble();
     default: variantRaiseCast(m_type, VarType::Double);
     }
 }
@@ -361,7 +391,7 @@ bool Variant::toBool() const
             return *v != 0.0;
         variantRaiseCast(m_type, VarType::Bool);
     }
-    case VarType::Custom: return m_kind->castTo(*this, VarType::Bool).toBool();
+    case VarType::Custom: return m_custom.kind->castTo(*this, VarType::Bool).toBool();
     default: variantRaiseCast(m_type, VarType::Bool);
     }
 }
@@ -390,7 +420,7 @@ QString Variant::toString() const
             s += variantNumberText(mag);
         return s + QLatin1Char('i');
     }
-    case VarType::Custom: return m_kind->castTo(*this, VarType::String).toString();
+    case VarType::Custom: return m_custom.kind->castTo(*this, VarType::String).toString();
     default: variantRaiseCast(m_type, VarType::String);
     }
 }
@@ -407,7 +437,7 @@ Variant Variant::castTo(VarType target) const
     if (target == m_type && target != VarType::Custom)
         return *this;
     if (m_type == VarType::Custom)
-        return m_kind->castTo(*this, target);
+        return m_custom.kind->castTo(*this, target);
     switch (target) {
     case VarType::Empty: return Variant();
     case VarType::Null: return null();
@@ -433,19 +463,19 @@ Variant Variant::binary(VarOp op, const Variant &l, const Variant &r)
     if (isCompareOp(op))
         return Variant(compare(op, l, r));
     if (l.isCustom()) {
-        if (r.isKind(l.m_kind))
-            return l.m_kind->binaryOp(op, l, r);
-        if (auto pr = l.m_kind->promoteRight(op, l, r))
-            return l.m_kind->binaryOp(op, l, *pr);
+        if (r.isKind(l.m_custom.kind))
+            return l.m_custom.kind->binaryOp(op, l, r);
+        if (auto pr = l.m_custom.kind->promoteRight(op, l, r))
+            return l.m_custom.kind->binaryOp(op, l, *pr);
         if (r.isComplex())
             return complexBinary(op, l.toComplex(), r.toComplex());
         if (!r.isCustom())
             variantRaiseInvalidOp();
     }
     if (r.isCustom()) {
-        auto [l2, r2] = r.m_kind->promoteLeft(op, l, r);
-        if (l2.isKind(r.m_kind))
-            return r.m_kind->binaryOp(op, l2, r2);
+        auto [l2, r2] = r.m_custom.kind->promoteLeft(op, l, r);
+        if (l2.isKind(r.m_custom.kind))
+            return r.m_custom.kind->binaryOp(op, l2, r2);
         if (r2.isCustom())
             variantRaiseInvalidOp();
         return binary(op, l2, r2);
@@ -458,19 +488,19 @@ bool Variant::compare(VarOp op, const Variant &l, const Variant &r)
     if (!isCompareOp(op))
         variantRaiseInvalidOp();
     if (l.isCustom()) {
-        if (r.isKind(l.m_kind))
-            return l.m_kind->compareOp(op, l, r);
-        if (auto pr = l.m_kind->promoteRight(op, l, r))
-            return l.m_kind->compareOp(op, l, *pr);
+        if (r.isKind(l.m_custom.kind))
+            return l.m_custom.kind->compareOp(op, l, r);
+        if (auto pr = l.m_custom.kind->promoteRight(op, l, r))
+            return l.m_custom.kind->compareOp(op, l, *pr);
         if (r.isComplex())
             return builtinCompare(op, Variant(l.toComplex()), r);
         if (!r.isCustom())
             variantRaiseInvalidOp();
     }
     if (r.isCustom()) {
-        auto [l2, r2] = r.m_kind->promoteLeft(op, l, r);
-        if (l2.isKind(r.m_kind))
-            return r.m_kind->compareOp(op, l2, r2);
+        auto [l2, r2] = r.m_custom.kind->promoteLeft(op, l, r);
+        if (l2.isKind(r.m_custom.kind))
+            return r.m_custom.kind->compareOp(op, l2, r2);
         if (r2.isCustom())
             variantRaiseInvalidOp();
         return compare(op, l2, r2);
@@ -506,7 +536,7 @@ int Variant::compareBuiltin(const Variant &l, const Variant &r)
 Variant Variant::unary(VarOp op, const Variant &v)
 {
     if (v.isCustom())
-        return v.m_kind->unaryOp(op, v);
+        return v.m_custom.kind->unaryOp(op, v);
     switch (v.m_type) {
     case VarType::Null: return null();
     case VarType::Array: variantRaiseInvalidOp();

@@ -93,7 +93,7 @@ private:
 class Variant
 {
 public:
-    Variant() = default;
+    Variant() noexcept {}
     Variant(bool b) : m_type(VarType::Bool), m_i(b ? 1 : 0) {}
     Variant(int i) : m_type(VarType::Int), m_i(i) {}
     Variant(long long i) : m_type(VarType::Int64), m_i(i) {}
@@ -107,11 +107,56 @@ public:
     // and count come in one allocation (`std::make_shared`).
     static Variant shared(const VariantKind *kind, std::shared_ptr<const VariantPayload> payload);
 
-    Variant(const Variant &other) = default;
-    Variant(Variant &&other) noexcept = default;
-    Variant &operator=(const Variant &other) = default;
-    Variant &operator=(Variant &&other) noexcept = default;
-    ~Variant() = default;
+    // A value that owns nothing (a number, a Boolean, a complex) is copied
+    // as its bits; a text, items or a payload are shared. A value moved
+    // from is left empty when it owned something, as it was otherwise.
+    Variant(const Variant &other) noexcept : m_type(other.m_type)
+    {
+        if (other.owns())
+            copyOwned(other);
+        else
+            copyPlain(other);
+    }
+    Variant(Variant &&other) noexcept : m_type(other.m_type)
+    {
+        if (other.owns())
+            takeOwned(other);
+        else
+            copyPlain(other);
+    }
+    // The new value is made before the old one goes, so a value assigned
+    // from inside itself (an item of its own items) stays whole.
+    Variant &operator=(const Variant &other) noexcept
+    {
+        if (this != &other) {
+            Variant made(other);
+            *this = std::move(made);
+        }
+        return *this;
+    }
+    Variant &operator=(Variant &&other) noexcept
+    {
+        if (this != &other) {
+            if (!owns() && !other.owns()) {
+                m_type = other.m_type;
+                copyPlain(other);
+                return *this;
+            }
+            Variant taken(std::move(other));
+            release();
+            m_type = taken.m_type;
+            if (taken.owns())
+                takeOwned(taken);
+            else
+                copyPlain(taken);
+        }
+        return *this;
+    }
+    ~Variant()
+    {
+        if (owns())
+            releaseOwned();
+    }
 
     static Variant null();
 
@@ -142,10 +187,11 @@ public:
         return false;
     }
     // A custom value of `kind` (by pointer identity).
-    bool isKind(const VariantKind *kind) const { return m_type == VarType::Custom && m_kind == kind; }
-    const VariantKind *kind() const { return m_kind; }
-    const VariantPayload *payload() const { return m_payload.get(); }
-    template <class T> const T *payloadAs() const { return dynamic_cast<const T *>(m_payload.get()); }
+    bool isKind(const VariantKind *kind) const { return m_type == VarType::Custom && m_custom.kind == kind; }
+    // The kind and payload of a custom value; none for any other.
+    const VariantKind *kind() const { return m_type == VarType::Custom ? m_custom.kind : nullptr; }
+    const VariantPayload *payload() const { return m_type == VarType::Custom ? m_custom.payload.get() : nullptr; }
+    template <class T> const T *payloadAs() const { return dynamic_cast<const T *>(payload()); }
 
     // Array access; raise EVariantInvalidOp on a non-array. Copies share the
     // items until one of them is changed through the non-const access.
@@ -190,16 +236,47 @@ public:
 private:
     double toDoubleOther() const;
 
+    // A text, items or a custom payload: what the value owns a share of.
+    bool owns() const { return m_type >= VarType::String && m_type != VarType::Complex; }
+    // The number of a value that owns nothing, as its bits.
+    void copyPlain(const Variant &other) noexcept
+    {
+        if (other.m_type == VarType::Complex)
+            m_c = other.m_c;
+        else if (other.m_type == VarType::Double)
+            m_d = other.m_d;
+        else
+            m_i = other.m_i;
+    }
+    // Made over the number left by construction (m_type already set).
+    void copyOwned(const Variant &other) noexcept;
+    void takeOwned(Variant &other) noexcept; // leaves `other` empty
+    void releaseOwned() noexcept;
+    // What the value owns given up; it is then an empty value.
+    void release() noexcept
+    {
+        if (owns())
+            releaseOwned();
+        m_type = VarType::Empty;
+        m_i = 0;
+    }
+    struct Custom
+    {
+        const VariantKind *kind;
+        std::shared_ptr<const VariantPayload> payload;
+    };
+
+    // One of the members, by m_type: m_i for Empty, Null, Bool, Int and
+    // Int64 (0 when empty), m_d, m_s, m_array (copy on write), m_c, m_custom.
     VarType m_type = VarType::Empty;
     union {
         long long m_i = 0;
         double m_d;
+        QString m_s;
+        std::shared_ptr<VariantArray> m_array;
+        std::complex<double> m_c;
+        Custom m_custom;
     };
-    QString m_s;
-    std::shared_ptr<VariantArray> m_array; // copy on write
-    std::complex<double> m_c;
-    const VariantKind *m_kind = nullptr;
-    std::shared_ptr<const VariantPayload> m_payload;
 };
 
 Variant operator+(const Variant &a, const Variant &b);
