@@ -2,12 +2,16 @@
 // loads, its variables get values under their constraints, references in
 // the step text expand, and each shown step's rich text loads into the
 // frames with the player's own handlers and settings (the rich display the
-// panel uses).
+// panel uses); the queued work then runs and the frames paint. What the
+// display left for deletion is deleted before the next input, as the
+// player's event loop does.
 #include "fuzz/FuzzSupport.h"
 
 #include "player/ProblemDisplay.h"
 #include "problem/QMXProblem.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -27,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::unique_ptr<TProblemDisplay> display = CreateDefaultProblemDisplay();
         display->Display(problem, &host);
         display->Redisplay(problem, &host);
+        QCoreApplication::processEvents();
     } catch (const QbException &) {
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
