@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,32 @@ private:
     std::vector<std::pair<double, std::string>> m_slow;
 };
 
+// Each test gets a data folder of its own, also for the host programs it
+// starts. A result the player keeps there (its server was gone when it
+// posted) is sent before the next post to the same address for the same
+// student; with one folder for the whole run, a later test whose stand-in
+// server happened to get the same port received an earlier test's result.
+class DataFolderPerTest : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        m_runFolder = qgetenv("XDG_DATA_HOME");
+        m_folder = std::make_unique<QTemporaryDir>();
+        if (m_folder->isValid())
+            qputenv("XDG_DATA_HOME", m_folder->path().toLocal8Bit());
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        qputenv("XDG_DATA_HOME", m_runFolder);
+        m_folder.reset();
+    }
+
+private:
+    QByteArray m_runFolder;
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -77,5 +104,6 @@ int main(int argc, char **argv)
     InitObjectKinds();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SlowTestReport);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DataFolderPerTest);
     return RUN_ALL_TESTS();
 }
