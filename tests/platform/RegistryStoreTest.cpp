@@ -11,6 +11,13 @@ class RegistryStoreTest : public ::testing::Test
 protected:
     void SetUp() override { RegistryStore::setRootFolder(dir.path()); }
     void TearDown() override { RegistryStore::setRootFolder({}); }
+    // Writes user.ini as a user does by hand.
+    static void writeByHand(const char *ini)
+    {
+        QFile file(RegistryStore().fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ini);
+    }
     QTemporaryDir dir;
 };
 
@@ -60,11 +67,8 @@ TEST_F(RegistryStoreTest, KeysAUserWroteByHandMatchWithoutRegardToCase)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ini);
+        ASSERT_NO_FATAL_FAILURE(writeByHand(c.ini));
         RegistryStore store;
-        QFile file(store.fileName());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.ini);
-        file.close();
         const QString key = QString::fromLatin1(c.key);
         const QString name = QString::fromLatin1(c.name);
 
@@ -76,6 +80,78 @@ TEST_F(RegistryStoreTest, KeysAUserWroteByHandMatchWithoutRegardToCase)
         EXPECT_EQ(store.valueNames(key).size(), 1);
         store.deleteValue(key, name);
         EXPECT_FALSE(store.valueExists(kPlayers, QStringLiteral("PrintPaper")));
+    }
+}
+
+// The sections and keys of an INI file as it is written: each section line,
+// and each key as "section/key" with "\\" read as "/".
+struct WrittenIni
+{
+    QStringList sections;
+    QStringList keys;
+    QStringList lines;
+};
+
+WrittenIni readWritten(const QString &fileName)
+{
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    WrittenIni out;
+    QString section;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        out.lines << line;
+        if (line.startsWith(QLatin1Char('['))) {
+            section = line.mid(1, line.size() - 2);
+            out.sections << line;
+        } else {
+            out.keys << (section + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0))
+                            .replace(QLatin1Char('\\'), QLatin1Char('/'));
+        }
+    }
+    return out;
+}
+
+// What the player adds to a user.ini a user wrote by hand goes into the
+// user's own section, and what it overwrites stays in the user's spelling:
+// the file as written holds one section and each key once.
+TEST_F(RegistryStoreTest, WritesKeepToTheSectionAndSpellingTheUserWrote)
+{
+    const struct
+    {
+        const char *ini;
+        const char *section;
+        const char *userLine;
+    } cases[] = {
+        {"[Software]\nNorvanta\\kestrin\\players\\TFrmVarList\\Left=10\n", "[Software]",
+         "Norvanta\\kestrin\\players\\TFrmVarList\\Left=40"},
+        {"[SOFTWARE]\nNORVANTA\\Kestrin\\Players\\tfrmvarlist\\LEFT=10\n", "[SOFTWARE]",
+         "NORVANTA\\Kestrin\\Players\\tfrmvarlist\\LEFT=40"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ini);
+        ASSERT_NO_FATAL_FAILURE(writeByHand(c.ini));
+        RegistryStore store;
+
+        // The variable inspector saving its place, twice; a value under a
+        // key path the user has only the start of.
+        const QString form = kPlayers + QStringLiteral("\\TFrmVarList");
+        for (int left : {20, 40}) {
+            store.writeInteger(form, QStringLiteral("Left"), left);
+            store.writeInteger(form, QStringLiteral("Top"), left);
+            store.writeBool(form, QStringLiteral("chbExpand.Checked"), true);
+        }
+        store.writeString(QStringLiteral("Software\\Norvanta\\kestrin\\results"), QStringLiteral("kept"), "1");
+
+        const WrittenIni written = readWritten(store.fileName());
+        EXPECT_EQ(written.sections, QStringList({QLatin1String(c.section)})) << written.lines.join('\n').toStdString();
+        EXPECT_TRUE(written.lines.contains(QLatin1String(c.userLine))) << written.lines.join('\n').toStdString();
+        QStringList seen;
+        for (const QString &key : written.keys) {
+            EXPECT_FALSE(seen.contains(key, Qt::CaseInsensitive)) << key.toStdString() << " is written twice";
+            seen << key;
+        }
+        EXPECT_EQ(seen.size(), 4);
+        EXPECT_EQ(store.readInteger(form, QStringLiteral("top"), 0), 40);
     }
 }
 

@@ -39,11 +39,34 @@ QString storedKey(const QSettings &s, const QString &wanted)
     return {};
 }
 
-// A value the user spelt otherwise is replaced, not kept beside the new one.
+// `wanted` with its leading key-path parts spelt as the file already spells
+// them: the longest run of parts some stored key has (matched without
+// regard to case) is taken from that key, so that a value added beside the
+// ones a user wrote under "[Software]" goes into that section, not into a
+// new "[software]" one.
+QString spellAsStored(const QSettings &s, const QString &wanted)
+{
+    const QStringList parts = wanted.split(QLatin1Char('/'));
+    QStringList best;
+    const QStringList all = s.allKeys();
+    for (const QString &k : all) {
+        QStringList stored = k.split(QLatin1Char('/'));
+        stored.removeLast(); // the value name is no part of a key path
+        qsizetype n = 0;
+        while (n < stored.size() && n + 1 < parts.size() && stored[n].compare(parts[n], Qt::CaseInsensitive) == 0)
+            ++n;
+        if (n > best.size())
+            best = stored.mid(0, n);
+    }
+    return (best + parts.mid(best.size())).join(QLatin1Char('/'));
+}
+
+// A value the user spelt otherwise is replaced, not kept beside the new one;
+// a new value goes under the key path as the file spells it.
 void writeValue(QSettings &s, const QString &wanted, const QVariant &value)
 {
     const QString stored = storedKey(s, wanted);
-    s.setValue(stored.isEmpty() ? wanted : stored, value);
+    s.setValue(stored.isEmpty() ? spellAsStored(s, wanted) : stored, value);
 }
 
 // Every key of the file under `group` (a normalised key path), in any spelling.
