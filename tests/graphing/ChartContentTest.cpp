@@ -256,3 +256,22 @@ TEST(ChartContent, ALegendThatCannotFitKeepsTheLinesThatFit)
         EXPECT_GE(plot.Bottom - plot.Top, 60) << "the pie or the bars are in view";
     }
 }
+
+// A chart on the page stands on white, not on the window grey a graph
+// has by default (a shade the golden pictures' tolerance lets through):
+// the corners of each chart's view are pure white.
+TEST(ChartContent, ChartsStandOnWhite)
+{
+    BarSetup bar(TQMXObjectKind::BarChart, R"(<BarChart name="C1"><bar value="4" text="Rent"/></BarChart>)");
+    PieSetup pie(TQMXObjectKind::PieChart, R"(<piechart name="C1"><data desc="Rent" value="4"/></piechart>)");
+    ASSERT_TRUE(bar.Place());
+    ASSERT_TRUE(pie.Place());
+    for (QWidget *view : {bar.view.get(), pie.view.get()}) {
+        const QImage picture = view->grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        const int right = picture.width() - 1, bottom = picture.height() - 1;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+            EXPECT_EQ(picture.pixel(corner), qRgb(255, 255, 255))
+                << view->metaObject()->className() << " at " << corner.x() << "," << corner.y();
+    }
+}

@@ -12,7 +12,6 @@ void SetupChartView(TKXCustomGraph *chart, const QString &name, TQMXProblem *pro
         chart->Model()->Numbers = problem->Numbers;
         chart->Model()->CurrencyType = int(problem->Currency);
     }
-    chart->Model()->SetColor(Colors::clWhite);
     FontValue font;
     if (ViewTextFont(view, font))
         chart->setFont(font.toQFont());

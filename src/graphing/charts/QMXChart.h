@@ -29,8 +29,8 @@ public:
     // Fills a view from the description and lets it take its size.
     virtual void SetupChart(TKXCustomGraph *control) = 0;
 
-    // A graph control with the chart's part, named and coloured for the
-    // view; PrepareControl fills it.
+    // A graph control with the chart's part, set up for the view;
+    // PrepareControl fills it.
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     bool IsGraded(TQMXControlInfo *) override { return false; }
