@@ -211,6 +211,27 @@ TEST(FlowTest, SocraticOneTryWrongAsksForAHint)
     EXPECT_TRUE(a->Locked); // put away, not revealed: a hint may give it back
 }
 
+// A step's controls as a frame without a view places them (printing of the
+// shown frames, headless runs): "name.path" is the object "name" and its
+// property "path", an unknown object places nothing.
+TEST(FlowTest, PlacedControlNamesSplitIntoObjectAndProperty)
+{
+    TQMXProblem p;
+    auto *a = new ScriptedAnswer(p.ObjectManager()->Holder());
+    a->SetName("fv");
+    TQMXStep *s = p.GetWindowManager()->AddWindow()->AddStep("s");
+    p.PlaceStepControls(s, "<rvxml><control data=\"name='fv'\"/><control data=\"name='fv.output'\"/>"
+                           "<control data=\"name='fv.a.b'\"/><control data=\"name='pv.output'\"/></rvxml>");
+    QStringList placed;
+    for (const auto &info : p.ObjectManager()->Controls()) {
+        EXPECT_EQ(info->NamedObject.data(), static_cast<TQMXNamedObject *>(a));
+        EXPECT_EQ(info->Step, s);
+        placed << info->PropPath;
+    }
+    EXPECT_EQ(placed, QStringList({"", "output", "a.b"}));
+    EXPECT_TRUE(s->HasGradedControls) << "the object itself is graded";
+}
+
 TEST(FlowTest, DeletingTheCurrentStepForgetsIt)
 {
     ScriptedUiService ui;
