@@ -668,11 +668,17 @@ TEST(EqEditModel, UndoAfterTypingInANestedFractionRestoresTheTextAndTheCaret)
     e.type(QStringLiteral("7y"));
     e.keys({Qt::Key_Backspace});
     EXPECT_EQ(e.text(), QStringLiteral("a+@DIV{b+@DIV{x7;2};c}"));
+    // A change listener (an answer field keeping the typing) hears each
+    // undo with the text it gave back.
+    QStringList heard;
+    e.m.OnChanged = [&] { heard << e.text(); };
     e.m.Undo();
     EXPECT_EQ(e.text(), QStringLiteral("a+@DIV{b+@DIV{x7y;2};c}"));
+    EXPECT_EQ(heard, QStringList({e.text()}));
     e.m.Undo();
     EXPECT_EQ(stateOf(e.m), before);
     EXPECT_FALSE(e.m.CanUndo());
+    EXPECT_EQ(heard.value(1), before.text);
 }
 
 // A long walk of keys and commands through nested structures: undoing each
