@@ -133,7 +133,7 @@ bool TQMXEssayControl::LoadContentXml(const QString &xml)
         // document reads: such an equation comes back whole (it may shrink,
         // never grow). One longer still cannot be read; it is dropped with
         // a word in the log, and the rest of the essay is kept.
-        if (data.size() > TKXEqDocument::kMaxReadLength) {
+        if (data.size() > TKXEqDocument::kMaxParsedLength) {
             if (TQMXProblem *problem = Problem(); problem && Kind.isEmpty())
                 problem->LogMessage(QStringLiteral("[Warning] Essay <%1>: %2; it is dropped, the rest of the "
                                                    "answer is kept.")
@@ -142,7 +142,7 @@ bool TQMXEssayControl::LoadContentXml(const QString &xml)
             return eq;
         }
         try {
-            eq->SetText(data, TKXEqDocument::kMaxReadLength);
+            eq->SetText(data, TKXEqDocument::kMaxParsedLength);
         } catch (const std::exception &) {
             // An equation that does not read stays as typed, unparsed text.
             eq->EqDocument().SetText(QString());

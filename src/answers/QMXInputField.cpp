@@ -285,10 +285,10 @@ void TQMXInputField::LoadState(const xml::XmlElement &element)
     // longer was never typed: it is dropped (it would cost time and memory
     // in proportion to its length when shown), and the rest of the saved
     // work is kept.
-    if (value.size() > TKXEqEditModel::kMaxReadLength) {
+    if (value.size() > TKXEqEditModel::kMaxLoadedLength) {
         log(QStringLiteral("[Warning] Field <%1>: the saved answer of %2 characters is longer than an answer can be "
                            "(%3 characters); it is dropped.")
-                .arg(Name(), QString::number(value.size()), QString::number(TKXEqEditModel::kMaxReadLength)));
+                .arg(Name(), QString::number(value.size()), QString::number(TKXEqEditModel::kMaxLoadedLength)));
         value.clear();
     }
     Response = value;

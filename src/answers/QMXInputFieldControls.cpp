@@ -205,7 +205,7 @@ QWidget *TQMXInputField::CreateControl(QWidget *view, const QStringList &, const
     // The editor's change hook pushes the typing to the field: the text as
     // the editor model keeps it, written again only where the key changed it.
     QObject::connect(editor, &TKXEqEditor::changed, this, [this, editor] {
-        TakeTyped(editor->Model().Text());
+        TakeTyped(editor->Model().GetText());
         if (Problem())
             Problem()->AnswerChanged();
     });
@@ -273,7 +273,7 @@ void TQMXInputField::PrepareControl(QWidget *, QWidget *control, int &)
         // shows an answer and keeps none). The model keeps the text it
         // writes here, so the first key after a long saved answer writes
         // again only what that key changed.
-        TakeTyped(editor->Model().Text());
+        TakeTyped(editor->Model().GetText());
         ApplyLockLook(editor);
         editor->AdjustSize();
         return;

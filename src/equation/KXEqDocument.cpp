@@ -128,7 +128,7 @@ void TKXEqDocument::SetText(const QString &text)
     if (m_haveLastText && text == m_lastText)
         return;
     Clear();
-    if (text.size() > kMaxReadLength)
+    if (text.size() > kMaxParsedLength)
         throw EKXEqError(TooLongMessage(text.size()));
     const TKXEqTextReader &reader = TKXEqRegistry::Instance().TextReader();
     try {
@@ -150,7 +150,7 @@ QString TKXEqDocument::TooLongMessage(qsizetype length)
 {
     return QStringLiteral("Equation text of %1 characters is longer than the %2 characters an equation may have")
         .arg(length)
-        .arg(kMaxReadLength);
+        .arg(kMaxParsedLength);
 }
 
 void TKXEqDocument::Clear()

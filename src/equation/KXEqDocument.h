@@ -70,11 +70,11 @@ public:
     // author's text, labels, figures, the math server): each character read
     // costs some hundreds of bytes of nodes, so a longer one is refused
     // before it is read. Ten times the editor's own limit.
-    static constexpr int kMaxReadLength = 100000;
+    static constexpr int kMaxParsedLength = 100000;
     // Replaces the content by the reading of `text`. The same text as last
     // time is not read again unless the content was cleared or edited since,
     // or the last reading failed. Raises EKXEqError on a syntax error, and
-    // on a text longer than kMaxReadLength (the content is then empty); the
+    // on a text longer than kMaxParsedLength (the content is then empty); the
     // nodes built before a syntax error stay.
     void SetText(const QString &text);
     // The message of a text refused for its length.

@@ -707,7 +707,7 @@ void TKXEqEditModel::restoreTopRow(const KeptChildren &top)
     m_keptClock = 0;
 }
 
-qsizetype TKXEqEditModel::TextLength()
+qsizetype TKXEqEditModel::TextLength() const
 {
     const TKXEqNodeList &live = m_doc->GetChildren();
     const int n = int(live.size());
@@ -800,7 +800,7 @@ qsizetype TKXEqEditModel::TextLength()
     return m_textLength;
 }
 
-QString TKXEqEditModel::Text()
+QString TKXEqEditModel::GetText() const
 {
     TextLength();
     return m_text;

@@ -48,17 +48,16 @@ public:
     // text longer than maxLength (the content is then left alone); the caret
     // goes to the start of the document in every case. A host that keeps
     // equations an earlier build let grow longer reads them with a larger
-    // maxLength, up to what the document reads (TKXEqDocument::kMaxReadLength).
-    void SetText(const QString &text, int maxLength = kMaxReadLength);
-    QString GetText() const { return m_doc->GetText(); }
-    // The length of GetText, found again only for the segments of text that
-    // the changes since the last call could reach (the length limit asks
-    // it at every input).
-    qsizetype TextLength();
-    // GetText, kept as TextLength keeps its length: only the segments the
-    // changes since the last call could reach are written again, so a
-    // listener taking the text at every key pays for what the key changed.
-    QString Text();
+    // maxLength, up to what the document reads (TKXEqDocument::kMaxParsedLength).
+    void SetText(const QString &text, int maxLength = kMaxLoadedLength);
+    // The document's text (TKXEqDocument::GetText), kept between calls: only
+    // the segments the changes since the last call could reach are written
+    // again, so a listener taking the text at every key pays for what the
+    // key changed.
+    QString GetText() const;
+    // The length of GetText, found the same way (the length limit asks it
+    // at every input).
+    qsizetype TextLength() const;
     // Empties the document and the undo stack.
     void Clear();
     bool IsEmpty() const { return m_doc->GetCount() == 0; }
@@ -80,11 +79,12 @@ public:
     // palette command) that would make the text longer is refused, and the
     // content stays as it was. No typed answer is longer.
     static constexpr int kMaxTextLength = 10000;
-    // The longest text SetText reads unless told otherwise. Above
+    // The longest text SetText loads (a saved answer) unless told otherwise;
+    // the document parses longer ones (TKXEqDocument::kMaxParsedLength). Above
     // kMaxTextLength, so that an answer saved a little longer (by an earlier
     // build, or written back longer than it was typed) still comes back
     // whole; such a text takes no input that makes it longer still.
-    static constexpr int kMaxReadLength = 2 * kMaxTextLength;
+    static constexpr int kMaxLoadedLength = 2 * kMaxTextLength;
     // True when the last input was refused because the text would have
     // grown past kMaxTextLength.
     bool RefusedForLength() const { return m_full; }
@@ -215,17 +215,19 @@ private:
     // The document's edit stamp when m_kept and m_segments were last brought
     // up (0: not laid out then): while it stays, nothing in it changed.
     quint64 m_keptDocStamp = 0;
-    quint64 m_segmentsDocStamp = 0;
+    mutable quint64 m_segmentsDocStamp = 0;
     // The change clock of the document's children when m_kept and
     // m_segments were last brought up (0: compare them all), and the first
     // record of each taken of a child holding no metrics.
     quint64 m_keptClock = 0;
-    quint64 m_segmentsClock = 0;
+    mutable quint64 m_segmentsClock = 0;
     int m_keptFirstUnstamped = 0;
-    int m_segmentsFirstUnstamped = 0;
-    std::vector<SegmentLength> m_segments; // the top row's text, segment by segment
-    qsizetype m_textLength = 0;
-    QString m_text; // the segments' texts one after another
-    quint64 m_textSettings = 0; // the tokenizer stamp the segments were written with
-    bool m_textAuthoring = false;
+    mutable int m_segmentsFirstUnstamped = 0;
+    // The text GetText keeps (mutable: a cache of the document's text, no
+    // state of its own).
+    mutable std::vector<SegmentLength> m_segments; // the top row's text, segment by segment
+    mutable qsizetype m_textLength = 0;
+    mutable QString m_text; // the segments' texts one after another
+    mutable quint64 m_textSettings = 0; // the tokenizer stamp the segments were written with
+    mutable bool m_textAuthoring = false;
 };

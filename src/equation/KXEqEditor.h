@@ -31,7 +31,7 @@ public:
     // Raises EKXEqError on a syntax error (the caret is then at the start)
     // and on a text longer than maxLength (see TKXEqEditModel::SetText).
     // Emits changed, as typing does.
-    void SetText(const QString &text, int maxLength = TKXEqEditModel::kMaxReadLength);
+    void SetText(const QString &text, int maxLength = TKXEqEditModel::kMaxLoadedLength);
     QString GetText() const { return m_model.GetText(); }
     void Clear();
     bool IsEmpty() const { return m_model.IsEmpty(); }

@@ -354,7 +354,7 @@ QString tooLongEquations(const std::vector<xml::XmlElement> &equations)
     qsizetype longest = 0;
     for (const xml::XmlElement &equation : equations) {
         const qsizetype length = equation.textContent().size();
-        if (length > TKXEqDocument::kMaxReadLength) {
+        if (length > TKXEqDocument::kMaxParsedLength) {
             ++count;
             longest = std::max(longest, length);
         }
@@ -364,7 +364,7 @@ QString tooLongEquations(const std::vector<xml::XmlElement> &equations)
     return QStringLiteral("%1 equation(s) in the text (<qmxsym>) longer than the %2 characters an equation may have "
                           "(the longest has %3); they show as !!ERROR.")
         .arg(count)
-        .arg(TKXEqDocument::kMaxReadLength)
+        .arg(TKXEqDocument::kMaxParsedLength)
         .arg(longest);
 }
 
@@ -375,7 +375,7 @@ QStringList unknownEquationCommands(const std::vector<xml::XmlElement> &equation
     QStringList said;
     for (const xml::XmlElement &equation : equations) {
         const QString text = equation.textContent();
-        if (text.size() > TKXEqDocument::kMaxReadLength)
+        if (text.size() > TKXEqDocument::kMaxParsedLength)
             continue;
         for (const QString &why : UnknownEquationCommands(text)) {
             const QString line = QStringLiteral("The equation \"%1\" in the text (<qmxsym>) %2; it shows as !!ERROR.")

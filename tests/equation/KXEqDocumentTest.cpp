@@ -99,7 +99,7 @@ TEST_F(EqDocument, FailedTextKeepsPartialContentAndReportsColumn)
 TEST_F(EqDocument, TextsPastTheReadCapAreRefusedUnread)
 {
     CountingReader reader;
-    const QString atCap(TKXEqDocument::kMaxReadLength, u'x');
+    const QString atCap(TKXEqDocument::kMaxParsedLength, u'x');
     doc.SetText(atCap);
     EXPECT_EQ(reader.count, 1);
     EXPECT_EQ(doc.GetText(), atCap);

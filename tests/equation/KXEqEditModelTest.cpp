@@ -642,9 +642,9 @@ TEST(EqEditModel, TextPastTheLongestIsRefusedHoweverItComesIn)
     Editor e;
     const int limit = TKXEqEditModel::kMaxTextLength;
     e.m.SetText(QStringLiteral("a+b"));
-    EXPECT_THROW(e.m.SetText(QString(TKXEqEditModel::kMaxReadLength + 1, u'x')), EKXEqError);
+    EXPECT_THROW(e.m.SetText(QString(TKXEqEditModel::kMaxLoadedLength + 1, u'x')), EKXEqError);
     EXPECT_EQ(e.text(), QStringLiteral("a+b"));
-    EXPECT_NO_THROW(e.m.SetText(QString(TKXEqEditModel::kMaxReadLength, u'x')));
+    EXPECT_NO_THROW(e.m.SetText(QString(TKXEqEditModel::kMaxLoadedLength, u'x')));
 
     e.m.SetText(QString(limit - 3, u'x'));
     e.keys({Qt::Key_End});

@@ -138,14 +138,14 @@ TEST(EqLongRow, UndoAfterManyEditsRestoresEachStep)
     std::mt19937 rng(7);
     TKXEqEditModel m;
     m.SetText(longRow(1500));
-    const QString start = m.GetText();
+    const QString start = m.Document().GetText();
     // The text as each undo record was taken, by the depth it made: a
     // record is taken before its step changes anything.
     std::map<int, QString> recorded;
     int depth = 0;
     m.OnUndoChanged = [&] {
         if (m.UndoDepth() > depth)
-            recorded[m.UndoDepth()] = m.GetText();
+            recorded[m.UndoDepth()] = m.Document().GetText();
         depth = m.UndoDepth();
     };
     for (int step = 0; step < 80 && m.UndoDepth() < TKXEqEditModel::kMaxUndoDepth - 10; ++step)
@@ -154,15 +154,15 @@ TEST(EqLongRow, UndoAfterManyEditsRestoresEachStep)
     while (m.CanUndo()) {
         const int from = m.UndoDepth();
         m.Undo();
+        ASSERT_EQ(m.Document().GetText(), recorded[from]) << "undo from depth " << from;
         ASSERT_EQ(m.GetText(), recorded[from]) << "undo from depth " << from;
-        ASSERT_EQ(m.Text(), recorded[from]) << "undo from depth " << from;
         ASSERT_NO_FATAL_FAILURE(expectSameAsFresh(m.Document()));
     }
-    EXPECT_EQ(m.GetText(), start);
+    EXPECT_EQ(m.Document().GetText(), start);
 }
 
-// The length the limit reads is GetText's after every kind of edit, and
-// so is the text kept with it (an answer field takes it at every key),
+// The length the limit reads is the document's text's after every kind of
+// edit, and so is the text the model keeps with it (an answer field takes it at every key),
 // including those that join or part a mixed number across blanks and a
 // function word and the letter after it.
 TEST(EqLongRow, TextLengthFollowsEveryEdit)
@@ -172,11 +172,12 @@ TEST(EqLongRow, TextLengthFollowsEveryEdit)
         std::mt19937 rng(seed);
         TKXEqEditModel m;
         m.SetText(longRow(300));
-        ASSERT_EQ(m.TextLength(), m.GetText().size());
+        ASSERT_EQ(m.TextLength(), m.Document().GetText().size());
         for (int step = 0; step < 80; ++step) {
             randomEdit(m, rng);
-            ASSERT_EQ(m.TextLength(), m.GetText().size()) << "step " << step << ": " << m.GetText().toStdString();
-            ASSERT_EQ(m.Text(), m.GetText()) << "step " << step;
+            const QString whole = m.Document().GetText();
+            ASSERT_EQ(m.TextLength(), whole.size()) << "step " << step << ": " << whole.toStdString();
+            ASSERT_EQ(m.GetText(), m.Document().GetText()) << "step " << step;
         }
     }
     // A whole number and a fraction joined across blanks typed between them
@@ -189,17 +190,17 @@ TEST(EqLongRow, TextLengthFollowsEveryEdit)
     m.TypeText(QStringLiteral("1"));
     m.KeyDown(Qt::Key_Down, Qt::NoModifier);
     m.TypeText(QStringLiteral("4"));
-    ASSERT_TRUE(m.GetText().contains(QStringLiteral("@MNUM"))) << m.GetText().toStdString();
-    EXPECT_EQ(m.TextLength(), m.GetText().size());
-    EXPECT_EQ(m.Text(), m.GetText());
+    ASSERT_TRUE(m.Document().GetText().contains(QStringLiteral("@MNUM"))) << m.Document().GetText().toStdString();
+    EXPECT_EQ(m.TextLength(), m.Document().GetText().size());
+    EXPECT_EQ(m.GetText(), m.Document().GetText());
     m.SetCaret(&m.Document(), 3);
     m.KeyPress(u'x');
-    EXPECT_EQ(m.TextLength(), m.GetText().size()) << m.GetText().toStdString();
-    EXPECT_EQ(m.Text(), m.GetText());
+    EXPECT_EQ(m.TextLength(), m.Document().GetText().size()) << m.Document().GetText().toStdString();
+    EXPECT_EQ(m.GetText(), m.Document().GetText());
     m.KeyDown(Qt::Key_Backspace, Qt::NoModifier);
-    EXPECT_EQ(m.TextLength(), m.GetText().size()) << m.GetText().toStdString();
-    EXPECT_EQ(m.Text(), m.GetText());
+    EXPECT_EQ(m.TextLength(), m.Document().GetText().size()) << m.Document().GetText().toStdString();
+    EXPECT_EQ(m.GetText(), m.Document().GetText());
     m.Document().Authoring = true;
-    EXPECT_EQ(m.TextLength(), m.GetText().size()) << m.GetText().toStdString();
-    EXPECT_EQ(m.Text(), m.GetText());
+    EXPECT_EQ(m.TextLength(), m.Document().GetText().size()) << m.Document().GetText().toStdString();
+    EXPECT_EQ(m.GetText(), m.Document().GetText());
 }

@@ -367,7 +367,7 @@ TEST(QMXProblem, EquationsPastTheReadCapAreToldAtLoad)
         xml += "</step></window></windows></qmx>";
         return xml;
     };
-    const qsizetype cap = TKXEqDocument::kMaxReadLength;
+    const qsizetype cap = TKXEqDocument::kMaxParsedLength;
     for (const char *where : {"step", "choice"}) {
         SCOPED_TRACE(where);
         TQMXProblem atCap;
