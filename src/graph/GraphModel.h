@@ -80,7 +80,6 @@ public:
     TColor GetColor() const { return m_color; }
     void SetColor(TColor value);
     TColor GetPlotColor() const { return m_plotColor; }
-    void SetPlotColor(TColor value);
     const FontValue &GetFont() const { return m_font; }
     int GetMajorTickLength() const { return m_majorTickLength; }
     void SetMajorTickLength(int value);

@@ -60,7 +60,6 @@ public:
     void SetLegend(const TKXBarLegend &legend);
     double GetBarGap() const { return m_barGap; }
     void SetBarGap(double value);
-    bool GetUseLetters() const { return m_useLetters; }
     void SetUseLetters(bool value);
     int GetBarSize() const { return m_barSize; }
     void SetBarSize(int value);

@@ -131,7 +131,6 @@ public:
     const QString &GetTitle() const { return m_title; }
     void SetTitle(const QString &value);
     int GetTitleGap() const { return m_titleGap; }
-    void SetTitleGap(int value);
     bool GetAltTitlePos() const { return m_altTitlePos; }
     void SetAltTitlePos(bool value);
     const FontValue &GetLabelFont() const { return m_labelFont; }

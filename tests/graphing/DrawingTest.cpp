@@ -15,12 +15,14 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+using DrawnShapes::ToolOf;
+
 using drawingtest::Surface;
 
 TEST(DrawingTools, TwoLineClicksGiveASelectedLine)
 {
     Surface s;
-    s.manager->SelectTool(tkLine);
+    s.manager->SelectTool(ToolOf(okLine));
     EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to plot the first point on your line.");
     ASSERT_TRUE(s.manager->Cursor());
     EXPECT_TRUE(s.manager->Cursor()->GetVisible());
@@ -43,39 +45,40 @@ TEST(DrawingTools, TwoLineClicksGiveASelectedLine)
 
 TEST(DrawingTools, EachToolMakesItsKindWithItsClicks)
 {
+    // Each kind's shape drawn with its own tool.
     struct Case {
-        int tool;
         int clicks;
         int kind;
         TColor color;
     };
     constexpr TColor blue = RGBColor(60, 112, 224), red = RGBColor(255, 0, 0), green = RGBColor(60, 224, 112);
     const Case cases[] = {
-        {tkLine, 2, okLine, blue},
-        {tkCircle, 2, okCircle, blue},
-        {tkParabolaUpDown, 2, okParabolaUpDown, blue},
-        {tkParabolaLeftRight, 2, okParabolaLeftRight, blue},
-        {tkPoint, 1, okPoint, red},
-        {tkTriangle, 3, okTriangle, blue},
-        {tkRectangle, 2, okRectangle, green},
-        {tkCurve3, 3, okCurve3, blue},
-        {tkCurve4, 4, okCurve4, blue},
-        {tkArrow, 2, okArrow, red},
-        {tkDblArrow, 2, okDblArrow, red},
-        {tkRegion, 1, okRegion, RGBColor(255, 255, 166)},
+        {2, okLine, blue},
+        {2, okCircle, blue},
+        {2, okParabolaUpDown, blue},
+        {2, okParabolaLeftRight, blue},
+        {1, okPoint, red},
+        {3, okTriangle, blue},
+        {2, okRectangle, green},
+        {3, okCurve3, blue},
+        {4, okCurve4, blue},
+        {2, okArrow, red},
+        {2, okDblArrow, red},
+        {1, okRegion, RGBColor(255, 255, 166)},
     };
     for (const Case &c : cases) {
         Surface s;
-        s.manager->SelectTool(c.tool);
+        const int tool = ToolOf(c.kind);
+        s.manager->SelectTool(tool);
         for (int i = 0; i < c.clicks; ++i) {
-            EXPECT_EQ(s.manager->GetDrawnObjectCount(), 0) << "tool " << c.tool << " after " << i << " clicks";
+            EXPECT_EQ(s.manager->GetDrawnObjectCount(), 0) << "tool " << tool << " after " << i << " clicks";
             s.Press(i - 2, i * i - 3);
         }
-        ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1) << "tool " << c.tool;
+        ASSERT_EQ(s.manager->GetDrawnObjectCount(), 1) << "tool " << tool;
         IEditableGraphObject *object = s.manager->GetDrawnObject(0);
-        EXPECT_EQ(object->GetKind(), c.kind) << "tool " << c.tool;
-        EXPECT_EQ(object->GetPointCount(), c.clicks) << "tool " << c.tool;
-        EXPECT_EQ(object->GetColor(), c.color) << "tool " << c.tool;
+        EXPECT_EQ(object->GetKind(), c.kind) << "tool " << tool;
+        EXPECT_EQ(object->GetPointCount(), c.clicks) << "tool " << tool;
+        EXPECT_EQ(object->GetColor(), c.color) << "tool " << tool;
     }
 }
 
@@ -83,7 +86,7 @@ TEST(DrawingTools, PolygonClosesNearItsFirstPointOrOnEsc)
 {
     for (const int pixels : {7, 8}) {
         Surface s;
-        s.manager->SelectTool(tkPolygon);
+        s.manager->SelectTool(ToolOf(okPolygon));
         s.Press(0, 0);
         s.Press(5, 0);
         s.Press(5, 5);
@@ -103,7 +106,7 @@ TEST(DrawingTools, PolygonClosesNearItsFirstPointOrOnEsc)
         }
     }
     Surface s;
-    s.manager->SelectTool(tkPolygon);
+    s.manager->SelectTool(ToolOf(okPolygon));
     s.Press(0, 0);
     s.Press(5, 0);
     EXPECT_FALSE(s.control.KeyDown(Qt::Key_Escape, {})) << "Esc is not used with two clicks";
@@ -122,7 +125,7 @@ TEST(DrawingTools, PressesOfTheControlReachTheToolWhereTheCursorIs)
     s.manager->SnapMode = TGraphManager::smGrid;
     s.control.Model()->AxisX()->SetTickSpacing(1);
     s.control.Model()->AxisY()->SetTickSpacing(1);
-    s.manager->SelectTool(tkPoint);
+    s.manager->SelectTool(ToolOf(okPoint));
     const int px = s.control.Model()->AxisX()->ValueToPixel(2.2), py = s.control.Model()->AxisY()->ValueToPixel(-3.9);
     s.control.MouseMove(Qt::NoButton, {}, px, py);
     s.control.MouseDown(Qt::LeftButton, {}, px, py);
@@ -196,12 +199,12 @@ TEST(GraphObjectFactory, KindsPromptsAndColours)
     EXPECT_EQ(factory.CreateTool(DrawnShapes::ToolOf(DrawnShapes::Count())), nullptr);
     EXPECT_EQ(factory.CreateTool(0), nullptr);
     // The two curve tools start with the same prompt.
-    EXPECT_EQ(factory.CreateTool(tkCurve4)->GetPrompt(), factory.CreateTool(tkCurve3)->GetPrompt());
-    EXPECT_TRUE(factory.CreateTool(tkCurve3)->GetPrompt().startsWith("Click the graph to plot the first point"));
-    EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkPoint), Color32(255, 0, 0, 150));
-    EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkLine), Color32(0, 0, 255, 150));
-    EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkRegion), Color32(64, 128, 255));
-    EXPECT_EQ(TGraphObjectFactory::GetToolColor(tkArrow), Color32(255, 0, 0, 150));
+    EXPECT_EQ(factory.CreateTool(ToolOf(okCurve4))->GetPrompt(), factory.CreateTool(ToolOf(okCurve3))->GetPrompt());
+    EXPECT_TRUE(factory.CreateTool(ToolOf(okCurve3))->GetPrompt().startsWith("Click the graph to plot the first point"));
+    EXPECT_EQ(TGraphObjectFactory::GetToolColor(ToolOf(okPoint)), Color32(255, 0, 0, 150));
+    EXPECT_EQ(TGraphObjectFactory::GetToolColor(ToolOf(okLine)), Color32(0, 0, 255, 150));
+    EXPECT_EQ(TGraphObjectFactory::GetToolColor(ToolOf(okRegion)), Color32(64, 128, 255));
+    EXPECT_EQ(TGraphObjectFactory::GetToolColor(ToolOf(okArrow)), Color32(255, 0, 0, 150));
     EXPECT_EQ(TGraphObjectFactory::GetSelectedColor(okPoint), Color32(255, 0, 0, 150));
     EXPECT_EQ(TGraphObjectFactory::GetSelectedColor(okDblArrow), Color32(255, 0, 0, 150));
     EXPECT_EQ(TGraphObjectFactory::GetSelectedColor(okRegion), Color32(255, 185, 40));
@@ -246,7 +249,7 @@ TEST(DrawingTools, GridSnapTakesEachAxisItsOwnTickSpacing)
         const char *snappedX, *snappedY;
     } cases[] = {{2.7, -3.6, "2", "-3.5"}, {-5.2, 1.4, "-6", "1.5"}};
     for (const auto &c : cases) {
-        s.manager->SelectTool(tkPoint);
+        s.manager->SelectTool(ToolOf(okPoint));
         const int px = s.Px(c.x), py = s.Py(c.y);
         s.control.MouseMove(Qt::NoButton, {}, px, py);
         s.control.MouseDown(Qt::LeftButton, {}, px, py);

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+using DrawnShapes::ToolOf;
+
 using drawingtest::Surface;
 
 namespace {
@@ -410,9 +412,9 @@ TEST(DrawnShapes, ADrawingAnswerOffersOnlyTheToolsOfShapesItCouldRequire)
         QList<int> tools; // empty: every requirable shape's first tool
     } cases[] = {
         {"<sdgrapher/>", {}},
-        {R"(<sdgrapher><reqobject name="A" type="line"/><reqobject name="B" type="Line"/></sdgrapher>)", {tkLine}},
+        {R"(<sdgrapher><reqobject name="A" type="line"/><reqobject name="B" type="Line"/></sdgrapher>)", {ToolOf(okLine)}},
         {R"(<sdgrapher><reqobject name="P" type="parabola"/><reqobject name="E" type="point"/></sdgrapher>)",
-         {tkParabolaUpDown, tkParabolaLeftRight, tkPoint}},
+         {ToolOf(okParabolaUpDown), ToolOf(okParabolaLeftRight), ToolOf(okPoint)}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.xml);
@@ -435,7 +437,7 @@ TEST(DrawnShapes, ADrawingAnswerOffersOnlyTheToolsOfShapesItCouldRequire)
             for (const char *word : {"line", "point", "curve3", "triangle"})
                 EXPECT_TRUE(words.contains(QLatin1String(word))) << word;
         }
-        EXPECT_FALSE(tools.contains(tkText));
+        EXPECT_FALSE(tools.contains(ToolOf(okText)));
         EXPECT_FALSE(tools.contains(tkSelect));
 
         // The palette of the graph shows those tools and the selection.
@@ -446,7 +448,7 @@ TEST(DrawnShapes, ADrawingAnswerOffersOnlyTheToolsOfShapesItCouldRequire)
         palette.SetManager(s.manager);
         const QList<int> shown = palette.ShownTools();
         EXPECT_TRUE(shown.contains(tkSelect));
-        EXPECT_FALSE(shown.contains(tkText));
+        EXPECT_FALSE(shown.contains(ToolOf(okText)));
         for (int tool : shown)
             EXPECT_TRUE(tool == tkSelect || tools.contains(tool)) << DrawingToolName(tool).toStdString();
     }

@@ -9,6 +9,7 @@
 #include "graphing/grapher/FormSAGrapher.h"
 #include "graphing/grapher/FormSDGrapher.h"
 #include "graphing/tools/GraphManager.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphObjectFactory.h"
 #include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/grapher/QMXSDGrapherButton.h"
@@ -33,6 +34,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using DrawnShapes::ToolOf;
 
 namespace {
 
@@ -64,7 +67,7 @@ struct PaletteSurface {
 // Two clicks of the line tool, in graph units.
 void drawLine(TGraphManager *m, double x1, double y1, double x2, double y2)
 {
-    m->SelectTool(tkLine);
+    m->SelectTool(ToolOf(okLine));
     m->CursorMoved(x1, y1, gbMouseDown);
     m->CursorMoved(x2, y2, gbMouseDown);
 }
@@ -77,10 +80,21 @@ void pressEnter(QWidget *w)
     QApplication::sendEvent(w, &press);
 }
 
+// The tools of the shapes of these object kinds.
+QList<int> toolsOf(const QList<int> &kinds)
+{
+    QList<int> tools;
+    for (int kind : kinds)
+        tools << ToolOf(kind);
+    return tools;
+}
+
 } // namespace
 
 TEST(GraphPalette, OffersTheToolsTheGraphAllows)
 {
+    // The tools allowed and shown as the kinds of their shapes; the
+    // selection tool is shown first in every case.
     struct Case {
         const char *what;
         QList<int> allowed;
@@ -88,16 +102,16 @@ TEST(GraphPalette, OffersTheToolsTheGraphAllows)
         QList<int> shown;
     } cases[] = {
         {"standard set", {}, false,
-         {tkSelect, tkLine, tkPoint, tkCurve3, tkCurve4, tkArrow, tkDblArrow, tkRectangle, tkTriangle}},
+         {okLine, okPoint, okCurve3, okCurve4, okArrow, okDblArrow, okRectangle, okTriangle}},
         {"with the extra tools", {}, true,
-         {tkSelect, tkLine, tkPoint, tkCurve3, tkCurve4, tkArrow, tkDblArrow, tkRectangle, tkTriangle, tkPolygon, tkText}},
-        {"a line answer", {tkLine}, false, {tkSelect, tkLine}},
-        {"a circle answer gets a circle button", {tkCircle, tkPoint}, false, {tkSelect, tkPoint, tkCircle}},
+         {okLine, okPoint, okCurve3, okCurve4, okArrow, okDblArrow, okRectangle, okTriangle, okPolygon, okText}},
+        {"a line answer", {okLine}, false, {okLine}},
+        {"a circle answer gets a circle button", {okCircle, okPoint}, false, {okPoint, okCircle}},
     };
     for (const Case &c : cases) {
-        PaletteSurface s(c.allowed);
+        PaletteSurface s(toolsOf(c.allowed));
         s.palette.SetShowExtraTools(c.extra);
-        EXPECT_EQ(s.palette.ShownTools(), c.shown) << c.what;
+        EXPECT_EQ(s.palette.ShownTools(), QList<int>{tkSelect} + toolsOf(c.shown)) << c.what;
         // The help, colour and delete column and Clear All lie inside.
         const QRect inside = s.palette.rect();
         for (const char *name : {"btnHelp", "btnColor", "btnDelete", "btnClearAll"})
@@ -109,16 +123,16 @@ TEST(GraphPalette, ButtonsFollowTheToolAndDriveTheManager)
 {
     PaletteSurface s;
     s.palette.Press(QStringLiteral("btnLine"));
-    EXPECT_EQ(s.manager->ToolKind(), tkLine);
-    EXPECT_TRUE(s.Pressed(tkLine));
-    s.manager->SelectTool(tkPoint);
-    EXPECT_TRUE(s.Pressed(tkPoint));
-    EXPECT_FALSE(s.Pressed(tkLine));
+    EXPECT_EQ(s.manager->ToolKind(), ToolOf(okLine));
+    EXPECT_TRUE(s.Pressed(ToolOf(okLine)));
+    s.manager->SelectTool(ToolOf(okPoint));
+    EXPECT_TRUE(s.Pressed(ToolOf(okPoint)));
+    EXPECT_FALSE(s.Pressed(ToolOf(okLine)));
     // A tool without a button leaves the pressed one as it was.
-    s.manager->SelectTool(tkCircle);
-    EXPECT_TRUE(s.Pressed(tkPoint));
+    s.manager->SelectTool(ToolOf(okCircle));
+    EXPECT_TRUE(s.Pressed(ToolOf(okPoint)));
     s.manager->SelectTool(tkNone);
-    EXPECT_FALSE(s.Pressed(tkPoint));
+    EXPECT_FALSE(s.Pressed(ToolOf(okPoint)));
 
     // Delete and Color need a selected object, Clear All a drawing.
     EXPECT_FALSE(s.palette.findChild<QWidget *>(QStringLiteral("btnClearAll"))->isEnabled());
@@ -155,8 +169,8 @@ TEST(GraphPalette, MovingToAnotherGraphTakesTheToolAlong)
     s.palette.Press(QStringLiteral("btnPoint"));
     s.palette.SetManager(other.Manager());
     EXPECT_EQ(s.manager->ToolKind(), tkNone);
-    EXPECT_EQ(other.Manager()->ToolKind(), tkPoint);
-    EXPECT_TRUE(s.Pressed(tkPoint));
+    EXPECT_EQ(other.Manager()->ToolKind(), ToolOf(okPoint));
+    EXPECT_TRUE(s.Pressed(ToolOf(okPoint)));
     // The palette outlives a graph it served.
     {
         TQMXXYGraphControl gone;
@@ -164,7 +178,7 @@ TEST(GraphPalette, MovingToAnotherGraphTakesTheToolAlong)
     }
     s.palette.Press(QStringLiteral("btnLine"));
     s.palette.SetManager(nullptr);
-    EXPECT_FALSE(s.Pressed(tkPoint));
+    EXPECT_FALSE(s.Pressed(ToolOf(okPoint)));
 }
 
 TEST(GraphWindow, EnterClosesWithOkOnlyWhenNothingIsSelected)
@@ -257,7 +271,7 @@ TEST(StandAloneGrapher, StartsEmptyWithItsAxesAndTools)
     EXPECT_FALSE(graph->Model()->GetShowGrid());
     EXPECT_TRUE(graph->Model()->AxisX()->GetAltTitlePos());
     EXPECT_TRUE(graph->GetEditMode());
-    EXPECT_TRUE(g.Palette()->ShownTools().contains(tkPolygon));
+    EXPECT_TRUE(g.Palette()->ShownTools().contains(ToolOf(okPolygon)));
     EXPECT_EQ(g.PromptLabel()->text(), TGraphObjectFactory::NoToolPrompt());
 
     // As the control's whole content it has no Close.

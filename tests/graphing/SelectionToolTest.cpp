@@ -3,6 +3,7 @@
 // deleting and what is selected next, Enter, label dragging, and the text
 // editor opened by a second click.
 #include "graph/KXBlobGroup.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/tools/GraphSelectionTool.h"
 
@@ -10,6 +11,8 @@
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
+
+using DrawnShapes::ToolOf;
 
 using drawingtest::Surface;
 
@@ -165,7 +168,7 @@ TEST(SelectionTool, ASecondClickOnASelectedTextEditsItInPlace)
 {
     Surface s;
     IEditableGraphObject *line = s.Add(okLine, {{-8, 0}, {8, 0}});
-    s.manager->SelectTool(tkText);
+    s.manager->SelectTool(ToolOf(okText));
     EXPECT_EQ(s.manager->GetPrompt(), "Click the graph to insert text.");
     s.Press(-2, 5);
     ASSERT_EQ(s.manager->GetDrawnObjectCount(), 2);

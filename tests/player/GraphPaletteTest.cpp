@@ -8,6 +8,7 @@
 #include "graphing/grapher/FormSDGrapher.h"
 #include "graphing/tools/GraphLabels.h"
 #include "graphing/tools/GraphManager.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphObjectFactory.h"
 #include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/xy/QMXXYGraphControl.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
+
+using DrawnShapes::ToolOf;
 
 namespace {
 
@@ -69,7 +72,7 @@ protected:
 
     static void line(TGraphManager *m, double x1, double y1, double x2, double y2)
     {
-        m->SelectTool(tkLine);
+        m->SelectTool(ToolOf(okLine));
         m->CursorMoved(x1, y1, gbMouseDown);
         m->CursorMoved(x2, y2, gbMouseDown);
     }
@@ -94,20 +97,20 @@ TEST_F(GraphPalettePanel, FollowsTheFocusedGraphWithItsTools)
     // Before any graph had the focus the first drawing answer's graph is served.
     ASSERT_TRUE(palette()->isVisible());
     EXPECT_EQ(palette()->Manager(), lines->Manager());
-    EXPECT_EQ(palette()->ShownTools(), (QList<int>{tkSelect, tkLine}));
+    EXPECT_EQ(palette()->ShownTools(), (QList<int>{tkSelect, ToolOf(okLine)}));
 
     points->setFocus();
     settle();
     EXPECT_EQ(palette()->Manager(), points->Manager());
-    EXPECT_EQ(palette()->ShownTools(), (QList<int>{tkSelect, tkPoint}));
+    EXPECT_EQ(palette()->ShownTools(), (QList<int>{tkSelect, ToolOf(okPoint)}));
     // The line tool it had does not draw here: the graph keeps its own.
-    EXPECT_EQ(points->Manager()->ToolKind(), tkPoint);
-    EXPECT_TRUE(palette()->ToolButton(tkPoint)->Pressed());
+    EXPECT_EQ(points->Manager()->ToolKind(), ToolOf(okPoint));
+    EXPECT_TRUE(palette()->ToolButton(ToolOf(okPoint))->Pressed());
 
     lines->setFocus();
     settle();
     EXPECT_EQ(palette()->Manager(), lines->Manager());
-    EXPECT_EQ(palette()->ShownTools(), (QList<int>{tkSelect, tkLine}));
+    EXPECT_EQ(palette()->ShownTools(), (QList<int>{tkSelect, ToolOf(okLine)}));
     EXPECT_EQ(points->Manager()->ToolKind(), tkNone) << "the graph the palette left has no tool";
 
     // A problem without drawing hides it.
@@ -135,7 +138,7 @@ TEST_F(GraphPalettePanel, GraphWindowOkCommitsAndCancelLeavesTheDrawing)
         EXPECT_EQ(shapes(w->Manager()), 1);
         EXPECT_EQ(w->Manager()->ToolKind(), tkSelect);
         EXPECT_EQ(w->Graph()->Model()->AxisY()->GetMaximum(), 200);
-        EXPECT_EQ(w->Palette()->ShownTools(), (QList<int>{tkSelect, tkLine}));
+        EXPECT_EQ(w->Palette()->ShownTools(), (QList<int>{tkSelect, ToolOf(okLine)}));
         line(w->Manager(), 0, 60, 40, 140);
         return int(mrCancel);
     });

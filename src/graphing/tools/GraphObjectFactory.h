@@ -20,25 +20,11 @@ class TGraphLabelBlob;
 class TGraphTextObject;
 
 // Tool kinds, as the palette and the manager select them: none, the
-// selection tool, then one per registered shape (its object kind plus
-// DrawnShapes::kFirstShapeTool); these are the built-in shapes' tools.
+// selection tool, then one per registered shape (DrawnShapes::ToolOf its
+// object kind).
 enum TGraphToolKind : std::uint8_t {
     tkNone = 0,
     tkSelect = 1,
-    tkLine = 2,
-    tkCircle = 3,
-    tkParabolaUpDown = 4,
-    tkParabolaLeftRight = 5,
-    tkPoint = 6,
-    tkTriangle = 7,
-    tkRectangle = 8,
-    tkCurve3 = 9,
-    tkCurve4 = 10,
-    tkArrow = 11,
-    tkDblArrow = 12,
-    tkText = 13,
-    tkRegion = 14,
-    tkPolygon = 15
 };
 
 // The name of a tool kind in menus ("Line", "Point", ...), from the shape
