@@ -247,6 +247,7 @@ bool TQMXRealProgram::bindRefs(quint64 generation)
     }
     m_generation = generation;
     m_planned = false;
+    m_loadsSorted = false;
     return true;
 }
 
@@ -344,17 +345,16 @@ TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
     if (!m_refs.empty()) {
         // Bound again whenever the context's names may have changed.
         const quint64 generation = m_context->NameGeneration();
-        bool kindsChanged = false;
         if (generation == 0 || generation != m_generation) {
             if (!bindRefs(generation))
                 return Outcome::Never;
-            kindsChanged = true;
         }
         bindingsHold = generation != 0;
         // Reading a plain number in place has no effect and raises nothing,
         // so every reference is read before the first operation. A value
         // that is not a finite plain number now (not generated yet, a text,
-        // an infinity) is the tree's.
+        // an infinity) is the tree's. A kind seen here, even by a run that
+        // stops at a later load, is sorted in before the quick run goes on.
         for (Load &load : m_loads) {
             double x;
             bool isInt = false;
@@ -373,16 +373,16 @@ TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
             values[load.reg] = x;
             if (withText != load.withText) {
                 load.withText = withText;
-                kindsChanged = true;
+                m_loadsSorted = false;
             }
             if (isInt != load.isInt) [[unlikely]] {
                 load.isInt = isInt;
                 m_isInt[load.reg] = isInt;
                 m_planned = false;
-                kindsChanged = true;
+                m_loadsSorted = false;
             }
         }
-        if (kindsChanged)
+        if (!m_loadsSorted)
             sortLoads();
     }
     for (const Symbol &symbol : m_symbols) {
@@ -412,6 +412,7 @@ void TQMXRealProgram::sortLoads()
     m_textLoads = std::uint16_t(text - m_loads.begin());
     m_realLoads = std::uint16_t(real - text);
     m_plainInputs = text != m_loads.end() || !m_symbols.empty();
+    m_loadsSorted = true;
 }
 
 // The bindings hold while no context's names changed since they were found

@@ -152,6 +152,11 @@ private:
     std::vector<Load> m_loads;
     std::uint16_t m_textLoads = 0, m_realLoads = 0;
     bool m_plainInputs = false; // loads of plain numbers, or symbols
+    // Whether m_loads and the counts above follow the loads' kinds. Cleared
+    // by a binding or a kind changed, and kept cleared by a run that stops
+    // at a later load (not finite, or left to the tree), so the next run
+    // that reads them all sorts them before the quick run reads by counts.
+    bool m_loadsSorted = false;
     void sortLoads();
     std::vector<std::uint16_t> m_alias; // per register: the register read in its place
     std::vector<Symbol> m_symbols;
