@@ -138,4 +138,44 @@ TEST_P(StaleValues, AnswersFollowValuesSetInPlace)
 
 INSTANTIATE_TEST_SUITE_P(RealProgram, StaleValues, ::testing::Combine(::testing::ValuesIn(kTexts), ::testing::Range(0, 6)));
 
+// Every step the compiled run dispatches, in each of its forms (operands
+// from registers, or the value the step before made), answers as the tree,
+// so a step sent to another's code is seen here.
+TEST(RealProgram, EveryStepAnswersAsTheTree)
+{
+    std::vector<QString> texts;
+    for (const char *f : {"abs", "sin", "cos", "tan", "exp", "log", "ln", "sqrt"}) {
+        texts.push_back(QStringLiteral("%1(~x)").arg(QLatin1String(f)));
+        texts.push_back(QStringLiteral("%1(~x*~y)").arg(QLatin1String(f)));
+        texts.push_back(QStringLiteral("~y+%1(~x)").arg(QLatin1String(f)));
+    }
+    for (const char *op : {"+", "-", "*", "/", "^"}) {
+        texts.push_back(QStringLiteral("~x%1~y").arg(QLatin1String(op)));
+        texts.push_back(QStringLiteral("(~x*~y)%1~y").arg(QLatin1String(op)));
+        texts.push_back(QStringLiteral("~y%1(~x*~y)").arg(QLatin1String(op)));
+        texts.push_back(QStringLiteral("~x%1~y%1~x").arg(QLatin1String(op)));
+    }
+    for (const char *text : {"-~x", "-(~x*~y)", "-~x-~y", "(1+~x)*~y+(1+~x)*2", "2*~x+3"})
+        texts.push_back(QString::fromLatin1(text));
+    const std::pair<Variant, Variant> values[] = {
+        {Variant(0.3), Variant(1.7)}, {Variant(2.5), Variant(0.25)}, {Variant(7), Variant(3)},
+        {Variant(2147483647), Variant(2)}, {Variant(-2147483647 - 1), Variant(-1)}, {Variant(-1.5), Variant(2.0)},
+        {Variant(0.0), Variant(-3)}, {VarQMXDataCreate(QStringLiteral("1.2"), 1.2), Variant(4.5)},
+        {Variant(1e300), Variant(1e10)}, {Variant(0.81), Variant(0.0)}};
+    for (const QString &text : texts) {
+        BindingContext context;
+        context.values[QStringLiteral("x")] = values[0].first;
+        context.values[QStringLiteral("y")] = values[0].second;
+        Pair pair(context, text);
+        for (int round = 0; round < 2; ++round) {
+            for (const auto &[x, y] : values) {
+                context.set("x", x);
+                context.set("y", y);
+                for (int i = 0; i < 3; ++i)
+                    pair.check(QStringLiteral("x = %1, y = %2").arg(describe(x), describe(y)));
+            }
+        }
+    }
+}
+
 } // namespace
