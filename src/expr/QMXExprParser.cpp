@@ -1,6 +1,7 @@
 #include "expr/QMXExprParser.h"
 
 #include "expr/QMXExprFunction.h"
+#include "expr/QMXExprSum.h"
 #include "expr/QMXValueKinds.h"
 #include "platform/core/SharedText.h"
 
@@ -442,6 +443,12 @@ int TQMXExprParser::takeDepth(const TQMXExpr *child)
     return d;
 }
 
+int TQMXExprParser::peekDepth(const TQMXExpr *node) const
+{
+    const auto it = m_treeDepth.find(node);
+    return it == m_treeDepth.end() ? 1 : it->second;
+}
+
 template <class T>
 TQMXExprPtr TQMXExprParser::track(std::unique_ptr<T> node, std::initializer_list<const TQMXExpr *> children)
 {
@@ -567,15 +574,42 @@ TQMXExprPtr TQMXExprParser::ListExpr()
     return list;
 }
 
+// A sum's terms are read in a loop and joined at the end: into a chain of
+// binary nodes while the chain keeps within the depth cap, else into one
+// flat node (the number of terms is no nesting). A term nested too deeply
+// is refused where it ends, as in a chain.
 TQMXExprPtr TQMXExprParser::SimpleExpr()
 {
-    Ptr left = Term();
+    Ptr first = Term();
+    if (!la(Plus) && !la(Minus))
+        return first;
+    std::vector<Ptr> terms;
+    std::vector<TQMXBinaryOp> joins{TQMXBinaryOp::Add};
+    int chainDepth = peekDepth(first.get());
+    terms.push_back(std::move(first));
     while (la(Plus) || la(Minus)) {
-        const TQMXBinaryOp op = la(Plus) ? TQMXBinaryOp::Add : TQMXBinaryOp::Subtract;
+        joins.push_back(la(Plus) ? TQMXBinaryOp::Add : TQMXBinaryOp::Subtract);
         get();
-        left = mkBinary(op, std::move(left), Term());
+        terms.push_back(Term());
+        const int termDepth = peekDepth(terms.back().get());
+        if (termDepth >= kMaxTreeDepth)
+            synError(kErrTooDeep);
+        chainDepth = std::max(chainDepth, termDepth) + 1;
     }
-    return left;
+    if (chainDepth <= kMaxTreeDepth) {
+        Ptr left = std::move(terms[0]);
+        for (size_t i = 1; i < terms.size(); ++i)
+            left = mkBinary(joins[i], std::move(left), std::move(terms[i]));
+        return left;
+    }
+    int depth = 1;
+    for (const Ptr &term : terms)
+        depth = std::max(depth, takeDepth(term.get()) + 1);
+    auto sum = std::make_unique<TQMXExprSum>(std::move(terms[0]));
+    for (size_t i = 1; i < terms.size(); ++i)
+        sum->Append(joins[i], std::move(terms[i]));
+    m_treeDepth[sum.get()] = depth;
+    return sum;
 }
 
 TQMXExprPtr TQMXExprParser::Term()

@@ -153,6 +153,8 @@ private:
     // Depth of subtrees deeper than 1, so trees stay within the depth limit.
     std::unordered_map<const TQMXExpr *, int> m_treeDepth;
     int takeDepth(const TQMXExpr *child);
+    // A subtree's depth, its entry kept.
+    int peekDepth(const TQMXExpr *node) const;
 };
 
 // The parser every caller uses: its scanner reads letter words as one-letter symbols.

@@ -5,6 +5,7 @@
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprParser.h"
 #include "expr/QMXExprExtNodes.h"
+#include "expr/QMXExprSum.h"
 
 #include <QStringList>
 
@@ -23,6 +24,24 @@ bool isSum(const TQMXExpr *e) { return isBinary(e, TQMXBinaryOp::Add) || isBinar
 QString paren(const QString &t) { return QLatin1Char('(') + t + QLatin1Char(')'); }
 
 QString textOf(const TQMXExpr *e, bool keep) { return e ? e->ToText(keep) : QString(); }
+
+// An operand as it is written: a REDUCE operand as its reduced tree, kept
+// in `reduced`.
+const TQMXExpr *writtenOperand(const TQMXExpr *e, TQMXExprPtr &reduced)
+{
+    if (auto *r = as<TQMXExprReduce>(e))
+        return (reduced = r->GetReduced()).get();
+    return e;
+}
+
+// "+" or "-" and a term of a sum, in parentheses where it would read
+// otherwise: a term that starts with a sign, or a sum subtracted.
+QString joinedTermText(TQMXBinaryOp op, const TQMXExpr *term, bool keep)
+{
+    const QString t = textOf(term, keep);
+    const bool wrap = t.startsWith(QLatin1Char('-')) || (op == TQMXBinaryOp::Subtract && isSum(term));
+    return (op == TQMXBinaryOp::Add ? QLatin1Char('+') : QLatin1Char('-')) + (wrap ? paren(t) : t);
+}
 
 // The text of an operand with one enclosing parenthesis node removed.
 QString unparenText(const TQMXExpr *e, bool keep)
@@ -215,26 +234,15 @@ QString TQMXExprUnary::ToText(bool keep) const
 
 QString TQMXExprBinary::ToText(bool keep) const
 {
-    // A REDUCE operand is written as its reduced tree.
     TQMXExprPtr reducedLeft, reducedRight;
-    const TQMXExpr *left = m_left.get();
-    const TQMXExpr *right = m_right.get();
-    if (auto *r = as<TQMXExprReduce>(left))
-        left = (reducedLeft = r->GetReduced()).get();
-    if (auto *r = as<TQMXExprReduce>(right))
-        right = (reducedRight = r->GetReduced()).get();
+    const TQMXExpr *left = writtenOperand(m_left.get(), reducedLeft);
+    const TQMXExpr *right = writtenOperand(m_right.get(), reducedRight);
 
     auto wrapIf = [](bool wrap, const QString &t) { return wrap ? paren(t) : t; };
 
     switch (m_op) {
-    case TQMXBinaryOp::Add: {
-        const QString R = textOf(right, keep);
-        return textOf(left, keep) + QLatin1Char('+') + wrapIf(R.startsWith(QLatin1Char('-')), R);
-    }
-    case TQMXBinaryOp::Subtract: {
-        const QString R = textOf(right, keep);
-        return textOf(left, keep) + QLatin1Char('-') + wrapIf(isSum(right) || R.startsWith(QLatin1Char('-')), R);
-    }
+    case TQMXBinaryOp::Add:
+    case TQMXBinaryOp::Subtract: return textOf(left, keep) + joinedTermText(m_op, right, keep);
     case TQMXBinaryOp::Multiply: return productText(this, left, right, textOf(left, keep), textOf(right, keep));
     case TQMXBinaryOp::Divide: {
         auto *ul = as<TQMXExprUnary>(left);
@@ -266,6 +274,15 @@ QString TQMXExprBinary::ToText(bool keep) const
                wrapIf(isBinary(right, TQMXBinaryOp::Or), textOf(right, keep));
     }
     return textOf(left, keep) + QLatin1Char('?') + textOf(right, keep);
+}
+
+QString TQMXExprSum::ToText(bool keep) const
+{
+    TQMXExprPtr reduced;
+    QString text = textOf(writtenOperand(term(0), reduced), keep);
+    for (int i = 1; i < termCount(); ++i)
+        text += joinedTermText(joinOf(i), writtenOperand(term(i), reduced), keep);
+    return text;
 }
 
 QString TQMXExprFunction::ArgumentText(bool keep) const

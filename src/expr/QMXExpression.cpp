@@ -161,7 +161,7 @@ template <class F> auto TQMXExpression::guarded(F &&f) -> decltype(f())
     }
 }
 
-Variant TQMXExpression::evaluate(bool quickTried)
+Variant TQMXExpression::evaluate()
 {
     Parse();
     // Trees of plain numbers evaluated again take the real path; a tree
@@ -181,8 +181,6 @@ Variant TQMXExpression::evaluate(bool quickTried)
     }
     if (m_program) {
         QMXReal real;
-        if (!quickTried && !std::isnan((real = qmxRunRealProgram(*m_program)).value))
-            return real.toVariant();
         switch (guarded([&] { return m_program->Run(real); })) {
         case TQMXRealProgram::Outcome::Done: return real.toVariant();
         case TQMXRealProgram::Outcome::Never: m_program.reset(); break;
@@ -196,11 +194,6 @@ Variant TQMXExpression::evaluate(bool quickTried)
         FpStrictScope strict;
         return m_tree->Evaluate();
     });
-}
-
-double TQMXExpression::evaluateDouble()
-{
-    return Evaluate().toDouble();
 }
 
 Variant TQMXExpression::EvaluateText()

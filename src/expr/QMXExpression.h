@@ -57,29 +57,23 @@ public:
     void FreeTree();
 
     // The value. A tree compiled for the real path whose quick run answers
-    // is answered here, inline, as EvaluateDouble is; every other
-    // evaluation takes evaluate().
+    // is answered here, inline; every other evaluation takes evaluate().
     Variant Evaluate()
     {
-        if (m_program && !reexpands()) {
-            const QMXReal real = qmxRunRealProgram(*m_program);
-            if (real.value == real.value) // not a NaN
-                return real.toVariant();
-            return evaluate(true);
-        }
-        return evaluate(false);
+        QMXReal real;
+        if (runQuick(real))
+            return real.toVariant();
+        return evaluate();
     }
     // Evaluate().toDouble(): the same value and the same errors, without
     // making a Variant when the tree runs on the real path. For callers that
     // want a number many times over (plots, charts, cursors).
     double EvaluateDouble()
     {
-        if (m_program && !reexpands()) {
-            const double value = qmxRunRealProgram(*m_program).value;
-            if (value == value) // not a NaN
-                return value;
-        }
-        return evaluateDouble();
+        QMXReal real;
+        if (runQuick(real))
+            return real.value;
+        return evaluate().toDouble();
     }
     Variant EvaluateText();
     QString GetMarkup();
@@ -102,10 +96,21 @@ public:
 private:
     bool reexpands() const { return ExpandReferences && Problem && m_hasReferences; }
     void parseTree();
-    // Evaluate's ordinary way; `quickTried`: the program's quick run has
-    // just answered nothing, so it is not made again.
-    Variant evaluate(bool quickTried);
-    double evaluateDouble();
+    // The quick run of the compiled program, the one place it is made:
+    // true with the value when it answered. It reads the values as they are
+    // now; an expanding holder whose text holds references first expands
+    // them again in evaluate().
+    bool runQuick(QMXReal &real)
+    {
+        if (!m_program || reexpands())
+            return false;
+        real = qmxRunRealProgram(*m_program);
+        return real.value == real.value; // not a NaN
+    }
+    // Evaluate's ordinary way, where the quick run answered nothing or was
+    // not made: the program's ordinary run, which makes the quick run
+    // possible again, or the tree.
+    Variant evaluate();
     template <class F> auto guarded(F &&f) -> decltype(f());
 
     QString m_text;

@@ -247,6 +247,7 @@ bool TQMXRealProgram::bindRefs(quint64 generation)
     }
     m_generation = generation;
     m_planned = false;
+    m_loadsSorted = false;
     return true;
 }
 
@@ -256,6 +257,28 @@ bool TQMXRealProgram::bindRefs(quint64 generation)
 // integer arithmetic, which turns real when it leaves 32 bits.
 void TQMXRealProgram::makePlan()
 {
+    // The plan finds codes by position: a function's pair by functionCode,
+    // a step on the value at hand as its code plus one (A) or two (B).
+    static_assert([] {
+        const Op ops[] = {Op::Abs, Op::Sin, Op::Cos, Op::Tan, Op::Exp, Op::Log, Op::Ln, Op::Sqrt};
+        const Code codes[] = {Code::Abs, Code::Sin, Code::Cos, Code::Tan, Code::Exp, Code::Log, Code::Ln, Code::Sqrt};
+        const Code atHand[] = {Code::AbsAcc, Code::SinAcc, Code::CosAcc, Code::TanAcc,
+                               Code::ExpAcc, Code::LogAcc, Code::LnAcc,  Code::SqrtAcc};
+        for (int i = 0; i < 8; ++i)
+            if (functionCode(ops[i]) != codes[i] || Code(int(codes[i]) + 1) != atHand[i] || !isFunction(codes[i]) ||
+                !isFunction(atHand[i]))
+                return false;
+        return !isFunction(Code::PowerAccB) && !isFunction(Code::End);
+    }());
+    static_assert([] {
+        const Code real[] = {Code::AddReal, Code::SubtractReal, Code::MultiplyReal, Code::Divide, Code::Power};
+        const Code a[] = {Code::AddRealAccA, Code::SubtractRealAccA, Code::MultiplyRealAccA, Code::DivideAccA, Code::PowerAccA};
+        const Code b[] = {Code::AddRealAccB, Code::SubtractRealAccB, Code::MultiplyRealAccB, Code::DivideAccB, Code::PowerAccB};
+        for (int i = 0; i < 5; ++i)
+            if (Code(int(real[i]) + 1) != a[i] || Code(int(real[i]) + 2) != b[i])
+                return false;
+        return Code(int(Code::NegateReal) + 1) == Code::NegateRealAcc && Code(int(Code::End) + 1) == Code::EndAcc;
+    }());
     enum class Kind : std::uint8_t { Real, Int, Either };
     std::vector<Kind> kinds(m_values.size());
     for (size_t i = 0; i < m_values.size(); ++i)
@@ -315,25 +338,15 @@ void TQMXRealProgram::makePlan()
     m_planned = true;
 }
 
-TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
-{
-    Fp::clearUpperVectorState();
-    if (const QMXReal quick = execute<Mode::Quick>(out); !std::isnan(quick.value)) [[likely]] {
-        out = quick;
-        return Outcome::Done;
-    }
-    return runSlow(out);
-}
-
 QMXReal qmxRunRealProgram(TQMXRealProgram &program)
 {
     Fp::clearUpperVectorState();
-    QMXReal unused;
-    return program.execute<TQMXRealProgram::Mode::Quick>(unused);
+    return program.execute<TQMXRealProgram::Mode::Quick>();
 }
 
-TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
+TQMXRealProgram::Outcome TQMXRealProgram::Run(QMXReal &out)
 {
+    Fp::clearUpperVectorState();
     double *values = m_values.data();
     // The quick way waits for this run's bindings and plan. The process's
     // latest generation is read first: a change after it shows at the next
@@ -344,17 +357,16 @@ TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
     if (!m_refs.empty()) {
         // Bound again whenever the context's names may have changed.
         const quint64 generation = m_context->NameGeneration();
-        bool kindsChanged = false;
         if (generation == 0 || generation != m_generation) {
             if (!bindRefs(generation))
                 return Outcome::Never;
-            kindsChanged = true;
         }
         bindingsHold = generation != 0;
         // Reading a plain number in place has no effect and raises nothing,
         // so every reference is read before the first operation. A value
         // that is not a finite plain number now (not generated yet, a text,
-        // an infinity) is the tree's.
+        // an infinity) is the tree's. A kind seen here, even by a run that
+        // stops at a later load, is sorted in before the quick run goes on.
         for (Load &load : m_loads) {
             double x;
             bool isInt = false;
@@ -373,16 +385,16 @@ TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
             values[load.reg] = x;
             if (withText != load.withText) {
                 load.withText = withText;
-                kindsChanged = true;
+                m_loadsSorted = false;
             }
             if (isInt != load.isInt) [[unlikely]] {
                 load.isInt = isInt;
                 m_isInt[load.reg] = isInt;
                 m_planned = false;
-                kindsChanged = true;
+                m_loadsSorted = false;
             }
         }
-        if (kindsChanged)
+        if (!m_loadsSorted)
             sortLoads();
     }
     for (const Symbol &symbol : m_symbols) {
@@ -398,10 +410,13 @@ TQMXRealProgram::Outcome TQMXRealProgram::runSlow(QMXReal &out)
     // Most runs meet no fault: they check only what a fault could hide, and
     // a run that meets anything else is made again with every check, which
     // then answers or raises exactly where the tree would.
-    Exit exit = execute<Mode::Unchecked>(out);
+    Exit exit = execute<Mode::Unchecked>();
     if (exit == Exit::Recheck) [[unlikely]]
-        exit = execute<Mode::Checked>(out);
-    return exit == Exit::Done ? Outcome::Done : Outcome::Never;
+        exit = execute<Mode::Checked>();
+    if (exit != Exit::Done)
+        return Outcome::Never;
+    out = {values[m_resultRead], bool(m_isInt[m_resultRead])};
+    return Outcome::Done;
 }
 
 void TQMXRealProgram::sortLoads()
@@ -412,6 +427,7 @@ void TQMXRealProgram::sortLoads()
     m_textLoads = std::uint16_t(text - m_loads.begin());
     m_realLoads = std::uint16_t(real - text);
     m_plainInputs = text != m_loads.end() || !m_symbols.empty();
+    m_loadsSorted = true;
 }
 
 // The bindings hold while no context's names changed since they were found
@@ -528,19 +544,14 @@ template <bool kChecked> inline bool TQMXRealProgram::runFunction(Op op, double 
 // it; so a run that answers a finite value met no fault, and any other run
 // (or a division by zero, or a step leaving the path) answers Recheck.
 // Quick, the run first reads its inputs (see Mode) and answers Slow where
-// an unchecked one would answer anything but Done.
-template <TQMXRealProgram::Mode kMode> auto TQMXRealProgram::execute(QMXReal &out) -> Answer<kMode>
+// an unchecked one would answer anything but Done. The other modes leave
+// the value in its register (m_resultRead).
+template <TQMXRealProgram::Mode kMode> auto TQMXRealProgram::execute() -> Answer<kMode>
 {
     constexpr bool kChecked = kMode == Mode::Checked;
-    constexpr auto answer = [](Exit exit) -> Answer<kMode> {
-        if constexpr (kMode == Mode::Quick)
-            return QMXReal{std::numeric_limits<double>::quiet_NaN(), false}; // every exit but Done is Slow
-        else
-            return exit;
-    };
-    constexpr Answer<kMode> kSlow = answer(Exit::Slow);
-    constexpr Answer<kMode> kRecheck = answer(Exit::Recheck);
-    constexpr Answer<kMode> kLeave = answer(kChecked ? Exit::Never : Exit::Recheck);
+    constexpr Answer<kMode> kSlow = exitAnswer<kMode>(Exit::Slow);
+    constexpr Answer<kMode> kRecheck = exitAnswer<kMode>(Exit::Recheck);
+    constexpr Answer<kMode> kLeave = exitAnswer<kMode>(kChecked ? Exit::Never : Exit::Recheck);
     // Each operation jumps straight to the next one's code (threaded
     // dispatch): the branch predictor then learns the sequence of a formula.
     static constexpr void *kCode[] = {
@@ -641,15 +652,12 @@ multiply:
 done:
     acc = values[m_resultRead];
 doneAcc:
-    const std::uint16_t result = m_resultRead;
     if (!kChecked && !isFinite(acc))
         return kRecheck;
-    if constexpr (kMode == Mode::Quick) {
-        return QMXReal{acc, bool(isInt[result])};
-    } else {
-        out = {acc, bool(isInt[result])};
+    if constexpr (kMode == Mode::Quick)
+        return QMXReal{acc, bool(isInt[m_resultRead])};
+    else
         return Exit::Done;
-    }
 }
 
 // ---- the context's defaults for name binding: nothing bound ----

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -54,13 +55,17 @@ public:
         NotNow, // a referenced value is not a plain number now: evaluate the tree this time
         Never,  // the tree leaves the plain numbers: evaluate the tree from now on
     };
-    // Runs the steps with checked floating point (what the strict scope
-    // checks, whether or not the caller holds one). Raises what the Variant
-    // evaluation raises at the same point; answers NotNow or Never before
-    // raising anything.
+    // The ordinary run, made where the quick run (qmxRunRealProgram)
+    // answered nothing: binds the names again when they changed, reads
+    // every input and plans the steps for their kinds, then runs the steps
+    // with checked floating point (what the strict scope checks, whether or
+    // not the caller holds one). Raises what the Variant evaluation raises
+    // at the same point; answers NotNow or Never before raising anything.
+    // A run that answers Done makes the quick run possible again.
     Outcome Run(QMXReal &out);
 
 private:
+    // The quick run; declared with the holder (QMXExpression.h).
     friend QMXReal qmxRunRealProgram(TQMXRealProgram &program);
 
     enum class Op : std::uint8_t { Negate, Add, Subtract, Multiply, Divide, Power, Abs, Sin, Cos, Tan, Exp, Log, Ln, Sqrt, End };
@@ -133,14 +138,21 @@ private:
     // finite and nothing met on the way; anything else answers Slow before
     // raising anything or changing what the next run sees.
     enum class Mode : std::uint8_t { Quick, Unchecked, Checked };
-    // Quick answers the value itself (in registers, `out` unused), a NaN
-    // for Slow: a value it answers is never one.
+    // Quick answers the value itself, a NaN for Slow: a value it answers is
+    // never one. The other modes answer how the run ended and leave the
+    // value in its register.
     template <Mode kMode> using Answer = std::conditional_t<kMode == Mode::Quick, QMXReal, Exit>;
-    template <Mode kMode> Answer<kMode> execute(QMXReal &out);
+    template <Mode kMode> static constexpr Answer<kMode> exitAnswer(Exit exit)
+    {
+        if constexpr (kMode == Mode::Quick)
+            return QMXReal{std::numeric_limits<double>::quiet_NaN(), false}; // every exit but Done is Slow
+        else
+            return exit;
+    }
+    template <Mode kMode> Answer<kMode> execute();
     // Quick's reading of the inputs: false when one is not of the kind the
     // plan was made for, or not finite.
     bool readQuickInputs();
-    Outcome runSlow(QMXReal &out);
     template <bool kChecked> [[gnu::always_inline]] static inline bool runFunction(Op op, double x, double &out);
 
     std::vector<Step> m_steps; // as compiled, ends with End
@@ -152,6 +164,11 @@ private:
     std::vector<Load> m_loads;
     std::uint16_t m_textLoads = 0, m_realLoads = 0;
     bool m_plainInputs = false; // loads of plain numbers, or symbols
+    // Whether m_loads and the counts above follow the loads' kinds. Cleared
+    // by a binding or a kind changed, and kept cleared by a run that stops
+    // at a later load (not finite, or left to the tree), so the next run
+    // that reads them all sorts them before the quick run reads by counts.
+    bool m_loadsSorted = false;
     void sortLoads();
     std::vector<std::uint16_t> m_alias; // per register: the register read in its place
     std::vector<Symbol> m_symbols;

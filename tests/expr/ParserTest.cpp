@@ -1,6 +1,7 @@
 #include "expr/FakeContext.h"
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprParser.h"
+#include "expr/QMXExpression.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -393,8 +394,9 @@ TEST(Parser, InputIsBounded)
     expectError(QStringLiteral("2^").repeated(100000) + QLatin1Char('2'), 201);
     expectError(QStringLiteral("|").repeated(200000), 201);
     expectError(QStringLiteral("sin(").repeated(100000), 201);
-    // Long flat chains build deep trees; they are bounded too.
-    expectError(QStringLiteral("1+").repeated(100000) + QLatin1Char('1'), 201);
+    // Long flat chains build deep trees; they are bounded too (a sum is not:
+    // see LongFlatSums).
+    expectError(QStringLiteral("2*").repeated(100000) + QLatin1Char('2'), 201);
     expectError(QStringLiteral("NOT ").repeated(100000) + QLatin1Char('a'), 201);
     expectError(QString((1 << 20) + 1, QLatin1Char('1')), 202);
     // Many minus signs cancel without depth.
@@ -415,8 +417,66 @@ TEST(Parser, TreesAtTheDepthCapPrint)
         TQMXExprPtr tree;
         ASSERT_NO_THROW(tree = p.Execute(chain));
         EXPECT_FALSE(tree->ToText(false).isEmpty());
+        // One more link: a sum is one flat node then, the others too deep.
         TQMXExprParserX deeper;
-        EXPECT_THROW(deeper.Execute(QString::fromLatin1(link).repeated(levels + 1) + QLatin1Char('a')), EQMXParseError);
+        const QString longer = QString::fromLatin1(link).repeated(levels + 1) + QLatin1Char('a');
+        if (link[1] == '+' || link[1] == '-')
+            EXPECT_EQ(deeper.Execute(longer)->ToText(false), longer);
+        else
+            EXPECT_THROW(deeper.Execute(longer), EQMXParseError);
+    }
+}
+
+// A sum written out term by term is a loop, not a nesting: any number of
+// terms parses, evaluates, prints and copies as the same sum; nesting,
+// within a term or around the sum, is capped as ever.
+TEST(Parser, LongFlatSums)
+{
+    for (const int n : {1001, 50000}) {
+        SCOPED_TRACE(n);
+        QString sum = QStringLiteral("1");
+        QString alternating = QStringLiteral("x");
+        for (int i = 2; i <= n; ++i) {
+            sum += QLatin1Char('+') + QString::number(i);
+            alternating += (i % 2 ? QStringLiteral("+") : QStringLiteral("-")) + QString::number(i) + QStringLiteral("x");
+        }
+        FakeContext problem;
+        const auto holder = TQMXExpression::CreateWithText(&problem, sum);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(holder->Evaluate().toDouble(), double(n) * (n + 1) / 2);
+        EXPECT_EQ(holder->EvaluateDouble(), double(n) * (n + 1) / 2);
+
+        TQMXExprParserX p;
+        const TQMXExprPtr tree = p.Execute(alternating);
+        EXPECT_EQ(tree->ToText(false), alternating);
+        EXPECT_TRUE(tree->Clone()->Equals(tree.get()));
+        TQMXExprParserX again;
+        EXPECT_TRUE(again.Execute(tree->ToText(false))->Equals(tree.get()));
+        EXPECT_TRUE(tree->GetDebugText().startsWith(n % 2 ? QStringLiteral("Add[Subtract[Add[")
+                                                          : QStringLiteral("Subtract[Add[Subtract[")));
+        EXPECT_TRUE(tree->GetDebugText().contains(QStringLiteral("[x,Multiply[2,x]],Multiply[3,x]]")));
+        EXPECT_TRUE(tree->GetDebugText().endsWith(QStringLiteral(",Multiply[%1,x]]").arg(n)));
+    }
+    // The sum of 1,001 terms as the chain of 1,000 would have it, term by term.
+    QString chain = QStringLiteral("0.1");
+    for (int i = 0; i < 1000; ++i)
+        chain += QStringLiteral("+0.1");
+    TQMXExprParserX p;
+    const TQMXExprPtr flat = p.Execute(chain);
+    const TQMXExprPtr shorter = TQMXExprParserX().Execute(chain.left(chain.size() - 4));
+    EXPECT_EQ(flat->Evaluate().toDouble(), shorter->Evaluate().toDouble() + 0.1);
+    // Nesting is capped within a long sum and around it.
+    const int deep = TQMXExprParser::kMaxDepth + 1;
+    const QString nested = QString(deep, QLatin1Char('(')) + QLatin1Char('1') + QString(deep, QLatin1Char(')'));
+    for (const QString &text : {chain + QLatin1Char('+') + nested, nested + QLatin1Char('+') + chain,
+                                QString(deep, QLatin1Char('(')) + chain + QString(deep, QLatin1Char(')'))}) {
+        try {
+            TQMXExprParserX().Execute(text);
+            ADD_FAILURE() << "parsed, length " << text.size();
+        } catch (const EQMXParseError &e) {
+            EXPECT_EQ(e.number, TQMXExprParser::kErrTooDeep);
+            EXPECT_EQ(e.message(), QStringLiteral("Expression nested too deeply"));
+        }
     }
 }
 

@@ -195,6 +195,22 @@ TEST(Reduction, FormattedNumbersCarryTheProblemsText)
     EXPECT_THROW(parse(QStringLiteral("1/0"))->Reduce(&problem, QString()), EZeroDivide);
 }
 
+// A sum, product or power that folds to zero is +0, never -0 (which would
+// be written "-0" and divide to minus infinity), whatever the operands' signs.
+TEST(Reduction, AFoldedZeroIsPositive)
+{
+    FakeContext problem;
+    for (const char *text : {"2-2", "-3+3", "0*-5", "-0.5*0", "0^3", "x*(4-4)"}) {
+        auto r = parse(QString::fromLatin1(text))->Reduce(&problem, QString());
+        const TQMXExpr *zero = r.get();
+        if (auto *product = dynamic_cast<const TQMXExprBinary *>(zero))
+            zero = product->right();
+        const double v = const_cast<TQMXExpr *>(zero)->Evaluate().toDouble();
+        EXPECT_EQ(v, 0.0) << text;
+        EXPECT_FALSE(std::signbit(v)) << text << " folds to " << r->ToText(true).toStdString();
+    }
+}
+
 struct SimilarCase
 {
     const char *a;

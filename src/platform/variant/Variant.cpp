@@ -6,6 +6,19 @@
 #include <climits>
 #include <cmath>
 
+// A value is its kind and one member of eight bytes or, for the largest (a
+// custom kind's hook and shared payload), of 24: values are copied and kept
+// in arrays by the million, so a larger member is a choice to make here, not
+// by accident.
+static_assert(sizeof(Variant) == 32);
+// owns() tells what a value owns by its kind's place: every kind before
+// String owns nothing; String, Array and Custom own a share; Complex, among
+// them, owns nothing.
+static_assert(VarType::Empty < VarType::String && VarType::Null < VarType::String && VarType::Bool < VarType::String &&
+              VarType::Int < VarType::String && VarType::Int64 < VarType::String &&
+              VarType::Double < VarType::String && VarType::Array > VarType::String &&
+              VarType::Complex > VarType::String && VarType::Custom > VarType::String);
+
 namespace {
 
 const char *const kInvalidOp = "Invalid variant operation";
