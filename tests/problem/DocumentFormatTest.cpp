@@ -143,6 +143,16 @@ TEST(DocumentFormat, HintsRichTextSymbolsAndModelsAreChecked)
          R"([Warning] The document: unknown attribute "textstlye" of <qmxsym> in <document> in <rvxml> in <step> in <window> in <windows> is ignored (did you mean "textstyle"?).)"},
         {"", R"(<rvxml><document><qmxsym>@DVI{1;2}</qmxsym></document></rvxml>)",
          R"([Warning] The equation "@DVI{1;2}" in the text (<qmxsym>) uses @DVI, which is no command of the equation markup (did you mean @DIV?); it shows as !!ERROR.)"},
+        // A word that only begins with a command reads as that command and
+        // what follows, and the reading stops there.
+        {"", R"(<rvxml><document><qmxsym>@SUMM{t=1;T}</qmxsym></document></rvxml>)",
+         R"([Warning] The equation "@SUMM{t=1;T}" in the text (<qmxsym>) uses @SUMM, which is no command of the equation markup (did you mean @SUM?); it shows as !!ERROR.)"},
+        {"", R"(<rvxml><document><qmxsym>@BOGUS{1}</qmxsym></document></rvxml>)",
+         R"([Warning] The equation "@BOGUS{1}" in the text (<qmxsym>) uses @BOGUS, which is no command of the equation markup; it shows as !!ERROR.)"},
+        {"", R"(<rvxml><document><qmxsym>x@DVI{1} @FOO @SUMX</qmxsym></document></rvxml>)",
+         R"([Warning] The equation "x@DVI{1} @FOO @SUMX" in the text (<qmxsym>) uses @DVI (did you mean @DIV?) and @FOO, which are no commands of the equation markup; it shows as !!ERROR.)"},
+        {"", R"(<rvxml><document><qmxsym>@DIV{1}</qmxsym></document></rvxml>)",
+         R"([Warning] The equation "@DIV{1}" in the text (<qmxsym>) cannot be read: ";" expected near column 7; it shows as !!ERROR.)"},
         {R"x(<var name="v" type="real" emptyexpr="$PVV(0.05, 3, 100)"/>)x", "",
          R"x([Warning] Variable <v>: emptyexpr="$PVV(0.05, 3, 100)" calls $PVV, which is no model of the model library (did you mean $PV?).)x"},
     };
@@ -153,6 +163,25 @@ TEST(DocumentFormat, HintsRichTextSymbolsAndModelsAreChecked)
         EXPECT_TRUE(problem.Messages().contains(QString::fromUtf8(c.message)))
             << problem.Messages().join('\n').toStdString();
     }
+}
+
+// An equation misspelling thousands of commands is named in one warning of
+// bounded length: its head quoted, a few words named and the rest counted.
+TEST(DocumentFormat, AnEquationOfManyUnknownCommandsGetsOneShortWarning)
+{
+    QByteArray words;
+    for (int i = 0; i < 4000; ++i)
+        words += QByteArray("@q") + char('a' + i / 676) + char('a' + i / 26 % 26) + char('a' + i % 26) + ' ';
+    TQMXProblem problem;
+    problem.LoadFromBytes(withStep("", "<rvxml><document><qmxsym>" + words + "</qmxsym></document></rvxml>"));
+    ASSERT_EQ(problem.Messages().size(), 1) << problem.Messages().join('\n').left(2000).toStdString();
+    const QString line = problem.Messages().first();
+    EXPECT_LT(line.size(), 600);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("[Warning] The equation \"@qaaa @qaab "))) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QStringLiteral("\u2026\" in the text (<qmxsym>) uses @qaaa, @qaab, @qaac, @qaad, @qaae "
+                                             "and 3995 more, which are no commands of the equation markup; it shows "
+                                             "as !!ERROR.")))
+        << line.toStdString();
 }
 
 } // namespace
