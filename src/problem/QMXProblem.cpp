@@ -462,6 +462,9 @@ void TQMXProblem::ReadMeta(const xml::XmlElement &element)
             throw EQMXConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value));
         CustomInitialValue = *v;
         UsingInitialValues = qmxCustomInitialValues;
+    } else if (name.compare(QLatin1String("notest"), Qt::CaseInsensitive) == 0 && !IsAttrBoolWord(value)) {
+        AddWarning(QStringLiteral("The document: ") +
+                   NotYesOrNo(QStringLiteral("value=\"%1\" of <meta name=\"%2\">").arg(value, name)));
     }
 }
 

@@ -59,7 +59,7 @@ TEST(DocumentFormat, TheTableListsTheReadersWords)
 TEST(DocumentFormat, MisspeltPartsAreNamedAndRightOnesAreNot)
 {
     const char *right = R"(<qmx version="4.1" currency="euro" unroll="0">
-      <meta name="title" value="T"/><meta name="ProblemType" value="exercise"/>
+      <meta name="title" value="T"/><meta name="ProblemType" value="exercise"/><meta name="notest" value=" Yes "/>
       <toolbuttons names="over,sqrt" show="1"/>
       <styles><font name="Big" size="14" bold="1" color="clRed"/>
         <para name="P" align="center" spacebefore="4"><tab position="20" align="right"/></para></styles>
@@ -73,7 +73,7 @@ TEST(DocumentFormat, MisspeltPartsAreNamedAndRightOnesAreNot)
     EXPECT_TRUE(clean.Messages().isEmpty()) << clean.Messages().join('\n').toStdString();
 
     const char *wrong = R"(<qmx version="4.1" currency="euros">
-      <meta nmae="title" value="T"/>
+      <meta nmae="title" value="T"/><meta name="notest" value="yess"/>
       <windows><window name="main"><step name="Q" pasue="1"><msgwrng/></step></window></windows>
       <layout type="topbotom"><frame window="main" widht="50%"/></layout>
       <controller><display step="Q"/></controller></qmx>)";
@@ -82,6 +82,7 @@ TEST(DocumentFormat, MisspeltPartsAreNamedAndRightOnesAreNot)
     const QStringList expected = {
         R"([Warning] The document: currency="euros" is not one of dollar, pound, euro, yen (did you mean "euro"?); "dollar" is used.)",
         R"([Warning] The document: unknown attribute "nmae" of <meta> is ignored (did you mean "name"?).)",
+        R"([Warning] The document: value="yess" of <meta name="notest"> is not 1 or 0 (or yes/no, true/false, on/off); it reads as 0.)",
         R"([Warning] The document: unknown attribute "pasue" of <step> in <window> in <windows> is ignored (did you mean "pause"?).)",
         R"([Warning] The document: the element <msgwrng> in <step> in <window> in <windows> is not read here and is ignored (did you mean <msgwrong>?).)",
         R"([Warning] The document: type="topbotom" of <layout> is not one of topbottom, full, leftright, splittop, splitleft, splitright, splitbottom (did you mean "topbottom"?); "topbottom" is used.)",
