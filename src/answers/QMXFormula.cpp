@@ -3,8 +3,7 @@
 #include "problem/QMXMarkupChecks.h"
 
 #include "answers/QMXFormulaEditor.h"
-#include "equation/KXEqParser.h"
-#include "equation/KXEqRegistry.h"
+#include "equation/KXEqTextCheck.h"
 #include "platform/hosted/HostedControl.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXObjectManager.h"
@@ -15,7 +14,6 @@
 #include "utils/KXQuote.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 namespace {
 
@@ -46,15 +44,14 @@ QString errorMarkWithBoxes(const QString &expr)
     return text;
 }
 
-// " (unknown command @FOO)" for each "@" and word of the text that is no
-// command of the equation language: what a failure at that place most
-// likely means.
+// " (unknown command @FOO)" for the words after "@" of the text that name
+// no command of the equation language: what a failure at that place most
+// likely means. A few are named, the rest counted.
 QString unknownCommands(const QString &text)
 {
-    QStringList unknown = TKXEqParser::UnknownCommands(text);
-    for (QString &word : unknown)
-        word.prepend(u'@');
-    return unknown.isEmpty() ? QString() : QStringLiteral(" (unknown command %1)").arg(unknown.join(QStringLiteral(", ")));
+    const TKXEqTextFault fault = CheckEqText(text, kNamedEquationWords);
+    return fault.unknownCount == 0 ? QString()
+                                   : QStringLiteral(" (unknown command %1)").arg(ListedEquationWords(fault));
 }
 
 } // namespace
@@ -78,8 +75,9 @@ void TQMXFormula::ReadXml(const xml::XmlElement &element)
 
 void TQMXFormula::CheckReferences()
 {
-    for (const QString &why : UnknownEquationCommands(Expr))
-        Warn(QStringLiteral("Formula <%1>: the equation \"%2\" %3; it shows as !!ERROR.").arg(Name(), Expr.trimmed(), why));
+    if (const QString why = EquationMarkupFault(Expr); !why.isEmpty())
+        Warn(QStringLiteral("Formula <%1>: the equation \"%2\" %3; it shows as !!ERROR.")
+                 .arg(Name(), QuotedHead(Expr.trimmed()), why));
 }
 
 void TQMXFormula::WriteXml(xml::XmlElement &element)

@@ -193,7 +193,12 @@ void TQMXInputField::CheckReferences()
         for (const QString &name : unknown)
             Warn(QStringLiteral("Field <%1>: the solution \"%2\" names <%3>, which is not an object of the problem.")
                      .arg(Name(), QuotedHead(text), name));
-        if (unknown.isEmpty() && Rule != arText) {
+        // A misspelt model is named as such, not by the arity the reader
+        // finds for a model it does not know.
+        const QStringList models = Rule == arText ? QStringList() : context()->UnknownModelCalls(text);
+        for (const QString &why : models)
+            Warn(QStringLiteral("Field <%1>: the solution \"%2\" %3.").arg(Name(), QuotedHead(text.trimmed()), why));
+        if (unknown.isEmpty() && models.isEmpty() && Rule != arText) {
             const QString error = solutionSyntaxError(text);
             if (!error.isEmpty())
                 Warn(QStringLiteral("Field <%1>: the solution \"%2\" cannot be read: %3; it matches no answer.")

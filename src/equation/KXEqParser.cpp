@@ -312,12 +312,41 @@ const TKXEqParser::CommandTable &TKXEqParser::Commands()
     return table;
 }
 
-QStringList TKXEqParser::UnknownCommands(const QString &text)
+bool TKXEqParser::IsEscapedAt(const QString &text, qsizetype at)
+{
+    // "\\" is a backslash, so only an odd run of them escapes what follows.
+    qsizetype slashes = 0;
+    while (at - slashes > 0 && text[at - slashes - 1] == u'\\')
+        ++slashes;
+    return slashes % 2 == 1;
+}
+
+QString TKXEqParser::CommandWordAt(const QString &text, qsizetype at)
+{
+    qsizetype end = at + 1;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    return text.mid(at + 1, end - at - 1);
+}
+
+bool TKXEqParser::IsCommand(const QString &word)
+{
+    const TKXEqCommandTrie &trie = Commands().commands;
+    int node = 0;
+    for (qsizetype i = 0; i < word.size() && node >= 0; ++i)
+        node = trie.Child(node, word[i]);
+    return node > 0 && trie.Command(node);
+}
+
+QStringList TKXEqParser::UnknownCommands(const QString &text, qsizetype limit, qsizetype *count)
 {
     const TKXEqCommandTrie &trie = Commands().commands;
     QStringList unknown;
+    QSet<QString> seen; // upper case: each word once, whatever its case
     const qsizetype len = text.size();
     for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
+        if (IsEscapedAt(text, at))
+            continue;
         // As the scanner reads it: the longest run that still begins a
         // command name, which must end on a command.
         int node = 0;
@@ -326,13 +355,15 @@ QStringList TKXEqParser::UnknownCommands(const QString &text)
             node = next;
         if (node != 0 && trie.Command(node))
             continue;
-        qsizetype end = at + 1;
-        while (end < len && text[end].isLetter())
-            ++end;
-        const QString word = text.mid(at + 1, end - at - 1);
-        if (!word.isEmpty() && !unknown.contains(word, Qt::CaseInsensitive))
+        const QString word = CommandWordAt(text, at);
+        const qsizetype known = seen.size();
+        if (word.isEmpty() || (seen.insert(word.toUpper()), seen.size() == known))
+            continue;
+        if (unknown.size() < limit)
             unknown << word;
     }
+    if (count)
+        *count = seen.size();
     return unknown;
 }
 
@@ -351,7 +382,7 @@ void TKXEqParser::Execute()
 
 void TKXEqParser::Fail(const QString &message)
 {
-    throw EKXEqParseError(message, m_scanner.ColumnAt(m_look.start));
+    throw EKXEqParseError(message, m_scanner.ColumnAt(m_look.start), m_look.start);
 }
 
 QString TKXEqParser::Get()

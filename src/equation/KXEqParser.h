@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -119,9 +120,18 @@ public:
     // Every command the scanner knows: the registered ones and the built-in.
     static QSet<QString> CommandSet(const TKXEqRegistry &registry);
     // The words after "@" in an equation text that the scanner reads as no
-    // command ("FOO" for "@FOO{1}"), each once, in order: the text cannot
-    // be read. Lets a text be checked without reading it into a document.
-    static QStringList UnknownCommands(const QString &text);
+    // command ("FOO" for "@FOO{1}"), each once (without regard to case), in
+    // order: the text cannot be read. Lets a text be checked without reading
+    // it into a document. At most `limit` are listed; `count`, when given,
+    // receives how many there are. Linear in the text.
+    static QStringList UnknownCommands(const QString &text, qsizetype limit = std::numeric_limits<qsizetype>::max(),
+                                       qsizetype *count = nullptr);
+    // Whether the whole word (letters after "@") is a command.
+    static bool IsCommand(const QString &word);
+    // The letters after the "@" at `at` ("SUMM" of "@SUMM{1}").
+    static QString CommandWordAt(const QString &text, qsizetype at);
+    // Whether the character at `at` is escaped by a backslash before it.
+    static bool IsEscapedAt(const QString &text, qsizetype at);
 
 private:
     QString Get();

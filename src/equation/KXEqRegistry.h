@@ -20,16 +20,22 @@
 #include <memory>
 #include <vector>
 
-// A syntax error of the equation text reader: the reader's message and the
-// 1-based column where it stopped.
+// A syntax error of the equation text reader: the reader's message, the
+// 1-based column where it stopped and, when the reader knows it, the 0-based
+// offset of that place in the text (-1 otherwise).
 class EKXEqParseError : public EKXEqError
 {
 public:
-    EKXEqParseError(const QString &message, int column) : EKXEqError(message), m_column(column) {}
+    EKXEqParseError(const QString &message, int column, int offset = -1)
+        : EKXEqError(message), m_column(column), m_offset(offset)
+    {
+    }
     int Column() const { return m_column; }
+    int Offset() const { return m_offset; }
 
 private:
     int m_column;
+    int m_offset;
 };
 
 using TKXEqTextReader = std::function<void(TKXEqDocument &document, const QString &text)>;

@@ -9,6 +9,7 @@
 #include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/xy/QMXXYGraph.h"
 #include "graphing/xy/QMXXYInteraction.h"
+#include "problem/AttrParsers.h"
 #include "problem/QMXKindFormat.h"
 
 namespace {
@@ -155,6 +156,17 @@ const TQMXElementFormat kNumberLineElement{"numberline", "a number line with int
                                            kNumberLineChildren, &kNamedObjectFormat};
 const TQMXKindFormat kNumberLineFormat{K::NumberLine, "Number line", &kNumberLineElement};
 
+// An increment written as a number must be above 0: with 0 the point would
+// move a pixel a key, with a negative one not at all. (An expression is
+// named when its value is known.)
+QString checkIncrement(TQMXNamedObject &, const QString &value)
+{
+    const std::optional<double> number = ParseAttrFloat(value);
+    if (!number || *number > 0)
+        return {};
+    return QStringLiteral("is not above 0; the line's tick spacing is the step, as without an increment.");
+}
+
 const TQMXElementFormat kPoints{"points", "the accepted answers, as <pt> points (on a number line y is 0)", {},
                                 kPtChildren};
 const TQMXAttrFormat kNLCursorAttributes[] = {
@@ -164,8 +176,8 @@ const TQMXAttrFormat kNLCursorAttributes[] = {
     {"clear", T::Bool, "earlier answers' labels are cleared from the line"},
     {"show", T::Bool, "the value is shown beside the point"},
     {"start", T::Expr, "where the point starts"},
-    {"increment", T::Expr, "the step of the arrow keys (default: the line's tick spacing)", nullptr,
-     "the line's tick spacing is the step, as without an increment"},
+    {"increment", T::Expr, "the step of the arrow keys, above 0 (default: the line's tick spacing)", nullptr,
+     "the line's tick spacing is the step, as without an increment", false, &checkIncrement},
     {"tolerance", T::Expr, "how far from an accepted point an answer may be"},
 };
 const TQMXElementFormat *const kPointAnswerChildren[] = {&kPoints};
@@ -481,13 +493,11 @@ const TQMXAttrFormat kXYGraphAttributes[] = {
 };
 const TQMXElementFormat *const kXYGraphChildren[] = {&kXAxis,  &kYAxis, &kPlot,  &kDataGraph,  &kLabel,
                                                      &kRegion, &kShape, &kXTick, &kYTick, &kDrawObjects};
-// The graph's reader names a child element it does not know itself.
 const TQMXElementFormat kXYGraphElement{.Tag = "xygraph",
                                         .Meaning = "a graph of the problem's variables",
                                         .Attributes = kXYGraphAttributes,
                                         .Children = kXYGraphChildren,
-                                        .Base = &kNamedObjectFormat,
-                                        .ChildrenNamedByReader = true};
+                                        .Base = &kNamedObjectFormat};
 const TQMXKindFormat kXYGraphFormat{K::XYGraph, "XY graph", &kXYGraphElement};
 
 } // namespace

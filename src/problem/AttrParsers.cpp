@@ -1,6 +1,8 @@
 #include "problem/AttrParsers.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -140,6 +142,17 @@ bool AttrToBool(const QString &text, bool defaultValue)
     return t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
            t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
            t.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
+}
+
+bool IsAttrBoolWord(QStringView text)
+{
+    static constexpr QLatin1StringView kWords[] = {QLatin1StringView("1"),   QLatin1StringView("0"),
+                                                   QLatin1StringView("yes"), QLatin1StringView("no"),
+                                                   QLatin1StringView("true"), QLatin1StringView("false"),
+                                                   QLatin1StringView("on"),  QLatin1StringView("off")};
+    const QStringView t = text.trimmed();
+    return std::any_of(std::begin(kWords), std::end(kWords),
+                       [t](QLatin1StringView word) { return word.compare(t, Qt::CaseInsensitive) == 0; });
 }
 
 std::int32_t AttrToInt(const QString &text, std::int32_t defaultValue)

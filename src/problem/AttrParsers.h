@@ -19,6 +19,10 @@ constexpr QMXColor RGBColor(int r, int g, int b) { return QMXColor(r & 0xFF) | (
 constexpr QMXColor clBlack = 0x000000, clSilver = 0xC0C0C0, clRed = 0x0000FF, clWhite = 0xFFFFFF;
 
 bool AttrToBool(const QString &text, bool defaultValue);
+// Whether the text, blanks around it aside, is a yes/no word: 1 or 0,
+// yes/no, true/false, on/off, without regard to case (AttrToBool reads
+// any other as no).
+bool IsAttrBoolWord(QStringView text);
 std::int32_t AttrToInt(const QString &text, std::int32_t defaultValue);
 double AttrToFloat(const QString &text, double defaultValue);
 std::int32_t AttrToPercent(const QString &text, std::int32_t defaultValue);

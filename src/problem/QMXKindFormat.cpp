@@ -9,7 +9,6 @@
 #include "problem/QMXProblemContext.h"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
 #include <optional>
 #include <vector>
@@ -141,16 +140,21 @@ QString NearestName(const QString &name, const QStringList &names)
 
 // ---- checking ----
 
+QString NotYesOrNo(const QString &said, const char *otherwise)
+{
+    return said + QStringLiteral(" is not 1 or 0 (or yes/no, true/false, on/off); %1.")
+                      .arg(otherwise ? QString::fromUtf8(otherwise) : QStringLiteral("it reads as 0"));
+}
+
 namespace {
 
-// The words a yes/no attribute takes.
-constexpr const char *kBoolWords = "1|0|yes|no|true|false|on|off";
-
-// Whether `text` is one of the words of a list separated by "|", compared
-// without case, as AttrWords lists them.
-template <class Text> bool isListedWord(Text text, const char *words)
+// Whether `text` is one of AttrWords(format), compared without case, read
+// from the format's list in place.
+bool isAttrWord(const TQMXAttrFormat &format, QStringView text)
 {
-    for (const char *p = words ? words : ""; *p;) {
+    if (format.WordList)
+        return format.WordList().contains(text, Qt::CaseInsensitive);
+    for (const char *p = format.Words ? format.Words : ""; *p;) {
         const char *end = p;
         while (*end && *end != '|')
             ++end;
@@ -159,86 +163,6 @@ template <class Text> bool isListedWord(Text text, const char *words)
         p = *end ? end + 1 : end;
     }
     return false;
-}
-
-// Whether `text` is one of AttrWords(format), without making the list.
-template <class Text> bool isAttrWord(const TQMXAttrFormat &format, Text text)
-{
-    if (format.WordList)
-        return format.WordList().contains(text, Qt::CaseInsensitive);
-    return isListedWord(text, format.Words);
-}
-
-// Whether a word of a list is `text`, written in ASCII, without regard to
-// case, as QString::compare finds them: compared in place, unless the word
-// has a letter outside ASCII (one may fold to an ASCII letter).
-template <class Word> bool isAsciiWord(Word word, QLatin1StringView text)
-{
-    if (word.size() != text.size())
-        return false;
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t w = word[i].unicode();
-        if (w >= 0x80)
-            return word.compare(text, Qt::CaseInsensitive) == 0;
-        if (lower(w) != lower(char16_t(uchar(text[i].toLatin1()))))
-            return false;
-    }
-    return true;
-}
-
-// isAttrWord for a text written in ASCII.
-bool isAttrAsciiWord(const TQMXAttrFormat &format, QLatin1StringView text)
-{
-    if (format.WordList) {
-        const QStringList words = format.WordList();
-        return std::any_of(words.cbegin(), words.cend(),
-                           [text](const QString &word) { return isAsciiWord(QStringView(word), text); });
-    }
-    for (const char *p = format.Words ? format.Words : ""; *p;) {
-        const char *end = p;
-        while (*end && *end != '|')
-            ++end;
-        if (isAsciiWord(QLatin1StringView(p, end - p), text))
-            return true;
-        p = *end ? end + 1 : end;
-    }
-    return false;
-}
-
-// Whether AttrWords(format) is empty, without making the list.
-bool hasNoWords(const TQMXAttrFormat &format)
-{
-    if (format.WordList)
-        return format.WordList().isEmpty();
-    return std::all_of(format.Words, format.Words ? format.Words + strlen(format.Words) : nullptr,
-                       [](char c) { return c == '|'; });
-}
-
-// Whether `name` is exactly `listed`.
-inline bool sameName(QByteArrayView name, const char *listed)
-{
-    const char *p = name.data();
-    for (qsizetype i = 0, n = name.size(); i < n; ++i, ++listed)
-        if (*listed != p[i]) // the end of `listed` differs from every byte of a name
-            return false;
-    return *listed == 0;
-}
-
-// The bytes without the blanks around them, when every byte is ASCII (whose
-// blanks are those QStringView::trimmed drops); nothing otherwise.
-std::optional<QLatin1StringView> trimmedAscii(QByteArrayView bytes)
-{
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) > 127)
-            return std::nullopt;
-    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    qsizetype begin = 0, end = bytes.size();
-    while (begin < end && blank(bytes[begin]))
-        ++begin;
-    while (end > begin && blank(bytes[end - 1]))
-        --end;
-    return QLatin1StringView(bytes.data() + begin, end - begin);
 }
 
 // An element being checked and the path of those around it, made into the
@@ -260,6 +184,65 @@ struct ElementPath
     }
 };
 
+// The listed attribute of a format (or of its bases) that the attribute is.
+const TQMXAttrFormat *listedAttribute(const TQMXElementFormat &format, const xml::XmlAttributeNode &attribute)
+{
+    for (const TQMXElementFormat *f = &format; f; f = f->Base)
+        for (const TQMXAttrFormat &a : f->Attributes)
+            if (attribute.hasName(a.Name))
+                return &a;
+    return nullptr;
+}
+
+// The listed child of a format (or of its bases) that the element is.
+const TQMXElementFormat *listedChild(const TQMXElementFormat &format, const xml::XmlElement &child)
+{
+    for (const TQMXElementFormat *f = &format; f; f = f->Base)
+        for (const TQMXElementFormat *c : f->Children)
+            if (child.hasTag(c->Tag))
+                return c;
+    return nullptr;
+}
+
+// " of <b> in <a>" after an attribute's name, or nothing at the top.
+QString of(const ElementPath *path)
+{
+    return path ? QStringLiteral(" of ") + ElementPath::text(path) : QString();
+}
+
+// The names a format lists, with those of its bases, for a suggestion.
+QStringList attributeNames(const TQMXElementFormat &format)
+{
+    QStringList names;
+    for (const TQMXElementFormat *f = &format; f; f = f->Base)
+        for (const TQMXAttrFormat &a : f->Attributes)
+            names << QString::fromLatin1(a.Name);
+    return names;
+}
+QStringList childNames(const TQMXElementFormat &format)
+{
+    QStringList names;
+    for (const TQMXElementFormat *f = &format; f; f = f->Base)
+        for (const TQMXElementFormat *c : f->Children)
+            names << QString::fromLatin1(c->Tag);
+    return names;
+}
+
+QString didYouMean(const QString &name, const QStringList &names, bool element)
+{
+    const QString near = NearestName(name, names);
+    if (near.isEmpty())
+        return {};
+    return element ? QStringLiteral(" (did you mean <%1>?)").arg(near)
+                   : QStringLiteral(" (did you mean \"%1\"?)").arg(near);
+}
+
+// `name="value" of path`, the start of a warning about a value.
+QString said(const TQMXAttrFormat &a, const QString &value, const ElementPath *path)
+{
+    return QStringLiteral("%1=\"%2\"%3").arg(QString::fromLatin1(a.Name), value, of(path));
+}
+
 // The check finds what is wrong without making any text: each warning's
 // text, and the lists of names it suggests from, are made only when there
 // is something to say.
@@ -278,37 +261,22 @@ public:
     {
         bool unique = false; // a listed attribute is one that siblings may not share
         for (xml::XmlAttributeNode attribute = element.firstAttribute(); attribute; attribute = attribute.next()) {
-            const TQMXAttrFormat *listed = nullptr;
-            const QByteArrayView plainName = attribute.plainName();
-            for (const TQMXElementFormat *f = &format; f && !listed; f = f->Base)
-                for (const TQMXAttrFormat &a : f->Attributes)
-                    if (plainName.isEmpty() ? attribute.hasName(a.Name) : sameName(plainName, a.Name)) {
-                        listed = &a;
-                        break;
-                    }
+            const TQMXAttrFormat *listed = listedAttribute(format, attribute);
             if (!listed) {
                 if (!format.Partial)
                     warnUnknownAttribute(format, attribute, path);
                 continue;
             }
             unique = unique || listed->Unique;
-            // Any text, with no check of the kind's own, needs no reading;
-            // a word or a yes/no that is right is read in place.
-            if ((listed->Type != T::Text || listed->Check) && !soundInPlace(*listed, attribute))
-                checkValue(*listed, attribute, path);
+            // Any text, with no check of the kind's own, needs no reading.
+            if (listed->Type != T::Text || listed->Check)
+                checkValue(*listed, attribute.value(), path);
         }
         if (unique)
             checkUnique(format, element, path);
         for (xml::XmlElement child = element.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
-            const TQMXElementFormat *listed = nullptr;
-            const QByteArrayView plainTag = child.plainTag();
-            for (const TQMXElementFormat *f = &format; f && !listed; f = f->Base)
-                for (const TQMXElementFormat *c : f->Children)
-                    if (plainTag.isEmpty() ? child.hasTag(c->Tag) : xml::plainTagIs(plainTag, c->Tag)) {
-                        listed = c;
-                        break;
-                    }
+            const TQMXElementFormat *listed = listedChild(format, child);
             if (!listed) {
                 if (!format.Partial && !format.ChildrenNamedByReader)
                     warnUnknownChild(format, child, path);
@@ -339,11 +307,6 @@ private:
                       in.isEmpty() ? QString() : QStringLiteral(" in ") + in,
                       didYouMean(child.tagName(), childNames(format), true)));
     }
-    [[gnu::noinline]] void checkValue(const TQMXAttrFormat &a, const xml::XmlAttributeNode &attribute,
-                                      const ElementPath *path)
-    {
-        checkValue(a, attribute.value(), path);
-    }
 
     void warn(const QString &text)
     {
@@ -354,62 +317,6 @@ private:
         } else if (m_problem) {
             m_problem->AddWarning(m_prefix + text);
         }
-    }
-
-    // " of <b> in <a>" after an attribute's name, or nothing at the top.
-    static QString of(const ElementPath *path)
-    {
-        return path ? QStringLiteral(" of ") + ElementPath::text(path) : QString();
-    }
-
-    // The names a format lists, with those of its bases, for a suggestion.
-    static QStringList attributeNames(const TQMXElementFormat &format)
-    {
-        QStringList names;
-        for (const TQMXElementFormat *f = &format; f; f = f->Base)
-            for (const TQMXAttrFormat &a : f->Attributes)
-                names << QString::fromLatin1(a.Name);
-        return names;
-    }
-    static QStringList childNames(const TQMXElementFormat &format)
-    {
-        QStringList names;
-        for (const TQMXElementFormat *f = &format; f; f = f->Base)
-            for (const TQMXElementFormat *c : f->Children)
-                names << QString::fromLatin1(c->Tag);
-        return names;
-    }
-
-    static QString didYouMean(const QString &name, const QStringList &names, bool element)
-    {
-        const QString near = NearestName(name, names);
-        if (near.isEmpty())
-            return {};
-        return element ? QStringLiteral(" (did you mean <%1>?)").arg(near)
-                       : QStringLiteral(" (did you mean \"%1\"?)").arg(near);
-    }
-
-    // `name="value" of path`, the start of a warning about a value.
-    static QString said(const TQMXAttrFormat &a, const QString &value, const ElementPath *path)
-    {
-        return QStringLiteral("%1=\"%2\"%3").arg(QString::fromLatin1(a.Name), value, of(path));
-    }
-
-    // Whether the value is sound, read in place without making a text: a
-    // word of the list or a yes/no written in ASCII, or a blank value (the
-    // default). False where checkValue must look (and may warn).
-    static bool soundInPlace(const TQMXAttrFormat &a, const xml::XmlAttributeNode &attribute)
-    {
-        if (a.Check || (a.Type != T::Word && a.Type != T::Bool))
-            return false;
-        const std::optional<QByteArrayView> bytes = attribute.plainValue();
-        const std::optional<QLatin1StringView> text = bytes ? trimmedAscii(*bytes) : std::nullopt;
-        if (!text)
-            return false;
-        if (text->isEmpty())
-            return true;
-        static constexpr TQMXAttrFormat kBool{"", T::Bool, "", kBoolWords};
-        return isAttrAsciiWord(a.Type == T::Bool ? kBool : a, *text);
     }
 
     void checkValue(const TQMXAttrFormat &a, const QString &value, const ElementPath *path)
@@ -425,8 +332,8 @@ private:
         case T::Text:
             break;
         case T::Bool:
-            if (!isListedWord(trimmed, kBoolWords))
-                bad(QStringLiteral("1 or 0 (or yes/no, true/false, on/off)"), QStringLiteral("it reads as 0"));
+            if (!IsAttrBoolWord(trimmed))
+                warn(NotYesOrNo(said(a, value, path), a.Otherwise));
             break;
         case T::Int:
             if (!ParseAttrInteger(value))
@@ -502,9 +409,9 @@ private:
             return;
         const TQMXNamedObject *target = manager->FindObject(name);
         bool fits = target != nullptr;
-        if (target && !hasNoWords(a)) {
+        if (target && !AttrWords(a).isEmpty()) {
             const std::optional<TQMXObjectKind> kind = target->ObjectKind();
-            fits = kind && isAttrWord(a, QLatin1StringView(ObjectKindInfo(*kind).ReadTag));
+            fits = kind && isAttrWord(a, QString::fromLatin1(ObjectKindInfo(*kind).ReadTag));
         }
         if (fits)
             return;

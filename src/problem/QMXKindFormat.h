@@ -126,6 +126,10 @@ void CheckDocumentFormat(TQMXProblem &problem, const xml::XmlElement &root);
 // array, the math image). Called by InitProblemObjectKinds.
 void RegisterProblemFormats();
 
+// A warning about a yes/no value that is none: `said` ("notest=\"yess\"")
+// and what the reader does instead (by default "it reads as 0").
+QString NotYesOrNo(const QString &said, const char *otherwise = nullptr);
+
 // The listed name nearest to `name` when one is a likely misspelling of it
 // (a small edit distance), else an empty text.
 QString NearestName(const QString &name, const QStringList &names);

@@ -3,9 +3,21 @@
 // before the student meets "!!ERROR".
 #pragma once
 
-#include <QStringList>
+#include <QString>
 
-// What the load says of each command after "@" in an equation text that the
-// equation markup lacks, once a command: "uses @FOO, which is no command of
-// the equation markup (did you mean @DIV?)".
-QStringList UnknownEquationCommands(const QString &equation);
+struct TKXEqTextFault;
+
+// How many unknown words one message names; the rest are counted.
+inline constexpr qsizetype kNamedEquationWords = 5;
+
+// What the load says of an equation text the equation reader cannot read
+// (it shows as "!!ERROR"), in one clause, or an empty text when it reads:
+// "uses @FOO, which is no command of the equation markup (did you mean
+// @DIV?)", "uses @A, @B, ... and 12 more, which are no commands of the
+// equation markup", or "cannot be read: ";" expected near column 7". Its
+// length and cost do not grow with the number of words the text misspells.
+QString EquationMarkupFault(const QString &equation);
+
+// The unknown words of a fault as a message lists them: "@DVI, @FOO and 3
+// more".
+QString ListedEquationWords(const TKXEqTextFault &fault);

@@ -6,6 +6,7 @@
 #include "problem/MathImage.h"
 #include "problem/QMXKindFormat.h"
 #include "problem/QMXPlaceholderObject.h"
+#include "platform/text/AsciiCase.h"
 
 #include <array>
 #include <mutex>
@@ -65,14 +66,9 @@ namespace {
 // The kind of an ASCII tag, its letters folded; `at(k)` reads its k-th unit.
 template <class At> std::optional<TQMXObjectKind> kindOfAsciiTag(qsizetype size, At at)
 {
-    const auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-    for (const TQMXObjectKindInfo &info : kKinds) {
-        qsizetype k = 0;
-        while (info.ReadTag[k] && k < size && fold(at(k)) == fold(char16_t(info.ReadTag[k])))
-            ++k;
-        if (!info.ReadTag[k] && k == size)
+    for (const TQMXObjectKindInfo &info : kKinds)
+        if (ascii::spells(size, at, info.ReadTag))
             return info.Kind;
-    }
     return std::nullopt;
 }
 } // namespace

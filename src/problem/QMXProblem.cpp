@@ -17,12 +17,14 @@
 #include "problem/QMXWindowManager.h"
 #include "problem/QMXWindow.h"
 #include "problem/QMXStep.h"
+#include "utils/KXQuote.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 #include <QTime>
 
 #include <algorithm>
@@ -368,21 +370,26 @@ QString tooLongEquations(const std::vector<xml::XmlElement> &equations)
         .arg(longest);
 }
 
-// An equation of the text that uses a command the equation markup does not
-// have cannot be read and shows as "!!ERROR": named at load, once a command.
-QStringList unknownEquationCommands(const std::vector<xml::XmlElement> &equations)
+// An equation of the text that the equation reader cannot read (a command
+// the markup does not have, a brace left open) shows as "!!ERROR": named at
+// load, once an equation, quoting its head.
+QStringList equationFaults(const std::vector<xml::XmlElement> &equations)
 {
     QStringList said;
+    QSet<QString> seen;
     for (const xml::XmlElement &equation : equations) {
         const QString text = equation.textContent();
         if (text.size() > TKXEqDocument::kMaxParsedLength)
             continue;
-        for (const QString &why : UnknownEquationCommands(text)) {
-            const QString line = QStringLiteral("The equation \"%1\" in the text (<qmxsym>) %2; it shows as !!ERROR.")
-                                     .arg(text.trimmed(), why);
-            if (!said.contains(line))
-                said << line;
-        }
+        const QString why = EquationMarkupFault(text);
+        if (why.isEmpty())
+            continue;
+        const QString line = QStringLiteral("The equation \"%1\" in the text (<qmxsym>) %2; it shows as !!ERROR.")
+                                 .arg(QuotedHead(text.trimmed()), why);
+        const qsizetype before = seen.size();
+        seen.insert(line);
+        if (seen.size() != before)
+            said << line;
     }
     return said;
 }
@@ -425,7 +432,7 @@ void TQMXProblem::ReadXml(const xml::XmlElement &root)
         m_readingWithoutEquations ? std::vector<xml::XmlElement>() : textEquations(root);
     if (const QString warning = tooLongEquations(equations); !warning.isEmpty())
         AddWarning(warning);
-    for (const QString &warning : unknownEquationCommands(equations))
+    for (const QString &warning : equationFaults(equations))
         AddWarning(warning);
     // The host reads the objects' meta values (a popup step's web address)
     // as soon as the problem is loaded, not only from a saved document.
@@ -455,6 +462,9 @@ void TQMXProblem::ReadMeta(const xml::XmlElement &element)
             throw EQMXConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value));
         CustomInitialValue = *v;
         UsingInitialValues = qmxCustomInitialValues;
+    } else if (name.compare(QLatin1String("notest"), Qt::CaseInsensitive) == 0 && !IsAttrBoolWord(value)) {
+        AddWarning(QStringLiteral("The document: ") +
+                   NotYesOrNo(QStringLiteral("value=\"%1\" of <meta name=\"%2\">").arg(value, name)));
     }
 }
 

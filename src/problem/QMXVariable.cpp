@@ -1,6 +1,7 @@
 #include "problem/QMXVariable.h"
 
 #include "expr/QMXValueKinds.h"
+#include "platform/text/AsciiCase.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXObjectKinds.h"
 #include "problem/QMXObjectManager.h"
@@ -71,13 +72,8 @@ template <class At> int indexOfAsciiWord(const QStringList &words, qsizetype siz
         if (w.size() != size)
             continue;
         qsizetype k = 0;
-        for (; k < size; ++k) {
-            char16_t c = at(k);
-            if (c >= u'A' && c <= u'Z')
-                c += 32;
-            if (c != w[k].unicode())
-                break;
-        }
+        while (k < size && ascii::lower(at(k)) == w[k].unicode())
+            ++k;
         if (k == size)
             return i;
     }

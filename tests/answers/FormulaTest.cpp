@@ -101,6 +101,9 @@ TEST(FormulaXml, AnUnknownCommandIsNamedAtLoad)
                            "the equation markup (did you mean @DIV?); it shows as !!ERROR."},
         {"@FOO{1} + @RT{x;3}", "[Warning] Formula <F1>: the equation \"@FOO{1} + @RT{x;3}\" uses @FOO, which is no "
                                "command of the equation markup; it shows as !!ERROR."},
+        // Read as @SUM and "X", where the reading stops.
+        {"PV = @SUMX", "[Warning] Formula <F1>: the equation \"PV = @SUMX\" uses @SUMX, which is no command of the "
+                       "equation markup (did you mean @SUM?); it shows as !!ERROR."},
         {"x@Sup{2} + @DIVSM{1;2} + @MATL{{a;b};{c;d}} + @CNUM{1,000}", ""},
     };
     for (const auto &c : cases) {
@@ -218,4 +221,8 @@ TEST(FormulaDisplay, LabelsInputBoxesOfOtherKindsAndErrors)
     EXPECT_TRUE(bad->TextMode());
     EXPECT_EQ(bad->GetText(), "!!ERROR");
     EXPECT_FALSE(bad->toolTip().isEmpty());
+    // The log names the command a misspelt word was read as the start of.
+    make("c = @SUMM{t=1;T}");
+    EXPECT_TRUE(shown.problem->Log().last().endsWith(QLatin1String("(unknown command @SUMM)")))
+        << shown.problem->Log().last().toStdString();
 }

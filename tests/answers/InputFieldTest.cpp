@@ -200,6 +200,17 @@ TEST(InputFieldGrading, SolutionSyntaxErrorsAreNamedAtLoad)
     }
 }
 
+// A misspelt model in a solution is named as a plot's formula names it, not
+// by the number of arguments a model it does not know would take.
+TEST(InputFieldGrading, AMisspeltModelInASolutionIsNamedWithTheNearestModel)
+{
+    TQMXProblem problem;
+    problem.LoadFromBytes(R"(<qmx version="4.1"><objects><field name="f" rule="numeric">)"
+                          R"(<solution><expr>$Summ(1, 2)</expr></solution></field></objects></qmx>)");
+    EXPECT_EQ(problem.Messages(), QStringList{"[Warning] Field <f>: the solution \"$Summ(1, 2)\" calls $Summ, which is "
+                                              "no model of the model library (did you mean $Sum?)."});
+}
+
 // A solution of 200,000 characters is quoted in its load warning by its
 // head only, whether it names an unknown object or cannot be read.
 TEST(InputFieldGrading, LoadWarningsQuoteTheHeadOfALongSolution)

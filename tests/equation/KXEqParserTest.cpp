@@ -12,6 +12,7 @@
 #include "equation/KXEqScripts.h"
 #include "equation/KXEqStyle.h"
 #include "equation/KXEqText.h"
+#include "equation/KXEqTextCheck.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/RecordingCanvas.h"
 
@@ -522,7 +523,48 @@ TEST(KXEqParser, UnknownCommandsAreFoundAsTheReaderScans)
         {"@SUPX{2}", {}},
         {"@DVI{1;2} @FOO{1} @dvi{3}", {"DVI", "FOO"}},
         {"a @ b", {}},
+        // An escaped "@" is a character, not a command.
+        {"\\@FOO \\\\@QQQ{1}", {"QQQ"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TKXEqParser::UnknownCommands(QLatin1String(c.text)), c.unknown) << c.text;
+}
+
+// A text that cannot be read is explained by its command: a word the scanner
+// reads as no command, or, where the reading stops, one that only begins
+// with a command. A text that reads is not blamed, whatever its words.
+TEST(KXEqParser, CheckNamesTheCommandAReadingStopsOn)
+{
+    const struct {
+        const char *text;
+        QStringList unknown;
+        bool message; // no unknown word, but the reader's message
+    } cases[] = {
+        {"@SUMM{t=1;T}", {"SUMM"}, false},
+        {"x + @SUMX", {"SUMX"}, false},
+        {"@BOGUS{1}", {"BOGUS"}, false},
+        {"@DIV{@SUMM{1};2}", {"SUMM"}, false},
+        {"@DVI{1;2} @FOO{1} @dvi{3}", {"DVI", "FOO"}, false},
+        {"@SUPX{2}", {"SUPX"}, false},
+        // The text stops at @DIV's missing part, after a command of its own.
+        {"x @DIV{1}", {}, true},
+        {"@DIV{1;2", {}, true},
+        {"@SUP{2} \\@FOO", {}, false},
+        // A number that is none until the display replaces "~x".
+        {"@CNUM{~x}", {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const TKXEqTextFault fault = CheckEqText(QLatin1String(c.text), 5);
+        EXPECT_EQ(fault.unknown, c.unknown);
+        EXPECT_EQ(fault.unknownCount, c.unknown.size());
+        EXPECT_EQ(!fault.message.isEmpty(), c.message) << fault.message.toStdString();
+    }
+    // However many words a text misspells, a few are listed and all counted.
+    QString many;
+    for (int i = 0; i < 4000; ++i)
+        many += QStringLiteral("@q%1%2%3 ").arg(QChar(u'a' + i / 676), QChar(u'a' + i / 26 % 26), QChar(u'a' + i % 26));
+    const TKXEqTextFault fault = CheckEqText(many, 3);
+    EXPECT_EQ(fault.unknown, QStringList({"qaaa", "qaab", "qaac"}));
+    EXPECT_EQ(fault.unknownCount, 4000);
 }

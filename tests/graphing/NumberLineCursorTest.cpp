@@ -150,6 +150,13 @@ TEST(NumberLineCursorMarker, StepsByTheIncrementOrTheTickSpacing)
         {R"(<NumberLine><axis min="-10" max="10" tickspacing="1"/></NumberLine>)", R"(increment="0.5" start="1.3")",
          0.5, 1.5},
         {R"(<NumberLine><axis min="-10" max="10" tickspacing="1"/></NumberLine>)", R"(start="12")", 1, kInf},
+        // An increment not above 0 steps as none does: 0 would move the
+        // point a pixel a key, a negative one not at all.
+        {R"(<NumberLine><axis min="0" max="20" tickspacing="2"/></NumberLine>)", R"(increment="0" start="4.7")", 2, 4},
+        {R"(<NumberLine><axis min="0" max="20" tickspacing="2"/></NumberLine>)", R"(increment="-0.5" start="4.7")", 2,
+         4},
+        {R"(<NumberLine><axis min="0" max="20" tickspacing="2"/></NumberLine>)", R"(increment="1-3" start="4.7")", 2,
+         4},
     };
     for (const Case &c : cases) {
         NumberLineSetup s(c.line, cursorXml(c.attributes));
@@ -161,6 +168,36 @@ TEST(NumberLineCursorMarker, StepsByTheIncrementOrTheTickSpacing)
         EXPECT_TRUE(s.View()->isEnabled());
         EXPECT_FALSE(s.cursor->Empty);
     }
+}
+
+// An increment not above 0 is named: a number at load, an expression once
+// its value is known.
+TEST(NumberLineCursorMarker, AnIncrementNotAbove0IsNamed)
+{
+    const auto loaded = [](const char *increment) {
+        auto problem = std::make_unique<TQMXProblem>();
+        problem->LoadFromBytes(QByteArray(R"(<qmx version="4.1"><objects><numberline name="NL1"><axis min="0" )"
+                                          R"(max="20" tickspacing="2"/></numberline><nlcursor name="f" graph="NL1" )"
+                                          R"(increment=")") +
+                               increment + R"("><points><pt x="2" y="0"/></points></nlcursor></objects></qmx>)");
+        return problem;
+    };
+    EXPECT_EQ(loaded("0")->Messages(),
+              QStringList{"[Warning] Number-line answer <f>: increment=\"0\" is not above 0; the line's tick spacing "
+                          "is the step, as without an increment."});
+    EXPECT_EQ(loaded(" -1")->Messages().size(), 1);
+    EXPECT_TRUE(loaded("0.5")->Messages().isEmpty());
+    EXPECT_TRUE(loaded("1-3")->Messages().isEmpty());
+
+    NumberLineSetup s(R"(<NumberLine><axis min="0" max="20" tickspacing="2"/></NumberLine>)",
+                      cursorXml(R"(increment="1-3" start="4.7")"));
+    s.Place();
+    s.cursor->GetIncrement();
+    const QString line = QStringLiteral("[Warning] Number-line answer <NC1>: increment=\"1-3\" is -2, not above 0; "
+                                        "the line's tick spacing is the step, as without an increment.");
+    const QStringList logged = s.problem.Log().filter(QStringLiteral("not above 0"));
+    ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged.first().endsWith(line)) << logged.first().toStdString();
 }
 
 TEST(NumberLineCursorMarker, DragPastTheLeftEndStoresMinusInfinity)

@@ -55,8 +55,9 @@ TEST(XYGraphFormat, EveryPartIsCheckedAgainstItsTable)
          R"([Warning] XY graph <g>: unknown attribute "hidgrid" of <xtick> is ignored (did you mean "hidegrid"?).)"},
         {R"(<ytick value="5" type="majr"/>)",
          R"([Warning] XY graph <g>: type="majr" of <ytick> is not one of none, minor, major (did you mean "major"?); "none" is used.)"},
-        // The graph's reader names an element it does not know, once.
-        {R"(<xticks value="5"/>)", "[Warning] Graph g: unknown element <xticks> is skipped."},
+        // An element the graph does not read is named once, as every other part is.
+        {R"(<regoin x="1" y="1"/>)",
+         "[Warning] XY graph <g>: the element <regoin> is not read here and is ignored (did you mean <region>?)."},
         {R"(<drawobjects><object type="lnie"/></drawobjects>)",
          "[Warning] XY graph <g>: type=\"lnie\" of <object> in <drawobjects> is not one of line, circle, parabola, "
          "point, triangle, rectangle, curve3, curve4, arrow1, arrow2, text, region, polygon{added} (did you mean \"line\"?); "

@@ -138,7 +138,8 @@ TEST(XYGraphXml, UnknownPlotKindsAndChildrenAreSkippedWithAWarning)
     EXPECT_EQ(graph->GetLabelCount(), 1);
     EXPECT_EQ(problem->Messages(),
               QStringList({"[Warning] Graph g: unknown plot type <functon>; the plot is skipped.",
-                           "[Warning] Graph g: unknown element <lable> is skipped."}));
+                           "[Warning] XY graph <g>: the element <lable> is not read here and is ignored (did you "
+                           "mean <label>?)."}));
 }
 
 TEST(XYGraphXml, ObjectManagerMakesTheGraphFromItsTag)

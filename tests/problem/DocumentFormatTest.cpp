@@ -59,7 +59,7 @@ TEST(DocumentFormat, TheTableListsTheReadersWords)
 TEST(DocumentFormat, MisspeltPartsAreNamedAndRightOnesAreNot)
 {
     const char *right = R"(<qmx version="4.1" currency="euro" unroll="0">
-      <meta name="title" value="T"/><meta name="ProblemType" value="exercise"/>
+      <meta name="title" value="T"/><meta name="ProblemType" value="exercise"/><meta name="notest" value=" Yes "/>
       <toolbuttons names="over,sqrt" show="1"/>
       <styles><font name="Big" size="14" bold="1" color="clRed"/>
         <para name="P" align="center" spacebefore="4"><tab position="20" align="right"/></para></styles>
@@ -73,7 +73,7 @@ TEST(DocumentFormat, MisspeltPartsAreNamedAndRightOnesAreNot)
     EXPECT_TRUE(clean.Messages().isEmpty()) << clean.Messages().join('\n').toStdString();
 
     const char *wrong = R"(<qmx version="4.1" currency="euros">
-      <meta nmae="title" value="T"/>
+      <meta nmae="title" value="T"/><meta name="notest" value="yess"/>
       <windows><window name="main"><step name="Q" pasue="1"><msgwrng/></step></window></windows>
       <layout type="topbotom"><frame window="main" widht="50%"/></layout>
       <controller><display step="Q"/></controller></qmx>)";
@@ -82,6 +82,7 @@ TEST(DocumentFormat, MisspeltPartsAreNamedAndRightOnesAreNot)
     const QStringList expected = {
         R"([Warning] The document: currency="euros" is not one of dollar, pound, euro, yen (did you mean "euro"?); "dollar" is used.)",
         R"([Warning] The document: unknown attribute "nmae" of <meta> is ignored (did you mean "name"?).)",
+        R"([Warning] The document: value="yess" of <meta name="notest"> is not 1 or 0 (or yes/no, true/false, on/off); it reads as 0.)",
         R"([Warning] The document: unknown attribute "pasue" of <step> in <window> in <windows> is ignored (did you mean "pause"?).)",
         R"([Warning] The document: the element <msgwrng> in <step> in <window> in <windows> is not read here and is ignored (did you mean <msgwrong>?).)",
         R"([Warning] The document: type="topbotom" of <layout> is not one of topbottom, full, leftright, splittop, splitleft, splitright, splitbottom (did you mean "topbottom"?); "topbottom" is used.)",
@@ -143,6 +144,16 @@ TEST(DocumentFormat, HintsRichTextSymbolsAndModelsAreChecked)
          R"([Warning] The document: unknown attribute "textstlye" of <qmxsym> in <document> in <rvxml> in <step> in <window> in <windows> is ignored (did you mean "textstyle"?).)"},
         {"", R"(<rvxml><document><qmxsym>@DVI{1;2}</qmxsym></document></rvxml>)",
          R"([Warning] The equation "@DVI{1;2}" in the text (<qmxsym>) uses @DVI, which is no command of the equation markup (did you mean @DIV?); it shows as !!ERROR.)"},
+        // A word that only begins with a command reads as that command and
+        // what follows, and the reading stops there.
+        {"", R"(<rvxml><document><qmxsym>@SUMM{t=1;T}</qmxsym></document></rvxml>)",
+         R"([Warning] The equation "@SUMM{t=1;T}" in the text (<qmxsym>) uses @SUMM, which is no command of the equation markup (did you mean @SUM?); it shows as !!ERROR.)"},
+        {"", R"(<rvxml><document><qmxsym>@BOGUS{1}</qmxsym></document></rvxml>)",
+         R"([Warning] The equation "@BOGUS{1}" in the text (<qmxsym>) uses @BOGUS, which is no command of the equation markup; it shows as !!ERROR.)"},
+        {"", R"(<rvxml><document><qmxsym>x@DVI{1} @FOO @SUMX</qmxsym></document></rvxml>)",
+         R"([Warning] The equation "x@DVI{1} @FOO @SUMX" in the text (<qmxsym>) uses @DVI (did you mean @DIV?) and @FOO, which are no commands of the equation markup; it shows as !!ERROR.)"},
+        {"", R"(<rvxml><document><qmxsym>@DIV{1}</qmxsym></document></rvxml>)",
+         R"([Warning] The equation "@DIV{1}" in the text (<qmxsym>) cannot be read: ";" expected near column 7; it shows as !!ERROR.)"},
         {R"x(<var name="v" type="real" emptyexpr="$PVV(0.05, 3, 100)"/>)x", "",
          R"x([Warning] Variable <v>: emptyexpr="$PVV(0.05, 3, 100)" calls $PVV, which is no model of the model library (did you mean $PV?).)x"},
     };
@@ -153,6 +164,25 @@ TEST(DocumentFormat, HintsRichTextSymbolsAndModelsAreChecked)
         EXPECT_TRUE(problem.Messages().contains(QString::fromUtf8(c.message)))
             << problem.Messages().join('\n').toStdString();
     }
+}
+
+// An equation misspelling thousands of commands is named in one warning of
+// bounded length: its head quoted, a few words named and the rest counted.
+TEST(DocumentFormat, AnEquationOfManyUnknownCommandsGetsOneShortWarning)
+{
+    QByteArray words;
+    for (int i = 0; i < 4000; ++i)
+        words += QByteArray("@q") + char('a' + i / 676) + char('a' + i / 26 % 26) + char('a' + i % 26) + ' ';
+    TQMXProblem problem;
+    problem.LoadFromBytes(withStep("", "<rvxml><document><qmxsym>" + words + "</qmxsym></document></rvxml>"));
+    ASSERT_EQ(problem.Messages().size(), 1) << problem.Messages().join('\n').left(2000).toStdString();
+    const QString line = problem.Messages().first();
+    EXPECT_LT(line.size(), 600);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("[Warning] The equation \"@qaaa @qaab "))) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QStringLiteral("\u2026\" in the text (<qmxsym>) uses @qaaa, @qaab, @qaac, @qaad, @qaae "
+                                             "and 3995 more, which are no commands of the equation markup; it shows "
+                                             "as !!ERROR.")))
+        << line.toStdString();
 }
 
 } // namespace

@@ -115,12 +115,18 @@ QString TQMXNumberLineCursor::FormatValue(double value)
 
 double TQMXNumberLineCursor::GetIncrement()
 {
-    // An increment that does not evaluate (it names a missing variable) is
-    // taken as absent: the point steps by the line's tick spacing, so a start
-    // and answers between whole numbers can still be reached.
+    // An increment that does not evaluate (it names a missing variable), or
+    // is not above 0 (0 would move the point a pixel a key, a negative step
+    // not at all), is taken as absent: the point steps by the line's tick
+    // spacing, so a start and answers between whole numbers can still be
+    // reached.
     try {
-        if (!m_increment->Text().trimmed().isEmpty())
-            return m_increment->EvaluateDouble();
+        if (!m_increment->Text().trimmed().isEmpty()) {
+            const double increment = m_increment->EvaluateDouble();
+            if (increment > 0 && std::isfinite(increment))
+                return increment;
+            warnIncrement(increment);
+        }
     } catch (const std::exception &) {
         // The load named the missing variable; the line's step is used.
     }
@@ -131,6 +137,22 @@ double TQMXNumberLineCursor::GetIncrement()
         // A line whose tick spacing does not evaluate steps by whole units.
     }
     return 1;
+}
+
+void TQMXNumberLineCursor::warnIncrement(double increment)
+{
+    // A number written as the increment was named at load; an expression
+    // is named when its value is known, once a value.
+    if (ParseAttrFloat(m_increment->Text()))
+        return;
+    const QString warning = QStringLiteral("Number-line answer <%1>: increment=\"%2\" is %3, not above 0; the line's "
+                                           "tick spacing is the step, as without an increment.")
+                                .arg(Name(), m_increment->Text().trimmed(), QString::number(increment));
+    if (warning == m_incrementWarning)
+        return;
+    m_incrementWarning = warning;
+    if (TQMXProblem *problem = Problem())
+        problem->LogMessage(QStringLiteral("[Warning] ") + warning);
 }
 
 double TQMXNumberLineCursor::GetTolerance()

@@ -77,7 +77,8 @@ public:
     QString FormatValue(double value) override;
     QString ResponseText() override { return FormatValue(Response); }
     double EvaluateStart();
-    // The marker's step: "increment" when given, else the line's tick spacing.
+    // The marker's step: "increment" when given and above 0, else the
+    // line's tick spacing.
     double GetIncrement();
     // "tolerance" when given, else 10^-d for a format of d > 0 decimal
     // places, else 0 (the default relative tolerance).
@@ -120,9 +121,12 @@ private:
     double firstPointX();
     void makeMarker(TKXCustomGraph *view, TQMXNumberLineEdit *box);
     void copyMarker(const TQMXXYPointCursor &from, TQMXXYPointCursor &to) const;
+    // Logs, once a value, an increment expression whose value is not above 0.
+    void warnIncrement(double increment);
 
     TQMXExpression *m_start;
     TQMXExpression *m_increment;
     TQMXExpression *m_tolerance;
     QPointer<TQMXNumberLine> m_numberLine;
+    QString m_incrementWarning; // the last logged by warnIncrement
 };

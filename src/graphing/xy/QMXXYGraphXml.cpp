@@ -235,9 +235,9 @@ void TQMXXYGraph::ReadXml(const xml::XmlElement &element)
             DataGraph()->ReadXml(child);
         } else if (isTag(child, "drawobjects")) {
             ReadDrawObjects(child);
-        } else {
-            Warn(QStringLiteral("Graph %1: unknown element <%2> is skipped.").arg(Name(), child.tagName()));
         }
+        // Any other element is skipped; the load check names it against
+        // the graph's table, with the element it was likely meant to be.
     }
 }
 

@@ -36,17 +36,7 @@ bool sameNameIgnoringCase(const xmlChar *name, const char *tag)
 {
     if (!name || !tag)
         return static_cast<const void *>(name) == static_cast<const void *>(tag);
-    for (;; ++name, ++tag) {
-        unsigned char a = *name, b = static_cast<unsigned char>(*tag);
-        if (a >= 'A' && a <= 'Z')
-            a += 32;
-        if (b >= 'A' && b <= 'Z')
-            b += 32;
-        if (a != b)
-            return false;
-        if (!a)
-            return true;
-    }
+    return ascii::sameIgnoringCase(reinterpret_cast<const char *>(name), tag);
 }
 
 // xmlHasProp: the element's attribute of the name (its prefix not

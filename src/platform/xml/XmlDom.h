@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/core/Exception.h"
+#include "platform/text/AsciiCase.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -122,12 +123,7 @@ private:
 // to ASCII case, as `XmlElement::hasTag` compares them; in place.
 inline bool plainTagIs(QByteArrayView plainTag, const char *tag)
 {
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    const char *p = plainTag.data();
-    for (qsizetype i = 0, n = plainTag.size(); i < n; ++i, ++tag)
-        if (!*tag || lower(static_cast<unsigned char>(p[i])) != lower(static_cast<unsigned char>(*tag)))
-            return false;
-    return *tag == 0;
+    return ascii::spells(plainTag.size(), [&plainTag](qsizetype k) { return char16_t(uchar(plainTag[k])); }, tag);
 }
 
 class XmlElement : public XmlNode
