@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace rv {
 
@@ -241,7 +242,7 @@ qreal IncrementalLayout::keepLines(detail::ParagraphLayout &layout, size_t para,
         lines_->rights = std::move(rights);
     lines_->geometry = layout.geometry();
     lines_->hasTab = layout.hasTab();
-    lines_->atoms = layout.takeAtoms();
+    lines_->spare = std::exchange(lines_->atoms, layout.takeAtoms());
     linesPara_ = para;
     const std::vector<qreal> &all = lines_->rights;
     return all.empty() ? 0 : *std::max_element(all.begin(), all.end());
@@ -378,6 +379,8 @@ void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, si
     const qreal paraTop = para > 0 ? paras_[para - 1].bottom : 0;
     empty(scratch_, width_);
     detail::ParagraphLayout layout(data, first, end, env, width_, scratch_);
+    if (lines_)
+        layout.reuseAtoms(std::move(lines_->spare));
     const qreal firstTop = layout.prepare(paraTop);
     const std::vector<detail::Atom> &atoms = layout.atoms();
     const size_t newCount = atoms.size();
