@@ -15,7 +15,10 @@
 #include "platform/richview/RichViewEdit.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -155,10 +158,17 @@ void BM_EssayKeystrokeParagraph(benchmark::State &state)
 }
 BENCHMARK(BM_EssayKeystrokeParagraph)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// Typed from empty, key by key, into one paragraph. Besides the time per
+// key, the row reports how the keys spread: `slow_share` is the share of
+// the typing time spent in keys that took over four times the median key
+// (a key that lays out the whole paragraph again stands out so), and
+// `slow_keys` the share of such keys.
 void BM_EssayTypeParagraph(benchmark::State &state)
 {
     app();
     const QString text = paragraphText(int(state.range(0)));
+    std::vector<double> keyTimes;
+    keyTimes.reserve(size_t(text.size()));
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -167,20 +177,38 @@ void BM_EssayTypeParagraph(benchmark::State &state)
                 state.SkipWithError("the example shows no essay");
                 return;
             }
+            keyTimes.clear();
             state.ResumeTiming();
             for (QChar c : text) {
                 const int code = c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_A) + (c.toLower().unicode() % 26);
+                const auto t0 = std::chrono::steady_clock::now();
                 page.key(code, QString(c));
+                keyTimes.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
             }
             state.PauseTiming();
         }
         state.ResumeTiming();
     }
+    std::vector<double> sorted = keyTimes;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    double total = 0, slow = 0;
+    int slowKeys = 0;
+    for (double t : keyTimes) {
+        total += t;
+        if (t > 4 * median) {
+            slow += t;
+            ++slowKeys;
+        }
+    }
     state.SetItemsProcessed(state.iterations() * text.size());
     state.counters["chars"] = double(text.size());
     state.counters["us_per_key"] =
         benchmark::Counter(double(state.iterations() * text.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["median_us"] = median;
+    state.counters["slow_share"] = total > 0 ? slow / total : 0;
+    state.counters["slow_keys"] = keyTimes.empty() ? 0 : double(slowKeys) / double(keyTimes.size());
 }
-BENCHMARK(BM_EssayTypeParagraph)->Arg(1800)->Arg(5400)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EssayTypeParagraph)->Arg(1800)->Arg(5400)->Arg(10800)->Arg(21600)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

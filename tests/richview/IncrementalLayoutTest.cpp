@@ -179,6 +179,86 @@ TEST(IncrementalLayout, EditsAnywhereLayOutAsAFreshFormatAndTouchOnlyTheirParagr
     EXPECT_EQ(layout.laidOut(), int(fd.paras.size()));
 }
 
+TEST(IncrementalLayout, TheChangedBandReachesTheEndOnlyWhereLaterParagraphsMove)
+{
+    // The view repaints the band a pass reports. An edit that changes a
+    // paragraph's height moves every paragraph below it: the band must run
+    // to the lower of the old and the new end. One that keeps the height
+    // leaves the picture below as it was, even where item numbers below
+    // change (an equation put in, one taken out with the text around it):
+    // the band ends with what was laid out, or every keystroke after an
+    // equation would repaint the rest of the text.
+    using Edit = std::function<void(EditModel &, QWidget *small, QWidget *tall)>;
+    struct Case {
+        const char *name;
+        Edit setUp; // formatted before the edit
+        Edit edit;
+        bool movesBelow;
+        int lastChanged; // paragraph the edit changes last
+    };
+    // Each line of the text is one item and one paragraph until an edit.
+    auto at = [](EditModel &m, int item, int offset) { m.setCaret(m.indexOf({item, offset})); };
+    const Edit nothing = [](EditModel &, QWidget *, QWidget *) {};
+    const Case cases[] = {
+        {"a small control put in a line", nothing,
+         [&](EditModel &m, QWidget *small, QWidget *) {
+             at(m, 10, 3);
+             m.insertItem(std::make_unique<ControlItem>(small));
+         },
+         false, 10},
+        {"a selection over a control across two paragraphs typed over",
+         [&](EditModel &m, QWidget *small, QWidget *) {
+             at(m, 12, 2);
+             m.insertItem(std::make_unique<ControlItem>(small));
+         },
+         [&](EditModel &m, QWidget *, QWidget *) {
+             at(m, 11, 2);
+             m.setCaret(m.indexOf({13, 1}), true); // after the control
+             m.insertText(QStringLiteral("x\ny"));
+         },
+         false, 12},
+        {"Enter", nothing, [&](EditModel &m, QWidget *, QWidget *) { at(m, 10, 3); m.newParagraph(); }, true, 11},
+        {"a tall control put in a line", nothing,
+         [&](EditModel &m, QWidget *, QWidget *tall) {
+             at(m, 10, 3);
+             m.insertItem(std::make_unique<ControlItem>(tall));
+         },
+         true, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner; // of the controls, after the items that hold them are gone
+        auto *small = new rvtest::FakeControl(4, 6, 0), *tall = new rvtest::FakeControl(30, 60, 4);
+        small->setParent(&owner);
+        tall->setParent(&owner);
+        StyleSheet sheet;
+        sheet.paraStyles[0].spaceAfter = 5;
+        RVData data;
+        EditModel model(data);
+        QStringList lines;
+        for (int i = 0; i < 30; ++i)
+            lines << QStringLiteral("Short line %1").arg(i);
+        model.insertText(lines.join(QLatin1Char('\n')));
+        IncrementalLayout layout;
+        FormattedData fd;
+        layout.format(data, sheet, 300, 96, fd);
+        c.setUp(model, small, tall);
+        layout.update(data, sheet, 300, 96, fd);
+        c.edit(model, small, tall);
+        const qreal oldHeight = fd.height;
+        const std::vector<Painted> before = painted(fd);
+        layout.update(data, sheet, 300, 96, fd);
+        expectSameLayout(fd, Layout::format(data, sheet, 300), c.name);
+        expectChangesInsideBand(before, layout, fd, c.name);
+        if (c.movesBelow) {
+            EXPECT_GE(layout.changedBottom(), std::max(oldHeight, fd.height));
+        } else {
+            EXPECT_EQ(fd.height, oldHeight);
+            EXPECT_LE(layout.changedBottom(), fd.paras[size_t(c.lastChanged + 1)].rect.top());
+        }
+    }
+}
+
 TEST(IncrementalLayout, NumberedListsAreFormattedWhole)
 {
     // A list number depends on the paragraphs before it: a document with

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace rv {
 
@@ -195,6 +196,58 @@ void IncrementalLayout::moveRecords(size_t from, int di, int db, int dl, qreal d
     }
 }
 
+IncrementalLayout::Shift IncrementalLayout::splice(FormattedData &fd, const Range &old, size_t paraBelow, qreal dy,
+                                                   int di)
+{
+    const Shift d{int(scratch_.boxes.size()) - (old.boxTo - old.boxFrom),
+                  int(scratch_.lines.size()) - (old.lineTo - old.lineFrom)};
+    linesLaidOut_ = int(scratch_.lines.size());
+    keptRectBoxes_ = noControlBoxes(fd.boxes.begin() + old.boxFrom, fd.boxes.begin() + old.boxTo) &&
+                     noControlBoxes(scratch_.boxes.begin(), scratch_.boxes.end());
+    // The new lines count their boxes and lines from the start of the range.
+    for (Box &b : scratch_.boxes)
+        b.lineNo += old.lineFrom;
+    for (Line &l : scratch_.lines)
+        l.firstBox += old.boxFrom;
+    replaceRange(fd.boxes, size_t(old.boxFrom), size_t(old.boxTo), scratch_.boxes);
+    replaceRange(fd.lines, size_t(old.lineFrom), size_t(old.lineTo), scratch_.lines);
+    moveBelow(fd, {size_t(old.lineTo + d.lines), size_t(old.boxTo + d.boxes), paraBelow}, dy, di, d.boxes, d.lines);
+    return d;
+}
+
+void IncrementalLayout::finishUpdate(FormattedData &fd, qreal top, qreal oldBottom, qreal dy, int di)
+{
+    const qreal oldHeight = fd.height;
+    fd.height = paras_.empty() ? 0 : paras_.back().bottom;
+    fd.contentWidth = 0;
+    for (const ParaRecord &r : paras_)
+        fd.contentWidth = std::max(fd.contentWidth, r.right);
+    changedTop_ = top;
+    // Boxes below with other item numbers but in the same place paint the
+    // same: the picture changes below the re-laid range only where the
+    // range's height changed, and then down to the lower of the old and
+    // the new end of the data.
+    changedBottom_ = dy == 0 ? oldBottom : std::max(oldHeight, fd.height);
+    movedBelow_ = dy != 0 || di != 0;
+}
+
+qreal IncrementalLayout::keepLines(detail::ParagraphLayout &layout, size_t para, bool hadLines, int from, int to,
+                                   std::vector<qreal> &rights)
+{
+    if (!lines_)
+        lines_ = std::make_unique<detail::ParagraphLines>();
+    if (hadLines)
+        replaceRange(lines_->rights, size_t(from), size_t(to), rights);
+    else
+        lines_->rights = std::move(rights);
+    lines_->geometry = layout.geometry();
+    lines_->hasTab = layout.hasTab();
+    lines_->spare = std::exchange(lines_->atoms, layout.takeAtoms());
+    linesPara_ = para;
+    const std::vector<qreal> &all = lines_->rights;
+    return all.empty() ? 0 : *std::max_element(all.begin(), all.end());
+}
+
 IncrementalLayout::IncrementalLayout() = default;
 IncrementalLayout::~IncrementalLayout() = default;
 
@@ -297,42 +350,22 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
     recordKeys(data, midFirst, midEnd, scratchKeys_);
 
     const int boxFrom = top > 0 ? paras_[top - 1].firstBox + paras_[top - 1].boxCount : 0;
-    const int boxTo = bottom > 0 ? paras_[oldEnd].firstBox : int(fd.boxes.size());
     const int lineFrom = top > 0 ? paras_[top - 1].firstLine + paras_[top - 1].lineCount : 0;
-    const int lineTo = bottom > 0 ? paras_[oldEnd].firstLine : int(fd.lines.size());
-    const int db = int(scratch_.boxes.size()) - (boxTo - boxFrom);
-    keptRectBoxes_ = noControlBoxes(fd.boxes.begin() + boxFrom, fd.boxes.begin() + boxTo) &&
-                     noControlBoxes(scratch_.boxes.begin(), scratch_.boxes.end());
-    const int dl = int(scratch_.lines.size()) - (lineTo - lineFrom);
-    linesLaidOut_ = int(scratch_.lines.size());
+    const Range old{lineFrom, bottom > 0 ? paras_[oldEnd].firstLine : int(fd.lines.size()), boxFrom,
+                    bottom > 0 ? paras_[oldEnd].firstBox : int(fd.boxes.size())};
     const int dp = int(scratchParas_.size()) - int(oldEnd - top);
-
-    // The new paragraphs count their boxes and lines from the start of the range.
-    for (Box &b : scratch_.boxes)
-        b.lineNo += lineFrom;
-    for (Line &l : scratch_.lines)
-        l.firstBox += boxFrom;
     for (ParaRecord &r : scratchParas_) {
         r.firstBox += boxFrom;
         r.firstLine += lineFrom;
     }
-    replaceRange(fd.boxes, size_t(boxFrom), size_t(boxTo), scratch_.boxes);
-    replaceRange(fd.lines, size_t(lineFrom), size_t(lineTo), scratch_.lines);
     replaceRange(fd.paras, top, oldEnd, scratch_.paras);
+    const Shift moved = splice(fd, old, size_t(int(oldEnd) + dp), dy, di);
     replaceRange(keys_, size_t(midFirst), size_t(oldMidEnd), scratchKeys_);
 
     // The paragraphs below move by the change in height, items, lines and boxes.
-    moveRecords(oldEnd, di, db, dl, dy);
+    moveRecords(oldEnd, di, moved.boxes, moved.lines, dy);
     replaceRange(paras_, top, oldEnd, scratchParas_);
-    moveBelow(fd, {size_t(lineTo + dl), size_t(boxTo + db), size_t(int(oldEnd) + dp)}, dy, di, db, dl);
-    const qreal oldHeight = fd.height;
-    fd.height = paras_.empty() ? 0 : paras_.back().bottom;
-    changedTop_ = y0;
-    movedBelow_ = dy != 0 || di != 0;
-    changedBottom_ = dy == 0 && di == 0 ? oldBottom : std::max(oldHeight, fd.height);
-    fd.contentWidth = 0;
-    for (const ParaRecord &r : paras_)
-        fd.contentWidth = std::max(fd.contentWidth, r.right);
+    finishUpdate(fd, y0, oldBottom, dy, di);
     laidOut_ = int(scratchParas_.size());
 }
 
@@ -346,6 +379,8 @@ void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, si
     const qreal paraTop = para > 0 ? paras_[para - 1].bottom : 0;
     empty(scratch_, width_);
     detail::ParagraphLayout layout(data, first, end, env, width_, scratch_);
+    if (lines_)
+        layout.reuseAtoms(std::move(lines_->spare));
     const qreal firstTop = layout.prepare(paraTop);
     const std::vector<detail::Atom> &atoms = layout.atoms();
     const size_t newCount = atoms.size();
@@ -414,28 +449,18 @@ void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, si
     std::vector<qreal> rights;
     const bool stopped = layout.layoutLines(startAtom, fromLine == p.firstLine, y, rights, keep);
 
-    const int boxFrom = fd.lines[size_t(fromLine)].firstBox;
     const int lineTo = stopped ? keptLine : lineEnd;
-    const int boxTo = stopped ? fd.lines[size_t(keptLine)].firstBox : boxEnd;
+    const Range range{fromLine, lineTo, fd.lines[size_t(fromLine)].firstBox,
+                      stopped ? fd.lines[size_t(keptLine)].firstBox : boxEnd};
     // From the first line, the paragraph's frame is drawn again as well.
     const qreal oldTop = fromLine == p.firstLine ? paraTop : fd.lines[size_t(fromLine)].top;
     const qreal oldBottom = stopped ? fd.lines[size_t(keptLine)].top : p.bottom;
     const qreal dy = y - oldBottom;
-    const int db = int(scratch_.boxes.size()) - (boxTo - boxFrom);
-    const int dl = int(scratch_.lines.size()) - (lineTo - fromLine);
-    linesLaidOut_ = int(scratch_.lines.size());
-    keptRectBoxes_ = noControlBoxes(fd.boxes.begin() + boxFrom, fd.boxes.begin() + boxTo) &&
-                     noControlBoxes(scratch_.boxes.begin(), scratch_.boxes.end());
-    for (Box &b : scratch_.boxes)
-        b.lineNo += fromLine;
-    for (Line &l : scratch_.lines)
-        l.firstBox += boxFrom;
-    replaceRange(fd.boxes, size_t(boxFrom), size_t(boxTo), scratch_.boxes);
-    replaceRange(fd.lines, size_t(fromLine), size_t(lineTo), scratch_.lines);
     // The kept lines of the paragraph and everything below move down by the
     // change in height and count; kept text takes its place in the new text.
-    moveBelow(fd, {size_t(lineTo + dl), size_t(boxTo + db), para + 1}, dy, di, db, dl);
-    for (int b = boxTo + db; b < boxEnd + db; ++b) {
+    const Shift moved = splice(fd, range, para + 1, dy, di);
+    const int db = moved.boxes, dl = moved.lines;
+    for (int b = range.boxTo + db; b < boxEnd + db; ++b) {
         Box &box = fd.boxes[size_t(b)];
         if (box.kind == BoxKind::Text)
             box.start = atoms[size_t(b - p.firstBox)].start;
@@ -450,38 +475,16 @@ void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, si
     }
 
     // The record: this paragraph's lines, those below moved.
-    std::vector<qreal> allRights;
-    if (old) {
-        allRights = std::move(lines_->rights);
-        replaceRange(allRights, size_t(fromLine - p.firstLine), size_t(lineTo - p.firstLine), rights);
-    } else {
-        allRights = std::move(rights);
-    }
     p.endItem = end;
     p.boxCount += db;
     p.lineCount += dl;
     p.bottom = stopped ? p.bottom + dy : y;
-    p.right = allRights.empty() ? 0 : *std::max_element(allRights.begin(), allRights.end());
+    p.right = keepLines(layout, para, old != nullptr, fromLine - p.firstLine, lineTo - p.firstLine, rights);
     moveRecords(para + 1, di, db, dl, dy);
     scratchKeys_.clear();
     recordKeys(data, first, end, scratchKeys_);
     replaceRange(keys_, size_t(first), size_t(oldEnd), scratchKeys_);
-    if (!lines_)
-        lines_ = std::make_unique<detail::ParagraphLines>();
-    lines_->geometry = layout.geometry();
-    lines_->hasTab = layout.hasTab();
-    lines_->atoms = layout.takeAtoms();
-    lines_->rights = std::move(allRights);
-    linesPara_ = para;
-
-    const qreal oldHeight = fd.height;
-    fd.height = paras_.back().bottom;
-    fd.contentWidth = 0;
-    for (const ParaRecord &r : paras_)
-        fd.contentWidth = std::max(fd.contentWidth, r.right);
-    changedTop_ = oldTop;
-    movedBelow_ = dy != 0 || di != 0;
-    changedBottom_ = dy == 0 ? oldBottom : std::max(oldHeight, fd.height);
+    finishUpdate(fd, oldTop, oldBottom, dy, di);
     laidOut_ = 1;
 }
 

@@ -22,11 +22,13 @@
 #include <QSize>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace rv {
 
 namespace detail {
 class LayoutEnv;
+class ParagraphLayout;
 struct ParagraphLines;
 } // namespace detail
 
@@ -104,6 +106,29 @@ private:
     // started before with the same atoms after it.
     void updateParagraph(RVData &data, detail::LayoutEnv &env, size_t para, int first, int end, int oldEnd,
                          FormattedData &fd);
+    // Lines [lineFrom, lineTo) and boxes [boxFrom, boxTo) of the formatted data.
+    struct Range {
+        int lineFrom, lineTo, boxFrom, boxTo;
+    };
+    // The change in box and line count of a splice.
+    struct Shift {
+        int boxes, lines;
+    };
+    // Puts the lines and boxes laid out in scratch_ in place of the range
+    // old of fd, and moves what lies below it (lines, boxes and, from
+    // paraBelow, paragraph frames) by the change in height dy, in items di
+    // and in counts, which it answers.
+    Shift splice(FormattedData &fd, const Range &old, size_t paraBelow, qreal dy, int di);
+    // Keeps paragraph para's atoms and line edges for the next pass: rights
+    // holds those of its lines laid out again, in place of lines [from, to)
+    // of the kept ones (counted from its first line) where hadLines, else
+    // of all its lines. Answers the paragraph's right edge of content.
+    qreal keepLines(detail::ParagraphLayout &layout, size_t para, bool hadLines, int from, int to,
+                    std::vector<qreal> &rights);
+    // After a splice and its records: fd's height and content width from
+    // the records, and the band the pass changed, from top to oldBottom
+    // (the old bottom of what it laid out) where the height stayed.
+    void finishUpdate(FormattedData &fd, qreal top, qreal oldBottom, qreal dy, int di);
 
     std::vector<ItemKey> keys_;
     std::vector<ParaRecord> paras_;

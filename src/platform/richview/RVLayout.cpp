@@ -5,6 +5,7 @@
 #include "platform/richview/RVTableLayout.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cstring>
 
 namespace rv {
@@ -159,16 +160,17 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
     // The segment after the window as it was.
     if (b < n && (k + 1 != breaks.size() || breaks[k] != runTo))
         return false;
-    std::vector<Segment> segs;
-    segs.reserve(size_t(a) + window.size() + size_t(n - b));
-    segs.insert(segs.end(), old.begin(), old.begin() + a);
-    segs.insert(segs.end(), window.begin(), window.end());
-    for (int i = b; i < n; ++i) {
-        Segment g = old[size_t(i)];
-        g.start += delta;
-        segs.push_back(g);
-    }
-    m.segments = std::move(segs);
+    // The window takes the place of segments [a, b) in the list itself, so
+    // that a long text edited key by key keeps its list's room.
+    std::vector<Segment> &segs = m.segments;
+    for (int i = b; i < n; ++i)
+        segs[size_t(i)].start += delta;
+    const size_t was = size_t(b - a), is = window.size();
+    if (is > was)
+        segs.insert(segs.begin() + b, is - was, Segment());
+    else if (is < was)
+        segs.erase(segs.begin() + a + std::ptrdiff_t(is), segs.begin() + b);
+    std::copy(window.begin(), window.end(), segs.begin() + a);
     m.text = s;
     return true;
 }

@@ -83,6 +83,12 @@ struct ParagraphLines {
     std::vector<Atom> atoms;
     bool hasTab = false;
     std::vector<qreal> rights;
+    // Room for the next pass's atoms: the atoms of the pass before last.
+    // A long paragraph edited key by key then makes its atoms in lists it
+    // already holds, rather than free one every key and have the allocator
+    // give the memory back to the system and fault fresh pages in again,
+    // which made some keys cost ten times the others.
+    std::vector<Atom> spare;
 };
 
 class ParagraphLayout {
@@ -107,6 +113,12 @@ public:
     const std::vector<Atom> &atoms() const { return m_atoms; }
     bool hasTab() const { return m_hasTab; }
     std::vector<Atom> takeAtoms() { return std::move(m_atoms); }
+    // Gives the layout a list to make its atoms in (emptied, its room kept); before prepare().
+    void reuseAtoms(std::vector<Atom> &&room)
+    {
+        room.clear();
+        m_atoms = std::move(room);
+    }
     // Whether the paragraph's lines may be moved up or down as they are
     // and come out where a fresh layout would put them: every height and
     // offset they add up is a multiple of 1/256 of a pixel, so the sums
