@@ -104,8 +104,8 @@ WrittenIni readWritten(const QString &fileName)
             section = line.mid(1, line.size() - 2);
             out.sections << line;
         } else {
-            out.keys << (section + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0))
-                            .replace(QLatin1Char('\\'), QLatin1Char('/'));
+            QString key = section + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0);
+            out.keys << key.replace(QLatin1Char('\\'), QLatin1Char('/'));
         }
     }
     return out;
