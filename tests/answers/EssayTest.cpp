@@ -460,3 +460,38 @@ TEST(Essay, EssaysTogetherStayWithinWhatLoadsBack)
     r.problem->StoreResponses();
     EXPECT_LE(r.problem->SaveReviewDataToString().toUtf8().size(), 16 * 1024 * 1024) << "what the player reads back";
 }
+
+// Undo reaches the essay's answer: the draft is what the editor shows after
+// each undo and redo. The history begins at the saved work the essay was
+// opened with, and the problem's ClearUndo forgets it.
+TEST(Essay, UndoAndRedoChangeTheAnswerAndStopAtWhatWasLoaded)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    const auto undoKey = [](QWidget *w) { QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier); };
+    const auto redoKey = [](QWidget *w) { QTest::keyClick(w, Qt::Key_Y, Qt::ControlModifier); };
+    QByteArray review;
+    {
+        Shown s;
+        s.type(QStringLiteral("Kept."));
+        s.type(QStringLiteral("\nGone."));
+        undoKey(s.editor());
+        EXPECT_FALSE(s.essay()->Draft().contains(QLatin1String("Gone."))) << s.essay()->Draft().toStdString();
+        EXPECT_TRUE(s.essay()->Draft().contains(QLatin1String("Kept.")));
+        redoKey(s.editor());
+        EXPECT_TRUE(s.essay()->Draft().contains(QLatin1String("Gone.")));
+        s.problem->StoreResponses();
+        review = s.problem->SaveReviewDataToString().toUtf8();
+
+        s.problem->ClearUndo();
+        undoKey(s.editor());
+        EXPECT_EQ(s.editor()->editModel().plainText(), QStringLiteral("Kept.\nGone."));
+    }
+    Shown r(review, QStringLiteral("answers/essay.qmx"), false);
+    r.type(QStringLiteral(" More."));
+    undoKey(r.editor());
+    undoKey(r.editor());
+    EXPECT_EQ(r.editor()->editModel().plainText(), QStringLiteral("Kept.\nGone."));
+    EXPECT_TRUE(r.essay()->Draft().contains(QLatin1String("Gone.")));
+    EXPECT_FALSE(r.essay()->Draft().contains(QLatin1String("More.")));
+}
