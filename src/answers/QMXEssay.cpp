@@ -236,6 +236,12 @@ void TQMXEssay::ClearInput(TQMXControlInfo *info)
     }
 }
 
+void TQMXEssay::ClearControlUndo(TQMXControlInfo *info)
+{
+    if (TQMXEssayControl *control = EditorOf(info))
+        control->Editor()->editModel().clearUndo();
+}
+
 void TQMXEssay::UnlockInput(TQMXControlInfo *info)
 {
     TQMXInputObject::UnlockInput(info);

@@ -74,6 +74,8 @@ public:
     TQMXValue GetResponse() override { return Response; }
     TQMXValue GetOutput() override;
     bool CanAssignFrom(const TQMXNamedObject &source) const override;
+    // Forgets the editor's undo history.
+    void ClearControlUndo(TQMXControlInfo *info) override;
 
 private:
     bool IsMainRecord(const TQMXControlInfo *info) const;

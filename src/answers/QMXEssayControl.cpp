@@ -158,6 +158,8 @@ bool TQMXEssayControl::LoadContentXml(const QString &xml)
     }
     m_editor->editModel().ensureItem();
     m_editor->editModel().setCaret(m_editor->editModel().length());
+    // Undo never goes back past what was loaded.
+    m_editor->editModel().clearUndo();
     m_loading = false;
     m_editor->format();
     FitHeight();
@@ -171,6 +173,7 @@ void TQMXEssayControl::ClearContent()
     m_editor->clear();
     m_editor->editModel().ensureItem();
     m_editor->editModel().setCaret(0);
+    m_editor->editModel().clearUndo();
     m_editor->format();
 }
 

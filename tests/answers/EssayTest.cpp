@@ -460,3 +460,81 @@ TEST(Essay, EssaysTogetherStayWithinWhatLoadsBack)
     r.problem->StoreResponses();
     EXPECT_LE(r.problem->SaveReviewDataToString().toUtf8().size(), 16 * 1024 * 1024) << "what the player reads back";
 }
+
+// The essay writes its sample answer only when it has steps to show: an
+// essay whose sample answer was left empty (or never given) writes none,
+// and what is written reads back the same.
+TEST(Essay, WritesItsSampleAnswerOnlyWhenItHasSteps)
+{
+    const QByteArray source = R"(<?xml version="1.0" encoding="UTF-8"?>
+<qmx version="4.1">
+  <objects>
+    <essay name="ES1"><sampleanswermsg><display step="Sample"/></sampleanswermsg></essay>
+    <essay name="ES2"><sampleanswermsg/></essay>
+    <essay name="ES3"/>
+  </objects>
+  <windows><window name="main">
+    <step name="Question"><rvxml><document><text>Explain.</text></document></rvxml></step>
+    <step name="Sample"><rvxml><document><text>Buy B.</text></document></rvxml></step>
+  </window></windows>
+  <controller><display step="Question"/></controller>
+</qmx>)";
+    // The essay element of `name` in the written problem, and what follows it.
+    const auto essayXml = [](const QByteArray &written, const char *name) {
+        const QString text = QString::fromUtf8(written);
+        const qsizetype at = text.indexOf(QStringLiteral("<essay name=\"%1\"").arg(QLatin1String(name)));
+        const qsizetype end = text.indexOf(QLatin1String("</essay>"), at);
+        const qsizetype next = text.indexOf(QLatin1String("<essay "), at + 1);
+        return at < 0 ? QString() : text.mid(at, (next < 0 || (end >= 0 && end < next) ? end : next) - at);
+    };
+    TQMXProblem problem;
+    problem.LoadFromBytes(source);
+    const QByteArray written = problem.SaveToBytes();
+    EXPECT_TRUE(essayXml(written, "ES1").contains(QLatin1String("<sampleanswermsg")))
+        << written.constData();
+    EXPECT_TRUE(essayXml(written, "ES1").contains(QLatin1String("step=\"Sample\""))) << written.constData();
+    for (const char *none : {"ES2", "ES3"}) {
+        ASSERT_FALSE(essayXml(written, none).isEmpty()) << none << written.constData();
+        EXPECT_FALSE(essayXml(written, none).contains(QLatin1String("sampleanswermsg"))) << none << written.constData();
+    }
+    TQMXProblem again;
+    again.LoadFromBytes(written);
+    const QByteArray rewritten = again.SaveToBytes();
+    for (const char *name : {"ES1", "ES2", "ES3"})
+        EXPECT_EQ(essayXml(rewritten, name), essayXml(written, name));
+}
+
+// Undo reaches the essay's answer: the draft is what the editor shows after
+// each undo and redo. The history begins at the saved work the essay was
+// opened with, and the problem's ClearUndo forgets it.
+TEST(Essay, UndoAndRedoChangeTheAnswerAndStopAtWhatWasLoaded)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    const auto undoKey = [](QWidget *w) { QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier); };
+    const auto redoKey = [](QWidget *w) { QTest::keyClick(w, Qt::Key_Y, Qt::ControlModifier); };
+    QByteArray review;
+    {
+        Shown s;
+        s.type(QStringLiteral("Kept."));
+        s.type(QStringLiteral("\nGone."));
+        undoKey(s.editor());
+        EXPECT_FALSE(s.essay()->Draft().contains(QLatin1String("Gone."))) << s.essay()->Draft().toStdString();
+        EXPECT_TRUE(s.essay()->Draft().contains(QLatin1String("Kept.")));
+        redoKey(s.editor());
+        EXPECT_TRUE(s.essay()->Draft().contains(QLatin1String("Gone.")));
+        s.problem->StoreResponses();
+        review = s.problem->SaveReviewDataToString().toUtf8();
+
+        s.problem->ClearUndo();
+        undoKey(s.editor());
+        EXPECT_EQ(s.editor()->editModel().plainText(), QStringLiteral("Kept.\nGone."));
+    }
+    Shown r(review, QStringLiteral("answers/essay.qmx"), false);
+    r.type(QStringLiteral(" More."));
+    undoKey(r.editor());
+    undoKey(r.editor());
+    EXPECT_EQ(r.editor()->editModel().plainText(), QStringLiteral("Kept.\nGone."));
+    EXPECT_TRUE(r.essay()->Draft().contains(QLatin1String("Gone.")));
+    EXPECT_FALSE(r.essay()->Draft().contains(QLatin1String("More.")));
+}

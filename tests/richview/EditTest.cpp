@@ -1,7 +1,7 @@
 // The editor: edits on the item list (typing, Enter, Backspace, Delete,
 // selection, controls at the caret) checked as item structure and caret,
 // then the widget driven by keys, mouse and clipboard.
-#include "richview/RichTestSupport.h"
+#include "richview/EditTestSupport.h"
 
 #include "platform/richview/RichViewEdit.h"
 
@@ -16,34 +16,8 @@ using namespace rv;
 
 namespace {
 
-// A document written as its lines ("/" between lines), the items of a line
-// joined by "+", "[C]" for a control: "ab+[C]+cd/ef".
-void build(RVData &d, const QString &spec)
-{
-    const QStringList lines = spec.split(QLatin1Char('/'));
-    for (const QString &line : lines) {
-        bool first = true;
-        for (const QString &part : line.split(QLatin1Char('+'))) {
-            if (part == QLatin1String("[C]"))
-                rvtest::addControl(d, new QWidget, first);
-            else
-                rvtest::addText(d, part, 0, first);
-            first = false;
-        }
-    }
-}
-
-QString describe(const RVData &d)
-{
-    QString s;
-    for (int i = 0; i < d.count(); ++i) {
-        const Item *it = d.item(i);
-        if (i > 0)
-            s += it->sameAsPrev ? QStringLiteral("+") : QStringLiteral("/");
-        s += it->isText() ? it->text : QStringLiteral("[C]");
-    }
-    return s;
-}
+using edittest::build;
+using edittest::describe;
 
 struct EditCase {
     const char *name;

@@ -175,6 +175,70 @@ QString EditModel::text(int from, int to) const
     return out;
 }
 
+QString EditModel::positionText() const
+{
+    QString out;
+    for (int i = 0; i < m_data.count(); ++i) {
+        if (i > 0 && startsLine(i))
+            out += QLatin1Char('\n');
+        const Item *it = m_data.item(i);
+        out += it->isText() ? it->text : QString(QChar(0xFFFC));
+    }
+    return out;
+}
+
+namespace {
+
+// What a character is to a move by word: a word's letter, a space between
+// words, a line break, or anything else (punctuation, an equation), each of
+// which is a word of its own kind.
+enum class CharKind { Word, Space, Break, Other };
+
+CharKind kindOf(QChar c)
+{
+    if (c == QLatin1Char('\n'))
+        return CharKind::Break;
+    if (c.isSpace())
+        return CharKind::Space;
+    if (c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_') || c.isSurrogate())
+        return CharKind::Word;
+    return CharKind::Other;
+}
+
+} // namespace
+
+int EditModel::wordStep(int index, bool forward) const
+{
+    const QString all = positionText();
+    const int n = int(all.size());
+    int i = std::clamp(index, 0, n);
+    if (forward) {
+        if (i >= n)
+            return n;
+        // A line break is a step of its own; otherwise over the rest of the
+        // word (or run of punctuation) and the spaces after it.
+        const CharKind k = kindOf(all.at(i));
+        if (k == CharKind::Break)
+            return i + 1;
+        if (k != CharKind::Space)
+            while (i < n && kindOf(all.at(i)) == k)
+                ++i;
+        while (i < n && kindOf(all.at(i)) == CharKind::Space)
+            ++i;
+        return i;
+    }
+    while (i > 0 && kindOf(all.at(i - 1)) == CharKind::Space)
+        --i;
+    if (i == 0)
+        return 0;
+    const CharKind k = kindOf(all.at(i - 1));
+    if (k == CharKind::Break)
+        return i == index ? i - 1 : i;
+    while (i > 0 && kindOf(all.at(i - 1)) == k)
+        --i;
+    return i;
+}
+
 // ---- edits ----
 
 void EditModel::giveLineStart(int from, int to)
@@ -200,17 +264,22 @@ void EditModel::removeItemKeepLine(int i)
     if (!it)
         return;
     const bool alone = startsLine(i) && !continuesLine(i + 1);
+    // An item that is not text goes, whole, to the edit's undo step.
+    const auto takeOut = [this, i] {
+        if (std::unique_ptr<Item> taken = m_data.take(i); taken && !taken->isText())
+            m_removed.push_back(std::move(taken));
+    };
     if (alone) {
         // The line stays, empty.
         auto empty = std::make_unique<TextItem>(QString(), textStyleAtCaret());
         copyLineFlags(*empty, *it);
-        m_data.remove(i, 1);
+        takeOut();
         m_data.insert(i, std::move(empty));
         return;
     }
     if (startsLine(i))
         giveLineStart(i, i + 1);
-    m_data.remove(i, 1);
+    takeOut();
 }
 
 void EditModel::joinLine(int i)
@@ -269,7 +338,12 @@ static void tidy(RVData &data, const std::function<bool(int)> &continuesLine)
     }
 }
 
-bool EditModel::deleteSelection()
+void EditModel::tidyItems()
+{
+    tidy(m_data, [this](int i) { return continuesLine(i); });
+}
+
+bool EditModel::doDeleteSelection()
 {
     if (!hasSelection())
         return false;
@@ -293,7 +367,7 @@ bool EditModel::deleteSelection()
             break; // a break that cannot be joined (next to a rule or a table)
         --n;
     }
-    tidy(m_data, [this](int i) { return continuesLine(i); });
+    tidyItems();
     ensureItem();
     setCaret(a);
     return true;
@@ -363,14 +437,14 @@ void EditModel::breakAt(EditPos p)
     setCaret(indexOf({caretItem, 0}));
 }
 
-bool EditModel::insertText(const QString &input)
+bool EditModel::doInsertText(const QString &input)
 {
     QString s = input;
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // Other control characters are not text.
     s.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t'); });
-    bool done = deleteSelection();
+    bool done = doDeleteSelection();
     if (s.isEmpty())
         return done;
     const QStringList lines = s.split(QLatin1Char('\n'));
@@ -379,7 +453,7 @@ bool EditModel::insertText(const QString &input)
         if (k + 1 < lines.size())
             breakAt(caretPos());
     }
-    tidy(m_data, [this](int i) { return continuesLine(i); });
+    tidyItems();
     return true;
 }
 
@@ -391,12 +465,14 @@ bool EditModel::backspace()
         return deleteSelection();
     if (m_caret == 0)
         return false;
-    int n = 1;
-    const QString before = text(m_caret - 2, m_caret);
-    if (before.size() == 2 && before.at(0).isHighSurrogate() && before.at(1).isLowSurrogate())
-        n = 2;
-    m_anchor = m_caret - n;
-    return deleteSelection();
+    return recorded(false, [this] {
+        int n = 1;
+        const QString before = text(m_caret - 2, m_caret);
+        if (before.size() == 2 && before.at(0).isHighSurrogate() && before.at(1).isLowSurrogate())
+            n = 2;
+        m_anchor = m_caret - n;
+        return doDeleteSelection();
+    });
 }
 
 bool EditModel::deleteForward()
@@ -405,19 +481,42 @@ bool EditModel::deleteForward()
         return deleteSelection();
     if (m_caret >= length())
         return false;
-    int n = 1;
-    const QString after = text(m_caret, m_caret + 2);
-    if (after.size() == 2 && after.at(0).isHighSurrogate() && after.at(1).isLowSurrogate())
-        n = 2;
-    m_anchor = m_caret + n;
-    return deleteSelection();
+    return recorded(false, [this] {
+        int n = 1;
+        const QString after = text(m_caret, m_caret + 2);
+        if (after.size() == 2 && after.at(0).isHighSurrogate() && after.at(1).isLowSurrogate())
+            n = 2;
+        m_anchor = m_caret + n;
+        return doDeleteSelection();
+    });
+}
+
+bool EditModel::insertText(const QString &text)
+{
+    return recorded(false, [&] { return doInsertText(text); });
+}
+
+bool EditModel::typeText(const QString &text)
+{
+    const bool breaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    return recorded(!breaks, [&] { return doInsertText(text); });
+}
+
+bool EditModel::deleteSelection()
+{
+    return hasSelection() && recorded(false, [this] { return doDeleteSelection(); });
 }
 
 bool EditModel::insertItem(std::unique_ptr<Item> item)
 {
+    return item && recorded(false, [&] { return doInsertItem(std::move(item)); });
+}
+
+bool EditModel::doInsertItem(std::unique_ptr<Item> item)
+{
     if (!item)
         return false;
-    deleteSelection();
+    doDeleteSelection();
     ensureItem();
     const EditPos p = caretPos();
     Item *it = m_data.item(p.item);

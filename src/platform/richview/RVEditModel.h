@@ -9,13 +9,30 @@
 // typed character adds one, Backspace takes one), so the caret after an
 // edit is found again from its count, and the item list is free to be
 // tidied underneath (empty text items dropped, neighbours joined).
+//
+// Every edit is one undo step, but a run of typed text (typeText at the
+// place the last typing left the caret, nothing else changed between) is
+// one step however long. A step keeps only the items it changed: the
+// stretch of items between the first and the last that differ, as they
+// were on its other side. Text items are kept by value (their text shared
+// with the document until one side changes it); any other item, an
+// equation's control item above all, is kept as itself: one that an edit
+// takes out of the document goes to the step, whole with its control, so
+// undoing the edit puts the same equation back. At most kMaxUndoDepth steps
+// are kept, and the oldest go sooner when the steps together keep more than
+// kMaxUndoText characters of text. A change of the items made outside the
+// model (a load, a clear) ends the history: no step goes back past it.
 #pragma once
 
 #include "platform/richview/RVData.h"
 
 #include <QString>
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rv {
@@ -65,6 +82,12 @@ public:
     // ---- text ----
     // Plain text of [from, to): line breaks as "\n", other items left out.
     QString text(int from, int to) const;
+    // The whole document one character a position: line breaks as "\n",
+    // every item that is not text as U+FFFC.
+    QString positionText() const;
+    // Where Ctrl+Right (forward) or Ctrl+Left goes from index: the start of
+    // the next word, or of the word the index is in or after.
+    int wordStep(int index, bool forward) const;
     QString selectedText() const { return text(selectionStart(), selectionEnd()); }
     QString plainText() const { return text(0, length()); }
 
@@ -79,8 +102,79 @@ public:
     // Puts a non-text item (an equation's control item) at the caret,
     // continuing the line; the caret goes after it.
     bool insertItem(std::unique_ptr<Item> item);
+    // Typing: as insertText, but text typed where the last typing left the
+    // caret joins that typing's undo step.
+    bool typeText(const QString &text);
+    // Gives the text items of the selection, and the controls in it, the text
+    // style `convert` answers for their style (split at the selection's
+    // edges): one undo step. Answers whether a style changed.
+    bool convertSelectionStyles(const std::function<int(int)> &convert);
+
+    // ---- undo ----
+    static constexpr int kMaxUndoDepth = 100;
+    static constexpr qsizetype kMaxUndoText = 4'000'000;
+    bool canUndo() const;
+    bool canRedo() const;
+    // Each answers whether the document changed; the caret and selection
+    // come back as they were on that side of the step.
+    bool undo();
+    bool redo();
+    void clearUndo();
+    int undoDepth() const { return int(m_undo.size()); }
 
 private:
+    // An item as a step keeps it: a text item by value, any other item by
+    // its address with the fields an edit changes.
+    struct KeptItem {
+        Item *object = nullptr;
+        int styleNo = 0;
+        int paraNo = 0;
+        bool sameAsPrev = false;
+        bool newLine = false;
+        bool pageBreakBefore = false;
+        bool deleteProtect = false;
+        bool unicode = true;
+        int controlStyle = 0; // a control item's text style
+        Tag tag;
+        QString hint;
+        QString text;
+        std::optional<Checkpoint> checkpoint;
+    };
+    struct Step {
+        int first = 0;               // the first item the step changed
+        int count = 0;               // how many items stand there now
+        std::vector<KeptItem> other; // what stood there on the step's other side
+        std::vector<std::unique_ptr<Item>> held; // kept items out of the document
+        int caretBefore = 0, anchorBefore = 0, caretAfter = 0, anchorAfter = 0;
+        bool typing = false;
+        qsizetype keptText() const;
+    };
+    static KeptItem keep(Item &item);
+    static bool same(const KeptItem &kept, const Item &item);
+    std::unique_ptr<Item> make(const KeptItem &kept, Step &step) const;
+    static void setKeptFields(Item &item, const KeptItem &kept);
+    // Runs the edit as one undo step (a step of its own unless it is typing
+    // that goes on with the last step's run).
+    bool recorded(bool typing, const std::function<bool()> &edit);
+    // The item typing goes on in as part of the last step's run, or -1.
+    int typingItem(bool typing) const;
+    void tidyItems();
+    // Puts the step's other side into the document and keeps what stood
+    // there instead.
+    void swapSides(Step &step);
+    // Undo (redo): the newest step of `from` swapped and moved to `to`.
+    bool moveStep(std::deque<Step> &from, std::deque<Step> &to, bool undoing);
+    // Whether the items changed outside the model since the last step; the
+    // history is then cleared.
+    bool historyLost();
+    void trimUndo();
+    bool doInsertText(const QString &text);
+    bool doDeleteSelection();
+    bool doInsertItem(std::unique_ptr<Item> item);
+    bool doConvertStyles(const std::function<int(int)> &convert);
+    // Splits the text item at index so that a new item starts there.
+    void splitAt(int index);
+
     int itemLength(int i) const;
     bool startsLine(int i) const;
     // Whether item i continues the line of item i - 1.
@@ -97,6 +191,13 @@ private:
     void changed() { m_data.noteChange(); }
 
     RVData &m_data;
+    std::deque<Step> m_undo;
+    std::deque<Step> m_redo;
+    // Items an edit took out of the document, for its step to keep.
+    std::vector<std::unique_ptr<Item>> m_removed;
+    bool m_recording = false;
+    // The document's change stamp after the model's last edit, undo or redo.
+    std::uint64_t m_stamp = 0;
     int m_caret = 0;
     int m_anchor = 0;
     int m_lastStyle = 0;

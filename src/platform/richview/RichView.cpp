@@ -233,6 +233,9 @@ void RichView::updateScrollBars()
 
 namespace {
 
+// Marks a control this view hid because its item left the document.
+const char *const kParked = "rvParked";
+
 // A control scrolled out of the viewport takes no update requests; one in
 // view takes them again. The window system's repaint keeps a list of the
 // widgets asked to repaint and, for each, looks at every sibling above it:
@@ -257,7 +260,8 @@ void quietControlsOutOfView(const QWidget *viewport, const std::vector<PlacedCon
 
 void RichView::placeControls()
 {
-    placed_ = placedControls(fd_);
+    std::vector<PlacedControl> before = placedControls(fd_);
+    placed_.swap(before);
     placedIndex_.clear();
     placedIndex_.reserve(qsizetype(placed_.size()));
     for (std::size_t i = 0; i < placed_.size(); ++i)
@@ -284,7 +288,18 @@ void RichView::placeControls()
         }
         if (w->geometry() != r)
             w->setGeometry(r);
+        if (w->property(kParked).toBool()) {
+            w->setProperty(kParked, QVariant());
+            w->show();
+        }
     }
+    // A control whose item left the document while its item lives on (kept
+    // by an editor's undo) is hidden until the item comes back.
+    for (const PlacedControl &pc : before)
+        if (QWidget *w = pc.widget.data(); w && w->parentWidget() == viewport() && !placedIndex_.contains(w) && !w->isHidden()) {
+            w->hide();
+            w->setProperty(kParked, true);
+        }
     quietControlsOutOfView(viewport(), placed_);
 }
 

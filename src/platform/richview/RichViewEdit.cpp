@@ -72,6 +72,38 @@ void RichViewEdit::insertText(const QString &text)
     edited(model_.insertText(text));
 }
 
+void RichViewEdit::typeText(const QString &text)
+{
+    if (isReadOnly())
+        return;
+    emit aboutToInsert(text.size());
+    edited(model_.typeText(text));
+}
+
+void RichViewEdit::undo()
+{
+    if (isReadOnly() || !model_.undo())
+        return;
+    restyleControls();
+    edited(true);
+}
+
+void RichViewEdit::redo()
+{
+    if (isReadOnly() || !model_.redo())
+        return;
+    restyleControls();
+    edited(true);
+}
+
+void RichViewEdit::restyleControls()
+{
+    forEachControl(data(), [this](ControlItem &item, const ItemLocation &) {
+        item.applyTextStyle(styles());
+        return true;
+    });
+}
+
 ControlItem *RichViewEdit::insertControl(QWidget *control, const QString &name, int textStyleNo)
 {
     if (isReadOnly() || !control)
@@ -274,6 +306,38 @@ void RichViewEdit::moveVertically(int lines, bool extend)
     moveCaret(model_.indexOf(posAtPoint(at)), extend);
 }
 
+int RichViewEdit::visibleHeight() const
+{
+    // The editor may stand in a larger view that scrolls it (the essay
+    // grows with its text): a page is what of it is in sight.
+    const QRect shown = viewport()->visibleRegion().boundingRect();
+    const int h = shown.isEmpty() ? viewport()->height() : std::min(shown.height(), viewport()->height());
+    return std::max(1, h);
+}
+
+void RichViewEdit::moveByPage(int direction, bool extend)
+{
+    if (isStale())
+        format();
+    const QRect caret = caretRect();
+    const int page = visibleHeight();
+    QScrollBar *v = verticalScrollBar();
+    const int scrolledFrom = v->value();
+    v->setValue(v->value() + direction * page);
+    const int y = caret.center().y() + direction * page - (v->value() - scrolledFrom);
+    const FormattedData &fd = formatted();
+    const qreal top = dataOrigin().y();
+    if (y < top) {
+        moveCaret(0, extend);
+        return;
+    }
+    if (fd.lines.empty() || y >= top + fd.lines.back().top + fd.lines.back().height) {
+        moveCaret(model_.length(), extend);
+        return;
+    }
+    moveCaret(model_.indexOf(posAtPoint(QPoint(caret.left(), y))), extend);
+}
+
 void RichViewEdit::moveToLineEdge(bool end, bool extend)
 {
     qreal x = 0;
@@ -305,8 +369,10 @@ void RichViewEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
     switch (e->key()) {
-    case Qt::Key_Left: moveCaret(model_.caret() - 1, shift); return;
-    case Qt::Key_Right: moveCaret(model_.caret() + 1, shift); return;
+    case Qt::Key_Left: moveCaret(ctrl ? model_.wordStep(model_.caret(), false) : model_.caret() - 1, shift); return;
+    case Qt::Key_Right: moveCaret(ctrl ? model_.wordStep(model_.caret(), true) : model_.caret() + 1, shift); return;
+    case Qt::Key_PageUp: moveByPage(-1, shift); return;
+    case Qt::Key_PageDown: moveByPage(1, shift); return;
     case Qt::Key_Up: moveVertically(-1, shift); return;
     case Qt::Key_Down: moveVertically(1, shift); return;
     case Qt::Key_Home: ctrl ? moveCaret(0, shift) : moveToLineEdge(false, shift); return;
@@ -319,6 +385,14 @@ void RichViewEdit::keyPressEvent(QKeyEvent *e)
     }
     if (e == QKeySequence::Cut) {
         cut();
+        return;
+    }
+    // Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo, whatever the platform's own keys.
+    if (ctrl && !(e->modifiers() & Qt::AltModifier) && (e->key() == Qt::Key_Z || e->key() == Qt::Key_Y)) {
+        if (e->key() == Qt::Key_Z && !shift)
+            undo();
+        else
+            redo();
         return;
     }
     if (e == QKeySequence::Paste) {
@@ -344,7 +418,7 @@ void RichViewEdit::keyPressEvent(QKeyEvent *e)
     default: {
         const QString text = e->text();
         if (!text.isEmpty() && !(ctrl && !(e->modifiers() & Qt::AltModifier)) && text.at(0).isPrint()) {
-            insertText(text);
+            typeText(text);
             return;
         }
         break;
@@ -356,7 +430,7 @@ void RichViewEdit::keyPressEvent(QKeyEvent *e)
 void RichViewEdit::inputMethodEvent(QInputMethodEvent *e)
 {
     if (!isReadOnly() && !e->commitString().isEmpty())
-        insertText(e->commitString());
+        typeText(e->commitString());
     e->accept();
 }
 
@@ -391,7 +465,7 @@ void RichViewEdit::mouseDoubleClickEvent(QMouseEvent *e)
 {
     // The word under the pointer.
     const int at = model_.indexOf(posAtPoint(e->position().toPoint()));
-    const QString all = model_.plainText();
+    const QString all = model_.positionText();
     int a = std::min<int>(at, int(all.size())), b = a;
     while (a > 0 && all.at(a - 1).isLetterOrNumber())
         --a;

@@ -1,7 +1,8 @@
 // The small rich-text editor: the view with a caret. The student types,
 // starts paragraphs with Enter, deletes with Backspace and Delete, selects
-// with the mouse or Shift and the arrows, copies, cuts and pastes plain
-// text, and the owner inserts controls (an equation editor) at the caret.
+// with the mouse or Shift and the arrows (by word with Ctrl, by a page with
+// PageUp and PageDown), copies, cuts and pastes plain text, undoes and
+// redoes, and the owner inserts controls (an equation editor) at the caret.
 // Every edit formats again the paragraphs it touched and emits changed(). Read-only,
 // it shows its text and lets it be selected and copied, nothing more.
 //
@@ -34,9 +35,15 @@ public:
 
     // Edits as the keys do; each formats and emits changed() when it changed the document.
     void insertText(const QString &text);
+    // Typed text: a run of it is one undo step.
+    void typeText(const QString &text);
     void copy() const;
     void cut();
     void paste();
+    // Undoes (redoes) the last edit as the keys do (Ctrl+Z; Ctrl+Y and
+    // Ctrl+Shift+Z): the document, the caret and the selection come back.
+    void undo();
+    void redo();
 
     // The caret's rectangle in viewport coordinates (valid after a format).
     QRect caretRect() const;
@@ -68,6 +75,12 @@ private:
     void moveCaret(int index, bool extend);
     void moveVertically(int lines, bool extend);
     void moveToLineEdge(bool end, bool extend);
+    // PageUp and PageDown: the caret moves by the height of the text in sight.
+    void moveByPage(int direction, bool extend);
+    int visibleHeight() const;
+    // After an undo or a redo: the controls take the text styles their
+    // items have again.
+    void restyleControls();
     const QFontMetricsF &metrics(int textStyleNo) const;
     // The text box holding the position (or the item's box), with the x of the position.
     const rv::Box *boxAt(EditPos pos, qreal &x) const;

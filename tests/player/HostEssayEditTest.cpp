@@ -1,0 +1,131 @@
+// The essay edited from the host program as a student edits it: a paragraph
+// deleted and brought back with the undo keys, the answer in the review data
+// following every undo and redo, Start Over forgetting the history; and an
+// essay reopened from saved work with a line wider than its box shows its
+// horizontal scroll bar at the foot of the box, as while it was typed.
+#include "player/HostRunner.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hostrunner::dump;
+using hostrunner::gets;
+using hostrunner::props;
+using hostrunner::runHost;
+
+QStringList withCommands(QStringList args, const QStringList &commands)
+{
+    for (const QString &c : commands)
+        args << QStringLiteral("--do") << c;
+    return args;
+}
+
+// What the review data holds of each paragraph of the essay: its text, or
+// "-" when it is not there.
+QString shownParagraphs(const QString &review)
+{
+    QStringList shown;
+    for (const char *p : {"First one.", "Second one.", "Third one."})
+        shown << (review.contains(QLatin1String(p)) ? QString::fromLatin1(p).section(u' ', 0, 0) : QStringLiteral("-"));
+    return shown.join(u' ');
+}
+
+TEST(HostEssayEdit, UndoAndRedoKeysBringADeletedParagraphBackIntoTheReviewData)
+{
+    const QStringList commands{
+        QStringLiteral("focus ES1"), QStringLiteral("type \"First one.\""), QStringLiteral("key Enter"),
+        QStringLiteral("type \"Second one.\""), QStringLiteral("key Enter"), QStringLiteral("type \"Third one.\""),
+        // The second paragraph, selected whole with its line break, goes.
+        QStringLiteral("key Up"), QStringLiteral("key Home"), QStringLiteral("key Shift+Down"),
+        QStringLiteral("key Delete"), QStringLiteral("get ReviewData"),
+        QStringLiteral("key Ctrl+Z"), QStringLiteral("get ReviewData"),
+        QStringLiteral("key Ctrl+Y"), QStringLiteral("get ReviewData"),
+        QStringLiteral("key Ctrl+Z"), QStringLiteral("key Ctrl+Shift+Z"), QStringLiteral("get ReviewData"),
+        // Undo after that goes back one typed paragraph at a time.
+        QStringLiteral("key Ctrl+Z"), QStringLiteral("key Ctrl+Z"), QStringLiteral("get ReviewData"),
+        // Start Over: the essay is empty and no key brings the text back.
+        QStringLiteral("call StartOver"), QStringLiteral("focus ES1"), QStringLiteral("key Ctrl+Z"),
+        QStringLiteral("key Ctrl+Z"), QStringLiteral("key Ctrl+Y"), QStringLiteral("get ReviewData")};
+    int exitCode = -1;
+    const QList<QJsonObject> lines =
+        runHost(withCommands({QStringLiteral(QB_EXAMPLES_DIR "/problems/npv-irr-essay.qmx")}, commands), &exitCode);
+    EXPECT_EQ(exitCode, 0) << dump(lines).toStdString();
+    const QStringList review = gets(lines, "ReviewData");
+    ASSERT_EQ(review.size(), 6) << dump(lines).toStdString();
+    QStringList shown;
+    for (const QString &r : review)
+        shown << shownParagraphs(r);
+    EXPECT_EQ(shown, QStringList({"First - Third", "First Second Third", "First - Third", "First - Third",
+                                  "First Second -", "- - -"}))
+        << dump(lines).toStdString();
+    // The undone deletion keeps the paragraphs apart, as they were.
+    EXPECT_TRUE(review[1].indexOf(QLatin1String("Second one.")) < review[1].indexOf(QLatin1String("Third one.")));
+}
+
+// Where the horizontal bar of the essay stands, as "groove top, groove
+// bottom, box height", from "prop ES1 hScroll" and "prop ES1 size".
+struct BarPlace {
+    int top = -1, bottom = -1, box = -1;
+};
+
+BarPlace barPlace(const QList<QJsonObject> &lines, qsizetype at)
+{
+    const QStringList bars = props(lines, "ES1", "hScroll");
+    const QStringList sizes = props(lines, "ES1", "size");
+    BarPlace p;
+    if (at >= bars.size() || at >= sizes.size())
+        return p;
+    // value,maximum,pageStep,thumb x,y,w,h,groove x,y,w,h
+    const QStringList v = bars[at].split(u',');
+    if (v.size() < 11)
+        return p;
+    p.top = v[8].toInt();
+    p.bottom = v[8].toInt() + v[10].toInt();
+    p.box = sizes[at].section(u',', 1).toInt();
+    return p;
+}
+
+class HostEssayReopened : public hostrunner::CoursePageTest
+{
+protected:
+    HostEssayReopened() : CoursePageTest(QStringLiteral(QB_EXAMPLES_DIR)) {}
+};
+
+TEST_F(HostEssayReopened, AWideLineKeepsItsScrollBarInsideTheBox)
+{
+    const QString source = QStringLiteral("/files/problems/npv-irr-essay.qmx");
+    const QString word = QStringLiteral("Depreciation") + QString(160, u'x');
+    for (const char *size : {"1024x768", "640x480"}) {
+        SCOPED_TRACE(size);
+        hostOptions = QStringList{QStringLiteral("--size"), QString::fromLatin1(size)};
+        server.reset();
+        serveSaved(QString());
+        const auto typed = playFrom(source, {QStringLiteral("focus ES1"), QStringLiteral("type \"") + word + u'"',
+                                             QStringLiteral("prop ES1 hScroll"), QStringLiteral("prop ES1 size"),
+                                             QStringLiteral("get ReviewData")});
+        const QStringList saved = gets(typed, "ReviewData");
+        ASSERT_EQ(saved.size(), 1) << dump(typed).toStdString();
+        const BarPlace whileTyped = barPlace(typed, 0);
+        ASSERT_GT(whileTyped.top, 0) << dump(typed).toStdString();
+
+        server.reset();
+        serveSaved(saved[0]);
+        const QString shot = dir.filePath(QStringLiteral("reopened-%1.png").arg(QLatin1String(size)));
+        const auto reopened = playFrom(source, {QStringLiteral("prop ES1 hScroll"), QStringLiteral("prop ES1 size"),
+                                                QStringLiteral("shot ") + shot});
+        const BarPlace back = barPlace(reopened, 0);
+        // The same range and page (the typed essay is scrolled to its caret).
+        EXPECT_EQ(props(reopened, "ES1", "hScroll").value(0).section(u',', 1, 2),
+                  props(typed, "ES1", "hScroll").value(0).section(u',', 1, 2));
+        // The groove lies inside the 1-pixel frame, at the foot of the box.
+        EXPECT_GT(back.top, 0) << dump(reopened).toStdString();
+        EXPECT_LE(back.bottom, back.box - 1) << dump(reopened).toStdString();
+        EXPECT_EQ(back.bottom, back.box - 1);
+        EXPECT_EQ(back.box, whileTyped.box);
+        EXPECT_EQ(back.top, whileTyped.top);
+    }
+}
+
+} // namespace
