@@ -197,3 +197,53 @@ bool FindEqBracketEntity(const QString &text, QChar &character)
     }
     return false;
 }
+
+bool EqEntityCharacter(const QString &entity, QString &character)
+{
+    int code = 0;
+    QChar bracket;
+    char16_t unicode = 0;
+    if (!entity.startsWith(u'&') || !entity.endsWith(u';'))
+        return false;
+    if (FindEqOpEntity(entity, code)) {
+        if (code == 0) {
+            character.clear();
+            return true;
+        }
+        unicode = kOps[size_t(code)].unicode;
+    } else if (FindEqBracketEntity(entity, bracket)) {
+        unicode = bracket.unicode();
+    } else if (FindEqSymbolEntity(entity.mid(1, entity.size() - 2), code)) {
+        unicode = kSymbols[size_t(code)].unicode;
+    }
+    if (unicode == 0)
+        return false;
+    character = QString(QChar(unicode));
+    return true;
+}
+
+QString EqEntitiesAsCharacters(const QString &text)
+{
+    // No entity name in the tables is longer than this.
+    constexpr qsizetype kLongestEntity = 16;
+    QString out;
+    qsizetype done = 0;
+    for (qsizetype amp = text.indexOf(u'&'); amp >= 0; amp = text.indexOf(u'&', amp + 1)) {
+        const qsizetype semi = text.indexOf(u';', amp + 1);
+        if (semi < 0)
+            break;
+        if (semi - amp > kLongestEntity)
+            continue;
+        QString character;
+        if (!EqEntityCharacter(text.mid(amp, semi - amp + 1), character))
+            continue;
+        out += QStringView(text).mid(done, amp - done);
+        out += character;
+        done = semi + 1;
+        amp = semi;
+    }
+    if (done == 0)
+        return text;
+    out += QStringView(text).mid(done);
+    return out;
+}

@@ -46,6 +46,16 @@ bool FindEqSymbolCode(int code, int &index);
 // "&lbracket;", "&rbracket;", "&lbrace;", "&rbrace;" give [ ] { }.
 bool FindEqBracketEntity(const QString &text, QChar &character);
 
+// The character the equation views draw for an entity ("&inf;", "&le;",
+// "&lbrace;"), by the same tables the equation text reader uses; empty for
+// the empty operator, and false for an entity the tables do not know or
+// draw only from the Symbol font.
+bool EqEntityCharacter(const QString &entity, QString &character);
+// A text with every entity EqEntityCharacter knows written as its
+// character ("-&inf;" gives "-\u221E"), for plain text that must read as
+// the equation shows; anything else stays as it is.
+QString EqEntitiesAsCharacters(const QString &text);
+
 // Named-symbol indexes the drawing code treats specially.
 constexpr int kEqSymGamma = 3;
 constexpr int kEqSymNotSubset = 52;

@@ -5,6 +5,7 @@
 #include "answers/QMXFillIn.h"
 #include "answers/QMXInputField.h"
 #include "answers/QMXMultChoice.h"
+#include "equation/KXEqGlyphTables.h"
 #include "expr/QMXEvaluator.h"
 #include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/grapher/QMXSDObject.h"
@@ -35,13 +36,6 @@ QStringList splitLines(const QString &text)
 }
 
 QString joinedLines(const QString &text) { return splitLines(text).join(QLatin1Char('\n')); }
-
-// A point answer writes an infinite value as the equation entity "&inf;",
-// which the equation views draw as the sign; the list shows plain text.
-QString withInfinitySigns(QString text)
-{
-    return text.replace(QLatin1String("&inf;"), QStringLiteral("\u221E"), Qt::CaseInsensitive);
-}
 
 QString pointsText(const TQMXNamedObject &object)
 {
@@ -157,7 +151,9 @@ public:
         add(QStringLiteral("Solutions"), Line::Underline);
         QString solutions;
         cursor.GetSolutionValuesText(solutions);
-        addAll(withInfinitySigns(solutions));
+        // A point answer writes an infinite value as the equation entity
+        // "&inf;"; the list shows the sign the equation views draw.
+        addAll(EqEntitiesAsCharacters(solutions));
         add({});
         conditionalMessages(cursor);
         add({});

@@ -1,5 +1,6 @@
 #include "problem/QMXFeedback.h"
 
+#include "equation/KXEqGlyphTables.h"
 #include "expr/QMXExpression.h"
 #include "problem/QMXProblemContext.h"
 #include "platform/ui/UiService.h"
@@ -45,7 +46,9 @@ QString TQMXUiFeedback::ResolveControls(const QString &markup) const
                 value = m_problem->ObjectManager()->GetObjectText(m.captured(1));
         } catch (const std::exception &) {
         }
-        out += value.toHtmlEscaped();
+        // The control draws its text as an equation: entities such as
+        // "&inf;" read as the characters it shows.
+        out += EqEntitiesAsCharacters(value).toHtmlEscaped();
         last = m.capturedEnd();
     }
     return out + markup.mid(last);

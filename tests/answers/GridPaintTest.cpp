@@ -8,6 +8,8 @@
 #include "platform/graphics/RecordingCanvas.h"
 
 #include <QImage>
+#include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -286,6 +288,53 @@ TEST(GridWidget, TabStaysInTheGridUnderGoTabs)
     EXPECT_EQ(grid.Col(), 2);
     QTest::keyClick(&grid, Qt::Key_Right);
     EXPECT_EQ(grid.Col(), 3);
+}
+
+// What the screen shows of a window: what its paints so far have left, not a
+// fresh rendering of all of it.
+QImage onScreen(QWidget &window)
+{
+    QApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// Dotted-frame pixels along the top edge of a cell.
+int blackOnTopEdge(const QImage &image, const QRect &cell)
+{
+    int n = 0;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        n += image.pixel(x, cell.top()) == rgbOf(Colors::clBlack);
+    return n;
+}
+
+// Under row select the grid frames the whole selected row while it has the
+// focus. Losing and regaining the focus repaints every selected cell, not
+// only the current one: a cell beside it loses and regains the frame.
+TEST(GridWidget, FocusChangeRepaintsTheWholeSelection)
+{
+    QWidget window;
+    window.resize(404, 240);
+    auto *grid = new RecordingGrid;
+    grid->setParent(&window);
+    grid->resize(404, 204);
+    grid->SetOptions(grid->Options().with(goRowSelect));
+    auto *other = new QLineEdit(&window);
+    other->setGeometry(0, 210, 100, 24);
+    window.show();
+    window.activateWindow();
+    grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->hasFocus());
+    ASSERT_EQ(grid->Selection(), (TCellRange{1, 1, 4, 1}));
+    ASSERT_EQ(grid->Col(), 1);
+    const QRect beside = grid->CellRect(3, 1).translated(grid->pos() + grid->ClientRect().topLeft());
+
+    EXPECT_GT(blackOnTopEdge(onScreen(window), beside), 0) << "framed while focused";
+    other->setFocus();
+    EXPECT_EQ(blackOnTopEdge(onScreen(window), beside), 0) << "the frame goes with the focus";
+    EXPECT_EQ(onScreen(window).pixel(beside.center()), rgbOf(Colors::clHighlight));
+    grid->setFocus();
+    EXPECT_GT(blackOnTopEdge(onScreen(window), beside), 0) << "and comes back with it";
 }
 
 } // namespace

@@ -118,3 +118,25 @@ TEST(EqGlyphTables, GlyphTextsAndDeletion)
     EXPECT_TRUE(atStart.changed);
     EXPECT_EQ(TKXEqSymbolW(70).GlyphText(), QString(2, QChar(0xA2))); // prime2 twice
 }
+
+// Plain text of an equation's entities reads as the equation draws them;
+// anything the tables do not know stays as it was written.
+TEST(EqGlyphTables, EntitiesAsCharacters)
+{
+    const struct {
+        const char *text;
+        QString plain;
+    } cases[] = {
+        {"-&inf;", QStringLiteral("-\u221E")},
+        {"(&INF;,0)", QStringLiteral("(\u221E,0)")},
+        {"x&le;1&times;y", QStringLiteral("x\u22641\u00D7y")},
+        {"&lbrace;a&rbrace;", QStringLiteral("{a}")},
+        {"a&emptyop;b", QStringLiteral("ab")},
+        {"&leftrightarrow;", QStringLiteral("\u2194")},
+        {"&bogus; &phi; R&D; a & b;", QStringLiteral("&bogus; &phi; R&D; a & b;")},
+        {"&&inf;;", QStringLiteral("&\u221E;")},
+        {"&inf", QStringLiteral("&inf")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EqEntitiesAsCharacters(QString::fromUtf8(c.text)), c.plain) << c.text;
+}

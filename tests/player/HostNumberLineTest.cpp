@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QImage>
 #include <algorithm>
 #include <QTemporaryDir>
@@ -181,4 +182,21 @@ TEST(HostNumberLine, AnIncrementThatCannotBeWorkedOutStepsByTheTickSpacing)
     EXPECT_EQ(hostrunner::rootAttr(saved[3], "state"), "complete") << saved[3].toStdString();
     const QJsonArray posted = hostrunner::event(lines, "OnResultsPosted").value(QStringLiteral("args")).toArray();
     EXPECT_EQ(posted.size() == 2 ? posted[1].toString() : QString(), "1") << dump(lines).toStdString();
+}
+
+// The popup of the last try reads the correct answers as its picture shows
+// them: the infinity as its sign, not as the equation's entity.
+TEST(HostNumberLine, TheLastTryPopupReadsTheInfinityAsItsSign)
+{
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("popup.png"));
+    const QList<QJsonObject> lines =
+        play({QStringLiteral("click btnCheckAnswer"), QStringLiteral("click btnDone"),
+              QStringLiteral("modal text frmPopupMsg"), QStringLiteral("modal shot %1 frmPopupMsg").arg(shot),
+              QStringLiteral("click btnCheckAnswer")});
+    const QStringList told = hostrunner::values(lines, "text", "frmPopupMsg");
+    ASSERT_EQ(told.size(), 1) << dump(lines).toStdString();
+    EXPECT_TRUE(told[0].contains(QRegularExpression(QStringLiteral("Correct answers:\n-?\\d+\\.\\d\\d, -\u221E\n"))))
+        << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(QLatin1String("&inf;"))) << told[0].toStdString();
 }
