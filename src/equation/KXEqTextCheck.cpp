@@ -22,7 +22,7 @@ TKXEqTextFault CheckEqText(const QString &text, qsizetype listed)
 {
     TKXEqTextFault fault;
     fault.unknown = TKXEqParser::UnknownCommands(text, listed, &fault.unknownCount);
-    if (fault.unknownCount > 0 || text.size() > TKXEqDocument::kMaxReadLength)
+    if (fault.unknownCount > 0 || text.size() > TKXEqDocument::kMaxParsedLength)
         return fault;
     TKXEqDocument scratch;
     scratch.SetInterpretFunctions(true);
