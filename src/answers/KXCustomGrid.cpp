@@ -332,12 +332,6 @@ void TKXCustomGrid::keyPressEvent(QKeyEvent *e)
         QWidget::keyPressEvent(e);
 }
 
-void TKXCustomGrid::repaintSelection()
-{
-    InvalidateRange(Selection());
-    InvalidateCell(Col(), Row());
-}
-
 void TKXCustomGrid::focusInEvent(QFocusEvent *e)
 {
     QWidget::focusInEvent(e);
@@ -346,8 +340,9 @@ void TKXCustomGrid::focusInEvent(QFocusEvent *e)
         m_focusFromEditor = false;
         return;
     }
+    // QWidget's handler has repainted the whole grid, the selection's new
+    // highlight with it.
     KXGridGuarded("focus", [&] {
-        repaintSelection();
         UpdateEdit();
     });
 }
@@ -357,7 +352,6 @@ void TKXCustomGrid::focusOutEvent(QFocusEvent *e)
     QWidget::focusOutEvent(e);
     KXGridGuarded("focus", [&] {
         CancelMode();
-        repaintSelection();
         if (!m_inplaceEdit || QApplication::focusWidget() != m_inplaceEdit) {
             HideEdit(false);
             LeftGrid(e->reason());

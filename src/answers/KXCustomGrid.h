@@ -141,7 +141,6 @@ private:
     // reading); its own inverse.
     QPoint readingPoint(QPoint clientPos) const;
     void setDragLine(bool shown);
-    void repaintSelection();
     void loadEditor();
     // The focus left the grid and its editor for another control.
     void LeftGrid(Qt::FocusReason reason);

@@ -244,9 +244,10 @@ TEST(IncrementalLayout, TheChangedBandReachesTheEndOnlyWhereLaterParagraphsMove)
         layout.format(data, sheet, 300, 96, fd);
         c.setUp(model, small, tall);
         layout.update(data, sheet, 300, 96, fd);
-        c.edit(model, small, tall);
+        // Taken before the edit: the edit frees the items it removes.
         const qreal oldHeight = fd.height;
         const std::vector<Painted> before = painted(fd);
+        c.edit(model, small, tall);
         layout.update(data, sheet, 300, 96, fd);
         expectSameLayout(fd, Layout::format(data, sheet, 300), c.name);
         expectChangesInsideBand(before, layout, fd, c.name);
