@@ -18,13 +18,30 @@ using hostrunner::runHost;
 
 QString journal() { return QStringLiteral(QB_EXAMPLES_DIR "/problems/journal-entry.qmx"); }
 
-QList<QJsonObject> play(const QStringList &commands)
+QList<QJsonObject> play(const QStringList &commands, const QString &problem = journal())
 {
     QStringList args{QStringLiteral("--size"), QStringLiteral("700x300")};
     for (const QString &c : commands)
         args << QStringLiteral("--do") << c;
-    args << journal();
+    args << problem;
     return runHost(args);
+}
+
+// The example with the sale fixed at its first value, so that a script can
+// type the right entry.
+QString journalOf1200(const QTemporaryDir &dir)
+{
+    QFile in(journal());
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray xml = in.readAll();
+    const QByteArray values = "<expr>1200</expr><expr>2500</expr><expr>4800</expr>";
+    EXPECT_TRUE(xml.contains(values));
+    xml.replace(values, "<expr>1200</expr>");
+    const QString path = dir.filePath(QStringLiteral("journal-entry.qmx"));
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(xml);
+    return path;
 }
 
 QString lastGet(const QList<QJsonObject> &lines, const char *property)
@@ -146,4 +163,29 @@ TEST(HostAccounting, SaveTableFromTheMenuWritesCsv)
     for (const QJsonObject &o : lines)
         told = told || o.value(QStringLiteral("messageBox")).toString() == QStringLiteral("File ") + path + "has been saved.";
     EXPECT_TRUE(told);
+}
+
+// Start Over leaves the grid as the load does, its first cell ready: the
+// right entry typed at once, as at load, lands in its cells and is graded
+// right. Disabled while it fails: after Done nothing has the focus, and the
+// new grid becomes the window's focus widget without a focus change, so it
+// never enters its first input cell and the keys land from the second column.
+TEST(HostAccounting, DISABLED_AfterStartOverTheRightEntryTypedAtOnceIsGradedRight)
+{
+    QTemporaryDir dir;
+    const QStringList entry{QStringLiteral("type C"), QStringLiteral("key Tab"), QStringLiteral("type 1200"),
+                            QStringLiteral("key Tab"), QStringLiteral("key Tab"), QStringLiteral("type S"),
+                            QStringLiteral("key Tab"), QStringLiteral("key Tab"), QStringLiteral("type 1200")};
+    QStringList script{QStringLiteral("focus"), QStringLiteral("type C"), QStringLiteral("key Tab"),
+                       QStringLiteral("type 5"), QStringLiteral("click btnCheckAnswer"), QStringLiteral("click btnDone"),
+                       QStringLiteral("click btnStartOver"), QStringLiteral("focus")};
+    script << entry << QStringLiteral("get ReviewData") << QStringLiteral("click btnCheckAnswer")
+           << QStringLiteral("get ReviewData") << QStringLiteral("shot ") + dir.filePath(QStringLiteral("checked.png"));
+    const QList<QJsonObject> lines = play(script, journalOf1200(dir));
+    EXPECT_EQ(failures(lines), 0) << hostrunner::dump(lines).toStdString();
+    const QStringList saved = hostrunner::gets(lines, "ReviewData");
+    ASSERT_EQ(saved.size(), 2) << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(savedCells(saved[0]), QStringList({"1,0=1", "1,1=1200", "2,0=2", "2,2=1200"}))
+        << hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(hostrunner::rootAttr(saved[1], "state"), "complete") << saved[1].toStdString();
 }
