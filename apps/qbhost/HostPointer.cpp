@@ -105,6 +105,16 @@ bool parsePoint(const QString &text, QPoint &point)
     return true;
 }
 
+// A press in a window that is not active activates it first, as the window
+// manager does; the window gives the focus back to its focus widget.
+static void activateWindowOf(QWidget *w)
+{
+    if (w && !w->window()->isActiveWindow()) {
+        QApplication::setActiveWindow(w->window());
+        QCoreApplication::processEvents();
+    }
+}
+
 void Pointer::enter(QWidget *widget, QPoint local)
 {
     if (m_over == widget)
@@ -123,6 +133,7 @@ void Pointer::click(QWidget *target, QPoint at)
     QPoint local;
     QPointer<QWidget> w = deepest(target, at, local);
     enter(w, local);
+    activateWindowOf(w);
     sendMouse(w, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
     if (w)
         sendMouse(w, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
@@ -155,6 +166,7 @@ void Pointer::drag(QWidget *target, QPoint from, QPoint to)
     QPoint local;
     QPointer<QWidget> w = deepest(target, from, local);
     enter(w, local);
+    activateWindowOf(w);
     sendMouse(w, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
     // The widget that took the press keeps the mouse until the release.
     const QPoint offset = local - from;
@@ -173,6 +185,7 @@ void Pointer::contextMenu(QWidget *target, QPoint at)
     QPoint local;
     QPointer<QWidget> w = deepest(target, at, local);
     enter(w, local);
+    activateWindowOf(w);
     sendMouse(w, QEvent::MouseButtonPress, local, Qt::RightButton, Qt::RightButton);
     if (w)
         sendMouse(w, QEvent::MouseButtonRelease, local, Qt::RightButton, Qt::NoButton);

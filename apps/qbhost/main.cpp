@@ -243,6 +243,40 @@ void sendKey(QWidget *target, int key, Qt::KeyboardModifiers mods, const QString
     QCoreApplication::processEvents();
 }
 
+// Gives the activation back to the page's window when another top-level
+// window (a popup, a dialog) hides and leaves no window active and none
+// other shown.
+class ReactivateAfterPopups : public QObject
+{
+public:
+    explicit ReactivateAfterPopups(QWidget *window) : m_window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Hide)
+            return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->isWindow() && w != m_window)
+            QTimer::singleShot(0, this, [this] {
+                if (m_window && m_window->isVisible() && !QApplication::activeWindow() && !otherWindowShown())
+                    QApplication::setActiveWindow(m_window);
+            });
+        return false;
+    }
+
+private:
+    bool otherWindowShown() const
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [this](QWidget *w) {
+            return w != m_window && w->isVisible() && w->windowType() != Qt::ToolTip;
+        });
+    }
+
+    QPointer<QWidget> m_window;
+};
+
 bool renderTo(QWidget *window, const QString &file)
 {
     QCoreApplication::processEvents();
@@ -982,6 +1016,12 @@ int main(int argc, char **argv)
     window.show();
     QApplication::setActiveWindow(&window);
     QCoreApplication::processEvents();
+    // When a popup or dialog closes, a desktop's window manager gives the
+    // activation back to the page's window (which gives the focus back to its
+    // focus widget). The offscreen platform leaves no window active, so the
+    // host does what the window manager would.
+    ReactivateAfterPopups reactivate(&window);
+    app.installEventFilter(&reactivate);
 
     Host host;
     host.control = control.get();

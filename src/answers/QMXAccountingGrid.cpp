@@ -7,9 +7,12 @@
 #include "answers/QMXAccountingTable.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QScopedValueRollback>
+
+#include <utility>
 #include <cmath>
 
 TQMXAccountingGrid::TQMXAccountingGrid(QWidget *parent, TQMXAccountingGridKind kind)
@@ -27,6 +30,7 @@ TQMXAccountingGrid::TQMXAccountingGrid(QWidget *parent, TQMXAccountingGridKind k
     SetDefaultDrawing(false);
     SetScrollBars(TGridScrollBars::None);
     // The grid enters on its first input cell, however the focus came.
+    installEventFilter(this);
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *old, QWidget *now) { KXGridGuarded("enter", [&] { onFocusChanged(old, now); }); });
 }
@@ -206,12 +210,37 @@ void TQMXAccountingGrid::FocusFirstInputCell()
         }
 }
 
+void TQMXAccountingGrid::ReturnToFirstInputCell()
+{
+    FocusFirstInputCell();
+    // The first input cell may have been current already, its editor hidden.
+    UpdateEdit();
+}
+
+// Watches the focus events of the grid and of its editor, to tell the
+// window's activation giving the focus back from focus that enters.
+bool TQMXAccountingGrid::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == this || watched == InplaceEditor()) {
+        if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(e)->reason() == Qt::ActiveWindowFocusReason)
+            m_focusReturning = m_leftWithWindow;
+        // When the focus event comes, the application's focus is already
+        // where it goes; a move between the grid and its editor counts not.
+        else if (e->type() == QEvent::FocusOut && !holds(QApplication::focusWidget()))
+            m_leftWithWindow = static_cast<QFocusEvent *>(e)->reason() == Qt::ActiveWindowFocusReason;
+    }
+    return TKXDrawGrid::eventFilter(watched, e);
+}
+
 void TQMXAccountingGrid::onFocusChanged(QWidget *old, QWidget *now)
 {
-    const auto inside = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
     // Only focus coming from elsewhere enters the grid (not its own editor
-    // handing the focus back, nor a pick list).
-    if (m_placingFocus || !inside(now) || inside(old) || (old && old->window() != window()))
+    // handing the focus back, nor a pick list, nor the window's activation
+    // giving the focus back to the cell the student was in).
+    if (!holds(now) || holds(old))
+        return;
+    const bool returning = std::exchange(m_focusReturning, false);
+    if (m_placingFocus || returning || (old && old->window() != window()))
         return;
     FocusFirstInputCell();
 }
@@ -221,6 +250,7 @@ void TQMXAccountingGrid::onFocusChanged(QWidget *old, QWidget *now)
 TKXInplaceEdit *TQMXAccountingGrid::CreateEditor()
 {
     auto *editor = new TQMXAccountingInPlaceEdit(this);
+    editor->installEventFilter(this);
     editor->SetFrameColor(TQMXAnswerLook::AccountingEditorColor(m_table ? m_table->Problem() : nullptr));
     editor->OnGetPickListItems = [this](int col, int row, QStringList &items) { fillPickList(col, row, items); };
     editor->setFont(Font().toQFont());

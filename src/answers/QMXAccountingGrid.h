@@ -78,6 +78,7 @@ public:
     bool IsResponseCopy() const override { return m_kind.Response; }
     void HideEditorKeepingText() override;
     void FocusCellForEditing(int col, int row) override;
+    void ReturnToFirstInputCell() override;
     void LockEditing() override;
     void RefreshCells() override { update(); }
 
@@ -100,6 +101,7 @@ protected:
     void ColWidthsChanged() override;
 
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
 
@@ -109,6 +111,7 @@ private:
     void fillPickList(int col, int row, QStringList &items);
     void drawCell(TQMXAccountingCell &cell, const QRect &rect);
     void onFocusChanged(QWidget *old, QWidget *now);
+    bool holds(const QWidget *w) const { return w && (w == this || isAncestorOf(w)); }
     int mWidth() const;
 
     QPointer<TQMXAccountingTable> m_table;
@@ -118,6 +121,11 @@ private:
     bool m_rebuilding = false;
     // Set while a chosen cell takes the focus (FocusCellForEditing).
     bool m_placingFocus = false;
+    // Whether the grid (with its editor) last lost the focus with the
+    // window's deactivation, and whether the focus now coming in is the
+    // window's activation giving it back.
+    bool m_leftWithWindow = false;
+    bool m_focusReturning = false;
     bool m_editReadOnly = false;
     QPoint m_hintCell{-1, -1};
     QMetaObject::Connection m_focusConnection;

@@ -20,6 +20,9 @@ public:
     // Makes the cell current and shows the editor there; a failure to show
     // the editor is ignored.
     virtual void FocusCellForEditing(int col, int row) = 0;
+    // The answers were cleared: the first input cell becomes current again,
+    // with its editor ready where the grid holds the focus, as at load.
+    virtual void ReturnToFirstInputCell() = 0;
     // Ends editing for good: no editing, the hint "Answered", the editor hidden.
     virtual void LockEditing() = 0;
     // The cells changed; paint them again.

@@ -265,8 +265,10 @@ void TQMXAccountingTable::ClearInput(TQMXControlInfo *info)
         for (int c = 0; c < row->SlotCount(); ++c)
             if (TQMXAccountingCell *cell = row->Cell(c))
                 cell->ClearAnswer();
-    if (view)
+    if (view) {
         view->RefreshCells();
+        view->ReturnToFirstInputCell();
+    }
 }
 
 void TQMXAccountingTable::LockInput(TQMXControlInfo *info)

@@ -38,6 +38,7 @@ public:
         FocusedCol = col;
         FocusedRow = row;
     }
+    void ReturnToFirstInputCell() override {}
     void LockEditing() override { Locked = true; }
     void RefreshCells() override { ++Refreshes; }
 };

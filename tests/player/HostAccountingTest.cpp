@@ -167,10 +167,10 @@ TEST(HostAccounting, SaveTableFromTheMenuWritesCsv)
 
 // Start Over leaves the grid as the load does, its first cell ready: the
 // right entry typed at once, as at load, lands in its cells and is graded
-// right. Disabled while it fails: after Done nothing has the focus, and the
-// new grid becomes the window's focus widget without a focus change, so it
-// never enters its first input cell and the keys land from the second column.
-TEST(HostAccounting, DISABLED_AfterStartOverTheRightEntryTypedAtOnceIsGradedRight)
+// right. (Clearing hides the editor while the grid keeps the focus, so
+// without being sent back to its first input cell the grid took the keys
+// on whatever cell had been current.)
+TEST(HostAccounting, AfterStartOverTheRightEntryTypedAtOnceIsGradedRight)
 {
     QTemporaryDir dir;
     const QStringList entry{QStringLiteral("type C"), QStringLiteral("key Tab"), QStringLiteral("type 1200"),
