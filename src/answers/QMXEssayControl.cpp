@@ -204,6 +204,12 @@ void TQMXEssayControl::paintEvent(QPaintEvent *)
 
 void TQMXEssayControl::resizeEvent(QResizeEvent *)
 {
+    PlaceEditor();
+    FitHeight();
+}
+
+void TQMXEssayControl::PlaceEditor()
+{
     const QSize old = m_editor->size();
     m_editor->setGeometry(rect().adjusted(1, 1, -1, -1));
     // A hidden editor (the printed copy) gets its resize event only when
@@ -216,7 +222,6 @@ void TQMXEssayControl::resizeEvent(QResizeEvent *)
         QResizeEvent viewportEvent(viewport->size(), viewport->size());
         QCoreApplication::sendEvent(viewport, &viewportEvent); // formats the text
     }
-    FitHeight();
 }
 
 // ---- limits and changes ----
@@ -324,16 +329,23 @@ void TQMXEssayControl::FitHeight()
         bool &flag;
         ~Done() { flag = false; }
     } done{m_fitting};
-    const int client = m_editor->viewport()->height();
+    // Measured against the editor's own width, not its viewport's: the
+    // viewport of an editor not shown yet keeps an old size, and one under
+    // a horizontal bar is shorter than the text's room.
     int needed = m_editor->documentHeight() + 2 * m_editor->frameWidth();
-    if (m_editor->contentWidth() > m_editor->viewport()->width())
+    if (m_editor->contentWidth() > m_editor->maximumViewportSize().width())
         needed += kScrollBarAllowance;
-    if (needed == client || (needed <= kMinHeight && client <= kMinHeight))
-        return;
     const int height = std::max(kMinHeight, needed + 2);
     if (height == this->height())
         return;
     resize(width(), height);
+    // A hidden panel gets its resize event when it is shown. One resized
+    // from inside that event (the fit for its first width, when a reopened
+    // essay is shown) never gets it: its editor would keep the height fitted
+    // for the width before, its scroll bar below the box. The editor takes
+    // the new size now.
+    if (m_editor->geometry() != rect().adjusted(1, 1, -1, -1))
+        PlaceEditor();
     auto *view = qobject_cast<rv::RichView *>(TQMXNamedObject::FindRichView(this));
     if (!view)
         return;

@@ -89,6 +89,9 @@ protected:
     void LeaveEquation(TQMXEqEditor *eq, bool backward);
 
 private:
+    // Sets the editor to fill the panel inside its frame; a hidden editor
+    // lays its text out for its new size at once.
+    void PlaceEditor();
     TQMXProblem *Problem() const;
     TQMXEqEditor *NewEquationEditor();
     void EditorChanged();
