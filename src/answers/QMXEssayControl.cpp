@@ -35,7 +35,7 @@ TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::Ri
     m_editor->document().options.vScrollVisible = false;
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setFrameShape(QFrame::NoFrame);
-    m_editor->setGeometry(rect().adjusted(1, 1, -1, -1));
+    m_editor->setGeometry(EditorRect());
     m_editor->editModel().ensureItem();
     // Focusing the essay (a click on its frame, the first control of the
     // step, the host's focus call) puts the caret in its text.
@@ -206,12 +206,24 @@ void TQMXEssayControl::resizeEvent(QResizeEvent *)
 {
     PlaceEditor();
     FitHeight();
+    // A hidden panel gets its resize event as it is shown. Resized again
+    // from inside that event (by the fit above, or by the page laid out anew
+    // around the panel: a reopened essay whose lines wrapped at the panel's
+    // first width), it gets no event for that: its editor would keep the
+    // size before, its scroll bar below the box or its text cut short. The
+    // editor is placed again until it fills the panel.
+    for (int pass = 0; pass < kMaxPlacePasses && m_editor->geometry() != EditorRect(); ++pass) {
+        PlaceEditor();
+        FitHeight();
+    }
 }
+
+QRect TQMXEssayControl::EditorRect() const { return rect().adjusted(1, 1, -1, -1); }
 
 void TQMXEssayControl::PlaceEditor()
 {
     const QSize old = m_editor->size();
-    m_editor->setGeometry(rect().adjusted(1, 1, -1, -1));
+    m_editor->setGeometry(EditorRect());
     // A hidden editor (the printed copy) gets its resize event only when
     // shown: it lays its text out for the new width now, so the height fits
     // the lines it prints.
@@ -339,13 +351,6 @@ void TQMXEssayControl::FitHeight()
     if (height == this->height())
         return;
     resize(width(), height);
-    // A hidden panel gets its resize event when it is shown. One resized
-    // from inside that event (the fit for its first width, when a reopened
-    // essay is shown) never gets it: its editor would keep the height fitted
-    // for the width before, its scroll bar below the box. The editor takes
-    // the new size now.
-    if (m_editor->geometry() != rect().adjusted(1, 1, -1, -1))
-        PlaceEditor();
     auto *view = qobject_cast<rv::RichView *>(TQMXNamedObject::FindRichView(this));
     if (!view)
         return;

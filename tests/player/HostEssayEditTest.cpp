@@ -65,9 +65,11 @@ TEST(HostEssayEdit, UndoAndRedoKeysBringADeletedParagraphBackIntoTheReviewData)
 }
 
 // Where the horizontal bar of the essay stands, as "groove top, groove
-// bottom, box height", from "prop ES1 hScroll" and "prop ES1 size".
+// bottom, box height", with the bar's page (the width of text in sight) and
+// the box's width, from "prop ES1 hScroll" and "prop ES1 size".
 struct BarPlace {
     int top = -1, bottom = -1, box = -1;
+    int page = -1, boxWidth = -1;
 };
 
 BarPlace barPlace(const QList<QJsonObject> &lines, qsizetype at)
@@ -84,6 +86,8 @@ BarPlace barPlace(const QList<QJsonObject> &lines, qsizetype at)
     p.top = v[8].toInt();
     p.bottom = v[8].toInt() + v[10].toInt();
     p.box = sizes[at].section(u',', 1).toInt();
+    p.page = v[2].toInt();
+    p.boxWidth = sizes[at].section(u',', 0, 0).toInt();
     return p;
 }
 
@@ -125,8 +129,10 @@ TEST_F(HostEssayReopened, AWideLineKeepsItsScrollBarInsideTheBox)
 {
     const QString source = QStringLiteral("/files/problems/npv-irr-essay.qmx");
     const QStringList readBar{QStringLiteral("prop ES1 hScroll"), QStringLiteral("prop ES1 size")};
+    // 1024x360: the page first needs its scroll bar (the reopened essay is
+    // tall at first) and then not, so the box widens as it is shown.
     for (const Written &written : writtenEssays())
-        for (const char *size : {"1024x768", "640x480"}) {
+        for (const char *size : {"1024x768", "640x480", "1024x360"}) {
             SCOPED_TRACE(std::string(written.what) + " at " + size);
             hostOptions = QStringList{QStringLiteral("--size"), QString::fromLatin1(size)};
             server.reset();
@@ -139,26 +145,33 @@ TEST_F(HostEssayReopened, AWideLineKeepsItsScrollBarInsideTheBox)
             ASSERT_GT(whileTyped.top, 0) << dump(typed).toStdString();
             // Every essay here fits its lines and the bar in the least height.
             EXPECT_EQ(whileTyped.box, 150);
+            EXPECT_EQ(whileTyped.page, whileTyped.boxWidth - 2);
 
             server.reset();
             serveSaved(saved[0]);
-            // Read once as shown, and again after a word typed at the end.
-            const auto reopened = playFrom(
-                source, readBar + QStringList{QStringLiteral("focus ES1"), QStringLiteral("type \" so\"")} + readBar);
+            // Read as shown, after a word typed at the end, and after the
+            // page is resized.
+            const auto reopened = playFrom(source, readBar +
+                                                       QStringList{QStringLiteral("focus ES1"),
+                                                                   QStringLiteral("type \" so\"")} +
+                                                       readBar + QStringList{QStringLiteral("resize 800x600")} +
+                                                       readBar);
             // The groove lies inside the 1-pixel frame, at the foot of the
-            // box, as while the essay was written.
-            for (qsizetype at : {0, 1}) {
-                SCOPED_TRACE(at == 0 ? "as reopened" : "after typing");
+            // box, and the text in sight spans the box, as while the essay
+            // was written.
+            for (qsizetype at : {0, 1, 2}) {
+                SCOPED_TRACE(at == 0 ? "as reopened" : at == 1 ? "after typing" : "resized");
                 const BarPlace back = barPlace(reopened, at);
                 EXPECT_GT(back.top, 0) << dump(reopened).toStdString();
                 EXPECT_EQ(back.bottom, back.box - 1) << dump(reopened).toStdString();
+                EXPECT_EQ(back.page, back.boxWidth - 2);
             }
             const BarPlace back = barPlace(reopened, 0);
             EXPECT_EQ(back.box, whileTyped.box);
             EXPECT_EQ(back.top, whileTyped.top);
             // The same range and page as written.
-            EXPECT_EQ(props(reopened, "ES1", "hScroll").value(0).section(u',', 1, 2),
-                      props(typed, "ES1", "hScroll").value(0).section(u',', 1, 2));
+            EXPECT_EQ(props(reopened, "ES1", "hScroll").value(0).section(u',', 1, 2).toStdString(),
+                      props(typed, "ES1", "hScroll").value(0).section(u',', 1, 2).toStdString());
         }
 }
 
