@@ -341,9 +341,11 @@ void TQMXEssayControl::FitHeight()
         bool &flag;
         ~Done() { flag = false; }
     } done{m_fitting};
-    // Measured against the editor's own width, not its viewport's: the
-    // viewport of an editor not shown yet keeps an old size, and one under
-    // a horizontal bar is shorter than the text's room.
+    // A line is wider than the editor when it is wider than the editor's
+    // own room, not its viewport's: the viewport of an editor not shown yet
+    // keeps an old size. The height is compared with the panel's alone: the
+    // viewport's, which the bar shortens, would leave a panel under a wide
+    // line above 150 pixels when lines are taken away.
     int needed = m_editor->documentHeight() + 2 * m_editor->frameWidth();
     if (m_editor->contentWidth() > m_editor->maximumViewportSize().width())
         needed += kScrollBarAllowance;
