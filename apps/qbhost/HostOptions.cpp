@@ -90,6 +90,7 @@ void printUsage(QTextStream &out)
            "                       graph's \"drawing\": the student's objects with their points and labels\n"
            "  until TARGET NAME VALUE [MS]  run events until TARGET's property NAME reads VALUE;\n"
            "                       fails after MS milliseconds (default 600000)\n"
+           "  resize WxH           give the control a new size, as a page resized around it does\n"
            "  shot FILE [TARGET]   render the host window, or the widget TARGET (a popup such as\n"
            "                       frmPopupMsg), to a PNG file now\n"
            "  emailgraph TARGET    upload the picture of the graph TARGET (such as a problem's XY\n"
@@ -105,6 +106,15 @@ QStringList hostArguments(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return args;
+}
+
+bool parseHostSize(const QString &text, QSize &size)
+{
+    const QStringList wh = text.split(QLatin1Char('x'));
+    if (wh.size() != 2 || wh[0].toInt() <= 0 || wh[1].toInt() <= 0)
+        return false;
+    size = QSize(wh[0].toInt(), wh[1].toInt());
+    return true;
 }
 
 bool parseHostOptions(const QStringList &args, HostOptions &o, QString &error)
@@ -141,13 +151,10 @@ bool parseHostOptions(const QStringList &args, HostOptions &o, QString &error)
         else if (a == QLatin1String("--unregister"))
             o.doUnregister = true;
         else if (a == QLatin1String("--size")) {
-            const QStringList wh = next().split(QLatin1Char('x'));
-            if (!missing) {
-                if (wh.size() != 2 || wh[0].toInt() <= 0 || wh[1].toInt() <= 0) {
-                    error = QStringLiteral("--size wants WxH, not %1").arg(args[i]);
-                    return false;
-                }
-                o.size = QSize(wh[0].toInt(), wh[1].toInt());
+            const QString wh = next();
+            if (!missing && !parseHostSize(wh, o.size)) {
+                error = QStringLiteral("--size wants WxH, not %1").arg(args[i]);
+                return false;
             }
         } else if (a == QLatin1String("--param")) {
             const QString nv = next();

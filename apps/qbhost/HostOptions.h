@@ -31,6 +31,9 @@ void printUsage(QTextStream &out);
 // Returns false with a message in error for a bad argument.
 bool parseHostOptions(const QStringList &args, HostOptions &options, QString &error);
 
+// Reads "WxH" (both above 0) into size; false when it is not that.
+bool parseHostSize(const QString &text, QSize &size);
+
 // The arguments of main() as text.
 QStringList hostArguments(int argc, char **argv);
 

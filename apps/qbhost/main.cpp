@@ -681,6 +681,13 @@ struct Host {
                 fail({{QStringLiteral("shot"), w[1]}}, QStringLiteral("cannot write"));
             else
                 emitJson({{QStringLiteral("shot"), w[1]}, {QStringLiteral("ok"), true}});
+        } else if (cmd == QLatin1String("resize") && w.size() == 2) {
+            QSize size;
+            if (!parseHostSize(w[1], size))
+                return fail({{QStringLiteral("resize"), w[1]}}, QStringLiteral("wants WxH"));
+            window->resize(size);
+            QCoreApplication::processEvents();
+            emitJson({{QStringLiteral("resize"), w[1]}, {QStringLiteral("ok"), true}});
         } else if (cmd == QLatin1String("emailgraph") && w.size() == 2) {
             emailGraph(w[1]);
         } else {

@@ -35,7 +35,7 @@ TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::Ri
     m_editor->document().options.vScrollVisible = false;
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setFrameShape(QFrame::NoFrame);
-    m_editor->setGeometry(rect().adjusted(1, 1, -1, -1));
+    m_editor->setGeometry(EditorRect());
     m_editor->editModel().ensureItem();
     // Focusing the essay (a click on its frame, the first control of the
     // step, the host's focus call) puts the caret in its text.
@@ -204,8 +204,26 @@ void TQMXEssayControl::paintEvent(QPaintEvent *)
 
 void TQMXEssayControl::resizeEvent(QResizeEvent *)
 {
+    PlaceEditor();
+    FitHeight();
+    // A hidden panel gets its resize event as it is shown. Resized again
+    // from inside that event (by the fit above, or by the page laid out anew
+    // around the panel: a reopened essay whose lines wrapped at the panel's
+    // first width), it gets no event for that: its editor would keep the
+    // size before, its scroll bar below the box or its text cut short. The
+    // editor is placed again until it fills the panel.
+    for (int pass = 0; pass < kMaxPlacePasses && m_editor->geometry() != EditorRect(); ++pass) {
+        PlaceEditor();
+        FitHeight();
+    }
+}
+
+QRect TQMXEssayControl::EditorRect() const { return rect().adjusted(1, 1, -1, -1); }
+
+void TQMXEssayControl::PlaceEditor()
+{
     const QSize old = m_editor->size();
-    m_editor->setGeometry(rect().adjusted(1, 1, -1, -1));
+    m_editor->setGeometry(EditorRect());
     // A hidden editor (the printed copy) gets its resize event only when
     // shown: it lays its text out for the new width now, so the height fits
     // the lines it prints.
@@ -216,7 +234,6 @@ void TQMXEssayControl::resizeEvent(QResizeEvent *)
         QResizeEvent viewportEvent(viewport->size(), viewport->size());
         QCoreApplication::sendEvent(viewport, &viewportEvent); // formats the text
     }
-    FitHeight();
 }
 
 // ---- limits and changes ----
@@ -324,12 +341,14 @@ void TQMXEssayControl::FitHeight()
         bool &flag;
         ~Done() { flag = false; }
     } done{m_fitting};
-    const int client = m_editor->viewport()->height();
+    // A line is wider than the editor when it is wider than the editor's
+    // own room, not its viewport's: the viewport of an editor not shown yet
+    // keeps an old size. The height is compared with the panel's alone: the
+    // viewport's, which the bar shortens, would leave a panel under a wide
+    // line above 150 pixels when lines are taken away.
     int needed = m_editor->documentHeight() + 2 * m_editor->frameWidth();
-    if (m_editor->contentWidth() > m_editor->viewport()->width())
+    if (m_editor->contentWidth() > m_editor->maximumViewportSize().width())
         needed += kScrollBarAllowance;
-    if (needed == client || (needed <= kMinHeight && client <= kMinHeight))
-        return;
     const int height = std::max(kMinHeight, needed + 2);
     if (height == this->height())
         return;

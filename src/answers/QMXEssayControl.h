@@ -89,6 +89,15 @@ protected:
     void LeaveEquation(TQMXEqEditor *eq, bool backward);
 
 private:
+    // Where the editor stands: the panel inside its 1-pixel frame.
+    QRect EditorRect() const;
+    // Sets the editor there; a hidden editor lays its text out for its new
+    // size at once.
+    void PlaceEditor();
+    // How often a resize event places the editor again for a panel resized
+    // meanwhile (each pass fits the height to a width that no longer changes
+    // after the first).
+    static constexpr int kMaxPlacePasses = 3;
     TQMXProblem *Problem() const;
     TQMXEqEditor *NewEquationEditor();
     void EditorChanged();

@@ -65,9 +65,11 @@ TEST(HostEssayEdit, UndoAndRedoKeysBringADeletedParagraphBackIntoTheReviewData)
 }
 
 // Where the horizontal bar of the essay stands, as "groove top, groove
-// bottom, box height", from "prop ES1 hScroll" and "prop ES1 size".
+// bottom, box height", with the bar's page (the width of text in sight) and
+// the box's width, from "prop ES1 hScroll" and "prop ES1 size".
 struct BarPlace {
     int top = -1, bottom = -1, box = -1;
+    int page = -1, boxWidth = -1;
 };
 
 BarPlace barPlace(const QList<QJsonObject> &lines, qsizetype at)
@@ -84,6 +86,8 @@ BarPlace barPlace(const QList<QJsonObject> &lines, qsizetype at)
     p.top = v[8].toInt();
     p.bottom = v[8].toInt() + v[10].toInt();
     p.box = sizes[at].section(u',', 1).toInt();
+    p.page = v[2].toInt();
+    p.boxWidth = sizes[at].section(u',', 0, 0).toInt();
     return p;
 }
 
@@ -93,39 +97,82 @@ protected:
     HostEssayReopened() : CoursePageTest(QStringLiteral(QB_EXAMPLES_DIR)) {}
 };
 
+// How the student writes the essay before it is saved and reopened.
+struct Written {
+    const char *what;
+    QStringList script;
+};
+
+QList<Written> writtenEssays()
+{
+    const QString word = QStringLiteral("Depreciation") + QString(160, u'x');
+    // A sentence that takes two lines in the box's first width (400 pixels,
+    // before the page gives it its own) and one in its last.
+    const QString sentence = QStringLiteral("Machine B has the higher NPV at the firm's cost of capital, so the firm "
+                                            "should buy it.");
+    const QString pasted = QStringList{sentence, sentence, sentence, word, sentence, sentence, sentence}.join(u'\n');
+    QStringList grownAndShrunk{QStringLiteral("type \"") + word + u'"'};
+    for (const char *key : {"Enter", "Backspace"})
+        for (int i = 0; i < 8; ++i)
+            grownAndShrunk << QStringLiteral("key ") + QLatin1String(key);
+    return {
+        {"a long word alone", {QStringLiteral("type \"") + word + u'"'}},
+        // Reopened, the box first fits these lines at 400 pixels (taller
+        // than 150) and shrinks once the page is shown.
+        {"paragraphs that wrap at first, one wide", {QStringLiteral("paste \"") + pasted + u'"'}},
+        // The box grows past 150 with the lines and comes back to it.
+        {"lines added under a wide word and taken away", grownAndShrunk},
+    };
+}
+
 TEST_F(HostEssayReopened, AWideLineKeepsItsScrollBarInsideTheBox)
 {
     const QString source = QStringLiteral("/files/problems/npv-irr-essay.qmx");
-    const QString word = QStringLiteral("Depreciation") + QString(160, u'x');
-    for (const char *size : {"1024x768", "640x480"}) {
-        SCOPED_TRACE(size);
-        hostOptions = QStringList{QStringLiteral("--size"), QString::fromLatin1(size)};
-        server.reset();
-        serveSaved(QString());
-        const auto typed = playFrom(source, {QStringLiteral("focus ES1"), QStringLiteral("type \"") + word + u'"',
-                                             QStringLiteral("prop ES1 hScroll"), QStringLiteral("prop ES1 size"),
-                                             QStringLiteral("get ReviewData")});
-        const QStringList saved = gets(typed, "ReviewData");
-        ASSERT_EQ(saved.size(), 1) << dump(typed).toStdString();
-        const BarPlace whileTyped = barPlace(typed, 0);
-        ASSERT_GT(whileTyped.top, 0) << dump(typed).toStdString();
+    const QStringList readBar{QStringLiteral("prop ES1 hScroll"), QStringLiteral("prop ES1 size")};
+    // 1024x360: the page first needs its scroll bar (the reopened essay is
+    // tall at first) and then not, so the box widens as it is shown.
+    for (const Written &written : writtenEssays())
+        for (const char *size : {"1024x768", "640x480", "1024x360"}) {
+            SCOPED_TRACE(std::string(written.what) + " at " + size);
+            hostOptions = QStringList{QStringLiteral("--size"), QString::fromLatin1(size)};
+            server.reset();
+            serveSaved(QString());
+            const auto typed = playFrom(source, QStringList{QStringLiteral("focus ES1")} + written.script + readBar +
+                                                    QStringList{QStringLiteral("get ReviewData")});
+            const QStringList saved = gets(typed, "ReviewData");
+            ASSERT_EQ(saved.size(), 1) << dump(typed).toStdString();
+            const BarPlace whileTyped = barPlace(typed, 0);
+            ASSERT_GT(whileTyped.top, 0) << dump(typed).toStdString();
+            // Every essay here fits its lines and the bar in the least height.
+            EXPECT_EQ(whileTyped.box, 150);
+            EXPECT_EQ(whileTyped.page, whileTyped.boxWidth - 2);
 
-        server.reset();
-        serveSaved(saved[0]);
-        const QString shot = dir.filePath(QStringLiteral("reopened-%1.png").arg(QLatin1String(size)));
-        const auto reopened = playFrom(source, {QStringLiteral("prop ES1 hScroll"), QStringLiteral("prop ES1 size"),
-                                                QStringLiteral("shot ") + shot});
-        const BarPlace back = barPlace(reopened, 0);
-        // The same range and page (the typed essay is scrolled to its caret).
-        EXPECT_EQ(props(reopened, "ES1", "hScroll").value(0).section(u',', 1, 2),
-                  props(typed, "ES1", "hScroll").value(0).section(u',', 1, 2));
-        // The groove lies inside the 1-pixel frame, at the foot of the box.
-        EXPECT_GT(back.top, 0) << dump(reopened).toStdString();
-        EXPECT_LE(back.bottom, back.box - 1) << dump(reopened).toStdString();
-        EXPECT_EQ(back.bottom, back.box - 1);
-        EXPECT_EQ(back.box, whileTyped.box);
-        EXPECT_EQ(back.top, whileTyped.top);
-    }
+            server.reset();
+            serveSaved(saved[0]);
+            // Read as shown, after a word typed at the end, and after the
+            // page is resized.
+            const auto reopened = playFrom(source, readBar +
+                                                       QStringList{QStringLiteral("focus ES1"),
+                                                                   QStringLiteral("type \" so\"")} +
+                                                       readBar + QStringList{QStringLiteral("resize 800x600")} +
+                                                       readBar);
+            // The groove lies inside the 1-pixel frame, at the foot of the
+            // box, and the text in sight spans the box, as while the essay
+            // was written.
+            for (qsizetype at : {0, 1, 2}) {
+                SCOPED_TRACE(at == 0 ? "as reopened" : at == 1 ? "after typing" : "resized");
+                const BarPlace back = barPlace(reopened, at);
+                EXPECT_GT(back.top, 0) << dump(reopened).toStdString();
+                EXPECT_EQ(back.bottom, back.box - 1) << dump(reopened).toStdString();
+                EXPECT_EQ(back.page, back.boxWidth - 2);
+            }
+            const BarPlace back = barPlace(reopened, 0);
+            EXPECT_EQ(back.box, whileTyped.box);
+            EXPECT_EQ(back.top, whileTyped.top);
+            // The same range and page as written.
+            EXPECT_EQ(props(reopened, "ES1", "hScroll").value(0).section(u',', 1, 2).toStdString(),
+                      props(typed, "ES1", "hScroll").value(0).section(u',', 1, 2).toStdString());
+        }
 }
 
 } // namespace

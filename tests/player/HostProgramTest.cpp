@@ -156,6 +156,8 @@ TEST(HostProgram, RunsWithoutADisplay)
         {{QStringLiteral("--bogus")}, 2, "unknown option --bogus"},
         {{QStringLiteral("--page")}, 2, "--page needs a value"},
         {{QStringLiteral("--size"), QStringLiteral("wide")}, 2, "--size wants WxH"},
+        {{QStringLiteral("--do"), QStringLiteral("resize 0x600"), QStringLiteral(QB_EXAMPLES_DIR "/problems/present-value.qmx")},
+         3, "wants WxH"},
         {{QStringLiteral("--do"), QStringLiteral("call GetMeta title"), QStringLiteral(QB_EXAMPLES_DIR "/problems/present-value.qmx")},
          0, "Present value of a single payment"},
     };
