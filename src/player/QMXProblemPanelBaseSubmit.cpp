@@ -6,6 +6,7 @@
 #include "player/TempFile.h"
 #include "player/frmTestSummary.h"
 #include "platform/ui/UiService.h"
+#include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
 #include <QPointer>
@@ -55,6 +56,11 @@ void TQMXProblemPanelBase::LoadTestItem(int n)
         LoadProblem(file, true, false);
         RemoveTempFile(file);
     }
+    // A question that holds an essay waits for the instructor's grade, also
+    // when the list did not flag it as an essay: the summary then counts it
+    // as ungraded rather than as a wrong answer worth nothing.
+    if (m_problem && n < int(m_items.size()) && m_problem->ObjectManager()->HasEssay())
+        m_items[size_t(n)]->Essay = true;
     // A failed load leaves no problem and the slot empty.
     if (n < int(m_itemProblems.size()) && m_problem && OwnsProblem())
         m_itemProblems[size_t(n)].reset(m_problem);

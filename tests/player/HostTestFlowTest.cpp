@@ -206,6 +206,50 @@ TEST_F(HostTestFlow, SubmissionTheServerFailedCanBeMadeAgain)
     EXPECT_TRUE(posts.contains(QByteArray("&plaintext=1")));
 }
 
+// An essay waits for the instructor: written, it is counted as ungraded
+// (with the red note), whether or not the list flagged the question as an
+// essay; left empty there is nothing to grade and it counts as incorrect.
+TEST_F(HostTestFlow, SummaryCountsAWrittenEssayAsUngraded)
+{
+    struct Case {
+        const char *ex;
+        bool write;
+        const char *incorrect, *ungraded;
+    } const cases[] = {
+        {"<ex id=\"1\" points=\"1\"/>", true, "0", "1"},
+        {"<ex id=\"1\" points=\"1\" essay=\"1\"/>", true, "0", "1"},
+        {"<ex id=\"1\" points=\"1\" essay=\"1\"/>", false, "1", "0"},
+    };
+    auto text = [](const QList<QJsonObject> &lines, const QString &name) {
+        for (const QJsonObject &o : lines)
+            if (o[QStringLiteral("text")].toString() == name)
+                return o;
+        return QJsonObject();
+    };
+    for (const Case &c : cases) {
+        const QString list = QStringLiteral("<?xml version=\"1.0\"?><testresults useplaintext=\"1\">%1</testresults>")
+                                 .arg(QLatin1String(c.ex));
+        QStringList script{QStringLiteral("focus ES1")};
+        if (c.write)
+            script << QStringLiteral("type Buy machine B");
+        script << QStringLiteral("answer yes") << QStringLiteral("call SubmitTest")
+               << QStringLiteral("text value:Incorrect:") << QStringLiteral("text value:Ungraded:")
+               << QStringLiteral("text lblEssayNote");
+        const auto lines =
+            run(list, script, {QStringLiteral("GetExerciseURL=") + server.url(QStringLiteral("/files/essay.qmx"))});
+        const QString trace = QString::fromLatin1(c.ex) + (c.write ? QStringLiteral(" written") : QStringLiteral(" empty"));
+        EXPECT_EQ(events(lines, "OnSubmitTest").size(), 1) << trace.toStdString();
+        EXPECT_EQ(text(lines, QStringLiteral("value:Incorrect:"))[QStringLiteral("value")].toString(),
+                  QLatin1String(c.incorrect))
+            << trace.toStdString();
+        EXPECT_EQ(text(lines, QStringLiteral("value:Ungraded:"))[QStringLiteral("value")].toString(),
+                  QLatin1String(c.ungraded))
+            << trace.toStdString();
+        EXPECT_EQ(text(lines, QStringLiteral("lblEssayNote"))[QStringLiteral("visible")].toBool(), c.write)
+            << trace.toStdString();
+    }
+}
+
 // The navigator's scroll bar (its groove colour) shows beyond ten questions.
 TEST_F(HostTestFlow, NavigatorScrollsBeyondTenAndItsButtonsMove)
 {
