@@ -338,11 +338,44 @@ void TQMXProblemPanel::resizeEvent(QResizeEvent *e)
     LayoutForm();
 }
 
+void TQMXProblemPanel::SetStatsText(const QString &text)
+{
+    m_statsText = text;
+    PlaceStats();
+}
+
 void TQMXProblemPanel::PlaceStats()
 {
+    constexpr int kCountX = 208, kCompletedX = 274, kGap = 8;
     const int formWidth = m_submitHomework->x() + 35 + 145;
     const int right = m_submitHomework->isHidden() ? formWidth - 40 : m_submitHomework->x() - 8;
     m_stats->setGeometry(std::max(0, right - 300), 10, std::clamp(right, 0, 300), 16);
+    m_curQuestion->move(kCountX, m_curQuestion->y());
+    m_completed->move(kCompletedX, m_completed->y());
+    m_stats->setText(m_statsText);
+    m_stats->setToolTip(QString());
+    if (m_stats->isHidden() || m_statsText.isEmpty())
+        return;
+    // The rightmost text of the question count must end short of where the
+    // right-aligned worth begins.
+    const int textLeft = std::max(m_stats->x(), right - m_stats->fontMetrics().horizontalAdvance(m_statsText));
+    int countRight = m_curQuestion->isHidden() ? -1 : m_curQuestion->geometry().right();
+    if (!m_completed->isHidden() && !m_completed->text().isEmpty())
+        countRight = m_completed->geometry().right();
+    if (countRight < 0 || countRight + kGap < textLeft)
+        return;
+    // Move the count left, as far as the banner's place, then elide the worth.
+    const int shift = std::min(countRight + kGap - textLeft + 1, std::max(0, kCountX - m_banner->x()));
+    m_curQuestion->move(kCountX - shift, m_curQuestion->y());
+    m_completed->move(kCompletedX - shift, m_completed->y());
+    countRight -= shift;
+    const int left = std::max(m_stats->x(), countRight + kGap + 1);
+    m_stats->setGeometry(left, 10, std::max(0, right - left), 16);
+    const QString shown = m_stats->fontMetrics().elidedText(m_statsText, Qt::ElideRight, m_stats->width());
+    if (shown != m_statsText) {
+        m_stats->setText(shown);
+        m_stats->setToolTip(m_statsText);
+    }
 }
 
 void TQMXProblemPanel::LayoutForm()

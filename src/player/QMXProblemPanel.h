@@ -115,8 +115,11 @@ private:
     // Sizes the banner to the room it has and elides the title to it.
     void PlaceBanner();
     // The question's worth, right-aligned in the top bar, ending short of the
-    // Submit Homework button while that is shown.
+    // Submit Homework button while that is shown. Where the bar is too narrow
+    // for it beside the question count, the count moves left into the
+    // banner's room, and only then is the worth elided (whole in its tip).
     void PlaceStats();
+    void SetStatsText(const QString &text);
     void PlaceActionButtons();
     void PlaceArrowStrip();
     // The test navigator (QMXProblemPanelTestBar.cpp).
@@ -147,6 +150,7 @@ private:
     std::array<QLabel *, 4> m_points{}; // captions and values
     QWidget *m_mouseOver = nullptr;
     QLabel *m_stats = nullptr;
+    QString m_statsText; // the worth's whole text, before eliding
     TPictureButton *m_submitHomework = nullptr;
     TResultPicture *m_result = nullptr;
 

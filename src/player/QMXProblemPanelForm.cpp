@@ -412,16 +412,17 @@ void TQMXProblemPanel::UpdateQuestionInfo()
     } else {
         const int points = current->Points;
         if (review)
-            m_stats->setText(QStringLiteral("%1 of %2 %3")
+            SetStatsText(QStringLiteral("%1 of %2 %3")
                                  .arg(FormatScoreText(std::max(0.0, current->Score)))
                                  .arg(points)
                                  .arg(points > 1 ? QStringLiteral("pts") : QStringLiteral("pt")));
         else
-            m_stats->setText(QStringLiteral("This question is worth %1 %2")
+            SetStatsText(QStringLiteral("This question is worth %1 %2")
                                  .arg(points)
                                  .arg(points > 1 ? QStringLiteral("points") : QStringLiteral("point")));
         m_stats->show();
     }
+    PlaceStats();
     PlaceBanner();
     if (m_bottom)
         m_bottom->update();

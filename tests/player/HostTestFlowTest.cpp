@@ -6,6 +6,7 @@
 #include "player/HostRunner.h"
 
 #include <QImage>
+#include <QRect>
 #include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,7 +37,8 @@ protected:
 
     // Loads the list from /nav (items from the answer fixture), runs the
     // script and takes a shot.
-    QList<QJsonObject> run(const QString &list, const QStringList &script, const QStringList &params = {})
+    QList<QJsonObject> run(const QString &list, const QStringList &script, const QStringList &params = {},
+                           const QStringList &options = {})
     {
         server.script(QStringLiteral("/nav"), {{QStringLiteral("body"), list}});
         QStringList args{QStringLiteral("--param"), QStringLiteral("GetNavigationListURL=") + server.url(QStringLiteral("/nav")),
@@ -46,7 +48,7 @@ protected:
             args << QStringLiteral("--param") << param;
         for (const QString &line : script)
             args << QStringLiteral("--do") << line;
-        args << QStringLiteral("--screenshot") << shot();
+        args << options << QStringLiteral("--screenshot") << shot();
         return runHost(args);
     }
     QString shot() const { return dir.filePath(QStringLiteral("shot.png")); }
@@ -247,6 +249,41 @@ TEST_F(HostTestFlow, SummaryCountsAWrittenEssayAsUngraded)
             << trace.toStdString();
         EXPECT_EQ(text(lines, QStringLiteral("lblEssayNote"))[QStringLiteral("visible")].toBool(), c.write)
             << trace.toStdString();
+    }
+}
+
+// The top bar of a test: "0 of 2 completed" and the question's worth never
+// run into each other; where the bar is narrow the count moves left and the
+// worth stays whole, and at the usual size the bar is laid out as designed.
+TEST_F(HostTestFlow, TopBarCountAndWorthDoNotOverlap)
+{
+    auto rect = [](const QList<QJsonObject> &lines, const char *name) {
+        for (const QJsonObject &o : lines)
+            if (o[QStringLiteral("prop")].toString() == QLatin1String(name)) {
+                const QStringList v = o[QStringLiteral("value")].toString().split(QLatin1Char(','));
+                if (v.size() == 4)
+                    return QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
+            }
+        return QRect();
+    };
+    for (const char *size : {"640x480", "480x400", "1024x768"}) {
+        const auto lines = run(testList(2, "timelimit=\"1800\" showtime=\"1\""),
+                               {QStringLiteral("prop lblCompleted geometry"), QStringLiteral("prop lblStats geometry"),
+                                QStringLiteral("text lblCompleted"), QStringLiteral("text lblStats")},
+                               {}, {QStringLiteral("--size"), QLatin1String(size)});
+        const QRect completed = rect(lines, "lblCompleted"), stats = rect(lines, "lblStats");
+        ASSERT_TRUE(completed.isValid() && stats.isValid()) << size;
+        EXPECT_FALSE(completed.intersects(stats)) << size;
+        QStringList texts;
+        for (const QJsonObject &o : lines)
+            if (o.contains(QStringLiteral("text")))
+                texts << o[QStringLiteral("value")].toString();
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("0 of 2 completed"), QStringLiteral("This question is worth 1 point")}))
+            << size;
+        if (QLatin1String(size) == QLatin1String("1024x768")) {
+            EXPECT_EQ(completed.topLeft(), QPoint(274, 10));
+            EXPECT_EQ(stats, QRect(604, 10, 300, 16));
+        }
     }
 }
 
