@@ -23,6 +23,42 @@ namespace {
 const QColor kGray(0x80, 0x80, 0x80);
 const QColor kCream(255, 251, 240);
 
+// The frame is the band of one pixel around the editor, filled rather than
+// stroked: a stroke is centred on its line, and printed at the page's scale
+// half of it would fall under the editor.
+void fillFrame(QPainter &p, QSize size, const QColor &color)
+{
+    const int w = size.width(), h = size.height();
+    p.fillRect(0, 0, w, 1, color);
+    p.fillRect(0, h - 1, w, 1, color);
+    p.fillRect(0, 1, 1, h - 2, color);
+    p.fillRect(w - 1, 1, 1, h - 2, color);
+}
+
+// Lies over the whole essay, paints only the frame band and lets the mouse
+// through; as the last child it is drawn after the editor.
+class FrameOverlay : public QWidget
+{
+public:
+    explicit FrameOverlay(TQMXEssayControl *essay) : QWidget(essay), m_essay(essay)
+    {
+        setObjectName(QStringLiteral("essayFrame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        fillFrame(p, size(), m_essay->BorderColor());
+    }
+
+private:
+    TQMXEssayControl *m_essay;
+};
+
 } // namespace
 
 TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::RichView *view, QWidget *parent)
@@ -37,6 +73,9 @@ TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::Ri
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setGeometry(EditorRect());
     m_editor->editModel().ensureItem();
+    m_frameOverlay = new FrameOverlay(this);
+    m_frameOverlay->setGeometry(rect());
+    m_frameOverlay->raise();
     // Focusing the essay (a click on its frame, the first control of the
     // step, the host's focus call) puts the caret in its text.
     setFocusProxy(m_editor);
@@ -192,18 +231,19 @@ void TQMXEssayControl::SetReadOnly(bool readOnly)
     m_editor->setReadOnly(readOnly);
     m_border = readOnly ? kGray : TQMXAnswerLook::ActiveBorderColor(Problem());
     update();
+    if (m_frameOverlay)
+        m_frameOverlay->update();
 }
 
 void TQMXEssayControl::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setPen(m_border);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    fillFrame(p, size(), m_border);
 }
 
 void TQMXEssayControl::resizeEvent(QResizeEvent *)
 {
+    m_frameOverlay->setGeometry(rect());
     PlaceEditor();
     FitHeight();
     // A hidden panel gets its resize event as it is shown. Resized again

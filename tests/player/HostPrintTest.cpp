@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -164,6 +165,81 @@ TEST_F(HostPrint, LongEssayGoesOnOverThePagesWithEveryLineWhole)
         const QString sentence = QStringLiteral("Sentence %1 of the essay ends here.").arg(i);
         EXPECT_GE(text.count(sentence), 1) << sentence.toStdString();
     }
+}
+
+// The frame of a printed essay whose long line gives it a horizontal scroll
+// bar shows whole: on the page (600 dpi) its right line is as wide beside the
+// bar as above it, and its bottom line as wide under the bar as the top line.
+TEST_F(HostPrint, EssayFrameShowsWholeBesideItsScrollBar)
+{
+    int rc = -1;
+    runHost({QStringLiteral("--do"), QStringLiteral("focus ES1"), QStringLiteral("--do"),
+             QStringLiteral("paste Short line"), QStringLiteral("--do"), QStringLiteral("key Enter"),
+             QStringLiteral("--do"), QStringLiteral("paste ") + QString(160, QLatin1Char('a')), QStringLiteral("--do"),
+             QStringLiteral("call PrintProblem 0"), QStringLiteral(QB_FIXTURES_DIR "/player/essay.qmx")},
+            &rc);
+    EXPECT_EQ(rc, 0);
+    const QString prefix = m_dir.filePath(QStringLiteral("essay"));
+    QProcess render;
+    // The top half of the page, where the essay is.
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                              QStringLiteral("-H"), QStringLiteral("3000"), QStringLiteral("-singlefile"),
+                                              pdf(), prefix});
+    ASSERT_TRUE(render.waitForFinished(hostrunner::kHostLimitMs));
+    const QImage page = QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(page.isNull());
+    // The frame's colour (blue or grey) prints as a middle grey; the bar's
+    // greys are lighter, the text darker.
+    auto frame = [&](int x, int y) {
+        const int g = page.pixelColor(x, y).value();
+        return g >= 60 && g <= 140;
+    };
+    auto white = [&](int x, int y) { return page.pixelColor(x, y).value() > 250; };
+    // The frame's right edge: the column where rows end in frame colour most.
+    QMap<int, int> rightEdges;
+    for (int y = 0; y < page.height(); ++y) {
+        int x = page.width() - 1;
+        while (x > 0 && white(x, y))
+            --x;
+        if (x > 0 && frame(x, y))
+            ++rightEdges[x];
+    }
+    ASSERT_FALSE(rightEdges.isEmpty());
+    int right = rightEdges.firstKey();
+    for (auto it = rightEdges.begin(); it != rightEdges.end(); ++it)
+        if (it.value() > rightEdges[right])
+            right = it.key();
+    int top = 0, bottom = page.height() - 1;
+    while (top < bottom && !frame(right, top))
+        ++top;
+    while (bottom > top && !frame(right, bottom))
+        --bottom;
+    ASSERT_GT(bottom - top, 100) << "the essay's frame";
+    // Widths of the right line along the lower half of its rows, under the
+    // text (whose letters reach the line), above and beside the bar, the
+    // corner left out; and of the top and bottom lines along the columns
+    // near the right, where the bar's arrow is.
+    QList<int> sides, ends;
+    for (int y = (top + bottom) / 2; y < bottom - 20; ++y) {
+        int w = 0;
+        while (frame(right - w, y))
+            ++w;
+        sides << w;
+    }
+    for (int x = right - 150; x < right - 20; ++x) {
+        int t = 0, b = 0;
+        while (frame(x, top + t))
+            ++t;
+        while (frame(x, bottom - b))
+            ++b;
+        ends << t << b;
+    }
+    const auto [sideMin, sideMax] = std::minmax_element(sides.begin(), sides.end());
+    const auto [endMin, endMax] = std::minmax_element(ends.begin(), ends.end());
+    EXPECT_EQ(*sideMin, *sideMax) << "the right line's width beside the bar and above it";
+    EXPECT_GE(*sideMin, 6) << "a screen pixel is 6.25 page pixels";
+    EXPECT_LE(*endMax - *endMin, 1) << "the top and bottom lines' widths";
+    EXPECT_GE(*endMin, 6);
 }
 
 // The paper setting as a user writes it into user.ini by hand, spelt as the
