@@ -36,7 +36,8 @@ void fillFrame(QPainter &p, QSize size, const QColor &color)
 }
 
 // Lies over the whole essay, paints only the frame band and lets the mouse
-// through; as the last child it is drawn after the editor.
+// through; as the last child it is drawn after the editor (and whatever the
+// editor draws at its edge).
 class FrameOverlay : public QWidget
 {
 public:
@@ -73,9 +74,14 @@ TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::Ri
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setGeometry(EditorRect());
     m_editor->editModel().ensureItem();
-    m_frameOverlay = new FrameOverlay(this);
-    m_frameOverlay->setGeometry(rect());
-    m_frameOverlay->raise();
+    // At a printed page's scale the editor's scroll bar reaches a hair past
+    // the editor's edge, over the frame: the printed copy draws its frame
+    // again over the editor.
+    if (TQMXProblem *problem = Problem(); problem && problem->Modes.Printing) {
+        m_frameOverlay = new FrameOverlay(this);
+        m_frameOverlay->setGeometry(rect());
+        m_frameOverlay->raise();
+    }
     // Focusing the essay (a click on its frame, the first control of the
     // step, the host's focus call) puts the caret in its text.
     setFocusProxy(m_editor);
@@ -243,7 +249,8 @@ void TQMXEssayControl::paintEvent(QPaintEvent *)
 
 void TQMXEssayControl::resizeEvent(QResizeEvent *)
 {
-    m_frameOverlay->setGeometry(rect());
+    if (m_frameOverlay)
+        m_frameOverlay->setGeometry(rect());
     PlaceEditor();
     FitHeight();
     // A hidden panel gets its resize event as it is shown. Resized again

@@ -117,8 +117,9 @@ private:
     void SetEquationLook(TQMXEqEditor *eq, bool focused);
 
     rv::RichViewEdit *m_editor;
-    // The frame drawn again over the editor, so that nothing the editor
-    // draws at its edge (its scroll bar, at a printed page's scale) covers it.
+    // The printed copy's frame, drawn again over the editor, so that nothing
+    // the editor draws at its edge (its scroll bar, at a page's scale) covers
+    // it; none on screen.
     QWidget *m_frameOverlay = nullptr;
     QPointer<TQMXEqEditor> m_focusedEq;
     QColor m_border;
