@@ -30,6 +30,10 @@ TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::Ri
       m_editor(new rv::RichViewEdit(this, view ? view->document().styleSheetPtr() : nullptr)), m_border(kGray)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The panel grows and shrinks at its foot with the text: Qt repaints
+    // only what a resize uncovers (the editor's text stays where it is), and
+    // resizeEvent repaints the frame's foot.
+    setAttribute(Qt::WA_StaticContents);
     setMinimumHeight(kMinHeight);
     resize(400, kMinHeight);
     m_editor->document().options.vScrollVisible = false;
@@ -202,8 +206,14 @@ void TQMXEssayControl::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void TQMXEssayControl::resizeEvent(QResizeEvent *)
+void TQMXEssayControl::resizeEvent(QResizeEvent *e)
 {
+    // The frame's right edge or foot moved: the width formats the editor
+    // again (all of it repaints); a new height moves the foot only.
+    if (e->oldSize().width() != width())
+        update();
+    else if (e->oldSize().height() != height())
+        update(QRect(0, height() - 1, width(), 1));
     const QSize old = m_editor->size();
     m_editor->setGeometry(rect().adjusted(1, 1, -1, -1));
     // A hidden editor (the printed copy) gets its resize event only when
@@ -337,7 +347,9 @@ void TQMXEssayControl::FitHeight()
     auto *view = qobject_cast<rv::RichView *>(TQMXNamedObject::FindRichView(this));
     if (!view)
         return;
-    view->format();
+    // Only the essay's paragraph of the page lays out again (the page's
+    // width is as it was); the text below it moves by the change.
+    view->reformat();
     TQMXProblem *problem = Problem();
     if (problem && !problem->Modes.Printing)
         problem->UpdateLayout();

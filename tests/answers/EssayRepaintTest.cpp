@@ -1,0 +1,93 @@
+// What the window shows while the student types a long essay (what the
+// paints of each key left in the window) is what a fresh paint of the whole
+// window shows: the keys that start a line grow the essay and scroll the page,
+// the keys that take one away shrink it, and each repaints only what moved or
+// changed.
+#include "answers/EssayShown.h"
+#include "common/GoldenImage.h"
+#include "problem/QMXNamedObject.h"
+
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWindow>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The essay's caret blinks on a timer: its rectangle is left out of both
+// pictures so that the comparison never depends on when the timer fired.
+QImage withoutCaret(QImage image, const ShownEssay &s)
+{
+    rv::RichViewEdit *editor = s.editor();
+    const QRect caret = editor->caretRect().adjusted(-1, -1, 1, 1);
+    QPainter p(&image);
+    p.fillRect(QRect(editor->viewport()->mapTo(s.host.get(), caret.topLeft()), caret.size()), Qt::magenta);
+    return image;
+}
+
+// What the screen shows of the host window, and what a fresh paint of all of
+// it shows; the number of pixels that differ.
+int staleAfterPaints(const ShownEssay &s)
+{
+    QApplication::processEvents();
+    QWidget &host = *s.host;
+    const QImage shown = withoutCaret(host.screen()->grabWindow(host.winId()).toImage(), s);
+    const QImage fresh = withoutCaret(host.grab().toImage(), s);
+    const testsupport::ImageComparison c = testsupport::compareImages(shown, fresh, 0);
+    return c.sameSize ? c.differingPixels : -1;
+}
+
+QString words(int n)
+{
+    QString text;
+    for (int i = 0; text.size() < n; ++i)
+        text += QStringLiteral("cash %1 flows ").arg(i % 97);
+    text.truncate(n);
+    return text;
+}
+
+} // namespace
+
+TEST(EssayRepaint, KeysThatGrowOrShrinkTheEssayLeaveThePictureOfAFreshPaint)
+{
+    ShownEssay s;
+    rv::RichViewEdit *editor = s.editor();
+    TQMXEssayControl *control = s.control();
+    ASSERT_NE(control, nullptr);
+    editor->setFocus();
+    // More than a page of text in one paragraph; the page scrolls with each
+    // line the keys add.
+    editor->insertText(words(8000));
+    ASSERT_EQ(staleAfterPaints(s), 0) << "before any key";
+
+    // Keys one by one, each followed by the paint the student waits for;
+    // the picture is compared after each key that changed the essay's height
+    // and every 40 keys. Answers how many changed it.
+    const auto keys = [&](int count, const char *cycle, const char *what) {
+        int changes = 0;
+        for (int i = 0; i < count; ++i) {
+            const int height = control->height();
+            QTest::keyClick(editor, cycle[size_t(i) % strlen(cycle)]);
+            QApplication::processEvents();
+            if (control->height() == height && i % 40 != 0)
+                continue;
+            changes += control->height() != height;
+            const int stale = staleAfterPaints(s);
+            EXPECT_EQ(stale, 0) << what << " key " << i << ", essay " << height << " -> " << control->height();
+            if (stale != 0)
+                return changes;
+        }
+        return changes;
+    };
+    auto *page = qobject_cast<rv::RichView *>(TQMXNamedObject::FindRichView(control));
+    ASSERT_NE(page, nullptr);
+    const int scrolledFrom = page->verticalScrollBar()->value();
+    EXPECT_GT(keys(250, "npv rule ", "typing"), 1) << "the essay grew line by line";
+    EXPECT_GT(page->verticalScrollBar()->value(), scrolledFrom) << "the page scrolled";
+    EXPECT_GT(keys(150, "\b", "deleting"), 0) << "the essay shrank line by line";
+    // A new paragraph in the middle moves all the lines below it.
+    editor->editModel().setCaret(2000);
+    EXPECT_GE(keys(3, "\r", "new paragraph"), 1);
+}
