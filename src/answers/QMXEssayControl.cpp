@@ -31,8 +31,8 @@ TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::Ri
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The panel grows and shrinks at its foot with the text: Qt repaints
-    // only what a resize uncovers (the editor's text stays where it is), and
-    // resizeEvent repaints the frame's foot.
+    // only what a resize uncovers (the editor's text stays where it is). The
+    // frame's new foot lies in what the panel or the editor uncovers.
     setAttribute(Qt::WA_StaticContents);
     setMinimumHeight(kMinHeight);
     resize(400, kMinHeight);
@@ -206,14 +206,8 @@ void TQMXEssayControl::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void TQMXEssayControl::resizeEvent(QResizeEvent *e)
+void TQMXEssayControl::resizeEvent(QResizeEvent *)
 {
-    // The frame's right edge or foot moved: the width formats the editor
-    // again (all of it repaints); a new height moves the foot only.
-    if (e->oldSize().width() != width())
-        update();
-    else if (e->oldSize().height() != height())
-        update(QRect(0, height() - 1, width(), 1));
     const QSize old = m_editor->size();
     m_editor->setGeometry(rect().adjusted(1, 1, -1, -1));
     // A hidden editor (the printed copy) gets its resize event only when

@@ -57,10 +57,6 @@ TEST(EssayRepaint, KeysThatGrowOrShrinkTheEssayLeaveThePictureOfAFreshPaint)
     TQMXEssayControl *control = s.control();
     ASSERT_NE(control, nullptr);
     editor->setFocus();
-    // More than a page of text in one paragraph; the page scrolls with each
-    // line the keys add.
-    editor->insertText(words(8000));
-    ASSERT_EQ(staleAfterPaints(s), 0) << "before any key";
 
     // Keys one by one, each followed by the paint the student waits for;
     // the picture is compared after each key that changed the essay's height
@@ -81,6 +77,15 @@ TEST(EssayRepaint, KeysThatGrowOrShrinkTheEssayLeaveThePictureOfAFreshPaint)
         }
         return changes;
     };
+    // An essay that the page shows whole grows and shrinks.
+    ASSERT_EQ(staleAfterPaints(s), 0) << "before any key";
+    EXPECT_GT(keys(14, "\r", "new line in view"), 3);
+    EXPECT_GT(keys(5, "\b", "deleting in view"), 3);
+
+    // More than a page of text in one paragraph; the page scrolls with each
+    // line the keys add.
+    editor->insertText(words(8000));
+    ASSERT_EQ(staleAfterPaints(s), 0) << "after a long insertion";
     auto *page = qobject_cast<rv::RichView *>(TQMXNamedObject::FindRichView(control));
     ASSERT_NE(page, nullptr);
     const int scrolledFrom = page->verticalScrollBar()->value();
