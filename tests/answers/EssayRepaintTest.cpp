@@ -7,36 +7,20 @@
 #include "common/GoldenImage.h"
 #include "problem/QMXNamedObject.h"
 
-#include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
-#include <QWindow>
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The essay's caret blinks on a timer: its rectangle is left out of both
-// pictures so that the comparison never depends on when the timer fired.
-QImage withoutCaret(QImage image, const ShownEssay &s)
-{
-    rv::RichViewEdit *editor = s.editor();
-    const QRect caret = editor->caretRect().adjusted(-1, -1, 1, 1);
-    QPainter p(&image);
-    p.fillRect(QRect(editor->viewport()->mapTo(s.host.get(), caret.topLeft()), caret.size()), Qt::magenta);
-    return image;
-}
-
-// What the screen shows of the host window, and what a fresh paint of all of
-// it shows; the number of pixels that differ.
+// What the screen shows of the host window against a fresh paint of it: the
+// pixels that differ, the essay's caret left out (it blinks on a timer).
 int staleAfterPaints(const ShownEssay &s)
 {
     QApplication::processEvents();
-    QWidget &host = *s.host;
-    const QImage shown = withoutCaret(host.screen()->grabWindow(host.winId()).toImage(), s);
-    const QImage fresh = withoutCaret(host.grab().toImage(), s);
-    const testsupport::ImageComparison c = testsupport::compareImages(shown, fresh, 0);
-    return c.sameSize ? c.differingPixels : -1;
+    rv::RichViewEdit *editor = s.editor();
+    const QRect caret = editor->caretRect().adjusted(-1, -1, 1, 1);
+    return testsupport::stalePixels(*s.host, QRect(editor->viewport()->mapTo(s.host.get(), caret.topLeft()), caret.size()));
 }
 
 QString words(int n)
