@@ -341,8 +341,9 @@ void TQMXEssayControl::FitHeight()
     auto *view = qobject_cast<rv::RichView *>(TQMXNamedObject::FindRichView(this));
     if (!view)
         return;
-    // Only the essay's paragraph of the page lays out again (the page's
-    // width is as it was); the text below it moves by the change.
+    // Only the essay's paragraph of the page lays out again, and the text
+    // below it moves by the change (a page of another width, or one the
+    // layout cannot update in part, is formatted whole).
     view->reformat();
     TQMXProblem *problem = Problem();
     if (problem && !problem->Modes.Printing)
