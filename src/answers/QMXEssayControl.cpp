@@ -67,6 +67,10 @@ TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::Ri
       m_editor(new rv::RichViewEdit(this, view ? view->document().styleSheetPtr() : nullptr)), m_border(kGray)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The panel grows and shrinks at its foot with the text: Qt repaints
+    // only what a resize uncovers (the editor's text stays where it is). The
+    // frame's new foot lies in what the panel or the editor uncovers.
+    setAttribute(Qt::WA_StaticContents);
     setMinimumHeight(kMinHeight);
     resize(400, kMinHeight);
     m_editor->document().options.vScrollVisible = false;
@@ -403,7 +407,10 @@ void TQMXEssayControl::FitHeight()
     auto *view = qobject_cast<rv::RichView *>(TQMXNamedObject::FindRichView(this));
     if (!view)
         return;
-    view->format();
+    // Only the essay's paragraph of the page lays out again, and the text
+    // below it moves by the change (a page of another width, or one the
+    // layout cannot update in part, is formatted whole).
+    view->reformat();
     TQMXProblem *problem = Problem();
     if (problem && !problem->Modes.Printing)
         problem->UpdateLayout();

@@ -2,6 +2,7 @@
 // the answer through the review data (equations included) and back as a
 // read-only review, the height that follows the text, the sample answer
 // copy, and grading from what the editor pushed once the display is gone.
+#include "answers/EssayShown.h"
 #include "common/TestSupport.h"
 
 #include "answers/QMXEssay.h"
@@ -21,92 +22,33 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Shown {
-    std::unique_ptr<TQMXProblem> problem = std::make_unique<TQMXProblem>();
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    QPointer<TQMXProblemView> view;
-
-    // With saved work: shown for review, or (reviewMode false) resumed by
-    // the student.
-    explicit Shown(const QByteArray &review = {}, const QString &fixture = QStringLiteral("answers/essay.qmx"),
-                   bool reviewMode = true)
-    {
-        problem->LoadFromFile(testsupport::fixturePath(fixture));
-        if (!review.isEmpty()) {
-            problem->Modes.ReviewMode = reviewMode;
-            problem->LoadReviewDataFromBytes(review);
-        }
-        host->resize(700, 900);
-        host->show();
-        view = new TQMXProblemView(problem.get(), host.get());
-        view->ModalThroughService = true;
-        view->Display();
-        QApplication::processEvents();
-    }
-    ~Shown()
-    {
-        host.reset();
-        problem.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    TQMXEssay *essay() const
-    {
-        return qobject_cast<TQMXEssay *>(problem->ObjectManager()->FindObject(QStringLiteral("ES1")));
-    }
-    TQMXEssayControl *control(const QString &kind = {}, const char *object = "ES1") const
-    {
-        for (auto *c : host->findChildren<TQMXEssayControl *>())
-            if (c->Essay && c->Essay->Name() == QLatin1String(object) && c->Kind == kind)
-                return c;
-        return nullptr;
-    }
-    rv::RichViewEdit *editor() const { return control()->Editor(); }
-    TQMXControlInfo *info() const { return problem->ObjectManager()->FindControlInfo(control()); }
-    void type(const QString &text) const
-    {
-        editor()->setFocus();
-        // Key clicks know no line break: a "\n" is the Return key.
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                QTest::keyClick(editor(), Qt::Key_Return);
-            QTest::keyClicks(editor(), lines[i]);
-        }
-        QApplication::processEvents();
-    }
-};
-
-} // namespace
-
 TEST(Essay, BlankGradesEmptyAnythingWrittenWaitsForAPerson)
 {
     ScriptedUiService ui;
     ScopedUiService scope(&ui);
     struct Case {
         const char *name;
-        std::function<void(Shown &)> write;
+        std::function<void(ShownEssay &)> write;
         TQMXGradeCode code;
         int completion; // what the page's completion query hears
     };
     const Case cases[] = {
-        {"blank", [](Shown &) {}, gcEmpty, -1},
-        {"one empty paragraph left after deleting", [](Shown &s) {
+        {"blank", [](ShownEssay &) {}, gcEmpty, -1},
+        {"one empty paragraph left after deleting", [](ShownEssay &s) {
              s.type(QStringLiteral("ab"));
              QTest::keyClick(s.editor(), Qt::Key_Backspace);
              QTest::keyClick(s.editor(), Qt::Key_Backspace);
          }, gcEmpty, -1},
-        {"two empty paragraphs", [](Shown &s) { s.type(QStringLiteral("\n")); }, gcManualGrade, 0},
-        {"text", [](Shown &s) { s.type(QStringLiteral("NPV adds value.")); }, gcManualGrade, 0},
-        {"only an equation", [](Shown &s) {
+        {"two empty paragraphs", [](ShownEssay &s) { s.type(QStringLiteral("\n")); }, gcManualGrade, 0},
+        {"text", [](ShownEssay &s) { s.type(QStringLiteral("NPV adds value.")); }, gcManualGrade, 0},
+        {"only an equation", [](ShownEssay &s) {
              s.editor()->setFocus();
              ASSERT_NE(s.control()->InsertEquationEditor(), nullptr);
          }, gcManualGrade, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Shown s;
+        ShownEssay s;
         ASSERT_NE(s.control(), nullptr);
         c.write(s);
         int heard = 99;
@@ -128,7 +70,7 @@ TEST(Essay, AnswerWithEquationsTravelsThroughReviewDataAndComesBackReadOnly)
     ScopedUiService scope(&ui);
     QByteArray review;
     {
-        Shown s;
+        ShownEssay s;
         EXPECT_FALSE(s.problem->SaveReviewDataToString().contains(QLatin1String("<data")))
             << "an essay never written keeps no state";
         EXPECT_FALSE(s.problem->HasMessages() && s.problem->Messages().join(u'\n').contains(QLatin1String("ES1")));
@@ -145,7 +87,7 @@ TEST(Essay, AnswerWithEquationsTravelsThroughReviewDataAndComesBackReadOnly)
         EXPECT_TRUE(saved.contains(QLatin1String("x/2"))) << saved.toStdString();
         review = saved.toUtf8();
     }
-    Shown r(review);
+    ShownEssay r(review);
     TQMXEssayControl *control = r.control();
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(control->ReadOnly());
@@ -170,7 +112,7 @@ TEST(Essay, SavedWorkResumedOutsideReviewIsNotEmptyAndWaitsForAPerson)
     ScopedUiService scope(&ui);
     QByteArray review;
     {
-        Shown s;
+        ShownEssay s;
         s.type(QStringLiteral("NPV adds value."));
         // Saved as the player saves work in progress: the answers stored, ungraded.
         s.problem->StoreResponses();
@@ -184,7 +126,7 @@ TEST(Essay, SavedWorkResumedOutsideReviewIsNotEmptyAndWaitsForAPerson)
     ASSERT_NE(essay, nullptr);
     EXPECT_FALSE(essay->Empty) << "the loaded answer is not empty before anything is shown";
 
-    Shown r(review, QStringLiteral("answers/essay.qmx"), false);
+    ShownEssay r(review, QStringLiteral("answers/essay.qmx"), false);
     ASSERT_NE(r.control(), nullptr);
     EXPECT_FALSE(r.control()->ReadOnly());
     EXPECT_EQ(r.editor()->editModel().plainText(), QStringLiteral("NPV adds value."));
@@ -211,7 +153,7 @@ TEST(Essay, CodePageCharactersSurviveTheReviewData)
     const QString typed = QString::fromUtf8("It\u2019s \u201CB\u201D \u2013 \u20AC5, caf\u00E9 \u2192 \u6F22");
     QByteArray review;
     {
-        Shown s;
+        ShownEssay s;
         // Key clicks know only Latin-1: each character comes as the text of
         // a key the keyboard has no code for, as an input method sends it.
         s.editor()->setFocus();
@@ -226,14 +168,14 @@ TEST(Essay, CodePageCharactersSurviveTheReviewData)
             EXPECT_FALSE(saved.contains(QChar(c))) << "control " << int(c) << " in " << saved.toStdString();
         review = saved.toUtf8();
     }
-    Shown r(review, QStringLiteral("answers/essay.qmx"), false);
+    ShownEssay r(review, QStringLiteral("answers/essay.qmx"), false);
     ASSERT_NE(r.control(), nullptr);
     EXPECT_EQ(r.editor()->editModel().plainText(), typed);
 }
 
 TEST(Essay, HeightFollowsTheTextAndTheProblemTextReflows)
 {
-    Shown s;
+    ShownEssay s;
     TQMXEssayControl *control = s.control();
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->height(), TQMXEssayControl::kMinHeight);
@@ -257,7 +199,7 @@ TEST(Essay, HeightFollowsTheTextAndTheProblemTextReflows)
 
 TEST(Essay, SampleAnswerCopyIsReadOnlyAndNeverGraded)
 {
-    Shown s;
+    ShownEssay s;
     TQMXEssayControl *sample = s.control(QStringLiteral("output"));
     TQMXEssayControl *none = s.control(QStringLiteral("output"), "ES2");
     ASSERT_NE(sample, nullptr);
@@ -281,7 +223,7 @@ TEST(Essay, SampleAnswerCopyIsReadOnlyAndNeverGraded)
 // mode; the first step never starts with a blank line.
 TEST(Essay, SampleAnswerStepsJoinByTheirLineMode)
 {
-    Shown s(QByteArray(), QStringLiteral("answers/essay-sample-steps.qmx"));
+    ShownEssay s(QByteArray(), QStringLiteral("answers/essay-sample-steps.qmx"));
     TQMXEssayControl *sample = s.control(QStringLiteral("output"));
     ASSERT_NE(sample, nullptr);
     EXPECT_EQ(sample->Editor()->editModel().plainText(),
@@ -290,7 +232,7 @@ TEST(Essay, SampleAnswerStepsJoinByTheirLineMode)
 
 TEST(Essay, GradesFromWhatTheEditorPushedOnceTheDisplayIsGone)
 {
-    Shown s;
+    ShownEssay s;
     s.type(QStringLiteral("Written before the display went."));
     // The page goes, and with it the view and every control on it.
     s.host.reset();
@@ -308,7 +250,7 @@ TEST(Essay, AnswerLongerThanTheXmlValueLimitIsSavedAgain)
 {
     ScriptedUiService ui;
     ScopedUiService scope(&ui);
-    Shown s;
+    ShownEssay s;
     s.type(QStringLiteral("marker"));
     // Grading makes the typed draft the essay's response.
     s.problem->ObjectManager()->GetResult();
@@ -346,7 +288,7 @@ TEST(Essay, ALongEquationSavedByAnEarlierBuildSurvivesTheNextEdit)
                            "</data></nvxreviewdata>")
                 .arg(equation)
                 .toUtf8();
-        Shown s(review, QStringLiteral("answers/essay.qmx"), false);
+        ShownEssay s(review, QStringLiteral("answers/essay.qmx"), false);
         ASSERT_NE(s.control(), nullptr);
         ASSERT_FALSE(s.control()->ReadOnly());
         auto *eq = s.control()->findChild<TQMXEqEditor *>();
@@ -371,7 +313,7 @@ TEST(Essay, AnEditPastTheLimitIsRefusedAndTheAnswerKept)
 {
     ScriptedUiService ui;
     ScopedUiService scope(&ui);
-    Shown s;
+    ShownEssay s;
     s.type(QStringLiteral("My answer."));
     const QString before = s.essay()->Draft();
     ASSERT_TRUE(before.contains(QLatin1String("My answer."))) << before.toStdString();
@@ -389,7 +331,7 @@ TEST(Essay, AnEditPastTheLimitIsRefusedAndTheAnswerKept)
     EXPECT_TRUE(s.editor()->editModel().plainText().endsWith(longText));
     s.problem->StoreResponses();
     const QByteArray review = s.problem->SaveReviewDataToString().toUtf8();
-    Shown r(review, QStringLiteral("answers/essay.qmx"), false);
+    ShownEssay r(review, QStringLiteral("answers/essay.qmx"), false);
     ASSERT_NE(r.control(), nullptr);
     EXPECT_TRUE(r.editor()->editModel().plainText().endsWith(longText));
 }
@@ -402,7 +344,7 @@ TEST(Essay, TheLengthBoundHoldsForAnyContent)
 {
     ScriptedUiService ui;
     ScopedUiService scope(&ui);
-    Shown s;
+    ShownEssay s;
     const QString awkward = QStringLiteral("<&>\"' caf\u00e9 \u20ac\u2019 \U0001F600 \u0001\u0092\ufffe");
     s.editor()->insertText(awkward.repeated(40));
     for (int i = 0; i < 30; ++i)
@@ -427,7 +369,7 @@ TEST(Essay, EssaysTogetherStayWithinWhatLoadsBack)
 {
     ScriptedUiService ui;
     ScopedUiService scope(&ui);
-    Shown s({}, QStringLiteral("answers/essays-three.qmx"), false);
+    ShownEssay s({}, QStringLiteral("answers/essays-three.qmx"), false);
     const QString part(TQMXEssayControl::kMaxAnswersLength * 2 / 5, u'a');
     for (const char *name : {"ES1", "ES2"})
         s.control({}, name)->Editor()->insertText(part);
@@ -443,7 +385,7 @@ TEST(Essay, EssaysTogetherStayWithinWhatLoadsBack)
 
     s.problem->StoreResponses();
     const QByteArray review = s.problem->SaveReviewDataToString().toUtf8();
-    Shown r(review, QStringLiteral("answers/essays-three.qmx"), false);
+    ShownEssay r(review, QStringLiteral("answers/essays-three.qmx"), false);
     for (const char *name : {"ES1", "ES2"}) {
         ASSERT_NE(r.control({}, name), nullptr);
         EXPECT_TRUE(r.control({}, name)->Editor()->editModel().plainText().endsWith(part)) << name;
@@ -515,7 +457,7 @@ TEST(Essay, UndoAndRedoChangeTheAnswerAndStopAtWhatWasLoaded)
     const auto redoKey = [](QWidget *w) { QTest::keyClick(w, Qt::Key_Y, Qt::ControlModifier); };
     QByteArray review;
     {
-        Shown s;
+        ShownEssay s;
         s.type(QStringLiteral("Kept."));
         s.type(QStringLiteral("\nGone."));
         undoKey(s.editor());
@@ -530,7 +472,7 @@ TEST(Essay, UndoAndRedoChangeTheAnswerAndStopAtWhatWasLoaded)
         undoKey(s.editor());
         EXPECT_EQ(s.editor()->editModel().plainText(), QStringLiteral("Kept.\nGone."));
     }
-    Shown r(review, QStringLiteral("answers/essay.qmx"), false);
+    ShownEssay r(review, QStringLiteral("answers/essay.qmx"), false);
     r.type(QStringLiteral(" More."));
     undoKey(r.editor());
     undoKey(r.editor());

@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <QPainter>
 
 #include <algorithm>
@@ -81,6 +84,19 @@ ImageComparison compareImages(const QImage &actual, const QImage &expected, int 
         }
     }
     return r;
+}
+
+int stalePixels(QWidget &window, const QRect &ignore)
+{
+    QApplication::processEvents();
+    QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+    QImage fresh = window.grab().toImage();
+    for (QImage *image : {&shown, &fresh}) {
+        QPainter p(image);
+        p.fillRect(ignore, Qt::magenta);
+    }
+    const ImageComparison c = compareImages(shown, fresh, 0);
+    return c.sameSize ? c.differingPixels : -1;
 }
 
 QString goldenPath(const QString &folder, const QString &name)

@@ -11,8 +11,11 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <gtest/gtest.h>
+
+class QWidget;
 
 namespace testsupport {
 
@@ -40,6 +43,13 @@ struct ImageComparison {
 
 // Compares two pictures (any formats; taken as non-premultiplied ARGB).
 ImageComparison compareImages(const QImage &actual, const QImage &expected, int channelTolerance);
+
+// The pixels of a shown window that differ from a fresh paint of all of it,
+// once the pending paints are done: what its paints so far left on the
+// screen (offscreen: in the window's backing store) against what a paint of
+// the whole window draws now. `ignore` (window coordinates) is left out of
+// both, for a caret that blinks on a timer. -1 when the sizes differ.
+int stalePixels(QWidget &window, const QRect &ignore = {});
 
 // Absolute path of the golden picture of a name: tests/fixtures/<folder>/golden/<name>.png.
 QString goldenPath(const QString &folder, const QString &name);

@@ -19,6 +19,13 @@ RichView::RichView(QWidget *parent, std::shared_ptr<StyleSheet> sheet)
 {
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    // The paint fills every pixel it is asked for (see paintEvent), and the
+    // text stays where it is when the viewport grows or shrinks (lines break
+    // at the width, which formats again and repaints): Qt then repaints only
+    // what a resize uncovers, and a scroll moves the pixels already shown.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_StaticContents);
+    setAttribute(Qt::WA_StaticContents);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -152,23 +159,54 @@ void RichView::layOut(bool keepUnchanged)
         placeControls();
     revealFocusCaret();
     formatting_ = false;
-    // Only the band the pass changed is painted again, unless the view
-    // scrolled meanwhile. A keystroke in a long text then repaints its own
-    // lines, not the whole window of text.
+    // Only the band the pass changed is painted again (a scroll meanwhile
+    // moved what was shown with the text, unless the background stays put).
+    // A keystroke in a long text then repaints its own lines, not the whole
+    // window of text.
     const qreal top = layout_.changedTop(), bottom = layout_.changedBottom();
-    if (keepUnchanged && std::isfinite(bottom) &&
-        scrolled == QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value())) {
+    const bool scrolledNow = scrolled != QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (keepUnchanged && std::isfinite(bottom) && (!scrolledNow || backgroundScrolls())) {
         if (bottom > top) {
             // A few pixels more each side for glyphs that reach past their line.
             constexpr int kSlack = 4;
             const qreal y = dataOrigin().y();
-            viewport()->update(QRect(0, int(std::floor(top + y)) - kSlack, viewport()->width(),
-                                     int(std::ceil(bottom - top)) + 2 * kSlack + 1));
+            viewport()->update(uncovered(QRect(0, int(std::floor(top + y)) - kSlack, viewport()->width(),
+                                               int(std::ceil(bottom - top)) + 2 * kSlack + 1)));
         }
     } else {
-        viewport()->update();
+        viewport()->update(uncovered(viewport()->rect()));
     }
     emit formatDone();
+}
+
+bool RichView::backgroundScrolls() const
+{
+    const ViewBackgroundStyle style = doc_.options.backgroundStyle;
+    return doc_.options.backgroundBitmap.isNull() || style == ViewBackgroundStyle::NoBitmap ||
+           style == ViewBackgroundStyle::TiledAndScrolled;
+}
+
+bool RichView::backgroundStaysOnResize() const
+{
+    return backgroundScrolls() || doc_.options.backgroundStyle == ViewBackgroundStyle::Tiled;
+}
+
+void RichView::paintPending()
+{
+    QWidget *top = window();
+    if (backgroundScrolls() && top->isVisible() && !viewport()->testAttribute(Qt::WA_WState_InPaintEvent))
+        QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
+}
+
+QRegion RichView::uncovered(const QRect &r) const
+{
+    QRegion region(r);
+    for (const PlacedControl &pc : placed_) {
+        const QWidget *w = pc.widget.data();
+        if (w && w->parentWidget() == viewport() && w->isVisible() && w->testAttribute(Qt::WA_OpaquePaintEvent))
+            region -= w->geometry();
+    }
+    return region;
 }
 
 void RichView::formatLater()
@@ -428,25 +466,36 @@ bool anyControlResized(const std::vector<PlacedControl> &placed)
 void RichView::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
+    // The frame, drawn at the edges, moved with them.
+    if (frameWidth() > 0)
+        update(QRegion(rect()).subtracted(contentsRect()));
     // Lines break at the width: a view that only grew or shrank in height
     // keeps its layout, and its scroll range and controls follow.
     if (!isStale() && !formatting_ && fd_.width == textWidth() && !anyControlResized(placed_)) {
         updateScrollBars();
         placeControls();
-        viewport()->update();
+        // What the resize uncovered Qt repaints by itself (static contents).
+        if (!backgroundStaysOnResize())
+            viewport()->update();
         return;
     }
     format();
 }
 
-void RichView::scrollContentsBy(int, int)
+void RichView::scrollContentsBy(int dx, int dy)
 {
+    // The pixels shown move with the text (and the hosted controls with
+    // them); only what comes into view is painted.
+    const bool blit = backgroundScrolls();
+    if (blit)
+        viewport()->scroll(dx, dy);
     const QPointF origin = dataOrigin();
     for (const PlacedControl &pc : placed_)
         if (QWidget *w = pc.widget.data())
             w->move(pc.rect.translated(origin.toPoint()).topLeft());
     quietControlsOutOfView(viewport(), placed_);
-    viewport()->update();
+    if (!blit)
+        viewport()->update();
 }
 
 void RichView::mouseMoveEvent(QMouseEvent *e)
@@ -553,14 +602,20 @@ void RichView::revealFocusCaret()
             return;
         caret.moveTopLeft(focus->mapTo(viewport(), caret.topLeft()));
         const int margin = 8, width = viewport()->width(), height = viewport()->height();
+        int x = h->value(), y = v->value();
         if (caret.right() + margin > width)
-            h->setValue(h->value() + caret.right() + margin - width);
+            x += caret.right() + margin - width;
         else if (caret.left() - margin < 0)
-            h->setValue(h->value() + caret.left() - margin);
+            x += caret.left() - margin;
         if (caret.bottom() >= height)
-            v->setValue(v->value() + caret.bottom() + margin - height);
+            y += caret.bottom() + margin - height;
         else if (caret.top() < 0)
-            v->setValue(v->value() + caret.top() - margin);
+            y += caret.top() - margin;
+        if (std::clamp(x, h->minimum(), h->maximum()) != h->value() ||
+            std::clamp(y, v->minimum(), v->maximum()) != v->value())
+            paintPending();
+        h->setValue(x);
+        v->setValue(y);
         return;
     }
 }

@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QHash>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -97,6 +98,21 @@ protected:
 
 private:
     bool isLink(const Item *it) const;
+    // Whether the background moves with the text when it scrolls (no
+    // picture, or one tiled from the text's corner), and whether it stays as
+    // it is when the viewport changes its size.
+    bool backgroundScrolls() const;
+    bool backgroundStaysOnResize() const;
+    // The part of a viewport rectangle not covered by a hosted control that
+    // paints all of its pixels: such a control hides what the view paints
+    // under it, and repaints itself when it moves, resizes or changes.
+    QRegion uncovered(const QRect &r) const;
+    // Paints now what the window still has to paint, before a scroll: Qt
+    // moves the pixels shown only when they are up to date (else it paints
+    // all of the view again), and what is pending may have grown into view
+    // with the scroll's cause (an essay one line longer). Called before the
+    // scroll bars move: a paint after that would draw the new position.
+    void paintPending();
     void placeControls();
     void updateScrollBars();
     void revealFocusCaret();

@@ -20,7 +20,8 @@ RichViewEdit::RichViewEdit(QWidget *parent, std::shared_ptr<StyleSheet> sheet)
     blink_.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500);
     connect(&blink_, &QTimer::timeout, this, [this] {
         caretOn_ = !caretOn_;
-        viewport()->update();
+        viewport()->update(paintedCaret_);
+        viewport()->update(caretRect());
     });
     // Measures of the text styles follow the formatted document.
     connect(this, &RichView::formatDone, this, [this] { metrics_.clear(); });
@@ -514,6 +515,13 @@ void RichViewEdit::paintEvent(QPaintEvent *e)
     paintedCaret_ = caretRect();
     if (!isReadOnly() && hasFocus() && caretOn_)
         p.fillRect(paintedCaret_, palette().color(QPalette::Text));
+}
+
+void RichViewEdit::scrollContentsBy(int dx, int dy)
+{
+    // The caret's pixels move with the text.
+    paintedCaret_.translate(dx, dy);
+    RichView::scrollContentsBy(dx, dy);
 }
 
 void RichViewEdit::focusInEvent(QFocusEvent *e)

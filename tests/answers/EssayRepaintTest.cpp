@@ -1,0 +1,82 @@
+// What the window shows while the student types a long essay (what the
+// paints of each key left in the window) is what a fresh paint of the whole
+// window shows: the keys that start a line grow the essay and scroll the page,
+// the keys that take one away shrink it, and each repaints only what moved or
+// changed.
+#include "answers/EssayShown.h"
+#include "common/GoldenImage.h"
+#include "problem/QMXNamedObject.h"
+
+#include <QScrollBar>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the screen shows of the host window against a fresh paint of it: the
+// pixels that differ, the essay's caret left out (it blinks on a timer).
+int staleAfterPaints(const ShownEssay &s)
+{
+    QApplication::processEvents();
+    rv::RichViewEdit *editor = s.editor();
+    const QRect caret = editor->caretRect().adjusted(-1, -1, 1, 1);
+    return testsupport::stalePixels(*s.host, QRect(editor->viewport()->mapTo(s.host.get(), caret.topLeft()), caret.size()));
+}
+
+QString words(int n)
+{
+    QString text;
+    for (int i = 0; text.size() < n; ++i)
+        text += QStringLiteral("cash %1 flows ").arg(i % 97);
+    text.truncate(n);
+    return text;
+}
+
+} // namespace
+
+TEST(EssayRepaint, KeysThatGrowOrShrinkTheEssayLeaveThePictureOfAFreshPaint)
+{
+    ShownEssay s;
+    rv::RichViewEdit *editor = s.editor();
+    TQMXEssayControl *control = s.control();
+    ASSERT_NE(control, nullptr);
+    editor->setFocus();
+
+    // Keys one by one, each followed by the paint the student waits for;
+    // the picture is compared after each key that changed the essay's height
+    // and every 40 keys. Answers how many changed it.
+    const auto keys = [&](int count, const char *cycle, const char *what) {
+        int changes = 0;
+        for (int i = 0; i < count; ++i) {
+            const int height = control->height();
+            QTest::keyClick(editor, cycle[size_t(i) % strlen(cycle)]);
+            QApplication::processEvents();
+            if (control->height() == height && i % 40 != 0)
+                continue;
+            changes += control->height() != height;
+            const int stale = staleAfterPaints(s);
+            EXPECT_EQ(stale, 0) << what << " key " << i << ", essay " << height << " -> " << control->height();
+            if (stale != 0)
+                return changes;
+        }
+        return changes;
+    };
+    // An essay that the page shows whole grows and shrinks.
+    ASSERT_EQ(staleAfterPaints(s), 0) << "before any key";
+    EXPECT_GT(keys(14, "\r", "new line in view"), 3);
+    EXPECT_GT(keys(5, "\b", "deleting in view"), 3);
+
+    // More than a page of text in one paragraph; the page scrolls with each
+    // line the keys add.
+    editor->insertText(words(8000));
+    ASSERT_EQ(staleAfterPaints(s), 0) << "after a long insertion";
+    auto *page = qobject_cast<rv::RichView *>(TQMXNamedObject::FindRichView(control));
+    ASSERT_NE(page, nullptr);
+    const int scrolledFrom = page->verticalScrollBar()->value();
+    EXPECT_GT(keys(250, "npv rule ", "typing"), 1) << "the essay grew line by line";
+    EXPECT_GT(page->verticalScrollBar()->value(), scrolledFrom) << "the page scrolled";
+    EXPECT_GT(keys(150, "\b", "deleting"), 0) << "the essay shrank line by line";
+    // A new paragraph in the middle moves all the lines below it.
+    editor->editModel().setCaret(2000);
+    EXPECT_GE(keys(3, "\r", "new paragraph"), 1);
+}

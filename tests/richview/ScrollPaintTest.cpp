@@ -1,0 +1,59 @@
+// A view that scrolls moves the pixels it showed and paints only what comes
+// into view; one that grows or shrinks paints only what it uncovers. What the
+// window shows after each such step is what a fresh paint of it shows.
+#include "common/GoldenImage.h"
+
+#include "platform/richview/RichViewEdit.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace rv;
+
+TEST(RichViewEdit, ScrollingAndResizingLeaveThePictureOfAFreshPaint)
+{
+    RichViewEdit edit;
+    edit.setFrameShape(QFrame::StyledPanel);
+    edit.resize(300, 120);
+    edit.show();
+    edit.setFocus();
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("Line %1 of the answer, with a tail").arg(i);
+    edit.insertText(lines.join(QLatin1Char('\n')));
+    QScrollBar *bar = edit.verticalScrollBar();
+    ASSERT_GT(bar->value(), 0) << "the caret at the end scrolled the view";
+
+    // The caret blinks on a timer: its rectangle is left out.
+    const auto stale = [&edit] {
+        QApplication::processEvents();
+        const QRect caret = edit.caretRect().adjusted(-1, -1, 1, 1);
+        return testsupport::stalePixels(edit, QRect(edit.viewport()->mapTo(&edit, caret.topLeft()), caret.size()));
+    };
+    ASSERT_EQ(stale(), 0) << "after the insertion";
+    const struct {
+        const char *what;
+        std::function<void()> step;
+    } steps[] = {
+        {"to the top", [&] { QTest::keyClick(&edit, Qt::Key_Home, Qt::ControlModifier); }},
+        {"down past the foot", [&] {
+             for (int i = 0; i < 9; ++i)
+                 QTest::keyClick(&edit, Qt::Key_Down);
+         }},
+        {"a page down", [&] { QTest::keyClick(&edit, Qt::Key_PageDown); }},
+        {"the bar a few pixels up", [&] { bar->setValue(bar->value() - 7); }},
+        {"typed after the bar moved", [&] { QTest::keyClicks(&edit, QStringLiteral("xy")); }},
+        {"the bar to its end", [&] { bar->setValue(bar->maximum()); }},
+        {"taller", [&] { edit.resize(300, 200); }},
+        {"shorter", [&] { edit.resize(300, 90); }},
+        {"wider", [&] { edit.resize(360, 90); }},
+        {"narrower", [&] { edit.resize(240, 90); }},
+    };
+    for (const auto &s : steps) {
+        s.step();
+        EXPECT_EQ(stale(), 0) << s.what;
+    }
+}
