@@ -273,6 +273,9 @@ void TQMXProblemPanel::PlaceActionButtons()
         button->show();
         x -= button->width() + 8;
     }
+    // The exercise arrows keep their room between the aides and the buttons.
+    if (m_arrowStrip && !m_arrowStrip->isHidden())
+        x -= m_arrowStrip->width() + 8;
     PlaceAides(x);
 }
 
@@ -374,7 +377,16 @@ void TQMXProblemPanel::PlaceArrowStrip()
     m_exLeft->move(0, 5);
     m_exLabel->setGeometry(m_exLeft->width() + 5, 5, labelWidth, 22);
     m_exRight->move(width - m_exRight->width(), 5);
-    m_arrowStrip->move((m_bottom->width() - width) / 2, 0);
+    // Centred in the bar, unless that reaches the action buttons: then it
+    // ends short of them, and never starts over the aides at the left.
+    constexpr int kGap = 8;
+    int buttonsLeft = m_bottom->width();
+    for (TPanelButton b : m_plan.Buttons)
+        if (const TPictureButton *button = ActionButton(b); !button->isHidden())
+            buttonsLeft = std::min(buttonsLeft, button->x());
+    const int aidesRight = !m_aideRight->isHidden() ? m_aideRight->geometry().right() + 1 : 0;
+    const int left = std::max(std::min((m_bottom->width() - width) / 2, buttonsLeft - kGap - width), aidesRight + kGap);
+    m_arrowStrip->move(left, 0);
 }
 
 void TQMXProblemPanel::UpdateQuestionInfo()

@@ -64,6 +64,17 @@ protected:
                 out << o[QStringLiteral("messageBox")].toString();
         return out;
     }
+    // A widget's geometry as `prop NAME geometry` printed it; null when not.
+    static QRect rect(const QList<QJsonObject> &lines, const char *name)
+    {
+        for (const QJsonObject &o : lines)
+            if (o[QStringLiteral("prop")].toString() == QLatin1String(name)) {
+                const QStringList v = o[QStringLiteral("value")].toString().split(QLatin1Char(','));
+                if (v.size() == 4)
+                    return QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
+            }
+        return QRect();
+    }
     static QJsonValue value(const QList<QJsonObject> &lines, const char *property)
     {
         for (const QJsonObject &o : lines)
@@ -257,15 +268,6 @@ TEST_F(HostTestFlow, SummaryCountsAWrittenEssayAsUngraded)
 // worth stays whole, and at the usual size the bar is laid out as designed.
 TEST_F(HostTestFlow, TopBarCountAndWorthDoNotOverlap)
 {
-    auto rect = [](const QList<QJsonObject> &lines, const char *name) {
-        for (const QJsonObject &o : lines)
-            if (o[QStringLiteral("prop")].toString() == QLatin1String(name)) {
-                const QStringList v = o[QStringLiteral("value")].toString().split(QLatin1Char(','));
-                if (v.size() == 4)
-                    return QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
-            }
-        return QRect();
-    };
     for (const char *size : {"640x480", "480x400", "1024x768"}) {
         const auto lines = run(testList(2, "timelimit=\"1800\" showtime=\"1\""),
                                {QStringLiteral("prop lblCompleted geometry"), QStringLiteral("prop lblStats geometry"),
@@ -284,6 +286,26 @@ TEST_F(HostTestFlow, TopBarCountAndWorthDoNotOverlap)
             EXPECT_EQ(completed.topLeft(), QPoint(274, 10));
             EXPECT_EQ(stats, QRect(604, 10, 300, 16));
         }
+    }
+}
+
+// The homework's exercise arrows sit centred in the bottom bar, and where
+// the bar is narrow they end short of the action buttons (the aides give way
+// where there is no room for them too).
+TEST_F(HostTestFlow, HomeworkArrowsKeepClearOfTheButtons)
+{
+    const QString homework = QStringLiteral("<?xml version=\"1.0\"?><HomeworkResults><ex id=\"1\"/><ex id=\"2\"/></HomeworkResults>");
+    for (const char *size : {"1024x768", "640x480", "500x400"}) {
+        const auto lines = run(homework,
+                               {QStringLiteral("prop pnlArrowNav geometry"), QStringLiteral("prop btnStartOver geometry"),
+                                QStringLiteral("prop btnCheckAnswer geometry")},
+                               {}, {QStringLiteral("--size"), QLatin1String(size)});
+        const QRect arrows = rect(lines, "pnlArrowNav"), startOver = rect(lines, "btnStartOver");
+        ASSERT_TRUE(arrows.isValid() && startOver.isValid()) << size;
+        EXPECT_LT(arrows.right(), startOver.left()) << size;
+        EXPECT_GE(arrows.left(), 0) << size;
+        if (QLatin1String(size) == QLatin1String("1024x768")) // room enough: centred in the bar
+            EXPECT_NEAR(arrows.center().x(), (rect(lines, "btnCheckAnswer").right() + 5) / 2, 1);
     }
 }
 
