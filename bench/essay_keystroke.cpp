@@ -15,9 +15,11 @@
 #include "platform/richview/RichViewEdit.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -75,6 +77,16 @@ struct EssayPage {
         return essay != nullptr;
     }
     void key(int code, const QString &text = {}) { bench::ShownProblem::key(essay->Editor(), code, text); }
+    // A key with modifiers (Ctrl+Right, Ctrl+A), and the event loop's turn.
+    void chord(int code, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget *target = essay->Editor();
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+        QCoreApplication::sendEvent(target, &release);
+        QApplication::processEvents();
+    }
 };
 
 void keystrokes(benchmark::State &state, int code, const QString &text, int lineCount = kLines)
@@ -121,6 +133,129 @@ void BM_EssayKeystrokeLength(benchmark::State &state)
     keystrokes(state, Qt::Key_X, QStringLiteral("x"), int(std::max<int64_t>(1, state.range(0) / kLineLength)));
 }
 BENCHMARK(BM_EssayKeystrokeLength)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One key other than typing in an essay of 1k, 10k, 100k characters (the
+// lines of the Length rows, the caret at the end of the middle one), each
+// timed alone: the key that puts the essay back runs untimed. Enter (Backspace
+// joins the lines again), Backspace (the letter typed back), Ctrl+Right (the
+// caret put back where it was).
+void otherKey(benchmark::State &state, const std::function<void(EssayPage &)> &timed,
+              const std::function<void(EssayPage &)> &back)
+{
+    app();
+    EssayPage page(int(std::max<int64_t>(1, state.range(0) / kLineLength)));
+    if (!page.essay) {
+        state.SkipWithError("the example shows no essay");
+        return;
+    }
+    // Ctrl+Right from the start of the middle line's last word.
+    rv::EditModel &model = page.essay->Editor()->editModel();
+    model.setCaret(model.caret() - 5);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        timed(page);
+        state.PauseTiming();
+        back(page);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["chars"] = double(model.length());
+}
+
+void BM_EssayEnterLength(benchmark::State &state)
+{
+    otherKey(
+        state, [](EssayPage &p) { p.key(Qt::Key_Return, QStringLiteral("\r")); },
+        [](EssayPage &p) { p.key(Qt::Key_Backspace); });
+}
+BENCHMARK(BM_EssayEnterLength)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_EssayBackspaceLength(benchmark::State &state)
+{
+    otherKey(
+        state, [](EssayPage &p) { p.key(Qt::Key_Backspace); }, [](EssayPage &p) { p.key(Qt::Key_Y, QStringLiteral("y")); });
+}
+BENCHMARK(BM_EssayBackspaceLength)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_EssayWordRightLength(benchmark::State &state)
+{
+    int from = -1;
+    otherKey(
+        state,
+        [&](EssayPage &p) {
+            if (from < 0)
+                from = p.essay->Editor()->editModel().caret();
+            p.chord(Qt::Key_Right, Qt::ControlModifier);
+        },
+        [&](EssayPage &p) {
+            p.essay->Editor()->editModel().setCaret(from);
+            QApplication::processEvents();
+        });
+}
+BENCHMARK(BM_EssayWordRightLength)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Paragraphs of 900 characters, n of them, joined by line breaks.
+QString longEssay(int paragraphs)
+{
+    QString para;
+    for (int i = 0; para.size() < 900; ++i)
+        para += QStringLiteral("word%1 ").arg(i % 97);
+    para.truncate(900);
+    QStringList all;
+    for (int i = 0; i < paragraphs; ++i)
+        all << para;
+    return all.join(QLatin1Char('\n'));
+}
+
+// Select all and Delete on the edit model alone, in n paragraphs of 900
+// characters (2,000: 1.8 million characters); Ctrl+Z puts the text back
+// untimed.
+void BM_EditModelSelectAllDelete(benchmark::State &state)
+{
+    rv::RVData data;
+    rv::EditModel model(data);
+    model.ensureItem();
+    model.insertText(longEssay(int(state.range(0))));
+    const int chars = model.length();
+    for (auto _ : state) {
+        model.selectAll();
+        model.deleteSelection();
+        state.PauseTiming();
+        model.undo();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["chars"] = chars;
+}
+BENCHMARK(BM_EditModelSelectAllDelete)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The same through the essay on the page: Ctrl+A, then Delete, each key
+// with the repaint after it; Ctrl+Z puts the text back untimed.
+// `select_ms` is the Ctrl+A alone.
+void BM_EssaySelectAllDelete(benchmark::State &state)
+{
+    app();
+    EssayPage page(longEssay(int(state.range(0))), 0);
+    if (!page.essay) {
+        state.SkipWithError("the example shows no essay");
+        return;
+    }
+    const int chars = page.essay->Editor()->editModel().length();
+    double selecting = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        page.chord(Qt::Key_A, Qt::ControlModifier);
+        selecting += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        page.key(Qt::Key_Delete);
+        state.PauseTiming();
+        page.chord(Qt::Key_Z, Qt::ControlModifier);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["chars"] = chars;
+    state.counters["select_ms"] = state.iterations() ? selecting / double(state.iterations()) : 0;
+}
+BENCHMARK(BM_EssaySelectAllDelete)->Arg(1000)->Arg(2000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A paragraph of about n characters: the words of an answer, no break.
 QString paragraphText(int n)

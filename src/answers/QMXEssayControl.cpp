@@ -215,6 +215,19 @@ bool TQMXEssayControl::LoadContentXml(const QString &xml)
     return ok;
 }
 
+bool TQMXEssayControl::TakeBackLastEdit()
+{
+    m_loading = true;
+    const bool taken = m_editor->editModel().takeBackLastEdit();
+    m_loading = false;
+    if (!taken)
+        return false;
+    m_editor->format();
+    m_editor->viewport()->update();
+    FitHeight();
+    return true;
+}
+
 void TQMXEssayControl::ClearContent()
 {
     m_accepted.clear();
@@ -342,7 +355,10 @@ bool TQMXEssayControl::KeepWithinLimits()
     const bool pastOwn = growing && xml.size() > kMaxContentLength;
     const bool pastAll = growing && !pastOwn && xml.size() + OtherEssaysLength(true) > kMaxAnswersLength;
     if (pastOwn || pastAll) {
-        LoadContentXml(m_accepted);
+        // The edit is taken back, the undo steps before it kept; an edit
+        // the model cannot take back (none of its own) loads what was accepted.
+        if (!TakeBackLastEdit())
+            LoadContentXml(m_accepted);
         Ui::service().messageDlg(
             pastOwn ? QStringLiteral("This answer cannot grow any longer: it is at its limit of %L1 characters. "
                                      "The last change was not kept.")

@@ -106,6 +106,8 @@ private:
     // kMaxAnswersLength (the content is then back as it was, and the
     // student told).
     bool KeepWithinLimits();
+    // Takes back the editor's last edit, keeping the undo steps before it; false when it cannot.
+    bool TakeBackLastEdit();
     // Before text of `length` characters goes in: when it could take the
     // content past a limit, the content as it is is kept to go back to.
     void BeforeInsert(qsizetype length);

@@ -5,7 +5,9 @@
 // horizontal scroll bar at the foot of the box, as while it was typed.
 #include "player/HostRunner.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,47 @@ TEST(HostEssayEdit, UndoAndRedoKeysBringADeletedParagraphBackIntoTheReviewData)
         << dump(lines).toStdString();
     // The undone deletion keeps the paragraphs apart, as they were.
     EXPECT_TRUE(review[1].indexOf(QLatin1String("Second one.")) < review[1].indexOf(QLatin1String("Third one.")));
+}
+
+// A paste that would take the essay past its limit is refused with a word
+// to the student, and the undo steps before it stay: Ctrl+Z then takes the
+// last typed paragraph away. The paste is too long for a command line: it
+// goes in a script file.
+TEST(HostEssayEdit, ARefusedPasteKeepsTheUndoStepsBeforeIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString scriptPath = dir.filePath(QStringLiteral("script.txt"));
+    QFile file(scriptPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QString filler;
+    while (filler.size() < 2'100'000)
+        filler += QStringLiteral("filler ");
+    const QStringList commands{QStringLiteral("focus ES1"),      QStringLiteral("type \"first words\""),
+                               QStringLiteral("key Enter"),      QStringLiteral("type \"second\""),
+                               QStringLiteral("paste \"") + filler + u'"', QStringLiteral("get ReviewData"),
+                               QStringLiteral("key Ctrl+Z"),     QStringLiteral("get ReviewData")};
+    file.write(commands.join(u'\n').toUtf8());
+    file.close();
+    int exitCode = -1;
+    const QList<QJsonObject> lines = runHost(
+        {QStringLiteral(QB_EXAMPLES_DIR "/problems/npv-irr-essay.qmx"), QStringLiteral("--script"), scriptPath},
+        &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    QStringList boxes;
+    for (const QJsonObject &o : lines)
+        if (o.contains(QStringLiteral("messageBox")))
+            boxes << o.value(QStringLiteral("messageBox")).toString();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes[0].contains(QLatin1String("cannot grow any longer"))) << boxes[0].toStdString();
+    const QStringList review = gets(lines, "ReviewData");
+    ASSERT_EQ(review.size(), 2);
+    for (const QString &r : review) {
+        EXPECT_TRUE(r.contains(QLatin1String("first words"))) << r.left(2000).toStdString();
+        EXPECT_FALSE(r.contains(QLatin1String("filler"))) << r.left(2000).toStdString();
+    }
+    EXPECT_TRUE(review[0].contains(QLatin1String("second"))) << review[0].left(2000).toStdString();
+    EXPECT_FALSE(review[1].contains(QLatin1String("second"))) << review[1].left(2000).toStdString();
 }
 
 // Where the horizontal bar of the essay stands, as "groove top, groove

@@ -107,6 +107,73 @@ TEST(EditUndo, EachStepUndoesAndRedoesAsOne)
     }
 }
 
+// An edit refused after it was made (an answer grown past its limit) is
+// taken back: the document and caret as before it, the steps before it
+// undoable one by one, the redo steps it dropped back; after an undo there
+// is no edit to take back.
+TEST(EditUndo, ATakenBackEditKeepsTheStepsBeforeIt)
+{
+    struct Case {
+        const char *name;
+        const char *before; // run first
+        const char *edit;   // the edit taken back
+        bool taken;
+        const char *after;  // the document then
+        int caret;
+        const char *then;   // run after the take-back
+        const char *last;   // the document after that
+    };
+    const Case cases[] = {
+        {"a paste after typed paragraphs", "t:first t:words enter t:second", "p:long|text", true, "firstwords/second",
+         17, "bs", "firstwords/secon"},
+        {"an equation", "t:ab", "eq", true, "ab", 2, "t:c", "abc"},
+        {"a deletion across paragraphs", "t:abc enter t:def sel:1-6", "del", true, "abc/def", 6, "", "abc/def"},
+        {"typing that went on in a run", "t:ab enter t:cd", "t:e", true, "ab/cd", 5, "", "ab/cd"},
+        {"a paste over a selection", "t:abc enter t:def sel:1-5", "p:X", true, "abc/def", 5, "", "abc/def"},
+        {"the redo steps come back", "t:ab enter t:cd undo", "p:x", true, "ab/", 3, "redo", "ab/cd"},
+        {"an undo is not an edit", "t:ab enter t:cd", "undo", false, "ab/", 3, "", "ab/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RVData d;
+        EditModel m(d);
+        m.ensureItem();
+        // "undo" and "redo" as script words.
+        const auto play = [&](const QString &words) {
+            for (const QString &w : words.split(u' ', Qt::SkipEmptyParts)) {
+                if (w == QLatin1String("undo"))
+                    m.undo();
+                else if (w == QLatin1String("redo"))
+                    m.redo();
+                else
+                    run(m, w);
+            }
+        };
+        play(QString::fromUtf8(c.before));
+        const QString start = describe(d);
+        play(QString::fromUtf8(c.edit));
+        EXPECT_EQ(m.takeBackLastEdit(), c.taken);
+        EXPECT_EQ(describe(d), QString::fromUtf8(c.after));
+        EXPECT_EQ(m.caret(), c.caret);
+        if (c.taken) {
+            EXPECT_EQ(describe(d), start);
+        }
+        play(QString::fromUtf8(c.then));
+        EXPECT_EQ(describe(d), QString::fromUtf8(c.last));
+    }
+
+    // Undo after a take-back goes back through the typed paragraphs.
+    RVData d;
+    EditModel m(d);
+    m.ensureItem();
+    run(m, QStringLiteral("t:first t:words enter t:second p:long|text"));
+    ASSERT_TRUE(m.takeBackLastEdit());
+    QStringList undone;
+    while (m.undo())
+        undone << describe(d);
+    EXPECT_EQ(undone, QStringList({"firstwords/", "firstwords", ""}));
+}
+
 TEST(EditUndo, CaretAndSelectionComeBackWithTheText)
 {
     RVData d;
@@ -195,23 +262,39 @@ TEST(EditUndo, HistoryIsBoundedAndEndsWhereTheItemsChangedOutsideIt)
 
 TEST(EditUndo, WordAndPageKeysMoveTheCaret)
 {
-    RVData d;
-    build(d, QStringLiteral("One, two  three/four+[C]+five"));
-    EditModel m(d);
-    // Index:              0123456789012345 6789012345
-    // Positions: "One, two  three\nfour\uFFFCfive"
     struct Step {
         int from;
         bool forward;
         int to;
     };
-    const Step steps[] = {
-        {0, true, 3},   {3, true, 5},   {5, true, 10},  {10, true, 15}, {15, true, 16}, {16, true, 20},
-        {20, true, 21}, {21, true, 25}, {25, true, 25}, {25, false, 21}, {21, false, 20}, {20, false, 16},
-        {16, false, 15}, {15, false, 10}, {10, false, 5}, {4, false, 3}, {3, false, 0},   {0, false, 0},
+    struct Doc {
+        const char *spec;
+        std::vector<Step> steps;
     };
-    for (const Step &s : steps)
-        EXPECT_EQ(m.wordStep(s.from, s.forward), s.to) << s.from << (s.forward ? " forward" : " back");
+    const Doc docs[] = {
+        // Index:              0123456789012345 6789012345
+        // Positions: "One, two  three\nfour\uFFFCfive"
+        {"One, two  three/four+[C]+five",
+         {{0, true, 3}, {3, true, 5}, {5, true, 10}, {10, true, 15}, {15, true, 16}, {16, true, 20},
+          {20, true, 21}, {21, true, 25}, {25, true, 25}, {25, false, 21}, {21, false, 20}, {20, false, 16},
+          {16, false, 15}, {15, false, 10}, {10, false, 5}, {4, false, 3}, {3, false, 0}, {0, false, 0}}},
+        // Indented lines: from inside or after a line's leading spaces
+        // Ctrl+Left goes to the line's start, from its start to the end of
+        // the line before; a line of spaces alone is crossed the same way.
+        // Index:      012 345678 9012
+        // Positions: "ab\n   cd\n  \nx"
+        {"ab/   cd/  /x",
+         {{4, false, 3}, {6, false, 3}, {5, false, 3}, {3, false, 2}, {3, true, 6}, {4, true, 6}, {2, true, 3},
+          {11, false, 9}, {10, false, 9}, {12, false, 11}, {9, true, 11}, {8, true, 9}, {13, false, 12}}},
+    };
+    for (const Doc &doc : docs) {
+        RVData d;
+        build(d, QString::fromLatin1(doc.spec));
+        EditModel m(d);
+        for (const Step &s : doc.steps)
+            EXPECT_EQ(m.wordStep(s.from, s.forward), s.to)
+                << doc.spec << ": " << s.from << (s.forward ? " forward" : " back");
+    }
 
     // Through the widget: Ctrl+Right and Ctrl+Shift+Left, PageDown and PageUp.
     RichViewEdit edit;

@@ -207,36 +207,71 @@ CharKind kindOf(QChar c)
 
 } // namespace
 
+QString EditModel::textAround(int index, int &base) const
+{
+    base = 0;
+    const int count = m_data.count();
+    if (count == 0)
+        return {};
+    int first = posAt(std::max(0, index - 1)).item;
+    while (first > 0 && !startsLine(first))
+        --first;
+    int end = posAt(index).item + 1;
+    while (end < count && !startsLine(end))
+        ++end;
+    QString out;
+    if (first > 0) {
+        out += QLatin1Char('\n');
+        base = indexOf({first, 0}) - 1;
+    }
+    for (int i = first; i < end; ++i) {
+        if (i > first && startsLine(i))
+            out += QLatin1Char('\n');
+        const Item *it = m_data.item(i);
+        out += it->isText() ? it->text : QString(QChar(0xFFFC));
+    }
+    if (end < count)
+        out += QLatin1Char('\n');
+    return out;
+}
+
 int EditModel::wordStep(int index, bool forward) const
 {
-    const QString all = positionText();
+    // A step never passes a line break but to stop at it: the lines around
+    // the index are all it reads. Past them, or at the document's ends,
+    // stands a break or nothing.
+    const int end = length();
+    index = std::clamp(index, 0, end);
+    int base = 0;
+    const QString all = textAround(index, base);
     const int n = int(all.size());
-    int i = std::clamp(index, 0, n);
+    int i = index - base;
+    const int from = i;
     if (forward) {
         if (i >= n)
-            return n;
+            return base + n;
         // A line break is a step of its own; otherwise over the rest of the
         // word (or run of punctuation) and the spaces after it.
         const CharKind k = kindOf(all.at(i));
         if (k == CharKind::Break)
-            return i + 1;
+            return base + i + 1;
         if (k != CharKind::Space)
             while (i < n && kindOf(all.at(i)) == k)
                 ++i;
         while (i < n && kindOf(all.at(i)) == CharKind::Space)
             ++i;
-        return i;
+        return base + i;
     }
     while (i > 0 && kindOf(all.at(i - 1)) == CharKind::Space)
         --i;
     if (i == 0)
-        return 0;
+        return base;
     const CharKind k = kindOf(all.at(i - 1));
     if (k == CharKind::Break)
-        return i == index ? i - 1 : i;
+        return base + (i == from ? i - 1 : i);
     while (i > 0 && kindOf(all.at(i - 1)) == k)
         --i;
-    return i;
+    return base + i;
 }
 
 // ---- edits ----
@@ -250,11 +285,12 @@ void EditModel::giveLineStart(int from, int to)
 
 void EditModel::setParaOfLine(int start)
 {
+    // The items from start to its paragraph's end (start continues the
+    // paragraph of the items before it) take the paragraph of the item before.
     const Item *head = m_data.item(start - 1);
     if (!head)
         return;
-    const int end = m_data.paragraphEnd(start);
-    for (int k = start; k < end; ++k)
+    for (int k = start; k < m_data.count() && (k == start || m_data.item(k)->sameAsPrev || m_data.item(k)->newLine); ++k)
         m_data.item(k)->paraNo = head->paraNo;
 }
 
@@ -320,9 +356,11 @@ void EditModel::deleteAt(int index)
 
 // Drops empty text items that share their line, and joins neighbouring text
 // of one style, so the items stay few however the student edits.
-static void tidy(RVData &data, const std::function<bool(int)> &continuesLine)
+// Looks at the items [from, to) only; joining one into the item before
+// changes that one too.
+static void tidy(RVData &data, int from, int to, const std::function<bool(int)> &continuesLine)
 {
-    for (int i = data.count() - 1; i >= 0; --i) {
+    for (int i = std::min(to, data.count()) - 1; i >= from; --i) {
         Item *it = data.item(i);
         if (it->isText() && it->text.isEmpty() && (continuesLine(i) || continuesLine(i + 1))) {
             if (!continuesLine(i))
@@ -340,7 +378,9 @@ static void tidy(RVData &data, const std::function<bool(int)> &continuesLine)
 
 void EditModel::tidyItems()
 {
-    tidy(m_data, [this](int i) { return continuesLine(i); });
+    const int from = std::max(0, m_tidyWindow.from);
+    const int to = m_data.count() - std::max(0, m_tidyWindow.tail);
+    tidy(m_data, from, to, [this](int i) { return continuesLine(i); });
 }
 
 bool EditModel::doDeleteSelection()
@@ -348,7 +388,64 @@ bool EditModel::doDeleteSelection()
     if (!hasSelection())
         return false;
     const int a = selectionStart();
-    int n = selectionEnd() - a;
+    if (m_reference)
+        deleteRangeReference(a, selectionEnd() - a);
+    else
+        deleteRange(a, selectionEnd() - a);
+    tidyItems();
+    ensureItem();
+    setCaret(a);
+    return true;
+}
+
+void EditModel::deleteRange(int a, int n)
+{
+    // What stands at a goes, unit by unit: the rest of a text item's run,
+    // the line break there (the next line joins), or an item. Items before
+    // `first` are never touched by a deletion at a, so the walk starts
+    // there: `before` is the position just before it (before its line
+    // break, if it has one).
+    int first = 0, before = 0;
+    while (n > 0 && first < m_data.count()) {
+        while (first + 1 < m_data.count()) {
+            const int next = before + (first > 0 && startsLine(first) ? 1 : 0) + itemLength(first);
+            if (next > a)
+                break;
+            before = next;
+            ++first;
+        }
+        int r = a - before;
+        const int i = first;
+        if (i > 0 && startsLine(i)) {
+            if (r == 0) {
+                const int was = n;
+                if (!m_data.item(i)->isFullWidth() && !m_data.item(i - 1)->isFullWidth()) {
+                    joinLine(i);
+                    --n;
+                }
+                if (n == was)
+                    return; // a break that cannot be joined (next to a rule or a table)
+                continue;
+            }
+            --r;
+        }
+        Item *it = m_data.item(i);
+        if (r >= itemLength(i))
+            return; // past the end
+        if (auto *t = dynamic_cast<TextItem *>(it)) {
+            const int k = std::min(n, int(t->text.size()) - r);
+            t->setText(t->text.remove(r, k));
+            changed();
+            n -= k;
+        } else {
+            removeItemKeepLine(i);
+            --n;
+        }
+    }
+}
+
+void EditModel::deleteRangeReference(int a, int n)
+{
     while (n > 0) {
         // Whole runs of one text item go at once.
         const EditPos p = posAt(a);
@@ -367,10 +464,6 @@ bool EditModel::doDeleteSelection()
             break; // a break that cannot be joined (next to a rule or a table)
         --n;
     }
-    tidyItems();
-    ensureItem();
-    setCaret(a);
-    return true;
 }
 
 void EditModel::insertPlain(const QString &s)
@@ -465,7 +558,7 @@ bool EditModel::backspace()
         return deleteSelection();
     if (m_caret == 0)
         return false;
-    return recorded(false, [this] {
+    return recorded(false, m_caret - 2, m_caret, [this] {
         int n = 1;
         const QString before = text(m_caret - 2, m_caret);
         if (before.size() == 2 && before.at(0).isHighSurrogate() && before.at(1).isLowSurrogate())
@@ -481,7 +574,7 @@ bool EditModel::deleteForward()
         return deleteSelection();
     if (m_caret >= length())
         return false;
-    return recorded(false, [this] {
+    return recorded(false, m_caret, m_caret + 2, [this] {
         int n = 1;
         const QString after = text(m_caret, m_caret + 2);
         if (after.size() == 2 && after.at(0).isHighSurrogate() && after.at(1).isLowSurrogate())
@@ -493,23 +586,23 @@ bool EditModel::deleteForward()
 
 bool EditModel::insertText(const QString &text)
 {
-    return recorded(false, [&] { return doInsertText(text); });
+    return recorded(false, selectionStart(), selectionEnd(), [&] { return doInsertText(text); });
 }
 
 bool EditModel::typeText(const QString &text)
 {
     const bool breaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-    return recorded(!breaks, [&] { return doInsertText(text); });
+    return recorded(!breaks, selectionStart(), selectionEnd(), [&] { return doInsertText(text); });
 }
 
 bool EditModel::deleteSelection()
 {
-    return hasSelection() && recorded(false, [this] { return doDeleteSelection(); });
+    return hasSelection() && recorded(false, selectionStart(), selectionEnd(), [this] { return doDeleteSelection(); });
 }
 
 bool EditModel::insertItem(std::unique_ptr<Item> item)
 {
-    return item && recorded(false, [&] { return doInsertItem(std::move(item)); });
+    return item && recorded(false, selectionStart(), selectionEnd(), [&] { return doInsertItem(std::move(item)); });
 }
 
 bool EditModel::doInsertItem(std::unique_ptr<Item> item)

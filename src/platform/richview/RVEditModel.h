@@ -22,6 +22,14 @@
 // are kept, and the oldest go sooner when the steps together keep more than
 // kMaxUndoText characters of text. A change of the items made outside the
 // model (a load, a clear) ends the history: no step goes back past it.
+//
+// An edit knows where it acts: it changes items only in the paragraphs
+// from the one its range starts in to the one after the one it ends in, and
+// the tidying after it (empty text dropped, neighbours joined) reaches one
+// item further either way. Only that stretch is kept for its step and
+// tidied, so a key costs what it touches, not the document. The first edit
+// after the items changed outside the model keeps and tidies the whole
+// document, which may hold untidy items anywhere.
 #pragma once
 
 #include "platform/richview/RVData.h"
@@ -121,6 +129,17 @@ public:
     bool redo();
     void clearUndo();
     int undoDepth() const { return int(m_undo.size()); }
+    // Takes back the last edit, as if it had not been made: the document,
+    // caret and selection as they were before it, the steps before it and
+    // the redo steps it dropped kept, and no step for it (a refused edit).
+    // Answers false, changing nothing, when the last change of the
+    // document was not an edit of the model (an undo, a redo, a load).
+    bool takeBackLastEdit();
+
+    // Every edit kept and tidied over the whole document, and a deletion
+    // made a unit at a time from the document's start: the straightforward
+    // paths, slow in a long document, kept to check the others against.
+    void setReferencePaths(bool on) { m_reference = on; }
 
 private:
     // An item as a step keeps it: a text item by value, any other item by
@@ -147,7 +166,24 @@ private:
         std::vector<std::unique_ptr<Item>> held; // kept items out of the document
         int caretBefore = 0, anchorBefore = 0, caretAfter = 0, anchorAfter = 0;
         bool typing = false;
-        qsizetype keptText() const;
+        bool tidyBefore = false;     // the document was tidy before the step
+        qsizetype kept = 0;          // characters of text `other` keeps
+        void setOther(std::vector<KeptItem> items);
+    };
+    // The last edit, for takeBackLastEdit: a step of its own (with the redo
+    // steps it dropped), or typing that went on in the last step's run (the
+    // typed item's text and the run's caret before it).
+    struct LastEdit {
+        enum class Kind { None, Step, Typing } kind = Kind::None;
+        std::deque<Step> redo;
+        int item = -1;
+        QString text;
+        int caret = 0, anchor = 0, runCaret = 0, runAnchor = 0;
+    };
+    // The items an edit may change: [from, count - tail) before and after it.
+    struct Window {
+        int from = 0;
+        int tail = 0;
     };
     static KeptItem keep(Item &item);
     static bool same(const KeptItem &kept, const Item &item);
@@ -155,10 +191,25 @@ private:
     static void setKeptFields(Item &item, const KeptItem &kept);
     // Runs the edit as one undo step (a step of its own unless it is typing
     // that goes on with the last step's run).
-    bool recorded(bool typing, const std::function<bool()> &edit);
+    // [from, to] is the range of positions the edit acts on.
+    bool recorded(bool typing, int from, int to, const std::function<bool()> &edit);
+    // What an edit acting on [from, to] may change (keep) and what the
+    // tidying after it looks at (tidy), given a tidy document.
+    void editWindows(int from, int to, Window &keep, Window &tidy) const;
+    bool recordedTyping(int into, const std::function<bool()> &edit);
+    // Runs the edit with the tidy window given; on an exception the history goes.
+    bool runEdit(const Window &tidy, const std::function<bool()> &edit);
     // The item typing goes on in as part of the last step's run, or -1.
     int typingItem(bool typing) const;
+    // Tidies the items of the current edit's tidy window.
     void tidyItems();
+    // Deletes [a, a + n): the unit at a, again and again.
+    void deleteRange(int a, int n);
+    void deleteRangeReference(int a, int n);
+    // The position text of the lines around index (from the break before
+    // the line holding index - 1 to the break after the line holding
+    // index); base is the index of its first character.
+    QString textAround(int index, int &base) const;
     // Puts the step's other side into the document and keeps what stood
     // there instead.
     void swapSides(Step &step);
@@ -196,6 +247,11 @@ private:
     // Items an edit took out of the document, for its step to keep.
     std::vector<std::unique_ptr<Item>> m_removed;
     bool m_recording = false;
+    bool m_reference = false;
+    // The document is tidy as the model leaves it (no far item for an edit's tidying to find).
+    bool m_tidy = false;
+    Window m_tidyWindow;
+    LastEdit m_last;
     // The document's change stamp after the model's last edit, undo or redo.
     std::uint64_t m_stamp = 0;
     int m_caret = 0;

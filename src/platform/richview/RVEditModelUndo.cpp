@@ -15,12 +15,12 @@ bool sameText(const QString &a, const QString &b)
 
 } // namespace
 
-qsizetype EditModel::Step::keptText() const
+void EditModel::Step::setOther(std::vector<KeptItem> items)
 {
-    qsizetype n = 0;
+    other = std::move(items);
+    kept = 0;
     for (const KeptItem &k : other)
-        n += k.text.size();
-    return n;
+        kept += k.text.size();
 }
 
 EditModel::KeptItem EditModel::keep(Item &item)
@@ -80,8 +80,14 @@ std::unique_ptr<Item> EditModel::make(const KeptItem &k, Step &step) const
         text->unicode = k.unicode;
         return text;
     }
+    // Every item a step keeps by address is in the document's stretch the
+    // step swaps (taken out to `held` just before) or was taken out by the
+    // edit (to `held` as the step was made): edits take items out of the
+    // document only through m_removed, and the history is dropped whenever
+    // the document changes outside the model.
     const auto found = std::find_if(step.held.begin(), step.held.end(),
                                      [&](const std::unique_ptr<Item> &held) { return held.get() == k.object; });
+    Q_ASSERT_X(found != step.held.end(), "EditModel::make", "a kept item is missing from its step");
     if (found == step.held.end())
         return nullptr;
     std::unique_ptr<Item> item = std::move(*found);
@@ -106,18 +112,21 @@ void EditModel::clearUndo()
 {
     m_undo.clear();
     m_redo.clear();
+    m_last = {};
+    // What the items are now is not known: the next edit tidies them all.
+    m_tidy = false;
 }
 
 void EditModel::trimUndo()
 {
     qsizetype kept = 0;
     for (const Step &s : m_undo)
-        kept += s.keptText();
+        kept += s.kept;
     for (const Step &s : m_redo)
-        kept += s.keptText();
+        kept += s.kept;
     // The newest step stays whatever it keeps.
     while (m_undo.size() > 1 && (m_undo.size() > size_t(kMaxUndoDepth) || kept > kMaxUndoText)) {
-        kept -= m_undo.front().keptText();
+        kept -= m_undo.front().kept;
         m_undo.pop_front();
     }
 }
@@ -137,63 +146,115 @@ int EditModel::typingItem(bool typing) const
     return item && item->isText() && p.item >= run.first && p.item < run.first + run.count ? p.item : -1;
 }
 
-bool EditModel::recorded(bool typing, const std::function<bool()> &edit)
+void EditModel::editWindows(int from, int to, Window &keep, Window &tidy) const
 {
-    if (m_recording)
-        return edit();
-    historyLost();
-    const int goesOnIn = typingItem(typing);
-    std::vector<KeptItem> before;
-    if (goesOnIn < 0) {
-        before.reserve(size_t(m_data.count()));
-        for (int i = 0; i < m_data.count(); ++i)
-            before.push_back(keep(*m_data.item(i)));
-    }
-    const Item *typedInto = m_data.item(goesOnIn);
-    const int caret = m_caret, anchor = m_anchor, countBefore = m_data.count();
+    keep = tidy = {};
+    const int count = m_data.count();
+    if (count == 0 || m_reference || !m_tidy)
+        return;
+    const int len = length();
+    const int first = posAt(std::clamp(from, 0, len)).item;
+    const int last = posAt(std::clamp(to, 0, len)).item;
+    // From the paragraph the range starts in to the end of the one after
+    // the one it ends in: a line joined at the range's end renumbers the
+    // paragraph it came from.
+    const int start = m_data.paragraphStart(first);
+    const int end = m_data.paragraphEnd(m_data.paragraphEnd(last));
+    tidy = {std::max(0, start - 1), std::max(0, count - (end + 1))};
+    keep = {std::max(0, start - 2), std::max(0, count - (end + 2))};
+}
+
+bool EditModel::runEdit(const Window &tidy, const std::function<bool()> &edit)
+{
     m_recording = true;
+    m_tidyWindow = tidy;
     bool done = false;
     try {
         done = edit();
     } catch (...) {
         m_recording = false;
+        m_tidyWindow = {};
         m_removed.clear();
         clearUndo(); // the document may be half edited: no step can go back over it
         m_stamp = m_data.changeStamp();
         throw;
     }
     m_recording = false;
-    if (goesOnIn >= 0) {
-        // The typing changed the one item it went into, or the history no
-        // longer fits the document and is dropped.
-        if (m_data.count() != countBefore || m_data.item(goesOnIn) != typedInto || !m_removed.empty())
-            clearUndo();
-        else {
-            m_undo.back().caretAfter = m_caret;
-            m_undo.back().anchorAfter = m_anchor;
-        }
-        m_removed.clear();
-        m_stamp = m_data.changeStamp();
-        return done;
+    m_tidyWindow = {};
+    return done;
+}
+
+bool EditModel::recordedTyping(int into, const std::function<bool()> &edit)
+{
+    const Item *typedInto = m_data.item(into);
+    const int countBefore = m_data.count();
+    LastEdit last;
+    last.kind = LastEdit::Kind::Typing;
+    last.item = into;
+    last.text = typedInto->text;
+    last.caret = m_caret;
+    last.anchor = m_anchor;
+    last.runCaret = m_undo.back().caretAfter;
+    last.runAnchor = m_undo.back().anchorAfter;
+    m_last = {};
+    // Typing changes the one text item; its tidying looks at its neighbours.
+    const Window tidy = m_reference ? Window{} : Window{std::max(0, into - 1), std::max(0, countBefore - (into + 2))};
+    const bool done = runEdit(tidy, edit);
+    // The typing changed the one item it went into, or the history no
+    // longer fits the document and is dropped.
+    if (m_data.count() != countBefore || m_data.item(into) != typedInto || !m_removed.empty()) {
+        clearUndo();
+    } else {
+        m_undo.back().caretAfter = m_caret;
+        m_undo.back().anchorAfter = m_anchor;
+        m_last = std::move(last);
     }
+    m_removed.clear();
     m_stamp = m_data.changeStamp();
-    const int oldCount = int(before.size()), newCount = m_data.count();
+    return done;
+}
+
+bool EditModel::recorded(bool typing, int from, int to, const std::function<bool()> &edit)
+{
+    if (m_recording)
+        return edit();
+    historyLost();
+    const int goesOnIn = typingItem(typing);
+    if (goesOnIn >= 0)
+        return recordedTyping(goesOnIn, edit);
+    m_last = {};
+    // What stands in the keep window before the edit; the items outside it
+    // stay as they are.
+    Window keepWindow, tidyWindow;
+    editWindows(from, to, keepWindow, tidyWindow);
+    const int from0 = keepWindow.from, oldEnd = m_data.count() - keepWindow.tail;
+    std::vector<KeptItem> before;
+    before.reserve(size_t(std::max(0, oldEnd - from0)));
+    for (int i = from0; i < oldEnd; ++i)
+        before.push_back(keep(*m_data.item(i)));
+    const int caret = m_caret, anchor = m_anchor;
+    const bool tidyBefore = m_tidy;
+    const bool done = runEdit(tidyWindow, edit);
+    m_stamp = m_data.changeStamp();
+    m_tidy = true;
+    // The stretch between the first and the last item that differ.
+    const int oldCount = oldEnd - from0, newCount = m_data.count() - keepWindow.tail - from0;
     int first = 0;
-    while (first < oldCount && first < newCount && same(before[size_t(first)], *m_data.item(first)))
+    while (first < oldCount && first < newCount && same(before[size_t(first)], *m_data.item(from0 + first)))
         ++first;
     int tail = 0;
     while (tail < oldCount - first && tail < newCount - first &&
-           same(before[size_t(oldCount - 1 - tail)], *m_data.item(newCount - 1 - tail)))
+           same(before[size_t(oldCount - 1 - tail)], *m_data.item(from0 + newCount - 1 - tail)))
         ++tail;
     if (first + tail == oldCount && first + tail == newCount) {
         m_removed.clear();
         return done;
     }
     Step step;
-    step.first = first;
+    step.first = from0 + first;
     step.count = newCount - first - tail;
-    step.other.assign(std::make_move_iterator(before.begin() + first),
-                      std::make_move_iterator(before.begin() + (oldCount - tail)));
+    step.setOther(std::vector<KeptItem>(std::make_move_iterator(before.begin() + first),
+                                        std::make_move_iterator(before.begin() + (oldCount - tail))));
     step.held = std::move(m_removed);
     m_removed.clear();
     step.caretBefore = caret;
@@ -201,6 +262,10 @@ bool EditModel::recorded(bool typing, const std::function<bool()> &edit)
     step.caretAfter = m_caret;
     step.anchorAfter = m_anchor;
     step.typing = typing;
+    step.tidyBefore = tidyBefore;
+    // The redo steps go; a step taken back brings them back.
+    m_last.kind = LastEdit::Kind::Step;
+    m_last.redo = std::move(m_redo);
     m_redo.clear();
     m_undo.push_back(std::move(step));
     trimUndo();
@@ -236,7 +301,7 @@ void EditModel::swapSides(Step &step)
     if (next && nextFlags)
         setKeptFields(*next, *nextFlags);
     step.count = at - step.first;
-    step.other = std::move(now);
+    step.setOther(std::move(now));
     changed();
     m_stamp = m_data.changeStamp();
 }
@@ -252,12 +317,42 @@ bool EditModel::moveStep(std::deque<Step> &from, std::deque<Step> &to, bool undo
     Step step = std::move(from.back());
     from.pop_back();
     swapSides(step);
+    m_last = {};
+    m_tidy = !undoing || step.tidyBefore;
     m_caret = std::clamp(undoing ? step.caretBefore : step.caretAfter, 0, length());
     m_anchor = std::clamp(undoing ? step.anchorBefore : step.anchorAfter, 0, length());
     // What is typed after an undo starts a step of its own.
     if (undoing)
         step.typing = false;
     to.push_back(std::move(step));
+    return true;
+}
+
+bool EditModel::takeBackLastEdit()
+{
+    if (historyLost() || m_last.kind == LastEdit::Kind::None || m_undo.empty())
+        return false;
+    if (m_last.kind == LastEdit::Kind::Step) {
+        Step step = std::move(m_undo.back());
+        m_undo.pop_back();
+        swapSides(step);
+        m_tidy = step.tidyBefore;
+        m_caret = std::clamp(step.caretBefore, 0, length());
+        m_anchor = std::clamp(step.anchorBefore, 0, length());
+        m_redo = std::move(m_last.redo);
+    } else {
+        auto *typed = dynamic_cast<TextItem *>(m_data.item(m_last.item));
+        if (!typed)
+            return false;
+        typed->setText(m_last.text);
+        changed();
+        m_stamp = m_data.changeStamp();
+        m_undo.back().caretAfter = m_last.runCaret;
+        m_undo.back().anchorAfter = m_last.runAnchor;
+        m_caret = std::clamp(m_last.caret, 0, length());
+        m_anchor = std::clamp(m_last.anchor, 0, length());
+    }
+    m_last = {};
     return true;
 }
 
@@ -282,7 +377,8 @@ void EditModel::splitAt(int index)
 
 bool EditModel::convertSelectionStyles(const std::function<int(int)> &convert)
 {
-    return hasSelection() && convert && recorded(false, [&] { return doConvertStyles(convert); });
+    return hasSelection() && convert &&
+           recorded(false, selectionStart(), selectionEnd(), [&] { return doConvertStyles(convert); });
 }
 
 bool EditModel::doConvertStyles(const std::function<int(int)> &convert)

@@ -1,0 +1,219 @@
+// The edit model's fast paths against its straightforward ones: random
+// edits, undos, redos and taken-back edits on small documents, run on two
+// models side by side, one keeping and tidying only the stretch an edit
+// touches and deleting a run at a time, the other keeping and tidying the
+// whole document at every edit and deleting a unit at a time from the
+// start. The item trees, carets, histories and word steps must agree
+// after every action.
+#include "richview/EditTestSupport.h"
+
+#include "platform/richview/RVEditModel.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace rv;
+
+namespace {
+
+// Word steps as they were found on the whole document's position text.
+enum class Kind { Word, Space, Break, Other };
+
+Kind kindOf(QChar c)
+{
+    if (c == QLatin1Char('\n'))
+        return Kind::Break;
+    if (c.isSpace())
+        return Kind::Space;
+    if (c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_') || c.isSurrogate())
+        return Kind::Word;
+    return Kind::Other;
+}
+
+int referenceWordStep(const QString &all, int index, bool forward)
+{
+    const int n = int(all.size());
+    int i = std::clamp(index, 0, n);
+    if (forward) {
+        if (i >= n)
+            return n;
+        const Kind k = kindOf(all.at(i));
+        if (k == Kind::Break)
+            return i + 1;
+        if (k != Kind::Space)
+            while (i < n && kindOf(all.at(i)) == k)
+                ++i;
+        while (i < n && kindOf(all.at(i)) == Kind::Space)
+            ++i;
+        return i;
+    }
+    while (i > 0 && kindOf(all.at(i - 1)) == Kind::Space)
+        --i;
+    if (i == 0)
+        return 0;
+    const Kind k = kindOf(all.at(i - 1));
+    if (k == Kind::Break)
+        return i == index ? i - 1 : i;
+    while (i > 0 && kindOf(all.at(i - 1)) == k)
+        --i;
+    return i;
+}
+
+// Every field an edit may change, item by item, with the caret and the history.
+QString snapshot(EditModel &m)
+{
+    QString s;
+    const RVData &d = m.data();
+    for (int i = 0; i < d.count(); ++i) {
+        const Item *it = d.item(i);
+        s += QStringLiteral("%1%2p%3%4:").arg(it->sameAsPrev ? "+" : "/", it->newLine ? "n" : "").arg(it->paraNo)
+                 .arg(it->isText() ? QStringLiteral("s%1").arg(it->styleNo) : QStringLiteral("[C]"));
+        if (it->isText())
+            s += it->text;
+        else if (auto *c = dynamic_cast<const ControlItem *>(it))
+            s += QStringLiteral("s%1").arg(c->textStyleNo);
+    }
+    return s + QStringLiteral(" | caret %1 anchor %2 undo %3/%4 redo %5")
+                   .arg(m.caret())
+                   .arg(m.anchor())
+                   .arg(m.undoDepth())
+                   .arg(m.canUndo())
+                   .arg(m.canRedo());
+}
+
+// A start document: the builder's text (untidy runs such as "ab+cd" and
+// empty items included), some of its line starts made new lines of one
+// paragraph, the paragraphs numbered.
+void load(RVData &d, const QString &spec, unsigned lines)
+{
+    d.clear();
+    edittest::build(d, spec);
+    int para = 0;
+    for (int i = 0; i < d.count(); ++i) {
+        Item *it = d.item(i);
+        if (i > 0 && !it->sameAsPrev && (lines >> (i % 8) & 1u)) {
+            it->newLine = true;
+            it->paraNo = d.item(i - 1)->paraNo;
+        } else if (!it->sameAsPrev) {
+            it->paraNo = para++ % 3;
+        } else {
+            it->paraNo = d.item(i - 1)->paraNo;
+        }
+    }
+}
+
+struct Pair {
+    RVData fastData, refData;
+    EditModel fast{fastData}, ref{refData};
+    Pair() { ref.setReferencePaths(true); }
+
+    template <typename F> void both(F f)
+    {
+        f(fast);
+        f(ref);
+    }
+};
+
+const char *const kStarts[] = {
+    "",
+    "ab",
+    "One, two  three/four+[C]+five",
+    "ab+cd/+ef/gh",
+    "[C]/x+[C]/[C]+/   indented  words/",
+    "alpha beta//gamma+[C]+delta/ epsilon",
+    "a/b/c/d/e/f",
+};
+
+const char *const kTyped[] = {"x", "y", " ", "word", ", ", "z", "q r"};
+const char *const kPasted[] = {"new", "one\ntwo", "\n", "a\n\nb c", "tail\n", " x\r\ny"};
+
+} // namespace
+
+TEST(EditReference, FastPathsAgreeWithTheStraightforwardOnes)
+{
+    std::mt19937 rng(20261217);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    for (int round = 0; round < 400; ++round) {
+        Pair p;
+        const QString spec = QString::fromLatin1(kStarts[pick(int(std::size(kStarts)))]);
+        const unsigned lines = rng();
+        load(p.fastData, spec, lines);
+        load(p.refData, spec, lines);
+        p.both([](EditModel &m) { m.ensureItem(); });
+        QStringList done;
+        for (int step = 0; step < 40; ++step) {
+            const int len = p.ref.length();
+            const int a = pick(len + 1), b = pick(len + 1);
+            QString what;
+            switch (pick(16)) {
+            case 0:
+            case 1: {
+                const QString t = QString::fromLatin1(kTyped[pick(int(std::size(kTyped)))]);
+                what = QStringLiteral("type '%1'").arg(t);
+                p.both([&](EditModel &m) { m.typeText(t); });
+                break;
+            }
+            case 2: {
+                const QString t = QString::fromLatin1(kPasted[pick(int(std::size(kPasted)))]);
+                what = QStringLiteral("paste '%1'").arg(t);
+                p.both([&](EditModel &m) { m.insertText(t); });
+                break;
+            }
+            case 3: what = QStringLiteral("enter"); p.both([](EditModel &m) { m.newParagraph(); }); break;
+            case 4: what = QStringLiteral("bs"); p.both([](EditModel &m) { m.backspace(); }); break;
+            case 5: what = QStringLiteral("del"); p.both([](EditModel &m) { m.deleteForward(); }); break;
+            case 6:
+            case 7:
+                what = QStringLiteral("select %1-%2").arg(a).arg(b);
+                p.both([&](EditModel &m) {
+                    m.setCaret(a);
+                    m.setCaret(b, true);
+                });
+                break;
+            case 8: what = QStringLiteral("at %1").arg(a); p.both([&](EditModel &m) { m.setCaret(a); }); break;
+            case 9: what = QStringLiteral("delete selection"); p.both([](EditModel &m) { m.deleteSelection(); }); break;
+            case 10:
+                what = QStringLiteral("select all, delete");
+                p.both([](EditModel &m) {
+                    m.selectAll();
+                    m.deleteSelection();
+                });
+                break;
+            case 11:
+                what = QStringLiteral("equation");
+                p.both([](EditModel &m) { m.insertItem(std::make_unique<ControlItem>(new QWidget)); });
+                break;
+            case 12:
+                what = QStringLiteral("bold");
+                p.both([](EditModel &m) { m.convertSelectionStyles([](int s) { return 1 - s; }); });
+                break;
+            case 13: what = QStringLiteral("undo"); p.both([](EditModel &m) { m.undo(); }); break;
+            case 14: what = QStringLiteral("redo"); p.both([](EditModel &m) { m.redo(); }); break;
+            default:
+                if (pick(4) == 0) {
+                    // Loaded anew under the models: their histories end.
+                    what = QStringLiteral("load");
+                    load(p.fastData, spec, lines);
+                    load(p.refData, spec, lines);
+                } else {
+                    what = QStringLiteral("take back");
+                    const bool fast = p.fast.takeBackLastEdit();
+                    EXPECT_EQ(fast, p.ref.takeBackLastEdit()) << done.join(u';').toStdString();
+                }
+                break;
+            }
+            done << what;
+            const QString fast = snapshot(p.fast), ref = snapshot(p.ref);
+            ASSERT_EQ(fast, ref) << "round " << round << ", start \"" << spec.toStdString() << "\" lines " << lines
+                                 << "\n" << done.join(u';').toStdString();
+            const QString all = p.ref.positionText();
+            for (int k = 0; k < 3; ++k) {
+                const int at = pick(int(all.size()) + 1);
+                const bool forward = pick(2) == 0;
+                ASSERT_EQ(p.fast.wordStep(at, forward), referenceWordStep(all, at, forward))
+                    << "from " << at << (forward ? " forward" : " back") << " in \"" << all.toStdString() << "\"";
+            }
+        }
+    }
+}
