@@ -11,6 +11,7 @@
 
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <random>
 
 using namespace rv;
@@ -205,7 +206,7 @@ TEST(EditReference, FastPathsAgreeWithTheStraightforwardOnes)
             }
             done << what;
             const QString fast = snapshot(p.fast), ref = snapshot(p.ref);
-            ASSERT_EQ(fast, ref) << "round " << round << ", start \"" << spec.toStdString() << "\" lines " << lines
+            ASSERT_EQ(fast.toStdString(), ref.toStdString()) << "round " << round << ", start \"" << spec.toStdString() << "\" lines " << lines
                                  << "\n" << done.join(u';').toStdString();
             const QString all = p.ref.positionText();
             for (int k = 0; k < 3; ++k) {
@@ -216,4 +217,95 @@ TEST(EditReference, FastPathsAgreeWithTheStraightforwardOnes)
             }
         }
     }
+}
+
+namespace {
+
+// n paragraphs "pK" followed by filler to `width` characters, typed in as one paste.
+void paragraphs(EditModel &m, int n, int width)
+{
+    QStringList all;
+    for (int k = 0; k < n; ++k)
+        all << QStringLiteral("p%1 ").arg(k).leftJustified(width, u'x');
+    m.ensureItem();
+    m.insertText(all.join(u'\n'));
+}
+
+} // namespace
+
+// Deleting a long selection goes a run of text or a line break at a time,
+// not a character at a time: each change of the items is noted once, so
+// the notes count the runs and breaks, never the characters.
+TEST(EditCost, ADeletionGoesARunAtATime)
+{
+    struct Case {
+        const char *name;
+        int from, to; // paragraphs: the selection runs from the middle of one to the middle of the other
+    };
+    const Case cases[] = {{"select all", -1, -1}, {"from one paragraph's middle to another's", 10, 290}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RVData d;
+        EditModel m(d);
+        constexpr int kParagraphs = 300, kWidth = 40;
+        paragraphs(m, kParagraphs, kWidth);
+        const QString before = m.plainText();
+        if (c.from < 0) {
+            m.selectAll();
+        } else {
+            m.setCaret(c.from * (kWidth + 1) + kWidth / 2);
+            m.setCaret(c.to * (kWidth + 1) + kWidth / 2, true);
+        }
+        const QString expected = before.left(m.selectionStart()) + before.mid(m.selectionEnd());
+        const std::uint64_t start = RVData::nextChangeStamp();
+        ASSERT_TRUE(m.deleteSelection());
+        const std::uint64_t notes = RVData::nextChangeStamp() - start - 1;
+        EXPECT_LT(notes, std::uint64_t(kParagraphs * 8)) << "a change noted per character";
+        EXPECT_EQ(m.plainText(), expected);
+        ASSERT_TRUE(m.undo());
+        EXPECT_EQ(m.plainText(), before);
+    }
+}
+
+// An edit changes nothing outside the paragraphs it acts on: items far
+// from it that the model would tidy (two runs of one style on one line,
+// made so behind the model's back) stay as they are, through the edit, its
+// undo and its redo; the first edit after a load tidies the whole document.
+TEST(EditCost, AnEditLeavesFarParagraphsAlone)
+{
+    const struct {
+        const char *name;
+        std::function<void(EditModel &)> edit;
+    } cases[] = {
+        {"Enter", [](EditModel &m) { m.setCaret(5 * 21 + 3); m.newParagraph(); }},
+        {"Backspace joining lines", [](EditModel &m) { m.setCaret(5 * 21); m.backspace(); }},
+        {"Delete", [](EditModel &m) { m.setCaret(5 * 21 + 3); m.deleteForward(); }},
+        {"a paste over paragraphs", [](EditModel &m) { m.setCaret(3 * 21 + 2); m.setCaret(6 * 21 + 2, true); m.insertText(QStringLiteral("a\nb")); }},
+        {"a style", [](EditModel &m) { m.setCaret(3 * 21 + 2); m.setCaret(6 * 21 + 2, true); m.convertSelectionStyles([](int) { return 1; }); }},
+        {"an equation", [](EditModel &m) { m.setCaret(5 * 21 + 3); m.insertItem(std::make_unique<ControlItem>(new QWidget)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RVData d;
+        EditModel m(d);
+        paragraphs(m, 50, 20);
+        // Paragraph 41 continues the line of paragraph 40, as two items.
+        const int far = 41;
+        ASSERT_EQ(d.item(far)->text, QStringLiteral("p41 ").leftJustified(20, u'x'));
+        d.item(far)->sameAsPrev = true;
+        const QString farItems = QStringLiteral("+p41 ");
+        c.edit(m);
+        EXPECT_TRUE(edittest::describe(d).contains(farItems));
+        m.undo();
+        EXPECT_TRUE(edittest::describe(d).contains(farItems));
+        m.redo();
+        EXPECT_TRUE(edittest::describe(d).contains(farItems));
+    }
+    // Loaded anew: the first edit tidies it all.
+    RVData d;
+    edittest::build(d, QStringLiteral("one/two+three/four"));
+    EditModel m(d);
+    m.setCaret(1);
+    m.typeText(QStringLiteral("x"));
+    EXPECT_EQ(edittest::describe(d), QStringLiteral("oxne/twothree/four"));
 }

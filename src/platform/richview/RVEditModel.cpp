@@ -355,32 +355,41 @@ void EditModel::deleteAt(int index)
 }
 
 // Drops empty text items that share their line, and joins neighbouring text
-// of one style, so the items stay few however the student edits.
+// of one style, so the items stay few however the student edits. One pass
+// leaves nothing to tidy: text either side of a dropped item joins at once.
 // Looks at the items [from, to) only; joining one into the item before
 // changes that one too.
 static void tidy(RVData &data, int from, int to, const std::function<bool(int)> &continuesLine)
 {
+    const auto joinToPrevious = [&](int i) {
+        if (!continuesLine(i) || !mergeable(*data.item(i - 1), *data.item(i)))
+            return;
+        auto *prev = static_cast<TextItem *>(data.item(i - 1));
+        prev->setText(prev->text + data.item(i)->text);
+        data.remove(i, 1);
+    };
     for (int i = std::min(to, data.count()) - 1; i >= from; --i) {
         Item *it = data.item(i);
         if (it->isText() && it->text.isEmpty() && (continuesLine(i) || continuesLine(i + 1))) {
             if (!continuesLine(i))
                 copyLineFlags(*data.item(i + 1), *it);
             data.remove(i, 1);
+            joinToPrevious(i);
             continue;
         }
-        if (continuesLine(i) && mergeable(*data.item(i - 1), *it)) {
-            auto *prev = static_cast<TextItem *>(data.item(i - 1));
-            prev->setText(prev->text + it->text);
-            data.remove(i, 1);
-        }
+        joinToPrevious(i);
     }
 }
 
 void EditModel::tidyItems()
 {
     const int from = std::max(0, m_tidyWindow.from);
-    const int to = m_data.count() - std::max(0, m_tidyWindow.tail);
-    tidy(m_data, from, to, [this](int i) { return continuesLine(i); });
+    const int tail = std::max(0, m_tidyWindow.tail);
+    tidy(m_data, from, m_data.count() - tail, [this](int i) { return continuesLine(i); });
+    // Tidied whole, the items are as the model leaves them; an edit that
+    // tidies a window of a tidy document, or none, leaves them so.
+    if (from == 0 && tail == 0)
+        m_tidy = true;
 }
 
 bool EditModel::doDeleteSelection()

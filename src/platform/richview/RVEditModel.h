@@ -167,6 +167,7 @@ private:
         int caretBefore = 0, anchorBefore = 0, caretAfter = 0, anchorAfter = 0;
         bool typing = false;
         bool tidyBefore = false;     // the document was tidy before the step
+        bool tidyAfter = false;      // and after it
         qsizetype kept = 0;          // characters of text `other` keeps
         void setOther(std::vector<KeptItem> items);
     };

@@ -236,7 +236,6 @@ bool EditModel::recorded(bool typing, int from, int to, const std::function<bool
     const bool tidyBefore = m_tidy;
     const bool done = runEdit(tidyWindow, edit);
     m_stamp = m_data.changeStamp();
-    m_tidy = true;
     // The stretch between the first and the last item that differ.
     const int oldCount = oldEnd - from0, newCount = m_data.count() - keepWindow.tail - from0;
     int first = 0;
@@ -263,6 +262,7 @@ bool EditModel::recorded(bool typing, int from, int to, const std::function<bool
     step.anchorAfter = m_anchor;
     step.typing = typing;
     step.tidyBefore = tidyBefore;
+    step.tidyAfter = m_tidy;
     // The redo steps go; a step taken back brings them back.
     m_last.kind = LastEdit::Kind::Step;
     m_last.redo = std::move(m_redo);
@@ -318,7 +318,7 @@ bool EditModel::moveStep(std::deque<Step> &from, std::deque<Step> &to, bool undo
     from.pop_back();
     swapSides(step);
     m_last = {};
-    m_tidy = !undoing || step.tidyBefore;
+    m_tidy = undoing ? step.tidyBefore : step.tidyAfter;
     m_caret = std::clamp(undoing ? step.caretBefore : step.caretAfter, 0, length());
     m_anchor = std::clamp(undoing ? step.anchorBefore : step.anchorAfter, 0, length());
     // What is typed after an undo starts a step of its own.

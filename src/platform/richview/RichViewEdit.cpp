@@ -492,10 +492,15 @@ void RichViewEdit::paintEvent(QPaintEvent *e)
         const std::vector<int> starts = model_.itemStarts();
         const FormattedData &fd = formatted();
         const QPointF origin = dataOrigin();
+        // Only the lines in the painted rectangle are measured: a long
+        // selection costs what shows of it.
+        const QRectF clip = QRectF(e->rect()).translated(-origin);
         for (const rv::Box &box : fd.boxes) {
             if (box.lineNo < 0)
                 continue;
             if (box.itemNo < 0 || box.itemNo >= int(starts.size()))
+                continue;
+            if (const Line &l = fd.lines[size_t(box.lineNo)]; l.top > clip.bottom() || l.top + l.height < clip.top())
                 continue;
             const int first = starts[size_t(box.itemNo)] + (box.kind == BoxKind::Text ? box.start : 0);
             const int last = box.kind == BoxKind::Text ? first + box.length + box.spaces : first + 1;
