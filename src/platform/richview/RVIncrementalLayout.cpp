@@ -186,6 +186,21 @@ bool IncrementalLayout::sameCharacters(const detail::Atom &old, bool fromEnd, Te
     return fromEnd ? old.tail <= change.tail : old.start + old.length + old.spaces <= change.head;
 }
 
+void IncrementalLayout::alikeAtoms(const std::vector<detail::Atom> &oa, const std::vector<detail::Atom> &atoms,
+                                   size_t &same, size_t &sameEnd) const
+{
+    const size_t oldCount = oa.size(), newCount = atoms.size();
+    const size_t most = std::min(oldCount, newCount);
+    // Alike in place and width is not enough: the atoms must show the same
+    // characters (a digit typed over a digit changes no width).
+    TextChange change;
+    while (same < most && oa[same].sameAs(atoms[same], false) && sameCharacters(oa[same], false, change))
+        ++same;
+    while (sameEnd < most - same && oa[oldCount - 1 - sameEnd].sameAs(atoms[newCount - 1 - sameEnd], true) &&
+           sameCharacters(oa[oldCount - 1 - sameEnd], true, change))
+        ++sameEnd;
+}
+
 bool IncrementalLayout::sameParagraph(const RVData &data, const ParaRecord &p, int first) const
 {
     const int n = p.endItem - p.firstItem;
@@ -451,16 +466,7 @@ void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, si
     size_t same = 0, sameEnd = 0;
     int fromLine = p.firstLine;
     if (old) {
-        const std::vector<detail::Atom> &oa = old->atoms;
-        const size_t most = std::min(oldCount, newCount);
-        // Alike in place and width is not enough: the atoms must show the
-        // same characters (a digit typed over a digit changes no width).
-        TextChange change;
-        while (same < most && oa[same].sameAs(atoms[same], false) && sameCharacters(oa[same], false, change))
-            ++same;
-        while (sameEnd < most - same && oa[oldCount - 1 - sameEnd].sameAs(atoms[newCount - 1 - sameEnd], true) &&
-               sameCharacters(oa[oldCount - 1 - sameEnd], true, change))
-            ++sameEnd;
+        alikeAtoms(old->atoms, atoms, same, sameEnd);
         int lo = p.firstLine, hi = lineEnd - 1;
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;

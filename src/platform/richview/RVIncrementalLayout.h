@@ -101,6 +101,10 @@ private:
     // in place and width may still show other letters. change caches the
     // comparison of the last item asked about.
     bool sameCharacters(const detail::Atom &old, bool fromEnd, TextChange &change) const;
+    // How many atoms of a paragraph's old atoms oa and new atoms are alike
+    // from the start (same) and from the end (sameEnd), characters included.
+    void alikeAtoms(const std::vector<detail::Atom> &oa, const std::vector<detail::Atom> &atoms, size_t &same,
+                    size_t &sameEnd) const;
     static ItemKey keyOf(const Item &item);
     static bool same(const ItemKey &key, const Item &item);
     // Whether old paragraph p is unchanged at new item index first.
