@@ -125,9 +125,11 @@ TEST(EssayRepaint, LettersTypedOrPastedOverOthersOfTheirWidthShowOnEveryLine)
             return -1;
         };
         ASSERT_LT(onLine(at), fd.boxes.back().lineNo);
+        // Selected and replaced before the window paints again: the editor
+        // repaints only the band its layout reports (a painted selection
+        // would have it repaint all it shows).
         model.setCaret(at + from);
-        for (int i = from; i < to; ++i)
-            QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+        model.setCaret(at + to, true);
         const QString replacement = by.mid(from, to - from);
         if (c.paste) {
             QGuiApplication::clipboard()->setText(replacement);
