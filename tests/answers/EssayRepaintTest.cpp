@@ -7,6 +7,7 @@
 #include "common/GoldenImage.h"
 #include "problem/QMXNamedObject.h"
 
+#include <QClipboard>
 #include <QScrollBar>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -79,4 +80,64 @@ TEST(EssayRepaint, KeysThatGrowOrShrinkTheEssayLeaveThePictureOfAFreshPaint)
     // A new paragraph in the middle moves all the lines below it.
     editor->editModel().setCaret(2000);
     EXPECT_GE(keys(3, "\r", "new paragraph"), 1);
+}
+
+TEST(EssayRepaint, LettersTypedOrPastedOverOthersOfTheirWidthShowOnEveryLine)
+{
+    // A paragraph of two lines: a selection on its first line replaced by
+    // letters that take the same room leaves every line's breaks and widths
+    // as they were; the window must still show the new letters.
+    ShownEssay s;
+    rv::RichViewEdit *editor = s.editor();
+    s.type(QStringLiteral("The machine costs 3,500 dollars in 2019 and sells 40 units a day; at 12% its NPV is the "
+                          "wealth it adds, so we rank the two projects by NPV rather than by IRR, as the text says."));
+    ASSERT_EQ(staleAfterPaints(s), 0) << "before any edit";
+    struct Case {
+        const char *what, *was, *by;
+        bool paste;
+    };
+    const Case cases[] = {
+        {"a digit typed over a digit", "3,500", "3,600", false},
+        {"a year pasted over a year", "2019", "2018", true},
+        {"a word pasted over a word", "units", "bnits", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString was = QString::fromLatin1(c.was), by = QString::fromLatin1(c.by);
+        rv::EditModel &model = editor->editModel();
+        const int at = int(model.plainText().indexOf(was));
+        ASSERT_GE(at, 0);
+        // Only what differs is selected, as the student would select it.
+        int from = 0;
+        while (was[from] == by[from])
+            ++from;
+        int to = int(was.size());
+        while (was[to - 1] == by[to - 1])
+            --to;
+        // The edit is on the paragraph's first line, not its last.
+        const rv::FormattedData &fd = editor->formatted();
+        const auto onLine = [&](int index) {
+            const rv::EditPos pos = model.posAt(index);
+            for (const rv::Box &b : fd.boxes)
+                if (b.kind == rv::BoxKind::Text && b.itemNo == pos.item && pos.offset >= b.start &&
+                    pos.offset < b.start + b.length + b.spaces)
+                    return b.lineNo;
+            return -1;
+        };
+        ASSERT_LT(onLine(at), fd.boxes.back().lineNo);
+        // Selected and replaced before the window paints again: the editor
+        // repaints only the band its layout reports (a painted selection
+        // would have it repaint all it shows).
+        model.setCaret(at + from);
+        model.setCaret(at + to, true);
+        const QString replacement = by.mid(from, to - from);
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(replacement);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(editor, replacement);
+        }
+        ASSERT_TRUE(model.plainText().contains(by));
+        EXPECT_EQ(staleAfterPaints(s), 0) << "the window against a fresh paint";
+    }
 }

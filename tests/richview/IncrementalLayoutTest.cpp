@@ -341,6 +341,19 @@ QString prose(int length, std::mt19937 &rng)
     return s;
 }
 
+// A letter or digit as wide as the single character was and not it, or
+// none.
+QChar sameWidthAs(const QString &was, detail::FontCache::Entry &font)
+{
+    if (was.size() != 1 || !was[0].isLetterOrNumber())
+        return {};
+    const qreal width = font.fm->horizontalAdvance(was);
+    for (QChar c : QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz"))
+        if (c != was[0] && font.fm->horizontalAdvance(c) == width)
+            return c;
+    return {};
+}
+
 } // namespace
 
 TEST(IncrementalLayout, AnEditedTextBreaksAsAFreshMeasureOfIt)
@@ -397,12 +410,14 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
         bool mixed;   // runs of other text styles, one raised, and a control in the paragraph
         bool spaced;  // percent line spacing, indents and a border
         bool tab;     // a tab item with a right-aligned stop
+        bool overtype; // half the edits type a character over one of the same width
     };
     const Case cases[] = {
-        {"left aligned, one style", 105, Alignment::Left, false, false, false},
-        {"justified, mixed styles and a control", 7, Alignment::Justify, true, false, false},
-        {"centred, line spacing, indents, border", 31, Alignment::Center, true, true, false},
-        {"a tab in the paragraph", 5, Alignment::Left, false, false, true},
+        {"left aligned, one style", 105, Alignment::Left, false, false, false, false},
+        {"justified, mixed styles and a control", 7, Alignment::Justify, true, false, false, false},
+        {"centred, line spacing, indents, border", 31, Alignment::Center, true, true, false, false},
+        {"a tab in the paragraph", 5, Alignment::Left, false, false, true, false},
+        {"a character typed over one of its width", 17, Alignment::Left, false, false, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,6 +465,7 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
         rvtest::addText(data, QStringLiteral("A paragraph below."));
         EditModel model(data);
         const qreal width = 310;
+        detail::FontCache fonts(sheet, 96);
         IncrementalLayout layout;
         FormattedData fd;
         layout.format(data, sheet, width, 96, fd);
@@ -463,8 +479,18 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
             const int at = below(4) == 0 ? below(model.length() + 1) : model.caret() - 20 + below(41);
             model.setCaret(at);
             QString name;
-            const int op = below(100);
-            if (op < 35) {
+            const int op = c.overtype && below(2) == 0 ? -1 : below(100);
+            if (op < 0) {
+                // A selected "5" typed over by a "6", "units" by "bnits":
+                // the line keeps its breaks and widths, only its letters change.
+                name = QStringLiteral("typed over");
+                const int here = model.caret();
+                const QString was = model.text(here, here + 1);
+                if (const QChar by = sameWidthAs(was, fonts.get(0)); !by.isNull()) {
+                    model.setCaret(here + 1, true);
+                    model.insertText(QString(by));
+                }
+            } else if (op < 35) {
                 name = QStringLiteral("a letter");
                 model.insertText(QString(QLatin1Char(char('a' + below(26)))));
             } else if (op < 45) {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace rv {
@@ -20,6 +21,29 @@ int paragraphEnd(const RVData &data, int i)
         while (j < data.count() && !data.item(j)->isFullWidth() && !data.item(j)->startsParagraph())
             ++j;
     return j;
+}
+
+// How many of the n characters from a and from b are alike from the start,
+// and from ends aEnd and bEnd back: compared a block at a time, as a long
+// paragraph's text is on every key.
+constexpr qsizetype kBlock = 32;
+qsizetype alikeFromStart(const QChar *a, const QChar *b, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(QChar)) == 0)
+        i += kBlock;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+qsizetype alikeFromEnd(const QChar *aEnd, const QChar *bEnd, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i + kBlock <= n && std::memcmp(aEnd - i - kBlock, bEnd - i - kBlock, kBlock * sizeof(QChar)) == 0)
+        i += kBlock;
+    while (i < n && aEnd[-i - 1] == bEnd[-i - 1])
+        ++i;
+    return i;
 }
 
 // Replaces v[from, to) by the elements of src, moved.
@@ -137,6 +161,44 @@ bool IncrementalLayout::same(const ItemKey &key, const Item &item)
     if (key.text.constData() != item.text.constData() && key.text != item.text)
         return false;
     return item.isText() || key == keyOf(item);
+}
+
+bool IncrementalLayout::sameCharacters(const detail::Atom &old, bool fromEnd, TextChange &change) const
+{
+    if (old.kind != BoxKind::Text)
+        return true;
+    if (change.item != old.item) {
+        // The record of the item, where the old atom numbered it.
+        const size_t at = size_t(old.itemNo);
+        if (at >= keys_.size() || keys_[at].item != old.item)
+            return false;
+        const QString &was = keys_[at].text, &is = old.item->text;
+        change.item = old.item;
+        if (was.constData() == is.constData() && was.size() == is.size()) {
+            change.head = change.tail = is.size();
+        } else {
+            const qsizetype n = std::min(was.size(), is.size());
+            change.head = alikeFromStart(was.constData(), is.constData(), n);
+            change.tail = alikeFromEnd(was.constData() + was.size(), is.constData() + is.size(), n);
+        }
+    }
+    // Trailing spaces included: they show under a selection and an underline.
+    return fromEnd ? old.tail <= change.tail : old.start + old.length + old.spaces <= change.head;
+}
+
+void IncrementalLayout::alikeAtoms(const std::vector<detail::Atom> &oa, const std::vector<detail::Atom> &atoms,
+                                   size_t &same, size_t &sameEnd) const
+{
+    const size_t oldCount = oa.size(), newCount = atoms.size();
+    const size_t most = std::min(oldCount, newCount);
+    // Alike in place and width is not enough: the atoms must show the same
+    // characters (a digit typed over a digit changes no width).
+    TextChange change;
+    while (same < most && oa[same].sameAs(atoms[same], false) && sameCharacters(oa[same], false, change))
+        ++same;
+    while (sameEnd < most - same && oa[oldCount - 1 - sameEnd].sameAs(atoms[newCount - 1 - sameEnd], true) &&
+           sameCharacters(oa[oldCount - 1 - sameEnd], true, change))
+        ++sameEnd;
 }
 
 bool IncrementalLayout::sameParagraph(const RVData &data, const ParaRecord &p, int first) const
@@ -404,12 +466,7 @@ void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, si
     size_t same = 0, sameEnd = 0;
     int fromLine = p.firstLine;
     if (old) {
-        const std::vector<detail::Atom> &oa = old->atoms;
-        const size_t most = std::min(oldCount, newCount);
-        while (same < most && oa[same].sameAs(atoms[same], false))
-            ++same;
-        while (sameEnd < most - same && oa[oldCount - 1 - sameEnd].sameAs(atoms[newCount - 1 - sameEnd], true))
-            ++sameEnd;
+        alikeAtoms(old->atoms, atoms, same, sameEnd);
         int lo = p.firstLine, hi = lineEnd - 1;
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;

@@ -29,6 +29,7 @@ namespace rv {
 namespace detail {
 class LayoutEnv;
 class ParagraphLayout;
+struct Atom;
 struct ParagraphLines;
 } // namespace detail
 
@@ -86,7 +87,24 @@ private:
         qreal right = 0;  // right edge of its content
     };
 
+    // How an item's text changed since the last pass: how many characters
+    // are alike from its start and from its end.
+    struct TextChange {
+        const Item *item = nullptr;
+        qsizetype head = 0, tail = 0;
+    };
+
     static bool keepsLayout(const Item &item);
+    // Whether the characters of an old atom of the paragraph being laid out
+    // again are those of the new atom that matched it (the same item, the
+    // same place from its start, or from its end with fromEnd): atoms alike
+    // in place and width may still show other letters. change caches the
+    // comparison of the last item asked about.
+    bool sameCharacters(const detail::Atom &old, bool fromEnd, TextChange &change) const;
+    // How many atoms of a paragraph's old atoms oa and new atoms are alike
+    // from the start (same) and from the end (sameEnd), characters included.
+    void alikeAtoms(const std::vector<detail::Atom> &oa, const std::vector<detail::Atom> &atoms, size_t &same,
+                    size_t &sameEnd) const;
     static ItemKey keyOf(const Item &item);
     static bool same(const ItemKey &key, const Item &item);
     // Whether old paragraph p is unchanged at new item index first.
