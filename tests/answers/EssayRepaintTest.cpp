@@ -8,6 +8,7 @@
 #include "problem/QMXNamedObject.h"
 
 #include <QClipboard>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -92,6 +93,10 @@ TEST(EssayRepaint, LettersTypedOrPastedOverOthersOfTheirWidthShowOnEveryLine)
     s.type(QStringLiteral("The machine costs 3,500 dollars in 2019 and sells 40 units a day; at 12% its NPV is the "
                           "wealth it adds, so we rank the two projects by NPV rather than by IRR, as the text says."));
     ASSERT_EQ(staleAfterPaints(s), 0) << "before any edit";
+    // The pastes go through the clipboard, left as it was for later tests.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QString kept = clipboard->text();
+    const auto restore = qScopeGuard([&] { kept.isEmpty() ? clipboard->clear() : clipboard->setText(kept); });
     struct Case {
         const char *what, *was, *by;
         bool paste;
@@ -132,7 +137,7 @@ TEST(EssayRepaint, LettersTypedOrPastedOverOthersOfTheirWidthShowOnEveryLine)
         model.setCaret(at + to, true);
         const QString replacement = by.mid(from, to - from);
         if (c.paste) {
-            QGuiApplication::clipboard()->setText(replacement);
+            clipboard->setText(replacement);
             QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         } else {
             QTest::keyClicks(editor, replacement);
