@@ -3,10 +3,14 @@
 #include "answers/QMXFillInControl.h"
 #include "equation/frmResponseHint.h"
 #include "platform/random/Random.h"
+#include "utils/KXQuote.h"
 #include "problem/AttrParsers.h"
+#include "problem/QMXMarkupChecks.h"
 #include "problem/QMXObjectHolder.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
+
+#include <QSet>
 
 namespace {
 
@@ -144,6 +148,25 @@ void TQMXFillIn::ReadXml(const xml::XmlElement &element)
         Warn(QStringLiteral("Fill-in <%1>: correct=\"%2\" is not one of its %3 choices (0 to %4); the first choice is "
                             "graded correct.")
                  .arg(Name(), correct, QString::number(ChoiceCount()), QString::number(ChoiceCount() - 1)));
+    if (UseFormulas)
+        warnChoiceEquations();
+}
+
+// With useformulas each choice is an equation: one the equation reader
+// cannot read shows as "!!ERROR" in the list, so it is named at load, once
+// a text.
+void TQMXFillIn::warnChoiceEquations()
+{
+    QSet<QString> seen;
+    for (const auto &choice : Choices) {
+        const QString &value = choice->Value;
+        if (seen.contains(value))
+            continue;
+        seen.insert(value);
+        if (const QString why = EquationTextFault(value); !why.isEmpty())
+            Warn(QStringLiteral("Fill-in <%1>: the choice \"%2\" %3; it shows as !!ERROR.")
+                     .arg(Name(), QuotedHead(value.trimmed()), why));
+    }
 }
 
 void TQMXFillIn::WriteXml(xml::XmlElement &element)

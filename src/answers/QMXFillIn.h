@@ -124,6 +124,7 @@ private:
     void log(const QString &line);
     void readChoice(const xml::XmlElement &element);
     void copyChoicesFrom(const QString &sourceName);
+    void warnChoiceEquations();
     TfrmResponseHint *MakeRollover();
 
     TQMXAnsweredPopup m_answeredPopup;

@@ -75,7 +75,7 @@ void TQMXFormula::ReadXml(const xml::XmlElement &element)
 
 void TQMXFormula::CheckReferences()
 {
-    if (const QString why = EquationMarkupFault(Expr); !why.isEmpty())
+    if (const QString why = EquationTextFault(Expr); !why.isEmpty())
         Warn(QStringLiteral("Formula <%1>: the equation \"%2\" %3; it shows as !!ERROR.")
                  .arg(Name(), QuotedHead(Expr.trimmed()), why));
 }

@@ -69,6 +69,10 @@ public:
     virtual int GetChildCount() const { return 0; }
     virtual TQMXExpr *GetChild(int index) const;
     virtual void SetChild(int index, TQMXExprPtr node);
+    // The owner of every operand by index, null past the last: the
+    // children and also the arguments no pass walks as children (of models
+    // and object references). For reshaping a tree in place.
+    virtual TQMXExprPtr *ChildSlot(int) { return nullptr; }
     virtual int GetInputRefKind() const { return 0; }
     virtual Variant EvaluateText();
 
@@ -146,6 +150,7 @@ public:
     int GetChildCount() const override { return count(); }
     TQMXExpr *GetChild(int index) const override;
     void SetChild(int index, TQMXExprPtr node) override;
+    TQMXExprPtr *ChildSlot(int index) override { return index < count() ? &m_items[size_t(index)] : nullptr; }
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
     bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
@@ -166,6 +171,7 @@ public:
     int GetChildCount() const override { return 2; }
     TQMXExpr *GetChild(int index) const override;
     void SetChild(int index, TQMXExprPtr node) override;
+    TQMXExprPtr *ChildSlot(int index) override { return index == 0 ? &m_left : index == 1 ? &m_right : nullptr; }
 
 protected:
     TQMXExprTwoChildren(TQMXExprPtr l, TQMXExprPtr r) : m_left(std::move(l)), m_right(std::move(r)) {}
@@ -274,6 +280,7 @@ public:
     int GetChildCount() const override { return 1; }
     TQMXExpr *GetChild(int index) const override;
     void SetChild(int index, TQMXExprPtr node) override;
+    TQMXExprPtr *ChildSlot(int index) override { return index == 0 ? &m_operand : nullptr; }
 
 protected:
     explicit TQMXExprOneChild(TQMXExprPtr operand) : m_operand(std::move(operand)) {}
@@ -346,6 +353,7 @@ public:
     int GetChildCount() const override { return 3; }
     TQMXExpr *GetChild(int index) const override;
     void SetChild(int index, TQMXExprPtr node) override;
+    TQMXExprPtr *ChildSlot(int index) override { return index >= 0 && index < 3 ? &m_parts[index] : nullptr; }
     bool IsNumber() const override { return true; }
     bool IsNumeric() const override { return true; }
     bool IsNumericProduct() const override { return true; }

@@ -72,6 +72,7 @@ public:
     void AddArgument(TQMXExprPtr argument);
     int argumentCount() const { return int(m_args.size()); }
     TQMXExpr *argument(int index) const { return m_args.at(size_t(index)).get(); }
+    TQMXExprPtr *ChildSlot(int index) override { return index < argumentCount() ? &m_args[size_t(index)] : nullptr; }
     void setHooks(QMXObjectValueHook value, QMXCheckObjectHook check);
     void CheckReference();
 
@@ -100,6 +101,7 @@ public:
     void AddArgument(TQMXExprPtr argument);
     int argumentCount() const { return int(m_args.size()); }
     TQMXExpr *argument(int index) const { return m_args.at(size_t(index)).get(); }
+    TQMXExprPtr *ChildSlot(int index) override { return index < argumentCount() ? &m_args[size_t(index)] : nullptr; }
     // Raises when the argument count does not fit the model.
     void CheckArity();
 
@@ -127,6 +129,7 @@ public:
     int GetChildCount() const override { return 1; }
     TQMXExpr *GetChild(int index) const override;
     void SetChild(int index, TQMXExprPtr node) override;
+    TQMXExprPtr *ChildSlot(int index) override { return index == 0 ? &m_operand : nullptr; }
 
 protected:
     TQMXExprPtr m_operand;

@@ -431,35 +431,52 @@ void TQMXExprParser::synError(int number)
     throw EQMXParseError(number, m_la.line, m_la.col, ErrorText(number));
 }
 
-int TQMXExprParser::takeDepth(const TQMXExpr *child)
+void TQMXExprParser::TreeDepth::above(const TreeDepth &child)
+{
+    real = std::max(real, child.real + 1);
+    counted = std::max(counted, child.counted + 1);
+}
+
+TQMXExprParser::TreeDepth TQMXExprParser::takeDepth(const TQMXExpr *child)
 {
     // A subtree not in the table is a leaf or a shallow node: depth 1. Its
     // entry is dropped once its parent has taken it over.
     auto it = m_treeDepth.find(child);
     if (it == m_treeDepth.end())
-        return 1;
-    const int d = it->second;
+        return {};
+    const TreeDepth d = it->second;
     m_treeDepth.erase(it);
     return d;
 }
 
-int TQMXExprParser::peekDepth(const TQMXExpr *node) const
+TQMXExprParser::TreeDepth TQMXExprParser::peekDepth(const TQMXExpr *node) const
 {
     const auto it = m_treeDepth.find(node);
-    return it == m_treeDepth.end() ? 1 : it->second;
+    return it == m_treeDepth.end() ? TreeDepth() : it->second;
+}
+
+TQMXExprPtr TQMXExprParser::settle(Ptr node, TreeDepth depth)
+{
+    if (depth.counted > kMaxTreeDepth)
+        synError(kErrTooDeep);
+    if (depth.real > kMaxTreeDepth) {
+        // Its subtrees are within the cap, so the node is at most one level
+        // over; with every chain under it one node, it is as deep as counted.
+        node = qmxFlattenChains(std::move(node));
+        depth.real = depth.counted;
+    }
+    if (depth.real > 1 || depth.counted > 1)
+        m_treeDepth[node.get()] = depth;
+    return node;
 }
 
 template <class T>
 TQMXExprPtr TQMXExprParser::track(std::unique_ptr<T> node, std::initializer_list<const TQMXExpr *> children)
 {
-    int d = 1;
+    TreeDepth d;
     for (const TQMXExpr *c : children)
-        d = std::max(d, takeDepth(c) + 1);
-    if (d > kMaxTreeDepth)
-        synError(kErrTooDeep);
-    if (d > 1)
-        m_treeDepth[node.get()] = d;
-    return node;
+        d.above(takeDepth(c));
+    return settle(std::move(node), d);
 }
 
 TQMXExprPtr TQMXExprParser::mkBinary(TQMXBinaryOp op, Ptr l, Ptr r, bool functionPower, const QString &opText)
@@ -473,15 +490,10 @@ TQMXExprPtr TQMXExprParser::mkBinary(TQMXBinaryOp op, Ptr l, Ptr r, bool functio
 
 TQMXExprPtr TQMXExprParser::mkFunction(TQMXFunction f, std::vector<Ptr> args)
 {
-    int d = 1;
+    TreeDepth d;
     for (const auto &a : args)
-        d = std::max(d, takeDepth(a.get()) + 1);
-    if (d > kMaxTreeDepth)
-        synError(kErrTooDeep);
-    auto node = std::make_unique<TQMXExprFunction>(f, std::move(args));
-    if (d > 1)
-        m_treeDepth[node.get()] = d;
-    return node;
+        d.above(takeDepth(a.get()));
+    return settle(std::make_unique<TQMXExprFunction>(f, std::move(args)), d);
 }
 
 // ---- logical and relational levels ----
@@ -556,9 +568,9 @@ TQMXExprPtr TQMXExprParser::ListExpr()
 {
     expect(LBrack);
     auto list = std::make_unique<TQMXExprList>();
-    int depth = 1;
+    TreeDepth depth;
     auto add = [&](Ptr item) {
-        depth = std::max(depth, takeDepth(item.get()) + 1);
+        depth.above(takeDepth(item.get()));
         list->Add(std::move(item));
     };
     add(Expression());
@@ -567,17 +579,47 @@ TQMXExprPtr TQMXExprParser::ListExpr()
         add(Expression());
     }
     expect(RBrack);
-    if (depth > kMaxTreeDepth)
-        synError(kErrTooDeep);
-    if (depth > 1)
-        m_treeDepth[list.get()] = depth;
-    return list;
+    return settle(std::move(list), depth);
 }
 
-// A sum's terms are read in a loop and joined at the end: into a chain of
-// binary nodes while the chain keeps within the depth cap, else into one
-// flat node (the number of terms is no nesting). A term nested too deeply
-// is refused where it ends, as in a chain.
+void TQMXExprParser::checkTerm(const TQMXExpr *term)
+{
+    if (peekDepth(term).counted >= kMaxTreeDepth)
+        synError(kErrTooDeep);
+}
+
+// The terms of a sum or product are read in a loop and joined at the end.
+// A term nested too deeply is refused where it ends, as in a chain.
+TQMXExprPtr TQMXExprParser::Chain(std::vector<Ptr> terms, std::vector<TQMXBinaryOp> joins, std::vector<QString> texts)
+{
+    TreeDepth depth;
+    int chainDepth = 0; // of the binary chain
+    for (size_t i = 0; i < terms.size(); ++i) {
+        const TreeDepth t = takeDepth(terms[i].get());
+        depth.above(t);
+        chainDepth = i == 0 ? t.real : std::max(chainDepth, t.real) + 1;
+    }
+    const bool product = joins[1] == TQMXBinaryOp::Multiply || joins[1] == TQMXBinaryOp::Divide;
+    if (chainDepth <= kMaxTreeDepth) {
+        Ptr left = std::move(terms[0]);
+        for (size_t i = 1; i < terms.size(); ++i) {
+            auto node = std::make_unique<TQMXExprBinary>(joins[i], std::move(left), std::move(terms[i]));
+            node->setOperatorText(texts[i]);
+            left = std::move(node);
+        }
+        depth.real = chainDepth;
+        return settle(std::move(left), depth);
+    }
+    std::unique_ptr<TQMXExprFlatChain> flat;
+    if (product)
+        flat = std::make_unique<TQMXExprProduct>(std::move(terms[0]));
+    else
+        flat = std::make_unique<TQMXExprSum>(std::move(terms[0]));
+    for (size_t i = 1; i < terms.size(); ++i)
+        flat->Append(joins[i], std::move(terms[i]), texts[i]);
+    return settle(std::move(flat), depth);
+}
+
 TQMXExprPtr TQMXExprParser::SimpleExpr()
 {
     Ptr first = Term();
@@ -585,49 +627,42 @@ TQMXExprPtr TQMXExprParser::SimpleExpr()
         return first;
     std::vector<Ptr> terms;
     std::vector<TQMXBinaryOp> joins{TQMXBinaryOp::Add};
-    int chainDepth = peekDepth(first.get());
     terms.push_back(std::move(first));
     while (la(Plus) || la(Minus)) {
         joins.push_back(la(Plus) ? TQMXBinaryOp::Add : TQMXBinaryOp::Subtract);
         get();
         terms.push_back(Term());
-        const int termDepth = peekDepth(terms.back().get());
-        if (termDepth >= kMaxTreeDepth)
-            synError(kErrTooDeep);
-        chainDepth = std::max(chainDepth, termDepth) + 1;
+        checkTerm(terms.back().get());
     }
-    if (chainDepth <= kMaxTreeDepth) {
-        Ptr left = std::move(terms[0]);
-        for (size_t i = 1; i < terms.size(); ++i)
-            left = mkBinary(joins[i], std::move(left), std::move(terms[i]));
-        return left;
-    }
-    int depth = 1;
-    for (const Ptr &term : terms)
-        depth = std::max(depth, takeDepth(term.get()) + 1);
-    auto sum = std::make_unique<TQMXExprSum>(std::move(terms[0]));
-    for (size_t i = 1; i < terms.size(); ++i)
-        sum->Append(joins[i], std::move(terms[i]));
-    m_treeDepth[sum.get()] = depth;
-    return sum;
+    std::vector<QString> texts(terms.size());
+    return Chain(std::move(terms), std::move(joins), std::move(texts));
 }
 
 TQMXExprPtr TQMXExprParser::Term()
 {
-    Ptr left = SignedFactor();
+    Ptr first = SignedFactor();
+    if (!in(sets().termGoesOn, m_la.kind))
+        return first;
+    std::vector<Ptr> factors;
+    std::vector<TQMXBinaryOp> joins{TQMXBinaryOp::Multiply};
+    std::vector<QString> texts(1);
+    factors.push_back(std::move(first));
     while (in(sets().termGoesOn, m_la.kind)) {
         if (in(sets().mulOp, m_la.kind)) {
             const int kind = m_la.kind;
             get();
             // The entities keep their text as written.
-            const QString opText = (kind == Times || kind == DivEnt) ? acceptedText() : QString();
-            const TQMXBinaryOp op = (kind == Star || kind == Times) ? TQMXBinaryOp::Multiply : TQMXBinaryOp::Divide;
-            left = mkBinary(op, std::move(left), SignedFactor(), false, opText);
+            texts.push_back((kind == Times || kind == DivEnt) ? acceptedText() : QString());
+            joins.push_back((kind == Star || kind == Times) ? TQMXBinaryOp::Multiply : TQMXBinaryOp::Divide);
+            factors.push_back(SignedFactor());
         } else {
-            left = mkBinary(TQMXBinaryOp::Multiply, std::move(left), FactorPower());
+            texts.emplace_back();
+            joins.push_back(TQMXBinaryOp::Multiply);
+            factors.push_back(FactorPower());
         }
+        checkTerm(factors.back().get());
     }
-    return left;
+    return Chain(std::move(factors), std::move(joins), std::move(texts));
 }
 
 TQMXExprPtr TQMXExprParser::SignedFactor()
@@ -959,15 +994,13 @@ TQMXExprPtr TQMXExprParser::ObjectRef()
     expect(Object);
     auto node = std::make_unique<TQMXExprObject>(acceptedText());
     node->setHooks(OnGetObjectValue, OnCheckObject);
-    int depth = 1;
+    TreeDepth depth;
     if (la(LParen)) {
         get();
         depth = CallArguments([&node](Ptr arg) { node->AddArgument(std::move(arg)); });
     }
     node->CheckReference();
-    if (depth > 1)
-        m_treeDepth[node.get()] = depth;
-    return node;
+    return settle(std::move(node), depth);
 }
 
 // ---- functions ----
@@ -1023,11 +1056,9 @@ TQMXExprPtr TQMXExprParser::ModelCall()
     expect(Model);
     auto node = std::make_unique<TQMXExprModel>(Problem, acceptedText());
     expect(LParen);
-    const int depth = CallArguments([&node](Ptr arg) { node->AddArgument(std::move(arg)); });
+    const TreeDepth depth = CallArguments([&node](Ptr arg) { node->AddArgument(std::move(arg)); });
     node->CheckArity();
-    if (depth > 1)
-        m_treeDepth[node.get()] = depth;
-    return node;
+    return settle(std::move(node), depth);
 }
 
 std::vector<TQMXExprPtr> TQMXExprParser::FixedArguments(int count)
@@ -1043,12 +1074,12 @@ std::vector<TQMXExprPtr> TQMXExprParser::FixedArguments(int count)
     return args;
 }
 
-int TQMXExprParser::CallArguments(const std::function<void(Ptr)> &add)
+TQMXExprParser::TreeDepth TQMXExprParser::CallArguments(const std::function<void(Ptr)> &add)
 {
-    int depth = 1;
+    TreeDepth depth;
     for (;;) {
         Ptr arg = OrExpr();
-        depth = std::max(depth, takeDepth(arg.get()) + 1);
+        depth.above(takeDepth(arg.get()));
         add(std::move(arg));
         if (!la(Comma))
             break;

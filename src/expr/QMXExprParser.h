@@ -70,9 +70,12 @@ public:
     static QString ErrorText(int number);
 
     static constexpr int kMaxDepth = 500;
-    // The deepest tree a flat chain ("1+1+...") may build: writing a tree
-    // back as text recurses once per level, and a build with sanitizers
-    // has stack for about twice this many levels.
+    // The deepest tree a text may make, a sum or product written out term
+    // by term ("1+1+...") counting as one level wherever it stands: every
+    // pass over a tree recurses once per level, and a build with
+    // sanitizers has stack for about twice this many levels. Chains are
+    // kept as binary nodes while the tree stays within this depth and are
+    // made flat nodes where it would not.
     static constexpr int kMaxTreeDepth = 1000;
     static constexpr int kMaxTextLength = 1 << 20;
     static constexpr int kErrTrailingText = 200;
@@ -93,8 +96,27 @@ private:
     void expect(int kind);
     [[noreturn]] void synError(int number);
 
+    // Depth of a subtree: of its nodes as built, and as counted against
+    // the cap (a chain of one operator level is one level).
+    struct TreeDepth
+    {
+        int real = 1;
+        int counted = 1;
+        // Raised to stand one level above `child`.
+        void above(const TreeDepth &child);
+    };
+
     // nodes with tracked depth
     template <class T> Ptr track(std::unique_ptr<T> node, std::initializer_list<const TQMXExpr *> children);
+    // Refuses a node counted too deep, flattens the chains under a node
+    // built too deep, and records the node's depth.
+    Ptr settle(Ptr node, TreeDepth depth);
+    // Two terms or more joined left to right, each by its operator (the first's is
+    // unused) written as its text where not empty: a binary chain, or a
+    // flat node where the chain would be too deep.
+    Ptr Chain(std::vector<Ptr> terms, std::vector<TQMXBinaryOp> joins, std::vector<QString> texts);
+    // Refuses a chain's term counted as deep as the cap, where it ends.
+    void checkTerm(const TQMXExpr *term);
     Ptr mkBinary(TQMXBinaryOp op, Ptr l, Ptr r, bool functionPower = false, const QString &opText = QString());
     Ptr mkFunction(TQMXFunction f, std::vector<Ptr> args);
 
@@ -137,7 +159,7 @@ private:
     std::vector<Ptr> FixedArguments(int count);
     // The arguments of a call after its "(", up to and with its ")", each
     // handed to `add`; answers one more than the deepest argument's depth.
-    int CallArguments(const std::function<void(Ptr)> &add);
+    TreeDepth CallArguments(const std::function<void(Ptr)> &add);
     Ptr SymEqCall();
     Ptr ReduceCall();
     Ptr FunctionTrigExpr();
@@ -151,10 +173,10 @@ private:
     QMXToken m_tok;
     int m_depth = 0;
     // Depth of subtrees deeper than 1, so trees stay within the depth limit.
-    std::unordered_map<const TQMXExpr *, int> m_treeDepth;
-    int takeDepth(const TQMXExpr *child);
+    std::unordered_map<const TQMXExpr *, TreeDepth> m_treeDepth;
+    TreeDepth takeDepth(const TQMXExpr *child);
     // A subtree's depth, its entry kept.
-    int peekDepth(const TQMXExpr *node) const;
+    TreeDepth peekDepth(const TQMXExpr *node) const;
 };
 
 // The parser every caller uses: its scanner reads letter words as one-letter symbols.

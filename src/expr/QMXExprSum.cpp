@@ -4,30 +4,32 @@
 
 #include <QStringList>
 
-TQMXExprSum::TQMXExprSum(TQMXExprPtr first)
+TQMXExprFlatChain::TQMXExprFlatChain(TQMXExprPtr first)
 {
     m_terms.push_back(std::move(first));
     m_joins.push_back(TQMXBinaryOp::Add);
+    m_texts.emplace_back();
 }
 
-void TQMXExprSum::Append(TQMXBinaryOp op, TQMXExprPtr term)
+void TQMXExprFlatChain::Append(TQMXBinaryOp op, TQMXExprPtr term, const QString &opText)
 {
     m_terms.push_back(std::move(term));
     m_joins.push_back(op);
+    m_texts.push_back(opText);
 }
 
-Variant TQMXExprSum::Evaluate()
+Variant TQMXExprFlatChain::Evaluate()
 {
     // As the chain: the value so far, then the next term, then the two joined.
-    Variant sum = m_terms[0]->Evaluate();
+    Variant value = m_terms[0]->Evaluate();
     for (size_t i = 1; i < m_terms.size(); ++i) {
         const Variant term = m_terms[i]->Evaluate();
-        sum = qmxEvaluateBinary(m_joins[i], sum, term);
+        value = qmxEvaluateBinary(m_joins[i], value, term);
     }
-    return sum;
+    return value;
 }
 
-QString TQMXExprSum::GetDebugText() const
+QString TQMXExprFlatChain::GetDebugText() const
 {
     // The chain's text, "Add[Subtract[a,b],c]", written from the left.
     QString text;
@@ -39,21 +41,21 @@ QString TQMXExprSum::GetDebugText() const
     return text;
 }
 
-TQMXExpr *TQMXExprSum::GetChild(int index) const
+TQMXExpr *TQMXExprFlatChain::GetChild(int index) const
 {
     if (index < 0 || index >= termCount())
         return TQMXExpr::GetChild(index); // raises
     return term(index);
 }
 
-void TQMXExprSum::SetChild(int index, TQMXExprPtr node)
+void TQMXExprFlatChain::SetChild(int index, TQMXExprPtr node)
 {
     if (index < 0 || index >= termCount() || !node)
         return TQMXExpr::SetChild(index, std::move(node)); // raises
     m_terms[size_t(index)] = std::move(node);
 }
 
-bool TQMXExprSum::IsNumeric() const
+bool TQMXExprFlatChain::IsNumeric() const
 {
     for (const auto &t : m_terms)
         if (!t->IsNumeric())
@@ -61,7 +63,7 @@ bool TQMXExprSum::IsNumeric() const
     return true;
 }
 
-bool TQMXExprSum::IsCommaFormatted() const
+bool TQMXExprFlatChain::IsCommaFormatted() const
 {
     for (const auto &t : m_terms)
         if (!t->IsCommaFormatted())
@@ -69,7 +71,7 @@ bool TQMXExprSum::IsCommaFormatted() const
     return true;
 }
 
-bool TQMXExprSum::IsEquation() const
+bool TQMXExprFlatChain::IsEquation() const
 {
     for (const auto &t : m_terms)
         if (t->IsEquation())
@@ -77,7 +79,7 @@ bool TQMXExprSum::IsEquation() const
     return false;
 }
 
-const TQMXExpr *TQMXExprSum::FindDivision() const
+const TQMXExpr *TQMXExprFlatChain::FindDivision() const
 {
     for (const auto &t : m_terms)
         if (const TQMXExpr *d = t->FindDivision())
@@ -85,7 +87,7 @@ const TQMXExpr *TQMXExprSum::FindDivision() const
     return nullptr;
 }
 
-const TQMXExpr *TQMXExprSum::FindOrderedPair() const
+const TQMXExpr *TQMXExprFlatChain::FindOrderedPair() const
 {
     for (const auto &t : m_terms)
         if (const TQMXExpr *p = t->FindOrderedPair())
@@ -93,10 +95,10 @@ const TQMXExpr *TQMXExprSum::FindOrderedPair() const
     return nullptr;
 }
 
-bool TQMXExprSum::Equals(const TQMXExpr *other) const
+bool TQMXExprFlatChain::Equals(const TQMXExpr *other) const
 {
-    auto *o = dynamic_cast<const TQMXExprSum *>(other);
-    if (!o || o->m_joins != m_joins)
+    auto *o = dynamic_cast<const TQMXExprFlatChain *>(other);
+    if (!o || o->className() != className() || o->m_joins != m_joins)
         return false;
     for (size_t i = 0; i < m_terms.size(); ++i)
         if (!m_terms[i]->Equals(o->m_terms[i].get()))
@@ -104,12 +106,30 @@ bool TQMXExprSum::Equals(const TQMXExpr *other) const
     return true;
 }
 
-TQMXExprPtr TQMXExprSum::Clone() const
+TQMXExprPtr TQMXExprFlatChain::Clone() const
 {
-    auto copy = std::make_unique<TQMXExprSum>(m_terms[0]->Clone());
+    auto copy = startedWith(m_terms[0]->Clone());
     for (size_t i = 1; i < m_terms.size(); ++i)
-        copy->Append(m_joins[i], m_terms[i]->Clone());
+        copy->Append(m_joins[i], m_terms[i]->Clone(), m_texts[i]);
     return copy;
+}
+
+TQMXExprPtr TQMXExprFlatChain::Reduce(IQMXExprContext *problem, const QString &numberFormat) const
+{
+    // Each term reduced, in order; the terms are not folded together.
+    auto chain = startedWith(m_terms[0]->Reduce(problem, numberFormat));
+    for (size_t i = 1; i < m_terms.size(); ++i)
+        chain->Append(m_joins[i], m_terms[i]->Reduce(problem, numberFormat), m_texts[i]);
+    return chain;
+}
+
+// ---- sum ----
+
+TQMXExprSum::TQMXExprSum(TQMXExprPtr first) : TQMXExprFlatChain(std::move(first)) {}
+
+std::unique_ptr<TQMXExprFlatChain> TQMXExprSum::startedWith(TQMXExprPtr first) const
+{
+    return std::make_unique<TQMXExprSum>(std::move(first));
 }
 
 TQMXExprPtr TQMXExprSum::Normalize() const
@@ -130,11 +150,97 @@ TQMXExprPtr TQMXExprSum::Normalize() const
     return sum;
 }
 
-TQMXExprPtr TQMXExprSum::Reduce(IQMXExprContext *problem, const QString &numberFormat) const
+// ---- product ----
+
+TQMXExprProduct::TQMXExprProduct(TQMXExprPtr first) : TQMXExprFlatChain(std::move(first))
 {
-    // Each term reduced, in order; the terms are not folded together.
-    auto sum = std::make_unique<TQMXExprSum>(m_terms[0]->Reduce(problem, numberFormat));
-    for (size_t i = 1; i < m_terms.size(); ++i)
-        sum->Append(m_joins[i], m_terms[i]->Reduce(problem, numberFormat));
-    return sum;
+    m_joins[0] = TQMXBinaryOp::Multiply;
+}
+
+std::unique_ptr<TQMXExprFlatChain> TQMXExprProduct::startedWith(TQMXExprPtr first) const
+{
+    return std::make_unique<TQMXExprProduct>(std::move(first));
+}
+
+const TQMXExpr *TQMXExprProduct::FindDivision() const
+{
+    // The chain's divisions stand above its terms.
+    for (size_t i = 1; i < m_joins.size(); ++i)
+        if (m_joins[i] == TQMXBinaryOp::Divide)
+            return this;
+    return TQMXExprFlatChain::FindDivision();
+}
+
+// ---- flattening ----
+
+namespace {
+
+// 1 for + and -, 2 for * and /, 0 for any other node.
+int chainLevel(const TQMXExpr *e)
+{
+    auto *b = qmxNodeAs<TQMXExprBinary>(e);
+    if (!b)
+        return 0;
+    switch (b->op()) {
+    case TQMXBinaryOp::Add:
+    case TQMXBinaryOp::Subtract: return 1;
+    case TQMXBinaryOp::Multiply:
+    case TQMXBinaryOp::Divide: return 2;
+    default: return 0;
+    }
+}
+
+bool isChainTop(const TQMXExpr *e)
+{
+    const int level = chainLevel(e);
+    return level != 0 && chainLevel(static_cast<const TQMXExprBinary *>(e)->left()) == level;
+}
+
+// The chain under `top` as one flat node: down its left side, the right
+// operands taken over in order.
+TQMXExprPtr flatChainOf(TQMXExprPtr top)
+{
+    const int level = chainLevel(top.get());
+    struct Join
+    {
+        TQMXBinaryOp op;
+        QString text;
+        TQMXExprPtr term;
+    };
+    std::vector<Join> joins;
+    TQMXExprPtr node = std::move(top);
+    while (chainLevel(node.get()) == level) {
+        auto *b = static_cast<TQMXExprBinary *>(node.get());
+        joins.push_back({b->op(), b->operatorText(), std::move(*b->ChildSlot(1))});
+        TQMXExprPtr left = std::move(*b->ChildSlot(0));
+        node = std::move(left);
+    }
+    std::unique_ptr<TQMXExprFlatChain> flat;
+    if (level == 1)
+        flat = std::make_unique<TQMXExprSum>(std::move(node));
+    else
+        flat = std::make_unique<TQMXExprProduct>(std::move(node));
+    for (auto it = joins.rbegin(); it != joins.rend(); ++it)
+        flat->Append(it->op, std::move(it->term), it->text);
+    return flat;
+}
+
+} // namespace
+
+TQMXExprPtr qmxFlattenChains(TQMXExprPtr root)
+{
+    if (isChainTop(root.get()))
+        root = flatChainOf(std::move(root));
+    std::vector<TQMXExpr *> pending{root.get()};
+    while (!pending.empty()) {
+        TQMXExpr *node = pending.back();
+        pending.pop_back();
+        for (int i = 0; TQMXExprPtr *slot = node->ChildSlot(i); ++i) {
+            if (isChainTop(slot->get()))
+                *slot = flatChainOf(std::move(*slot));
+            if (*slot)
+                pending.push_back(slot->get());
+        }
+    }
+    return root;
 }

@@ -1,49 +1,85 @@
-// A flat sum too long for a chain of binary nodes.
+// Flat sums and products: chains of one operator level kept as one node.
 //
-// A sum is parsed into a chain of binary nodes, one level deeper per term,
-// which every pass over trees knows. Those passes recurse once per level,
-// so the tree's depth is capped; a sum written out term by term is no
-// nesting, though, and past the cap the parser makes it one node of this
-// class instead, which evaluates, writes, copies and compares its terms in
-// a loop. It answers what the chain would: the terms are evaluated from
-// the first and joined one by one with the same operations. The passes
-// that reshape or compare sums in their own ways (reduction, similarity)
-// keep such a sum's terms in order.
+// A sum or product is parsed into a chain of binary nodes, one level deeper
+// per term, which every pass over trees knows. Those passes recurse once
+// per level, so the tree's depth is capped; a sum or product written out
+// term by term is no nesting, though, and where its chain would be too deep
+// the parser makes it one node of these classes instead, which evaluate,
+// write, copy and compare their terms in a loop. They answer what the chain
+// would: the terms are evaluated from the first and joined one by one with
+// the same operations. The passes that reshape or compare chains in their
+// own ways (reduction, similarity) keep such a node's terms in order.
 #pragma once
 
 #include "expr/QMXExpr.h"
 
-class TQMXExprSum : public TQMXExpr
+class TQMXExprFlatChain : public TQMXExpr
 {
 public:
-    explicit TQMXExprSum(TQMXExprPtr first);
-    // Joins a further term by `op`, Add or Subtract.
-    void Append(TQMXBinaryOp op, TQMXExprPtr term);
+    // Joins a further term by `op` (Add or Subtract in a sum, Multiply or
+    // Divide in a product), written as `opText` where that is not empty.
+    void Append(TQMXBinaryOp op, TQMXExprPtr term, const QString &opText = QString());
     int termCount() const { return int(m_terms.size()); }
     TQMXExpr *term(int index) const { return m_terms[size_t(index)].get(); }
     // The operation joining term `index` (from 1) to the terms before it.
     TQMXBinaryOp joinOf(int index) const { return m_joins[size_t(index)]; }
+    const QString &operatorTextOf(int index) const { return m_texts[size_t(index)]; }
 
     // Each in a loop over the terms.
     Variant Evaluate() override;
-    QString ToText(bool keepReferences) const override;
     QString GetDebugText() const override;
     TQMXExprPtr Clone() const override;
     bool Equals(const TQMXExpr *other) const override;
-    TQMXExprPtr Normalize() const override;
     TQMXExprPtr Reduce(IQMXExprContext *problem, const QString &numberFormat) const override;
     int GetChildCount() const override { return termCount(); }
     TQMXExpr *GetChild(int index) const override;
     void SetChild(int index, TQMXExprPtr node) override;
+    TQMXExprPtr *ChildSlot(int index) override { return index < termCount() ? &m_terms[size_t(index)] : nullptr; }
     // Of every term (a number, comma formatted), of any (an equation), the first found.
     bool IsNumeric() const override;
     bool IsCommaFormatted() const override;
     bool IsEquation() const override;
     const TQMXExpr *FindDivision() const override;
     const TQMXExpr *FindOrderedPair() const override;
+
+protected:
+    explicit TQMXExprFlatChain(TQMXExprPtr first);
+    // A chain of the same class holding only `first`.
+    virtual std::unique_ptr<TQMXExprFlatChain> startedWith(TQMXExprPtr first) const = 0;
+
+    std::vector<TQMXExprPtr> m_terms;
+    std::vector<TQMXBinaryOp> m_joins; // by term; the first term's is Add or Multiply
+    std::vector<QString> m_texts;      // by term, as m_joins
+};
+
+class TQMXExprSum : public TQMXExprFlatChain
+{
+public:
+    explicit TQMXExprSum(TQMXExprPtr first);
+    QString ToText(bool keepReferences) const override;
+    TQMXExprPtr Normalize() const override;
     QString className() const override { return QStringLiteral("TQMXExprSum"); }
 
-private:
-    std::vector<TQMXExprPtr> m_terms;
-    std::vector<TQMXBinaryOp> m_joins; // by term; the first term's is Add
+protected:
+    std::unique_ptr<TQMXExprFlatChain> startedWith(TQMXExprPtr first) const override;
 };
+
+class TQMXExprProduct : public TQMXExprFlatChain
+{
+public:
+    explicit TQMXExprProduct(TQMXExprPtr first);
+    QString ToText(bool keepReferences) const override;
+    TQMXExprPtr Normalize() const override;
+    // As the chain's top node: a quotient when the last join divides.
+    bool IsUnsigned() const override { return joinOf(termCount() - 1) == TQMXBinaryOp::Divide; }
+    const TQMXExpr *FindDivision() const override;
+    QString className() const override { return QStringLiteral("TQMXExprProduct"); }
+
+protected:
+    std::unique_ptr<TQMXExprFlatChain> startedWith(TQMXExprPtr first) const override;
+};
+
+// The tree with every chain of three terms or more (binary nodes of one
+// level, + and - or * and /, nested on the left) made one flat node; walks
+// the tree in a loop, so it serves trees too deep for the recursive passes.
+TQMXExprPtr qmxFlattenChains(TQMXExprPtr root);

@@ -19,7 +19,10 @@ bool isBinary(const TQMXExpr *e, TQMXBinaryOp op)
     return b && b->op() == op;
 }
 
-bool isSum(const TQMXExpr *e) { return isBinary(e, TQMXBinaryOp::Add) || isBinary(e, TQMXBinaryOp::Subtract); }
+bool isSum(const TQMXExpr *e)
+{
+    return isBinary(e, TQMXBinaryOp::Add) || isBinary(e, TQMXBinaryOp::Subtract) || as<TQMXExprSum>(e);
+}
 
 QString paren(const QString &t) { return QLatin1Char('(') + t + QLatin1Char(')'); }
 
@@ -82,7 +85,19 @@ TermClass termClass(const TQMXExpr *e)
         default: return tcOther;
         }
     }
+    if (auto *p = as<TQMXExprProduct>(e))
+        return p->IsUnsigned() ? tcFraction : tcProduct;
     return tcOther;
+}
+
+// The class of a product's left operand: of the terms before its last, as
+// a chain has them.
+TermClass leftClass(const TQMXExprProduct *p)
+{
+    const int n = p->termCount();
+    if (n == 2)
+        return termClass(p->term(0));
+    return p->joinOf(n - 2) == TQMXBinaryOp::Divide ? tcFraction : tcProduct;
 }
 
 // 1 = write the multiplication sign; rows the left class, columns the right.
@@ -93,28 +108,51 @@ constexpr bool kSignTable[8][8] = {
 
 const TQMXExpr *rightmostLeaf(const TQMXExpr *e)
 {
-    while (auto *b = as<TQMXExprBinary>(e))
-        e = b->right();
-    return e;
+    for (;;) {
+        if (auto *b = as<TQMXExprBinary>(e))
+            e = b->right();
+        else if (auto *c = as<TQMXExprFlatChain>(e))
+            e = c->term(c->termCount() - 1);
+        else
+            return e;
+    }
 }
 
-QString productText(const TQMXExprBinary *node, const TQMXExpr *left, const TQMXExpr *right, const QString &L,
+// What the product rule asks of a product's left operand: a node, or the
+// first terms of a flat product standing for the chain they would make.
+struct ProductLeft
+{
+    bool present = false;
+    bool sum = false;
+    bool isUnsigned = false;
+    TermClass cls = tcOther;
+    const TQMXExpr *rightmost = nullptr;
+};
+
+ProductLeft productLeftOf(const TQMXExpr *e)
+{
+    return {e != nullptr, isSum(e), e && e->IsUnsigned(), termClass(e), rightmostLeaf(e)};
+}
+
+QString productText(const QString &operatorText, const ProductLeft &left, const TQMXExpr *right, const QString &L,
                     const QString &R)
 {
     const bool rStartsParen = R.startsWith(QLatin1Char('('));
-    const bool wrapL = isSum(left) || (as<TQMXExprFunction>(rightmostLeaf(left)) && rStartsParen);
-    const bool wrapR = isSum(right) || (isSum(left) && as<TQMXExprLiteral>(right));
-    const TermClass c = termClass(left);
+    const bool wrapL = left.sum || (as<TQMXExprFunction>(left.rightmost) && rStartsParen);
+    const bool wrapR = isSum(right) || (left.sum && as<TQMXExprLiteral>(right));
+    const TermClass c = left.cls;
     TermClass d = termClass(right);
     if (isBinary(right, TQMXBinaryOp::Power) || isBinary(right, TQMXBinaryOp::Multiply))
         d = termClass(as<TQMXExprBinary>(right)->left());
+    else if (auto *p = as<TQMXExprProduct>(right); p && !p->IsUnsigned())
+        d = leftClass(p);
 
     bool sign;
     if (wrapL && wrapR)
         sign = false;
     else if (wrapL && right && (right->IsUnsigned() || d == tcProduct))
         sign = false;
-    else if (wrapR && !wrapL && left && ((left->IsUnsigned() && c != tcFunction) || c == tcSigned || c == tcProduct))
+    else if (wrapR && !wrapL && left.present && ((left.isUnsigned && c != tcFunction) || c == tcSigned || c == tcProduct))
         sign = false;
     else if (rStartsParen)
         sign = false;
@@ -122,11 +160,22 @@ QString productText(const TQMXExprBinary *node, const TQMXExpr *left, const TQMX
         sign = kSignTable[c][d];
 
     QString op;
-    if (!node->operatorText().isEmpty())
-        op = node->operatorText();
+    if (!operatorText.isEmpty())
+        op = operatorText;
     else if (sign)
         op = QStringLiteral("*");
     return (wrapL ? paren(L) : L) + op + (wrapR ? paren(R) : R);
+}
+
+// "@DIV{a;b}", a sign taken out of either operand to stand before it.
+QString quotientText(const TQMXExpr *left, const QString &leftText, const TQMXExpr *right, bool keep)
+{
+    auto *ul = as<TQMXExprUnary>(left);
+    auto *ur = as<TQMXExprUnary>(right);
+    const QString a = ul ? unparenText(ul->operand(), keep) : leftText;
+    const TQMXExpr *b = ur ? ur->operand() : right;
+    const QString body = QStringLiteral("@DIV{") + a + QLatin1Char(';') + unparenText(b, keep) + QLatin1Char('}');
+    return (bool(ul) != bool(ur) ? QStringLiteral("-") : QString()) + body;
 }
 
 const char *const kInverseNames[] = {"sin@SUP{-1}",  "cos@SUP{-1}",  "tan@SUP{-1}",  "sec@SUP{-1}",
@@ -243,16 +292,9 @@ QString TQMXExprBinary::ToText(bool keep) const
     switch (m_op) {
     case TQMXBinaryOp::Add:
     case TQMXBinaryOp::Subtract: return textOf(left, keep) + joinedTermText(m_op, right, keep);
-    case TQMXBinaryOp::Multiply: return productText(this, left, right, textOf(left, keep), textOf(right, keep));
-    case TQMXBinaryOp::Divide: {
-        auto *ul = as<TQMXExprUnary>(left);
-        auto *ur = as<TQMXExprUnary>(right);
-        const TQMXExpr *a = ul ? ul->operand() : left;
-        const TQMXExpr *b = ur ? ur->operand() : right;
-        const QString body = QStringLiteral("@DIV{") + unparenText(a, keep) + QLatin1Char(';') + unparenText(b, keep) +
-                             QLatin1Char('}');
-        return (bool(ul) != bool(ur) ? QStringLiteral("-") : QString()) + body;
-    }
+    case TQMXBinaryOp::Multiply:
+        return productText(m_operatorText, productLeftOf(left), right, textOf(left, keep), textOf(right, keep));
+    case TQMXBinaryOp::Divide: return quotientText(left, unparenText(left, keep), right, keep);
     case TQMXBinaryOp::Power: {
         const QString R = textOf(right, keep);
         auto *f = as<TQMXExprFunction>(left);
@@ -282,6 +324,35 @@ QString TQMXExprSum::ToText(bool keep) const
     QString text = textOf(writtenOperand(term(0), reduced), keep);
     for (int i = 1; i < termCount(); ++i)
         text += joinedTermText(joinOf(i), writtenOperand(term(i), reduced), keep);
+    return text;
+}
+
+QString TQMXExprProduct::ToText(bool keep) const
+{
+    // As the chain would write itself, from the left: the terms so far
+    // stand for the binary node they would be.
+    TQMXExprPtr reduced;
+    const TQMXExpr *first = writtenOperand(term(0), reduced);
+    ProductLeft left = productLeftOf(first);
+    const TQMXExpr *leftNode = first;
+    QString text = textOf(first, keep);
+    for (int i = 1; i < termCount(); ++i) {
+        TQMXExprPtr reducedRight;
+        const TQMXExpr *right = writtenOperand(term(i), reducedRight);
+        if (joinOf(i) == TQMXBinaryOp::Divide) {
+            text = quotientText(leftNode, i == 1 ? unparenText(first, keep) : text, right, keep);
+            left.cls = tcFraction;
+            left.isUnsigned = true;
+        } else {
+            text = productText(operatorTextOf(i), left, right, text, textOf(right, keep));
+            left.cls = tcProduct;
+            left.isUnsigned = false;
+        }
+        left.present = true;
+        left.sum = false;
+        left.rightmost = rightmostLeaf(term(i));
+        leftNode = this; // no sign to take out of the terms so far
+    }
     return text;
 }
 

@@ -4,6 +4,7 @@
 // numeric sub-trees into numbers, reducing numeric fractions and square
 // roots) and similarity (equality up to the order of terms and factors).
 #include "expr/QMXExpr.h"
+#include "expr/QMXExprSum.h"
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprExtNodes.h"
 #include "expr/QMXValueKinds.h"
@@ -253,6 +254,26 @@ TQMXExprPtr TQMXExprBinary::Normalize() const
     }
     default: return bin(m_op, m_left->Normalize(), m_right->Normalize());
     }
+}
+
+TQMXExprPtr TQMXExprProduct::Normalize() const
+{
+    // As a chain's: a divisor becomes a factor raised to -1, and factors of
+    // one are left out.
+    std::vector<Ptr> factors;
+    for (int i = 0; i < termCount(); ++i) {
+        Ptr f = joinOf(i) == TQMXBinaryOp::Divide
+                    ? TQMXExprBinary(TQMXBinaryOp::Divide, lit(Variant(1)), term(i)->Clone()).Normalize()
+                    : term(i)->Normalize();
+        if (!literalIsOne(f.get()))
+            factors.push_back(std::move(f));
+    }
+    if (factors.empty())
+        return lit(Variant(1));
+    auto product = std::make_unique<TQMXExprProduct>(std::move(factors[0]));
+    for (size_t i = 1; i < factors.size(); ++i)
+        product->Append(TQMXBinaryOp::Multiply, std::move(factors[i]));
+    return product;
 }
 
 TQMXExprPtr TQMXExprFunction::Normalize() const

@@ -12,8 +12,11 @@
 #include "problem/QMXProblemContext.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/AttrParsers.h"
+#include "problem/QMXMarkupChecks.h"
 #include "problem/QMXProblem.h"
+#include "utils/KXQuote.h"
 
+#include <QSet>
 #include <QTimer>
 #include <cmath>
 #include <functional>
@@ -108,17 +111,33 @@ void TQMXFigure::CheckReferences()
 {
     if (!Problem())
         return;
+    QSet<QString> formulaTexts;
     std::function<void(const TPartElement &)> walk = [&](const TPartElement &part) {
         for (const auto &child : part.Children()) {
-            if (auto *text = dynamic_cast<const TTextElement *>(child.get()))
+            if (auto *text = dynamic_cast<const TTextElement *>(child.get())) {
                 for (const QString &name : Problem()->ExprContext()->UnknownReferences(text->Text))
                     Warn(QStringLiteral("Figure %1: the text \"%2\" names <%3>, which is not a variable of the problem.")
                              .arg(Name(), text->Text, name));
+                if (text->Formula())
+                    warnFormulaText(text->Text, formulaTexts);
+            }
             if (auto *group = dynamic_cast<const TPartElement *>(child.get()))
                 walk(*group);
         }
     };
     walk(*this);
+}
+
+// A text shown as an equation (formula="1") that the equation reader
+// cannot read shows as "!ERROR": named at load, once a text.
+void TQMXFigure::warnFormulaText(const QString &text, QSet<QString> &seen)
+{
+    if (seen.contains(text))
+        return;
+    seen.insert(text);
+    if (const QString why = EquationTextFault(text); !why.isEmpty())
+        Warn(QStringLiteral("Figure %1: the formula text \"%2\" %3; it shows as !ERROR.")
+                 .arg(Name(), QuotedHead(text.trimmed()), why));
 }
 
 void TQMXFigure::WriteXml(xml::XmlElement &element)

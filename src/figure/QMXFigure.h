@@ -7,6 +7,8 @@
 // Figures only display; they are not graded.
 #pragma once
 
+#include <QSet>
+
 #include "figure/PartElement.h"
 #include "problem/QMXNamedObject.h"
 
@@ -57,11 +59,13 @@ public:
     const QString &DrawError() const { return m_drawError; }
     // Draws every live control again, once, from the event loop.
     void RequestRedraw() override;
-    // Warns of a text element that names a variable the problem does not have.
+    // Warns of a text element that names a variable the problem does not
+    // have, or shows an equation the equation reader cannot read.
     void CheckReferences() override;
 
 private:
     TAbstractElement *ReadElement(const xml::XmlElement &child);
+    void warnFormulaText(const QString &text, QSet<QString> &seen);
 
     QList<QPointer<TFigureControl>> m_figureControls;
     QString m_drawError;

@@ -9,7 +9,10 @@
 #include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/xy/QMXXYGraph.h"
 #include "graphing/xy/QMXXYInteraction.h"
+#include "expr/QMXExpression.h"
 #include "problem/AttrParsers.h"
+#include "problem/QMXProblem.h"
+#include "problem/QMXProblemContext.h"
 #include "problem/QMXKindFormat.h"
 
 namespace {
@@ -157,14 +160,25 @@ const TQMXElementFormat kNumberLineElement{"numberline", "a number line with int
 const TQMXKindFormat kNumberLineFormat{K::NumberLine, "Number line", &kNumberLineElement};
 
 // An increment written as a number must be above 0: with 0 the point would
-// move a pixel a key, with a negative one not at all. (An expression is
-// named when its value is known.)
-QString checkIncrement(TQMXNamedObject &, const QString &value)
+// move a pixel a key, with a negative one not at all. (An expression of the
+// problem's values is named when its value is known.)
+QString checkIncrement(TQMXNamedObject &object, const QString &value)
 {
-    const std::optional<double> number = ParseAttrFloat(value);
-    if (!number || *number > 0)
+    const QString otherwise = QStringLiteral("the line's tick spacing is the step, as without an increment.");
+    if (const std::optional<double> number = ParseAttrFloat(value))
+        return *number > 0 ? QString() : QStringLiteral("is not above 0; ") + otherwise;
+    // An expression that names no object has its value already: one that
+    // has no number value ("abc") is named now.
+    const QString text = value.trimmed();
+    if (text.isEmpty() || text.contains(QLatin1Char('~')) || text.contains(QLatin1Char('@')) || !object.Problem())
         return {};
-    return QStringLiteral("is not above 0; the line's tick spacing is the step, as without an increment.");
+    try {
+        const auto expression = TQMXExpression::CreateWithText(object.Problem()->ExprContext(), text);
+        expression->EvaluateDouble();
+        return {};
+    } catch (const std::exception &) {
+        return QStringLiteral("is neither a number nor an expression with a number value; ") + otherwise;
+    }
 }
 
 const TQMXElementFormat kPoints{"points", "the accepted answers, as <pt> points (on a number line y is 0)", {},

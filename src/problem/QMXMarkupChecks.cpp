@@ -1,5 +1,6 @@
 #include "problem/QMXMarkupChecks.h"
 
+#include "equation/KXEqDocument.h"
 #include "equation/KXEqParser.h"
 #include "equation/KXEqRegistry.h"
 #include "equation/KXEqTextCheck.h"
@@ -58,4 +59,13 @@ QString EquationMarkupFault(const QString &equation)
         words << namedWord(word, commands);
     return QStringLiteral("uses %1, which are no commands of the equation markup")
         .arg(joinedWords(words, fault.unknownCount));
+}
+
+QString EquationTextFault(const QString &equation)
+{
+    if (equation.size() > TKXEqDocument::kMaxParsedLength)
+        return QStringLiteral("has %1 characters, more than the %2 an equation may have")
+            .arg(equation.size())
+            .arg(TKXEqDocument::kMaxParsedLength);
+    return EquationMarkupFault(equation);
 }

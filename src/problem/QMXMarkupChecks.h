@@ -18,6 +18,11 @@ inline constexpr qsizetype kNamedEquationWords = 5;
 // length and cost do not grow with the number of words the text misspells.
 QString EquationMarkupFault(const QString &equation);
 
+// As EquationMarkupFault, and first of a text longer than the equation
+// reader takes: "has 120000 characters, more than the 100000 an equation
+// may have".
+QString EquationTextFault(const QString &equation);
+
 // The unknown words of a fault as a message lists them: "@DVI, @FOO and 3
 // more".
 QString ListedEquationWords(const TKXEqTextFault &fault);

@@ -3,6 +3,7 @@
 #include "expr/QMXValueKinds.h"
 #include "platform/text/AsciiCase.h"
 #include "problem/AttrParsers.h"
+#include "problem/QMXKindFormat.h"
 #include "problem/QMXObjectKinds.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
@@ -386,13 +387,34 @@ void TQMXVariable::Clear()
     ResetValue();
 }
 
+// Why a variable's type cannot be read: the attribute and its value named,
+// or the attribute written under another name named with the right one.
+QString TQMXVariable::typeFault(const xml::XmlElement &element, const QString &type) const
+{
+    const QString words = VariableTypeWords().join(QStringLiteral(", "));
+    if (element.hasAttribute("type")) {
+        const QString near = NearestName(type.trimmed(), VariableTypeWords());
+        return QStringLiteral("Variable <%1>: type=\"%2\" is not one of %3%4; the variable is left out.")
+            .arg(Name(), type, words,
+                 near.isEmpty() ? QString() : QStringLiteral(" (did you mean \"%1\"?)").arg(near));
+    }
+    for (xml::XmlAttributeNode a = element.firstAttribute(); a; a = a.next()) {
+        const QString name = a.name();
+        if (!NearestName(name, {QStringLiteral("type")}).isEmpty())
+            return QStringLiteral("Variable <%1> has no type=\"...\": %2=\"%3\" is not read (did you mean "
+                                  "type=\"%3\"?); the variable is left out.")
+                .arg(Name(), name, a.value());
+    }
+    return QStringLiteral("Variable <%1> has no type=\"...\" (one of %2); the variable is left out.").arg(Name(), words);
+}
+
 void TQMXVariable::ReadXml(const xml::XmlElement &element)
 {
     TQMXNamedObject::ReadXml(element);
     QString type;
     const int t = indexOfWordAttribute(VariableTypeWords(), element, "type", type);
     if (t < 0)
-        throw TQMXConstraintException(QStringLiteral("Invalid type <%1> for variable <%2>").arg(type, Name()));
+        throw TQMXConstraintException(typeFault(element, type));
     if (VarType != TQMXVariableType(t)) {
         VarType = TQMXVariableType(t);
         RebindNames(); // a binding may read a number variable's value in place

@@ -215,6 +215,7 @@ public:
     TQMXProblemContext &Context() const;
 
 private:
+    QString typeFault(const xml::XmlElement &element, const QString &type) const;
     void GenerateNumber();
     // The steps of GenerateNumber: the bounds the limits give (raises when
     // they conflict), then one of a prime search, a random draw, or a pick

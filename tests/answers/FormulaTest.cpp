@@ -13,6 +13,7 @@
 #include "problem/QMXProblem.h"
 #include "display/QMXProblemView.h"
 #include "problem/QMXVariable.h"
+#include "utils/KXQuote.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,9 +94,10 @@ TEST(FormulaXml, ReadWriteAndDefaults)
 // loads silent.
 TEST(FormulaXml, AnUnknownCommandIsNamedAtLoad)
 {
+    const QByteArray tooLong = QByteArray("PV = ") + QByteArray("1+").repeated(50000);
     const struct {
-        const char *equation;
-        const char *message; // empty: no message
+        QByteArray equation;
+        QString message; // empty: no message
     } cases[] = {
         {"PV = @DVI{1;2}", "[Warning] Formula <F1>: the equation \"PV = @DVI{1;2}\" uses @DVI, which is no command of "
                            "the equation markup (did you mean @DIV?); it shows as !!ERROR."},
@@ -105,14 +107,18 @@ TEST(FormulaXml, AnUnknownCommandIsNamedAtLoad)
         {"PV = @SUMX", "[Warning] Formula <F1>: the equation \"PV = @SUMX\" uses @SUMX, which is no command of the "
                        "equation markup (did you mean @SUM?); it shows as !!ERROR."},
         {"x@Sup{2} + @DIVSM{1;2} + @MATL{{a;b};{c;d}} + @CNUM{1,000}", ""},
+        // Longer than the equation reader takes.
+        {tooLong, QStringLiteral("[Warning] Formula <F1>: the equation \"%1\" has 100005 characters, more than the "
+                                 "100000 an equation may have; it shows as !!ERROR.")
+                      .arg(QuotedHead(QString::fromLatin1(tooLong)))},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.equation);
+        SCOPED_TRACE(c.equation.left(40).toStdString());
         TQMXProblem problem;
         problem.LoadFromBytes(QByteArrayLiteral("<qmx><objects><formula name=\"F1\"><expr>") + c.equation +
                               QByteArrayLiteral("</expr></formula></objects></qmx>"));
-        if (*c.message)
-            EXPECT_EQ(problem.Messages(), QStringList{QString::fromUtf8(c.message)});
+        if (!c.message.isEmpty())
+            EXPECT_EQ(problem.Messages(), QStringList{c.message});
         else
             EXPECT_TRUE(problem.Messages().isEmpty()) << problem.Messages().join('\n').toStdString();
     }

@@ -394,9 +394,8 @@ TEST(Parser, InputIsBounded)
     expectError(QStringLiteral("2^").repeated(100000) + QLatin1Char('2'), 201);
     expectError(QStringLiteral("|").repeated(200000), 201);
     expectError(QStringLiteral("sin(").repeated(100000), 201);
-    // Long flat chains build deep trees; they are bounded too (a sum is not:
-    // see LongFlatSums).
-    expectError(QStringLiteral("2*").repeated(100000) + QLatin1Char('2'), 201);
+    // Long chains of NOT build deep trees; they are bounded too (sums and
+    // products are not: see FlatChainsCountAsOneLevel).
     expectError(QStringLiteral("NOT ").repeated(100000) + QLatin1Char('a'), 201);
     expectError(QString((1 << 20) + 1, QLatin1Char('1')), 202);
     // Many minus signs cancel without depth.
@@ -417,11 +416,19 @@ TEST(Parser, TreesAtTheDepthCapPrint)
         TQMXExprPtr tree;
         ASSERT_NO_THROW(tree = p.Execute(chain));
         EXPECT_FALSE(tree->ToText(false).isEmpty());
-        // One more link: a sum is one flat node then, the others too deep.
+        // One more link: a sum or product is one flat node then, written
+        // as the chain is; the others are too deep.
         TQMXExprParserX deeper;
         const QString longer = QString::fromLatin1(link).repeated(levels + 1) + QLatin1Char('a');
         if (link[1] == '+' || link[1] == '-')
             EXPECT_EQ(deeper.Execute(longer)->ToText(false), longer);
+        else if (link[1] == '*')
+            EXPECT_EQ(deeper.Execute(longer)->ToText(false), QStringLiteral("2*").repeated(levels) + QStringLiteral("2a"));
+        else if (link[1] == '/')
+            EXPECT_EQ(deeper.Execute(longer)->ToText(false), QStringLiteral("@DIV{").repeated(levels + 1) +
+                                                                 QStringLiteral("2;2}") +
+                                                                 QStringLiteral(";2}").repeated(levels - 1) +
+                                                                 QStringLiteral(";a}"));
         else
             EXPECT_THROW(deeper.Execute(longer), EQMXParseError);
     }
@@ -477,6 +484,75 @@ TEST(Parser, LongFlatSums)
             EXPECT_EQ(e.number, TQMXExprParser::kErrTooDeep);
             EXPECT_EQ(e.message(), QStringLiteral("Expression nested too deeply"));
         }
+    }
+}
+
+// A sum or product written out term by term counts as one level wherever
+// it stands, so more terms never refuse a text that fewer let through; a
+// long chain is evaluated in a loop, each term joined by its own operator.
+TEST(Parser, FlatChainsCountAsOneLevel)
+{
+    // "1+2-3+4+5-6...": every third term subtracted.
+    auto sum = [](int n, double &value) {
+        QString text = QStringLiteral("1");
+        value = 1;
+        for (int i = 2; i <= n; ++i) {
+            const bool minus = i % 3 == 0;
+            text += (minus ? QLatin1Char('-') : QLatin1Char('+')) + QString::number(i);
+            value = minus ? value - i : value + i;
+        }
+        return text;
+    };
+    // "1*2/3*4/5*1...": factors 1 to 5 over and over, every other one divided.
+    auto product = [](int n, double &value) {
+        QString text = QStringLiteral("1");
+        value = 1;
+        for (int i = 2; i <= n; ++i) {
+            const int f = i % 5 + 1;
+            const bool divide = i % 2 == 1;
+            text += (divide ? QLatin1Char('/') : QLatin1Char('*')) + QString::number(f);
+            value = divide ? value / f : value * f;
+        }
+        return text;
+    };
+    auto around = [](const QString &chain, int times) {
+        return QStringLiteral("abs(").repeated(times) + chain + QString(times, QLatin1Char(')'));
+    };
+    struct Row
+    {
+        QString text;
+        double value;
+        bool readsBack; // the text it writes parses again (no deep @DIV nesting)
+    };
+    std::vector<Row> rows;
+    for (const int n : {998, 999, 1000, 1001, 50000}) {
+        double v = 0;
+        const QString s = sum(n, v);
+        rows.push_back({QStringLiteral("abs(abs(") + s + QStringLiteral("))"), v, true});
+        rows.push_back({s, v, true});
+        const QString p = product(n, v);
+        rows.push_back({QStringLiteral("abs(abs(") + p + QStringLiteral("))"), v, false});
+        rows.push_back({p, v, false});
+    }
+    // A chain deep within nesting: its tree is made flat to stay in bounds.
+    double v = 0;
+    rows.push_back({around(sum(999, v), 400), v, true});
+    // A flat sum within a product or subtracted keeps its parentheses.
+    rows.push_back({QStringLiteral("2*(") + sum(1001, v) + QLatin1Char(')'), 2 * v, true});
+    rows.push_back({QStringLiteral("3-(") + sum(1001, v) + QLatin1Char(')'), 3 - v, true});
+    rows.push_back({QStringLiteral("2*(") + product(1001, v) + QStringLiteral(")^2"), 2 * v * v, false});
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text.left(60).toStdString() + "... length " + std::to_string(row.text.size()));
+        FakeContext problem;
+        const auto holder = TQMXExpression::CreateWithText(&problem, row.text);
+        double got = 0;
+        ASSERT_NO_THROW(got = holder->Evaluate().toDouble());
+        EXPECT_DOUBLE_EQ(got, row.value);
+        EXPECT_DOUBLE_EQ(holder->EvaluateDouble(), row.value);
+        const TQMXExprPtr tree = parse(row.text);
+        EXPECT_DOUBLE_EQ(tree->Clone()->Evaluate().toDouble(), row.value);
+        if (row.readsBack)
+            EXPECT_DOUBLE_EQ(parse(tree->ToText(false))->Evaluate().toDouble(), row.value);
     }
 }
 

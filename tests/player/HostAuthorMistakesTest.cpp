@@ -97,6 +97,9 @@ const Mistake kMistakes[] = {
     {"nlcursor-missing-increment-variable",
      "[Warning] Number-line answer <f>: increment=\"~stepp\" names <stepp>, which is not an object of the problem; "
      "the line's tick spacing is the step, as without an increment."},
+    {"nlcursor-increment-not-number",
+     "[Warning] Number-line answer <f>: increment=\"abc\" is neither a number nor an expression with a number value; "
+     "the line's tick spacing is the step, as without an increment."},
     {"numberline-reversed", "[Warning] Number line <NL1>: min 0 is above max -5; the ends are swapped."},
     {"nlcursor-defmsg", "[Warning] Number-line answer <f>: the element <defmsg> is not read here and is ignored (did "
                         "you mean <defmsgwrong>?)."},
@@ -108,6 +111,16 @@ const Mistake kMistakes[] = {
     // Equations.
     {"equation-unknown-command", "[Warning] Formula <F1>: the equation \"PV = @FOO{1}\" cannot be shown: Error in expression: PV "
                                  "= @FOO{1} Text after end of valid expression near column 6 (unknown command @FOO)"},
+    {"fillin-formula-unknown-command",
+     "[Warning] Fill-in <f>: the choice \"@DVI{1;2}\" uses @DVI, which is no command of the equation markup (did you "
+     "mean @DIV?); it shows as !!ERROR."},
+    {"figure-formula-unknown-command",
+     "[Warning] Figure fig: the formula text \"PV = @SUMM{t=1;T}CF\" uses @SUMM, which is no command of the equation "
+     "markup (did you mean @SUM?); it shows as !ERROR."},
+    // A misspelt type attribute leaves the variable out.
+    {"var-type-misspelt-attribute",
+     "[Warning] Variable <face> has no type=\"...\": Type=\"INT\" is not read (did you mean type=\"INT\"?); the "
+     "variable is left out."},
     // A picture named by a file: a problem keeps its pictures in its text.
     {"picture-file", "[Warning] Step <Question>: picture file \"chart.png\" not read: pictures here are kept in the "
                      "text itself (\"img\" with its \"class\"); the picture is left out."},
