@@ -1,5 +1,6 @@
 // A view that scrolls moves the pixels it showed and paints only what comes
-// into view; one that grows or shrinks paints only what it uncovers. What the
+// into view; one that grows or shrinks paints only what it uncovers; a caret
+// moved in sight repaints where it was and is. What the
 // window shows after each such step is what a fresh paint of it shows.
 #include "common/GoldenImage.h"
 
@@ -46,6 +47,11 @@ TEST(RichViewEdit, ScrollingAndResizingLeaveThePictureOfAFreshPaint)
         {"a page down", [&] { QTest::keyClick(&edit, Qt::Key_PageDown); }},
         {"the bar a few pixels up", [&] { bar->setValue(bar->value() - 7); }},
         {"typed after the bar moved", [&] { QTest::keyClicks(&edit, QStringLiteral("xy")); }},
+        // Caret moves in sight repaint only where the caret was and is.
+        {"a word left", [&] { QTest::keyClick(&edit, Qt::Key_Left, Qt::ControlModifier); }},
+        {"a character right", [&] { QTest::keyClick(&edit, Qt::Key_Right); }},
+        {"a character selected", [&] { QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier); }},
+        {"the selection dropped", [&] { QTest::keyClick(&edit, Qt::Key_Left); }},
         {"the bar to its end", [&] { bar->setValue(bar->maximum()); }},
         {"taller", [&] { edit.resize(300, 200); }},
         {"shorter", [&] { edit.resize(300, 90); }},

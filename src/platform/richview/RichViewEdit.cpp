@@ -50,10 +50,11 @@ void RichViewEdit::edited(bool changedDocument)
         reformat();
     ensureCaretVisible();
     restartBlink();
-    // An edit that kept the view where it was and shows no selection
-    // repaints the band its format changed (asked for by the format) and the
-    // caret where it was painted and where it is now.
-    const bool quiet = changedDocument && !paintedSelection_ && !model_.hasSelection() &&
+    // An edit or a caret move that kept the view where it was and shows no
+    // selection repaints the band its format changed (asked for by the
+    // format; a move changes none) and the caret where it was painted and
+    // where it is now.
+    const bool quiet = !paintedSelection_ && !model_.hasSelection() &&
                        scrolled == QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
     if (quiet) {
         viewport()->update(paintedCaret_);
