@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 
-#include <utility>
 #include <cmath>
 
 TQMXAccountingGrid::TQMXAccountingGrid(QWidget *parent, TQMXAccountingGridKind kind)
@@ -175,7 +174,7 @@ void TQMXAccountingGrid::FocusCellForEditing(int col, int row)
     KXGridGuarded("focus cell", [&] {
         // The focus comes to the grid for this cell: it must not enter on
         // the first input cell instead.
-        const QScopedValueRollback<bool> placing(m_placingFocus, true);
+        const QScopedValueRollback<TFocusWay> placing(m_focusWay, TFocusWay::Placing);
         FocusTableCell(col, row);
         ShowEditor();
         if (TKXInplaceEdit *editor = InplaceEditor(); editor && editor->isVisible())
@@ -217,32 +216,36 @@ void TQMXAccountingGrid::ReturnToFirstInputCell()
     UpdateEdit();
 }
 
-// Watches the focus events of the grid and of its editor, to tell the
-// window's activation giving the focus back from focus that enters.
+// The reason of the last focus event of the grid or its editor: the focus
+// events come before the application tells of the change, so that
+// onFocusChanged knows how the focus went.
 bool TQMXAccountingGrid::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == this || watched == InplaceEditor()) {
-        if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(e)->reason() == Qt::ActiveWindowFocusReason)
-            m_focusReturning = m_leftWithWindow;
-        // When the focus event comes, the application's focus is already
-        // where it goes; a move between the grid and its editor counts not.
-        else if (e->type() == QEvent::FocusOut && !holds(QApplication::focusWidget()))
-            m_leftWithWindow = static_cast<QFocusEvent *>(e)->reason() == Qt::ActiveWindowFocusReason;
-    }
+    if ((watched == this || watched == InplaceEditor()) &&
+        (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+        m_focusReason = static_cast<QFocusEvent *>(e)->reason();
     return TKXDrawGrid::eventFilter(watched, e);
 }
 
+// Where the focus goes when it comes into the grid (with its editor), decided
+// here alone from how it last went out. Focus from elsewhere enters on the
+// first input cell; not so a move between the grid and its editor, a chosen
+// cell taking it (FocusCellForEditing), a pick list giving it back, nor the
+// window's activation giving it back to the cell the student was in when
+// the window lost it.
 void TQMXAccountingGrid::onFocusChanged(QWidget *old, QWidget *now)
 {
-    // Only focus coming from elsewhere enters the grid (not its own editor
-    // handing the focus back, nor a pick list, nor the window's activation
-    // giving the focus back to the cell the student was in).
-    if (!holds(now) || holds(old))
+    const bool had = holds(old), has = holds(now);
+    if (had == has || m_focusWay == TFocusWay::Placing)
         return;
-    const bool returning = std::exchange(m_focusReturning, false);
-    if (m_placingFocus || returning || (old && old->window() != window()))
+    const bool withWindow = m_focusReason == Qt::ActiveWindowFocusReason;
+    if (had) {
+        m_focusWay = withWindow ? TFocusWay::AwayWithWindow : TFocusWay::Away;
         return;
-    FocusFirstInputCell();
+    }
+    const bool givenBack = m_focusWay == TFocusWay::AwayWithWindow && withWindow;
+    if (!givenBack && !(old && old->window() != window()))
+        FocusFirstInputCell();
 }
 
 // ---- editing ----

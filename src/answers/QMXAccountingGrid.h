@@ -119,13 +119,14 @@ private:
     TColor m_backColor = Colors::clWhite;
     bool m_autoSize = false;
     bool m_rebuilding = false;
-    // Set while a chosen cell takes the focus (FocusCellForEditing).
-    bool m_placingFocus = false;
-    // Whether the grid (with its editor) last lost the focus with the
-    // window's deactivation, and whether the focus now coming in is the
-    // window's activation giving it back.
-    bool m_leftWithWindow = false;
-    bool m_focusReturning = false;
+    // How the focus last went out of the grid (with its editor): elsewhere,
+    // or with the window's deactivation; Placing while FocusCellForEditing
+    // puts it on a chosen cell. onFocusChanged decides by it where focus
+    // coming in goes. m_focusReason: the reason of the last focus event of
+    // the grid or its editor.
+    enum class TFocusWay { Away, AwayWithWindow, Placing };
+    TFocusWay m_focusWay = TFocusWay::Away;
+    Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
     bool m_editReadOnly = false;
     QPoint m_hintCell{-1, -1};
     QMetaObject::Connection m_focusConnection;
