@@ -168,9 +168,10 @@ int ScriptedUiService::execModal(QDialog *dialog)
     return handler(dialog);
 }
 
-QString ScriptedUiService::saveFileName(const QString &caption, const QString &filter, const QString &, QWidget *)
+QString ScriptedUiService::saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix,
+                                       QWidget *)
 {
-    m_requests.append({Request::SaveFile, filter, caption, MsgKind::Custom, {}, {}, {}, {}});
+    m_requests.append({Request::SaveFile, filter, caption, MsgKind::Custom, {}, {}, {}, {}, defaultSuffix});
     if (m_fileNames.empty())
         return {};
     QString path = m_fileNames.front();
