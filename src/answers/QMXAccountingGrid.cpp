@@ -10,9 +10,11 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <cmath>
+#include <utility>
 
 TQMXAccountingGrid::TQMXAccountingGrid(QWidget *parent, TQMXAccountingGridKind kind)
     : TKXDrawGrid(parent), m_kind(kind)
@@ -174,7 +176,12 @@ void TQMXAccountingGrid::FocusCellForEditing(int col, int row)
     KXGridGuarded("focus cell", [&] {
         // The focus comes to the grid for this cell: it must not enter on
         // the first input cell instead.
-        const QScopedValueRollback<TFocusWay> placing(m_focusWay, TFocusWay::Placing);
+        // The way it last went out stands when the focus goes out meanwhile.
+        const TFocusWay before = std::exchange(m_focusWay, TFocusWay::Placing);
+        const auto restore = qScopeGuard([&] {
+            if (m_focusWay == TFocusWay::Placing)
+                m_focusWay = before;
+        });
         FocusTableCell(col, row);
         ShowEditor();
         if (TKXInplaceEdit *editor = InplaceEditor(); editor && editor->isVisible())
@@ -216,36 +223,38 @@ void TQMXAccountingGrid::ReturnToFirstInputCell()
     UpdateEdit();
 }
 
-// The reason of the last focus event of the grid or its editor: the focus
-// events come before the application tells of the change, so that
-// onFocusChanged knows how the focus went.
+// The focus events of the grid and of its editor say how the focus went
+// out, and whether the window's activation gives it back. When the event
+// comes, the application's focus is already where it goes: a move between
+// the grid and its editor is no way out.
 bool TQMXAccountingGrid::eventFilter(QObject *watched, QEvent *e)
 {
     if ((watched == this || watched == InplaceEditor()) &&
-        (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
-        m_focusReason = static_cast<QFocusEvent *>(e)->reason();
+        (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        const bool withWindow = static_cast<QFocusEvent *>(e)->reason() == Qt::ActiveWindowFocusReason;
+        if (e->type() == QEvent::FocusOut && !holds(QApplication::focusWidget()))
+            m_focusWay = withWindow ? TFocusWay::AwayWithWindow : TFocusWay::Away;
+        else if (e->type() == QEvent::FocusIn && withWindow && m_focusWay == TFocusWay::AwayWithWindow)
+            m_focusWay = TFocusWay::GivenBack;
+    }
     return TKXDrawGrid::eventFilter(watched, e);
 }
 
-// Where the focus goes when it comes into the grid (with its editor), decided
-// here alone from how it last went out. Focus from elsewhere enters on the
-// first input cell; not so a move between the grid and its editor, a chosen
-// cell taking it (FocusCellForEditing), a pick list giving it back, nor the
-// window's activation giving it back to the cell the student was in when
-// the window lost it.
+// Where focus coming into the grid (with its editor) goes, decided here
+// alone from the way it came. Focus from elsewhere enters on the first input
+// cell; not so a chosen cell taking it (FocusCellForEditing), a pick list
+// giving it back, nor the window's activation giving it back to the cell
+// the student was in when the window lost it.
 void TQMXAccountingGrid::onFocusChanged(QWidget *old, QWidget *now)
 {
-    const bool had = holds(old), has = holds(now);
-    if (had == has || m_focusWay == TFocusWay::Placing)
+    if (!holds(now) || holds(old))
         return;
-    const bool withWindow = m_focusReason == Qt::ActiveWindowFocusReason;
-    if (had) {
-        m_focusWay = withWindow ? TFocusWay::AwayWithWindow : TFocusWay::Away;
+    const TFocusWay way = m_focusWay;
+    if (way == TFocusWay::GivenBack)
+        m_focusWay = TFocusWay::Away;
+    if (way == TFocusWay::Placing || way == TFocusWay::GivenBack || (old && old->window() != window()))
         return;
-    }
-    const bool givenBack = m_focusWay == TFocusWay::AwayWithWindow && withWindow;
-    if (!givenBack && !(old && old->window() != window()))
-        FocusFirstInputCell();
+    FocusFirstInputCell();
 }
 
 // ---- editing ----

@@ -119,14 +119,13 @@ private:
     TColor m_backColor = Colors::clWhite;
     bool m_autoSize = false;
     bool m_rebuilding = false;
-    // How the focus last went out of the grid (with its editor): elsewhere,
-    // or with the window's deactivation; Placing while FocusCellForEditing
-    // puts it on a chosen cell. onFocusChanged decides by it where focus
-    // coming in goes. m_focusReason: the reason of the last focus event of
-    // the grid or its editor.
-    enum class TFocusWay { Away, AwayWithWindow, Placing };
+    // How focus coming into the grid (with its editor) comes, for
+    // onFocusChanged: after going out elsewhere, or with the window's
+    // deactivation; GivenBack when the window's activation gives it back
+    // after that; Placing while FocusCellForEditing puts it on a chosen cell
+    // (unless it goes out meanwhile).
+    enum class TFocusWay { Away, AwayWithWindow, GivenBack, Placing };
     TFocusWay m_focusWay = TFocusWay::Away;
-    Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
     bool m_editReadOnly = false;
     QPoint m_hintCell{-1, -1};
     QMetaObject::Connection m_focusConnection;
