@@ -9,6 +9,7 @@
 #include "bench/BenchApp.h"
 #include "graph/KXGraphAxis.h"
 #include "graph/KXGraphBlob.h"
+#include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/tools/GraphManager.h"
 #include "graphing/tools/GraphObjectFactory.h"
 #include "graphing/tools/GraphTools.h"
@@ -51,7 +52,7 @@ void BM_Curve4PreviewPerMouseMove(benchmark::State &state)
     control.show();
     control.Render();
     TGraphManager *manager = control.Manager();
-    manager->SelectTool(tkCurve4);
+    manager->SelectTool(DrawnShapes::ToolOf(okCurve4));
     for (const TKXGraphPt &p : {TKXGraphPt{-8, -6}, TKXGraphPt{-4, 2}, TKXGraphPt{0, -1}}) {
         double x = p.X, y = p.Y;
         manager->CursorMoved(x, y, gbMouseDown);

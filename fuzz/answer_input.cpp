@@ -95,7 +95,7 @@ void typeRun(QWidget *fallback, const QString &text)
         if (c == u'\n')
             sendKey(w, Qt::Key_Return, Qt::NoModifier);
         else
-            sendKey(w, c.isLetterOrNumber() ? QChar(c).toUpper().unicode() : Qt::Key_unknown, Qt::NoModifier,
+            sendKey(w, c.isLetterOrNumber() ? QChar(c).toUpper().unicode() : int(Qt::Key_unknown), Qt::NoModifier,
                     QString(c));
     }
 }

@@ -105,11 +105,19 @@ bool parsePoint(const QString &text, QPoint &point)
     return true;
 }
 
+// Whether a window never takes the focus: a tool tip, or one that says so
+// (the symbol palettes, hint windows). A window manager never activates it,
+// and a click there leaves the focus where it was.
+static bool takesNoFocus(const QWidget *window)
+{
+    return window->windowType() == Qt::ToolTip || window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
 // A press in a window that is not active activates it first, as the window
 // manager does; the window gives the focus back to its focus widget.
 static void activateWindowOf(QWidget *w)
 {
-    if (w && !w->window()->isActiveWindow()) {
+    if (w && !w->window()->isActiveWindow() && !takesNoFocus(w->window())) {
         QApplication::setActiveWindow(w->window());
         QCoreApplication::processEvents();
     }

@@ -10,10 +10,11 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
-#include <utility>
 #include <cmath>
+#include <utility>
 
 TQMXAccountingGrid::TQMXAccountingGrid(QWidget *parent, TQMXAccountingGridKind kind)
     : TKXDrawGrid(parent), m_kind(kind)
@@ -175,7 +176,12 @@ void TQMXAccountingGrid::FocusCellForEditing(int col, int row)
     KXGridGuarded("focus cell", [&] {
         // The focus comes to the grid for this cell: it must not enter on
         // the first input cell instead.
-        const QScopedValueRollback<bool> placing(m_placingFocus, true);
+        // The way it last went out stands when the focus goes out meanwhile.
+        const TFocusWay before = std::exchange(m_focusWay, TFocusWay::Placing);
+        const auto restore = qScopeGuard([&] {
+            if (m_focusWay == TFocusWay::Placing)
+                m_focusWay = before;
+        });
         FocusTableCell(col, row);
         ShowEditor();
         if (TKXInplaceEdit *editor = InplaceEditor(); editor && editor->isVisible())
@@ -217,30 +223,36 @@ void TQMXAccountingGrid::ReturnToFirstInputCell()
     UpdateEdit();
 }
 
-// Watches the focus events of the grid and of its editor, to tell the
-// window's activation giving the focus back from focus that enters.
+// The focus events of the grid and of its editor say how the focus went
+// out, and whether the window's activation gives it back. When the event
+// comes, the application's focus is already where it goes: a move between
+// the grid and its editor is no way out.
 bool TQMXAccountingGrid::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == this || watched == InplaceEditor()) {
-        if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(e)->reason() == Qt::ActiveWindowFocusReason)
-            m_focusReturning = m_leftWithWindow;
-        // When the focus event comes, the application's focus is already
-        // where it goes; a move between the grid and its editor counts not.
-        else if (e->type() == QEvent::FocusOut && !holds(QApplication::focusWidget()))
-            m_leftWithWindow = static_cast<QFocusEvent *>(e)->reason() == Qt::ActiveWindowFocusReason;
+    if ((watched == this || watched == InplaceEditor()) &&
+        (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        const bool withWindow = static_cast<QFocusEvent *>(e)->reason() == Qt::ActiveWindowFocusReason;
+        if (e->type() == QEvent::FocusOut && !holds(QApplication::focusWidget()))
+            m_focusWay = withWindow ? TFocusWay::AwayWithWindow : TFocusWay::Away;
+        else if (e->type() == QEvent::FocusIn && withWindow && m_focusWay == TFocusWay::AwayWithWindow)
+            m_focusWay = TFocusWay::GivenBack;
     }
     return TKXDrawGrid::eventFilter(watched, e);
 }
 
+// Where focus coming into the grid (with its editor) goes, decided here
+// alone from the way it came. Focus from elsewhere enters on the first input
+// cell; not so a chosen cell taking it (FocusCellForEditing), a pick list
+// giving it back, nor the window's activation giving it back to the cell
+// the student was in when the window lost it.
 void TQMXAccountingGrid::onFocusChanged(QWidget *old, QWidget *now)
 {
-    // Only focus coming from elsewhere enters the grid (not its own editor
-    // handing the focus back, nor a pick list, nor the window's activation
-    // giving the focus back to the cell the student was in).
     if (!holds(now) || holds(old))
         return;
-    const bool returning = std::exchange(m_focusReturning, false);
-    if (m_placingFocus || returning || (old && old->window() != window()))
+    const TFocusWay way = m_focusWay;
+    if (way == TFocusWay::GivenBack)
+        m_focusWay = TFocusWay::Away;
+    if (way == TFocusWay::Placing || way == TFocusWay::GivenBack || (old && old->window() != window()))
         return;
     FocusFirstInputCell();
 }

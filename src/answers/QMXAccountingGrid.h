@@ -119,13 +119,13 @@ private:
     TColor m_backColor = Colors::clWhite;
     bool m_autoSize = false;
     bool m_rebuilding = false;
-    // Set while a chosen cell takes the focus (FocusCellForEditing).
-    bool m_placingFocus = false;
-    // Whether the grid (with its editor) last lost the focus with the
-    // window's deactivation, and whether the focus now coming in is the
-    // window's activation giving it back.
-    bool m_leftWithWindow = false;
-    bool m_focusReturning = false;
+    // How focus coming into the grid (with its editor) comes, for
+    // onFocusChanged: after going out elsewhere, or with the window's
+    // deactivation; GivenBack when the window's activation gives it back
+    // after that; Placing while FocusCellForEditing puts it on a chosen cell
+    // (unless it goes out meanwhile).
+    enum class TFocusWay { Away, AwayWithWindow, GivenBack, Placing };
+    TFocusWay m_focusWay = TFocusWay::Away;
     bool m_editReadOnly = false;
     QPoint m_hintCell{-1, -1};
     QMetaObject::Connection m_focusConnection;

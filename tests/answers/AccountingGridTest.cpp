@@ -359,9 +359,63 @@ TEST_F(AccountingGridTest, SaveTableWritesTheTableAsShown)
     EXPECT_EQ(file.readAll(), QByteArray("Account,Debit,Credit\r\nCash,-5,\r\n,,\r\nTotal,\"1,200\",\"(1,200)\"\r\n"));
     ASSERT_EQ(ui.requests().size(), 2);
     EXPECT_EQ(ui.requests()[0].type, ScriptedUiService::Request::SaveFile);
+    EXPECT_EQ(ui.requests()[0].defaultSuffix, "csv"); // a name typed without one
     EXPECT_EQ(ui.requests()[1].text, QStringLiteral("File ") + path + QStringLiteral("has been saved."));
     // Cancelled: nothing is written and nothing said.
     ui.clear();
     save->trigger();
     EXPECT_EQ(ui.requests().size(), 1);
+}
+
+// Start Over clears the table and sends the grid back to its first input
+// cell with the editor shown there, as the load leaves it: from a cell
+// further on, and from the first cell when its editor had been hidden.
+TEST_F(AccountingGridTest, StartOverReturnsToTheFirstInputCellWithItsEditor)
+{
+    struct Case {
+        const char *what;
+        int tabs;         // Tabs from the first input cell before the clear
+        bool hideEditor;  // the editor hidden before the clear
+    };
+    const Case cases[] = {{"from C3", 3, false}, {"from A2, its editor hidden", 0, true}};
+    for (const Case &c : cases) {
+        GridSetup g;
+        g.show();
+        ASSERT_TRUE(g.editor()) << c.what;
+        for (int i = 0; i < c.tabs; ++i)
+            pressKey(g.editor(), Qt::Key_Tab);
+        if (c.hideEditor)
+            g.grid.HideEditorKeepingText();
+        g.s.table->ClearInput(&g.s.info);
+        QApplication::processEvents();
+        EXPECT_EQ(QPoint(g.grid.Col(), g.grid.Row()), QPoint(0, 1)) << c.what;
+        EXPECT_TRUE(g.editor()->isVisible()) << c.what;
+        EXPECT_EQ(g.editor()->geometry().center().y(), g.grid.CellRect(0, 1).center().y()) << c.what;
+    }
+}
+
+// The window's activation gives the focus back to the cell the student was
+// in; focus that comes from elsewhere enters on the first input cell.
+TEST_F(AccountingGridTest, WindowActivationGivesTheFocusBackToTheCellItLeft)
+{
+    GridSetup g;
+    g.show();
+    ASSERT_TRUE(g.editor());
+    pressKey(g.editor(), Qt::Key_Tab);
+    pressKey(g.editor(), Qt::Key_Tab);
+    ASSERT_EQ(QPoint(g.grid.Col(), g.grid.Row()), QPoint(0, 2));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    ASSERT_FALSE(g.grid.isAncestorOf(QApplication::focusWidget()));
+    QApplication::setActiveWindow(&g.grid);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), g.editor());
+    EXPECT_EQ(QPoint(g.grid.Col(), g.grid.Row()), QPoint(0, 2));
+    // Taken away and given again within the window: it enters anew.
+    g.editor()->clearFocus();
+    g.grid.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(QPoint(g.grid.Col(), g.grid.Row()), QPoint(0, 1));
 }

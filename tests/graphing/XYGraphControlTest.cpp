@@ -284,6 +284,7 @@ TEST(XYGraphControl, GifFileIsAskedThroughTheSaveDialogOfTheHost)
     ASSERT_EQ(ui.service.requests().size(), 1);
     EXPECT_EQ(ui.service.requests()[0].type, ScriptedUiService::Request::SaveFile);
     EXPECT_EQ(ui.service.requests()[0].text, "GIF Image (*.gif)");
+    EXPECT_EQ(ui.service.requests()[0].defaultSuffix, "gif");
     // Nothing queued: cancelled.
     EXPECT_EQ(TQMXXYGraph::AskGifFileName(nullptr), "");
 }

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -57,4 +60,46 @@ TEST(UiService, LiveServiceShowsTextPlainAndMapsButtons)
     EXPECT_EQ(r, mrRetry);
     EXPECT_EQ(seenText, "<b>ERROR</b>");
     EXPECT_EQ(seenFormat, Qt::PlainText);
+}
+
+// The live save dialog: a name typed without a suffix is saved with the
+// default one, a name with a suffix of its own keeps it, and a cancelled
+// dialog gives no path.
+TEST(UiService, LiveSaveDialogAddsTheDefaultSuffixToATypedName)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *typed; // nullptr: cancelled
+        const char *saved;
+    };
+    const Case cases[] = {{"table", "table.csv"}, {"table.txt", "table.txt"}, {nullptr, nullptr}};
+    for (const Case &c : cases) {
+        QtUiService live;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no file dialog";
+                if (QWidget *other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            if (!c.typed) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(dir.path());
+            // Typed into the dialog's name box, as the student does.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                ADD_FAILURE() << "no name box";
+                dialog->reject();
+                return;
+            }
+            name->setText(QLatin1String(c.typed));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const QString path = live.saveFileName(QStringLiteral("Save Table"), QStringLiteral("CSV files (*.csv)"),
+                                               QStringLiteral("csv"), nullptr);
+        EXPECT_EQ(path.toStdString(), c.saved ? dir.filePath(QLatin1String(c.saved)).toStdString() : std::string()) << (c.typed ? c.typed : "cancel");
+    }
 }

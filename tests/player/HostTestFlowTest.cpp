@@ -304,8 +304,9 @@ TEST_F(HostTestFlow, HomeworkArrowsKeepClearOfTheButtons)
         ASSERT_TRUE(arrows.isValid() && startOver.isValid()) << size;
         EXPECT_LT(arrows.right(), startOver.left()) << size;
         EXPECT_GE(arrows.left(), 0) << size;
-        if (QLatin1String(size) == QLatin1String("1024x768")) // room enough: centred in the bar
+        if (QLatin1String(size) == QLatin1String("1024x768")) { // room enough: centred in the bar
             EXPECT_NEAR(arrows.center().x(), (rect(lines, "btnCheckAnswer").right() + 5) / 2, 1);
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QSpinBox>
 #include "platform/richview/RichView.h"
@@ -464,4 +465,38 @@ TEST(PointDetails, RowsForEveryHintTaken)
     EXPECT_EQ(details.TableText(), QStringLiteral("Points Possible\t50\nHint: discount each payment by the rate for its "
                                                   "year\t-20\nAnswer shown\t-40\n\nPoints Remaining\t0"));
     EXPECT_GT(details.height(), shortHeight);
+}
+
+// Every row's name is drawn in the name column and its points in the number
+// column, inside the grid.
+TEST(PointDetails, DrawsEveryRowsNameAndPointsInsideTheGrid)
+{
+    TQMXProblem problem;
+    problem.SolutionPoints = 50;
+    problem.RecordSocraticPoints(QStringLiteral("Hint: discount each payment by the rate for its year"), 20);
+    TfrmPointDetails details(nullptr);
+    details.SetProblem(&problem);
+    details.ShowAt(QPoint(0, 0));
+    QImage image(details.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    details.render(&image);
+    const auto inked = [&image](const QRect &area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    return true;
+        return false;
+    };
+    const int left = TfrmPointDetails::kSideMargin, right = details.width() - TfrmPointDetails::kSideMargin;
+    const int split = right - TfrmPointDetails::kNumberColumn;
+    int y = TfrmPointDetails::kTopMargin;
+    ASSERT_EQ(details.Rows().size(), 4u);
+    for (const TfrmPointDetails::TRow &row : details.Rows()) {
+        if (!row.Separator) {
+            EXPECT_TRUE(inked(QRect(QPoint(left, y), QPoint(split - 1, y + row.Height - 1)))) << row.Name.toStdString();
+            EXPECT_TRUE(inked(QRect(QPoint(split, y), QPoint(right - 1, y + row.Height - 1))))
+                << row.Name.toStdString() << ": " << row.Number.toStdString();
+        }
+        y += row.Height;
+    }
 }

@@ -133,7 +133,7 @@ void ScriptedUiService::clear()
 int ScriptedUiService::messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, const QString &caption,
                                   QWidget *)
 {
-    m_requests.append({Request::Message, text, caption, kind, buttons, {}, {}, {}});
+    m_requests.append({Request::Message, text, caption, kind, buttons, {}, {}, {}, {}});
     if (m_answers.empty())
         return defaultMessageAnswer(buttons);
     const int a = m_answers.front();
@@ -144,7 +144,7 @@ int ScriptedUiService::messageDlg(const QString &text, MsgKind kind, MsgButtons 
 int ScriptedUiService::choiceDlg(const QString &text, const QString &caption, const QStringList &buttons,
                                  int defaultIndex, QWidget *)
 {
-    m_requests.append({Request::Choice, text, caption, MsgKind::Custom, {}, buttons, {}, {}});
+    m_requests.append({Request::Choice, text, caption, MsgKind::Custom, {}, buttons, {}, {}, {}});
     if (m_answers.empty())
         return defaultIndex;
     const int a = m_answers.front();
@@ -154,7 +154,7 @@ int ScriptedUiService::choiceDlg(const QString &text, const QString &caption, co
 
 int ScriptedUiService::execModal(QDialog *dialog)
 {
-    Request r{Request::Modal, {}, {}, MsgKind::Custom, {}, {}, {}, {}};
+    Request r{Request::Modal, {}, {}, MsgKind::Custom, {}, {}, {}, {}, {}};
     if (dialog) {
         r.caption = dialog->windowTitle();
         r.dialogClass = QString::fromLatin1(dialog->metaObject()->className());
@@ -168,9 +168,10 @@ int ScriptedUiService::execModal(QDialog *dialog)
     return handler(dialog);
 }
 
-QString ScriptedUiService::saveFileName(const QString &caption, const QString &filter, const QString &, QWidget *)
+QString ScriptedUiService::saveFileName(const QString &caption, const QString &filter, const QString &defaultSuffix,
+                                       QWidget *)
 {
-    m_requests.append({Request::SaveFile, filter, caption, MsgKind::Custom, {}, {}, {}, {}});
+    m_requests.append({Request::SaveFile, filter, caption, MsgKind::Custom, {}, {}, {}, {}, defaultSuffix});
     if (m_fileNames.empty())
         return {};
     QString path = m_fileNames.front();

@@ -111,6 +111,7 @@ public:
         QStringList choices;
         QString dialogClass; // class name of a modal form
         QString dialogName;  // object name of a modal form
+        QString defaultSuffix; // of a save-file dialog
     };
 
     // Queues the answer to the next message box or choice box.
