@@ -57,3 +57,39 @@ TEST(RichViewEdit, ScrollingAndResizingLeaveThePictureOfAFreshPaint)
         EXPECT_EQ(stale(), 0) << s.what;
     }
 }
+
+// An edit repaints the band of lines it changed, from the tops of their
+// tallest glyphs: deleting capitals leaves nothing of them on screen.
+TEST(RichViewEdit, DeletingCapitalsLeavesNoneOfThemOnScreen)
+{
+    RichViewEdit edit;
+    edit.styles().textStyles[0].size = 24;
+    edit.resize(420, 260);
+    edit.show();
+    edit.setFocus();
+    edit.insertText(QStringLiteral("ABOVE THE LINE\nWHAT MAKES TALL\nMARKS BELOW"));
+    const auto stale = [&edit] {
+        QApplication::processEvents();
+        const QRect caret = edit.caretRect().adjusted(-1, -1, 1, 1);
+        return testsupport::stalePixels(edit, QRect(edit.viewport()->mapTo(&edit, caret.topLeft()), caret.size()));
+    };
+    ASSERT_EQ(stale(), 0) << "after the insertion";
+    const struct {
+        const char *what;
+        std::function<void()> step;
+    } steps[] = {
+        {"the last capital of the last line", [&] { QTest::keyClick(&edit, Qt::Key_Backspace); }},
+        {"a capital in the middle line", [&] {
+             QTest::keyClick(&edit, Qt::Key_Up);
+             QTest::keyClick(&edit, Qt::Key_Backspace);
+         }},
+        {"the first capital of the first line", [&] {
+             QTest::keyClick(&edit, Qt::Key_Home, Qt::ControlModifier);
+             QTest::keyClick(&edit, Qt::Key_Delete);
+         }},
+    };
+    for (const auto &s : steps) {
+        s.step();
+        EXPECT_EQ(stale(), 0) << s.what;
+    }
+}
