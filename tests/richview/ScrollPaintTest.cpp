@@ -63,11 +63,11 @@ TEST(RichViewEdit, ScrollingAndResizingLeaveThePictureOfAFreshPaint)
 TEST(RichViewEdit, DeletingCapitalsLeavesNoneOfThemOnScreen)
 {
     RichViewEdit edit;
-    edit.styles().textStyles[0].size = 24;
     edit.resize(420, 260);
     edit.show();
     edit.setFocus();
-    edit.insertText(QStringLiteral("ABOVE THE LINE\nWHAT MAKES TALL\nMARKS BELOW"));
+    // Accented capitals reach nearly to the top of their line.
+    edit.insertText(QStringLiteral("ÉTÉ ABOVE THE LINE\nÀ L'ÉCOLE WHAT MAKES TALL\nÉMILE MARKS BELOW"));
     const auto stale = [&edit] {
         QApplication::processEvents();
         const QRect caret = edit.caretRect().adjusted(-1, -1, 1, 1);
