@@ -37,6 +37,8 @@ void printUsage(QTextStream &out)
            "  --answer RESULT      answer a message box shown while the page's properties load\n"
            "                       (repeatable, in order; words as for the script's answer)\n"
            "  --screenshot FILE    render the control offscreen to a PNG file and exit\n"
+           "  --exit               on a display too, show the window, run the calls and exit\n"
+           "                       (message boxes the script does not answer take their default)\n"
            "  --size WxH           size of the control (default 1024x768)\n"
            "  --library PATH       the server library (default: the one built beside qbhost)\n"
            "  --register, --unregister  call DllRegisterServer / DllUnregisterServer and exit\n"
@@ -92,7 +94,10 @@ void printUsage(QTextStream &out)
            "                       fails after MS milliseconds (default 600000)\n"
            "  resize WxH           give the control a new size, as a page resized around it does\n"
            "  shot FILE [TARGET]   render the host window, or the widget TARGET (a popup such as\n"
-           "                       frmPopupMsg), to a PNG file now\n"
+           "                       frmPopupMsg), to a PNG file now (a fresh paint of all of it)\n"
+           "  screen FILE          write what the screen shows of the host window (on X, its\n"
+           "                       pixels as the server holds them) to a PNG file, once its\n"
+           "                       paints are done; prints the focused caret as x,y,w,h\n"
            "  emailgraph TARGET    upload the picture of the graph TARGET (such as a problem's XY\n"
            "                       graph) to EmailGraphURL, as the grapher's E-mail command does\n"
            "\n"
@@ -146,6 +151,8 @@ bool parseHostOptions(const QStringList &args, HostOptions &o, QString &error)
             o.commands << next();
         else if (a == QLatin1String("--screenshot"))
             o.screenshot = next();
+        else if (a == QLatin1String("--exit"))
+            o.exitAfterScript = true;
         else if (a == QLatin1String("--register"))
             o.doRegister = true;
         else if (a == QLatin1String("--unregister"))

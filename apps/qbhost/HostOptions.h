@@ -21,6 +21,9 @@ struct HostOptions {
     bool doRegister = false, doUnregister = false;
     bool help = false;
     bool helpFormat = false; // print the element reference of the library's kinds
+    // Exit after the script even on a display (the window shown meanwhile);
+    // message boxes nobody answered take their default buttons.
+    bool exitAfterScript = false;
 };
 
 // Writes the usage text.

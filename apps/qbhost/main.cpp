@@ -6,6 +6,7 @@
 #include "qbhost/HostOptions.h"
 #include "qbhost/HostPage.h"
 #include "qbhost/HostPointer.h"
+#include "qbhost/HostScreen.h"
 #include "qbhost/HostWidgets.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/PropertyBag.h"
@@ -681,6 +682,13 @@ struct Host {
                 fail({{QStringLiteral("shot"), w[1]}}, QStringLiteral("cannot write"));
             else
                 emitJson({{QStringLiteral("shot"), w[1]}, {QStringLiteral("ok"), true}});
+        } else if (cmd == QLatin1String("screen") && w.size() == 2) {
+            QString error;
+            const QJsonObject shown = hostscreen::saveShown(window, w[1], kWaitLimitMs, error);
+            if (shown.isEmpty())
+                fail({{QStringLiteral("screen"), w[1]}}, error);
+            else
+                emitJson(shown);
         } else if (cmd == QLatin1String("resize") && w.size() == 2) {
             QSize size;
             if (!parseHostSize(w[1], size))
@@ -927,9 +935,10 @@ bool readAnswers(const HostOptions &options, HostUiService &ui, QTextStream &err
 }
 
 // After the script: the screenshot when one is asked for, else the window
-// stays until it is closed (not offscreen). The exit code.
-int finishRun(QApplication &app, QWidget &window, const QString &screenshot, int failures, QTextStream &err)
+// stays until it is closed (not offscreen, nor with --exit). The exit code.
+int finishRun(QApplication &app, QWidget &window, const HostOptions &options, int failures, QTextStream &err)
 {
+    const QString &screenshot = options.screenshot;
     if (!screenshot.isEmpty()) {
         if (!renderTo(&window, screenshot)) {
             err << "qbhost: cannot write " << screenshot << "\n";
@@ -938,7 +947,7 @@ int finishRun(QApplication &app, QWidget &window, const QString &screenshot, int
         emitJson({{QStringLiteral("screenshot"), screenshot},
                   {QStringLiteral("width"), window.width()},
                   {QStringLiteral("height"), window.height()}});
-    } else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    } else if (!options.exitAfterScript && QGuiApplication::platformName() != QLatin1String("offscreen")) {
         app.exec();
     }
     return failures ? 3 : 0;
@@ -988,7 +997,8 @@ int main(int argc, char **argv)
 
     HostUiService ui;
     // Offscreen nobody can answer a dialog: the default buttons answer.
-    ui.interactive = screenshot.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen");
+    ui.interactive = screenshot.isEmpty() && !options.exitAfterScript &&
+                     QGuiApplication::platformName() != QLatin1String("offscreen");
     server.connectHost(ui);
     if (!readAnswers(options, ui, err))
         return 2;
@@ -1039,7 +1049,7 @@ int main(int argc, char **argv)
     if (!runScript(host, options, err))
         return 1;
 
-    const int rc = finishRun(app, window, screenshot, host.failures, err);
+    const int rc = finishRun(app, window, options, host.failures, err);
 
     // The page goes away: disconnect, release, and ask whether the
     // library may be unloaded.

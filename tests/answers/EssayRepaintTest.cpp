@@ -7,8 +7,12 @@
 #include "common/GoldenImage.h"
 #include "problem/QMXNamedObject.h"
 
+<<<<<<< HEAD
 #include <QClipboard>
 #include <QScopeGuard>
+=======
+#include <QPaintEvent>
+>>>>>>> lane-screen
 #include <QScrollBar>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -83,6 +87,7 @@ TEST(EssayRepaint, KeysThatGrowOrShrinkTheEssayLeaveThePictureOfAFreshPaint)
     EXPECT_GE(keys(3, "\r", "new paragraph"), 1);
 }
 
+<<<<<<< HEAD
 TEST(EssayRepaint, LettersTypedOrPastedOverOthersOfTheirWidthShowOnEveryLine)
 {
     // A paragraph of two lines: a selection on its first line replaced by
@@ -145,4 +150,56 @@ TEST(EssayRepaint, LettersTypedOrPastedOverOthersOfTheirWidthShowOnEveryLine)
         ASSERT_TRUE(model.plainText().contains(by));
         EXPECT_EQ(staleAfterPaints(s), 0) << "the window against a fresh paint";
     }
+=======
+namespace {
+
+// Adds up the pixels the widgets it watches are asked to paint: a pixel
+// painted by two widgets, or twice by one, counts twice.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget *window)
+    {
+        window->installEventFilter(this);
+        for (QWidget *w : window->findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
+    qint64 area = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                area += qint64(r.width()) * r.height();
+        return false;
+    }
+};
+
+} // namespace
+
+// A key that adds a line to a long essay scrolls the page by a line: the
+// shown pixels move, and what is painted is the new line, the essay's new
+// foot and the strip that scrolls into view, far less than the window.
+TEST(EssayRepaint, AKeyThatGrowsALongEssayPaintsAStripNotTheWindow)
+{
+    ShownEssay s;
+    rv::RichViewEdit *editor = s.editor();
+    editor->setFocus();
+    editor->insertText(words(8000));
+    QApplication::processEvents();
+    auto *page = qobject_cast<rv::RichView *>(TQMXNamedObject::FindRichView(s.control()));
+    ASSERT_NE(page, nullptr);
+    PaintedArea painted(s.host.get());
+    const qint64 window = qint64(s.host->width()) * s.host->height();
+    for (int i = 0; i < 4; ++i) {
+        const int scrolledFrom = page->verticalScrollBar()->value();
+        painted.area = 0;
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_GT(page->verticalScrollBar()->value(), scrolledFrom) << "the page follows the caret";
+        EXPECT_LT(painted.area, window / 4) << "key " << i;
+    }
+    EXPECT_EQ(staleAfterPaints(s), 0);
+>>>>>>> lane-screen
 }

@@ -21,14 +21,13 @@ namespace hostrunner {
 // the sanitizer build on a loaded machine. No test measures time with it.
 constexpr int kHostLimitMs = testsupport::kWaitLimitMs;
 
-// errorOutput, when given, receives what the program wrote to its standard
-// error.
-inline QList<QJsonObject> runHost(const QStringList &args, int *exitCode = nullptr, int timeoutMs = kHostLimitMs,
-                                  QByteArray *errorOutput = nullptr)
+// Runs the host program in the environment given (its platform, its
+// display). errorOutput, when given, receives what the program wrote to its
+// standard error.
+inline QList<QJsonObject> runHostIn(const QProcessEnvironment &env, const QStringList &args, int *exitCode = nullptr,
+                                    int timeoutMs = kHostLimitMs, QByteArray *errorOutput = nullptr)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(QB_QBHOST_PROGRAM), args);
     EXPECT_TRUE(p.waitForFinished(timeoutMs));
@@ -41,6 +40,14 @@ inline QList<QJsonObject> runHost(const QStringList &args, int *exitCode = nullp
         if (!line.trimmed().isEmpty())
             lines << QJsonDocument::fromJson(line).object();
     return lines;
+}
+
+inline QList<QJsonObject> runHost(const QStringList &args, int *exitCode = nullptr, int timeoutMs = kHostLimitMs,
+                                  QByteArray *errorOutput = nullptr)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return runHostIn(env, args, exitCode, timeoutMs, errorOutput);
 }
 
 // Every event line of the given name, in order.

@@ -14,6 +14,25 @@
 
 using namespace rv;
 
+namespace {
+
+// The pixels of the shown editor that differ from a fresh paint once the
+// pending paints are done; the caret blinks on a timer: its rectangle is
+// left out.
+int stale(RichViewEdit &edit)
+{
+    QApplication::processEvents();
+    const QRect caret = edit.caretRect().adjusted(-1, -1, 1, 1);
+    return testsupport::stalePixels(edit, QRect(edit.viewport()->mapTo(&edit, caret.topLeft()), caret.size()));
+}
+
+struct Step {
+    const char *what;
+    std::function<void()> step;
+};
+
+} // namespace
+
 TEST(RichViewEdit, ScrollingAndResizingLeaveThePictureOfAFreshPaint)
 {
     RichViewEdit edit;
@@ -28,17 +47,8 @@ TEST(RichViewEdit, ScrollingAndResizingLeaveThePictureOfAFreshPaint)
     QScrollBar *bar = edit.verticalScrollBar();
     ASSERT_GT(bar->value(), 0) << "the caret at the end scrolled the view";
 
-    // The caret blinks on a timer: its rectangle is left out.
-    const auto stale = [&edit] {
-        QApplication::processEvents();
-        const QRect caret = edit.caretRect().adjusted(-1, -1, 1, 1);
-        return testsupport::stalePixels(edit, QRect(edit.viewport()->mapTo(&edit, caret.topLeft()), caret.size()));
-    };
-    ASSERT_EQ(stale(), 0) << "after the insertion";
-    const struct {
-        const char *what;
-        std::function<void()> step;
-    } steps[] = {
+    ASSERT_EQ(stale(edit), 0) << "after the insertion";
+    const Step steps[] = {
         {"to the top", [&] { QTest::keyClick(&edit, Qt::Key_Home, Qt::ControlModifier); }},
         {"down past the foot", [&] {
              for (int i = 0; i < 9; ++i)
@@ -60,6 +70,34 @@ TEST(RichViewEdit, ScrollingAndResizingLeaveThePictureOfAFreshPaint)
     };
     for (const auto &s : steps) {
         s.step();
-        EXPECT_EQ(stale(), 0) << s.what;
+        EXPECT_EQ(stale(edit), 0) << s.what;
+    }
+}
+
+// An edit repaints the band of lines it changed, from the tops of their
+// tallest glyphs: deleting capitals leaves nothing of them on screen.
+TEST(RichViewEdit, DeletingCapitalsLeavesNoneOfThemOnScreen)
+{
+    RichViewEdit edit;
+    edit.resize(420, 260);
+    edit.show();
+    edit.setFocus();
+    // Accented capitals reach nearly to the top of their line.
+    edit.insertText(QStringLiteral("ÉTÉ ABOVE THE LINE\nÀ L'ÉCOLE WHAT MAKES TALL\nÉMILE MARKS BELOW"));
+    ASSERT_EQ(stale(edit), 0) << "after the insertion";
+    const Step steps[] = {
+        {"the last capital of the last line", [&] { QTest::keyClick(&edit, Qt::Key_Backspace); }},
+        {"a capital in the middle line", [&] {
+             QTest::keyClick(&edit, Qt::Key_Up);
+             QTest::keyClick(&edit, Qt::Key_Backspace);
+         }},
+        {"the first capital of the first line", [&] {
+             QTest::keyClick(&edit, Qt::Key_Home, Qt::ControlModifier);
+             QTest::keyClick(&edit, Qt::Key_Delete);
+         }},
+    };
+    for (const auto &s : steps) {
+        s.step();
+        EXPECT_EQ(stale(edit), 0) << s.what;
     }
 }

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace rv;
@@ -461,4 +463,63 @@ TEST(View, ControlsOutOfViewTakeNoRepaintRequestsUntilScrolledIn)
     EXPECT_FALSE(edits.first()->updatesEnabled());
     EXPECT_TRUE(edits.last()->isVisible());
     EXPECT_EQ(edits.last()->text(), QStringLiteral("42"));
+}
+
+// Scrolling by the bar, the wheel, an item or a reveal moves the hosted
+// controls with the text, whether the background moves with it (the shown
+// pixels move) or stays put (all is painted again).
+TEST(View, HostedControlsKeepTheirPlaceInTheTextWhenTheViewScrolls)
+{
+    for (const bool fixedBackground : {false, true}) {
+        SCOPED_TRACE(fixedBackground ? "fixed background" : "background moves with the text");
+        RichView view;
+        if (fixedBackground) {
+            QImage tile(8, 8, QImage::Format_ARGB32);
+            tile.fill(Qt::yellow);
+            view.document().options.backgroundBitmap = tile;
+            view.document().options.backgroundStyle = ViewBackgroundStyle::Tiled;
+        }
+        QList<QLineEdit *> edits;
+        for (int i = 0; i < 40; ++i) {
+            rvtest::addText(view.data(), QStringLiteral("Amount %1 ").arg(i), 0, true);
+            auto *e = new QLineEdit;
+            e->resize(80, 24);
+            rvtest::addControl(view.data(), e);
+            edits << e;
+        }
+        showView(view, 300, 200);
+        QScrollBar *bar = view.verticalScrollBar();
+        // Where each control stands unscrolled, as laid out: scrolled, it
+        // stands as far above as the view scrolled down.
+        QList<QPoint> laidOut;
+        for (QLineEdit *e : edits)
+            laidOut << e->pos();
+        const auto misplaced = [&] {
+            int n = 0;
+            for (int i = 0; i < edits.size(); ++i)
+                n += edits[i]->pos() != laidOut[i] - QPoint(0, bar->value());
+            return n;
+        };
+        const struct {
+            const char *what;
+            std::function<void()> step;
+        } steps[] = {
+            {"the bar", [&] { bar->setValue(37); }},
+            {"the wheel", [&] {
+                 const QPointF at(50, 50);
+                 QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                   Qt::NoModifier, Qt::NoScrollPhase, false);
+                 QApplication::sendEvent(view.viewport(), &wheel);
+             }},
+            {"an item", [&] { view.scrollToItem(61); }},
+            {"a reveal", [&] { view.revealControl(edits[3], false); }},
+        };
+        for (const auto &s : steps) {
+            const int before = bar->value();
+            s.step();
+            QApplication::processEvents();
+            EXPECT_NE(bar->value(), before) << s.what;
+            EXPECT_EQ(misplaced(), 0) << s.what;
+        }
+    }
 }

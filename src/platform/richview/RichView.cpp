@@ -157,8 +157,10 @@ void RichView::layOut(bool keepUnchanged)
                               scrolled == QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
     if (!controlsStay)
         placeControls();
-    revealFocusCaret();
     formatting_ = false;
+    // The caret is brought into sight once the pass is over: the scroll
+    // paints first what is pending (see scrollContentsBy).
+    revealFocusCaret();
     // Only the band the pass changed is painted again (a scroll meanwhile
     // moved what was shown with the text, unless the background stays put).
     // A keystroke in a long text then repaints its own lines, not the whole
@@ -193,9 +195,12 @@ bool RichView::backgroundStaysOnResize() const
 
 void RichView::paintPending()
 {
-    QWidget *top = window();
-    if (backgroundScrolls() && top->isVisible() && !viewport()->testAttribute(Qt::WA_WState_InPaintEvent))
-        QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
+    // Not in the middle of a layout pass (the boxes are being replaced; the
+    // pass repaints what it changed), nor with the document changed since
+    // (the view formats and repaints all of itself).
+    if (formatting_ || isStale() || viewport()->testAttribute(Qt::WA_WState_InPaintEvent) || !isVisible())
+        return;
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
 QRegion RichView::uncovered(const QRect &r) const
@@ -232,8 +237,7 @@ int RichView::contentWidth() const
 
 QPointF RichView::dataOrigin() const
 {
-    return QPointF(doc_.options.leftMargin - horizontalScrollBar()->value(),
-                   doc_.options.topMargin - verticalScrollBar()->value());
+    return QPointF(doc_.options.leftMargin - shown_.x(), doc_.options.topMargin - shown_.y());
 }
 
 void RichView::updateScrollBars()
@@ -435,8 +439,7 @@ void RichView::paintEvent(QPaintEvent *e)
         case ViewBackgroundStyle::Tiled: p.drawTiledPixmap(viewport()->rect(), QPixmap::fromImage(img)); break;
         case ViewBackgroundStyle::TiledAndScrolled:
             p.drawTiledPixmap(viewport()->rect(), QPixmap::fromImage(img),
-                              QPoint(horizontalScrollBar()->value() % std::max(1, img.width()),
-                                     verticalScrollBar()->value() % std::max(1, img.height())));
+                              QPoint(shown_.x() % std::max(1, img.width()), shown_.y() % std::max(1, img.height())));
             break;
         case ViewBackgroundStyle::Centered:
             p.drawImage(viewport()->rect().center() - QPoint(img.width() / 2, img.height() / 2), img);
@@ -484,18 +487,25 @@ void RichView::resizeEvent(QResizeEvent *e)
 
 void RichView::scrollContentsBy(int dx, int dy)
 {
-    // The pixels shown move with the text (and the hosted controls with
-    // them); only what comes into view is painted.
+    // Every scroll passes here, whatever moved the bars (the caret, the
+    // wheel, a bar, a reveal): the bars stand at their new values and the
+    // pixels shown still at shown_. The pixels shown move with the text, and
+    // the hosted controls with them; only what comes into view is painted.
     const bool blit = backgroundScrolls();
     if (blit)
+        paintPending();
+    shown_ = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (blit) {
         viewport()->scroll(dx, dy);
-    const QPointF origin = dataOrigin();
-    for (const PlacedControl &pc : placed_)
-        if (QWidget *w = pc.widget.data())
-            w->move(pc.rect.translated(origin.toPoint()).topLeft());
-    quietControlsOutOfView(viewport(), placed_);
-    if (!blit)
+    } else {
+        // The background stays put: the controls are moved and all is painted again.
+        const QPoint origin = dataOrigin().toPoint();
+        for (const PlacedControl &pc : placed_)
+            if (QWidget *w = pc.widget.data())
+                w->move(pc.rect.translated(origin).topLeft());
         viewport()->update();
+    }
+    quietControlsOutOfView(viewport(), placed_);
 }
 
 void RichView::mouseMoveEvent(QMouseEvent *e)
@@ -611,9 +621,6 @@ void RichView::revealFocusCaret()
             y += caret.bottom() + margin - height;
         else if (caret.top() < 0)
             y += caret.top() - margin;
-        if (std::clamp(x, h->minimum(), h->maximum()) != h->value() ||
-            std::clamp(y, v->minimum(), v->maximum()) != v->value())
-            paintPending();
         h->setValue(x);
         v->setValue(y);
         return;

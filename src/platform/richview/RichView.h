@@ -107,11 +107,11 @@ private:
     // paints all of its pixels: such a control hides what the view paints
     // under it, and repaints itself when it moves, resizes or changes.
     QRegion uncovered(const QRect &r) const;
-    // Paints now what the window still has to paint, before a scroll: Qt
-    // moves the pixels shown only when they are up to date (else it paints
-    // all of the view again), and what is pending may have grown into view
-    // with the scroll's cause (an essay one line longer). Called before the
-    // scroll bars move: a paint after that would draw the new position.
+    // Paints now what the window still has to paint, before the pixels
+    // shown move (from scrollContentsBy, at the position they show): Qt
+    // moves them only when none of what is pending lies under them (else it
+    // paints all of the view again), and what is pending may have grown
+    // with the scroll's cause (an essay one line longer).
     void paintPending();
     void placeControls();
     void updateScrollBars();
@@ -134,6 +134,10 @@ private:
     const Item *pressed_ = nullptr;
     int vStep_ = 10;
     int readingStart_ = 0;
+    // The scroll position the viewport's pixels show: the bars' values,
+    // except inside scrollContentsBy, where the bars have moved already and
+    // the pixels not yet.
+    QPoint shown_;
     std::uint64_t formattedAt_ = ~std::uint64_t(0);
 };
 

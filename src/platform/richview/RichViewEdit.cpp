@@ -20,7 +20,7 @@ RichViewEdit::RichViewEdit(QWidget *parent, std::shared_ptr<StyleSheet> sheet)
     blink_.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500);
     connect(&blink_, &QTimer::timeout, this, [this] {
         caretOn_ = !caretOn_;
-        viewport()->update(paintedCaret_);
+        viewport()->update(caretShown_);
         viewport()->update(caretRect());
     });
     // Measures of the text styles follow the formatted document.
@@ -52,12 +52,12 @@ void RichViewEdit::edited(bool changedDocument)
     restartBlink();
     // An edit or a caret move that kept the view where it was and shows no
     // selection repaints the band its format changed (asked for by the
-    // format; a move changes none) and the caret where it was painted and
-    // where it is now.
+    // format; a move changes none) and the caret where the screen shows it
+    // and where it is now.
     const bool quiet = !paintedSelection_ && !model_.hasSelection() &&
                        scrolled == QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
     if (quiet) {
-        viewport()->update(paintedCaret_);
+        viewport()->update(caretShown_);
         viewport()->update(caretRect());
     } else {
         viewport()->update();
@@ -518,16 +518,25 @@ void RichViewEdit::paintEvent(QPaintEvent *e)
             p.fillRect(QRectF(x1, l.top, std::max<qreal>(x2 - x1, 1), l.height).translated(origin), hl);
         }
     }
-    paintedCaret_ = caretRect();
-    if (!isReadOnly() && hasFocus() && caretOn_)
-        p.fillRect(paintedCaret_, palette().color(QPalette::Text));
+    // What the paint covered of the caret shown is painted over; what it
+    // draws of the caret now is shown. A paint that leaves out the caret
+    // (a band painted before a scroll) leaves it on the screen, where the
+    // next repaint of the caret finds it.
+    caretShown_ -= e->region();
+    if (!isReadOnly() && hasFocus() && caretOn_) {
+        const QRect caret = caretRect();
+        p.fillRect(caret, palette().color(QPalette::Text));
+        caretShown_ += e->region().intersected(caret);
+    }
 }
 
 void RichViewEdit::scrollContentsBy(int dx, int dy)
 {
-    // The caret's pixels move with the text.
-    paintedCaret_.translate(dx, dy);
+    // The view paints what is pending before the pixels move, then moves
+    // them: the caret shown until then moves with them.
     RichView::scrollContentsBy(dx, dy);
+    caretShown_.translate(dx, dy);
+    caretShown_ &= viewport()->rect();
 }
 
 void RichViewEdit::focusInEvent(QFocusEvent *e)

@@ -12,6 +12,7 @@
 #include "platform/richview/RVEditModel.h"
 #include "platform/richview/RichView.h"
 
+#include <QRegion>
 #include <QTimer>
 #include <map>
 
@@ -91,9 +92,12 @@ private:
     EditModel model_;
     QTimer blink_;
     bool caretOn_ = true;
-    // What the last paint showed: the caret's rectangle and whether a
-    // selection was drawn (an edit then repaints only what it changed).
-    QRect paintedCaret_;
+    // The caret's pixels the screen shows: what paints drew of it and no
+    // paint has covered since, moved with the view's scrolls. An edit or a
+    // blink repaints them wherever the caret is now.
+    QRegion caretShown_;
+    // Whether the last paint drew a selection (an edit then repaints only
+    // what it changed).
     bool paintedSelection_ = false;
     bool selecting_ = false;
     mutable std::map<int, std::unique_ptr<QFontMetricsF>> metrics_;
