@@ -20,8 +20,8 @@ namespace {
 QString paragraphs()
 {
     QStringList lines;
-    for (int i = 0; i < 5; ++i)
-        lines << QStringLiteral("Machine B has the higher NPV, so the firm buys it (%1).").arg(i);
+    for (int i = 0; i < 7; ++i)
+        lines << QStringLiteral("Machine B has the higher NPV at the firm's cost of capital, so it buys B (%1).").arg(i);
     return lines.join(u'\n');
 }
 
@@ -55,7 +55,7 @@ TEST(EssayPlacement, BoxResizedWhileHiddenAndThenShownHoldsItsEditorWhole)
     TQMXEssayControl control(nullptr, QString(), nullptr, &page);
     control.hide();
     ASSERT_TRUE(control.LoadContentXml(storedAnswer()));
-    ASSERT_GT(control.height(), TQMXEssayControl::kMinHeight) << "the lines wrap at the first width" << control.Editor()->documentHeight() << " " << control.GetContentXml().toStdString();
+    ASSERT_GT(control.height(), TQMXEssayControl::kMinHeight) << "the lines wrap at the first width";
     control.setGeometry(10, 10, 650, control.height());
     control.show();
     QApplication::processEvents();
