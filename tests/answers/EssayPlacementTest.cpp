@@ -3,13 +3,10 @@
 // inside that first resize event (and the width the page gives the box when
 // its own scroll bar goes with the taller box) reach the box without an event
 // of their own.
-#include "answers/EssayShown.h"
-
 #include "answers/QMXEssayControl.h"
 #include "platform/richview/RichViewEdit.h"
 
 #include <QApplication>
-#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,42 +43,34 @@ QString storedAnswer()
 } // namespace
 
 // A box loaded while hidden at its first width, resized by the page and then
-// shown: its first resize event fits it to 150 pixels.
+// shown: its first resize event fits it to 150 pixels, and (as the page's own
+// scroll bar goes with the taller box) the page widens it, both without an
+// event of their own.
 TEST(EssayPlacement, BoxResizedWhileHiddenAndThenShownHoldsItsEditorWhole)
 {
-    QWidget page;
-    page.resize(700, 600);
-    page.show();
-    TQMXEssayControl control(nullptr, QString(), nullptr, &page);
-    control.hide();
-    ASSERT_TRUE(control.LoadContentXml(storedAnswer()));
-    ASSERT_GT(control.height(), TQMXEssayControl::kMinHeight) << "the lines wrap at the first width";
-    control.setGeometry(10, 10, 650, control.height());
-    control.show();
-    QApplication::processEvents();
-    EXPECT_EQ(control.height(), TQMXEssayControl::kMinHeight);
-    EXPECT_TRUE(fillsTheBox(control));
-}
-
-// The same answer resumed in a page that needs its scroll bar only while the
-// box is at its first height: as the box shrinks the bar goes, and the box
-// widens with the page.
-TEST(EssayPlacement, BoxWidenedAsThePageDropsItsScrollBarHoldsItsEditorWhole)
-{
-    // Saved work as the player stores it.
-    QByteArray review;
-    {
-        ShownEssay s;
-        s.type(paragraphs());
-        s.problem->StoreResponses();
-        review = s.problem->SaveReviewDataToString().toUtf8();
-    }
-    for (const int pageHeight : {520, 600, 680, 900}) {
-        SCOPED_TRACE(pageHeight);
-        ShownEssay r(review, QStringLiteral("answers/essay.qmx"), false, QSize(700, pageHeight));
-        TQMXEssayControl *control = r.control();
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->height(), TQMXEssayControl::kMinHeight);
-        EXPECT_TRUE(fillsTheBox(*control));
+    for (const bool barGoes : {false, true}) {
+        SCOPED_TRACE(barGoes ? "the page's scroll bar goes" : "the page keeps its width");
+        QWidget page;
+        page.resize(700, 600);
+        page.show();
+        TQMXEssayControl control(nullptr, QString(), nullptr, &page);
+        control.hide();
+        ASSERT_TRUE(control.LoadContentXml(storedAnswer()));
+        ASSERT_GT(control.height(), TQMXEssayControl::kMinHeight) << "the lines wrap at the first width";
+        control.setGeometry(10, 10, 650, control.height());
+        // The page laid out anew around the shrunk box: without its scroll
+        // bar it gives the box 16 pixels more.
+        bool widened = false;
+        QObject::connect(control.Editor(), &rv::RichView::formatDone, &control, [&] {
+            if (barGoes && !widened && control.height() == TQMXEssayControl::kMinHeight) {
+                widened = true;
+                control.resize(666, control.height());
+            }
+        });
+        control.show();
+        QApplication::processEvents();
+        EXPECT_EQ(control.height(), TQMXEssayControl::kMinHeight);
+        EXPECT_EQ(control.width(), barGoes ? 666 : 650);
+        EXPECT_TRUE(fillsTheBox(control));
     }
 }

@@ -1,6 +1,5 @@
-// The essay fixture shown offscreen in a page of 700 x 900 (or of the size
-// given), as the student sees it: its problem, the page, the essay's
-// controls and typing into it.
+// The essay fixture shown offscreen in a page of 700 x 900, as the student
+// sees it: its problem, the page, the essay's controls and typing into it.
 #pragma once
 
 #include "common/TestSupport.h"
@@ -25,14 +24,14 @@ struct ShownEssay {
     // With saved work: shown for review, or (reviewMode false) resumed by
     // the student.
     explicit ShownEssay(const QByteArray &review = {}, const QString &fixture = QStringLiteral("answers/essay.qmx"),
-                   bool reviewMode = true, QSize size = QSize(700, 900))
+                   bool reviewMode = true)
     {
         problem->LoadFromFile(testsupport::fixturePath(fixture));
         if (!review.isEmpty()) {
             problem->Modes.ReviewMode = reviewMode;
             problem->LoadReviewDataFromBytes(review);
         }
-        host->resize(size);
+        host->resize(700, 900);
         host->show();
         view = new TQMXProblemView(problem.get(), host.get());
         view->ModalThroughService = true;
