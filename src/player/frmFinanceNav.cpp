@@ -188,7 +188,7 @@ void TfrmFinanceNav::Layout()
     // then the arrows to the first and last question, then the steps.
     int shown = kVisibleButtons;
     bool ends = true, steps = true;
-    if (m_room > 0) {
+    if (m_room >= 0) {
         const int stepWidth = m_left->width() + m_right->width();
         int arrows = stepWidth + m_start->width() + m_end->width();
         if (m_room < arrows + kButtonWidth) {

@@ -34,7 +34,7 @@ public:
     int Count() const { return int(m_items.size()); }
     bool TestMode() const { return m_testMode; }
     void SetTestMode(bool on) { m_testMode = on; }
-    // The widest the strip may be (0: no bound). Fewer buttons show where
+    // The widest the strip may be (negative: no bound). Fewer buttons show where
     // ten do not fit, always at least one; where even one does not, the
     // arrows to the first and last question go, and then the steps.
     void SetRoom(int width);
@@ -70,6 +70,6 @@ private:
     std::vector<TNavButton *> m_buttons;
     int m_current = -1;
     int m_offset = 0;
-    int m_room = 0;
+    int m_room = -1;
     bool m_testMode = false;
 };
