@@ -275,11 +275,16 @@ void TQMXEssayControl::resizeEvent(QResizeEvent *)
     // around the panel: a reopened essay whose lines wrapped at the panel's
     // first width), it gets no event for that: its editor would keep the
     // size before, its scroll bar below the box or its text cut short. The
-    // editor is placed again until it fills the panel.
+    // editor is placed again until it fills the panel (see kMaxPlacePasses
+    // for why that ends); should a page keep resizing the panel past that,
+    // the editor is placed once more without a fit, so that it fills the
+    // box even when the box's height is a fit behind its text.
     for (int pass = 0; pass < kMaxPlacePasses && m_editor->geometry() != EditorRect(); ++pass) {
         PlaceEditor();
         FitHeight();
     }
+    if (m_editor->geometry() != EditorRect())
+        PlaceEditor();
 }
 
 QRect TQMXEssayControl::EditorRect() const { return rect().adjusted(1, 1, -1, -1); }

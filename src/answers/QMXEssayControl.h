@@ -95,8 +95,16 @@ private:
     // size at once.
     void PlaceEditor();
     // How often a resize event places the editor again for a panel resized
-    // meanwhile (each pass fits the height to a width that no longer changes
-    // after the first).
+    // meanwhile. The fit's height follows from the editor's width alone (the
+    // editor has no vertical scroll bar), and a narrower editor never holds
+    // fewer lines. Inside the event the width changes only when the page's
+    // own scroll bar comes or goes with the fitted height, and it does so at
+    // most once: a bar that came with a taller box stays, as the narrower box
+    // is taller still; one that went with a shorter box stays away, as the
+    // wider box is shorter still. So a pass places the editor at the width
+    // that stays and fits the height to it, and the next finds it placed:
+    // two passes; the third is room for a page that widens a box in a way
+    // of its own.
     static constexpr int kMaxPlacePasses = 3;
     TQMXProblem *Problem() const;
     TQMXEqEditor *NewEquationEditor();

@@ -121,10 +121,16 @@ private:
     void PlaceStats();
     void SetStatsText(const QString &text);
     void PlaceActionButtons();
+    // The left edge of the leftmost action button shown; the bar's width
+    // when none is.
+    int ActionButtonsLeft() const;
     void PlaceArrowStrip();
     // The test navigator (QMXProblemPanelTestBar.cpp).
     void UpdateTestNavigator();
     void FreeTestNavigator();
+    // The navigator has the room between the clock and the action buttons,
+    // centred in the bar where it fits there whole; where its buttons do not
+    // fit, its row scrolls.
     void PlaceTestNavigator();
     bool TestNavigatorVisible() const;
     void BuildClock();

@@ -277,6 +277,16 @@ void TQMXProblemPanel::PlaceActionButtons()
     if (m_arrowStrip && !m_arrowStrip->isHidden())
         x -= m_arrowStrip->width() + 8;
     PlaceAides(x);
+    PlaceTestNavigator();
+}
+
+int TQMXProblemPanel::ActionButtonsLeft() const
+{
+    int left = m_bottom->width();
+    for (TPanelButton b : m_plan.Buttons)
+        if (const TPictureButton *button = ActionButton(b); !button->isHidden())
+            left = std::min(left, button->x());
+    return left;
 }
 
 void TQMXProblemPanel::UpdateStatusLine()
@@ -380,10 +390,7 @@ void TQMXProblemPanel::PlaceArrowStrip()
     // Centred in the bar, unless that reaches the action buttons: then it
     // ends short of them, and never starts over the aides at the left.
     constexpr int kGap = 8;
-    int buttonsLeft = m_bottom->width();
-    for (TPanelButton b : m_plan.Buttons)
-        if (const TPictureButton *button = ActionButton(b); !button->isHidden())
-            buttonsLeft = std::min(buttonsLeft, button->x());
+    const int buttonsLeft = ActionButtonsLeft();
     const int aidesRight = !m_aideRight->isHidden() ? m_aideRight->geometry().right() + 1 : 0;
     const int left = std::max(std::min((m_bottom->width() - width) / 2, buttonsLeft - kGap - width), aidesRight + kGap);
     m_arrowStrip->move(left, 0);

@@ -1,6 +1,6 @@
 // The test parts of the problem panel's bottom bar: the numbered question
-// navigator (centred in the bar, its clicks become OnNavigate) and the
-// test clock with its icon.
+// navigator (between the clock and the action buttons, its clicks become
+// OnNavigate) and the test clock with its icon.
 #include "player/QMXProblemPanel.h"
 
 #include "player/QMXReviewSummary.h"
@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -86,9 +87,16 @@ void TQMXProblemPanel::ShowClock(int seconds)
         html = QStringLiteral("Time Limit:  ") + bold(TQMXReviewSummary::FormatDuration(limit));
     }
     m_clock->setText(QStringLiteral("<span style=\"white-space:pre\">") + html + QStringLiteral("</span>"));
+    // As wide as its text, within the width set for it: the navigator's
+    // room starts at its end.
+    width = std::min(width, m_clock->sizeHint().width() + 2);
+    const bool moved = m_clock->isHidden() || m_clock->width() != width;
     m_clock->setGeometry(34, 10, width, 25);
     m_clock->show();
     m_clock->raise();
+    // The navigator's room ends at the clock.
+    if (moved)
+        PlaceTestNavigator();
 }
 
 // ---------------------------------------------------------------- navigator
@@ -147,5 +155,10 @@ void TQMXProblemPanel::PlaceTestNavigator()
 {
     if (!m_nav || !m_bottom)
         return;
-    m_nav->move((m_bottom->width() - m_nav->width()) / 2, 4);
+    constexpr int kGap = 8;
+    const int left = (m_clock && !m_clock->isHidden() ? m_clock->geometry().right() + 1 : 0) + kGap;
+    const int right = ActionButtonsLeft() - kGap;
+    m_nav->SetRoom(std::max(0, right - left));
+    const int centred = (m_bottom->width() - m_nav->width()) / 2;
+    m_nav->move(std::max(left, std::min(centred, right - m_nav->width())), 4);
 }

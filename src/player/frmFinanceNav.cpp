@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -169,25 +170,52 @@ void TfrmFinanceNav::BuildButtons()
     Layout();
 }
 
+void TfrmFinanceNav::SetRoom(int width)
+{
+    if (width == m_room)
+        return;
+    m_room = width;
+    Layout();
+    SetCurrent(m_current);
+}
+
 void TfrmFinanceNav::Layout()
 {
     const int count = int(m_buttons.size());
     const int rowWidth = kButtonWidth * count;
     m_row->setGeometry(-m_offset, 0, rowWidth, kRowHeight);
-    const bool scrolling = count > kVisibleButtons;
-    const int boxWidth = scrolling ? kButtonWidth * kVisibleButtons : rowWidth;
+    // Where the room is short, buttons give way first (one always shows),
+    // then the arrows to the first and last question, then the steps.
+    int shown = kVisibleButtons;
+    bool ends = true, steps = true;
+    if (m_room >= 0) {
+        const int stepWidth = m_left->width() + m_right->width();
+        int arrows = stepWidth + m_start->width() + m_end->width();
+        if (m_room < arrows + kButtonWidth) {
+            ends = false;
+            arrows = stepWidth;
+        }
+        if (m_room < arrows + kButtonWidth) {
+            steps = false;
+            arrows = 0;
+        }
+        shown = std::clamp((m_room - arrows) / kButtonWidth, 1, kVisibleButtons);
+    }
+    const bool scrolling = count > shown;
+    const int boxWidth = scrolling ? kButtonWidth * shown : rowWidth;
     int x = 0;
-    m_start->move(x, 0);
-    x += m_start->width();
-    m_left->move(x, 0);
-    x += m_left->width();
+    const auto place = [&x](QAbstractButton *arrow, bool shows) {
+        arrow->setVisible(shows);
+        arrow->move(x, 0);
+        x += shows ? arrow->width() : 0;
+    };
+    place(m_start, ends);
+    place(m_left, steps);
     m_box->setGeometry(x, 0, boxWidth, kRowHeight);
     m_bar->setGeometry(x, kRowHeight, boxWidth, kBarHeight);
     x += boxWidth;
-    m_right->move(x, 0);
-    x += m_right->width();
-    m_end->move(x, 0);
-    x += m_end->width();
+    place(m_right, steps);
+    place(m_end, ends);
     m_bar->setVisible(scrolling);
     // The scroll bar's range; the thumb is sized by the page step.
     {
@@ -259,12 +287,14 @@ void TfrmFinanceNav::SetCurrent(int position)
     for (TNavButton *b : m_buttons)
         b->update();
     if (TNavButton *b = Button(position)) {
-        // Bring the current button into view, with some of its neighbours.
+        // Bring the current button into view, with some of its neighbours
+        // where the box is wide enough for them.
         const int boxWidth = m_box->width();
+        const auto inView = [&](int offset) { return std::clamp(offset, b->x() + b->width() - boxWidth, b->x()); };
         if (m_bar->value() + boxWidth < b->x() + b->width())
-            m_bar->setValue(b->x() - 120);
+            m_bar->setValue(inView(b->x() - 120));
         else if (b->x() - m_bar->value() < 0)
-            m_bar->setValue(b->x() - 180);
+            m_bar->setValue(inView(b->x() - 180));
     }
     ScrollTo(m_bar->value());
 }

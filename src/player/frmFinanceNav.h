@@ -1,7 +1,8 @@
 // The question navigator of a test: a strip of numbered buttons, one per
 // item, between "first" and "previous" arrows on the left and "next" and
-// "last" on the right. Ten buttons fit; with more, the row scrolls under a
-// scroll bar below it. A click on a button or an arrow raises the
+// "last" on the right. Ten buttons fit, or as many as the room the panel
+// gives the strip holds; with more, the row scrolls under a scroll bar below
+// it. A click on a button or an arrow raises the
 // item-click event with the item's record; the panel decides where to go.
 #pragma once
 
@@ -33,6 +34,10 @@ public:
     int Count() const { return int(m_items.size()); }
     bool TestMode() const { return m_testMode; }
     void SetTestMode(bool on) { m_testMode = on; }
+    // The widest the strip may be (negative: no bound). Fewer buttons show where
+    // ten do not fit, always at least one; where even one does not, the
+    // arrows to the first and last question go, and then the steps.
+    void SetRoom(int width);
     // Buttons show positions (the panel sets it; always on for tests).
     bool CaptionsArePositions = true;
     // Whether the strip shows exactly these records, in this order.
@@ -65,5 +70,6 @@ private:
     std::vector<TNavButton *> m_buttons;
     int m_current = -1;
     int m_offset = 0;
+    int m_room = -1;
     bool m_testMode = false;
 };

@@ -167,53 +167,73 @@ TEST_F(HostPrint, LongEssayGoesOnOverThePagesWithEveryLineWhole)
     }
 }
 
+// The printed essay of tests/fixtures/player/essay.qmx holding "Short line"
+// and then the given line, rendered at 600 dpi: the top half of the page, and
+// where the essay's frame is.
+struct PrintedEssay {
+    QImage page;
+    int right = -1, top = -1, bottom = -1; // the frame's right line and its ends
+    // The frame's colour (blue or grey) prints as a middle grey; the bar's
+    // greys are lighter, the text darker.
+    bool frame(int x, int y) const
+    {
+        const int g = page.pixelColor(x, y).value();
+        return g >= 60 && g <= 140;
+    }
+    bool white(int x, int y) const { return page.pixelColor(x, y).value() > 250; }
+};
+
+PrintedEssay printEssay(const QString &line, const QString &pdf, const QString &prefix)
+{
+    int rc = -1;
+    runHost({QStringLiteral("--do"), QStringLiteral("focus ES1"), QStringLiteral("--do"),
+             QStringLiteral("paste Short line"), QStringLiteral("--do"), QStringLiteral("key Enter"),
+             QStringLiteral("--do"), QStringLiteral("paste ") + line, QStringLiteral("--do"),
+             QStringLiteral("call PrintProblem 0"), QStringLiteral(QB_FIXTURES_DIR "/player/essay.qmx")},
+            &rc);
+    EXPECT_EQ(rc, 0);
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                              QStringLiteral("-H"), QStringLiteral("3000"), QStringLiteral("-singlefile"),
+                                              pdf, prefix});
+    EXPECT_TRUE(render.waitForFinished(hostrunner::kHostLimitMs));
+    PrintedEssay e;
+    e.page = QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+    if (e.page.isNull())
+        return e;
+    // The frame's right edge: the column where rows end in frame colour most.
+    QMap<int, int> rightEdges;
+    for (int y = 0; y < e.page.height(); ++y) {
+        int x = e.page.width() - 1;
+        while (x > 0 && e.white(x, y))
+            --x;
+        if (x > 0 && e.frame(x, y))
+            ++rightEdges[x];
+    }
+    if (rightEdges.isEmpty())
+        return e;
+    e.right = rightEdges.firstKey();
+    for (auto it = rightEdges.begin(); it != rightEdges.end(); ++it)
+        if (it.value() > rightEdges[e.right])
+            e.right = it.key();
+    e.top = 0;
+    e.bottom = e.page.height() - 1;
+    while (e.top < e.bottom && !e.frame(e.right, e.top))
+        ++e.top;
+    while (e.bottom > e.top && !e.frame(e.right, e.bottom))
+        --e.bottom;
+    return e;
+}
+
 // The frame of a printed essay whose long line gives it a horizontal scroll
 // bar shows whole: on the page (600 dpi) its right line is as wide beside the
 // bar as above it, and its bottom line as wide under the bar as the top line.
 TEST_F(HostPrint, EssayFrameShowsWholeBesideItsScrollBar)
 {
-    int rc = -1;
-    runHost({QStringLiteral("--do"), QStringLiteral("focus ES1"), QStringLiteral("--do"),
-             QStringLiteral("paste Short line"), QStringLiteral("--do"), QStringLiteral("key Enter"),
-             QStringLiteral("--do"), QStringLiteral("paste ") + QString(160, QLatin1Char('a')), QStringLiteral("--do"),
-             QStringLiteral("call PrintProblem 0"), QStringLiteral(QB_FIXTURES_DIR "/player/essay.qmx")},
-            &rc);
-    EXPECT_EQ(rc, 0);
-    const QString prefix = m_dir.filePath(QStringLiteral("essay"));
-    QProcess render;
-    // The top half of the page, where the essay is.
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
-                                              QStringLiteral("-H"), QStringLiteral("3000"), QStringLiteral("-singlefile"),
-                                              pdf(), prefix});
-    ASSERT_TRUE(render.waitForFinished(hostrunner::kHostLimitMs));
-    const QImage page = QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
-    ASSERT_FALSE(page.isNull());
-    // The frame's colour (blue or grey) prints as a middle grey; the bar's
-    // greys are lighter, the text darker.
-    auto frame = [&](int x, int y) {
-        const int g = page.pixelColor(x, y).value();
-        return g >= 60 && g <= 140;
-    };
-    auto white = [&](int x, int y) { return page.pixelColor(x, y).value() > 250; };
-    // The frame's right edge: the column where rows end in frame colour most.
-    QMap<int, int> rightEdges;
-    for (int y = 0; y < page.height(); ++y) {
-        int x = page.width() - 1;
-        while (x > 0 && white(x, y))
-            --x;
-        if (x > 0 && frame(x, y))
-            ++rightEdges[x];
-    }
-    ASSERT_FALSE(rightEdges.isEmpty());
-    int right = rightEdges.firstKey();
-    for (auto it = rightEdges.begin(); it != rightEdges.end(); ++it)
-        if (it.value() > rightEdges[right])
-            right = it.key();
-    int top = 0, bottom = page.height() - 1;
-    while (top < bottom && !frame(right, top))
-        ++top;
-    while (bottom > top && !frame(right, bottom))
-        --bottom;
+    const PrintedEssay essay = printEssay(QString(160, QLatin1Char('a')), pdf(), m_dir.filePath(QStringLiteral("essay")));
+    ASSERT_FALSE(essay.page.isNull());
+    const int right = essay.right, top = essay.top, bottom = essay.bottom;
+    const auto frame = [&essay](int x, int y) { return essay.frame(x, y); };
     ASSERT_GT(bottom - top, 100) << "the essay's frame";
     // Widths of the right line along the lower half of its rows, under the
     // text (whose letters reach the line), above and beside the bar, the
@@ -240,6 +260,20 @@ TEST_F(HostPrint, EssayFrameShowsWholeBesideItsScrollBar)
     EXPECT_GE(*sideMin, 6) << "a screen pixel is 6.25 page pixels";
     EXPECT_LE(*endMax - *endMin, 1) << "the top and bottom lines' widths";
     EXPECT_GE(*endMin, 6);
+}
+
+// A word wider than the essay's box is cut at the frame on paper as on
+// screen: no ink of it lies right of the frame's right line.
+TEST_F(HostPrint, EssayWordWiderThanTheBoxEndsAtTheFrame)
+{
+    const PrintedEssay essay = printEssay(QString(180, QLatin1Char('W')), pdf(), m_dir.filePath(QStringLiteral("word")));
+    ASSERT_FALSE(essay.page.isNull());
+    ASSERT_GT(essay.bottom - essay.top, 100) << "the essay's frame";
+    int inked = 0;
+    for (int y = essay.top; y <= essay.bottom; ++y)
+        for (int x = essay.right + 1; x < essay.page.width(); ++x)
+            inked += !essay.white(x, y);
+    EXPECT_EQ(inked, 0) << "page pixels inked right of the frame's line at x = " << essay.right;
 }
 
 // The paper setting as a user writes it into user.ini by hand, spelt as the

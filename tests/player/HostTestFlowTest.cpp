@@ -75,6 +75,14 @@ protected:
             }
         return QRect();
     }
+    // The first value `prop NAME ...` printed.
+    static QString propValue(const QList<QJsonObject> &lines, const char *name)
+    {
+        for (const QJsonObject &o : lines)
+            if (o[QStringLiteral("prop")].toString() == QLatin1String(name))
+                return o[QStringLiteral("value")].toString();
+        return {};
+    }
     static QJsonValue value(const QList<QJsonObject> &lines, const char *property)
     {
         for (const QJsonObject &o : lines)
@@ -307,6 +315,42 @@ TEST_F(HostTestFlow, HomeworkArrowsKeepClearOfTheButtons)
         if (QLatin1String(size) == QLatin1String("1024x768")) { // room enough: centred in the bar
             EXPECT_NEAR(arrows.center().x(), (rect(lines, "btnCheckAnswer").right() + 5) / 2, 1);
         }
+    }
+}
+
+// The test's bottom bar at small sizes: the navigator lies between the clock
+// and Submit Test, both whole inside the bar; where its buttons do not fit
+// there, its row scrolls, and the last question's button scrolls into sight.
+TEST_F(HostTestFlow, NavigatorKeepsBetweenTheClockAndSubmitTest)
+{
+    struct Case {
+        const char *size;
+        int questions;
+    };
+    for (const Case c : {Case{"640x480", 2}, Case{"640x480", 5}, Case{"640x480", 12}, Case{"500x400", 2},
+                         Case{"500x400", 5}, Case{"500x400", 12}}) {
+        SCOPED_TRACE(QStringLiteral("%1 questions at %2").arg(c.questions).arg(QLatin1String(c.size)).toStdString());
+        QStringList script;
+        for (const char *name : {"pnlBottom", "frmFinanceNav", "lblClock", "btnSubmitTest", "sboxItems", "pnlItems"})
+            script << QStringLiteral("prop %1 geometry").arg(QLatin1String(name));
+        script << QStringLiteral("prop sbarItems visible") << QStringLiteral("put CurQuestion %1").arg(c.questions)
+               << QStringLiteral("prop NavButton%1 shownRect").arg(c.questions);
+        const auto lines = run(testList(c.questions, "timelimit=\"1800\" showtime=\"1\""), script, {},
+                               {QStringLiteral("--size"), QLatin1String(c.size)});
+        const QRect bar(QPoint(0, 0), rect(lines, "pnlBottom").size());
+        const QRect nav = rect(lines, "frmFinanceNav"), clock = rect(lines, "lblClock"),
+                    submit = rect(lines, "btnSubmitTest");
+        ASSERT_TRUE(nav.isValid() && clock.isValid() && submit.isValid() && bar.isValid());
+        EXPECT_TRUE(bar.contains(clock)) << clock.x() << "," << clock.right();
+        EXPECT_TRUE(bar.contains(submit)) << submit.x() << "," << submit.right();
+        EXPECT_GT(nav.left(), clock.right());
+        EXPECT_LT(nav.right(), submit.left());
+        // The row scrolls exactly where it is wider than its box, and then
+        // the last button comes whole into sight.
+        const QRect box = rect(lines, "sboxItems"), row = rect(lines, "pnlItems");
+        EXPECT_EQ(row.width(), c.questions * 28);
+        EXPECT_EQ(propValue(lines, "sbarItems") == QLatin1String("true"), row.width() > box.width());
+        EXPECT_EQ(rect(lines, QStringLiteral("NavButton%1").arg(c.questions).toLatin1().constData()).width(), 28);
     }
 }
 

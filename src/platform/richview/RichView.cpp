@@ -422,6 +422,11 @@ bool RichView::isLink(const Item *it) const
 void RichView::paintEvent(QPaintEvent *e)
 {
     QPainter p(viewport());
+    // Nothing is drawn past the part asked for. On screen Qt clips there
+    // already; a view rendered into a recording (a control printed on a page)
+    // keeps only the clips it sets itself, and a line wider than the view
+    // would run past its edge.
+    p.setClipRect(e->rect(), Qt::IntersectClip);
     if (isStale()) {
         // Items changed since the last format: the boxes may point at deleted
         // items. Paint the background only and format at once after this event.
