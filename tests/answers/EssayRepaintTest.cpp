@@ -7,12 +7,9 @@
 #include "common/GoldenImage.h"
 #include "problem/QMXNamedObject.h"
 
-<<<<<<< HEAD
 #include <QClipboard>
 #include <QScopeGuard>
-=======
 #include <QPaintEvent>
->>>>>>> lane-screen
 #include <QScrollBar>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -87,7 +84,6 @@ TEST(EssayRepaint, KeysThatGrowOrShrinkTheEssayLeaveThePictureOfAFreshPaint)
     EXPECT_GE(keys(3, "\r", "new paragraph"), 1);
 }
 
-<<<<<<< HEAD
 TEST(EssayRepaint, LettersTypedOrPastedOverOthersOfTheirWidthShowOnEveryLine)
 {
     // A paragraph of two lines: a selection on its first line replaced by
@@ -150,7 +146,6 @@ TEST(EssayRepaint, LettersTypedOrPastedOverOthersOfTheirWidthShowOnEveryLine)
         ASSERT_TRUE(model.plainText().contains(by));
         EXPECT_EQ(staleAfterPaints(s), 0) << "the window against a fresh paint";
     }
-=======
 namespace {
 
 // Adds up the pixels the widgets it watches are asked to paint: a pixel
@@ -201,5 +196,4 @@ TEST(EssayRepaint, AKeyThatGrowsALongEssayPaintsAStripNotTheWindow)
         EXPECT_LT(painted.area, window / 4) << "key " << i;
     }
     EXPECT_EQ(staleAfterPaints(s), 0);
->>>>>>> lane-screen
 }
