@@ -146,6 +146,8 @@ TEST(EssayRepaint, LettersTypedOrPastedOverOthersOfTheirWidthShowOnEveryLine)
         ASSERT_TRUE(model.plainText().contains(by));
         EXPECT_EQ(staleAfterPaints(s), 0) << "the window against a fresh paint";
     }
+}
+
 namespace {
 
 // Adds up the pixels the widgets it watches are asked to paint: a pixel
