@@ -51,7 +51,9 @@ void expectScreenAsFreshPaint(const QString &problem, const QString &size, const
 {
     xserver::XServer x;
     ASSERT_TRUE(x.error().isEmpty()) << x.error().toStdString();
-    QTemporaryDir dir;
+    // In the working folder, not the run's temporary one, which goes when
+    // the run ends: the pictures of a failing step are kept for a look.
+    QTemporaryDir dir(QDir::current().filePath(QStringLiteral("host-screen-XXXXXX")));
     ASSERT_TRUE(dir.isValid());
     int exitCode = -1;
     QByteArray errors;
