@@ -20,10 +20,9 @@ public:
     {
         // The display number comes back on the standard output; a screen
         // larger than the host windows the tests show. What the server
-        // writes to its standard error (the keymap compiler's warnings, one
-        // batch per client) goes to a file: a pipe nobody reads while the
-        // host runs would fill, and the server would stop, blocked on the
-        // write, with the host waiting for its connection to be answered.
+        // writes to its standard error goes to a file: a pipe nobody reads
+        // while the host runs would, once full, stop the server on its
+        // write, and the host waiting for its answers with it.
         process_.setStandardErrorFile(log_.isValid() ? log_.filePath(QStringLiteral("xvfb.log")) : QProcess::nullDevice());
         process_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                                 QStringLiteral("-screen"), QStringLiteral("0"),
