@@ -8,6 +8,7 @@
 #include "qbhost/HostPointer.h"
 #include "qbhost/HostScreen.h"
 #include "qbhost/HostWidgets.h"
+#include "qbhost/HostXInput.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/ui/UiService.h"
@@ -397,6 +398,52 @@ struct Host {
         return false;
     }
 
+    // xclick, xdrag, xkey and xtype: a person's input on the X display
+    // (the server's own pointer and keyboard); false when the words are
+    // none of these.
+    bool runPerson(const QString &cmd, const QStringList &w)
+    {
+        QWidget *target = nullptr;
+        QPoint at;
+        QString error;
+        if (cmd == QLatin1String("xclick") && (w.size() == 2 || w.size() == 3)) {
+            if (!pointerTarget(w, 2, target, at))
+                return true;
+            if (!hostxinput::click(target->mapToGlobal(at), kWaitLimitMs, error))
+                fail({{cmd, w[1]}}, error);
+            else
+                done(cmd, w[1], at);
+            return true;
+        }
+        if (cmd == QLatin1String("xdrag") && (w.size() == 3 || w.size() == 4)) {
+            if (!pointerTarget(w, w.size() == 4 ? 2 : 99, target, at))
+                return true;
+            QPoint to;
+            if (!hostpointer::parsePoint(w.last(), to)) {
+                fail({{cmd, w[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(w.last()));
+                return true;
+            }
+            if (!hostxinput::drag(target->mapToGlobal(at), target->mapToGlobal(to), kWaitLimitMs, error))
+                fail({{cmd, w[1]}}, error);
+            else
+                emitJson({{cmd, w[1]}, {QStringLiteral("from"), QStringLiteral("%1,%2").arg(at.x()).arg(at.y())},
+                          {QStringLiteral("to"), QStringLiteral("%1,%2").arg(to.x()).arg(to.y())},
+                          {QStringLiteral("ok"), true}});
+            return true;
+        }
+        const bool keys = cmd == QLatin1String("xkey") && w.size() == 2;
+        if (keys || (cmd == QLatin1String("xtype") && w.size() >= 2)) {
+            const QString what = keys ? w[1] : w.mid(1).join(QLatin1Char(' '));
+            if (!(keys ? hostxinput::key(what, window, kWaitLimitMs, error)
+                       : hostxinput::type(what, window, kWaitLimitMs, error)))
+                fail({{cmd, what}}, error);
+            else
+                emitJson({{cmd, what}, {QStringLiteral("ok"), true}});
+            return true;
+        }
+        return false;
+    }
+
     // slide, select, prop and until; false when the words are none of these.
     bool runForm(const QString &cmd, const QStringList &w)
     {
@@ -644,7 +691,7 @@ struct Host {
             pasteText(w.mid(1).join(QLatin1Char(' ')));
         } else if (cmd == QLatin1String("key") && w.size() == 2) {
             pressKeys(w[1]);
-        } else if (runPointer(cmd, w)) {
+        } else if (runPointer(cmd, w) || runPerson(cmd, w)) {
         } else if (cmd == QLatin1String("text") && w.size() == 2) {
             // What a widget shows: a label's or a button's text, else its
             // accessible name.
