@@ -134,25 +134,29 @@ TEST(HostScreen, APageTallerThanTheWindowScrollsToTheScreenOfAFreshPaint)
                              steps);
 }
 
-// A word wider than the essay scrolls the essay's text sideways; a scroll
-// with the caret in sight moves the caret's pixels with the text, and the
-// caret moves that follow, which edit nothing, repaint where the caret then
-// shows, not where it stood before the scroll.
+// A line wider than the essay scrolls the essay's text sideways; a scroll
+// with the caret in sight moves the caret's pixels with the text, and a
+// caret move right after it, which edits nothing, repaints where the caret
+// then shows, not where it stood before the scroll. The scroll and the move
+// are one step: the fresh paint taken after each step would set the
+// editor's record of the caret shown right again.
 TEST(HostScreen, CaretMovesRightAfterTheEssayScrollsLeaveNoCaretBehind)
 {
-    const QString wide = QStringLiteral("m").repeated(90);
+    // Words joined by no-break spaces: one line, with words for Ctrl+Left.
+    const QString wide = QStringLiteral("mmmmmmmmm\u00a0").repeated(10) + QStringLiteral("mmm");
     // The essay (ES1, 523 pixels wide at this size) shows its horizontal
-    // bar at its foot once a line is wider than its text; with the caret
-    // near the end of the wide word the thumb ends at the groove's right
-    // end (x 508): a drag of a few pixels to the left keeps the caret in sight.
+    // bar at its foot (y 135 to 149) once a line is wider than its text;
+    // with the caret near the line's end the thumb ends at the groove's
+    // right end (x 508): drags of a few pixels keep the caret in sight.
     const QList<Step> steps{
         {QStringLiteral("typed"),
-         {QStringLiteral("focus ES1"), QStringLiteral("type \"A word wider than the box: %1\"").arg(wide),
-          QStringLiteral("key Left"), QStringLiteral("key Left")}},
-        {QStringLiteral("bar"), {QStringLiteral("drag ES1 480,142 476,142")}, true},
-        {QStringLiteral("left"), {QStringLiteral("key Left")}},
-        {QStringLiteral("right"), {QStringLiteral("key Right")}},
-        {QStringLiteral("word-left"), {QStringLiteral("key Ctrl+Left")}},
+         {QStringLiteral("focus ES1"), QStringLiteral("type \"A line wider than the box: %1\"").arg(wide),
+          QStringLiteral("key Left")}},
+        {QStringLiteral("bar-left"), {QStringLiteral("drag ES1 480,142 476,142"), QStringLiteral("key Left")}, true},
+        {QStringLiteral("bar-right"), {QStringLiteral("drag ES1 470,142 472,142"), QStringLiteral("key Right")}, true},
+        {QStringLiteral("bar-word-left"),
+         {QStringLiteral("drag ES1 480,142 477,142"), QStringLiteral("key Ctrl+Left")},
+         true},
     };
     expectScreenAsFreshPaint(QStringLiteral(QB_EXAMPLES_DIR "/problems/npv-irr-essay.qmx"), QStringLiteral("640x480"),
                              steps, {"ES1", "hScroll"});

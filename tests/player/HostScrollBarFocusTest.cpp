@@ -92,10 +92,10 @@ TEST(HostScrollBarFocus, TheEssayKeepsTheKeysAfterAPressOnThePagesBar)
         const Pressed p =
             press(x, QStringLiteral(QB_EXAMPLES_DIR "/problems/npv-irr-essay.qmx"), setup, -1200, b.command);
         expectScrolled(p, b.what);
-        EXPECT_EQ(p.focus, QStringLiteral("rv::RichViewEdit/")) << b.what << " leaves the focus in the essay";
+        EXPECT_EQ(p.focus.toStdString(), "rv::RichViewEdit/") << b.what << " leaves the focus in the essay";
         EXPECT_TRUE(p.review.contains(QLatin1String("<text>xyz</text>")))
             << b.what << ": the keys typed next go into the essay\n" << p.review.toStdString();
-        EXPECT_EQ(p.state, QStringLiteral("waitinginput")) << b.what << ": Enter does not hand the essay in";
+        EXPECT_EQ(p.state.toStdString(), "waitinginput") << b.what << ": Enter does not hand the essay in";
     }
 }
 
@@ -115,12 +115,12 @@ TEST(HostScrollBarFocus, AFieldKeepsTheKeysAfterAPressOnThePagesBar)
     for (const BarPress &b : presses) {
         const Pressed p = press(x, QStringLiteral(QB_EXAMPLES_DIR "/problems/supply-demand.qmx"), setup, 1200, b.command);
         expectScrolled(p, b.what);
-        EXPECT_EQ(p.focus, QStringLiteral("TQMXEqEditorField/quantity")) << b.what << " leaves the focus in the field";
+        EXPECT_EQ(p.focus.toStdString(), "TQMXEqEditorField/quantity") << b.what << " leaves the focus in the field";
         // Enter in a field accepts it and moves on; it checks nothing.
-        EXPECT_EQ(hostrunner::attr(p.review, QStringLiteral("<data value=\"([^\"]*)\" name=\"quantity\"")),
-                  QStringLiteral("xyz"))
+        EXPECT_EQ(hostrunner::attr(p.review, QStringLiteral("<data value=\"([^\"]*)\" name=\"quantity\"")).toStdString(),
+                  "xyz")
             << b.what << ": the keys typed next go into the field\n" << p.review.toStdString();
-        EXPECT_EQ(hostrunner::rootAttr(p.review, "tries"), QStringLiteral("0")) << b.what << ": Enter checks nothing";
-        EXPECT_EQ(p.state, QStringLiteral("waitinginput")) << b.what;
+        EXPECT_EQ(hostrunner::rootAttr(p.review, "tries").toStdString(), "0") << b.what << ": Enter checks nothing";
+        EXPECT_EQ(p.state.toStdString(), "waitinginput") << b.what;
     }
 }

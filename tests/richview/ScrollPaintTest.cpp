@@ -37,6 +37,19 @@ void wheelUp(RichViewEdit &edit, int delta)
     QApplication::sendEvent(edit.viewport(), &wheel);
 }
 
+// Scrolls the editor, then moves its caret with a key that edits nothing;
+// the view stays where the scroll left it.
+void scrollThen(RichViewEdit &edit, const std::function<void()> &scroll, Qt::Key key,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const int before = edit.verticalScrollBar()->value();
+    scroll();
+    const int scrolled = edit.verticalScrollBar()->value();
+    EXPECT_NE(scrolled, before) << "the view scrolls";
+    QTest::keyClick(&edit, key, modifiers);
+    EXPECT_EQ(edit.verticalScrollBar()->value(), scrolled) << "the caret moves in sight";
+}
+
 struct Step {
     const char *what;
     std::function<void()> step;
@@ -76,14 +89,20 @@ TEST(RichViewEdit, ScrollingAndResizingLeaveThePictureOfAFreshPaint)
         // A scroll with the caret in sight moves the caret's pixels with the
         // text; a caret move right after it, which edits nothing, repaints
         // where the caret then shows, not where it stood before the scroll.
-        {"the bar a few pixels down, then left", [&] {
-             bar->setValue(bar->value() + 6);
-             QTest::keyClick(&edit, Qt::Key_Left);
+        // The caret stands in the middle of the view: the scrolls keep it in
+        // sight, and the moves scroll nothing back.
+        {"three lines up", [&] {
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(&edit, Qt::Key_Up);
          }},
-        {"the wheel a third of a notch up, then right", [&] { wheelUp(edit, 40); QTest::keyClick(&edit, Qt::Key_Right); }},
+        {"the bar a few pixels down, then left", [&] {
+             scrollThen(edit, [&] { bar->setValue(bar->value() + 6); }, Qt::Key_Left);
+         }},
+        {"the wheel a third of a notch up, then right", [&] {
+             scrollThen(edit, [&] { wheelUp(edit, 40); }, Qt::Key_Right);
+         }},
         {"the bar a few pixels up, then a word left", [&] {
-             bar->setValue(bar->value() - 5);
-             QTest::keyClick(&edit, Qt::Key_Left, Qt::ControlModifier);
+             scrollThen(edit, [&] { bar->setValue(bar->value() - 5); }, Qt::Key_Left, Qt::ControlModifier);
          }},
         {"the bar to its end", [&] { bar->setValue(bar->maximum()); }},
         {"taller", [&] { edit.resize(300, 200); }},
