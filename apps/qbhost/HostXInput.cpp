@@ -132,7 +132,8 @@ unsigned modifierCode(const char *name)
     return hostxtest::keycodeOf(hostxtest::keysymNamed(name), &shifted);
 }
 
-// Whether a window never takes the keyboard: a tool tip, or one that says so.
+// Whether a click leaves a window as it is: a tool tip, a popup (it holds
+// the pointer and the keyboard already), or one that takes no focus.
 bool takesNoFocus(const QWidget *window)
 {
     return window->windowType() == Qt::ToolTip || window->windowType() == Qt::Popup ||
@@ -145,15 +146,22 @@ bool ready(QString &error)
     return error.isEmpty();
 }
 
-} // namespace
-
-bool click(QPoint global, int limitMs, QString &error)
+// Ready for a press at a point of the screen: a window there that is not
+// active is activated first, as a desktop's window manager does on a click.
+bool pointerReady(QPoint global, int limitMs, QString &error)
 {
     if (!ready(error))
         return false;
     QWidget *top = QApplication::topLevelAt(global);
-    if (top && !takesNoFocus(top) && QGuiApplication::focusWindow() != top->windowHandle() &&
-        !activate(top, limitMs, error))
+    return !top || takesNoFocus(top) || QGuiApplication::focusWindow() == top->windowHandle() ||
+           activate(top, limitMs, error);
+}
+
+} // namespace
+
+bool click(QPoint global, int limitMs, QString &error)
+{
+    if (!pointerReady(global, limitMs, error))
         return false;
     Arrivals releases(QEvent::MouseButtonRelease);
     hostxtest::movePointer(global);
@@ -164,11 +172,7 @@ bool click(QPoint global, int limitMs, QString &error)
 
 bool drag(QPoint from, QPoint to, int limitMs, QString &error)
 {
-    if (!ready(error))
-        return false;
-    QWidget *top = QApplication::topLevelAt(from);
-    if (top && !takesNoFocus(top) && QGuiApplication::focusWindow() != top->windowHandle() &&
-        !activate(top, limitMs, error))
+    if (!pointerReady(from, limitMs, error))
         return false;
     Arrivals releases(QEvent::MouseButtonRelease);
     hostxtest::movePointer(from);

@@ -336,6 +336,25 @@ struct Host {
         emitJson({{verb, name}, {QStringLiteral("x"), at.x()}, {QStringLiteral("y"), at.y()}, {QStringLiteral("ok"), true}});
     }
 
+    // The target and the points of a drag ("VERB TARGET [X,Y] X,Y"): from
+    // the first point (the target's centre without one) to the last.
+    bool dragTarget(const QStringList &words, QWidget *&target, QPoint &from, QPoint &to)
+    {
+        if (!pointerTarget(words, words.size() == 4 ? 2 : 99, target, from))
+            return false;
+        if (!hostpointer::parsePoint(words.last(), to)) {
+            fail({{words[0].toLower(), words[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(words.last()));
+            return false;
+        }
+        return true;
+    }
+
+    void dragged(const QString &verb, const QString &name, QPoint from, QPoint to)
+    {
+        emitJson({{verb, name}, {QStringLiteral("from"), QStringLiteral("%1,%2").arg(from.x()).arg(from.y())},
+                  {QStringLiteral("to"), QStringLiteral("%1,%2").arg(to.x()).arg(to.y())}, {QStringLiteral("ok"), true}});
+    }
+
     // click, hover, drag and wheel; false when the words are none of these.
     bool runPointer(const QString &cmd, const QStringList &w)
     {
@@ -370,16 +389,11 @@ struct Host {
             return true;
         }
         if (cmd == QLatin1String("drag") && (w.size() == 3 || w.size() == 4)) {
-            if (!pointerTarget(w, w.size() == 4 ? 2 : 99, target, at))
-                return true;
             QPoint to;
-            if (!hostpointer::parsePoint(w.last(), to)) {
-                fail({{cmd, w[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(w.last()));
+            if (!dragTarget(w, target, at, to))
                 return true;
-            }
             pointer.drag(target, at, to);
-            emitJson({{cmd, w[1]}, {QStringLiteral("from"), QStringLiteral("%1,%2").arg(at.x()).arg(at.y())},
-                      {QStringLiteral("to"), QStringLiteral("%1,%2").arg(to.x()).arg(to.y())}, {QStringLiteral("ok"), true}});
+            dragged(cmd, w[1], at, to);
             return true;
         }
         if (cmd == QLatin1String("wheel") && (w.size() == 3 || w.size() == 4)) {
@@ -416,19 +430,13 @@ struct Host {
             return true;
         }
         if (cmd == QLatin1String("xdrag") && (w.size() == 3 || w.size() == 4)) {
-            if (!pointerTarget(w, w.size() == 4 ? 2 : 99, target, at))
-                return true;
             QPoint to;
-            if (!hostpointer::parsePoint(w.last(), to)) {
-                fail({{cmd, w[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(w.last()));
+            if (!dragTarget(w, target, at, to))
                 return true;
-            }
             if (!hostxinput::drag(target->mapToGlobal(at), target->mapToGlobal(to), kWaitLimitMs, error))
                 fail({{cmd, w[1]}}, error);
             else
-                emitJson({{cmd, w[1]}, {QStringLiteral("from"), QStringLiteral("%1,%2").arg(at.x()).arg(at.y())},
-                          {QStringLiteral("to"), QStringLiteral("%1,%2").arg(to.x()).arg(to.y())},
-                          {QStringLiteral("ok"), true}});
+                dragged(cmd, w[1], at, to);
             return true;
         }
         const bool keys = cmd == QLatin1String("xkey") && w.size() == 2;
