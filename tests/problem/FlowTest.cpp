@@ -548,7 +548,8 @@ TEST(ReviewDataTest, ATakenDetourIsTakenAgainOnReplay)
     ASSERT_EQ(stateWord(play.p), "complete");
     ASSERT_DOUBLE_EQ(play.p.GetScore(), 2);
     const QByteArray done = play.p.SaveReviewDataToBytes();
-    const xml::XmlElement detours = xml::XmlDocument::parse(done).documentElement().firstChildElement();
+    const xml::XmlDocument doneDoc = xml::XmlDocument::parse(done);
+    const xml::XmlElement detours = doneDoc.documentElement().firstChildElement();
     EXPECT_EQ(detours.tagName(), "detours");
     EXPECT_EQ(detours.firstChildElement().attribute("step"), "A");
 
