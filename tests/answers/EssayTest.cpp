@@ -191,6 +191,7 @@ TEST(Essay, TabsAndSpacesComeBackFromTheReviewDataAsWritten)
         QStringLiteral("\tindented\n\t\ttwice\t"),
         QStringLiteral("several   spaces,  a trailing one "),
         QStringLiteral("  \n\t\n end"),
+        QStringLiteral("a <b> & \"c\"\t'd' &amp;"),
     };
     // The essay's answer saved as the player saves work in progress, and
     // the essay reopened from it for the student.
