@@ -395,7 +395,8 @@ TQMXExprPtr TQMXExprParser::Execute(const QString &text)
         return direct;
     m_depth = 0;
     m_treeDepth.clear();
-    m_flatRoots.clear();
+    if (!m_flatRoots.empty())
+        m_flatRoots.clear();
     m_tok = QMXToken();
     m_scanner = std::make_unique<TQMXExprParserScanner>(text.size() > kMaxTextLength ? QString() : text, m_splitLetters);
     get();
@@ -405,7 +406,8 @@ TQMXExprPtr TQMXExprParser::Execute(const QString &text)
     if (!la(EOF_))
         synError(kErrTrailingText);
     m_treeDepth.clear();
-    m_flatRoots.clear();
+    if (!m_flatRoots.empty())
+        m_flatRoots.clear();
     m_scanner.reset();
     return root;
 }
@@ -431,12 +433,6 @@ void TQMXExprParser::synError(int number)
     if (OnError)
         OnError(info);
     throw EQMXParseError(number, m_la.line, m_la.col, ErrorText(number));
-}
-
-void TQMXExprParser::TreeDepth::above(const TreeDepth &child)
-{
-    real = std::max(real, child.real + 1);
-    counted = std::max(counted, child.counted + 1);
 }
 
 TQMXExprParser::TreeDepth TQMXExprParser::takeDepth(const TQMXExpr *child)

@@ -13,6 +13,7 @@
 #include "expr/QMXExprParserScanner.h"
 #include "expr/QMXExprExtNodes.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -104,7 +105,11 @@ private:
         int real = 1;
         int counted = 1;
         // Raised to stand one level above `child`.
-        void above(const TreeDepth &child);
+        void above(const TreeDepth &child)
+        {
+            real = std::max(real, child.real + 1);
+            counted = std::max(counted, child.counted + 1);
+        }
     };
 
     // nodes with tracked depth

@@ -18,6 +18,13 @@ void TQMXExprFlatChain::Append(TQMXBinaryOp op, TQMXExprPtr term, const QString 
     m_texts.push_back(opText);
 }
 
+void TQMXExprFlatChain::Reserve(int terms)
+{
+    m_terms.reserve(size_t(terms));
+    m_joins.reserve(size_t(terms));
+    m_texts.reserve(size_t(terms));
+}
+
 Variant TQMXExprFlatChain::Evaluate()
 {
     // As the chain: the value so far, then the next term, then the two joined.
@@ -232,6 +239,7 @@ std::unique_ptr<TQMXExprFlatChain> qmxFlatChainOf(TQMXExprPtr top, std::unordere
     if (belowDone)
         done->insert(node.get());
     auto flat = qmxFlatChainStartedWith(level == 1 ? TQMXBinaryOp::Add : TQMXBinaryOp::Multiply, std::move(node));
+    flat->Reserve(int(joins.size()) + 1);
     for (auto it = joins.rbegin(); it != joins.rend(); ++it)
         flat->Append(it->op, std::move(it->term), it->text);
     return flat;

@@ -21,6 +21,8 @@ public:
     // Joins a further term by `op` (Add or Subtract in a sum, Multiply or
     // Divide in a product), written as `opText` where that is not empty.
     void Append(TQMXBinaryOp op, TQMXExprPtr term, const QString &opText = QString());
+    // Room for `terms` terms in all.
+    void Reserve(int terms);
     int termCount() const { return int(m_terms.size()); }
     TQMXExpr *term(int index) const { return m_terms[size_t(index)].get(); }
     // The operation joining term `index` (from 1) to the terms before it.

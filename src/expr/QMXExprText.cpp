@@ -14,7 +14,15 @@
 
 namespace {
 
-template <class T> const T *as(const TQMXExpr *e) { return dynamic_cast<const T *>(e); }
+// A node as a class: by its kind where the class has one (one virtual
+// call), else by a cast among the nodes of no kind of their own.
+template <class T> const T *as(const TQMXExpr *e)
+{
+    if constexpr (requires { T::kKind; })
+        return qmxNodeAs<T>(e);
+    else
+        return e && e->nodeKind() == TQMXNodeKind::Other ? dynamic_cast<const T *>(e) : nullptr;
+}
 
 bool isBinary(const TQMXExpr *e, TQMXBinaryOp op)
 {
@@ -65,20 +73,25 @@ QString unparenText(const TQMXExpr *e, bool keep)
 // binary nodes or one flat node; 0 for any other node.
 int chainLevel(const TQMXExpr *e)
 {
-    if (auto *b = as<TQMXExprBinary>(e)) {
-        switch (b->op()) {
+    if (!e)
+        return 0;
+    switch (e->nodeKind()) {
+    case TQMXNodeKind::Binary:
+        switch (static_cast<const TQMXExprBinary *>(e)->op()) {
         case TQMXBinaryOp::Add:
         case TQMXBinaryOp::Subtract: return 1;
         case TQMXBinaryOp::Multiply:
         case TQMXBinaryOp::Divide: return 2;
         default: return 0;
         }
+    case TQMXNodeKind::Other:
+        if (dynamic_cast<const TQMXExprSum *>(e))
+            return 1;
+        if (dynamic_cast<const TQMXExprProduct *>(e))
+            return 2;
+        return 0;
+    default: return 0;
     }
-    if (as<TQMXExprSum>(e))
-        return 1;
-    if (as<TQMXExprProduct>(e))
-        return 2;
-    return 0;
 }
 
 // One term of a chain after its first: the operation joining it to the
@@ -202,12 +215,12 @@ Level levelOf(const TQMXExpr *e, const QString &text, bool keep)
 {
     if (!e)
         return lvFactor;
-    if (as<TQMXExprRelational>(e) || as<TQMXExprList>(e))
-        return lvLoose;
-    if (auto *u = as<TQMXExprUnary>(e))
-        return u->op() == TQMXUnaryOp::Not ? lvLoose : lvFactor;
-    if (auto *b = as<TQMXExprBinary>(e)) {
-        switch (b->op()) {
+    switch (e->nodeKind()) {
+    case TQMXNodeKind::Relational: return lvLoose;
+    case TQMXNodeKind::Unary:
+        return static_cast<const TQMXExprUnary *>(e)->op() == TQMXUnaryOp::Not ? lvLoose : lvFactor;
+    case TQMXNodeKind::Binary:
+        switch (static_cast<const TQMXExprBinary *>(e)->op()) {
         case TQMXBinaryOp::Or:
         case TQMXBinaryOp::And: return lvLoose;
         case TQMXBinaryOp::Add:
@@ -217,16 +230,19 @@ Level levelOf(const TQMXExpr *e, const QString &text, bool keep)
         case TQMXBinaryOp::Divide: return isQuotient(e) ? lvFactor : lvProduct;
         default: return lvFactor;
         }
+    case TQMXNodeKind::Function: // "a/b" for DivX
+        return static_cast<const TQMXExprFunction *>(e)->code() == TQMXFunction::DivX ? lvProduct : lvFactor;
+    case TQMXNodeKind::Other:
+        if (dynamic_cast<const TQMXExprList *>(e))
+            return lvLoose;
+        if (dynamic_cast<const TQMXExprSum *>(e))
+            return lvSum;
+        if (dynamic_cast<const TQMXExprProduct *>(e))
+            return isQuotient(e) ? lvFactor : lvProduct;
+        break;
+    default: break;
     }
-    if (as<TQMXExprSum>(e))
-        return lvSum;
-    if (as<TQMXExprProduct>(e))
-        return isQuotient(e) ? lvFactor : lvProduct;
-    if (isFunction(e, TQMXFunction::DivX)) // "a/b"
-        return lvProduct;
-    if (writesValueText(e, keep))
-        return textLevel(text);
-    return lvFactor;
+    return writesValueText(e, keep) ? textLevel(text) : lvFactor;
 }
 
 // Functions read with their operand written without brackets ("sin x"),
@@ -278,26 +294,31 @@ bool isCommand(const TQMXExpr *e)
 bool endsOpen(const TQMXExpr *e, bool keep)
 {
     while (e) {
-        if (auto *f = as<TQMXExprFunction>(e))
-            return readsBareOperand(f->code()) || f->code() == TQMXFunction::LogX || f->code() == TQMXFunction::DivX;
-        if (as<TQMXExprVariable>(e) || writesValueText(e, keep))
-            return true;
-        if (auto *u = as<TQMXExprUnary>(e)) {
-            e = u->operand();
-        } else if (auto *b = as<TQMXExprBinary>(e)) {
+        switch (e->nodeKind()) {
+        case TQMXNodeKind::Function: {
+            const TQMXFunction code = static_cast<const TQMXExprFunction *>(e)->code();
+            return readsBareOperand(code) || code == TQMXFunction::LogX || code == TQMXFunction::DivX;
+        }
+        case TQMXNodeKind::Reference: return true;
+        case TQMXNodeKind::Math: return !keep;
+        case TQMXNodeKind::Unary: e = static_cast<const TQMXExprUnary *>(e)->operand(); break;
+        case TQMXNodeKind::Relational: e = static_cast<const TQMXExprRelational *>(e)->right(); break;
+        case TQMXNodeKind::Binary: {
+            auto *b = static_cast<const TQMXExprBinary *>(e);
             if (b->op() == TQMXBinaryOp::Power)
                 return b->functionPower();
             if (b->op() == TQMXBinaryOp::Nroot || isQuotient(b))
                 return false;
             e = b->right();
-        } else if (auto *c = as<TQMXExprFlatChain>(e)) {
-            if (isQuotient(c))
-                return false;
-            e = c->term(c->termCount() - 1);
-        } else if (auto *r = as<TQMXExprRelational>(e)) {
-            e = r->right();
-        } else {
-            return false;
+            break;
+        }
+        case TQMXNodeKind::Other:
+            if (auto *c = dynamic_cast<const TQMXExprFlatChain *>(e); c && !isQuotient(c)) {
+                e = c->term(c->termCount() - 1);
+                break;
+            }
+            return writesValueText(e, keep);
+        default: return false;
         }
     }
     return false;
@@ -358,19 +379,19 @@ TermClass termClass(const TQMXExpr *e)
 {
     if (!e)
         return tcOther;
-    if (negation(e))
-        return tcSigned;
-    if (auto *lit = as<TQMXExprLiteral>(e))
-        return isNamedConstant(lit) ? tcSymbol : tcNumber;
-    if (as<TQMXExprSymbolicVar>(e))
-        return tcSymbol;
-    if (auto *f = as<TQMXExprFunction>(e)) {
-        switch (f->code()) {
+    switch (e->nodeKind()) {
+    case TQMXNodeKind::Unary:
+        return static_cast<const TQMXExprUnary *>(e)->op() == TQMXUnaryOp::Minus ? tcSigned : tcOther;
+    case TQMXNodeKind::Literal: return isNamedConstant(static_cast<const TQMXExprLiteral *>(e)) ? tcSymbol : tcNumber;
+    case TQMXNodeKind::Symbol: return tcSymbol;
+    case TQMXNodeKind::Function:
+        switch (static_cast<const TQMXExprFunction *>(e)->code()) {
         case TQMXFunction::Fact:
         case TQMXFunction::Frac2Mnum: return tcNumber;
         case TQMXFunction::DivX: return tcOther;
         default: return tcFunction;
         }
+    default: break;
     }
     if (isBinary(e, TQMXBinaryOp::Power))
         return tcPower;

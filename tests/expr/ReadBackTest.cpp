@@ -2,6 +2,7 @@
 // what the tree does, to the sign of zero: random expressions (signed
 // quotients under powers, text and number references, chains of 2 to 2,000
 // terms), and the cases of zero's sign one by one.
+#include "expr/AnswerText.h"
 #include "expr/FakeContext.h"
 #include "expr/QMXExprParser.h"
 #include "expr/QMXExpression.h"
@@ -14,27 +15,9 @@
 
 namespace {
 
-// An answer as a text that tells kinds and every bit of a number apart; with
-// `zeroSigned` false, -0 and 0 read alike.
-QString describe(const Variant &v, bool zeroSigned = true)
-{
-    const auto number = [zeroSigned](double x) { return QString::number(!zeroSigned && x == 0 ? 0.0 : x, 'g', 17); };
-    QString text = v.typeName() + QLatin1Char(':');
-    if (const TQMXData *data = VarQMXDataPayload(v))
-        return text + v.toString() + QLatin1Char('=') + number(data->Number);
-    if (v.type() == VarType::Double)
-        return text + number(v.toDouble());
-    return text + v.toString();
-}
-
-template <class F> QString answer(F &&evaluate)
-{
-    try {
-        return evaluate();
-    } catch (const QbException &e) {
-        return QStringLiteral("!") + e.message();
-    }
-}
+using answertext::answer;
+using answertext::describe;
+using answertext::number;
 
 // The values the references name: an integer, a real, integer zero, a
 // negative integer, a number with its text, and texts ("12" + 8 joins as
@@ -56,9 +39,12 @@ class ExpressionMaker
 public:
     explicit ExpressionMaker(unsigned seed) : m_random(seed) {}
 
-    // A short expression, or now and then a chain of 2 to 2,000 terms.
+    // A short expression, or now and then a chain of 2 to 2,000 terms; one
+    // in three may hold text references, which the compiled run leaves to
+    // the tree.
     QString next()
     {
+        m_texts = below(3) == 0;
         if (below(12) == 0)
             return chain(2 + below(1999), 0);
         return expression(3);
@@ -67,11 +53,15 @@ public:
 private:
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
 
-    QString atom()
+    // A number or a reference; not a zero where `divisor` (a long chain
+    // would divide by one almost surely).
+    QString atom(bool divisor = false)
     {
-        static const char *const atoms[] = {"2", "3", "7", "0", "0.5", "2.05", "0.1", "12", "1.5",
-                                            "~a", "~r", "~z", "~b", "~t", "~c", "~s"};
-        return QString::fromLatin1(atoms[below(int(std::size(atoms)))]);
+        static const char *const atoms[] = {"2",  "3",  "7",  "0.5", "2.05", "0.1", "12", "1.5", "~a",
+                                            "~r", "~b", "~t", "0",   "~z",   "~c",  "~s"};
+        const int zeros = 12, texts = 14;
+        const int count = divisor ? zeros : m_texts ? int(std::size(atoms)) : texts;
+        return QString::fromLatin1(atoms[below(count)]);
     }
 
     // A quotient with a sign in its numerator, its denominator, both or
@@ -85,11 +75,11 @@ private:
         return QLatin1Char('(') + q + QStringLiteral(")^") + QString::number(1 + below(3));
     }
 
-    QString term(int depth)
+    QString term(int depth, bool divisor = false)
     {
         switch (depth > 0 ? below(9) : below(2)) {
         case 0:
-        case 1: return atom();
+        case 1: return atom(divisor);
         case 2: return QLatin1Char('-') + term(depth - 1);
         case 3: return QLatin1Char('(') + expression(depth - 1) + QLatin1Char(')');
         case 4: return signedQuotientPower(depth - 1);
@@ -106,14 +96,17 @@ private:
         static const char *const joins[3][4] = {{"+", "-", "+", "-"}, {"*", "/", "*", "/"}, {"+", "-", "*", "/"}};
         const int kind = below(3);
         QString text = term(depth);
-        for (int i = 1; i < terms; ++i)
-            text += QLatin1String(joins[kind][below(4)]) + term(depth);
+        for (int i = 1; i < terms; ++i) {
+            const char *join = joins[kind][below(4)];
+            text += QLatin1String(join) + term(depth, join[0] == '/');
+        }
         return text;
     }
 
     QString expression(int depth) { return chain(1 + below(4), depth); }
 
     std::mt19937 m_random;
+    bool m_texts = false;
 };
 
 // Each random expression, written with its references kept, reads back to
@@ -141,9 +134,9 @@ TEST(ReadBack, RandomExpressionsReadBackToTheirValue)
         for (int i = 0; i < 4; ++i) // the third evaluation compiles
             EXPECT_EQ(answer([&] { return describe(holder->Evaluate()); }).toStdString(), value.toStdString());
         const auto doubles = TQMXExpression::CreateWithText(&context, text);
-        const QString tree0 = answer([&] { return QString::number(doubles->EvaluateDouble(), 'g', 17); });
+        const QString tree0 = answer([&] { return number(doubles->EvaluateDouble()); });
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(answer([&] { return QString::number(doubles->EvaluateDouble(), 'g', 17); }).toStdString(),
+            EXPECT_EQ(answer([&] { return number(doubles->EvaluateDouble()); }).toStdString(),
                       tree0.toStdString());
 
         const QString written = tree->ToText(true);
@@ -199,6 +192,21 @@ TEST(ReadBack, CompiledRunKeepsTheSignOfZero)
                 EXPECT_EQ(got.toString(), QStringLiteral("0"));
             }
         }
+    }
+}
+
+// What a field shows as its correct answer and a variable as its equation
+// text (both the holder's markup) keeps a quotient's sign inside the power.
+TEST(ReadBack, MarkupKeepsASignedQuotientInsideItsPower)
+{
+    FakeContext context;
+    context.values[QStringLiteral("v")] = Variant(QStringLiteral("(1/-2)^2"));
+    const std::pair<const char *, const char *> rows[] = {{"(x/-2)^2", "(-@DIV{x;2})@SUP{2}"},
+                                                          {"~v", "(-@DIV{1;2})@SUP{2}"},
+                                                          {"3~v", "3(-@DIV{1;2})@SUP{2}"}};
+    for (const auto &[text, markup] : rows) {
+        const auto holder = TQMXExpression::CreateWithText(&context, QString::fromLatin1(text));
+        EXPECT_EQ(holder->GetMarkup().toStdString(), markup) << text;
     }
 }
 
