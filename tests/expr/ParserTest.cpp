@@ -546,6 +546,13 @@ TEST(Parser, FlatChainsCountAsOneLevel)
     rows.push_back({QLatin1Char('(') + sum(1000, v) + QStringLiteral(")*2"), v * 2});
     rows.push_back({QLatin1Char('(') + sum(1000, v) + QStringLiteral(")-2"), v - 2});
     rows.push_back({QLatin1Char('(') + product(1000, v) + QStringLiteral(")+2"), v + 2});
+    // Each level over the cap made flat once, however deep the chains lie:
+    // max(s, max(s, ...)) with s a sum of 1,000 terms.
+    const QString s = sum(1000, v);
+    QString deepMax;
+    for (int i = 0; i < 120; ++i)
+        deepMax += QStringLiteral("max(") + s + (i < 119 ? QStringLiteral(",") : QString());
+    rows.push_back({deepMax + QString(120, QLatin1Char(')')), v});
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text.left(60).toStdString() + "... length " + std::to_string(row.text.size()));
         FakeContext problem;
