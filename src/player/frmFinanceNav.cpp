@@ -2,6 +2,7 @@
 
 #include "player/NavButton.h"
 #include "player/QMXExerciseInfo.h"
+#include "platform/ui/Focus.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -119,6 +120,8 @@ TfrmFinanceNav::TfrmFinanceNav(QWidget *parent) : QWidget(parent)
     m_bar = new TNavScrollBar(this);
     m_bar->setObjectName(QStringLiteral("sbarItems"));
     m_bar->setFocusPolicy(Qt::NoFocus);
+    // A press on the strip's bar scrolls it and leaves the keys in the answer.
+    Ui::keepFocusOnPress(m_bar);
     m_bar->hide();
     connect(m_start, &QAbstractButton::clicked, this, [this] { First(); });
     connect(m_left, &QAbstractButton::clicked, this, [this] { Previous(); });

@@ -4,6 +4,7 @@
 // left unfinished, and the question navigator.
 #include "servers/StandInServer.h"
 #include "player/HostRunner.h"
+#include "player/XServer.h"
 
 #include <QImage>
 #include <QRect>
@@ -385,6 +386,33 @@ TEST_F(HostTestFlow, NavigatorScrollsBeyondTenAndItsButtonsMove)
         else
             EXPECT_EQ(barPixels(image), 0);
     }
+}
+
+// A person's drag of the test's question strip's bar scrolls the
+// strip and leaves the keys in the answer being typed (only input from the
+// X server moves the focus as a person's press does).
+TEST_F(HostTestFlow, APressOnTheQuestionStripsBarLeavesTheKeysInTheAnswer)
+{
+    xserver::XServer x;
+    ASSERT_TRUE(x.error().isEmpty()) << x.error().toStdString();
+    server.script(QStringLiteral("/nav"), {{QStringLiteral("body"), testList(12, "timelimit=\"1800\" showtime=\"1\"")}});
+    QStringList args{QStringLiteral("--exit"), QStringLiteral("--size"), QStringLiteral("500x400"),
+                     QStringLiteral("--param"), QStringLiteral("GetNavigationListURL=") + server.url(QStringLiteral("/nav")),
+                     QStringLiteral("--param"), QStringLiteral("GetExerciseURL=") + server.url(QStringLiteral("/files/answer.qmx")),
+                     QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit"))};
+    // The strip's thumb stands at the bar's left end (question 1); the drag
+    // takes it to the right.
+    for (const QString &c : {QStringLiteral("focus S1"), QStringLiteral("xtype 2"), QStringLiteral("prop sbarItems value"),
+                             QStringLiteral("xdrag sbarItems 20,7 90,7"),
+                             QStringLiteral("prop sbarItems value"), QStringLiteral("focus"), QStringLiteral("xtype 3"),
+                             QStringLiteral("get ReviewData")})
+        args << QStringLiteral("--do") << c;
+    const QList<QJsonObject> lines = hostrunner::runHostIn(x.environment(), args);
+    const std::string all = hostrunner::dump(lines).toStdString();
+    const QStringList values = hostrunner::props(lines, "sbarItems", "value");
+    ASSERT_EQ(values.size(), 2) << all;
+    EXPECT_NE(values[0], values[1]) << "the press scrolls the strip\n" << all;
+    EXPECT_TRUE(hostrunner::gets(lines, "ReviewData").value(0).contains(QLatin1String("value=\"23\""))) << all;
 }
 
 } // namespace
