@@ -196,7 +196,7 @@ QString checkIncrement(TQMXNamedObject &object, const QString &value)
 
 const TQMXAttrFormat kNLPointAttributes[] = {
     {"x", T::Expr, "the accepted value: a number or an expression", nullptr, kNeverMatched, false, &checkPointValue},
-    {"y", T::Expr, "not used: 0 on a number line"},
+    {"y", T::Expr, "not graded: a number line's points lie at 0"},
 };
 const TQMXElementFormat kNLPt{"pt", "one accepted value", kNLPointAttributes};
 const TQMXElementFormat *const kNLPtChildren[] = {&kNLPt};

@@ -103,7 +103,9 @@ TEST(PointAnswerMistakes, EachIsNamedAndGradingGoesOn)
         info.NamedObject = answer;
         for (const auto &[x, code] : {std::pair{c.right, gcCorrect}, {c.wrong, gcIncorrect}, {c.right, gcCorrect}}) {
             respond(answer, x);
-            EXPECT_NO_THROW(EXPECT_EQ(answer->Grade(&info), code) << x);
+            TQMXGradeCode graded = gcEmpty;
+            EXPECT_NO_THROW(graded = answer->Grade(&info)) << x;
+            EXPECT_EQ(graded, code) << x;
         }
         QString values;
         EXPECT_NO_THROW(answer->GetSolutionValuesText(values));

@@ -143,20 +143,33 @@ double TQMXNumberLineCursor::GetIncrement()
     return 1;
 }
 
+std::optional<std::pair<double, double>> TQMXNumberLineCursor::lineEnds()
+{
+    // The line's own settings, not its view's axis: the view may not have
+    // been filled yet. Ends that do not evaluate are the line's to name.
+    TQMXNumberLine *line = GetNumberLine();
+    try {
+        if (line)
+            return std::pair{line->Minimum->EvaluateDouble(), line->Maximum->EvaluateDouble()};
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
 double TQMXNumberLineCursor::lineWidth()
 {
-    TKXCustomGraph *view = GetView();
-    const TKXGraphAxis *axis = view ? view->Model()->AxisX() : nullptr;
-    return axis ? std::fabs(axis->GetMaximum() - axis->GetMinimum()) : kInf;
+    const auto ends = lineEnds();
+    return ends && std::isfinite(ends->second - ends->first) ? std::fabs(ends->second - ends->first) : kInf;
 }
 
 void TQMXNumberLineCursor::warnIncrement(double increment, double width)
 {
     QString why;
     if (increment > 0 && std::isfinite(width)) {
-        const TKXGraphAxis *axis = GetView()->Model()->AxisX();
+        const auto ends = lineEnds();
         why = QStringLiteral("wider than the whole line (from %1 to %2)")
-                  .arg(QString::number(axis->GetMinimum()), QString::number(axis->GetMaximum()));
+                  .arg(QString::number(std::min(ends->first, ends->second)),
+                       QString::number(std::max(ends->first, ends->second)));
     } else if (increment > 0) {
         why = QStringLiteral("no finite step");
     } else if (ParseAttrFloat(m_increment->Text())) {
@@ -166,8 +179,9 @@ void TQMXNumberLineCursor::warnIncrement(double increment, double width)
     }
     // Named once a value: an expression's value may change with the values.
     const QString warning = ObjectWarningHead(*this) + QStringLiteral("increment=\"%1\" is %2, %3; %4.")
-                                                .arg(m_increment->Text().trimmed(), QString::number(increment), why,
-                                                     QLatin1String(kNoIncrement));
+                                                           .arg(m_increment->Text().trimmed(),
+                                                                QString::number(increment), why,
+                                                                QLatin1String(kNoIncrement));
     if (warning == m_incrementWarning)
         return;
     m_incrementWarning = warning;

@@ -19,6 +19,8 @@
 #include "graphing/points/QMXPointAnswerBox.h"
 
 #include <QPointer>
+#include <optional>
+#include <utility>
 
 class TFrmNumberLineGrapher;
 class TKXCustomGraph;
@@ -122,7 +124,9 @@ private:
     // The x of the first accepted point (0 without one); none when it
     // cannot be evaluated.
     std::optional<double> firstPointX();
-    // The length of the line's axis; infinite without the line's view.
+    // The ends of the line as its settings give them, and the length
+    // between them (infinite when they are not known).
+    std::optional<std::pair<double, double>> lineEnds();
     double lineWidth();
     void makeMarker(TKXCustomGraph *view, TQMXNumberLineEdit *box);
     void copyMarker(const TQMXXYPointCursor &from, TQMXXYPointCursor &to) const;
