@@ -171,18 +171,14 @@ QString numberValueFault(TQMXNamedObject &object, const QString &value, const ch
     return why.isEmpty() ? why : QStringLiteral("%1; %2.").arg(why, QLatin1String(otherwise));
 }
 
-constexpr const char *kNeverMatched = "the point is never matched";
-constexpr const char *kNoTolerance = "no tolerance is used";
-constexpr const char *kNoIncrement = "the line's tick spacing is the step, as without an increment";
-
 QString checkPointValue(TQMXNamedObject &object, const QString &value)
 {
-    return numberValueFault(object, value, kNeverMatched);
+    return numberValueFault(object, value, kPointNeverMatched);
 }
 
 QString checkTolerance(TQMXNamedObject &object, const QString &value)
 {
-    return numberValueFault(object, value, kNoTolerance);
+    return numberValueFault(object, value, kPointNoTolerance);
 }
 
 // An increment written as a number must be above 0: with 0 the point would
@@ -190,12 +186,13 @@ QString checkTolerance(TQMXNamedObject &object, const QString &value)
 QString checkIncrement(TQMXNamedObject &object, const QString &value)
 {
     if (const std::optional<double> number = ParseAttrFloat(value))
-        return *number > 0 ? QString() : QStringLiteral("is not above 0; %1.").arg(QLatin1String(kNoIncrement));
-    return numberValueFault(object, value, kNoIncrement);
+        return *number > 0 ? QString() : QStringLiteral("is not above 0; %1.").arg(QLatin1String(kPointNoIncrement));
+    return numberValueFault(object, value, kPointNoIncrement);
 }
 
 const TQMXAttrFormat kNLPointAttributes[] = {
-    {"x", T::Expr, "the accepted value: a number or an expression", nullptr, kNeverMatched, false, &checkPointValue},
+    {"x", T::Expr, "the accepted value: a number or an expression", nullptr, kPointNeverMatched, false,
+     &checkPointValue},
     {"y", T::Expr, "not graded: a number line's points lie at 0"},
 };
 const TQMXElementFormat kNLPt{"pt", "one accepted value", kNLPointAttributes};
@@ -204,9 +201,9 @@ const TQMXElementFormat kNLPoints{"points", "the accepted answers, as <pt> point
 const TQMXElementFormat *const kNLCursorChildren[] = {&kNLPoints};
 
 const TQMXAttrFormat kXYPointAttributes[] = {
-    {"x", T::Expr, "x of the accepted point: a number or an expression", nullptr, kNeverMatched, false,
+    {"x", T::Expr, "x of the accepted point: a number or an expression", nullptr, kPointNeverMatched, false,
      &checkPointValue},
-    {"y", T::Expr, "y of the accepted point", nullptr, kNeverMatched, false, &checkPointValue},
+    {"y", T::Expr, "y of the accepted point", nullptr, kPointNeverMatched, false, &checkPointValue},
 };
 const TQMXElementFormat kXYPt{"pt", "one accepted point", kXYPointAttributes};
 const TQMXElementFormat *const kXYPtChildren[] = {&kXYPt};
@@ -221,9 +218,9 @@ const TQMXAttrFormat kNLCursorAttributes[] = {
     {"show", T::Bool, "the value is shown beside the point"},
     {"start", T::Expr, "where the point starts"},
     {"increment", T::Expr, "the step of the arrow keys, above 0 and no wider than the line (default: the line's "
-                           "tick spacing)", nullptr, kNoIncrement, false, &checkIncrement},
+                           "tick spacing)", nullptr, kPointNoIncrement, false, &checkIncrement},
     {"tolerance", T::Expr, "how far from an accepted value an answer may be (default: by the format's decimals)",
-     nullptr, kNoTolerance, false, &checkTolerance},
+     nullptr, kPointNoTolerance, false, &checkTolerance},
 };
 const TQMXElementFormat kNLCursorElement{"nlcursor", "a point the student plots on a number line",
                                          kNLCursorAttributes, kNLCursorChildren, &kAnswerObjectFormat};

@@ -78,7 +78,9 @@ void WarnEquationText(TQMXNamedObject &object, const QString &head, const char *
     if (seen.contains(text))
         return;
     seen.insert(text);
-    if (const QString why = EquationTextFault(text); !why.isEmpty())
-        object.Warn(head + QStringLiteral("%1 %2; it shows as %3.")
-                               .arg(QString::fromUtf8(said).arg(QuotedHead(text.trimmed())), why, QLatin1String(shown)));
+    const QString why = EquationTextFault(text);
+    if (why.isEmpty())
+        return;
+    const QString quoted = QString::fromUtf8(said).arg(QuotedHead(text.trimmed()));
+    object.Warn(head + QStringLiteral("%1 %2; it shows as %3.").arg(quoted, why, QLatin1String(shown)));
 }

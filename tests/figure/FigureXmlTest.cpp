@@ -168,7 +168,8 @@ TEST(FigureXml, TextsThatCannotBeShownAreNamedAtLoad)
     EXPECT_EQ(problem.Messages(),
               QStringList({"[Warning] Figure fig: the formula text \"PV = @SUMM{t=1;T}CF\" uses @SUMM, which is no "
                            "command of the equation markup (did you mean @SUM?); it shows as !ERROR.",
-                           "[Warning] Figure fig: the text \"~rr\" names <rr>, which is not a variable of the problem."}))
+                           "[Warning] Figure fig: the text \"~rr\" names <rr>, which is not a variable of the "
+                           "problem."}))
         << problem.Messages().join("\n").toStdString();
 }
 

@@ -29,10 +29,6 @@ constexpr double kEndRelTolerance = 1e-16;
 
 bool sameEnd(double x, double end) { return std::fabs(x - end) <= kEndRelTolerance * std::max(std::fabs(x), std::fabs(end)); }
 
-// What an increment or a tolerance that cannot be used does instead.
-const char *const kNoIncrement = "the line's tick spacing is the step, as without an increment";
-const char *const kNoTolerance = "no tolerance is used";
-
 } // namespace
 
 TQMXNumberLineCursor::TQMXNumberLineCursor(TQMXObjectHolder *holder)
@@ -127,7 +123,7 @@ double TQMXNumberLineCursor::GetIncrement()
     // absent: the point steps by the line's tick spacing, so a start and
     // answers between whole numbers can still be reached.
     if (!m_increment->Text().trimmed().isEmpty()) {
-        if (const std::optional<double> increment = ValueOf(*m_increment, "increment", kNoIncrement)) {
+        if (const std::optional<double> increment = ValueOf(*m_increment, "increment", kPointNoIncrement)) {
             const double width = lineWidth();
             if (*increment > 0 && std::isfinite(*increment) && *increment <= width)
                 return *increment;
@@ -181,7 +177,7 @@ void TQMXNumberLineCursor::warnIncrement(double increment, double width)
     const QString warning = ObjectWarningHead(*this) + QStringLiteral("increment=\"%1\" is %2, %3; %4.")
                                                            .arg(m_increment->Text().trimmed(),
                                                                 QString::number(increment), why,
-                                                                QLatin1String(kNoIncrement));
+                                                                QLatin1String(kPointNoIncrement));
     if (warning == m_incrementWarning)
         return;
     m_incrementWarning = warning;
@@ -193,7 +189,7 @@ double TQMXNumberLineCursor::GetTolerance()
 {
     // A tolerance that cannot be read is no tolerance, as a field's is.
     if (!m_tolerance->Text().trimmed().isEmpty())
-        return ValueOf(*m_tolerance, "tolerance", kNoTolerance).value_or(0);
+        return ValueOf(*m_tolerance, "tolerance", kPointNoTolerance).value_or(0);
     if (GetFormat().isEmpty())
         return 0;
     const int decimals = ParseNumberMask(GetFormat()).Decimals;

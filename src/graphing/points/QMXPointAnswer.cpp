@@ -23,10 +23,8 @@ IQMXExprContext *contextOf(TQMXProblem *problem) { return problem ? problem->Exp
 
 QColor toQColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
-// Where an accepted point's coordinates stand, and what a coordinate that
-// cannot be evaluated does.
+// Where an accepted point's coordinates stand.
 const char *const kOfPoint = " of <pt> in <points>";
-const char *const kNeverMatched = "the point is never matched";
 
 } // namespace
 
@@ -244,12 +242,12 @@ std::optional<double> TQMXPointAnswer::ValueOf(TQMXExpression &expression, const
 
 std::optional<double> TQMXPointAnswer::PointX(int index)
 {
-    return ValueOf(m_points.GetPoint(index)->X(), "x", kNeverMatched, kOfPoint);
+    return ValueOf(m_points.GetPoint(index)->X(), "x", kPointNeverMatched, kOfPoint);
 }
 
 std::optional<double> TQMXPointAnswer::PointY(int index)
 {
-    return ValueOf(m_points.GetPoint(index)->Y(), "y", kNeverMatched, kOfPoint);
+    return ValueOf(m_points.GetPoint(index)->Y(), "y", kPointNeverMatched, kOfPoint);
 }
 
 // ---- grading ----

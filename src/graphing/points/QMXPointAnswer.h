@@ -34,6 +34,12 @@ class TQMXPointAnswerBox;
 // any other value and for a NaN.
 std::optional<double> PointAnswerNumber(const Variant &value);
 
+// What a point answer does in place of a value it cannot use, in the words
+// of the warnings that name it.
+inline constexpr const char *kPointNeverMatched = "the point is never matched";
+inline constexpr const char *kPointNoTolerance = "no tolerance is used";
+inline constexpr const char *kPointNoIncrement = "the line's tick spacing is the step, as without an increment";
+
 // What the load says of an expression of a point answer whose value it can
 // tell already, because the expression names no problem value, object or
 // server: "is neither a number nor an expression with a number value" when
