@@ -4,8 +4,8 @@
 // problem), a point that cannot be evaluated is never matched, a tolerance
 // that cannot be read is no tolerance, and grading, the correct answer and
 // the solution texts go on without raising.
-#include "graphing/points/QMXNumberLineCursor.h"
-#include "graphing/points/QMXXYCursor.h"
+#include "graphing/NumberLineFixture.h"
+#include "graphing/XYCursorFixture.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 
@@ -115,4 +115,29 @@ TEST(PointAnswerMistakes, EachIsNamedAndGradingGoesOn)
         const QStringList logged = problem.Log().filter(message.mid(QStringLiteral("[Warning] ").size()));
         EXPECT_EQ(logged.size(), c.atLoad ? 0 : 1) << problem.Log().join('\n').toStdString();
     }
+}
+
+// Locked after a wrong answer, the answer shows no correct point it cannot
+// evaluate: neither in its box (a "?") nor as a marker on the graph.
+TEST(PointAnswerMistakes, ACorrectPointThatCannotBeEvaluatedIsNotShown)
+{
+    graphingtest::NumberLineSetup line(R"(<NumberLine><axis min="-10" max="10" tickspacing="1"/></NumberLine>)",
+                                       R"(<nlcursor graph="NL1" show="1"><points><pt x="abc"/></points></nlcursor>)");
+    line.Place();
+    EXPECT_EQ(line.cursor->Grade(&line.info), gcIncorrect);
+    line.cursor->ShowCorrectAnswer(&line.info);
+    line.cursor->LockInput(&line.info);
+    ASSERT_TRUE(line.cursor->ScreenAnswerLabel());
+    EXPECT_FALSE(line.cursor->ScreenAnswerLabel()->GetVisible());
+    EXPECT_EQ(line.Box()->GetText(), "?");
+
+    graphingtest::XYCursorSetup xy(R"(<xycursor graph="XY1" show="1"><points><pt x="4" y="~nosuch"/></points>
+        </xycursor>)");
+    xy.Place();
+    EXPECT_EQ(xy.cursor->Grade(&xy.info), gcIncorrect);
+    xy.cursor->ShowCorrectAnswer(&xy.info);
+    xy.cursor->LockInput(&xy.info);
+    ASSERT_TRUE(xy.cursor->ScreenAnswerLabel());
+    EXPECT_FALSE(xy.cursor->ScreenAnswerLabel()->GetVisible());
+    EXPECT_EQ(xy.box->GetText(), "(4,?)");
 }

@@ -154,8 +154,12 @@ void TQMXNumberLineCursor::ShowAnswerLabel()
     if (!view)
         return;
     TKXGraphLabel *label = AnswerLabelOn(view);
-    // A correct value that does not evaluate is shown at 0.
-    double x = Correct ? Response : firstPointX().value_or(0);
+    const std::optional<double> shown = Correct ? std::optional<double>(Response) : firstPointX();
+    // A correct value that cannot be evaluated has no place on the line.
+    label->SetVisible(shown.has_value());
+    if (!shown)
+        return;
+    double x = *shown;
     // An infinity is shown ten pixels beyond its end of the axis.
     if (std::isinf(x)) {
         TKXGraphAxis *axis = view->Model()->AxisX();
@@ -164,7 +168,6 @@ void TQMXNumberLineCursor::ShowAnswerLabel()
     }
     label->SetLocationX(x);
     label->SetLocationY(0);
-    label->SetVisible(true);
 }
 
 // ---- the enlarged number line ----

@@ -156,17 +156,20 @@ void TQMXXYCursor::ShowAnswerLabel(TQMXXYEdit *box)
     if (!graph)
         return;
     TKXGraphLabel *label = AnswerLabelOn(graph);
+    bool placed = true;
     if (Correct) {
         label->SetLocationX(ResponseX);
         label->SetLocationY(ResponseY);
     } else if (!m_points.IsEmpty()) {
-        // A correct point that does not evaluate leaves the label where it is.
-        if (const std::optional<double> x = PointX(0), y = PointY(0); x && y) {
+        // A correct point that cannot be evaluated has no place on the graph.
+        const std::optional<double> x = PointX(0), y = PointY(0);
+        placed = x && y;
+        if (placed) {
             label->SetLocationX(*x);
             label->SetLocationY(*y);
         }
     }
-    label->SetVisible(true);
+    label->SetVisible(placed);
     if (!Correct) {
         QPointer<TKXGraphLabel> &ring = printing() ? m_printResponseLabel : m_responseLabel;
         if (!ring)
