@@ -209,12 +209,14 @@ TEST(NumberLineCursorMarker, AnIncrementThatCannotBeTheStepIsNamed)
         {"1-3", {}},
         {"2*~e", {}},
         {"@NL1.x", {}},
+        // The math server is asked only once the values are made.
+        {"MATH(2)", {}},
     };
     for (const auto &row : atLoad) {
         SCOPED_TRACE(row.increment);
-        const QStringList messages = loaded(row.increment)->Messages();
-        EXPECT_EQ(messages, row.message.isEmpty() ? QStringList()
-                                                  : QStringList{"[Warning] Number-line answer <f>: " + row.message});
+        const QString messages = loaded(row.increment)->Messages().join(u'\n');
+        EXPECT_EQ(messages.toStdString(),
+                  row.message.isEmpty() ? "" : ("[Warning] Number-line answer <f>: " + row.message).toStdString());
     }
 
     // Known when the values are.
