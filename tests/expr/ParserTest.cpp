@@ -551,8 +551,9 @@ TEST(Parser, FlatChainsCountAsOneLevel)
         EXPECT_DOUBLE_EQ(holder->EvaluateDouble(), row.value);
         const TQMXExprPtr tree = parse(row.text);
         EXPECT_DOUBLE_EQ(tree->Clone()->Evaluate().toDouble(), row.value);
-        if (row.readsBack)
+        if (row.readsBack) {
             EXPECT_DOUBLE_EQ(parse(tree->ToText(false))->Evaluate().toDouble(), row.value);
+        }
     }
 }
 

@@ -66,9 +66,10 @@ void expectScreenAsFreshPaint(const QString &problem, const QString &size, const
     const QStringList bars = hostrunner::props(lines, "FramePanel_main", "vScroll");
     ASSERT_EQ(bars.size(), steps.size()) << dump(lines).toStdString();
     for (qsizetype i = 1; i < steps.size(); ++i)
-        if (steps[i].scrolls)
+        if (steps[i].scrolls) {
             EXPECT_NE(bars[i].section(u',', 0, 0), bars[i - 1].section(u',', 0, 0))
                 << steps[i].name.toStdString() << " scrolls the page";
+        }
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const QString base = QDir(dir.path()).filePath(steps[i].name);
         QImage shown(base + QStringLiteral(".screen.png"));
