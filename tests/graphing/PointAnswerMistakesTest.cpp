@@ -121,23 +121,21 @@ TEST(PointAnswerMistakes, EachIsNamedAndGradingGoesOn)
 // evaluate: neither in its box (a "?") nor as a marker on the graph.
 TEST(PointAnswerMistakes, ACorrectPointThatCannotBeEvaluatedIsNotShown)
 {
+    // Placed, answered wrong, shown the correct answer and locked.
+    const auto lockedWrong = [](auto &s) {
+        s.Place();
+        EXPECT_EQ(s.cursor->Grade(&s.info), gcIncorrect);
+        s.cursor->ShowCorrectAnswer(&s.info);
+        s.cursor->LockInput(&s.info);
+        const TKXGraphLabel *label = s.cursor->ScreenAnswerLabel();
+        EXPECT_TRUE(label && !label->GetVisible());
+    };
     graphingtest::NumberLineSetup line(R"(<NumberLine><axis min="-10" max="10" tickspacing="1"/></NumberLine>)",
                                        R"(<nlcursor graph="NL1" show="1"><points><pt x="abc"/></points></nlcursor>)");
-    line.Place();
-    EXPECT_EQ(line.cursor->Grade(&line.info), gcIncorrect);
-    line.cursor->ShowCorrectAnswer(&line.info);
-    line.cursor->LockInput(&line.info);
-    ASSERT_TRUE(line.cursor->ScreenAnswerLabel());
-    EXPECT_FALSE(line.cursor->ScreenAnswerLabel()->GetVisible());
+    lockedWrong(line);
     EXPECT_EQ(line.Box()->GetText(), "?");
-
     graphingtest::XYCursorSetup xy(R"(<xycursor graph="XY1" show="1"><points><pt x="4" y="~nosuch"/></points>
         </xycursor>)");
-    xy.Place();
-    EXPECT_EQ(xy.cursor->Grade(&xy.info), gcIncorrect);
-    xy.cursor->ShowCorrectAnswer(&xy.info);
-    xy.cursor->LockInput(&xy.info);
-    ASSERT_TRUE(xy.cursor->ScreenAnswerLabel());
-    EXPECT_FALSE(xy.cursor->ScreenAnswerLabel()->GetVisible());
+    lockedWrong(xy);
     EXPECT_EQ(xy.box->GetText(), "(4,?)");
 }
