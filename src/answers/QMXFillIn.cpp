@@ -158,15 +158,9 @@ void TQMXFillIn::ReadXml(const xml::XmlElement &element)
 void TQMXFillIn::warnChoiceEquations()
 {
     QSet<QString> seen;
-    for (const auto &choice : Choices) {
-        const QString &value = choice->Value;
-        if (seen.contains(value))
-            continue;
-        seen.insert(value);
-        if (const QString why = EquationTextFault(value); !why.isEmpty())
-            Warn(QStringLiteral("Fill-in <%1>: the choice \"%2\" %3; it shows as !!ERROR.")
-                     .arg(Name(), QuotedHead(value.trimmed()), why));
-    }
+    const QString head = QStringLiteral("Fill-in <%1>: ").arg(Name());
+    for (const auto &choice : Choices)
+        WarnEquationText(*this, head, "the choice \"%1\"", choice->Value, "!!ERROR", seen);
 }
 
 void TQMXFillIn::WriteXml(xml::XmlElement &element)

@@ -75,9 +75,8 @@ void TQMXFormula::ReadXml(const xml::XmlElement &element)
 
 void TQMXFormula::CheckReferences()
 {
-    if (const QString why = EquationTextFault(Expr); !why.isEmpty())
-        Warn(QStringLiteral("Formula <%1>: the equation \"%2\" %3; it shows as !!ERROR.")
-                 .arg(Name(), QuotedHead(Expr.trimmed()), why));
+    QSet<QString> seen;
+    WarnEquationText(*this, QStringLiteral("Formula <%1>: ").arg(Name()), "the equation \"%1\"", Expr, "!!ERROR", seen);
 }
 
 void TQMXFormula::WriteXml(xml::XmlElement &element)

@@ -10,6 +10,8 @@
 #include "platform/core/Exception.h"
 #include "platform/fp/Fp.h"
 #include "problem/AttrParsers.h"
+#include "problem/QMXKindFormat.h"
+#include "problem/QMXMarkupChecks.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 #include "utils/KXMath.h"
@@ -185,6 +187,12 @@ void TQMXInputField::ReadXml(const xml::XmlElement &element)
 
 void TQMXInputField::CheckReferences()
 {
+    // The answer shown in place of the solution is an equation: one the
+    // equation reader cannot read shows "!ERROR".
+    if (!DisplayAnswer.trimmed().isEmpty()) {
+        QSet<QString> seen;
+        WarnEquationText(*this, ObjectWarningHead(*this), "dispans=\"%1\"", DisplayAnswer, "!ERROR", seen);
+    }
     if (!context())
         return;
     for (int i = 0; i < GetSolutionCount(); ++i) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 TQMXExpression::TQMXExpression(IQMXExprContext *problem) : Problem(problem) {}
 TQMXExpression::~TQMXExpression() = default;
@@ -208,4 +209,26 @@ QString TQMXExpression::GetMarkup()
     Parse();
     FpStrictScope strict;
     return guarded([this] { return m_tree->ToText(false); });
+}
+
+bool qmxTakesOutsideValues(TQMXExpr *tree)
+{
+    // Deep trees (long chains, nested brackets) are walked without recursion.
+    std::vector<TQMXExpr *> pending{tree};
+    while (!pending.empty()) {
+        TQMXExpr *node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        switch (node->nodeKind()) {
+        case TQMXNodeKind::Reference:
+        case TQMXNodeKind::Object:
+        case TQMXNodeKind::Math:
+        case TQMXNodeKind::SimEq: return true;
+        default: break;
+        }
+        for (int i = 0; TQMXExprPtr *slot = node->ChildSlot(i); ++i)
+            pending.push_back(slot->get());
+    }
+    return false;
 }

@@ -16,6 +16,13 @@ class TQMXRealProgram;
 // and changed nothing, when the run must be made the ordinary way.
 QMXReal qmxRunRealProgram(TQMXRealProgram &program);
 
+// Whether a parsed tree takes a value from outside itself: a problem value
+// ("~name"), an object ("@name.property"), the math server, or the answer
+// check (SYMEQ, whose texts may name problem values). Such a tree
+// has its value only once the problem's values are made (and only then may
+// the math server be asked); any other tree has its value already.
+bool qmxTakesOutsideValues(TQMXExpr *tree);
+
 class TQMXExpression
 {
 public:

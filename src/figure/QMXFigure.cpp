@@ -111,7 +111,10 @@ void TQMXFigure::CheckReferences()
 {
     if (!Problem())
         return;
+    // A text shown as an equation (formula="1") that the equation reader
+    // cannot read shows as "!ERROR": named at load, once a text.
     QSet<QString> formulaTexts;
+    const QString head = QStringLiteral("Figure %1: ").arg(Name());
     std::function<void(const TPartElement &)> walk = [&](const TPartElement &part) {
         for (const auto &child : part.Children()) {
             if (auto *text = dynamic_cast<const TTextElement *>(child.get())) {
@@ -119,25 +122,13 @@ void TQMXFigure::CheckReferences()
                     Warn(QStringLiteral("Figure %1: the text \"%2\" names <%3>, which is not a variable of the problem.")
                              .arg(Name(), text->Text, name));
                 if (text->Formula())
-                    warnFormulaText(text->Text, formulaTexts);
+                    WarnEquationText(*this, head, "the formula text \"%1\"", text->Text, "!ERROR", formulaTexts);
             }
             if (auto *group = dynamic_cast<const TPartElement *>(child.get()))
                 walk(*group);
         }
     };
     walk(*this);
-}
-
-// A text shown as an equation (formula="1") that the equation reader
-// cannot read shows as "!ERROR": named at load, once a text.
-void TQMXFigure::warnFormulaText(const QString &text, QSet<QString> &seen)
-{
-    if (seen.contains(text))
-        return;
-    seen.insert(text);
-    if (const QString why = EquationTextFault(text); !why.isEmpty())
-        Warn(QStringLiteral("Figure %1: the formula text \"%2\" %3; it shows as !ERROR.")
-                 .arg(Name(), QuotedHead(text.trimmed()), why));
 }
 
 void TQMXFigure::WriteXml(xml::XmlElement &element)

@@ -7,8 +7,6 @@
 // Figures only display; they are not graded.
 #pragma once
 
-#include <QSet>
-
 #include "figure/PartElement.h"
 #include "problem/QMXNamedObject.h"
 
@@ -65,7 +63,6 @@ public:
 
 private:
     TAbstractElement *ReadElement(const xml::XmlElement &child);
-    void warnFormulaText(const QString &text, QSet<QString> &seen);
 
     QList<QPointer<TFigureControl>> m_figureControls;
     QString m_drawError;

@@ -6,10 +6,10 @@
 #include "graphing/GraphingKinds.h"
 
 #include "graphing/grapher/QMXSDObject.h"
+#include "graphing/points/QMXPointAnswer.h"
 #include "graphing/tools/DrawnShapeKinds.h"
 #include "graphing/xy/QMXXYGraph.h"
 #include "graphing/xy/QMXXYInteraction.h"
-#include "expr/QMXExpression.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
@@ -159,30 +159,57 @@ const TQMXElementFormat kNumberLineElement{"numberline", "a number line with int
                                            kNumberLineChildren, &kNamedObjectFormat};
 const TQMXKindFormat kNumberLineFormat{K::NumberLine, "Number line", &kNumberLineElement};
 
-// An increment written as a number must be above 0: with 0 the point would
-// move a pixel a key, with a negative one not at all. (An expression of the
-// problem's values is named when its value is known.)
-QString checkIncrement(TQMXNamedObject &object, const QString &value)
+// ---- point answers ----
+
+// An expression of a point answer that names no value of the problem has
+// its value at load: one that is no number ("abc", "1%") is named now with
+// what is done instead. (A name the problem lacks is named as such; an
+// expression of the problem's values is named when its value is known.)
+QString numberValueFault(TQMXNamedObject &object, const QString &value, const char *otherwise)
 {
-    const QString otherwise = QStringLiteral("the line's tick spacing is the step, as without an increment.");
-    if (const std::optional<double> number = ParseAttrFloat(value))
-        return *number > 0 ? QString() : QStringLiteral("is not above 0; ") + otherwise;
-    // An expression that names no object has its value already: one that
-    // has no number value ("abc") is named now.
-    const QString text = value.trimmed();
-    if (text.isEmpty() || text.contains(QLatin1Char('~')) || text.contains(QLatin1Char('@')) || !object.Problem())
-        return {};
-    try {
-        const auto expression = TQMXExpression::CreateWithText(object.Problem()->ExprContext(), text);
-        expression->EvaluateDouble();
-        return {};
-    } catch (const std::exception &) {
-        return QStringLiteral("is neither a number nor an expression with a number value; ") + otherwise;
-    }
+    const QString why = object.Problem() ? PointAnswerValueFault(object.Problem()->ExprContext(), value) : QString();
+    return why.isEmpty() ? why : QStringLiteral("%1; %2.").arg(why, QLatin1String(otherwise));
 }
 
-const TQMXElementFormat kPoints{"points", "the accepted answers, as <pt> points (on a number line y is 0)", {},
-                                kPtChildren};
+QString checkPointValue(TQMXNamedObject &object, const QString &value)
+{
+    return numberValueFault(object, value, kPointNeverMatched);
+}
+
+QString checkTolerance(TQMXNamedObject &object, const QString &value)
+{
+    return numberValueFault(object, value, kPointNoTolerance);
+}
+
+// An increment written as a number must be above 0: with 0 the point would
+// move a pixel a key, with a negative one not at all.
+QString checkIncrement(TQMXNamedObject &object, const QString &value)
+{
+    if (const std::optional<double> number = ParseAttrFloat(value))
+        return *number > 0 ? QString() : QStringLiteral("is not above 0; %1.").arg(QLatin1String(kPointNoIncrement));
+    return numberValueFault(object, value, kPointNoIncrement);
+}
+
+const TQMXAttrFormat kNLPointAttributes[] = {
+    {"x", T::Expr, "the accepted value: a number or an expression", nullptr, kPointNeverMatched, false,
+     &checkPointValue},
+    {"y", T::Expr, "not graded: a number line's points lie at 0"},
+};
+const TQMXElementFormat kNLPt{"pt", "one accepted value", kNLPointAttributes};
+const TQMXElementFormat *const kNLPtChildren[] = {&kNLPt};
+const TQMXElementFormat kNLPoints{"points", "the accepted answers, as <pt> points", {}, kNLPtChildren};
+const TQMXElementFormat *const kNLCursorChildren[] = {&kNLPoints};
+
+const TQMXAttrFormat kXYPointAttributes[] = {
+    {"x", T::Expr, "x of the accepted point: a number or an expression", nullptr, kPointNeverMatched, false,
+     &checkPointValue},
+    {"y", T::Expr, "y of the accepted point", nullptr, kPointNeverMatched, false, &checkPointValue},
+};
+const TQMXElementFormat kXYPt{"pt", "one accepted point", kXYPointAttributes};
+const TQMXElementFormat *const kXYPtChildren[] = {&kXYPt};
+const TQMXElementFormat kXYPoints{"points", "the accepted answers, as <pt> points", {}, kXYPtChildren};
+const TQMXElementFormat *const kXYCursorChildren[] = {&kXYPoints};
+
 const TQMXAttrFormat kNLCursorAttributes[] = {
     {"graph", T::Name, "the number line the point is plotted on", "numberline",
      "the answer cannot be shown or given"},
@@ -190,13 +217,13 @@ const TQMXAttrFormat kNLCursorAttributes[] = {
     {"clear", T::Bool, "earlier answers' labels are cleared from the line"},
     {"show", T::Bool, "the value is shown beside the point"},
     {"start", T::Expr, "where the point starts"},
-    {"increment", T::Expr, "the step of the arrow keys, above 0 (default: the line's tick spacing)", nullptr,
-     "the line's tick spacing is the step, as without an increment", false, &checkIncrement},
-    {"tolerance", T::Expr, "how far from an accepted point an answer may be"},
+    {"increment", T::Expr, "the step of the arrow keys, above 0 and no wider than the line (default: the line's "
+                           "tick spacing)", nullptr, kPointNoIncrement, false, &checkIncrement},
+    {"tolerance", T::Expr, "how far from an accepted value an answer may be (default: by the format's decimals)",
+     nullptr, kPointNoTolerance, false, &checkTolerance},
 };
-const TQMXElementFormat *const kPointAnswerChildren[] = {&kPoints};
 const TQMXElementFormat kNLCursorElement{"nlcursor", "a point the student plots on a number line",
-                                         kNLCursorAttributes, kPointAnswerChildren, &kAnswerObjectFormat};
+                                         kNLCursorAttributes, kNLCursorChildren, &kAnswerObjectFormat};
 const TQMXKindFormat kNLCursorFormat{K::NLCursor, "Number-line answer", &kNLCursorElement};
 
 const TQMXAttrFormat kXYCursorAttributes[] = {
@@ -212,7 +239,7 @@ const TQMXAttrFormat kXYCursorAttributes[] = {
 };
 const TQMXElementFormat kXYCursorElement{"xycursor",
                                          "a point the student plots on an XY graph; it snaps to the graph's ticks",
-                                         kXYCursorAttributes, kPointAnswerChildren, &kAnswerObjectFormat};
+                                         kXYCursorAttributes, kXYCursorChildren, &kAnswerObjectFormat};
 const TQMXKindFormat kXYCursorFormat{K::XYCursor, "Point answer", &kXYCursorElement};
 
 // ---- charts ----

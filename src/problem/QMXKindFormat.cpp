@@ -454,6 +454,13 @@ void CheckKindFormat(TQMXNamedObject &object, const xml::XmlElement &element)
     FormatChecker(object, format->Title).check(*format->Element, element, nullptr);
 }
 
+QString ObjectWarningHead(const TQMXNamedObject &object)
+{
+    const std::optional<TQMXObjectKind> kind = object.ObjectKind();
+    const TQMXKindFormat *format = kind ? KindFormat(*kind) : nullptr;
+    return QStringLiteral("%1 <%2>: ").arg(format ? QString::fromLatin1(format->Title) : object.Tag, object.Name());
+}
+
 void CheckDocumentFormat(TQMXProblem &problem, const xml::XmlElement &root)
 {
     if (root.isNull())

@@ -118,6 +118,10 @@ const TQMXKindFormat *KindFormat(TQMXObjectKind kind);
 // happens for a kind without a table.
 void CheckKindFormat(TQMXNamedObject &object, const xml::XmlElement &element);
 
+// How the load's warnings name an object: its kind's title and its name,
+// "Number line <NL1>: " (the tag in place of a title the kind lacks).
+QString ObjectWarningHead(const TQMXNamedObject &object);
+
 // Checks the document's own elements (all but the objects, which are
 // checked by kind) against kDocumentFormat and warns through the problem.
 void CheckDocumentFormat(TQMXProblem &problem, const xml::XmlElement &root);

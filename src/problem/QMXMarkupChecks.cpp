@@ -5,6 +5,8 @@
 #include "equation/KXEqRegistry.h"
 #include "equation/KXEqTextCheck.h"
 #include "problem/QMXKindFormat.h"
+#include "problem/QMXNamedObject.h"
+#include "utils/KXQuote.h"
 
 namespace {
 
@@ -68,4 +70,17 @@ QString EquationTextFault(const QString &equation)
             .arg(equation.size())
             .arg(TKXEqDocument::kMaxParsedLength);
     return EquationMarkupFault(equation);
+}
+
+void WarnEquationText(TQMXNamedObject &object, const QString &head, const char *said, const QString &text,
+                      const char *shown, QSet<QString> &seen)
+{
+    if (seen.contains(text))
+        return;
+    seen.insert(text);
+    const QString why = EquationTextFault(text);
+    if (why.isEmpty())
+        return;
+    const QString quoted = QString::fromUtf8(said).arg(QuotedHead(text.trimmed()));
+    object.Warn(head + QStringLiteral("%1 %2; it shows as %3.").arg(quoted, why, QLatin1String(shown)));
 }

@@ -3,8 +3,10 @@
 // before the student meets "!!ERROR".
 #pragma once
 
+#include <QSet>
 #include <QString>
 
+class TQMXNamedObject;
 struct TKXEqTextFault;
 
 // How many unknown words one message names; the rest are counted.
@@ -26,3 +28,11 @@ QString EquationTextFault(const QString &equation);
 // The unknown words of a fault as a message lists them: "@DVI, @FOO and 3
 // more".
 QString ListedEquationWords(const TKXEqTextFault &fault);
+
+// Names, through the object and once a text (`seen`), an equation text of
+// the problem that the equation reader cannot read: a warning "<head><said>
+// <why>; it shows as <shown>.", where `head` names the object ("Fill-in
+// <f>: "), `said` the text, with "%1" for its quoted head ("the choice
+// \"%1\""), and `why` is EquationTextFault's.
+void WarnEquationText(TQMXNamedObject &object, const QString &head, const char *said, const QString &text,
+                      const char *shown, QSet<QString> &seen);

@@ -153,6 +153,26 @@ TEST(FigureXml, NumbersThatAreNoNumbersWarn)
         << problem.Messages().join("\n").toStdString();
 }
 
+// The load names a text shown as an equation that the equation reader
+// cannot read (it would show "!ERROR"), once a text, and a text that names
+// a variable the problem lacks; a plain text and an equation that reads are
+// not named.
+TEST(FigureXml, TextsThatCannotBeShownAreNamedAtLoad)
+{
+    TQMXProblem problem;
+    problem.LoadFromBytes(R"(<?xml version="1.0"?><qmx version="4.1"><objects><var name="r" type="real"/>)"
+                          R"(<figure name="fig"><text value="PV = @SUMM{t=1;T}CF" formula="1"/>)"
+                          R"(<text value="PV = @SUMM{t=1;T}CF" formula="1" originx="9"/>)"
+                          R"(<text value="@SUMM{t=1;T}CF"/><text value="~r = @DIV{1;2}" formula="1"/>)"
+                          R"(<text value="~rr"/></figure></objects></qmx>)");
+    EXPECT_EQ(problem.Messages(),
+              QStringList({"[Warning] Figure fig: the formula text \"PV = @SUMM{t=1;T}CF\" uses @SUMM, which is no "
+                           "command of the equation markup (did you mean @SUM?); it shows as !ERROR.",
+                           "[Warning] Figure fig: the text \"~rr\" names <rr>, which is not a variable of the "
+                           "problem."}))
+        << problem.Messages().join("\n").toStdString();
+}
+
 TEST(FigureDraw, LaterElementsCoverEarlierOnesAndErrorsKeepTheDrawing)
 {
     TQMXProblem problem;

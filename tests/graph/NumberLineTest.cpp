@@ -113,6 +113,116 @@ TEST(NumberLinePlot, DrawsBarMarksAndArrowsOnTheLine)
     EXPECT_EQ(bare.pixel(m.Px(5), row - 3), blue);
 }
 
+namespace {
+
+// The blue ink of an end mark: rows from the line's row - 12 to + 12, columns
+// from the end's pixel - 8 to + 8 (the line's bar and labels not drawn, the
+// axis and its ticks black).
+struct MarkInk {
+    static constexpr int kReach = 12, kSide = 8;
+    bool ink[2 * kReach + 1][2 * kSide + 1] = {};
+    bool at(int dx, int dy) const { return std::abs(dx) <= kSide && std::abs(dy) <= kReach && ink[dy + kReach][dx + kSide]; }
+    MarkInk(Bitmap32 &bmp, int px, int row)
+    {
+        for (int dy = -kReach; dy <= kReach; ++dy)
+            for (int dx = -kSide; dx <= kSide; ++dx) {
+                const TColor32 c = bmp.pixel(px + dx, row + dy);
+                ink[dy + kReach][dx + kSide] = BlueComponent(c) - RedComponent(c) > 60;
+            }
+    }
+    // The rows and the columns that hold ink, as offsets from the end.
+    std::pair<int, int> rows() const { return span(true); }
+    std::pair<int, int> columns() const { return span(false); }
+    std::pair<int, int> span(bool vertical) const
+    {
+        int lo = 99, hi = -99;
+        for (int dy = -kReach; dy <= kReach; ++dy)
+            for (int dx = -kSide; dx <= kSide; ++dx)
+                if (at(dx, dy)) {
+                    lo = std::min(lo, vertical ? dy : dx);
+                    hi = std::max(hi, vertical ? dy : dx);
+                }
+        return {lo, hi};
+    }
+    std::string picture() const
+    {
+        std::string s;
+        for (int dy = -kReach; dy <= kReach; ++dy) {
+            for (int dx = -kSide; dx <= kSide; ++dx)
+                s += at(dx, dy) ? '#' : '.';
+            s += '\n';
+        }
+        return s;
+    }
+};
+
+} // namespace
+
+// The end marks of interval notation: "[" and "]" for an end that belongs
+// to the interval, "(" and ")" for one that does not. Each is fifteen
+// pixels tall, centred on the line, mirrored left to right between the two
+// ends and top to bottom about the line; a bracket is a stroke through the
+// end with short arms at its top and bottom towards the inside, a
+// parenthesis a curve bowing away from the inside.
+TEST(NumberLinePlot, IntervalNotationDrawsBracketsAndParentheses)
+{
+    for (const TKXNumberLinePtStyle style : {nlptClose, nlptOpen}) {
+        const bool bracket = style == nlptClose;
+        SCOPED_TRACE(bracket ? "[ ]" : "( )");
+        LineModel m;
+        // Ends between ticks: only the axis line crosses the marks.
+        TKXNumberLinePlot *p = m.Plot(-2.5, 3.5, style, style);
+        p->SetColor(Colors::clBlue);
+        p->SetIntervalNotation(true);
+        p->SetShowLine(false);
+        Bitmap32 bmp(graph::kNumberLineWidth, graph::kNumberLineHeight, clWhite32);
+        graph::Render(m.model, bmp);
+        const int row = p->Measure().Row;
+        const MarkInk left(bmp, m.Px(-2.5), row), right(bmp, m.Px(3.5), row);
+        const std::string both = left.picture() + "\n" + right.picture();
+
+        // Fifteen pixels tall (with its smoothing, sixteen at most), about
+        // the line.
+        const auto [top, bottom] = left.rows();
+        EXPECT_GE(bottom - top + 1, 15) << both;
+        EXPECT_LE(bottom - top + 1, 17) << both;
+        EXPECT_LE(std::abs(top + bottom), 1) << both;
+        // Narrow, and reaching the inside (right of the left end) by no more
+        // than its arms' or its bow's width.
+        const auto [first, last] = left.columns();
+        EXPECT_GE(first, -3) << both;
+        EXPECT_LE(last, 4) << both;
+        EXPECT_LE(last - first + 1, 5) << both;
+        EXPECT_GE(last - first + 1, 2) << both;
+        for (int dy = -MarkInk::kReach; dy <= MarkInk::kReach; ++dy)
+            for (int dx = -MarkInk::kSide; dx <= MarkInk::kSide; ++dx) {
+                // The two ends are mirror images, each mirrored about the line.
+                EXPECT_EQ(left.at(dx, dy), right.at(-dx, dy)) << dx << "," << dy << "\n" << both;
+                EXPECT_EQ(left.at(dx, dy), left.at(dx, -dy)) << dx << "," << dy << "\n" << both;
+            }
+        // Ink towards the inside at the top and bottom rows; at the middle
+        // rows only a bracket's stroke, which runs straight through the end.
+        int topInside = 0, middleInside = 0, stroke = 0;
+        for (int dx = 1; dx <= MarkInk::kSide; ++dx) {
+            topInside += left.at(dx, top) || left.at(dx, top + 1);
+            for (int dy = -4; dy <= 4; ++dy)
+                middleInside += left.at(dx + 1, dy);
+        }
+        for (int dy = top; dy <= bottom; ++dy)
+            stroke += left.at(0, dy) || left.at(-1, dy);
+        if (bracket) {
+            EXPECT_GE(topInside, 2) << both;
+            EXPECT_EQ(middleInside, 0) << both;
+            EXPECT_EQ(stroke, bottom - top + 1) << both;
+        } else {
+            // The bow: its top and bottom lie inside of its middle.
+            EXPECT_GE(topInside, 1) << both;
+            EXPECT_FALSE(left.at(2, 0) || left.at(3, 0)) << both;
+            EXPECT_TRUE(left.at(-1, 0) || left.at(0, 0)) << both;
+        }
+    }
+}
+
 TEST(NumberLine, WidgetAndBareModelDrawTheSamePicture)
 {
     const QSize size(graph::kNumberLineWidth, graph::kNumberLineHeight);

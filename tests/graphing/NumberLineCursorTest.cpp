@@ -157,6 +157,12 @@ TEST(NumberLineCursorMarker, StepsByTheIncrementOrTheTickSpacing)
          4},
         {R"(<NumberLine><axis min="0" max="20" tickspacing="2"/></NumberLine>)", R"(increment="1-3" start="4.7")", 2,
          4},
+        // A step wider than the line would send the point past an end, to
+        // an infinity, at every key (1e400 reads as e times 400).
+        {R"(<NumberLine><axis min="-10" max="10" tickspacing="1"/></NumberLine>)", R"(increment="25" start="1.3")", 1,
+         1},
+        {R"(<NumberLine><axis min="-10" max="10" tickspacing="1"/></NumberLine>)", R"(increment="1e400" start="1.3")",
+         1, 1},
     };
     for (const Case &c : cases) {
         NumberLineSetup s(c.line, cursorXml(c.attributes));
@@ -170,34 +176,71 @@ TEST(NumberLineCursorMarker, StepsByTheIncrementOrTheTickSpacing)
     }
 }
 
-// An increment not above 0 is named: a number at load, an expression once
-// its value is known.
-TEST(NumberLineCursorMarker, AnIncrementNotAbove0IsNamed)
+// An increment that cannot be the step is named: a number not above 0 and
+// a text whose value is known at load (it names nothing of the problem's)
+// at load, anything else when its value is known; each once.
+TEST(NumberLineCursorMarker, AnIncrementThatCannotBeTheStepIsNamed)
 {
     const auto loaded = [](const char *increment) {
         auto problem = std::make_unique<TQMXProblem>();
-        problem->LoadFromBytes(QByteArray(R"(<qmx version="4.1"><objects><numberline name="NL1"><axis min="0" )"
-                                          R"(max="20" tickspacing="2"/></numberline><nlcursor name="f" graph="NL1" )"
-                                          R"(increment=")") +
+        problem->LoadFromBytes(QByteArray(R"(<qmx version="4.1"><objects><var name="e" type="real"/>)"
+                                          R"(<numberline name="NL1"><axis min="0" max="20" tickspacing="2"/>)"
+                                          R"(</numberline><nlcursor name="f" graph="NL1" increment=")") +
                                increment + R"("><points><pt x="2" y="0"/></points></nlcursor></objects></qmx>)");
         return problem;
     };
-    EXPECT_EQ(loaded("0")->Messages(),
-              QStringList{"[Warning] Number-line answer <f>: increment=\"0\" is not above 0; the line's tick spacing "
-                          "is the step, as without an increment."});
-    EXPECT_EQ(loaded(" -1")->Messages().size(), 1);
-    EXPECT_TRUE(loaded("0.5")->Messages().isEmpty());
-    EXPECT_TRUE(loaded("1-3")->Messages().isEmpty());
+    const QString otherwise = QStringLiteral("the line's tick spacing is the step, as without an increment.");
+    const QString noNumber = QStringLiteral("is neither a number nor an expression with a number value; ");
+    const struct {
+        const char *increment;
+        QString message; // the one load message, or none
+    } atLoad[] = {
+        {"0", QStringLiteral("increment=\"0\" is not above 0; ") + otherwise},
+        {" -1", QStringLiteral("increment=\" -1\" is not above 0; ") + otherwise},
+        {"abc", QStringLiteral("increment=\"abc\" ") + noNumber + otherwise},
+        // What the text holds is asked of the parsed expression, not of its
+        // characters: a "~" in quotes names nothing, a model call ("$") has
+        // its value now.
+        {"&quot;step~&quot;", QStringLiteral("increment=\"\"step~\"\" ") + noNumber + otherwise},
+        {"&quot;@2&quot;", QStringLiteral("increment=\"\"@2\"\" ") + noNumber + otherwise},
+        {"~stepp", QStringLiteral("increment=\"~stepp\" names <stepp>, which is not an object of the problem; ") +
+                       otherwise},
+        {"0.5", {}},
+        {"1-3", {}},
+        {"2*~e", {}},
+        {"@NL1.x", {}},
+        // The math server is asked only once the values are made.
+        {"MATH(2)", {}},
+    };
+    for (const auto &row : atLoad) {
+        SCOPED_TRACE(row.increment);
+        const QString messages = loaded(row.increment)->Messages().join(u'\n');
+        EXPECT_EQ(messages.toStdString(),
+                  row.message.isEmpty() ? "" : ("[Warning] Number-line answer <f>: " + row.message).toStdString());
+    }
 
-    NumberLineSetup s(R"(<NumberLine><axis min="0" max="20" tickspacing="2"/></NumberLine>)",
-                      cursorXml(R"(increment="1-3" start="4.7")"));
-    s.Place();
-    s.cursor->GetIncrement();
-    const QString line = QStringLiteral("[Warning] Number-line answer <NC1>: increment=\"1-3\" is -2, not above 0; "
-                                        "the line's tick spacing is the step, as without an increment.");
-    const QStringList logged = s.problem.Log().filter(QStringLiteral("not above 0"));
-    ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
-    EXPECT_TRUE(logged.first().endsWith(line)) << logged.first().toStdString();
+    // Known when the values are.
+    const struct {
+        const char *attributes;
+        const char *line;
+    } atUse[] = {
+        {R"(increment="1-3" start="4.7")", "increment=\"1-3\" is -2, not above 0; "},
+        // The expression language has no exponents: 1e400 is 1 times e times 400.
+        {R"(increment="1e400" start="4.7")",
+         "increment=\"1e400\" is 1087.31, wider than the whole line (from 0 to 20); "},
+        {R"(increment="25" start="4.7")", "increment=\"25\" is 25, wider than the whole line (from 0 to 20); "},
+    };
+    for (const auto &row : atUse) {
+        SCOPED_TRACE(row.attributes);
+        NumberLineSetup s(R"(<NumberLine><axis min="0" max="20" tickspacing="2"/></NumberLine>)",
+                          cursorXml(row.attributes));
+        s.Place();
+        s.cursor->GetIncrement();
+        const QString line = QStringLiteral("[Warning] Number-line answer <NC1>: ") + QLatin1String(row.line) + otherwise;
+        const QStringList logged = s.problem.Log().filter(QStringLiteral("increment="));
+        ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+        EXPECT_TRUE(logged.first().endsWith(line)) << logged.first().toStdString();
+    }
 }
 
 TEST(NumberLineCursorMarker, DragPastTheLeftEndStoresMinusInfinity)

@@ -106,10 +106,17 @@ TEST(XYCursorGrading, RelativeToleranceAgainstEveryPoint)
     }
 }
 
-TEST(XYCursorGrading, AnAcceptedPointThatFailsRaises)
+// An accepted point that cannot be evaluated matches nothing; the others
+// are graded as ever.
+TEST(XYCursorGrading, AnAcceptedPointThatFailsIsNeverMatched)
 {
-    XYCursorSetup s(R"(<xycursor><points><pt x="1/" y="2"/></points></xycursor>)", false);
-    EXPECT_ANY_THROW(s.cursor->Grade(&s.info));
+    XYCursorSetup s(R"(<xycursor><points><pt x="1/" y="2"/><pt x="3" y="4"/></points></xycursor>)", false);
+    for (const auto &[x, y, code] : {std::tuple{1.0, 2.0, gcIncorrect}, {3.0, 4.0, gcCorrect}}) {
+        s.cursor->ResponseX = x;
+        s.cursor->ResponseY = y;
+        EXPECT_EQ(s.cursor->Grade(&s.info), code) << x;
+    }
+    EXPECT_EQ(s.cursor->GetPointValueText(0), "(?,2)");
 }
 
 TEST(XYCursorState, ReviewDataKeepsFifteenDigits)

@@ -31,7 +31,16 @@ struct Mistake {
     // The student's steps, "|" between commands; by default an answer is
     // typed into <f> and checked.
     const char *script = "focus f|type 1000|click btnCheckAnswer";
+    // The student finishes in spite of the mistake (see expectFinished).
+    bool finishes = false;
+    // A text the last review data holds, when given.
+    const char *reviewHas = nullptr;
 };
+
+// A point answer <f> of three tries beside a field <g> answered right, and
+// Check Answer once more than the tries allow.
+constexpr const char *kChecksPastTheLimit = "focus g|type 5|click btnCheckAnswer|click btnCheckAnswer|"
+                                            "click btnCheckAnswer|click btnCheckAnswer|get ReviewData";
 
 const Mistake kMistakes[] = {
     {"unknown-rule",
@@ -103,6 +112,43 @@ const Mistake kMistakes[] = {
     {"numberline-reversed", "[Warning] Number line <NL1>: min 0 is above max -5; the ends are swapped."},
     {"nlcursor-defmsg", "[Warning] Number-line answer <f>: the element <defmsg> is not read here and is ignored (did "
                         "you mean <defmsgwrong>?)."},
+    // Point answers whose accepted point or tolerance cannot be evaluated:
+    // a point that cannot is never matched, a tolerance that cannot be read
+    // is none (as a field's), and the student finishes.
+    {"nlcursor-point-not-number",
+     "[Warning] Number-line answer <f>: x=\"abc\" of <pt> in <points> is neither a number nor an expression with a "
+     "number value; the point is never matched.",
+     kChecksPastTheLimit, true},
+    {"nlcursor-point-missing-variable",
+     "[Warning] Number-line answer <f>: x=\"~qq0\" of <pt> in <points> names <qq0>, which is not an object of the "
+     "problem; the point is never matched.",
+     kChecksPastTheLimit, true},
+    {"nlcursor-tolerance-not-number",
+     "[Warning] Number-line answer <f>: tolerance=\"abc\" is neither a number nor an expression with a number value; "
+     "no tolerance is used.",
+     kChecksPastTheLimit, true},
+    {"nlcursor-tolerance-percent",
+     "[Warning] Number-line answer <f>: tolerance=\"1%\" is neither a number nor an expression with a number value; "
+     "no tolerance is used.",
+     kChecksPastTheLimit, true},
+    {"nlcursor-tolerance-missing-variable",
+     "[Warning] Number-line answer <f>: tolerance=\"~tolx\" names <tolx>, which is not an object of the problem; no "
+     "tolerance is used.",
+     kChecksPastTheLimit, true},
+    {"xycursor-point-not-number",
+     "[Warning] Point answer <f>: x=\"abc\" of <pt> in <points> is neither a number nor an expression with a number "
+     "value; the point is never matched.",
+     kChecksPastTheLimit, true},
+    {"xycursor-point-missing-variable",
+     "[Warning] Point answer <f>: x=\"~qq0\" of <pt> in <points> names <qq0>, which is not an object of the "
+     "problem; the point is never matched.",
+     kChecksPastTheLimit, true},
+    // A step wider than the line (1e400 reads as e times 400): the point
+    // steps by the tick spacing and stays on the line.
+    {"nlcursor-increment-too-wide",
+     "[Warning] Number-line answer <f>: increment=\"1e400\" is 1087.31, wider than the whole line (from -5 to 0); "
+     "the line's tick spacing is the step, as without an increment.",
+     "focus f|key Left|get ReviewData", false, "<data value=\"-1\" name=\"f\"/>"},
     // Charts whose values cannot be computed.
     {"pie-value-fails", "Error creating pie slice <Food> for graph PIE."},
     {"pie-no-slices", "[Warning] Pie chart <PIE> has no <data> slices; it shows an empty circle."},
@@ -116,6 +162,18 @@ const Mistake kMistakes[] = {
      "mean @DIV?); it shows as !!ERROR."},
     {"figure-formula-unknown-command",
      "[Warning] Figure fig: the formula text \"PV = @SUMM{t=1;T}CF\" uses @SUMM, which is no command of the equation "
+     "markup (did you mean @SUM?); it shows as !ERROR."},
+    {"xygraph-label-unknown-command",
+     "[Warning] XY graph <g>: text=\"PV = @SUMM{t=1;T}CF\" of <label> uses @SUMM, which is no command of the "
+     "equation markup (did you mean @SUM?); it shows as !ERROR."},
+    {"numberline-label-unknown-command",
+     "[Warning] Number line <NL1>: text=\"@SUMM{t=1;T}CF\" of <label> uses @SUMM, which is no command of the "
+     "equation markup (did you mean @SUM?); it shows as !ERROR."},
+    {"field-dispans-unknown-command",
+     "[Warning] Field <f>: dispans=\"PV = @SUMM{t=1;T}CF\" uses @SUMM, which is no command of the equation markup "
+     "(did you mean @SUM?); it shows as !ERROR."},
+    {"bar-label-unknown-command",
+     "[Warning] Bar chart <BAR>: text=\"@SUMM{i=1;n}x\" of <label> uses @SUMM, which is no command of the equation "
      "markup (did you mean @SUM?); it shows as !ERROR."},
     // A misspelt type attribute leaves the variable out.
     {"var-type-misspelt-attribute",
@@ -143,17 +201,49 @@ const Mistake kMistakes[] = {
                                       "true/false, on/off); it reads as 0."},
 };
 
+// The host's output, one JSON object a line.
+QList<QJsonObject> outputLines(const QByteArray &output)
+{
+    QList<QJsonObject> lines;
+    for (const QByteArray &line : output.split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << QJsonDocument::fromJson(line).object();
+    return lines;
+}
+
 // Every line the author reads: the load messages and the problem's log.
-QStringList authorLines(const QByteArray &output)
+QStringList authorLines(const QList<QJsonObject> &output)
 {
     QStringList lines;
-    for (const QByteArray &line : output.split('\n')) {
-        const QJsonObject o = QJsonDocument::fromJson(line).object();
+    for (const QJsonObject &o : output) {
         lines << o.value(QStringLiteral("problemMessages")).toVariant().toStringList();
         if (o.value(QStringLiteral("problemLog")).isString())
             lines << o.value(QStringLiteral("problemLog")).toString();
     }
     return lines;
+}
+
+// The student finished kChecksPastTheLimit: no error box; the last try was
+// graded and showed the correct answers; the check after it had no button;
+// the problem is complete and its result posted.
+void expectFinished(const QList<QJsonObject> &lines)
+{
+    const QString all = dump(lines);
+    for (const QJsonObject &o : lines)
+        EXPECT_FALSE(o.contains(QStringLiteral("messageBox"))) << all.toStdString();
+    QStringList graded;
+    for (const QJsonObject &o : lines)
+        if (o.value(QStringLiteral("modalForm")).toString() == QLatin1String("TfrmPopupMsg"))
+            graded << o.value(QStringLiteral("text")).toString();
+    ASSERT_EQ(graded.size(), 1) << all.toStdString();
+    EXPECT_TRUE(graded[0].contains(QStringLiteral("Correct answers:\n5, "))) << graded[0].toStdString();
+    const QList<QJsonObject> clicks = answers(lines, "click");
+    ASSERT_EQ(clicks.size(), 4) << all.toStdString();
+    EXPECT_EQ(clicks[3].value(QStringLiteral("error")).toString(), "btnCheckAnswer is not shown") << all.toStdString();
+    const QStringList reviews = gets(lines, "ReviewData");
+    ASSERT_EQ(reviews.size(), 1) << all.toStdString();
+    EXPECT_EQ(rootAttr(reviews[0], "state"), "complete") << reviews[0].toStdString();
+    EXPECT_EQ(events(lines, "OnResultsPosted").size(), 1) << all.toStdString();
 }
 
 // A message of the table with the words of the shapes added after the
@@ -195,8 +285,16 @@ TEST(HostAuthorMistakes, EachMistakeIsNamedToTheAuthor)
     for (size_t i = 0; i < hosts.size(); ++i) {
         SCOPED_TRACE(kMistakes[i].fixture);
         ASSERT_TRUE(hosts[i]->waitForFinished(hostrunner::kHostLimitMs));
-        const QStringList lines = authorLines(hosts[i]->readAllStandardOutput());
+        const QList<QJsonObject> output = outputLines(hosts[i]->readAllStandardOutput());
+        const QStringList lines = authorLines(output);
         EXPECT_TRUE(lines.contains(withAddedShapes(kMistakes[i].message))) << lines.join(u'\n').toStdString();
+        if (kMistakes[i].finishes)
+            expectFinished(output);
+        if (kMistakes[i].reviewHas) {
+            const QStringList reviews = gets(output, "ReviewData");
+            EXPECT_TRUE(!reviews.isEmpty() && reviews.last().contains(QLatin1String(kMistakes[i].reviewHas)))
+                << dump(output).toStdString();
+        }
     }
 }
 

@@ -64,6 +64,7 @@ TQMXXYLabel *TQMXBarChart::AddLabel()
 // every bar hidden): the student would see a bare axis.
 void TQMXBarChart::CheckReferences()
 {
+    TQMXChart::CheckReferences();
     if (std::none_of(m_bars.begin(), m_bars.end(), [](const auto &bar) { return bar->Shown; }))
         Warn(QStringLiteral("Bar chart <%1> has no shown <bar>; it shows a bare axis.").arg(Name()));
 }

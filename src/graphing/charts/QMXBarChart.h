@@ -52,8 +52,8 @@ public:
     int GetBarCount() const { return int(m_bars.size()); }
     TQMXBarPiece *GetBar(int i) const { return m_bars.at(size_t(i)).get(); }
     TQMXBarPiece *AddBar();
-    int GetLabelCount() const { return int(m_labels.size()); }
-    TQMXXYLabel *GetLabel(int i) const { return m_labels.at(size_t(i)).get(); }
+    int GetLabelCount() const override { return int(m_labels.size()); }
+    TQMXXYLabel *GetLabel(int i) const override { return m_labels.at(size_t(i)).get(); }
     TQMXXYLabel *AddLabel();
 
     // SetupChart fills a view from the description and lets it take its

@@ -260,6 +260,9 @@ private:
     // The answers of the graphers registered up to this one (see
     // ShowResponse), drawn on the control.
     void showAnswers(TQMXXYGraphControl *control, bool output);
+    // Names, at load, the labels shown as equations that the equation
+    // reader cannot read.
+    void checkLabelEquations();
 
     std::vector<std::unique_ptr<TQMXSDObject>> m_required;
     std::vector<std::unique_ptr<TQMXSDRule>> m_rules;

@@ -5,6 +5,8 @@
 #include "graphing/grapher/QMXSDGrapher.h"
 #include "graphing/shapes/QMXXYGraphEditPolyline.h"
 #include "graphing/xy/QMXXYGraphLink.h"
+#include "problem/QMXKindFormat.h"
+#include "problem/QMXMarkupChecks.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
@@ -208,6 +210,29 @@ void TQMXSDGrapher::CheckReferences()
             Warn(QStringLiteral("Drawing grapher <%1>: the rule \"%2\" can never hold: %3")
                      .arg(Name(), rule->Message->Condition.trimmed(), error));
     }
+    checkLabelEquations();
+}
+
+// With formulalabels every label is an equation: the labels the student
+// may choose from (the list's and the required objects') and those of the
+// sample answer. One the equation reader cannot read shows "!ERROR".
+void TQMXSDGrapher::checkLabelEquations()
+{
+    if (!FormulaLabels)
+        return;
+    QSet<QString> seen;
+    const QString head = ObjectWarningHead(*this);
+    const auto check = [&](const QString &label) {
+        if (!label.trimmed().isEmpty())
+            WarnEquationText(*this, head, "the label \"%1\"", label.trimmed(), "!ERROR", seen);
+    };
+    for (const QString &label : Labels)
+        check(label);
+    for (const auto &required : m_required)
+        if (required->RequireLabel)
+            check(required->Label);
+    for (const auto &sample : m_samples)
+        check(sample->Label);
 }
 
 void TQMXSDGrapher::ResolveObjectReference(TQMXExprObject *node, const QString &writtenName, int argCount,

@@ -61,8 +61,8 @@ public:
 
     int GetPlotCount() const { return int(m_plots.size()); }
     TQMXNumberLinePlot *GetPlot(int i) const { return m_plots.at(size_t(i)).get(); }
-    int GetLabelCount() const { return int(m_labels.size()); }
-    TQMXXYLabel *GetLabel(int i) const { return m_labels.at(size_t(i)).get(); }
+    int GetLabelCount() const override { return int(m_labels.size()); }
+    TQMXXYLabel *GetLabel(int i) const override { return m_labels.at(size_t(i)).get(); }
     TQMXNumberLinePlot *AddPlot();
     TQMXXYLabel *AddLabel();
 

@@ -10,6 +10,7 @@
 #include "graphing/numberline/QMXNumberLine.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/AttrParsers.h"
+#include "problem/QMXKindFormat.h"
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
@@ -115,20 +116,19 @@ QString TQMXNumberLineCursor::FormatValue(double value)
 
 double TQMXNumberLineCursor::GetIncrement()
 {
-    // An increment that does not evaluate (it names a missing variable), or
-    // is not above 0 (0 would move the point a pixel a key, a negative step
-    // not at all), is taken as absent: the point steps by the line's tick
-    // spacing, so a start and answers between whole numbers can still be
-    // reached.
-    try {
-        if (!m_increment->Text().trimmed().isEmpty()) {
-            const double increment = m_increment->EvaluateDouble();
-            if (increment > 0 && std::isfinite(increment))
-                return increment;
-            warnIncrement(increment);
+    // An increment that has no number value (it names a missing variable,
+    // a text), or is not above 0 (0 would move the point a pixel a key, a
+    // negative step not at all), or is wider than the whole line (every
+    // key would send the point past an end, to an infinity), is taken as
+    // absent: the point steps by the line's tick spacing, so a start and
+    // answers between whole numbers can still be reached.
+    if (!m_increment->Text().trimmed().isEmpty()) {
+        if (const std::optional<double> increment = ValueOf(*m_increment, "increment", kPointNoIncrement)) {
+            const double width = lineWidth();
+            if (*increment > 0 && std::isfinite(*increment) && *increment <= width)
+                return *increment;
+            warnIncrement(*increment, width);
         }
-    } catch (const std::exception &) {
-        // The load named the missing variable; the line's step is used.
     }
     try {
         if (TQMXNumberLine *line = GetNumberLine())
@@ -139,15 +139,45 @@ double TQMXNumberLineCursor::GetIncrement()
     return 1;
 }
 
-void TQMXNumberLineCursor::warnIncrement(double increment)
+std::optional<std::pair<double, double>> TQMXNumberLineCursor::lineEnds()
 {
-    // A number written as the increment was named at load; an expression
-    // is named when its value is known, once a value.
-    if (ParseAttrFloat(m_increment->Text()))
-        return;
-    const QString warning = QStringLiteral("Number-line answer <%1>: increment=\"%2\" is %3, not above 0; the line's "
-                                           "tick spacing is the step, as without an increment.")
-                                .arg(Name(), m_increment->Text().trimmed(), QString::number(increment));
+    // The line's own settings, not its view's axis: the view may not have
+    // been filled yet. Ends that do not evaluate are the line's to name.
+    TQMXNumberLine *line = GetNumberLine();
+    try {
+        if (line)
+            return std::pair{line->Minimum->EvaluateDouble(), line->Maximum->EvaluateDouble()};
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
+double TQMXNumberLineCursor::lineWidth()
+{
+    const auto ends = lineEnds();
+    return ends && std::isfinite(ends->second - ends->first) ? std::fabs(ends->second - ends->first) : kInf;
+}
+
+void TQMXNumberLineCursor::warnIncrement(double increment, double width)
+{
+    QString why;
+    if (increment > 0 && std::isfinite(width)) {
+        const auto ends = lineEnds();
+        why = QStringLiteral("wider than the whole line (from %1 to %2)")
+                  .arg(QString::number(std::min(ends->first, ends->second)),
+                       QString::number(std::max(ends->first, ends->second)));
+    } else if (increment > 0) {
+        why = QStringLiteral("no finite step");
+    } else if (ParseAttrFloat(m_increment->Text())) {
+        return; // a number not above 0 was named at load
+    } else {
+        why = QStringLiteral("not above 0");
+    }
+    // Named once a value: an expression's value may change with the values.
+    const QString warning = ObjectWarningHead(*this) + QStringLiteral("increment=\"%1\" is %2, %3; %4.")
+                                                           .arg(m_increment->Text().trimmed(),
+                                                                QString::number(increment), why,
+                                                                QLatin1String(kPointNoIncrement));
     if (warning == m_incrementWarning)
         return;
     m_incrementWarning = warning;
@@ -157,8 +187,9 @@ void TQMXNumberLineCursor::warnIncrement(double increment)
 
 double TQMXNumberLineCursor::GetTolerance()
 {
+    // A tolerance that cannot be read is no tolerance, as a field's is.
     if (!m_tolerance->Text().trimmed().isEmpty())
-        return m_tolerance->EvaluateDouble();
+        return ValueOf(*m_tolerance, "tolerance", kPointNoTolerance).value_or(0);
     if (GetFormat().isEmpty())
         return 0;
     const int decimals = ParseNumberMask(GetFormat()).Decimals;
@@ -175,14 +206,19 @@ double TQMXNumberLineCursor::ValueOnAxis(const TKXGraphAxis &axis, double x)
     return x;
 }
 
-double TQMXNumberLineCursor::firstPointX() { return m_points.IsEmpty() ? 0 : m_points.GetPoint(0)->EvaluateX(); }
+std::optional<double> TQMXNumberLineCursor::firstPointX()
+{
+    return m_points.IsEmpty() ? std::optional<double>(0) : PointX(0);
+}
 
 TQMXValue TQMXNumberLineCursor::GetResponse() { return qmxToQVariant(VarQMXDataCreate(FormatValue(Response), Response)); }
 
 TQMXValue TQMXNumberLineCursor::GetOutput()
 {
-    const double x = firstPointX();
-    return qmxToQVariant(VarQMXDataCreate(FormatValue(x), x));
+    // A correct value that cannot be evaluated reads "?", as the answer's
+    // own text does.
+    const std::optional<double> x = firstPointX();
+    return x ? qmxToQVariant(VarQMXDataCreate(FormatValue(*x), *x)) : TQMXValue(GetValueText());
 }
 
 // ---- grading ----
@@ -191,7 +227,7 @@ bool TQMXNumberLineCursor::IsCorrectValue()
 {
     const double tolerance = GetTolerance();
     for (int i = 0; i < m_points.Count(); ++i)
-        if (SameValueRel(m_points.GetPoint(i)->EvaluateX(), Response, tolerance))
+        if (const std::optional<double> x = PointX(i); x && SameValueRel(*x, Response, tolerance))
             return true;
     return false;
 }

@@ -19,6 +19,8 @@
 #include "graphing/points/QMXPointAnswerBox.h"
 
 #include <QPointer>
+#include <optional>
+#include <utility>
 
 class TFrmNumberLineGrapher;
 class TKXCustomGraph;
@@ -33,8 +35,8 @@ public:
     TQMXNumberLineEdit(TQMXNumberLineCursor *owner, const QString &propPath);
 
     TQMXNumberLineCursor *Owner() const { return m_owner.data(); }
-    // "&inf;", "-&inf;" or the number in the owner's format.
-    void ShowValue(double value);
+    // "&inf;", "-&inf;" or the number in the owner's format; "?" for none.
+    void ShowValue(std::optional<double> value);
     // The marker's move handler: a move past an end becomes that end's
     // infinity; the value is the response while the problem accepts input
     // and is always shown.
@@ -77,11 +79,12 @@ public:
     QString FormatValue(double value) override;
     QString ResponseText() override { return FormatValue(Response); }
     double EvaluateStart();
-    // The marker's step: "increment" when given and above 0, else the
-    // line's tick spacing.
+    // The marker's step: "increment" when given, above 0 and no wider than
+    // the line, else the line's tick spacing.
     double GetIncrement();
-    // "tolerance" when given, else 10^-d for a format of d > 0 decimal
-    // places, else 0 (the default relative tolerance).
+    // "tolerance" when given (0 when it has no number value), else 10^-d
+    // for a format of d > 0 decimal places, else 0 (the default relative
+    // tolerance).
     double GetTolerance();
     // The response equals the x of an accepted point within the tolerance.
     bool IsCorrectValue();
@@ -118,11 +121,18 @@ protected:
     void ForgetGraph() override { m_numberLine.clear(); }
 
 private:
-    double firstPointX();
+    // The x of the first accepted point (0 without one); none when it
+    // cannot be evaluated.
+    std::optional<double> firstPointX();
+    // The ends of the line as its settings give them, and the length
+    // between them (infinite when they are not known).
+    std::optional<std::pair<double, double>> lineEnds();
+    double lineWidth();
     void makeMarker(TKXCustomGraph *view, TQMXNumberLineEdit *box);
     void copyMarker(const TQMXXYPointCursor &from, TQMXXYPointCursor &to) const;
-    // Logs, once a value, an increment expression whose value is not above 0.
-    void warnIncrement(double increment);
+    // Logs, once a value, an increment that cannot be the step: not above
+    // 0 (a number written so was named at load) or wider than the line.
+    void warnIncrement(double increment, double width);
 
     TQMXExpression *m_start;
     TQMXExpression *m_increment;

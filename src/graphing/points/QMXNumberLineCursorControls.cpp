@@ -23,10 +23,10 @@ TQMXNumberLineEdit::TQMXNumberLineEdit(TQMXNumberLineCursor *owner, const QStrin
 {
 }
 
-void TQMXNumberLineEdit::ShowValue(double value)
+void TQMXNumberLineEdit::ShowValue(std::optional<double> value)
 {
     if (m_owner)
-        ShowBoxText(m_owner->FormatValue(value));
+        ShowBoxText(m_owner->ValueText(value));
 }
 
 void TQMXNumberLineEdit::MarkerMoved(TKXGraphBlob *sender, double &x, double &, TKXGraphBlobState)
@@ -63,7 +63,7 @@ QWidget *TQMXNumberLineCursor::CreateControl(QWidget *view, const QStringList &,
         else if (propPath.compare(QLatin1String("response"), Qt::CaseInsensitive) == 0)
             box->ShowValue(Response);
     } catch (const std::exception &) {
-        box->ShowValue(0);
+        box->ShowValue(0); // a start that does not evaluate
     }
     WarnSecondMarker(GetNumberLine() != nullptr, propPath,
                      QStringLiteral("Attempt to create two NumberLine-Cursors at the same time."));
@@ -88,11 +88,7 @@ void TQMXNumberLineCursor::PrepareBox(TQMXPointAnswerBox *answerBox)
     if (box->IsAnswerBox() && Locked && printing()) {
         ShowAnswerLabel();
         ShowLockedColor(box);
-        try {
-            box->ShowValue(Correct ? Response : firstPointX());
-        } catch (const std::exception &) {
-            box->ShowValue(0);
-        }
+        box->ShowValue(Correct ? Response : firstPointX());
     } else if (box->IsAnswerBox() && !Locked && view) {
         if (ClearLabels)
             ClearPointAnswerLabels(view);
@@ -158,12 +154,12 @@ void TQMXNumberLineCursor::ShowAnswerLabel()
     if (!view)
         return;
     TKXGraphLabel *label = AnswerLabelOn(view);
-    double x = 0;
-    try {
-        x = Correct ? Response : firstPointX();
-    } catch (const std::exception &) {
-        // A correct value that does not evaluate is shown at 0.
-    }
+    const std::optional<double> shown = Correct ? std::optional<double>(Response) : firstPointX();
+    // A correct value that cannot be evaluated has no place on the line.
+    label->SetVisible(shown.has_value());
+    if (!shown)
+        return;
+    double x = *shown;
     // An infinity is shown ten pixels beyond its end of the axis.
     if (std::isinf(x)) {
         TKXGraphAxis *axis = view->Model()->AxisX();
@@ -172,7 +168,6 @@ void TQMXNumberLineCursor::ShowAnswerLabel()
     }
     label->SetLocationX(x);
     label->SetLocationY(0);
-    label->SetVisible(true);
 }
 
 // ---- the enlarged number line ----

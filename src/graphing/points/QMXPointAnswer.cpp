@@ -8,11 +8,14 @@
 #include "platform/ui/UiService.h"
 #include "platform/xml/XmlDom.h"
 #include "problem/AttrParsers.h"
+#include "problem/QMXKindFormat.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 #include "problem/ViewTextFont.h"
 #include "utils/KXMath.h"
 #include "utils/KXStrUtils.h"
+
+#include <cmath>
 
 namespace {
 
@@ -20,7 +23,45 @@ IQMXExprContext *contextOf(TQMXProblem *problem) { return problem ? problem->Exp
 
 QColor toQColor(QMXColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
+// Where an accepted point's coordinates stand.
+const char *const kOfPoint = " of <pt> in <points>";
+
 } // namespace
+
+std::optional<double> PointAnswerNumber(const Variant &value)
+{
+    if (value.isEmpty() || value.isNull())
+        return std::nullopt;
+    double number = 0;
+    if (value.isString()) {
+        if (!TryStrToFloat(value.toString().trimmed(), number))
+            return std::nullopt;
+    } else {
+        try {
+            number = value.toDouble();
+        } catch (const std::exception &) {
+            return std::nullopt; // an array, a pair
+        }
+    }
+    if (std::isnan(number))
+        return std::nullopt;
+    return number;
+}
+
+QString PointAnswerValueFault(IQMXExprContext *context, const QString &text)
+{
+    if (!context || text.trimmed().isEmpty())
+        return {};
+    try {
+        const auto expression = TQMXExpression::CreateWithText(context, text);
+        expression->Parse();
+        // A value of the problem's is known only once the values are made.
+        if (qmxTakesOutsideValues(expression->Tree()) || PointAnswerNumber(expression->Evaluate()))
+            return {};
+    } catch (const std::exception &) {
+    }
+    return QStringLiteral("is neither a number nor an expression with a number value");
+}
 
 TQMXPointAnswer::TQMXPointAnswer(TQMXObjectHolder *holder) : TQMXInputObject(holder) {}
 
@@ -146,9 +187,15 @@ QString TQMXPointAnswer::FormatValue(double value)
 
 QString TQMXPointAnswer::GetPointText(int index) { return m_points.PointText(index); }
 
+QString TQMXPointAnswer::ValueText(std::optional<double> value)
+{
+    return value ? FormatValue(*value) : QStringLiteral("?");
+}
+
 QString TQMXPointAnswer::GetPointValueText(int index)
 {
-    return m_points.PointValueText(index, [this](double v) { return FormatValue(v); });
+    return QLatin1Char('(') + ValueText(PointX(index)) + QLatin1Char(',') + ValueText(PointY(index)) +
+           QLatin1Char(')');
 }
 
 void TQMXPointAnswer::GetSolutionsText(QString &text)
@@ -160,8 +207,47 @@ void TQMXPointAnswer::GetSolutionsText(QString &text)
 
 void TQMXPointAnswer::GetSolutionValuesText(QString &text)
 {
-    text = m_points.PointValueLines([this](double v) { return FormatValue(v); });
+    QStringList lines;
+    for (int i = 0; i < m_points.Count(); ++i)
+        lines << GetPointValueText(i);
+    text = lines.join(QStringLiteral("\r\n"));
     TQMXInputObject::GetSolutionValuesText(text);
+}
+
+// ---- values the author wrote ----
+
+std::optional<double> TQMXPointAnswer::ValueOf(TQMXExpression &expression, const char *attribute,
+                                               const char *otherwise, const char *of)
+{
+    try {
+        if (const std::optional<double> value = PointAnswerNumber(expression.Evaluate()))
+            return value;
+    } catch (const std::exception &) {
+        // Named below, or at load.
+    }
+    TQMXProblem *problem = Problem();
+    TQMXProblemContext *context = problem ? problem->ExprContext() : nullptr;
+    const QString &text = expression.Text();
+    if (!context || !context->UnknownReferences(text).isEmpty() || !PointAnswerValueFault(context, text).isEmpty())
+        return std::nullopt;
+    const QString warning = ObjectWarningHead(*this) + QStringLiteral("%1=\"%2\"%3 has no number value; %4.")
+                                                .arg(QLatin1String(attribute), text.trimmed(), QLatin1String(of),
+                                                     QLatin1String(otherwise));
+    if (!m_valueWarnings.contains(warning)) {
+        m_valueWarnings.insert(warning);
+        problem->LogMessage(QStringLiteral("[Warning] ") + warning);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> TQMXPointAnswer::PointX(int index)
+{
+    return ValueOf(m_points.GetPoint(index)->X(), "x", kPointNeverMatched, kOfPoint);
+}
+
+std::optional<double> TQMXPointAnswer::PointY(int index)
+{
+    return ValueOf(m_points.GetPoint(index)->Y(), "y", kPointNeverMatched, kOfPoint);
 }
 
 // ---- grading ----

@@ -13,17 +13,39 @@
 #include "graph/KXGraphLabel.h"
 #include "graphing/points/QMXPointList.h"
 #include "graphing/xy/QMXXYPointCursor.h"
+#include "platform/variant/Variant.h"
 #include "problem/QMXInputObject.h"
 #include "problem/QMXObjectContracts.h"
 
 #include <QPointer>
+#include <QSet>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class IQMXExprContext;
 class QWidget;
 class TKXCustomGraph;
 class TQMXExpression;
 class TQMXPointAnswerBox;
+
+// The number a value of a point answer's expression stands for: a number,
+// or a text that reads as one (as a field reads its tolerance); none for
+// any other value and for a NaN.
+std::optional<double> PointAnswerNumber(const Variant &value);
+
+// What a point answer does in place of a value it cannot use, in the words
+// of the warnings that name it.
+inline constexpr const char *kPointNeverMatched = "the point is never matched";
+inline constexpr const char *kPointNoTolerance = "no tolerance is used";
+inline constexpr const char *kPointNoIncrement = "the line's tick spacing is the step, as without an increment";
+
+// What the load says of an expression of a point answer whose value it can
+// tell already, because the expression names no problem value, object or
+// server: "is neither a number nor an expression with a number value" when
+// that value is no number (or the text cannot be read), else an empty text.
+// Names the problem lacks are the format check's.
+QString PointAnswerValueFault(IQMXExprContext *context, const QString &text);
 
 class TQMXPointAnswer : public TQMXInputObject, public IQMXStatusPrompt
 {
@@ -61,6 +83,8 @@ public:
     // "(x,y)" of accepted point i, from the raw texts or evaluated and formatted.
     QString GetPointText(int index);
     QString GetPointValueText(int index);
+    // A coordinate as the answer writes it: formatted, "?" for none.
+    QString ValueText(std::optional<double> value);
 
     // ---- what the box and the graph call ----
     void MarkerFocusChanged(TKXGraphBlob *sender);
@@ -105,7 +129,8 @@ protected:
     // ---- what each answer adds ----
     // Whether the graph the answer is plotted on exists.
     virtual bool HasGraph() = 0;
-    // Whether the response matches an accepted point (errors propagate).
+    // Whether the response matches an accepted point; one that cannot be
+    // evaluated matches nothing.
     virtual bool IsCorrectResponse() = 0;
     // The start point the marker goes back to when the input is cleared.
     virtual void EvaluateStartPoint(double &x, double &y) = 0;
@@ -137,6 +162,20 @@ protected:
     // Forget what Reset clears besides the marker and the labels.
     virtual void ForgetGraph() {}
 
+    // ---- values the author wrote ----
+    // The value of one of the answer's expressions, or none when it cannot
+    // be evaluated or is no number. The load named what it could tell (a
+    // text that names nothing and has no number value, a name the problem
+    // lacks); any other such failure is logged the first time, naming the
+    // attribute, where it stands (" of <pt> in <points>") and what is done
+    // instead ("the point is never matched").
+    std::optional<double> ValueOf(TQMXExpression &expression, const char *attribute, const char *otherwise,
+                                  const char *of = "");
+    // The coordinates of accepted point i; none for one that cannot be
+    // evaluated, which no response matches.
+    std::optional<double> PointX(int index);
+    std::optional<double> PointY(int index);
+
     // ---- shared steps ----
     bool printing() const;
     // A new expression setting of the answer, owned by it: no reference
@@ -165,4 +204,7 @@ protected:
     QPointer<TKXGraphLabel> m_printAnswerLabel;
     QPointer<TQMXXYPointCursor> m_printMarker;
     QPointer<TfrmResponseHint> m_hint;
+
+private:
+    QSet<QString> m_valueWarnings; // logged by ValueOf
 };

@@ -81,25 +81,10 @@ QString TQMXPointList::PointText(int index) const
     return QLatin1Char('(') + point->X().Text() + QLatin1Char(',') + point->Y().Text() + QLatin1Char(')');
 }
 
-QString TQMXPointList::PointValueText(int index, const std::function<QString(double)> &format) const
-{
-    TQMXPoint *point = GetPoint(index);
-    return QLatin1Char('(') + format(point->EvaluateX()) + QLatin1Char(',') + format(point->EvaluateY()) +
-           QLatin1Char(')');
-}
-
 QString TQMXPointList::PointLines() const
 {
     QStringList lines;
     for (int i = 0; i < Count(); ++i)
         lines << PointText(i);
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-QString TQMXPointList::PointValueLines(const std::function<QString(double)> &format) const
-{
-    QStringList lines;
-    for (int i = 0; i < Count(); ++i)
-        lines << PointValueText(i, format);
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -8,7 +8,6 @@
 #include "platform/xml/XmlDom.h"
 
 #include <QString>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,13 +58,10 @@ public:
     TQMXPoint *AddPoint(int index = -1);
     void Clear() { m_items.clear(); }
 
-    // "(x,y)" of point i from its texts, or evaluated and written by
-    // `format` (evaluation errors propagate).
+    // "(x,y)" of point i from its texts.
     QString PointText(int index) const;
-    QString PointValueText(int index, const std::function<QString(double)> &format) const;
     // Every point so, one a line (CR LF between).
     QString PointLines() const;
-    QString PointValueLines(const std::function<QString(double)> &format) const;
 
     // One "pt" child per point, in list order, appended to `points`.
     void WriteXml(xml::XmlElement &points) const;

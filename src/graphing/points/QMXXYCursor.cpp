@@ -118,8 +118,10 @@ TQMXValue TQMXXYCursor::GetOutput()
 {
     if (m_points.IsEmpty())
         return pairValue(0, 0);
-    TQMXPoint *first = m_points.GetPoint(0);
-    return pairValue(first->EvaluateX(), first->EvaluateY());
+    // A correct point that cannot be evaluated reads "(?,?)", as the
+    // answer's own text does.
+    const std::optional<double> x = PointX(0), y = PointY(0);
+    return x && y ? pairValue(*x, *y) : TQMXValue(GetValueText());
 }
 
 // ---- grading ----
@@ -127,8 +129,8 @@ TQMXValue TQMXXYCursor::GetOutput()
 bool TQMXXYCursor::IsCorrectPoint()
 {
     for (int i = 0; i < m_points.Count(); ++i) {
-        TQMXPoint *point = m_points.GetPoint(i);
-        if (SameValueRel(point->EvaluateX(), ResponseX) && SameValueRel(point->EvaluateY(), ResponseY))
+        const std::optional<double> x = PointX(i), y = PointY(i);
+        if (x && y && SameValueRel(*x, ResponseX) && SameValueRel(*y, ResponseY))
             return true;
     }
     return false;

@@ -55,7 +55,8 @@ public:
     // The point evaluated from the start expressions (errors propagate).
     void EvaluateStart(double &x, double &y);
     // Whether the response equals an accepted point in both coordinates
-    // (relative tolerance 1e-8); evaluation errors propagate.
+    // (relative tolerance 1e-8); a point that cannot be evaluated is never
+    // matched.
     bool IsCorrectPoint();
     // "(" x "," y ")" of the response, formatted.
     QString ResponseText() override;

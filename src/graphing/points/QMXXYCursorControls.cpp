@@ -44,8 +44,7 @@ void TQMXXYCursor::ShowCorrectAnswerText(TQMXXYEdit *box)
     } else if (m_points.IsEmpty()) {
         box->ShowPoint(0, 0);
     } else {
-        TQMXPoint *first = m_points.GetPoint(0);
-        box->ShowPoint(first->EvaluateX(), first->EvaluateY());
+        box->ShowPoint(PointX(0), PointY(0));
     }
 }
 
@@ -157,19 +156,20 @@ void TQMXXYCursor::ShowAnswerLabel(TQMXXYEdit *box)
     if (!graph)
         return;
     TKXGraphLabel *label = AnswerLabelOn(graph);
+    bool placed = true;
     if (Correct) {
         label->SetLocationX(ResponseX);
         label->SetLocationY(ResponseY);
     } else if (!m_points.IsEmpty()) {
-        TQMXPoint *first = m_points.GetPoint(0);
-        try {
-            label->SetLocationX(first->EvaluateX());
-            label->SetLocationY(first->EvaluateY());
-        } catch (const std::exception &) {
-            // A correct point that does not evaluate leaves the label where it is.
+        // A correct point that cannot be evaluated has no place on the graph.
+        const std::optional<double> x = PointX(0), y = PointY(0);
+        placed = x && y;
+        if (placed) {
+            label->SetLocationX(*x);
+            label->SetLocationY(*y);
         }
     }
-    label->SetVisible(true);
+    label->SetVisible(placed);
     if (!Correct) {
         QPointer<TKXGraphLabel> &ring = printing() ? m_printResponseLabel : m_responseLabel;
         if (!ring)

@@ -6,12 +6,11 @@
 
 TQMXXYEdit::TQMXXYEdit(TQMXXYCursor *owner, const QString &propPath) : TQMXPointAnswerBox(propPath), m_owner(owner) {}
 
-void TQMXXYEdit::ShowPoint(double x, double y)
+void TQMXXYEdit::ShowPoint(std::optional<double> x, std::optional<double> y)
 {
     if (!m_owner)
         return;
-    ShowBoxText(QLatin1Char('(') + m_owner->FormatValue(x) + QLatin1Char(',') + m_owner->FormatValue(y) +
-                QLatin1Char(')'));
+    ShowBoxText(QLatin1Char('(') + m_owner->ValueText(x) + QLatin1Char(',') + m_owner->ValueText(y) + QLatin1Char(')'));
 }
 
 void TQMXXYEdit::ShowCustomAnswer(const QString &xText, const QString &yText)

@@ -6,6 +6,7 @@
 #include "graphing/points/QMXPointAnswerBox.h"
 
 #include <QPointer>
+#include <optional>
 
 class TQMXXYCursor;
 
@@ -17,8 +18,9 @@ public:
 
     TQMXXYCursor *Owner() const { return m_owner.data(); }
 
-    // "(" x "," y ")" with the owner's number format.
-    void ShowPoint(double x, double y);
+    // "(" x "," y ")" with the owner's number format; "?" for a coordinate
+    // that is none.
+    void ShowPoint(std::optional<double> x, std::optional<double> y);
     // "(" x "," y ")" of texts with the problem's references expanded.
     void ShowCustomAnswer(const QString &xText, const QString &yText);
     // The marker's move handler: keeps the point as the response while the

@@ -99,8 +99,8 @@ public:
     // ---- lists ----
     int GetPlotCount() const { return int(m_plots.size()); }
     TQMXXYPlot *GetPlot(int i) const { return m_plots.at(size_t(i)).get(); }
-    int GetLabelCount() const { return int(m_labels.size()); }
-    TQMXXYLabel *GetLabel(int i) const { return m_labels.at(size_t(i)).get(); }
+    int GetLabelCount() const override { return int(m_labels.size()); }
+    TQMXXYLabel *GetLabel(int i) const override { return m_labels.at(size_t(i)).get(); }
     int GetRegionCount() const { return int(m_regions.size()); }
     TQMXXYRegion *GetRegion(int i) const { return m_regions.at(size_t(i)).get(); }
     int GetShapeCount() const { return int(m_shapes.size()); }

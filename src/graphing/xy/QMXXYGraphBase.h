@@ -10,6 +10,7 @@
 
 class IQMXExprContext;
 class TQMXExpression;
+class TQMXXYLabel;
 
 class TQMXXYGraphBase : public TQMXNamedObject
 {
@@ -36,4 +37,11 @@ public:
     // The evaluated setting; a failure is logged ("Error in object %s
     // setting %s" and the message) and gives 0.
     double EvaluateSetting(TQMXExpression &expression, const QString &settingName) const;
+
+    // The graph's labels, in order; a graph without labels has none.
+    virtual int GetLabelCount() const { return 0; }
+    virtual TQMXXYLabel *GetLabel(int) const { return nullptr; }
+    // Names each label shown as an equation (formula="1") whose text the
+    // equation reader cannot read: it would show "!ERROR".
+    void CheckReferences() override;
 };

@@ -1,6 +1,9 @@
 #include "graphing/xy/QMXXYGraphComponent.h"
 
 #include "graphing/xy/QMXXYGraphBase.h"
+#include "graphing/xy/QMXXYLabel.h"
+#include "problem/QMXKindFormat.h"
+#include "problem/QMXMarkupChecks.h"
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
@@ -47,6 +50,15 @@ double TQMXXYGraphBase::EvaluateSetting(TQMXExpression &expression, const QStrin
         LogError(QStringLiteral("Error in object %1 setting %2").arg(Name(), settingName), e);
         return 0;
     }
+}
+
+void TQMXXYGraphBase::CheckReferences()
+{
+    QSet<QString> seen;
+    const QString head = ObjectWarningHead(*this);
+    for (int i = 0; i < GetLabelCount(); ++i)
+        if (const TQMXXYLabel *label = GetLabel(i); label->Formula)
+            WarnEquationText(*this, head, "text=\"%1\" of <label>", label->Text, "!ERROR", seen);
 }
 
 // ---- components ----
