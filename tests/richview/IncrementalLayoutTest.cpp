@@ -542,3 +542,75 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
         }
     }
 }
+
+TEST(IncrementalLayout, LettersChangedWithoutAChangeOfWidthShowWhereverTheyAre)
+{
+    // Letters replaced by others of their width leave every line's breaks
+    // and widths as they were: only the characters tell the lines that
+    // show them. Over every character of a long item in turn, and over
+    // selections from one line into a later one whose first letter is
+    // widened and whose last is replaced by one of its width, the band the
+    // pass reports must hold every box whose characters changed.
+    StyleSheet sheet;
+    detail::FontCache fonts(sheet, 96);
+    detail::FontCache::Entry &font = fonts.get(0);
+    const qreal width = 300;
+    std::mt19937 rng(3);
+    RVData data;
+    rvtest::addText(data, QStringLiteral("Above."));
+    rvtest::addText(data, prose(1400, rng));
+    rvtest::addText(data, QStringLiteral("Below."));
+    EditModel model(data);
+    IncrementalLayout layout;
+    FormattedData fd;
+    layout.format(data, sheet, width, 96, fd);
+    const auto check = [&](const std::vector<Painted> &before, const QString &what, bool fresh) {
+        layout.update(data, sheet, width, 96, fd);
+        const QByteArray step = what.toUtf8();
+        expectChangesInsideBand(before, layout, fd, step.constData());
+        if (fresh)
+            expectSameLayout(fd, formatFromScratch(data, sheet, width), step.constData());
+    };
+
+    const int item = 1, length = int(data.item(item)->text.size());
+    const int start = model.indexOf({item, 0});
+    for (int i = 0; i < length; ++i) {
+        const QString was = data.item(item)->text.mid(i, 1);
+        const QChar by = sameWidthAs(was, font);
+        if (by.isNull())
+            continue;
+        const std::vector<Painted> before = painted(fd);
+        model.setCaret(start + i);
+        model.setCaret(start + i + 1, true);
+        model.insertText(QString(by));
+        check(before, QStringLiteral("character %1 typed over").arg(i), i % 50 == 0);
+        if (HasFatalFailure())
+            return;
+    }
+
+    // From the second word of a line to the first word of the line after
+    // it or the one after that.
+    const auto wordStart = [&](const Box &b) { return start + b.start; };
+    for (size_t line = 0; line + 3 < fd.lines.size(); ++line) {
+        for (int reach = 1; reach <= 2; ++reach) {
+            const Line &from = fd.lines[line], &to = fd.lines[line + size_t(reach)];
+            if (from.boxCount < 2 || to.boxCount < 1 || fd.boxes[size_t(from.firstBox)].itemNo != item ||
+                fd.boxes[size_t(to.firstBox)].itemNo != item)
+                continue;
+            const Box &first = fd.boxes[size_t(from.firstBox + 1)], &last = fd.boxes[size_t(to.firstBox)];
+            const int a = wordStart(first), b = wordStart(last) + last.length;
+            const QString selected = model.text(a, b);
+            const QChar end = sameWidthAs(selected.right(1), font);
+            if (end.isNull() || selected.isEmpty() || !selected[0].isLetter())
+                continue;
+            const QString by = QLatin1Char('W') + selected.mid(1, selected.size() - 2) + end;
+            const std::vector<Painted> before = painted(fd);
+            model.setCaret(a);
+            model.setCaret(b, true);
+            model.insertText(by);
+            check(before, QStringLiteral("\"%1\" pasted over \"%2\"").arg(by, selected), true);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}

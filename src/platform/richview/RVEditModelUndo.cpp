@@ -117,7 +117,7 @@ void EditModel::clearUndo()
     m_tidy = false;
 }
 
-void EditModel::trimUndo()
+void EditModel::trimUndo(std::deque<Step> &dropped)
 {
     qsizetype kept = 0;
     for (const Step &s : m_undo)
@@ -127,6 +127,7 @@ void EditModel::trimUndo()
     // The newest step stays whatever it keeps.
     while (m_undo.size() > 1 && (m_undo.size() > size_t(kMaxUndoDepth) || kept > kMaxUndoText)) {
         kept -= m_undo.front().kept;
+        dropped.push_back(std::move(m_undo.front()));
         m_undo.pop_front();
     }
 }
@@ -150,7 +151,7 @@ void EditModel::editWindows(int from, int to, Window &keep, Window &tidy) const
 {
     keep = tidy = {};
     const int count = m_data.count();
-    if (count == 0 || m_reference || !m_tidy)
+    if (count == 0 || !m_tidy)
         return;
     const int len = length();
     const int first = posAt(std::clamp(from, 0, len)).item;
@@ -184,6 +185,12 @@ bool EditModel::runEdit(const Window &tidy, const std::function<bool()> &edit)
     return done;
 }
 
+EditModel::Window EditModel::typingWindow(int into) const
+{
+    // Typing changes the one text item; its tidying looks at its neighbours.
+    return {std::max(0, into - 1), std::max(0, m_data.count() - (into + 2))};
+}
+
 bool EditModel::recordedTyping(int into, const std::function<bool()> &edit)
 {
     const Item *typedInto = m_data.item(into);
@@ -197,9 +204,7 @@ bool EditModel::recordedTyping(int into, const std::function<bool()> &edit)
     last.runCaret = m_undo.back().caretAfter;
     last.runAnchor = m_undo.back().anchorAfter;
     m_last = {};
-    // Typing changes the one text item; its tidying looks at its neighbours.
-    const Window tidy = m_reference ? Window{} : Window{std::max(0, into - 1), std::max(0, countBefore - (into + 2))};
-    const bool done = runEdit(tidy, edit);
+    const bool done = runEdit(typingWindow(into), edit);
     // The typing changed the one item it went into, or the history no
     // longer fits the document and is dropped.
     if (m_data.count() != countBefore || m_data.item(into) != typedInto || !m_removed.empty()) {
@@ -268,7 +273,7 @@ bool EditModel::recorded(bool typing, int from, int to, const std::function<bool
     m_last.redo = std::move(m_redo);
     m_redo.clear();
     m_undo.push_back(std::move(step));
-    trimUndo();
+    trimUndo(m_last.pushedOut);
     return true;
 }
 
@@ -340,6 +345,9 @@ bool EditModel::takeBackLastEdit()
         m_caret = std::clamp(step.caretBefore, 0, length());
         m_anchor = std::clamp(step.anchorBefore, 0, length());
         m_redo = std::move(m_last.redo);
+        // The oldest steps come back, under those still there.
+        for (auto it = m_last.pushedOut.rbegin(); it != m_last.pushedOut.rend(); ++it)
+            m_undo.push_front(std::move(*it));
     } else {
         auto *typed = dynamic_cast<TextItem *>(m_data.item(m_last.item));
         if (!typed)
