@@ -199,20 +199,20 @@ TEST(PageImage, ATabLeaderStaysInItsTab)
         d.append(std::make_unique<TabItem>());
         d.item(d.count() - 1)->sameAsPrev = true;
         rvtest::addText(d, QStringLiteral("1,000"), 0, false);
-        const FormattedData fd = Layout::format(d, sheet, 480);
+        FormattedData fd = Layout::format(d, sheet, 480);
         const auto tab = std::find_if(fd.boxes.begin(), fd.boxes.end(), [](const Box &b) { return b.kind == BoxKind::Tab; });
         ASSERT_NE(tab, fd.boxes.end());
         ASSERT_EQ(tab->label, QStringLiteral("."));
         // The picture with the leader and the one without: they differ in the tab's box alone.
+        const QRectF tabRect = tab->rect;
         const auto picture = [&](const QString &leader) {
-            FormattedData shown = fd;
-            for (Box &b : shown.boxes)
+            for (Box &b : fd.boxes)
                 if (b.kind == BoxKind::Tab)
                     b.label = leader;
             QImage img(480, int(std::ceil(fd.height)), QImage::Format_RGB32);
             img.fill(Qt::white);
             QPainter p(&img);
-            Painter::paint(p, shown, sheet, PaintOptions());
+            Painter::paint(p, fd, sheet, PaintOptions());
             return img;
         };
         const QImage with = picture(QStringLiteral(".")), without = picture(QString());
@@ -220,8 +220,8 @@ TEST(PageImage, ATabLeaderStaysInItsTab)
         for (int y = 0; y < with.height(); ++y)
             for (int x = 0; x < with.width(); ++x)
                 if (with.pixel(x, y) != without.pixel(x, y))
-                    ++(x < std::floor(tab->rect.left()) ? before : inside);
+                    ++(x < std::floor(tabRect.left()) ? before : inside);
         EXPECT_GT(inside, 0) << "the leader is drawn";
-        EXPECT_EQ(before, 0) << "leader pixels left of the tab at " << tab->rect.left();
+        EXPECT_EQ(before, 0) << "leader pixels left of the tab at " << tabRect.left();
     }
 }

@@ -600,6 +600,7 @@ bool EditModel::doInsertItem(std::unique_ptr<Item> item)
     }
     changed();
     setCaret(indexOf({at, 1}));
+    tidyItems();
     return true;
 }
 

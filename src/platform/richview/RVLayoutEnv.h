@@ -75,6 +75,29 @@ public:
 // Splits the text into line-breaking segments measured in the font; kept in
 // the item until its text or font changes.
 void measureText(TextItem &t, FontCache::Entry &f);
+
+// How many characters a and b have in common going from them by step (1
+// or -1), at most n: blocks compared at once, then characters.
+int commonLength(const QChar *a, const QChar *b, int n, int step);
+// A letter, a space and a letter, the break at pos between them: breaking
+// starts afresh there. Whatever came before, the rules stand in the same
+// state after a letter and a space: the letter ends any run of number
+// characters (whose rule reaches across spaces and takes back breaks
+// inside the run when it ends), and the class that decides a break after
+// spaces is the letter's. The break at pos is decided by the two letters,
+// and no break before the first of them reads past it.
+bool freshStart(const QString &s, int pos);
+// Segments searched for a fresh start on each side of a change.
+constexpr int kFreshReach = 16;
+// Of the segments segs of text `is` (as a fresh measure breaks it), how
+// many are those a fresh measure of text `was` (in the same font) has
+// alike, characters included: `head` from the start, up to a fresh start
+// before the first character that differs, and `tail` from the end, from
+// a fresh start after the last one. Either is 0 where no fresh start is near.
+struct AlikeSegments {
+    int head = 0, tail = 0;
+};
+AlikeSegments alikeSegments(const QString &was, const QString &is, const std::vector<TextMeasure::Segment> &segs);
 // About how many boxes the data's layout makes, to reserve room for them.
 size_t boxesExpected(RVData &data);
 // Formats the whole data to width: paragraph after paragraph from the top.
