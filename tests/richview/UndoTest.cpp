@@ -187,11 +187,11 @@ TEST(EditUndo, ATakenBackEditInAFullHistoryKeepsItsOldestStep)
     const QString full = m.plainText();
     m.insertText(QStringLiteral("refused"));
     ASSERT_TRUE(m.takeBackLastEdit());
-    EXPECT_EQ(m.plainText(), full);
+    EXPECT_EQ(m.plainText().toStdString(), full.toStdString());
     EXPECT_EQ(m.undoDepth(), EditModel::kMaxUndoDepth);
     while (m.undo()) {
     }
-    EXPECT_EQ(m.plainText(), QString());
+    EXPECT_EQ(m.plainText().toStdString(), "") << "the first step is undone too";
 }
 
 TEST(EditUndo, CaretAndSelectionComeBackWithTheText)
