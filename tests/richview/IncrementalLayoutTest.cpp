@@ -69,14 +69,16 @@ void expectSameLayout(const FormattedData &kept, const FormattedData &fresh, con
 
 // What a box paints: outside the band the pass says it changed, the
 // picture before and after the pass must hold the same boxes, so a repaint
-// of the band alone shows the new text. Text boxes paint their characters,
-// wherever in their item's text those now stand.
+// of the band alone shows the new text. Text boxes paint their characters
+// in their style, wherever in which item those now stand; other boxes
+// their item.
 struct Painted {
     BoxKind kind;
     const Item *item;
     qreal left, top, right, bottom, textY;
+    int style;
     QString text;
-    auto key() const { return std::tie(kind, item, left, top, right, bottom, textY, text); }
+    auto key() const { return std::tie(kind, item, left, top, right, bottom, textY, style, text); }
     bool operator<(const Painted &o) const { return key() < o.key(); }
     bool operator==(const Painted &o) const { return key() == o.key(); }
 };
@@ -85,7 +87,8 @@ std::vector<Painted> painted(const FormattedData &fd)
 {
     std::vector<Painted> out;
     for (const Box &b : fd.boxes)
-        out.push_back({b.kind, b.item, b.rect.left(), b.rect.top(), b.rect.right(), b.rect.bottom(), b.textY,
+        out.push_back({b.kind, b.kind == BoxKind::Text ? nullptr : b.item, b.rect.left(), b.rect.top(), b.rect.right(),
+                       b.rect.bottom(), b.textY, b.kind == BoxKind::Text ? b.textStyleNo : 0,
                        b.kind == BoxKind::Text ? b.item->text.mid(b.start, b.length) : QString()});
     return out;
 }
