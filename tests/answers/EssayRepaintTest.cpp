@@ -221,9 +221,6 @@ TEST(EssayRepaint, KeysInTheMiddleOfALongParagraphLeaveThePictureOfAFreshPaint)
     QTest::keyClick(editor, Qt::Key_Left);
     QApplication::processEvents();
     ASSERT_EQ(staleAfterPaints(s), 0) << "before any key";
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    const QString kept = clipboard->text();
-    const auto restore = qScopeGuard([&] { kept.isEmpty() ? clipboard->clear() : clipboard->setText(kept); });
     const rv::StyleSheet &sheet = editor->document().styles();
     const QFontMetricsF fm(sheet.text(0).font(96));
     // Another letter or digit of the character's width.
@@ -233,13 +230,13 @@ TEST(EssayRepaint, KeysInTheMiddleOfALongParagraphLeaveThePictureOfAFreshPaint)
                 return by;
         return QChar();
     };
-    // The index where the line after the caret's starts.
-    const auto nextLineStart = [&] {
+    // The index where the n-th line after the caret's starts.
+    const auto lineStartAfter = [&](int n) {
         const rv::FormattedData &fd = editor->formatted();
         const rv::EditPos at = model.caretPos();
         for (const rv::Box &b : fd.boxes)
             if (b.itemNo == at.item && b.kind == rv::BoxKind::Text && b.start > at.offset &&
-                fd.lines[size_t(b.lineNo)].firstBox == int(&b - fd.boxes.data()))
+                fd.lines[size_t(b.lineNo)].firstBox == int(&b - fd.boxes.data()) && --n == 0)
                 return model.indexOf({b.itemNo, b.start});
         return -1;
     };
@@ -259,23 +256,24 @@ TEST(EssayRepaint, KeysInTheMiddleOfALongParagraphLeaveThePictureOfAFreshPaint)
              model.setCaret(at + 1, true);
              QTest::keyClicks(editor, QString(sameWidth(all[at])));
          }},
-        {"a selection into the next line pasted over, its first letter widened",
+        {"a selection over two lines pasted over, its first letter widened",
          [&] {
-             // From the start of a word to a letter or digit on the next line.
+             // From the start of a word to a letter or digit on the line
+             // after the next, pasted over as the editor's paste does it
+             // (without the key, which may scroll the page to the essay).
              const QString all = model.plainText();
              int from = model.caret() + 1;
              while (from < all.size() && !(all[from].isLetter() && all[from - 1] == QLatin1Char(' ')))
                  ++from;
              model.setCaret(from);
-             int to = nextLineStart() + 1;
+             int to = lineStartAfter(2) + 1;
              while (to > from && to < all.size() && sameWidth(all[to - 1]).isNull())
                  ++to;
              ASSERT_GT(to, from + 3);
              const QString was = model.text(from, to);
              const QChar last = sameWidth(was.back());
              model.setCaret(to, true);
-             clipboard->setText(QLatin1Char('W') + was.mid(1, was.size() - 2) + last);
-             QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+             editor->insertText(QLatin1Char('W') + was.mid(1, was.size() - 2) + last);
          }},
         {"Enter", [&] { QTest::keyClick(editor, Qt::Key_Return); }},
         {"Backspace joining the halves", [&] { QTest::keyClick(editor, Qt::Key_Backspace); }},
