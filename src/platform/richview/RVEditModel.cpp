@@ -35,6 +35,12 @@ void makeParagraphStart(Item &it)
     it.newLine = false;
 }
 
+// Whether a text is the same as another, shared or not.
+bool sameText(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 bool mergeable(const Item &a, const Item &b)
 {
     return a.isText() && b.isText() && a.styleNo == b.styleNo && a.hint.isEmpty() && b.hint.isEmpty()
@@ -331,13 +337,16 @@ void EditModel::joinLine(int i)
 // leaves nothing to tidy: text either side of a dropped item joins at once.
 // Looks at the items [from, to) only; joining one into the item before
 // changes that one too.
-static void tidy(RVData &data, int from, int to, const std::function<bool(int)> &continuesLine)
+void EditModel::tidy(RVData &data, int from, int to, const std::function<bool(int)> &continuesLine)
 {
     const auto joinToPrevious = [&](int i) {
         if (!continuesLine(i) || !mergeable(*data.item(i - 1), *data.item(i)))
             return;
         auto *prev = static_cast<TextItem *>(data.item(i - 1));
-        prev->setText(prev->text + data.item(i)->text);
+        const auto *next = static_cast<const TextItem *>(data.item(i));
+        const QString joined = prev->text + next->text;
+        joinMeasures(prev->measure, prev->text, next->measure, next->text, joined);
+        prev->setText(joined);
         data.remove(i, 1);
     };
     for (int i = std::min(to, data.count()) - 1; i >= from; --i) {
@@ -351,6 +360,29 @@ static void tidy(RVData &data, int from, int to, const std::function<bool(int)> 
         }
         joinToPrevious(i);
     }
+}
+
+void EditModel::carryMeasure(TextItem &to, const TextItem &from)
+{
+    to.measure = from.measure;
+}
+
+bool EditModel::joinMeasures(TextMeasure &m, const QString &mText, const TextMeasure &n, const QString &nText,
+                             const QString &joined)
+{
+    // Otherwise the layout measures the joined text from what m holds.
+    if (m.fontKey.isEmpty() || m.fontKey != n.fontKey || m.joinedAt >= 0 || n.joinedAt >= 0 ||
+        !sameText(m.text, mText) || !sameText(n.text, nText))
+        return false;
+    const int shift = int(mText.size());
+    m.segments.reserve(m.segments.size() + n.segments.size());
+    for (TextMeasure::Segment seg : n.segments) {
+        seg.start += shift;
+        m.segments.push_back(seg);
+    }
+    m.text = joined;
+    m.joinedAt = shift;
+    return true;
 }
 
 void EditModel::tidyItems()
@@ -462,6 +494,7 @@ void EditModel::breakAt(EditPos p)
         auto *t = static_cast<TextItem *>(it);
         auto right = std::make_unique<TextItem>(t->text.mid(p.offset), t->styleNo);
         right->paraNo = t->paraNo;
+        carryMeasure(*right, *t);
         t->setText(t->text.left(p.offset));
         caretItem = m_data.insert(p.item + 1, std::move(right));
     } else if (p.offset == 0) {
@@ -575,6 +608,7 @@ bool EditModel::doInsertItem(std::unique_ptr<Item> item)
         auto *t = static_cast<TextItem *>(it);
         auto right = std::make_unique<TextItem>(t->text.mid(p.offset), t->styleNo);
         continueLineOf(*right, *t);
+        carryMeasure(*right, *t);
         t->setText(t->text.left(p.offset));
         m_data.insert(p.item + 1, std::move(right));
         continueLineOf(*item, *t);

@@ -108,9 +108,13 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
         return false;
     const int oldSize = int(o.size()), newSize = int(s.size());
     const int most = std::min(oldSize, newSize);
-    const int prefix = commonLength(o.constData(), s.constData(), most, 1);
-    const int suffix =
-        commonLength(o.constData() + oldSize - 1, s.constData() + newSize - 1, most - prefix, -1);
+    // Where two measures were joined, the characters around the join count as changed.
+    int prefix = commonLength(o.constData(), s.constData(), most, 1);
+    if (m.joinedAt >= 0)
+        prefix = std::min(prefix, m.joinedAt);
+    int suffix = commonLength(o.constData() + oldSize - 1, s.constData() + newSize - 1, most - prefix, -1);
+    if (m.joinedAt >= 0)
+        suffix = std::min(suffix, oldSize - m.joinedAt);
     const int delta = newSize - oldSize;
     const int changedEnd = oldSize - suffix; // old characters [prefix, changedEnd) changed
 
@@ -171,6 +175,7 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
         segs.erase(segs.begin() + a + std::ptrdiff_t(is), segs.begin() + b);
     std::copy(window.begin(), window.end(), segs.begin() + a);
     m.text = s;
+    m.joinedAt = -1;
     return true;
 }
 
@@ -208,7 +213,7 @@ AlikeSegments alikeSegments(const QString &was, const QString &is, const std::ve
 
 void measureText(TextItem &t, FontCache::Entry &f)
 {
-    if (t.measure.fontKey == f.key && t.measure.text == t.text)
+    if (t.measure.fontKey == f.key && t.measure.joinedAt < 0 && t.measure.text == t.text)
         return;
     // An edit of a measured text breaks again only around what it changed.
     if (t.measure.fontKey == f.key && remeasure(t.text, t.measure, f))
