@@ -402,7 +402,7 @@ TEST(IncrementalLayout, AnEditedTextBreaksAsAFreshMeasureOfIt)
 TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
 {
     // Typing, spaces, Backspace, Delete, deleted runs, pastes with and
-    // without line breaks, Enter, controls put in and resized, anywhere in
+    // without line breaks, Enter, undo and redo, controls put in and resized, anywhere in
     // a text of long paragraphs: after every edit the kept layout must be
     // a fresh format of the same items, also where an edit pulls words
     // back to the line before, pushes them on, or changes a line's height.
@@ -493,32 +493,39 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
                     model.setCaret(here + 1, true);
                     model.insertText(QString(by));
                 }
-            } else if (op < 35) {
+            } else if (op < 33) {
                 name = QStringLiteral("a letter");
                 model.insertText(QString(QLatin1Char(char('a' + below(26)))));
-            } else if (op < 45) {
+            } else if (op < 43) {
                 name = QStringLiteral("a piece");
                 model.insertText(kPieces[below(std::size(kPieces))]);
-            } else if (op < 55) {
+            } else if (op < 53) {
                 name = QStringLiteral("a space");
                 model.insertText(QStringLiteral(" "));
-            } else if (op < 70) {
+            } else if (op < 66) {
                 name = QStringLiteral("Backspace");
                 model.backspace();
-            } else if (op < 76) {
+            } else if (op < 72) {
                 name = QStringLiteral("Delete");
                 model.deleteForward();
-            } else if (op < 83) {
+            } else if (op < 79) {
                 name = QStringLiteral("a run deleted");
                 model.setCaret(at + 1 + below(30), true);
                 model.deleteSelection();
-            } else if (op < 89) {
+            } else if (op < 85) {
                 name = QStringLiteral("a paste");
                 model.insertText(prose(below(60), rng) + (below(3) == 0 ? QStringLiteral("\nnew line ") : QString()));
-            } else if (op < 93) {
+            } else if (op < 89) {
                 name = QStringLiteral("Enter");
                 model.newParagraph();
-            } else if (op < 96 && c.mixed) {
+            } else if (op < 92) {
+                // Undo puts back items made anew, with the measures of those it takes out.
+                name = QStringLiteral("undo");
+                model.undo();
+            } else if (op < 94) {
+                name = QStringLiteral("redo");
+                model.redo();
+            } else if (op < 97 && c.mixed) {
                 name = QStringLiteral("a control");
                 controls.push_back(new rvtest::FakeControl(20 + below(60), 10 + below(30), below(8)));
                 model.insertItem(std::make_unique<ControlItem>(controls.back()));
