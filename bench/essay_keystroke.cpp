@@ -306,7 +306,8 @@ BENCHMARK(BM_EssayKeystrokeLongParagraph)
 // Other keys in the middle of one paragraph of n characters, each timed
 // alone with the paint after it; the keys that put the essay back run
 // untimed. Enter (Backspace joins the halves again), Backspace joining the
-// halves (after an untimed Enter), and the undo of either.
+// halves (after an untimed Enter), the undo of either, and the undo of
+// select all and Delete.
 void paragraphKey(benchmark::State &state, const std::function<void(EssayPage &)> &before,
                   const std::function<void(EssayPage &)> &timed, const std::function<void(EssayPage &)> &after)
 {
@@ -349,10 +350,22 @@ void BM_EssayParagraphUndoJoin(benchmark::State &state)
         },
         undo, backspace);
 }
+// Select all and Delete untimed, the undo that puts the paragraph back timed.
+void BM_EssayParagraphUndoDeleteAll(benchmark::State &state)
+{
+    paragraphKey(
+        state,
+        [](EssayPage &p) {
+            p.chord(Qt::Key_A, Qt::ControlModifier);
+            p.key(Qt::Key_Delete);
+        },
+        undo, nothing);
+}
 BENCHMARK(BM_EssayParagraphEnter)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EssayParagraphJoin)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EssayParagraphUndoEnter)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EssayParagraphUndoJoin)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EssayParagraphUndoDeleteAll)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
 
 // Typed from empty, key by key, into one paragraph. Besides the time per
 // key, the row reports how the keys spread: `slow_share` is the share of

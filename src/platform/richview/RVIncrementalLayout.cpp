@@ -306,7 +306,7 @@ qreal IncrementalLayout::rightOf(const ParaRecord &p) const
     return p.lineCount > 0 ? *std::max_element(from, from + p.lineCount) : 0;
 }
 
-IncrementalLayout::IncrementalLayout() = default;
+IncrementalLayout::IncrementalLayout() : words_(std::make_unique<detail::WordAdvances>()) {}
 IncrementalLayout::~IncrementalLayout() = default;
 
 void IncrementalLayout::clear()
@@ -325,7 +325,7 @@ void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal widt
     changedBottom_ = std::numeric_limits<qreal>::infinity();
     keptRectBoxes_ = false;
     movedBelow_ = true;
-    detail::LayoutEnv env(sheet, dpi);
+    detail::LayoutEnv env(sheet, dpi, words_.get());
     empty(fd, width);
     fd.boxes.reserve(detail::boxesExpected(data));
     bool keeps = true;
@@ -387,7 +387,7 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
         }
     }
 
-    detail::LayoutEnv env(sheet, dpi);
+    detail::LayoutEnv env(sheet, dpi, words_.get());
     updateRange(data, env, top, oldEnd, midFirst, midEnd, oldMidEnd, fd);
 }
 

@@ -24,6 +24,7 @@
 
 #include <QSize>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace rv {
@@ -31,6 +32,7 @@ namespace rv {
 namespace detail {
 class LayoutEnv;
 class ParagraphLayout;
+struct WordAdvances;
 } // namespace detail
 
 class IncrementalLayout {
@@ -179,6 +181,9 @@ private:
     std::vector<ItemKey> keys_;
     std::vector<ParaRecord> paras_;
     std::vector<qreal> rights_; // each line's right edge of content
+    // The advances of the words measured, kept across passes: text put
+    // back by an undo, or pasted again, is measured without shaping again.
+    std::unique_ptr<detail::WordAdvances> words_;
     bool valid_ = false;
     const StyleSheet *sheet_ = nullptr;
     qreal width_ = -1;

@@ -12,30 +12,46 @@
 
 namespace rv::detail {
 
+// Advances of the words measured so far, per font (by its key): a
+// problem's text repeats its words, and each measure is a shaping pass.
+// A pass keeps its own; a layout that formats the same text again and
+// again (an editor's) keeps one across its passes.
+struct WordAdvances {
+    std::map<QString, QHash<QString, qreal>> byFont;
+};
+
 // Fonts and metrics of one formatting pass, per text style.
 struct FontCache {
+private:
+    WordAdvances own_; // where the pass keeps none across passes
+
+public:
     const StyleSheet &sheet;
     int dpi;
+    WordAdvances &words;
     struct Entry {
         QFont font;
         QString key;
         std::unique_ptr<QFontMetricsF> fm;
-        // Advances of the words measured so far in this font: a problem's
-        // text repeats its words, and each measure is a shaping pass.
-        QHash<QString, qreal> advances;
+        QHash<QString, qreal> *advances = nullptr; // in words
         qreal advance(const QString &word)
         {
-            if (auto it = advances.constFind(word); it != advances.constEnd())
+            if (auto it = advances->constFind(word); it != advances->constEnd())
                 return *it;
             const qreal w = fm->horizontalAdvance(word);
-            if (advances.size() < 20000)
-                advances.insert(word, w);
+            if (advances->size() < 20000)
+                advances->insert(word, w);
             return w;
         }
     };
     std::map<int, Entry> entries;
 
-    FontCache(const StyleSheet &s, int d) : sheet(s), dpi(d) {}
+    FontCache(const StyleSheet &s, int d, WordAdvances *shared = nullptr)
+        : sheet(s), dpi(d), words(shared ? *shared : own_)
+    {
+    }
+    FontCache(const FontCache &) = delete;
+    FontCache &operator=(const FontCache &) = delete;
 
     Entry &get(int styleNo)
     {
@@ -46,6 +62,7 @@ struct FontCache {
         e.font = sheet.text(styleNo).font(dpi);
         e.key = e.font.key();
         e.fm = std::make_unique<QFontMetricsF>(e.font);
+        e.advances = &words.byFont[e.key];
         return entries.emplace(styleNo, std::move(e)).first->second;
     }
 };
@@ -57,7 +74,11 @@ struct ListCounters {
 
 class LayoutEnv {
 public:
-    LayoutEnv(const StyleSheet &s, int d) : sheet(s), dpi(d), scale(d / 96.0), fonts(s, d) {}
+    // words: the word advances to keep across passes, if any.
+    LayoutEnv(const StyleSheet &s, int d, WordAdvances *words = nullptr)
+        : sheet(s), dpi(d), scale(d / 96.0), fonts(s, d, words)
+    {
+    }
 
     const StyleSheet &sheet;
     int dpi;
