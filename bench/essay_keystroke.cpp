@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -270,26 +271,35 @@ QString paragraphText(int n)
     return s;
 }
 
-void BM_EssayKeystrokeParagraph(benchmark::State &state)
+// The essay holding a paragraph of state.range(0) characters, the caret in
+// its middle; none (the row skipped) where the example shows no essay.
+std::unique_ptr<EssayPage> paragraphPage(benchmark::State &state)
 {
     app();
     const QString text = paragraphText(int(state.range(0)));
-    EssayPage page(text, int(text.size()) / 2);
-    if (!page.essay) {
-        state.SkipWithError("the example shows no essay");
+    auto page = std::make_unique<EssayPage>(text, int(text.size()) / 2);
+    if (page->essay)
+        return page;
+    state.SkipWithError("the example shows no essay");
+    return nullptr;
+}
+
+void BM_EssayKeystrokeParagraph(benchmark::State &state)
+{
+    const std::unique_ptr<EssayPage> page = paragraphPage(state);
+    if (!page)
         return;
-    }
     bool typed = false;
     for (auto _ : state) {
         if (typed)
-            page.key(Qt::Key_Backspace);
+            page->key(Qt::Key_Backspace);
         else
-            page.key(Qt::Key_X, QStringLiteral("x"));
+            page->key(Qt::Key_X, QStringLiteral("x"));
         typed = !typed;
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["chars"] = double(page.essay->Editor()->editModel().length());
-    state.counters["height"] = page.essay->height();
+    state.counters["chars"] = double(page->essay->Editor()->editModel().length());
+    state.counters["height"] = page->essay->height();
 }
 BENCHMARK(BM_EssayKeystrokeParagraph)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -311,24 +321,20 @@ BENCHMARK(BM_EssayKeystrokeLongParagraph)
 void paragraphKey(benchmark::State &state, const std::function<void(EssayPage &)> &before,
                   const std::function<void(EssayPage &)> &timed, const std::function<void(EssayPage &)> &after)
 {
-    app();
-    const QString text = paragraphText(int(state.range(0)));
-    EssayPage page(text, int(text.size()) / 2);
-    if (!page.essay) {
-        state.SkipWithError("the example shows no essay");
+    const std::unique_ptr<EssayPage> page = paragraphPage(state);
+    if (!page)
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
-        before(page);
+        before(*page);
         state.ResumeTiming();
-        timed(page);
+        timed(*page);
         state.PauseTiming();
-        after(page);
+        after(*page);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["chars"] = double(page.essay->Editor()->editModel().length());
+    state.counters["chars"] = double(page->essay->Editor()->editModel().length());
 }
 
 void enter(EssayPage &p) { p.key(Qt::Key_Return, QStringLiteral("\r")); }

@@ -518,12 +518,7 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     scratchParas_.clear();
     scratchKeys_.clear();
     scratchRights_.clear();
-    Laid laid;
-    laid.top = top;
-    laid.oldEnd = oldEnd;
-    laid.first = first;
-    laid.end = end;
-    laid.y = y0;
+    Laid laid{.top = top, .oldEnd = oldEnd, .first = first, .end = end, .y = y0};
     layOutParagraphs(data, env, laid, fd);
 
     // The old lines laid out again: from the first of the old paragraphs,
