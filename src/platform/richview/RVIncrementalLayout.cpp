@@ -393,6 +393,9 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
 
 // What layOutParagraphs is given and answers.
 struct IncrementalLayout::Laid {
+    Laid(size_t top, size_t oldEnd, int first, int end, qreal y) : top(top), oldEnd(oldEnd), first(first), end(end), y(y)
+    {
+    }
     size_t top = 0, oldEnd = 0; // the old paragraphs laid out again
     int first = 0, end = 0;     // their items now
     // The first old line laid out again where the first paragraph keeps
@@ -518,7 +521,7 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     scratchParas_.clear();
     scratchKeys_.clear();
     scratchRights_.clear();
-    Laid laid{.top = top, .oldEnd = oldEnd, .first = first, .end = end, .y = y0};
+    Laid laid(top, oldEnd, first, end, y0);
     layOutParagraphs(data, env, laid, fd);
 
     // The old lines laid out again: from the first of the old paragraphs,
