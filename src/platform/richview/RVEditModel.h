@@ -148,6 +148,12 @@ public:
     EditModel &operator=(const EditModel &) = delete;
 
 protected:
+    // The paths that keep an edit to what it touches. A model that checks
+    // them against the straightforward ones (the tests' reference: every
+    // edit kept and tidied over the whole document, a deletion found a
+    // unit at a time from the start) does each its own way, with the
+    // helpers below.
+
     // The items an edit may change: [from, count - tail) before and after it.
     struct Window {
         int from = 0;
