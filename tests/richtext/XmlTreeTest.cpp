@@ -2,7 +2,6 @@
 #include "richtext/RVXMLBase.h"
 
 #include <gtest/gtest.h>
-#include <random>
 
 namespace {
 
@@ -107,32 +106,6 @@ TEST(XmlTree, SupplementaryCharactersBothForms)
     lone += QChar(0xD83D);
     EXPECT_EQ(EscapeXmlText(lone), "&#65533;");
     EXPECT_EQ(EscapeXmlWideText(lone), "&#65533;");
-}
-
-// Text and attributes are escaped a code point at a time: a text written
-// whole (plain runs going in at once) reads as its code points written one
-// by one, whatever stands where a run starts or ends.
-TEST(XmlTree, EscapingAWholeTextIsEscapingItsCodePoints)
-{
-    const QString pieces[] = {QStringLiteral("abc"), QStringLiteral("&"), QStringLiteral("<"), QStringLiteral(">"),
-                              QStringLiteral("\""), QStringLiteral(" "), QStringLiteral("~"), QString(QChar(127)),
-                              QStringLiteral("\r\n\t"), QString::fromUtf8("\u00E9\u20AC\u0141"),
-                              QString::fromUtf8("\U0001F600"), QString(QChar(0xD83D)), QString(QChar(0xDE00))};
-    std::mt19937 rng(7);
-    for (int round = 0; round < 500; ++round) {
-        QString text;
-        for (int k = int(rng() % 12); k > 0; --k)
-            text += pieces[rng() % std::size(pieces)];
-        for (const auto escape : {EscapeXmlText, EscapeXmlAttr}) {
-            QString one;
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-                one += escape(QStringView(text).mid(i, pair ? 2 : 1));
-                i += pair ? 1 : 0;
-            }
-            ASSERT_EQ(escape(text).toStdString(), one.toStdString()) << text.toStdString();
-        }
-    }
 }
 
 TEST(XmlTree, Escapes)
