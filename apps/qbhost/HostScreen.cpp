@@ -33,26 +33,31 @@ QImage grabOnce(QWidget *window)
 
 } // namespace
 
-QImage grabShown(QWidget *window, int limitMs)
+QImage grabShown(QWidget *window, int limitMs, QString &error)
 {
-    if (!window || !waitExposed(window, limitMs))
+    if (!window || !waitExposed(window, limitMs)) {
+        error = QStringLiteral("the window is not on the screen");
         return QImage();
+    }
     // Reading the pixels waits for the window system's answer, so the
     // window's expose events sent before it (a popup closed over it) have
     // arrived by then: the next round of events paints what they uncovered.
     // The pixels are taken once two readings agree (a caret may blink
-    // between them; a few rounds at most).
+    // between them; a few rounds at most). Pixels that never settle (a
+    // paint that never ends) are no picture of the window to compare.
+    constexpr int kReadings = 5;
     QCoreApplication::processEvents();
     QImage shown = grabOnce(window);
-    for (int round = 0; round < 4; ++round) {
+    for (int reading = 2; reading <= kReadings; ++reading) {
         QCoreApplication::processEvents();
         QImage again = grabOnce(window);
-        const bool same = again == shown;
+        if (again == shown && !shown.isNull())
+            return shown;
         shown = std::move(again);
-        if (same)
-            break;
     }
-    return shown;
+    error = shown.isNull() ? QStringLiteral("the window's pixels cannot be read")
+                           : QStringLiteral("the window's pixels still changed after %1 readings").arg(kReadings);
+    return QImage();
 }
 
 QRect focusCaret(QWidget *window)
@@ -68,11 +73,9 @@ QRect focusCaret(QWidget *window)
 
 QJsonObject saveShown(QWidget *window, const QString &file, int limitMs, QString &error)
 {
-    const QImage shown = grabShown(window, limitMs);
-    if (shown.isNull()) {
-        error = QStringLiteral("the window is not on the screen");
+    const QImage shown = grabShown(window, limitMs, error);
+    if (shown.isNull())
         return {};
-    }
     if (!shown.save(file, "PNG")) {
         error = QStringLiteral("cannot write");
         return {};

@@ -15,8 +15,9 @@ namespace hostscreen {
 
 // Runs events until the window is exposed (limitMs at most) and its
 // pending paints are on the screen, then reads the window's pixels from the
-// screen. Null when the window is not exposed in time or cannot be read.
-QImage grabShown(QWidget *window, int limitMs);
+// screen until two readings agree. Null with `error` set when the window is
+// not exposed in time, cannot be read, or its pixels do not settle.
+QImage grabShown(QWidget *window, int limitMs, QString &error);
 
 // The caret of the focused widget (its cursor rectangle) in the window's
 // pixels, one pixel wider each way for the edges of a caret drawn between

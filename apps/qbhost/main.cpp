@@ -8,6 +8,7 @@
 #include "qbhost/HostPointer.h"
 #include "qbhost/HostScreen.h"
 #include "qbhost/HostWidgets.h"
+#include "qbhost/HostXInput.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/ui/UiService.h"
@@ -335,6 +336,25 @@ struct Host {
         emitJson({{verb, name}, {QStringLiteral("x"), at.x()}, {QStringLiteral("y"), at.y()}, {QStringLiteral("ok"), true}});
     }
 
+    // The target and the points of a drag ("VERB TARGET [X,Y] X,Y"): from
+    // the first point (the target's centre without one) to the last.
+    bool dragTarget(const QStringList &words, QWidget *&target, QPoint &from, QPoint &to)
+    {
+        if (!pointerTarget(words, words.size() == 4 ? 2 : 99, target, from))
+            return false;
+        if (!hostpointer::parsePoint(words.last(), to)) {
+            fail({{words[0].toLower(), words[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(words.last()));
+            return false;
+        }
+        return true;
+    }
+
+    void dragged(const QString &verb, const QString &name, QPoint from, QPoint to)
+    {
+        emitJson({{verb, name}, {QStringLiteral("from"), QStringLiteral("%1,%2").arg(from.x()).arg(from.y())},
+                  {QStringLiteral("to"), QStringLiteral("%1,%2").arg(to.x()).arg(to.y())}, {QStringLiteral("ok"), true}});
+    }
+
     // click, hover, drag and wheel; false when the words are none of these.
     bool runPointer(const QString &cmd, const QStringList &w)
     {
@@ -369,16 +389,11 @@ struct Host {
             return true;
         }
         if (cmd == QLatin1String("drag") && (w.size() == 3 || w.size() == 4)) {
-            if (!pointerTarget(w, w.size() == 4 ? 2 : 99, target, at))
-                return true;
             QPoint to;
-            if (!hostpointer::parsePoint(w.last(), to)) {
-                fail({{cmd, w[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(w.last()));
+            if (!dragTarget(w, target, at, to))
                 return true;
-            }
             pointer.drag(target, at, to);
-            emitJson({{cmd, w[1]}, {QStringLiteral("from"), QStringLiteral("%1,%2").arg(at.x()).arg(at.y())},
-                      {QStringLiteral("to"), QStringLiteral("%1,%2").arg(to.x()).arg(to.y())}, {QStringLiteral("ok"), true}});
+            dragged(cmd, w[1], at, to);
             return true;
         }
         if (cmd == QLatin1String("wheel") && (w.size() == 3 || w.size() == 4)) {
@@ -392,6 +407,46 @@ struct Host {
                 return true;
             pointer.wheel(target, at, delta);
             done(cmd, w[1], at);
+            return true;
+        }
+        return false;
+    }
+
+    // xclick, xdrag, xkey and xtype: a person's input on the X display
+    // (the server's own pointer and keyboard); false when the words are
+    // none of these.
+    bool runPerson(const QString &cmd, const QStringList &w)
+    {
+        QWidget *target = nullptr;
+        QPoint at;
+        QString error;
+        if (cmd == QLatin1String("xclick") && (w.size() == 2 || w.size() == 3)) {
+            if (!pointerTarget(w, 2, target, at))
+                return true;
+            if (!hostxinput::click(target->mapToGlobal(at), kWaitLimitMs, error))
+                fail({{cmd, w[1]}}, error);
+            else
+                done(cmd, w[1], at);
+            return true;
+        }
+        if (cmd == QLatin1String("xdrag") && (w.size() == 3 || w.size() == 4)) {
+            QPoint to;
+            if (!dragTarget(w, target, at, to))
+                return true;
+            if (!hostxinput::drag(target->mapToGlobal(at), target->mapToGlobal(to), kWaitLimitMs, error))
+                fail({{cmd, w[1]}}, error);
+            else
+                dragged(cmd, w[1], at, to);
+            return true;
+        }
+        const bool keys = cmd == QLatin1String("xkey") && w.size() == 2;
+        if (keys || (cmd == QLatin1String("xtype") && w.size() >= 2)) {
+            const QString what = keys ? w[1] : w.mid(1).join(QLatin1Char(' '));
+            if (!(keys ? hostxinput::key(what, window, kWaitLimitMs, error)
+                       : hostxinput::type(what, window, kWaitLimitMs, error)))
+                fail({{cmd, what}}, error);
+            else
+                emitJson({{cmd, what}, {QStringLiteral("ok"), true}});
             return true;
         }
         return false;
@@ -644,7 +699,7 @@ struct Host {
             pasteText(w.mid(1).join(QLatin1Char(' ')));
         } else if (cmd == QLatin1String("key") && w.size() == 2) {
             pressKeys(w[1]);
-        } else if (runPointer(cmd, w)) {
+        } else if (runPointer(cmd, w) || runPerson(cmd, w)) {
         } else if (cmd == QLatin1String("text") && w.size() == 2) {
             // What a widget shows: a label's or a button's text, else its
             // accessible name.

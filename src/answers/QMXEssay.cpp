@@ -7,6 +7,7 @@
 #include "problem/QMXProblem.h"
 #include "problem/QMXStep.h"
 #include "problem/QMXStepContent.h"
+#include "richtext/RVXMLFromDom.h"
 #include "richtext/RichViewXML.h"
 
 namespace {
@@ -312,7 +313,7 @@ void TQMXEssay::LoadState(const xml::XmlElement &element)
 {
     for (const xml::XmlElement &child : element.childElements())
         if (child.hasTag("rvxml"))
-            Response = child.toString();
+            Response = RichTextXmlOf(child); // the tabs typed come back as tabs
     DropDraft(false);
     Empty = IsEmptyContent(Response);
 }

@@ -217,10 +217,7 @@ bool TQMXEssayControl::LoadContentXml(const QString &xml)
 
 bool TQMXEssayControl::TakeBackLastEdit()
 {
-    m_loading = true;
-    const bool taken = m_editor->editModel().takeBackLastEdit();
-    m_loading = false;
-    if (!taken)
+    if (!m_editor->editModel().takeBackLastEdit())
         return false;
     m_editor->format();
     m_editor->viewport()->update();
@@ -252,6 +249,14 @@ bool TQMXEssayControl::ReadOnly() const { return m_editor->isReadOnly(); }
 void TQMXEssayControl::SetReadOnly(bool readOnly)
 {
     m_editor->setReadOnly(readOnly);
+    // Everything in a locked essay is locked: its equations take no keys
+    // and no focus either. An equation that had the focus hands it to the
+    // essay's text, so the keys stay with the answer (and change nothing).
+    for (TQMXEqEditor *eq : m_editor->findChildren<TQMXEqEditor *>()) {
+        if (readOnly && eq->hasFocus())
+            m_editor->setFocus(Qt::OtherFocusReason);
+        eq->SetReadOnly(readOnly);
+    }
     m_border = readOnly ? kGray : TQMXAnswerLook::ActiveBorderColor(Problem());
     update();
     if (m_frameOverlay)
@@ -483,10 +488,11 @@ TQMXEqEditor *TQMXEssayControl::NewEquationEditor()
     // The equation is as large as the words around it.
     if (FontValue font; ViewTextFont(m_editor, font))
         eq->SetEqFont(font);
-    eq->SetReadOnly(false);
     eq->SetBevelWidth(1);
     eq->SetHighlightColor(palette().color(QPalette::Highlight));
     eq->setFocusPolicy(Qt::StrongFocus);
+    // Locked as the essay is (one loaded into a locked essay).
+    eq->SetReadOnly(m_editor->isReadOnly());
     SetEquationLook(eq, false);
     eq->installEventFilter(this);
     // Left or Right past an end of the equation goes on in the essay's text.

@@ -272,7 +272,9 @@ public:
     QString className() const override { return QStringLiteral("TQMXExprOrderedPair"); }
 };
 
-// One operand; shared child handling of unary and parenthesis nodes.
+// One operand, the only child: shared child handling of the unary and
+// parenthesis nodes and of the one-operand nodes reaching outside the tree
+// (MATH, MEVAL, REDUCE).
 class TQMXExprOneChild : public TQMXExpr
 {
 public:

@@ -125,22 +125,6 @@ TQMXExprPtr TQMXExprModel::Clone() const
     return copy;
 }
 
-// ---- one operand ----
-
-TQMXExpr *TQMXExprOneOperand::GetChild(int index) const
-{
-    if (index != 0)
-        raiseIndex();
-    return m_operand.get();
-}
-
-void TQMXExprOneOperand::SetChild(int index, TQMXExprPtr node)
-{
-    if (index != 0)
-        raiseIndex();
-    m_operand = std::move(node);
-}
-
 // ---- MATH / MEVAL ----
 
 QString TQMXExprMath::GetDebugText() const

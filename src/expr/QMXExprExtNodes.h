@@ -120,27 +120,12 @@ private:
     std::vector<TQMXExprPtr> m_args;
 };
 
-// A node over one operand, its only child.
-class TQMXExprOneOperand : public TQMXExpr
-{
-public:
-    explicit TQMXExprOneOperand(TQMXExprPtr operand) : m_operand(std::move(operand)) {}
-    TQMXExpr *operand() const { return m_operand.get(); }
-    int GetChildCount() const override { return 1; }
-    TQMXExpr *GetChild(int index) const override;
-    void SetChild(int index, TQMXExprPtr node) override;
-    TQMXExprPtr *ChildSlot(int index) override { return index == 0 ? &m_operand : nullptr; }
-
-protected:
-    TQMXExprPtr m_operand;
-};
-
 // MATH (evaluate false) and MEVAL (evaluate true): a math-server request.
-class TQMXExprMath : public TQMXExprOneOperand
+class TQMXExprMath : public TQMXExprOneChild
 {
 public:
     TQMXExprMath(IQMXExprContext *problem, bool evaluate, TQMXExprPtr operand)
-        : TQMXExprOneOperand(std::move(operand)), m_problem(problem), m_evaluate(evaluate) {}
+        : TQMXExprOneChild(std::move(operand)), m_problem(problem), m_evaluate(evaluate) {}
 
     Variant Evaluate() override;
     // Never a server request: "Math[...]" or "Meval[...]" over the operand.
@@ -181,11 +166,11 @@ private:
     int m_rule = 0;
 };
 
-class TQMXExprReduce : public TQMXExprOneOperand
+class TQMXExprReduce : public TQMXExprOneChild
 {
 public:
     TQMXExprReduce(IQMXExprContext *problem, const QString &numberFormat, TQMXExprPtr operand)
-        : TQMXExprOneOperand(std::move(operand)), m_problem(problem), m_format(numberFormat) {}
+        : TQMXExprOneChild(std::move(operand)), m_problem(problem), m_format(numberFormat) {}
     const QString &numberFormat() const { return m_format; }
     TQMXExprPtr GetReduced() const { return m_operand->Reduce(m_problem, m_format); }
 

@@ -395,6 +395,8 @@ TQMXExprPtr TQMXExprParser::Execute(const QString &text)
         return direct;
     m_depth = 0;
     m_treeDepth.clear();
+    if (!m_flatRoots.empty())
+        m_flatRoots.clear();
     m_tok = QMXToken();
     m_scanner = std::make_unique<TQMXExprParserScanner>(text.size() > kMaxTextLength ? QString() : text, m_splitLetters);
     get();
@@ -404,6 +406,8 @@ TQMXExprPtr TQMXExprParser::Execute(const QString &text)
     if (!la(EOF_))
         synError(kErrTrailingText);
     m_treeDepth.clear();
+    if (!m_flatRoots.empty())
+        m_flatRoots.clear();
     m_scanner.reset();
     return root;
 }
@@ -431,12 +435,6 @@ void TQMXExprParser::synError(int number)
     throw EQMXParseError(number, m_la.line, m_la.col, ErrorText(number));
 }
 
-void TQMXExprParser::TreeDepth::above(const TreeDepth &child)
-{
-    real = std::max(real, child.real + 1);
-    counted = std::max(counted, child.counted + 1);
-}
-
 TQMXExprParser::TreeDepth TQMXExprParser::takeDepth(const TQMXExpr *child)
 {
     // A subtree not in the table is a leaf or a shallow node: depth 1. Its
@@ -449,12 +447,6 @@ TQMXExprParser::TreeDepth TQMXExprParser::takeDepth(const TQMXExpr *child)
     return d;
 }
 
-TQMXExprParser::TreeDepth TQMXExprParser::peekDepth(const TQMXExpr *node) const
-{
-    const auto it = m_treeDepth.find(node);
-    return it == m_treeDepth.end() ? TreeDepth() : it->second;
-}
-
 TQMXExprPtr TQMXExprParser::settle(Ptr node, TreeDepth depth)
 {
     if (depth.counted > kMaxTreeDepth)
@@ -462,7 +454,8 @@ TQMXExprPtr TQMXExprParser::settle(Ptr node, TreeDepth depth)
     if (depth.real > kMaxTreeDepth) {
         // Its subtrees are within the cap, so the node is at most one level
         // over; with every chain under it one node, it is as deep as counted.
-        node = qmxFlattenChains(std::move(node));
+        node = qmxFlattenChains(std::move(node), &m_flatRoots);
+        m_flatRoots.insert(node.get());
         depth.real = depth.counted;
     }
     if (depth.real > 1 || depth.counted > 1)
@@ -582,60 +575,74 @@ TQMXExprPtr TQMXExprParser::ListExpr()
     return settle(std::move(list), depth);
 }
 
-void TQMXExprParser::checkTerm(const TQMXExpr *term)
+// Each term's depth is taken as it comes; a term counted as deep as the cap
+// is refused where it ends, as in a chain. The binary chain is kept while
+// it stays within the cap (the passes over trees know it); past that the
+// terms so far are made one flat node, once, which takes the rest.
+class TQMXExprParser::ChainBuilder
 {
-    if (peekDepth(term).counted >= kMaxTreeDepth)
-        synError(kErrTooDeep);
-}
+public:
+    ChainBuilder(TQMXExprParser &parser, Ptr first) : m_parser(parser), m_node(std::move(first))
+    {
+        const TreeDepth t = m_parser.takeDepth(m_node.get());
+        m_chainReal = t.real;
+        m_depth.above(t);
+    }
 
-// The terms of a sum or product are read in a loop and joined at the end.
-// A term nested too deeply is refused where it ends, as in a chain.
-TQMXExprPtr TQMXExprParser::Chain(std::vector<Ptr> terms, std::vector<TQMXBinaryOp> joins, std::vector<QString> texts)
-{
-    TreeDepth depth;
-    int chainDepth = 0; // of the binary chain
-    for (size_t i = 0; i < terms.size(); ++i) {
-        const TreeDepth t = takeDepth(terms[i].get());
-        depth.above(t);
-        chainDepth = i == 0 ? t.real : std::max(chainDepth, t.real) + 1;
-    }
-    const bool product = joins[1] == TQMXBinaryOp::Multiply || joins[1] == TQMXBinaryOp::Divide;
-    if (chainDepth <= kMaxTreeDepth) {
-        Ptr left = std::move(terms[0]);
-        for (size_t i = 1; i < terms.size(); ++i) {
-            auto node = std::make_unique<TQMXExprBinary>(joins[i], std::move(left), std::move(terms[i]));
-            node->setOperatorText(texts[i]);
-            left = std::move(node);
+    void add(TQMXBinaryOp op, Ptr term, const QString &text = QString())
+    {
+        const TreeDepth t = m_parser.takeDepth(term.get());
+        if (t.counted >= kMaxTreeDepth)
+            m_parser.synError(kErrTooDeep);
+        m_depth.above(t);
+        m_chainReal = std::max(m_chainReal, t.real) + 1;
+        if (!m_flat && m_chainReal > kMaxTreeDepth) {
+            std::unique_ptr<TQMXExprFlatChain> flat;
+            if (!m_linked) // the first term alone: no chain to take apart
+                flat = qmxFlatChainStartedWith(op, std::move(m_node));
+            else
+                flat = qmxFlatChainOf(std::move(m_node), &m_parser.m_flatRoots);
+            m_flat = flat.get();
+            m_node = std::move(flat);
         }
-        depth.real = chainDepth;
-        return settle(std::move(left), depth);
+        m_linked = true;
+        if (m_flat) {
+            m_flat->Append(op, std::move(term), text);
+            return;
+        }
+        auto node = std::make_unique<TQMXExprBinary>(op, std::move(m_node), std::move(term));
+        node->setOperatorText(text);
+        m_node = std::move(node);
     }
-    std::unique_ptr<TQMXExprFlatChain> flat;
-    if (product)
-        flat = std::make_unique<TQMXExprProduct>(std::move(terms[0]));
-    else
-        flat = std::make_unique<TQMXExprSum>(std::move(terms[0]));
-    for (size_t i = 1; i < terms.size(); ++i)
-        flat->Append(joins[i], std::move(terms[i]), texts[i]);
-    return settle(std::move(flat), depth);
-}
+
+    Ptr finish()
+    {
+        if (!m_flat)
+            m_depth.real = m_chainReal;
+        return m_parser.settle(std::move(m_node), m_depth);
+    }
+
+private:
+    TQMXExprParser &m_parser;
+    Ptr m_node;                            // the binary chain so far, or the flat node
+    TQMXExprFlatChain *m_flat = nullptr;   // m_node once flat
+    TreeDepth m_depth;                     // counted, and real as a flat node
+    int m_chainReal = 1;                   // real as a binary chain
+    bool m_linked = false;                 // a term joined to the first
+};
 
 TQMXExprPtr TQMXExprParser::SimpleExpr()
 {
     Ptr first = Term();
     if (!la(Plus) && !la(Minus))
         return first;
-    std::vector<Ptr> terms;
-    std::vector<TQMXBinaryOp> joins{TQMXBinaryOp::Add};
-    terms.push_back(std::move(first));
+    ChainBuilder chain(*this, std::move(first));
     while (la(Plus) || la(Minus)) {
-        joins.push_back(la(Plus) ? TQMXBinaryOp::Add : TQMXBinaryOp::Subtract);
+        const TQMXBinaryOp op = la(Plus) ? TQMXBinaryOp::Add : TQMXBinaryOp::Subtract;
         get();
-        terms.push_back(Term());
-        checkTerm(terms.back().get());
+        chain.add(op, Term());
     }
-    std::vector<QString> texts(terms.size());
-    return Chain(std::move(terms), std::move(joins), std::move(texts));
+    return chain.finish();
 }
 
 TQMXExprPtr TQMXExprParser::Term()
@@ -643,26 +650,20 @@ TQMXExprPtr TQMXExprParser::Term()
     Ptr first = SignedFactor();
     if (!in(sets().termGoesOn, m_la.kind))
         return first;
-    std::vector<Ptr> factors;
-    std::vector<TQMXBinaryOp> joins{TQMXBinaryOp::Multiply};
-    std::vector<QString> texts(1);
-    factors.push_back(std::move(first));
+    ChainBuilder chain(*this, std::move(first));
     while (in(sets().termGoesOn, m_la.kind)) {
         if (in(sets().mulOp, m_la.kind)) {
             const int kind = m_la.kind;
             get();
             // The entities keep their text as written.
-            texts.push_back((kind == Times || kind == DivEnt) ? acceptedText() : QString());
-            joins.push_back((kind == Star || kind == Times) ? TQMXBinaryOp::Multiply : TQMXBinaryOp::Divide);
-            factors.push_back(SignedFactor());
+            const QString text = (kind == Times || kind == DivEnt) ? acceptedText() : QString();
+            const TQMXBinaryOp op = (kind == Star || kind == Times) ? TQMXBinaryOp::Multiply : TQMXBinaryOp::Divide;
+            chain.add(op, SignedFactor(), text);
         } else {
-            texts.emplace_back();
-            joins.push_back(TQMXBinaryOp::Multiply);
-            factors.push_back(FactorPower());
+            chain.add(TQMXBinaryOp::Multiply, FactorPower());
         }
-        checkTerm(factors.back().get());
     }
-    return Chain(std::move(factors), std::move(joins), std::move(texts));
+    return chain.finish();
 }
 
 TQMXExprPtr TQMXExprParser::SignedFactor()
@@ -1169,6 +1170,7 @@ TQMXExprPtr TQMXExprParser::FunctionTrigExpr()
     }
     if (minusOne) {
         m_treeDepth.erase(exponent.get());
+        m_flatRoots.erase(exponent.get());
         Ptr call = mkFunction(inverse, std::move(args));
         static_cast<TQMXExprFunction *>(call.get())->setInverseMark(true);
         return call;

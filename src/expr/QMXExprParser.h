@@ -13,8 +13,10 @@
 #include "expr/QMXExprParserScanner.h"
 #include "expr/QMXExprExtNodes.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 // A syntax error: its number, the message of that number and the position of
 // the token at which it was found (column as the scanner counts it).
@@ -103,7 +105,11 @@ private:
         int real = 1;
         int counted = 1;
         // Raised to stand one level above `child`.
-        void above(const TreeDepth &child);
+        void above(const TreeDepth &child)
+        {
+            real = std::max(real, child.real + 1);
+            counted = std::max(counted, child.counted + 1);
+        }
     };
 
     // nodes with tracked depth
@@ -111,12 +117,9 @@ private:
     // Refuses a node counted too deep, flattens the chains under a node
     // built too deep, and records the node's depth.
     Ptr settle(Ptr node, TreeDepth depth);
-    // Two terms or more joined left to right, each by its operator (the first's is
-    // unused) written as its text where not empty: a binary chain, or a
-    // flat node where the chain would be too deep.
-    Ptr Chain(std::vector<Ptr> terms, std::vector<TQMXBinaryOp> joins, std::vector<QString> texts);
-    // Refuses a chain's term counted as deep as the cap, where it ends.
-    void checkTerm(const TQMXExpr *term);
+    // The terms of a sum or product joined left to right as they are read:
+    // a chain of binary nodes, made one flat node once it would be too deep.
+    class ChainBuilder;
     Ptr mkBinary(TQMXBinaryOp op, Ptr l, Ptr r, bool functionPower = false, const QString &opText = QString());
     Ptr mkFunction(TQMXFunction f, std::vector<Ptr> args);
 
@@ -175,8 +178,9 @@ private:
     // Depth of subtrees deeper than 1, so trees stay within the depth limit.
     std::unordered_map<const TQMXExpr *, TreeDepth> m_treeDepth;
     TreeDepth takeDepth(const TQMXExpr *child);
-    // A subtree's depth, its entry kept.
-    TreeDepth peekDepth(const TQMXExpr *node) const;
+    // Roots of the subtrees made flat so far, which a later flattening does
+    // not walk again: each node is flattened once.
+    std::unordered_set<const TQMXExpr *> m_flatRoots;
 };
 
 // The parser every caller uses: its scanner reads letter words as one-letter symbols.

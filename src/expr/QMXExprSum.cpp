@@ -18,6 +18,13 @@ void TQMXExprFlatChain::Append(TQMXBinaryOp op, TQMXExprPtr term, const QString 
     m_texts.push_back(opText);
 }
 
+void TQMXExprFlatChain::Reserve(int terms)
+{
+    m_terms.reserve(size_t(terms));
+    m_joins.reserve(size_t(terms));
+    m_texts.reserve(size_t(terms));
+}
+
 Variant TQMXExprFlatChain::Evaluate()
 {
     // As the chain: the value so far, then the next term, then the two joined.
@@ -196,10 +203,18 @@ bool isChainTop(const TQMXExpr *e)
     return level != 0 && chainLevel(static_cast<const TQMXExprBinary *>(e)->left()) == level;
 }
 
-// The chain under `top` as one flat node: down its left side, the right
-// operands taken over in order.
-TQMXExprPtr flatChainOf(TQMXExprPtr top)
+} // namespace
+
+std::unique_ptr<TQMXExprFlatChain> qmxFlatChainStartedWith(TQMXBinaryOp op, TQMXExprPtr first)
 {
+    if (op == TQMXBinaryOp::Add || op == TQMXBinaryOp::Subtract)
+        return std::make_unique<TQMXExprSum>(std::move(first));
+    return std::make_unique<TQMXExprProduct>(std::move(first));
+}
+
+std::unique_ptr<TQMXExprFlatChain> qmxFlatChainOf(TQMXExprPtr top, std::unordered_set<const TQMXExpr *> *done)
+{
+    // Down the left side, the right operands taken over; then joined in order.
     const int level = chainLevel(top.get());
     struct Join
     {
@@ -209,35 +224,40 @@ TQMXExprPtr flatChainOf(TQMXExprPtr top)
     };
     std::vector<Join> joins;
     TQMXExprPtr node = std::move(top);
+    // Below a node made flat before, every operand is as flat as it gets.
+    bool belowDone = false;
     while (chainLevel(node.get()) == level) {
         auto *b = static_cast<TQMXExprBinary *>(node.get());
+        if (done && !done->empty() && done->erase(b))
+            belowDone = true;
         joins.push_back({b->op(), b->operatorText(), std::move(*b->ChildSlot(1))});
+        if (belowDone)
+            done->insert(joins.back().term.get());
         TQMXExprPtr left = std::move(*b->ChildSlot(0));
         node = std::move(left);
     }
-    std::unique_ptr<TQMXExprFlatChain> flat;
-    if (level == 1)
-        flat = std::make_unique<TQMXExprSum>(std::move(node));
-    else
-        flat = std::make_unique<TQMXExprProduct>(std::move(node));
+    if (belowDone)
+        done->insert(node.get());
+    auto flat = qmxFlatChainStartedWith(level == 1 ? TQMXBinaryOp::Add : TQMXBinaryOp::Multiply, std::move(node));
+    flat->Reserve(int(joins.size()) + 1);
     for (auto it = joins.rbegin(); it != joins.rend(); ++it)
         flat->Append(it->op, std::move(it->term), it->text);
     return flat;
 }
 
-} // namespace
-
-TQMXExprPtr qmxFlattenChains(TQMXExprPtr root)
+TQMXExprPtr qmxFlattenChains(TQMXExprPtr root, std::unordered_set<const TQMXExpr *> *done)
 {
     if (isChainTop(root.get()))
-        root = flatChainOf(std::move(root));
+        root = qmxFlatChainOf(std::move(root), done);
     std::vector<TQMXExpr *> pending{root.get()};
     while (!pending.empty()) {
         TQMXExpr *node = pending.back();
         pending.pop_back();
         for (int i = 0; TQMXExprPtr *slot = node->ChildSlot(i); ++i) {
+            if (done && !done->empty() && done->erase(slot->get()))
+                continue; // made flat before
             if (isChainTop(slot->get()))
-                *slot = flatChainOf(std::move(*slot));
+                *slot = qmxFlatChainOf(std::move(*slot), done);
             if (*slot)
                 pending.push_back(slot->get());
         }

@@ -13,12 +13,16 @@
 
 #include "expr/QMXExpr.h"
 
+#include <unordered_set>
+
 class TQMXExprFlatChain : public TQMXExpr
 {
 public:
     // Joins a further term by `op` (Add or Subtract in a sum, Multiply or
     // Divide in a product), written as `opText` where that is not empty.
     void Append(TQMXBinaryOp op, TQMXExprPtr term, const QString &opText = QString());
+    // Room for `terms` terms in all.
+    void Reserve(int terms);
     int termCount() const { return int(m_terms.size()); }
     TQMXExpr *term(int index) const { return m_terms[size_t(index)].get(); }
     // The operation joining term `index` (from 1) to the terms before it.
@@ -79,7 +83,20 @@ protected:
     std::unique_ptr<TQMXExprFlatChain> startedWith(TQMXExprPtr first) const override;
 };
 
+// A flat node of the level of `op` (a sum for + and -, a product for * and
+// /) holding only `first`.
+std::unique_ptr<TQMXExprFlatChain> qmxFlatChainStartedWith(TQMXBinaryOp op, TQMXExprPtr first);
+
+// The chain of binary nodes of one level (+ and -, or * and /) down the
+// left side of `top`, a node of that level, as one flat node: its terms in
+// order, each with the join and the operator text it had. The chain's
+// binary nodes are dropped, and dropped from `done` where given.
+std::unique_ptr<TQMXExprFlatChain> qmxFlatChainOf(TQMXExprPtr top, std::unordered_set<const TQMXExpr *> *done = nullptr);
+
 // The tree with every chain of three terms or more (binary nodes of one
 // level, + and - or * and /, nested on the left) made one flat node; walks
 // the tree in a loop, so it serves trees too deep for the recursive passes.
-TQMXExprPtr qmxFlattenChains(TQMXExprPtr root);
+// Subtrees in `done` (roots of trees this made before) are not walked
+// again: they are taken off it, as part of the new tree, whose root the
+// caller may add.
+TQMXExprPtr qmxFlattenChains(TQMXExprPtr root, std::unordered_set<const TQMXExpr *> *done = nullptr);

@@ -584,9 +584,13 @@ negateRealRun:
     values[step->dst] = acc;
     QB_NEXT;
 negate:
-    if (isInt[step->a] && values[step->a] == double(INT_MIN))
-        return kLeave; // negated it is an Int64
-    acc = -values[step->a];
+    if (isInt[step->a]) {
+        if (values[step->a] == double(INT_MIN))
+            return kLeave; // negated it is an Int64
+        acc = 0.0 - values[step->a]; // an integer 0 negated is 0, never -0
+    } else {
+        acc = -values[step->a];
+    }
     values[step->dst] = acc;
     isInt[step->dst] = isInt[step->a];
     QB_NEXT;

@@ -271,8 +271,8 @@ double qmxParseFormattedNumber(const QString &text, QChar currency)
 
 QString qmxGeneralText(double value)
 {
-    if (!std::isfinite(value))
-        return variantNumberText(value);
+    if (!std::isfinite(value) || value == 0)
+        return variantNumberText(value); // "0" for -0 too
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     return QString::fromLatin1(buf, int(res.ptr - buf));

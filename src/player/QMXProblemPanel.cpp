@@ -165,14 +165,6 @@ void TQMXProblemPanel::BuildTopPanel()
     m_points[3] = label(m_topPanel, "lblRemaining", 519, 12);
     for (QLabel *l : m_points)
         l->adjustSize();
-    // The values stand after their captions, however wide the captions'
-    // font draws them, on the same line: same top, same height, so their
-    // text shares the captions' baseline.
-    for (int i : {1, 3}) {
-        const QRect caption = m_points[i - 1]->geometry();
-        m_points[i]->setGeometry(std::max(i == 1 ? 370 : 519, caption.right() + 5), caption.top(), 40,
-                                 caption.height());
-    }
     m_mouseOver = new QWidget(m_topPanel);
     m_mouseOver->setObjectName(QStringLiteral("lblMouseOver"));
     m_mouseOver->setGeometry(264, 8, 297, 25);
@@ -227,9 +219,8 @@ void TQMXProblemPanel::BuildBottomBar()
     chrome(m_bottom);
     m_bottom->setObjectName(QStringLiteral("pnlBottom"));
     m_bottom->OnResize = [this] {
-        PlaceActionButtons();
+        PlaceActionButtons(); // and the navigator, whose room ends at the buttons
         PlaceArrowStrip();
-        PlaceTestNavigator();
     };
     for (int i = 0; i < PanelButtonCount; ++i) {
         const auto b = TPanelButton(i);
@@ -346,9 +337,9 @@ void TQMXProblemPanel::SetStatsText(const QString &text)
 
 void TQMXProblemPanel::PlaceStats()
 {
-    constexpr int kCountX = 208, kCompletedX = 274, kGap = 8;
+    constexpr int kCountX = 208, kCompletedX = 274;
     const int formWidth = m_submitHomework->x() + 35 + 145;
-    const int right = m_submitHomework->isHidden() ? formWidth - 40 : m_submitHomework->x() - 8;
+    const int right = m_submitHomework->isHidden() ? formWidth - 40 : m_submitHomework->x() - kBarGap;
     m_stats->setGeometry(std::max(0, right - 300), 10, std::clamp(right, 0, 300), 16);
     m_curQuestion->move(kCountX, m_curQuestion->y());
     m_completed->move(kCompletedX, m_completed->y());
@@ -362,20 +353,82 @@ void TQMXProblemPanel::PlaceStats()
     int countRight = m_curQuestion->isHidden() ? -1 : m_curQuestion->geometry().right();
     if (!m_completed->isHidden() && !m_completed->text().isEmpty())
         countRight = m_completed->geometry().right();
-    if (countRight < 0 || countRight + kGap < textLeft)
+    if (countRight < 0 || countRight + kBarGap < textLeft)
         return;
     // Move the count left, as far as the banner's place, then elide the worth.
-    const int shift = std::min(countRight + kGap - textLeft + 1, std::max(0, kCountX - m_banner->x()));
+    const int shift = std::min(countRight + kBarGap - textLeft + 1, std::max(0, kCountX - m_banner->x()));
     m_curQuestion->move(kCountX - shift, m_curQuestion->y());
     m_completed->move(kCompletedX - shift, m_completed->y());
     countRight -= shift;
-    const int left = std::max(m_stats->x(), countRight + kGap + 1);
+    const int left = std::max(m_stats->x(), countRight + kBarGap + 1);
     m_stats->setGeometry(left, 10, std::max(0, right - left), 16);
     const QString shown = m_stats->fontMetrics().elidedText(m_statsText, Qt::ElideRight, m_stats->width());
     if (shown != m_statsText) {
         m_stats->setText(shown);
         m_stats->setToolTip(m_statsText);
     }
+}
+
+int TQMXProblemPanel::TopBarRoomEnd(int from, std::initializer_list<const QWidget *> skip) const
+{
+    int right = std::min(m_topPicture->geometry().right() + 1, m_topPanel->width()) - kBarGap;
+    for (QObject *child : m_topPanel->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w == m_topPicture || w == m_mouseOver || w->isHidden() || std::find(skip.begin(), skip.end(), w) != skip.end())
+            continue;
+        int left = w->x();
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (l->text().isEmpty())
+                continue;
+            if (l->alignment() & Qt::AlignRight)
+                left = l->x() + l->width() - l->fontMetrics().horizontalAdvance(l->text());
+        }
+        if (left >= from)
+            right = std::min(right, left - kBarGap);
+    }
+    return right;
+}
+
+void TQMXProblemPanel::PlacePoints()
+{
+    // Where the captions stand at the design width (793).
+    constexpr int kPossibleX = 276, kPossibleValueX = 370, kRemainingX = 413, kRemainingValueX = 519;
+    constexpr int kMouseOverX = 264, kMouseOverWidth = 297;
+    constexpr int kValueGap = 5; // from a caption to its figure
+    QLabel *possible = m_points[0], *remaining = m_points[2];
+    // A caption at x and its figure after it, no nearer than valueX, as wide
+    // as its text and on the caption's line (same top and height, so the
+    // texts share a baseline); returns where the figure ends.
+    auto placePair = [](QLabel *caption, QLabel *value, int x, int valueX) {
+        caption->move(x, caption->y());
+        value->setGeometry(std::max(valueX, x + caption->width() + kValueGap), caption->y(), value->sizeHint().width(),
+                           caption->height());
+        return value->geometry().right() + 1;
+    };
+    // Both pairs, `shift` left of their design places.
+    auto placeBoth = [&](int shift) {
+        const int end = placePair(possible, m_points[1], kPossibleX - shift, kPossibleValueX - shift);
+        return placePair(remaining, m_points[3], std::max(kRemainingX - shift, end + kBarGap), kRemainingValueX - shift);
+    };
+    const int end = placeBoth(0);
+    m_mouseOver->setGeometry(kMouseOverX, 8, kMouseOverWidth, 25);
+    if (remaining->isHidden())
+        return;
+    // Where the bar ends before them, the points move left into the banner's
+    // room (up to the question count where it shows); where that is not
+    // enough, "Possible Points" gives way (the hover details keep it) and
+    // "Points Remaining" takes its place.
+    const int right = TopBarRoomEnd(kPossibleX, {m_banner, possible, m_points[1], remaining, m_points[3]});
+    const int countRight = m_curQuestion->isHidden() ? -1 : m_curQuestion->geometry().right();
+    const int leftmost = std::max(m_banner->x(), countRight + 1 + kBarGap);
+    const int shift = std::clamp(end - right, 0, std::max(0, kPossibleX - leftmost));
+    const bool both = shift == 0 ? end <= right : placeBoth(shift) <= right;
+    possible->setVisible(both);
+    m_points[1]->setVisible(both);
+    if (!both)
+        placePair(remaining, m_points[3], kPossibleX - shift, 0);
+    const int hoverX = kMouseOverX - shift;
+    m_mouseOver->setGeometry(hoverX, 8, std::clamp(right + kBarGap - hoverX, 0, kMouseOverWidth), 25);
 }
 
 void TQMXProblemPanel::LayoutForm()
@@ -399,6 +452,7 @@ void TQMXProblemPanel::LayoutForm()
     m_submitHomework->move(formWidth - 35 - 145, 4);
     m_result->move(formWidth - 4 - 23, 4);
     PlaceStats();
+    PlacePoints();
     const int bottomHeight = m_navigatorShown ? 45 : 33;
     const int borderHeight = m_bottomBorder->isHidden() ? 0 : 12;
     const int bottomTop = std::max(y, h - borderHeight - bottomHeight);
@@ -422,9 +476,8 @@ void TQMXProblemPanel::LayoutForm()
         tools->move(0, y + 10);
     if (TfrmToolPalette *palette = ToolPalette())
         palette->move(0, tools && tools->isVisible() ? tools->y() + tools->height() : y + 10);
-    PlaceActionButtons();
+    PlaceActionButtons(); // and the navigator, whose room ends at the buttons
     PlaceArrowStrip();
-    PlaceTestNavigator();
     PlaceBanner();
 }
 
@@ -433,21 +486,7 @@ void TQMXProblemPanel::PlaceBanner()
     // The banner reaches from its place to the first thing shown right of it
     // in the top bar, within the bar's picture and the panel; the title is
     // elided to that width now, after every layout, never to an older one.
-    constexpr int kGap = 8;
-    int right = std::min(m_topPicture->geometry().right(), m_topPanel->width()) - kGap;
-    for (QObject *child : m_topPanel->children()) {
-        auto *w = qobject_cast<QWidget *>(child);
-        if (!w || w == m_banner || w == m_topPicture || w == m_mouseOver || w->isHidden() || w->x() <= m_banner->x())
-            continue;
-        int left = w->x();
-        if (auto *l = qobject_cast<QLabel *>(w)) {
-            if (l->text().isEmpty())
-                continue;
-            if (l->alignment() & Qt::AlignRight)
-                left = l->x() + l->width() - l->fontMetrics().horizontalAdvance(l->text());
-        }
-        right = std::min(right, left - kGap);
-    }
+    const int right = TopBarRoomEnd(m_banner->x(), {m_banner});
     const int width = std::max(0, right - m_banner->x());
     m_banner->resize(width, m_banner->height());
     m_banner->setText(m_banner->fontMetrics().elidedText(m_bannerTitle, Qt::ElideRight, width));

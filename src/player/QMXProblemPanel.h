@@ -14,6 +14,7 @@
 #include "player/QMXProblemPanelBase.h"
 
 #include <array>
+#include <initializer_list>
 
 class QLabel;
 class QMenu;
@@ -112,6 +113,9 @@ private:
     void BuildBottomBar();
     void BuildMenu();
     void LayoutForm();
+    // The room left between neighbours in the top and bottom bars: texts,
+    // buttons, the clock and the navigator.
+    static constexpr int kBarGap = 8;
     // Sizes the banner to the room it has and elides the title to it.
     void PlaceBanner();
     // The question's worth, right-aligned in the top bar, ending short of the
@@ -119,6 +123,15 @@ private:
     // for it beside the question count, the count moves left into the
     // banner's room, and only then is the worth elided (whole in its tip).
     void PlaceStats();
+    // A Socratic problem's "Possible Points" and "Points Remaining" with their
+    // figures, whole in the top bar: at their design places where it is wide
+    // enough, else moved left into the banner's room, and where that is not
+    // enough, "Points Remaining" alone.
+    void PlacePoints();
+    // Where something in the top bar starting at x = from must end: the
+    // bar's gap short of the first thing shown from there on (the text of a
+    // right-aligned label), or of the bar's end. `skip`: widgets not counted.
+    int TopBarRoomEnd(int from, std::initializer_list<const QWidget *> skip) const;
     void SetStatsText(const QString &text);
     void PlaceActionButtons();
     // The left edge of the leftmost action button shown; the bar's width
@@ -129,8 +142,9 @@ private:
     void UpdateTestNavigator();
     void FreeTestNavigator();
     // The navigator has the room between the clock and the action buttons,
-    // centred in the bar where it fits there whole; where its buttons do not
-    // fit, its row scrolls.
+    // the bar's gap from each, centred in the bar where it fits there whole;
+    // where its buttons do not fit, its row scrolls, and where not even one
+    // does, it is empty.
     void PlaceTestNavigator();
     bool TestNavigatorVisible() const;
     void BuildClock();

@@ -110,9 +110,10 @@ void TQMXProblemPanel::UpdateFrame()
             m_result->hide();
         ShowClock(-1);
     }
+    LayoutForm();
+    // After the layout, which gives the navigator its room.
     if (m_navigatorShown)
         m_nav->SetCurrent(CurrentIndex());
-    LayoutForm();
 }
 
 void TQMXProblemPanel::UpdateAides()
@@ -271,11 +272,11 @@ void TQMXProblemPanel::PlaceActionButtons()
         TPictureButton *button = ActionButton(b);
         button->move(x - button->width(), b == TPanelButton::SimilarExercise ? 2 : 5);
         button->show();
-        x -= button->width() + 8;
+        x -= button->width() + kBarGap;
     }
     // The exercise arrows keep their room between the aides and the buttons.
     if (m_arrowStrip && !m_arrowStrip->isHidden())
-        x -= m_arrowStrip->width() + 8;
+        x -= m_arrowStrip->width() + kBarGap;
     PlaceAides(x);
     PlaceTestNavigator();
 }
@@ -389,10 +390,10 @@ void TQMXProblemPanel::PlaceArrowStrip()
     m_exRight->move(width - m_exRight->width(), 5);
     // Centred in the bar, unless that reaches the action buttons: then it
     // ends short of them, and never starts over the aides at the left.
-    constexpr int kGap = 8;
     const int buttonsLeft = ActionButtonsLeft();
     const int aidesRight = !m_aideRight->isHidden() ? m_aideRight->geometry().right() + 1 : 0;
-    const int left = std::max(std::min((m_bottom->width() - width) / 2, buttonsLeft - kGap - width), aidesRight + kGap);
+    const int left =
+        std::max(std::min((m_bottom->width() - width) / 2, buttonsLeft - kBarGap - width), aidesRight + kBarGap);
     m_arrowStrip->move(left, 0);
 }
 
@@ -442,6 +443,7 @@ void TQMXProblemPanel::UpdateQuestionInfo()
         m_stats->show();
     }
     PlaceStats();
+    PlacePoints();
     PlaceBanner();
     if (m_bottom)
         m_bottom->update();

@@ -87,9 +87,10 @@ void TQMXProblemPanel::ShowClock(int seconds)
         html = QStringLiteral("Time Limit:  ") + bold(TQMXReviewSummary::FormatDuration(limit));
     }
     m_clock->setText(QStringLiteral("<span style=\"white-space:pre\">") + html + QStringLiteral("</span>"));
-    // As wide as its text, within the width set for it: the navigator's
+    // As wide as its text (the size hint is the text's width rounded up, so
+    // nothing of it is cut), within the width set for it: the navigator's
     // room starts at its end.
-    width = std::min(width, m_clock->sizeHint().width() + 2);
+    width = std::min(width, m_clock->sizeHint().width());
     const bool moved = m_clock->isHidden() || m_clock->width() != width;
     m_clock->setGeometry(34, 10, width, 25);
     m_clock->show();
@@ -147,17 +148,18 @@ void TQMXProblemPanel::UpdateTestNavigator()
     pal.setColor(QPalette::Window, TBottomBar::BarColor());
     m_nav->setPalette(pal);
     m_nav->show();
-    m_nav->SetCurrent(CurrentIndex());
+    // Placed first: a new current question is brought into the box the
+    // strip has in its room.
     PlaceTestNavigator();
+    m_nav->SetCurrent(CurrentIndex());
 }
 
 void TQMXProblemPanel::PlaceTestNavigator()
 {
     if (!m_nav || !m_bottom)
         return;
-    constexpr int kGap = 8;
-    const int left = (m_clock && !m_clock->isHidden() ? m_clock->geometry().right() + 1 : 0) + kGap;
-    const int right = ActionButtonsLeft() - kGap;
+    const int left = (m_clock && !m_clock->isHidden() ? m_clock->geometry().right() + 1 : 0) + kBarGap;
+    const int right = ActionButtonsLeft() - kBarGap;
     m_nav->SetRoom(std::max(0, right - left));
     const int centred = (m_bottom->width() - m_nav->width()) / 2;
     m_nav->move(std::max(left, std::min(centred, right - m_nav->width())), 4);

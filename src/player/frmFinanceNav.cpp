@@ -175,8 +175,9 @@ void TfrmFinanceNav::SetRoom(int width)
     if (width == m_room)
         return;
     m_room = width;
+    // Only the box changes: the row stays scrolled where it was (the clock's
+    // text changing width every second moves the room by a pixel or two).
     Layout();
-    SetCurrent(m_current);
 }
 
 void TfrmFinanceNav::Layout()
@@ -184,10 +185,12 @@ void TfrmFinanceNav::Layout()
     const int count = int(m_buttons.size());
     const int rowWidth = kButtonWidth * count;
     m_row->setGeometry(-m_offset, 0, rowWidth, kRowHeight);
-    // Where the room is short, buttons give way first (one always shows),
-    // then the arrows to the first and last question, then the steps.
+    // Where the room is short, buttons give way first (down to one), then
+    // the arrows to the first and last question, then the steps, and last
+    // the one button: the strip never reaches past its room.
     int shown = kVisibleButtons;
     bool ends = true, steps = true;
+    m_fits = true;
     if (m_room >= 0) {
         const int stepWidth = m_left->width() + m_right->width();
         int arrows = stepWidth + m_start->width() + m_end->width();
@@ -199,10 +202,11 @@ void TfrmFinanceNav::Layout()
             steps = false;
             arrows = 0;
         }
-        shown = std::clamp((m_room - arrows) / kButtonWidth, 1, kVisibleButtons);
+        m_fits = m_room >= arrows + kButtonWidth;
+        shown = std::clamp((m_room - arrows) / kButtonWidth, 0, kVisibleButtons);
     }
-    const bool scrolling = count > shown;
-    const int boxWidth = scrolling ? kButtonWidth * shown : rowWidth;
+    const bool scrolling = m_fits && count > shown;
+    const int boxWidth = !m_fits ? 0 : scrolling ? kButtonWidth * shown : rowWidth;
     int x = 0;
     const auto place = [&x](QAbstractButton *arrow, bool shows) {
         arrow->setVisible(shows);
@@ -211,6 +215,7 @@ void TfrmFinanceNav::Layout()
     };
     place(m_start, ends);
     place(m_left, steps);
+    m_box->setVisible(m_fits);
     m_box->setGeometry(x, 0, boxWidth, kRowHeight);
     m_bar->setGeometry(x, kRowHeight, boxWidth, kBarHeight);
     x += boxWidth;
@@ -279,6 +284,7 @@ void TfrmFinanceNav::Next()
 
 void TfrmFinanceNav::SetCurrent(int position)
 {
+    const bool moved = position != m_current;
     m_current = position;
     m_start->setEnabled(position > 0);
     m_left->setEnabled(position > 0);
@@ -286,15 +292,13 @@ void TfrmFinanceNav::SetCurrent(int position)
     m_end->setEnabled(position < Count() - 1);
     for (TNavButton *b : m_buttons)
         b->update();
-    if (TNavButton *b = Button(position)) {
-        // Bring the current button into view, with some of its neighbours
-        // where the box is wide enough for them.
-        const int boxWidth = m_box->width();
-        const auto inView = [&](int offset) { return std::clamp(offset, b->x() + b->width() - boxWidth, b->x()); };
-        if (m_bar->value() + boxWidth < b->x() + b->width())
-            m_bar->setValue(inView(b->x() - 120));
-        else if (b->x() - m_bar->value() < 0)
-            m_bar->setValue(inView(b->x() - 180));
+    TNavButton *b = Button(position);
+    if (b && moved && (b->x() < m_bar->value() || b->x() + b->width() > m_bar->value() + m_box->width())) {
+        // A new current question out of sight comes into the middle of the
+        // box, to whole buttons, so its neighbours on both sides show (the
+        // bar keeps the offset within the row).
+        const int before = std::max(0, (m_box->width() / kButtonWidth - 1) / 2);
+        m_bar->setValue(b->x() - before * kButtonWidth);
     }
     ScrollTo(m_bar->value());
 }

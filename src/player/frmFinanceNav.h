@@ -2,8 +2,10 @@
 // item, between "first" and "previous" arrows on the left and "next" and
 // "last" on the right. Ten buttons fit, or as many as the room the panel
 // gives the strip holds; with more, the row scrolls under a scroll bar below
-// it. A click on a button or an arrow raises the
-// item-click event with the item's record; the panel decides where to go.
+// it. The row scrolls only when the student scrolls it or the current
+// question changes, never when the room does. A click on a button or an
+// arrow raises the item-click event with the item's record; the panel
+// decides where to go.
 #pragma once
 
 #include <QWidget>
@@ -29,15 +31,20 @@ public:
     void AddItem(TQMXExerciseInfo *info);
     // Makes the buttons of the records added, then lays the strip out.
     void BuildButtons();
+    // Marks the current question; a new one out of sight is scrolled into
+    // view (the same one again leaves the row where the student put it).
     void SetCurrent(int position);
     int Current() const { return m_current; }
     int Count() const { return int(m_items.size()); }
     bool TestMode() const { return m_testMode; }
     void SetTestMode(bool on) { m_testMode = on; }
     // The widest the strip may be (negative: no bound). Fewer buttons show where
-    // ten do not fit, always at least one; where even one does not, the
-    // arrows to the first and last question go, and then the steps.
+    // ten do not fit; where even one does not, the arrows to the first and
+    // last question go, then the steps, and where a lone button does not fit
+    // either, the strip is empty and zero wide. The row keeps its scroll.
     void SetRoom(int width);
+    // Whether a button shows (false: the strip gave way to its neighbours).
+    bool Fits() const { return m_fits; }
     // Buttons show positions (the panel sets it; always on for tests).
     bool CaptionsArePositions = true;
     // Whether the strip shows exactly these records, in this order.
@@ -71,5 +78,6 @@ private:
     int m_current = -1;
     int m_offset = 0;
     int m_room = -1;
+    bool m_fits = true;
     bool m_testMode = false;
 };

@@ -409,7 +409,9 @@ void TQMXObjectManager::GradeAll()
     TQMXProblem *problem = GetProblem();
     const bool socratic = problem->ProblemType == qmxSocraticEx;
     for (TQMXControlInfo *info : snapshot(m_controls)) {
-        if (!info->NamedObject)
+        // An answer that can never be given was left out of grading when
+        // the student played; a replay leaves it out the same way.
+        if (!info->NamedObject || info->NamedObject->CannotBeAnswered(info))
             continue;
         const TQMXGradeCode code = info->NamedObject->Grade(info);
         if (info->NamedObject)

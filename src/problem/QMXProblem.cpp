@@ -235,6 +235,7 @@ void TQMXProblem::Reset()
     SavedStepName.clear();
     SavedState = psNotStarted;
     SavedTries = 0;
+    SavedDetours.clear();
     SocraticSteps.reset();
     ResetSocraticProgress();
     ClearSocraticPoints();

@@ -347,6 +347,10 @@ public:
     QString SavedStepName;
     TQMXProblemState SavedState = psNotStarted;
     int SavedTries = 0;
+    // The steps whose detour the saved work had taken ("detours"); the
+    // replay takes each again when it reaches the step, so the student
+    // sees, and is graded on, the steps they had.
+    QStringList SavedDetours;
     // Socratic navigation record ("socstep" "navto" values): the target of
     // each hint chosen and "<nextstep>" for each move on; unset without one.
     std::optional<QStringList> SocraticSteps;
@@ -388,6 +392,11 @@ private:
     void PrintSocraticChain(const QList<rv::RichView *> &views);
     rv::RichView *ViewOfStep(const QList<rv::RichView *> &views, TQMXStep *step) const;
     void ReplayToSavedStep();
+    int ReplayBound() const;
+    // While replaying: when the current step is one of `pending`, takes its
+    // detour (once: the name leaves the list) where grading and moving on
+    // would otherwise pass it by.
+    bool RetakeDetour(QStringList &pending);
     void ForgetFreedDisplay();
 
     std::unique_ptr<TQMXWindowManager> m_windowManager;

@@ -100,6 +100,7 @@ void TQMXProblem::Display()
     TQMXPlacedControls::RefreshPopupStepPanels(*m_objectManager);
     m_controller->Rewind();
     m_controller->ClearDetours();
+    m_windowManager->ForgetTakenDetours();
     m_objectManager->ClearControls();
     m_objectManager->ClearSuspendedControls();
     m_objectManager->ComputeValues();
@@ -133,16 +134,26 @@ void TQMXProblem::Display()
     }
 }
 
+// Every round of a replay shows at least one step (of the script or of a
+// detour), takes a detour or ends the problem; the bound only keeps a
+// damaged script from looping.
+int TQMXProblem::ReplayBound() const
+{
+    int bound = 2 * (m_controller->GetActionCount() + 1);
+    for (int w = 0; w < m_windowManager->GetWindowCount(); ++w)
+        bound += 2 * m_windowManager->GetWindow(w)->GetStepCount();
+    return bound;
+}
+
 void TQMXProblem::ReplayToSavedStep()
 {
     Answered = Answered || m_objectManager->AnyAnswered();
     Creditable = true;
-    // Every round shows at least one step or ends the problem; the bound
-    // only keeps a damaged script from looping.
-    int bound = 2 * (m_controller->GetActionCount() + 1);
-    for (int w = 0; w < m_windowManager->GetWindowCount(); ++w)
-        bound += 2 * m_windowManager->GetWindow(w)->GetStepCount();
+    const int bound = ReplayBound();
+    QStringList detours = SavedDetours;
     for (int round = 0; CurrentStep && CurrentStep->Name().compare(SavedStepName, Qt::CaseInsensitive) != 0; ++round) {
+        if (round < bound && RetakeDetour(detours))
+            continue;
         m_objectManager->GradeAll();
         if (State == psComplete || round >= bound)
             break;
@@ -159,11 +170,29 @@ void TQMXProblem::ReplayToSavedStep()
     }
 }
 
+bool TQMXProblem::RetakeDetour(QStringList &pending)
+{
+    if (!CurrentStep || !CurrentStep->HasDetour())
+        return false;
+    const QString name = CurrentStep->Name();
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        if (pending[i].compare(name, Qt::CaseInsensitive) == 0) {
+            pending.removeAt(i);
+            // The student left the step for its detour without its answers
+            // being graded; the replay does the same.
+            StartDetour(name);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TQMXProblem::Redisplay()
 {
     const int rememberedTries = Tries;
     const TQMXProblemState rememberedState = State;
     const QString rememberedStep = CurrentStep ? CurrentStep->Name() : QString();
+    QStringList detours = m_windowManager->TakenDetours();
     struct Restore {
         TQMXProblem *p;
         int tries;
@@ -193,11 +222,13 @@ void TQMXProblem::Redisplay()
             SavedState = psWaitingHint;
         ReplaySocraticRecord();
     } else if (Modes.Recording) {
-        int bound = 2 * (m_controller->GetActionCount() + 1);
+        const int bound = ReplayBound();
         for (int round = 0; CurrentStep && round < bound; ++round) {
             if (rememberedState == psComplete ? State == psComplete
                                               : CurrentStep->Name().compare(rememberedStep, Qt::CaseInsensitive) == 0)
                 break;
+            if (RetakeDetour(detours))
+                continue;
             m_objectManager->GradeAll();
             if (State == psComplete)
                 break;

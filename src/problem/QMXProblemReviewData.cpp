@@ -23,6 +23,28 @@ constexpr qsizetype kMaxReviewDataBytes = 16 * 1024 * 1024;
 // The product word of the "player" attribute.
 const QString kPlayerWord = QStringLiteral("quillbright");
 
+// The detours the student took, as a child of the root that names no
+// object: <detours><detour step="B"/></detours>. Written only when one was
+// taken, so other work reads as it always did; a reader that does not know
+// it skips it as it skips every child naming no object.
+void WriteTakenDetours(xml::XmlElement &root, const QStringList &steps)
+{
+    if (steps.isEmpty())
+        return;
+    xml::XmlElement detours = root.appendElement(QStringLiteral("detours"));
+    for (const QString &step : steps)
+        detours.appendElement(QStringLiteral("detour")).setAttribute("step", step);
+}
+
+QStringList ReadTakenDetours(const xml::XmlElement &detours)
+{
+    QStringList steps;
+    for (const xml::XmlElement &d : detours.childElements())
+        if (d.hasTag("detour") && !d.attribute("step").isEmpty())
+            steps << d.attribute("step");
+    return steps;
+}
+
 } // namespace
 
 QByteArray TQMXProblem::SaveReviewDataToBytes()
@@ -59,6 +81,8 @@ QByteArray TQMXProblem::SaveReviewDataToBytes()
                 steps.appendElement(QStringLiteral("socstep")).setAttribute("navto", navto);
         }
     }
+    if (!Modes.TestItem)
+        WriteTakenDetours(root, m_windowManager->TakenDetours());
     m_objectManager->SaveReviewState(root);
     return doc.toByteArray(Modes.IndentReviewData);
 }
@@ -116,7 +140,10 @@ void TQMXProblem::ReadReviewRoot(const xml::XmlElement &root)
         if (auto *display = dynamic_cast<TQMXDisplayAction *>(m_controller->GetAction(m_controller->GetActionCount() - 1)))
             SavedStepName = display->StepName;
     }
+    SavedDetours.clear();
     for (const xml::XmlElement &child : root.childElements()) {
+        if (child.hasTag("detours"))
+            SavedDetours << ReadTakenDetours(child);
         if (child.tagName().compare(QLatin1String("socraticsteps"), Qt::CaseInsensitive) != 0)
             continue;
         QStringList steps;

@@ -387,25 +387,26 @@ void TQMXVariable::Clear()
     ResetValue();
 }
 
-// Why a variable's type cannot be read: the attribute and its value named,
-// or the attribute written under another name named with the right one.
+// Why a variable's type cannot be read: "Invalid type <text> for variable
+// <name>" as pages and authors know it, then what helps mend it: the type
+// words, or the attribute written under another name.
 QString TQMXVariable::typeFault(const xml::XmlElement &element, const QString &type) const
 {
+    const QString stated = QStringLiteral("Invalid type <%1> for variable <%2>").arg(type, Name());
     const QString words = VariableTypeWords().join(QStringLiteral(", "));
     if (element.hasAttribute("type")) {
         const QString near = NearestName(type.trimmed(), VariableTypeWords());
-        return QStringLiteral("Variable <%1>: type=\"%2\" is not one of %3%4; the variable is left out.")
-            .arg(Name(), type, words,
-                 near.isEmpty() ? QString() : QStringLiteral(" (did you mean \"%1\"?)").arg(near));
+        return QStringLiteral("%1: the type is one of %2%3; the variable is left out.")
+            .arg(stated, words, near.isEmpty() ? QString() : QStringLiteral(" (did you mean \"%1\"?)").arg(near));
     }
     for (xml::XmlAttributeNode a = element.firstAttribute(); a; a = a.next()) {
         const QString name = a.name();
         if (!NearestName(name, {QStringLiteral("type")}).isEmpty())
-            return QStringLiteral("Variable <%1> has no type=\"...\": %2=\"%3\" is not read (did you mean "
-                                  "type=\"%3\"?); the variable is left out.")
-                .arg(Name(), name, a.value());
+            return QStringLiteral("%1: it has no type=\"...\"; %2=\"%3\" is not read (did you mean type=\"%3\"?); "
+                                  "the variable is left out.")
+                .arg(stated, name, a.value());
     }
-    return QStringLiteral("Variable <%1> has no type=\"...\" (one of %2); the variable is left out.").arg(Name(), words);
+    return QStringLiteral("%1: it has no type=\"...\" (one of %2); the variable is left out.").arg(stated, words);
 }
 
 void TQMXVariable::ReadXml(const xml::XmlElement &element)

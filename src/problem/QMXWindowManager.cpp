@@ -37,6 +37,23 @@ TQMXStep *TQMXWindowManager::FindStep(const QString &name) const
     return nullptr;
 }
 
+QStringList TQMXWindowManager::TakenDetours() const
+{
+    QStringList names;
+    for (const auto &window : m_windows)
+        for (int i = 0; i < window->GetStepCount(); ++i)
+            if (TQMXStep *step = window->GetStep(i); step->DetourTaken)
+                names << step->Name();
+    return names;
+}
+
+void TQMXWindowManager::ForgetTakenDetours()
+{
+    for (const auto &window : m_windows)
+        for (int i = 0; i < window->GetStepCount(); ++i)
+            window->GetStep(i)->DetourTaken = false;
+}
+
 void TQMXWindowManager::DeleteStep(TQMXStep *step)
 {
     if (step)

@@ -33,6 +33,11 @@ public:
 
     void RemoveDetourActions();
     void ReorderSteps();
+    // The names of the steps whose detour the student took (DetourTaken),
+    // window by window in step order.
+    QStringList TakenDetours() const;
+    // A new display starts the work afresh: no detour is taken yet.
+    void ForgetTakenDetours();
 
 private:
     std::vector<std::unique_ptr<TQMXWindow>> m_windows;

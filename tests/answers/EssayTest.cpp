@@ -1,7 +1,8 @@
 // The essay shown offscreen: what grades empty and what waits for a person,
-// the answer through the review data (equations included) and back as a
-// read-only review, the height that follows the text, the sample answer
-// copy, and grading from what the editor pushed once the display is gone.
+// the answer through the review data (equations, tabs and spaces included)
+// and back as a read-only review, a locked essay's equations, the height
+// that follows the text, the sample answer copy, grading from what the
+// editor pushed once the display is gone, and the length limits.
 #include "answers/EssayShown.h"
 #include "common/TestSupport.h"
 
@@ -16,10 +17,14 @@
 #include "problem/QMXStep.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 TEST(Essay, BlankGradesEmptyAnythingWrittenWaitsForAPerson)
@@ -173,6 +178,98 @@ TEST(Essay, CodePageCharactersSurviveTheReviewData)
     EXPECT_EQ(r.editor()->editModel().plainText(), typed);
 }
 
+// What the student sees while writing is what the saved work gives back:
+// a pasted tab (a character of the text, shown at a tab stop), runs of
+// spaces and paragraphs of blanks alone come back from the review data as
+// they were written, are saved again the same, and the next edit keeps them.
+TEST(Essay, TabsAndSpacesComeBackFromTheReviewDataAsWritten)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    const QString pasted[] = {
+        QStringLiteral("col1\tcol2"),
+        QStringLiteral("\tindented\n\t\ttwice\t"),
+        QStringLiteral("several   spaces,  a trailing one "),
+        QStringLiteral("  \n\t\n end"),
+        QStringLiteral("a <b> & \"c\"\t'd' &amp;"),
+    };
+    // The essay's answer saved as the player saves work in progress, and
+    // the essay reopened from it for the student.
+    const auto reopened = [](const ShownEssay &s) {
+        s.problem->StoreResponses();
+        return std::make_unique<ShownEssay>(s.problem->SaveReviewDataToString().toUtf8(),
+                                            QStringLiteral("answers/essay.qmx"), false);
+    };
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QString kept = clipboard->text();
+    const auto restore = qScopeGuard([&] { kept.isEmpty() ? clipboard->clear() : clipboard->setText(kept); });
+    for (const QString &text : pasted) {
+        SCOPED_TRACE(text.toStdString());
+        ShownEssay s;
+        s.editor()->setFocus();
+        clipboard->setText(text);
+        QTest::keyClick(s.editor(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(s.editor()->editModel().plainText().toStdString(), text.toStdString());
+        const auto r = reopened(s);
+        ASSERT_NE(r->control(), nullptr);
+        EXPECT_EQ(r->editor()->editModel().plainText().toStdString(), text.toStdString());
+        EXPECT_EQ(r->control()->GetContentXml().toStdString(), s.control()->GetContentXml().toStdString());
+        QTest::keyClick(r->editor(), Qt::Key_End, Qt::ControlModifier);
+        r->type(QStringLiteral("!"));
+        const auto again = reopened(*r);
+        ASSERT_NE(again->control(), nullptr);
+        EXPECT_EQ(again->editor()->editModel().plainText().toStdString(), (text + u'!').toStdString());
+    }
+}
+
+// Everything in a locked essay is locked: once the answer is checked, its
+// equations take no keys, no click gives them the focus, and the answer
+// keeps what they held. An equation loaded into a locked essay is locked as
+// well; unlocked again, the essay's equations take keys again.
+TEST(Essay, ALockedEssaysEquationsTakeNoKeys)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    QByteArray review;
+    {
+        ShownEssay s;
+        s.type(QStringLiteral("Area is r"));
+        TKXEqEditor *eq = s.control()->InsertEquationEditor();
+        ASSERT_NE(eq, nullptr);
+        QTest::keyClicks(eq, QStringLiteral("2"));
+        ASSERT_EQ(eq->GetText(), QStringLiteral("2"));
+        ASSERT_TRUE(eq->hasFocus() || QApplication::focusWidget() == eq);
+        s.problem->CheckAnswer();
+        ASSERT_TRUE(s.control()->ReadOnly());
+        EXPECT_TRUE(eq->ReadOnly());
+        EXPECT_EQ(QApplication::focusWidget(), s.editor()) << "the keys stay with the essay's text";
+        QTest::keyClicks(eq, QStringLiteral("777"));
+        QTest::mouseClick(eq, Qt::LeftButton, {}, QPoint(eq->width() / 2, eq->height() / 2));
+        EXPECT_NE(QApplication::focusWidget(), eq);
+        QTest::keyClicks(s.editor(), QStringLiteral("777"));
+        EXPECT_EQ(eq->GetText().toStdString(), "2");
+        EXPECT_EQ(s.editor()->editModel().plainText().toStdString(), "Area is r");
+        EXPECT_EQ(s.control()->InsertEquationEditor(), nullptr);
+        review = s.problem->SaveReviewDataToString().toUtf8();
+        EXPECT_TRUE(review.contains("data=\"2\"")) << review.constData();
+        EXPECT_FALSE(review.contains("777")) << review.constData();
+
+        s.essay()->UnlockInput(s.info());
+        ASSERT_FALSE(s.control()->ReadOnly());
+        EXPECT_FALSE(eq->ReadOnly());
+        eq->setFocus();
+        QTest::keyClicks(eq, QStringLiteral("+1"));
+        EXPECT_EQ(eq->GetText().toStdString(), "2+1");
+    }
+    ShownEssay r(review);
+    ASSERT_TRUE(r.control()->ReadOnly());
+    auto *eq = r.control()->findChild<TQMXEqEditor *>();
+    ASSERT_NE(eq, nullptr);
+    EXPECT_TRUE(eq->ReadOnly());
+    QTest::keyClicks(eq, QStringLiteral("777"));
+    EXPECT_EQ(eq->GetText().toStdString(), "2");
+}
+
 TEST(Essay, HeightFollowsTheTextAndTheProblemTextReflows)
 {
     ShownEssay s;
@@ -308,21 +405,31 @@ TEST(Essay, ALongEquationSavedByAnEarlierBuildSurvivesTheNextEdit)
 
 // The review data loads at most 16 MB: an edit that takes an essay past its
 // limit is refused with a message and the answer stays as it was, so what
-// is saved always loads back. Shortening is always allowed.
+// is saved always loads back; the undo steps before it stay. Shortening is
+// always allowed.
 TEST(Essay, AnEditPastTheLimitIsRefusedAndTheAnswerKept)
 {
     ScriptedUiService ui;
     ScopedUiService scope(&ui);
     ShownEssay s;
-    s.type(QStringLiteral("My answer."));
+    s.type(QStringLiteral("My answer.\nSecond."));
     const QString before = s.essay()->Draft();
     ASSERT_TRUE(before.contains(QLatin1String("My answer."))) << before.toStdString();
 
     s.editor()->insertText(QString(TQMXEssayControl::kMaxContentLength, u'a'));
-    EXPECT_EQ(s.editor()->editModel().plainText(), QStringLiteral("My answer."));
+    EXPECT_EQ(s.editor()->editModel().plainText(), QStringLiteral("My answer.\nSecond."));
     EXPECT_EQ(s.essay()->Draft(), before);
     ASSERT_EQ(ui.requests().size(), 1);
     EXPECT_TRUE(ui.requests().front().text.contains(QLatin1String("cannot grow any longer"))) << ui.texts().join(u'\n').toStdString();
+    // The undo keys still reach what was typed before: the last paragraph
+    // typed goes, and comes back without the refused paste.
+    QTest::keyClick(s.editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(s.editor()->editModel().plainText().contains(QLatin1String("Second.")));
+    EXPECT_TRUE(s.editor()->editModel().plainText().startsWith(QLatin1String("My answer.")));
+    EXPECT_FALSE(s.essay()->Draft().contains(QLatin1String("Second.")));
+    QTest::keyClick(s.editor(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(s.editor()->editModel().plainText(), QStringLiteral("My answer.\nSecond."));
+    EXPECT_EQ(s.essay()->Draft(), before);
 
     // Just under the limit is kept, saved and loads back.
     const QString longText(TQMXEssayControl::kMaxContentLength / 2, u'b');

@@ -123,6 +123,30 @@ TEST(FillInXml, RoundTripWritesOnlyWhatIsSet)
         EXPECT_FALSE(plain.contains(QLatin1String(part))) << part;
 }
 
+// With useformulas each choice is an equation: one the equation reader
+// cannot read is named to the author once, with what is wrong in it; plain
+// choices are text, and the same words in them are no fault.
+TEST(FillInXml, ChoiceEquationsThatCannotBeReadAreNamedOnce)
+{
+    const QByteArray choicesXml = R"(<choice value="@DVI{1;2}"/><choice value="@DIV{1;3}"/><choice value="@DVI{1;2}"/>)";
+    const struct {
+        const char *what;
+        QByteArray attrs;
+        QStringList messages;
+    } cases[] = {
+        {"equations", R"(correct="1" useformulas="1")",
+         {QStringLiteral("[Warning] Fill-in <B1>: the choice \"@DVI{1;2}\" uses @DVI, which is no command of the "
+                         "equation markup (did you mean @DIV?); it shows as !!ERROR.")}},
+        {"plain text", R"(correct="1")", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FillInSetup s;
+        s.add(QStringLiteral("B1"), "<fillin " + c.attrs + ">" + choicesXml + "</fillin>");
+        EXPECT_EQ(s.problem.Messages().join(u'\n').toStdString(), c.messages.join(u'\n').toStdString());
+    }
+}
+
 TEST(FillInXml, ChoiceSourceCopiesAnEarlierFillInOnly)
 {
     FillInSetup s;

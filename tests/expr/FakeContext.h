@@ -2,6 +2,7 @@
 #pragma once
 
 #include "expr/QMXExprContext.h"
+#include "expr/QMXNameGeneration.h"
 #include "expr/QMXValueKinds.h"
 #include "platform/random/Random.h"
 
@@ -44,4 +45,25 @@ public:
         return (evaluate ? QStringLiteral("meval:") : QStringLiteral("math:")) + text;
     }
     Random &RandomSource() override { return random; }
+};
+
+// A context that binds names ahead as a problem does: the compiled run reads
+// each value in place through its binding. Values are changed in place with
+// no new name generation, as a problem resets its values.
+class BindingContext : public FakeContext
+{
+public:
+    quint64 generation = qmxnames::NewGeneration();
+    quint64 NameGeneration() const override { return generation; }
+    bool BindName(const QString &name, QMXNameBinding &binding) override
+    {
+        const auto it = values.find(name.toLower());
+        if (it == values.end())
+            return false;
+        binding.number = &*it;
+        return true;
+    }
+    Variant GetBoundValue(const QMXNameBinding &binding, const QString &, bool) override { return *binding.number; }
+    // In place: the address a binding holds stays the same.
+    void set(const char *name, const Variant &value) { *values.find(QString::fromLatin1(name)) = value; }
 };

@@ -405,7 +405,8 @@ TEST(Parser, InputIsBounded)
 
 // The deepest tree the parser admits must also print: writing it recurses
 // once per level, with frames that a sanitizer build makes large. Every
-// shape that builds depth without nesting is tried at the cap.
+// shape that builds depth without nesting is tried at the cap, and what it
+// writes reads back to the same tree.
 TEST(Parser, TreesAtTheDepthCapPrint)
 {
     const int levels = TQMXExprParser::kMaxTreeDepth - 1;
@@ -415,22 +416,21 @@ TEST(Parser, TreesAtTheDepthCapPrint)
         TQMXExprParserX p;
         TQMXExprPtr tree;
         ASSERT_NO_THROW(tree = p.Execute(chain));
-        EXPECT_FALSE(tree->ToText(false).isEmpty());
+        const QString written = tree->ToText(false);
+        TQMXExprPtr back;
+        ASSERT_NO_THROW(back = TQMXExprParserX().Execute(written)) << written.left(80).toStdString();
+        EXPECT_EQ(back->GetDebugText(), tree->GetDebugText());
         // One more link: a sum or product is one flat node then, written
-        // as the chain is; the others are too deep.
+        // as the chain is (a long quotient with "/"); the others are too deep.
         TQMXExprParserX deeper;
         const QString longer = QString::fromLatin1(link).repeated(levels + 1) + QLatin1Char('a');
-        if (link[1] == '+' || link[1] == '-')
+        if (link[1] == '+' || link[1] == '-' || link[1] == '/') {
             EXPECT_EQ(deeper.Execute(longer)->ToText(false), longer);
-        else if (link[1] == '*')
+        } else if (link[1] == '*') {
             EXPECT_EQ(deeper.Execute(longer)->ToText(false), QStringLiteral("2*").repeated(levels) + QStringLiteral("2a"));
-        else if (link[1] == '/')
-            EXPECT_EQ(deeper.Execute(longer)->ToText(false), QStringLiteral("@DIV{").repeated(levels + 1) +
-                                                                 QStringLiteral("2;2}") +
-                                                                 QStringLiteral(";2}").repeated(levels - 1) +
-                                                                 QStringLiteral(";a}"));
-        else
+        } else {
             EXPECT_THROW(deeper.Execute(longer), EQMXParseError);
+        }
     }
 }
 
@@ -522,25 +522,37 @@ TEST(Parser, FlatChainsCountAsOneLevel)
     {
         QString text;
         double value;
-        bool readsBack; // the text it writes parses again (no deep @DIV nesting)
     };
     std::vector<Row> rows;
     for (const int n : {998, 999, 1000, 1001, 50000}) {
         double v = 0;
         const QString s = sum(n, v);
-        rows.push_back({QStringLiteral("abs(abs(") + s + QStringLiteral("))"), v, true});
-        rows.push_back({s, v, true});
+        rows.push_back({QStringLiteral("abs(abs(") + s + QStringLiteral("))"), v});
+        rows.push_back({s, v});
         const QString p = product(n, v);
-        rows.push_back({QStringLiteral("abs(abs(") + p + QStringLiteral("))"), v, false});
-        rows.push_back({p, v, false});
+        rows.push_back({QStringLiteral("abs(abs(") + p + QStringLiteral("))"), v});
+        rows.push_back({p, v});
     }
     // A chain deep within nesting: its tree is made flat to stay in bounds.
     double v = 0;
-    rows.push_back({around(sum(999, v), 400), v, true});
-    // A flat sum within a product or subtracted keeps its parentheses.
-    rows.push_back({QStringLiteral("2*(") + sum(1001, v) + QLatin1Char(')'), 2 * v, true});
-    rows.push_back({QStringLiteral("3-(") + sum(1001, v) + QLatin1Char(')'), 3 - v, true});
-    rows.push_back({QStringLiteral("2*(") + product(1001, v) + QStringLiteral(")^2"), 2 * v * v, false});
+    rows.push_back({around(sum(999, v), 400), v});
+    // A flat sum or product within a product or subtracted keeps its parentheses.
+    rows.push_back({QStringLiteral("2*(") + sum(1001, v) + QLatin1Char(')'), 2 * v});
+    rows.push_back({QStringLiteral("3-(") + sum(1001, v) + QLatin1Char(')'), 3 - v});
+    rows.push_back({QStringLiteral("2*(") + product(1001, v) + QStringLiteral(")^2"), 2 * v * v});
+    rows.push_back({QStringLiteral("2/(") + product(1001, v) + QLatin1Char(')'), 2 / v});
+    // A first term as deep as the cap: the chain it starts is flat from its
+    // first join, of its own level.
+    rows.push_back({QLatin1Char('(') + sum(1000, v) + QStringLiteral(")*2"), v * 2});
+    rows.push_back({QLatin1Char('(') + sum(1000, v) + QStringLiteral(")-2"), v - 2});
+    rows.push_back({QLatin1Char('(') + product(1000, v) + QStringLiteral(")+2"), v + 2});
+    // Each level over the cap made flat once, however deep the chains lie:
+    // max(s, max(s, ...)) with s a sum of 1,000 terms.
+    const QString s = sum(1000, v);
+    QString deepMax;
+    for (int i = 0; i < 120; ++i)
+        deepMax += QStringLiteral("max(") + s + (i < 119 ? QStringLiteral(",") : QString());
+    rows.push_back({deepMax + QString(120, QLatin1Char(')')), v});
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text.left(60).toStdString() + "... length " + std::to_string(row.text.size()));
         FakeContext problem;
@@ -551,8 +563,9 @@ TEST(Parser, FlatChainsCountAsOneLevel)
         EXPECT_DOUBLE_EQ(holder->EvaluateDouble(), row.value);
         const TQMXExprPtr tree = parse(row.text);
         EXPECT_DOUBLE_EQ(tree->Clone()->Evaluate().toDouble(), row.value);
-        if (row.readsBack)
-            EXPECT_DOUBLE_EQ(parse(tree->ToText(false))->Evaluate().toDouble(), row.value);
+        // What it writes reads back to the very value.
+        const double written = tree->Evaluate().toDouble();
+        EXPECT_EQ(parse(tree->ToText(false))->Evaluate().toDouble(), written);
     }
 }
 

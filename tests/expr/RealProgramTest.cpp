@@ -2,9 +2,9 @@
 // and run on doubles) against plain tree evaluation, which is the oracle:
 // every answer of Evaluate() and EvaluateDouble() must be the one a fresh
 // holder, evaluating the tree, gives for the same values.
+#include "expr/AnswerText.h"
 #include "expr/FakeContext.h"
 #include "expr/QMXExpression.h"
-#include "expr/QMXNameGeneration.h"
 #include "expr/QMXValueKinds.h"
 
 #include <gtest/gtest.h>
@@ -15,46 +15,8 @@
 
 namespace {
 
-// A context that binds names ahead as a problem does: the compiled run reads
-// each value in place through its binding. Values are changed in place with
-// no new name generation, as a problem resets its values.
-class BindingContext : public FakeContext
-{
-public:
-    quint64 generation = qmxnames::NewGeneration();
-    quint64 NameGeneration() const override { return generation; }
-    bool BindName(const QString &name, QMXNameBinding &binding) override
-    {
-        const auto it = values.find(name.toLower());
-        if (it == values.end())
-            return false;
-        binding.number = &*it;
-        return true;
-    }
-    Variant GetBoundValue(const QMXNameBinding &binding, const QString &, bool) override { return *binding.number; }
-    // In place: the address a binding holds stays the same.
-    void set(const char *name, const Variant &value) { *values.find(QString::fromLatin1(name)) = value; }
-};
-
-// An answer as a text that tells kinds and every bit of a number apart.
-QString describe(const Variant &v)
-{
-    QString text = v.typeName() + QLatin1Char(':');
-    if (const TQMXData *data = VarQMXDataPayload(v))
-        return text + v.toString() + QLatin1Char('=') + QString::number(data->Number, 'g', 17);
-    if (v.type() == VarType::Double)
-        return text + QString::number(v.toDouble(), 'g', 17);
-    return text + v.toString();
-}
-
-template <class F> QString answer(F &&evaluate)
-{
-    try {
-        return evaluate();
-    } catch (const QbException &e) {
-        return QStringLiteral("!") + e.message();
-    }
-}
+using answertext::answer;
+using answertext::describe;
 
 QString valueOf(TQMXExpression &holder)
 {
@@ -63,7 +25,7 @@ QString valueOf(TQMXExpression &holder)
 
 QString doubleOf(TQMXExpression &holder)
 {
-    return answer([&] { return QString::number(holder.EvaluateDouble(), 'g', 17); });
+    return answer([&] { return answertext::number(holder.EvaluateDouble()); });
 }
 
 // Two holders of one text, one asked for values and one for doubles, each

@@ -74,7 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"REDUCE(1000*1.5,\",\")", "@CNUM{1500}"}, TextCase{"REDUCE(sqrt(72),\"\")", "6@RT{2}"},
         TextCase{"REDUCE(sqrt(49),\"\")", "7"}, TextCase{"REDUCE(sqrt(-4),\"\")", "2@RT{-1}"},
         TextCase{"REDUCE(sqrt(7),\"\")", "@RT{7}"}, TextCase{"REDUCE(sqrt(200000018),\"\")", "@RT{200000018}"},
-        TextCase{"1+REDUCE(2*3,\"\")", "1+6"}));
+        TextCase{"1+REDUCE(2*3,\"\")", "1+6"},
+        // A quotient's sign stands before it, so a power of a signed
+        // quotient brackets it; brackets that change how the text reads
+        // stay (a text reference joins by +; a real sum rounds in its order).
+        TextCase{"(-1/2)^2", "(-@DIV{1;2})@SUP{2}"}, TextCase{"2*(1/-2)^2", "2(-@DIV{1;2})@SUP{2}"},
+        TextCase{"(x/-2)^2", "(-@DIV{x;2})@SUP{2}"}, TextCase{"(-x/-2)^2", "@DIV{x;2}@SUP{2}"},
+        TextCase{"x*(-1/2)", "x*-@DIV{1;2}"}, TextCase{"(a+b)*(1/-2)", "(a+b)*-@DIV{1;2}"},
+        TextCase{"sin(1/-2)", "sin(-@DIV{1;2})"}, TextCase{"-(1/-2)", "-(-@DIV{1;2})"},
+        TextCase{"-(~c+(8+8))", "-(~c+(8+8))"}, TextCase{"2.05+(7-5)+1", "2.05+(7-5)+1"},
+        TextCase{"a-(b-c)+(d+e)", "a-(b-c)+(d+e)"}, TextCase{"2*(3*4)", "2(3*4)"}, TextCase{"-(-x)", "-(-x)"},
+        TextCase{"(2^3)^2", "(2@SUP{3})@SUP{2}"}, TextCase{"(x^2)!", "(x@SUP{2})!"}, TextCase{"(a=b)=c", "(a=b)=c"},
+        TextCase{"(a=b)+1", "(a=b)+1"}, TextCase{"max(x)", "max(x)"}, TextCase{"sin(sin x)", "sin(sin x)"},
+        TextCase{"2sin(x)*y", "2sin x*y"}, TextCase{"2*~v*x", "2*~v*x"}, TextCase{"2*divx(1,2)", "2(1/2)"},
+        TextCase{"NOT NOT a", " not  not a"}));
 
 TEST(EquationText, NrootNodeAndReferencesWithoutProblem)
 {

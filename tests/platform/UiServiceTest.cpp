@@ -4,9 +4,11 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -101,5 +103,40 @@ TEST(UiService, LiveSaveDialogAddsTheDefaultSuffixToATypedName)
         const QString path = live.saveFileName(QStringLiteral("Save Table"), QStringLiteral("CSV files (*.csv)"),
                                                QStringLiteral("csv"), nullptr);
         EXPECT_EQ(path.toStdString(), c.saved ? dir.filePath(QLatin1String(c.saved)).toStdString() : std::string()) << (c.typed ? c.typed : "cancel");
+    }
+}
+
+// The live choice box: Enter answers the default button the caller named
+// ("Retry" after a failed post), not the first one, and the box shows the
+// buttons in the caller's order.
+TEST(UiService, LiveChoiceBoxAnswersEnterWithItsDefault)
+{
+    const QStringList buttons{QStringLiteral("Try Later"), QStringLiteral("Retry")};
+    for (const int defaultIndex : {1, 0}) {
+        SCOPED_TRACE(defaultIndex);
+        QtUiService live;
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no message box";
+                return;
+            }
+            for (QAbstractButton *b : box->buttons())
+                shown << b->text();
+            QTest::keyClick(box, Qt::Key_Return);
+            // A box that Enter left open is closed with its last button, so
+            // the failure is seen rather than waited on.
+            QTimer::singleShot(0, [open = QPointer<QMessageBox>(box)] {
+                if (open && open->isVisible()) {
+                    ADD_FAILURE() << "Enter left the box open";
+                    open->buttons().last()->click();
+                }
+            });
+        });
+        EXPECT_EQ(live.choiceDlg(QStringLiteral("The results could not be posted."), QStringLiteral("Results"), buttons,
+                                 defaultIndex, nullptr),
+                  defaultIndex);
+        EXPECT_EQ(shown, buttons);
     }
 }

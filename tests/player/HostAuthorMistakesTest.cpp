@@ -119,8 +119,8 @@ const Mistake kMistakes[] = {
      "markup (did you mean @SUM?); it shows as !ERROR."},
     // A misspelt type attribute leaves the variable out.
     {"var-type-misspelt-attribute",
-     "[Warning] Variable <face> has no type=\"...\": Type=\"INT\" is not read (did you mean type=\"INT\"?); the "
-     "variable is left out."},
+     "[Warning] Invalid type <> for variable <face>: it has no type=\"...\"; Type=\"INT\" is not read (did you mean "
+     "type=\"INT\"?); the variable is left out."},
     // A picture named by a file: a problem keeps its pictures in its text.
     {"picture-file", "[Warning] Step <Question>: picture file \"chart.png\" not read: pictures here are kept in the "
                      "text itself (\"img\" with its \"class\"); the picture is left out."},

@@ -2,7 +2,8 @@
 // deleted and brought back with the undo keys, the answer in the review data
 // following every undo and redo, Start Over forgetting the history; and an
 // essay reopened from saved work with a line wider than its box shows its
-// horizontal scroll bar at the foot of the box, as while it was typed.
+// horizontal scroll bar at the foot of the box, as while it was typed; a
+// pasted tab comes back from saved work as a tab.
 #include "player/HostRunner.h"
 
 #include <QFile>
@@ -216,6 +217,29 @@ TEST_F(HostEssayReopened, AWideLineKeepsItsScrollBarInsideTheBox)
             EXPECT_EQ(props(reopened, "ES1", "hScroll").value(0).section(u',', 1, 2).toStdString(),
                       props(typed, "ES1", "hScroll").value(0).section(u',', 1, 2).toStdString());
         }
+}
+
+// A tab pasted into the essay shows at a tab stop and is saved as a tab:
+// reopened from the course server's saved work, the essay holds the tab
+// (saved again as it was), and the next edit keeps it.
+TEST_F(HostEssayReopened, APastedTabComesBackAsATab)
+{
+    const QString source = QStringLiteral("/files/problems/npv-irr-essay.qmx");
+    serveSaved(QString());
+    const auto written = playFrom(source, {QStringLiteral("focus ES1"), QStringLiteral("paste \"col1\tcol2  x\""),
+                                           QStringLiteral("get ReviewData")});
+    const QString saved = gets(written, "ReviewData").value(0);
+    ASSERT_TRUE(saved.contains(QLatin1String("<text>col1\tcol2  x</text>"))) << dump(written).toStdString();
+
+    server.reset();
+    serveSaved(saved);
+    const auto reopened = playFrom(source, {QStringLiteral("get ReviewData"), QStringLiteral("focus ES1"),
+                                            QStringLiteral("key Ctrl+End"), QStringLiteral("type \"!\""),
+                                            QStringLiteral("get ReviewData")});
+    const QStringList again = gets(reopened, "ReviewData");
+    ASSERT_EQ(again.size(), 2) << dump(reopened).toStdString();
+    EXPECT_TRUE(again[0].contains(QLatin1String("<text>col1\tcol2  x</text>"))) << again[0].toStdString();
+    EXPECT_TRUE(again[1].contains(QLatin1String("<text>col1\tcol2  x!</text>"))) << again[1].toStdString();
 }
 
 } // namespace

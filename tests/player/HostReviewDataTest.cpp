@@ -263,4 +263,105 @@ TEST_F(HostReviewData, AFieldNestedTooDeeplyLeavesTheProblemWaiting)
     EXPECT_TRUE(data[0].contains(QStringLiteral("state=\"waitinginput\""))) << data[0].toStdString();
 }
 
+// Saved work reopened gives the student the score they had. A homework page
+// of one item with partial credit posts the score over the possible points
+// as the result, when the problem is finished and when the page asks again.
+class HostReplayScore : public HostReviewData
+{
+protected:
+    QList<QJsonObject> playHomework(const QString &problem, const QStringList &script)
+    {
+        server.script(QStringLiteral("/nav"), {{QStringLiteral("body"), QStringLiteral("<HomeworkResults partialcredit=\"1\">"
+                                                                                        "<ex id=\"11\"/></HomeworkResults>")}});
+        server.script(QStringLiteral("/problem.qmx"), {{QStringLiteral("body"), problem}});
+        acceptSubmits();
+        QStringList args;
+        for (const auto &[name, path] : {std::pair{"GetNavigationListURL", "/nav"}, {"GetExerciseURL", "/problem.qmx"},
+                                         {"GetResultsURL", "/results"}, {"SubmitURL", "/submit"}})
+            args << QStringLiteral("--param") << QLatin1String(name) + QLatin1Char('=') + server.url(QLatin1String(path));
+        args << QStringLiteral("--param") << QStringLiteral("ServerParams=user=7");
+        for (const QString &line : script)
+            args << QStringLiteral("--do") << line;
+        return runHost(args);
+    }
+    // The "result" of every post, in order.
+    QStringList postedResults()
+    {
+        QStringList results;
+        static const QRegularExpression result(QStringLiteral("(?:^|&)result=([^&]*)"));
+        for (const QJsonValue &e : server.log())
+            if (e.toObject().value(QStringLiteral("path")).toString() == QLatin1String("/submit"))
+                results << result.match(QString::fromUtf8(testsupport::StandInServer::body(e.toObject()))).captured(1);
+        return results;
+    }
+};
+
+// A fill-in without choices is left out of grading at the load (the author
+// is told). The student answers the first step's field, leaves, comes back
+// and answers the second: 2 of a possible 2, as when the problem is played
+// in one sitting.
+TEST_F(HostReplayScore, AFillInLeftOutOfGradingStaysOutWhenTheWorkIsReopened)
+{
+    const QString problem = QStringLiteral(
+        "<?xml version=\"1.0\"?><qmx version=\"4.1\"><meta name=\"ProblemType\" value=\"exercise\"/><objects>"
+        "<field name=\"S1\" rule=\"numeric\"><solution><expr>5</expr></solution></field><fillin name=\"B1\"/>"
+        "<field name=\"S2\" rule=\"numeric\"><solution><expr>6</expr></solution></field></objects><windows>"
+        "<window name=\"main\"><step name=\"first\"><rvxml><document><text>2 + 3 = </text>"
+        "<control br=\"0\" data=\"name='S1'\"/><text br=\"0\"> in </text><control br=\"0\" data=\"name='B1'\"/>"
+        "</document></rvxml></step><step name=\"second\"><rvxml><document><text>3 + 3 = </text>"
+        "<control br=\"0\" data=\"name='S2'\"/></document></rvxml></step></window></windows>"
+        "<layout type=\"full\"><frame window=\"main\"/></layout>"
+        "<controller><display step=\"first\"/><display step=\"second\"/></controller></qmx>");
+    const QStringList first = {QStringLiteral("focus S1"), QStringLiteral("type 5"), QStringLiteral("key Enter")};
+    const QStringList second = {QStringLiteral("focus S2"), QStringLiteral("type 6"), QStringLiteral("key Enter")};
+    serveSaved(QString());
+    const auto whole = playHomework(problem, first + second);
+    EXPECT_EQ(postedResults(), QStringList{QStringLiteral("1")}) << dump(whole).toStdString();
+
+    server.reset();
+    serveSaved(QString());
+    const auto played = playHomework(problem, first + QStringList{QStringLiteral("get ReviewData")});
+    const QStringList saved = gets(played, "ReviewData");
+    ASSERT_EQ(saved.size(), 1) << dump(played).toStdString();
+    ASSERT_EQ(rootAttr(saved[0], "step"), QStringLiteral("second"));
+
+    server.reset();
+    serveSaved(saved[0]);
+    const auto reopened = playHomework(problem, second);
+    EXPECT_EQ(postedResults(), QStringList{QStringLiteral("1")}) << dump(reopened).toStdString();
+}
+
+// A guided solution whose detour the student took (Need Help after a wrong
+// answer) comes back in the detour, with the detour's try, and its step
+// left for the detour is not graded; work saved before the detour was
+// recorded still reopens as it always did.
+TEST_F(HostReplayScore, ATakenDetourComesBackWhenTheWorkIsReopened)
+{
+    const QString source = QStringLiteral("/files/player/detour.qmx");
+    serveSaved(QString());
+    const auto played =
+        play({QStringLiteral("focus total"), QStringLiteral("type 1"), QStringLiteral("key Enter"),
+              QStringLiteral("click btnNeedHelp"), QStringLiteral("focus part"), QStringLiteral("type 4"),
+              QStringLiteral("key Enter"), QStringLiteral("get ReviewData")},
+             source);
+    const QStringList saved = gets(played, "ReviewData");
+    ASSERT_EQ(saved.size(), 1) << dump(played).toStdString();
+    EXPECT_EQ(rootAttr(saved[0], "step"), QStringLiteral("Help")) << saved[0].toStdString();
+    EXPECT_EQ(rootAttr(saved[0], "tries"), QStringLiteral("1")) << saved[0].toStdString();
+    EXPECT_TRUE(saved[0].contains(QStringLiteral("<detour step=\"Ask\"/>"))) << saved[0].toStdString();
+
+    server.reset();
+    serveSaved(saved[0]);
+    const auto reopened = play({QStringLiteral("get ReviewData"), QStringLiteral("focus")}, source);
+    const QStringList back = gets(reopened, "ReviewData");
+    ASSERT_EQ(back.size(), 1) << dump(reopened).toStdString();
+    for (const char *name : {"state", "step", "tries"})
+        EXPECT_EQ(rootAttr(back[0], name), rootAttr(saved[0], name)) << name << ": " << back[0].toStdString();
+    EXPECT_EQ(dataValue(back[0], "part"), QStringLiteral("4"));
+    int checkedTotal = 0;
+    for (const QJsonObject &o : reopened)
+        checkedTotal += o.value(QStringLiteral("problemLog")).toString().contains(QStringLiteral("Expr: 12"));
+    EXPECT_EQ(checkedTotal, 0) << "the step left for its detour is graded on reopening: " << dump(reopened).toStdString();
+}
+
 } // namespace

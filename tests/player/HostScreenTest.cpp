@@ -21,17 +21,24 @@ using hostrunner::dump;
 struct Step {
     QString name;
     QStringList commands;
-    // Whether the step scrolls the page (checked: else it proves nothing).
+    // Whether the step scrolls the view watched (checked: else it proves nothing).
     bool scrolls = false;
 };
 
-QStringList scriptOf(const QList<Step> &steps, const QDir &dir)
+// The scroll bar a run watches: the page's vertical one unless told.
+struct Watched {
+    const char *target = "FramePanel_main";
+    const char *bar = "vScroll";
+};
+
+QStringList scriptOf(const QList<Step> &steps, const QDir &dir, const Watched &watched)
 {
     QStringList args;
     for (const Step &s : steps) {
         for (const QString &c : s.commands)
             args << QStringLiteral("--do") << c;
-        args << QStringLiteral("--do") << QStringLiteral("prop FramePanel_main vScroll");
+        args << QStringLiteral("--do")
+             << QStringLiteral("prop %1 %2").arg(QLatin1String(watched.target), QLatin1String(watched.bar));
         args << QStringLiteral("--do") << QStringLiteral("screen ") + dir.filePath(s.name + QStringLiteral(".screen.png"))
              << QStringLiteral("--do") << QStringLiteral("shot ") + dir.filePath(s.name + QStringLiteral(".fresh.png"));
     }
@@ -47,7 +54,8 @@ QRect caretOf(const QJsonObject &line)
 
 // Plays the problem on a display of the test's own and compares, after each
 // step, what the screen shows with the fresh paint, the caret left out.
-void expectScreenAsFreshPaint(const QString &problem, const QString &size, const QList<Step> &steps)
+void expectScreenAsFreshPaint(const QString &problem, const QString &size, const QList<Step> &steps,
+                              const Watched &watched = {})
 {
     xserver::XServer x;
     ASSERT_TRUE(x.error().isEmpty()) << x.error().toStdString();
@@ -58,17 +66,19 @@ void expectScreenAsFreshPaint(const QString &problem, const QString &size, const
     int exitCode = -1;
     QByteArray errors;
     const QStringList args = QStringList{QStringLiteral("--exit"), QStringLiteral("--size"), size} +
-                             scriptOf(steps, QDir(dir.path())) + QStringList{problem};
+                             scriptOf(steps, QDir(dir.path()), watched) + QStringList{problem};
     const QList<QJsonObject> lines = hostrunner::runHostIn(x.environment(), args, &exitCode, hostrunner::kHostLimitMs, &errors);
     ASSERT_EQ(exitCode, 0) << dump(lines).toStdString() << errors.toStdString();
     const QList<QJsonObject> screens = hostrunner::answers(lines, "screen");
     ASSERT_EQ(screens.size(), steps.size()) << dump(lines).toStdString();
-    const QStringList bars = hostrunner::props(lines, "FramePanel_main", "vScroll");
+    const QStringList bars = hostrunner::props(lines, watched.target, watched.bar);
     ASSERT_EQ(bars.size(), steps.size()) << dump(lines).toStdString();
-    for (qsizetype i = 1; i < steps.size(); ++i)
-        if (steps[i].scrolls)
+    for (qsizetype i = 1; i < steps.size(); ++i) {
+        if (steps[i].scrolls) {
             EXPECT_NE(bars[i].section(u',', 0, 0), bars[i - 1].section(u',', 0, 0))
-                << steps[i].name.toStdString() << " scrolls the page";
+                << steps[i].name.toStdString() << " scrolls " << watched.target;
+        }
+    }
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const QString base = QDir(dir.path()).filePath(steps[i].name);
         QImage shown(base + QStringLiteral(".screen.png"));
@@ -122,4 +132,32 @@ TEST(HostScreen, APageTallerThanTheWindowScrollsToTheScreenOfAFreshPaint)
     };
     expectScreenAsFreshPaint(QStringLiteral(QB_EXAMPLES_DIR "/problems/supply-demand.qmx"), QStringLiteral("640x480"),
                              steps);
+}
+
+// A line wider than the essay scrolls the essay's text sideways; a scroll
+// with the caret in sight moves the caret's pixels with the text, and a
+// caret move right after it, which edits nothing, repaints where the caret
+// then shows, not where it stood before the scroll. The scroll and the move
+// are one step: the fresh paint taken after each step would set the
+// editor's record of the caret shown right again.
+TEST(HostScreen, CaretMovesRightAfterTheEssayScrollsLeaveNoCaretBehind)
+{
+    // Words joined by no-break spaces: one line, with words for Ctrl+Left.
+    const QString wide = QStringLiteral("mmmmmmmmm\u00a0").repeated(10) + QStringLiteral("mmm");
+    // The essay (ES1, 523 pixels wide at this size) shows its horizontal
+    // bar at its foot (y 135 to 149) once a line is wider than its text;
+    // with the caret near the line's end the thumb ends at the groove's
+    // right end (x 508): drags of a few pixels keep the caret in sight.
+    const QList<Step> steps{
+        {QStringLiteral("typed"),
+         {QStringLiteral("focus ES1"), QStringLiteral("type \"A line wider than the box: %1\"").arg(wide),
+          QStringLiteral("key Left")}},
+        {QStringLiteral("bar-left"), {QStringLiteral("drag ES1 480,142 476,142"), QStringLiteral("key Left")}, true},
+        {QStringLiteral("bar-right"), {QStringLiteral("drag ES1 470,142 472,142"), QStringLiteral("key Right")}, true},
+        {QStringLiteral("bar-word-left"),
+         {QStringLiteral("drag ES1 480,142 477,142"), QStringLiteral("key Ctrl+Left")},
+         true},
+    };
+    expectScreenAsFreshPaint(QStringLiteral(QB_EXAMPLES_DIR "/problems/npv-irr-essay.qmx"), QStringLiteral("640x480"),
+                             steps, {"ES1", "hScroll"});
 }

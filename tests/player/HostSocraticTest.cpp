@@ -170,3 +170,51 @@ TEST_F(HostSocratic, AFreeHintClosesTheFeedbackOnTheWrongAnswer)
     EXPECT_GT(popupPixels(QImage(before)), 1000) << "the popup is shown first";
     EXPECT_EQ(popupPixels(QImage(dir.filePath(QStringLiteral("shot.png")))), 0);
 }
+
+// The Socratic problem's top bar at the usual size and narrower: "Possible
+// Points", "Points Remaining" and their figures lie whole inside the bar,
+// clear of each other and of the banner; where the bar is narrow they move
+// left into the banner's room, and where even that is not enough "Points
+// Remaining" and its figure stay, alone.
+TEST(HostSocraticTopBar, PointsStayWholeInANarrowBar)
+{
+    const char *const names[] = {"lblBanner", "lblPossibleCaption", "lblPossible", "lblRemainingCaption", "lblRemaining"};
+    for (const char *size : {"1024x768", "640x480", "500x400", "400x300", "280x240"}) {
+        SCOPED_TRACE(size);
+        QStringList args{QStringLiteral("--size"), QLatin1String(size),
+                         QStringLiteral(QB_EXAMPLES_DIR "/problems/socratic-npv.qmx"), QStringLiteral("--do"),
+                         QStringLiteral("prop pnlTopPanel geometry")};
+        for (const char *name : names)
+            args << QStringLiteral("--do") << QStringLiteral("prop %1 geometry").arg(QLatin1String(name))
+                 << QStringLiteral("--do") << QStringLiteral("prop %1 visible").arg(QLatin1String(name))
+                 << QStringLiteral("--do") << QStringLiteral("text %1").arg(QLatin1String(name));
+        const auto lines = hostrunner::runHost(args);
+        const auto rect = [&](const char *name) {
+            const QStringList v = hostrunner::props(lines, name, "geometry").value(0).split(QLatin1Char(','));
+            return v.size() == 4 ? QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()) : QRect();
+        };
+        const auto shown = [&](const char *name) { return hostrunner::props(lines, name, "visible").value(0) == "true"; };
+        const int barWidth = rect("pnlTopPanel").width();
+        ASSERT_GT(barWidth, 0) << dump(lines).toStdString();
+        EXPECT_EQ(values(lines, "text", "lblRemainingCaption").value(0), "Points Remaining:");
+        EXPECT_EQ(values(lines, "text", "lblRemaining").value(0), "100");
+        ASSERT_TRUE(shown("lblRemainingCaption") && shown("lblRemaining"));
+        EXPECT_EQ(shown("lblPossibleCaption"), QLatin1String(size) != QLatin1String("280x240"));
+        EXPECT_EQ(shown("lblPossible"), shown("lblPossibleCaption"));
+        QList<QRect> placed;
+        for (const char *name : names) {
+            const QRect r = rect(name);
+            if (!shown(name) || r.width() == 0) // the banner may shrink to nothing
+                continue;
+            EXPECT_GE(r.left(), 0) << name;
+            EXPECT_LE(r.right(), barWidth - 1) << name << " ends at " << r.right() << " in a bar " << barWidth << " wide";
+            for (const QRect &other : placed)
+                EXPECT_FALSE(r.intersects(other)) << name;
+            placed << r;
+        }
+        if (QLatin1String(size) == QLatin1String("1024x768")) { // room enough: where they were designed
+            EXPECT_EQ(rect("lblPossibleCaption").x(), 276);
+            EXPECT_EQ(rect("lblRemainingCaption").x(), 413);
+        }
+    }
+}

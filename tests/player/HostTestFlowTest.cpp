@@ -319,21 +319,26 @@ TEST_F(HostTestFlow, HomeworkArrowsKeepClearOfTheButtons)
 }
 
 // The test's bottom bar at small sizes: the navigator lies between the clock
-// and Submit Test, both whole inside the bar; where its buttons do not fit
-// there, its row scrolls, and the last question's button scrolls into sight.
+// and Submit Test, both whole inside the bar, at the bar's gap (8 px) from
+// each; where the room is short the arrows to the first and last question
+// give way before those to the previous and next; where its buttons do not
+// fit, its row scrolls, and the last question's button scrolls into sight.
 TEST_F(HostTestFlow, NavigatorKeepsBetweenTheClockAndSubmitTest)
 {
     struct Case {
         const char *size;
         int questions;
+        bool ends; // the arrows to the first and last question show
     };
-    for (const Case c : {Case{"640x480", 2}, Case{"640x480", 5}, Case{"640x480", 12}, Case{"500x400", 2},
-                         Case{"500x400", 5}, Case{"500x400", 12}}) {
+    for (const Case c : {Case{"640x480", 2, true}, Case{"640x480", 5, true}, Case{"640x480", 12, true},
+                         Case{"500x400", 2, false}, Case{"500x400", 5, false}, Case{"500x400", 12, false}}) {
         SCOPED_TRACE(QStringLiteral("%1 questions at %2").arg(c.questions).arg(QLatin1String(c.size)).toStdString());
         QStringList script;
         for (const char *name : {"pnlBottom", "frmFinanceNav", "lblClock", "btnSubmitTest", "sboxItems", "pnlItems"})
             script << QStringLiteral("prop %1 geometry").arg(QLatin1String(name));
-        script << QStringLiteral("prop sbarItems visible") << QStringLiteral("put CurQuestion %1").arg(c.questions)
+        for (const char *name : {"sbarItems", "btnStart", "btnLeft", "btnRight", "btnEnd"})
+            script << QStringLiteral("prop %1 visible").arg(QLatin1String(name));
+        script << QStringLiteral("put CurQuestion %1").arg(c.questions)
                << QStringLiteral("prop NavButton%1 shownRect").arg(c.questions);
         const auto lines = run(testList(c.questions, "timelimit=\"1800\" showtime=\"1\""), script, {},
                                {QStringLiteral("--size"), QLatin1String(c.size)});
@@ -343,8 +348,13 @@ TEST_F(HostTestFlow, NavigatorKeepsBetweenTheClockAndSubmitTest)
         ASSERT_TRUE(nav.isValid() && clock.isValid() && submit.isValid() && bar.isValid());
         EXPECT_TRUE(bar.contains(clock)) << clock.x() << "," << clock.right();
         EXPECT_TRUE(bar.contains(submit)) << submit.x() << "," << submit.right();
-        EXPECT_GT(nav.left(), clock.right());
-        EXPECT_LT(nav.right(), submit.left());
+        EXPECT_GE(nav.left() - (clock.right() + 1), 8) << "from the clock";
+        EXPECT_GE(submit.left() - (nav.right() + 1), 8) << "to Submit Test";
+        const auto shows = [&](const char *arrow) { return propValue(lines, arrow) == QLatin1String("true"); };
+        EXPECT_EQ(shows("btnStart"), c.ends);
+        EXPECT_EQ(shows("btnEnd"), c.ends);
+        EXPECT_TRUE(shows("btnLeft"));
+        EXPECT_TRUE(shows("btnRight"));
         // The row scrolls exactly where it is wider than its box, and then
         // the last button comes whole into sight.
         const QRect box = rect(lines, "sboxItems"), row = rect(lines, "pnlItems");

@@ -431,6 +431,153 @@ TEST(ReviewDataTest, SaveLoadAndReplay)
     EXPECT_THROW(r.LoadReviewDataFromBytes("<nvxreviewdata"), QbException);
 }
 
+// Saved work reopened: the replay grades what play graded, so the score the
+// student had comes back.
+namespace {
+
+// An answer set up so that it can never be given (a list without choices):
+// left out of grading, though its own verdict on "nothing chosen" would be
+// right.
+class UnanswerableAnswer : public ScriptedAnswer
+{
+public:
+    using ScriptedAnswer::ScriptedAnswer;
+    bool IsGraded(TQMXControlInfo *) override { return false; }
+    bool CannotBeAnswered(TQMXControlInfo *info) override { return info && info->PropPath.isEmpty(); }
+};
+
+QString controlsText(std::initializer_list<const char *> names)
+{
+    QString text = QStringLiteral("<rvxml><p>");
+    for (const char *name : names)
+        text += QStringLiteral("<control data=\"name='%1'\"/>").arg(QLatin1String(name));
+    return text + QStringLiteral("</p></rvxml>");
+}
+
+// A guided solution: A asks, and its detour D1 helps; then B asks last.
+// "asked" is answered wrongly, the others rightly.
+struct GuidedWork {
+    ScriptedUiService ui;
+    ScopedUiService scope{&ui};
+    TQMXProblem p;
+    ScriptedAnswer *asked = answer("asked");
+    ScriptedAnswer *helped = answer("helped");
+    ScriptedAnswer *last = answer("last");
+
+    GuidedWork()
+    {
+        p.ProblemType = qmxGuidedSolution;
+        TQMXWindow *w = p.GetWindowManager()->AddWindow();
+        w->AddStep("A")->Content = controlsText({"asked"});
+        w->AddStep("D1")->Content = controlsText({"helped"});
+        w->AddStep("B")->Content = controlsText({"last"});
+        w->GetStep(0)->GetDetour()->AddStep("D1");
+        p.GetController()->AddDisplayAction("A");
+        p.GetController()->AddDisplayAction("B");
+        asked->Code = gcIncorrect;
+    }
+    ScriptedAnswer *answer(const char *name)
+    {
+        auto *a = new ScriptedAnswer(p.ObjectManager()->Holder());
+        a->SetName(QLatin1String(name));
+        return a;
+    }
+    void reopen(const QByteArray &saved)
+    {
+        p.LoadReviewDataFromBytes(saved);
+        p.Modes.Recording = true;
+        p.Display();
+    }
+};
+
+} // namespace
+
+TEST(ReviewDataTest, AnAnswerLeftOutOfGradingStaysOutOnReplay)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    struct Work {
+        TQMXProblem p;
+        ScriptedAnswer *field = new ScriptedAnswer(p.ObjectManager()->Holder());
+        UnanswerableAnswer *empty = new UnanswerableAnswer(p.ObjectManager()->Holder());
+        Work()
+        {
+            field->SetName("field");
+            empty->SetName("empty");
+            p.GetWindowManager()->AddWindow()->AddStep("ask")->Content = controlsText({"field", "empty"});
+            p.GetController()->AddDisplayAction("ask");
+        }
+    };
+    Work play;
+    play.p.Display();
+    ASSERT_TRUE(play.p.CheckAnswer());
+    play.p.Advance();
+    ASSERT_EQ(stateWord(play.p), "complete");
+    ASSERT_DOUBLE_EQ(play.p.GetScore(), 1);
+
+    Work again;
+    again.p.LoadReviewDataFromBytes(play.p.SaveReviewDataToBytes());
+    again.p.Modes.Recording = true;
+    again.p.Display();
+    EXPECT_EQ(stateWord(again.p), "complete");
+    EXPECT_DOUBLE_EQ(again.p.GetScore(), 1);
+    EXPECT_FALSE(again.empty->Graded);
+    EXPECT_EQ(again.empty->ShownGrades, 0);
+}
+
+TEST(ReviewDataTest, ATakenDetourIsTakenAgainOnReplay)
+{
+    GuidedWork play;
+    play.p.Display();
+    EXPECT_FALSE(play.p.CheckAnswer());
+    play.p.StartDetour("A");
+    play.helped->Code = gcIncorrect;
+    EXPECT_FALSE(play.p.CheckAnswer());
+    const QByteArray inDetour = play.p.SaveReviewDataToBytes();
+    // A new layout replays the same work: back in the detour, one try used.
+    play.p.Modes.Recording = true;
+    play.p.Redisplay();
+    play.p.Modes.Recording = false;
+    EXPECT_EQ(play.p.CurrentStep->Name(), "D1");
+    EXPECT_EQ(play.p.Tries, 1);
+    play.helped->Code = gcCorrect;
+    ASSERT_TRUE(play.p.CheckAnswer());
+    play.p.Advance();
+    ASSERT_TRUE(play.p.CheckAnswer());
+    play.p.Advance();
+    ASSERT_EQ(stateWord(play.p), "complete");
+    ASSERT_DOUBLE_EQ(play.p.GetScore(), 2);
+    const QByteArray done = play.p.SaveReviewDataToBytes();
+    const xml::XmlDocument doneDoc = xml::XmlDocument::parse(done);
+    const xml::XmlElement detours = doneDoc.documentElement().firstChildElement();
+    EXPECT_EQ(detours.tagName(), "detours");
+    EXPECT_EQ(detours.firstChildElement().attribute("step"), "A");
+
+    GuidedWork atDetour;
+    atDetour.reopen(inDetour);
+    EXPECT_EQ(atDetour.p.CurrentStep->Name(), "D1");
+    EXPECT_EQ(stateWord(atDetour.p), "waitinginput");
+    EXPECT_EQ(atDetour.p.Tries, 1);
+    EXPECT_EQ(atDetour.asked->ShownGrades, 0) << "the step left for its detour is not graded";
+
+    GuidedWork finished;
+    finished.reopen(done);
+    EXPECT_EQ(stateWord(finished.p), "complete");
+    EXPECT_DOUBLE_EQ(finished.p.GetScore(), 2);
+    EXPECT_EQ(finished.helped->ShownGrades, 1);
+
+    // Work saved without the record of its detours reads as it always did:
+    // the replay goes the script's way.
+    QByteArray older = done;
+    older.replace("<detours><detour step=\"A\"/></detours>", "");
+    ASSERT_NE(older, done);
+    GuidedWork before;
+    before.reopen(older);
+    EXPECT_EQ(stateWord(before.p), "complete");
+    EXPECT_EQ(before.helped->ShownGrades, 0);
+    EXPECT_DOUBLE_EQ(before.p.GetScore(), 1);
+}
+
 TEST(MessageTest, ConditionsSeeTheProblemsValues)
 {
     TQMXProblem p;

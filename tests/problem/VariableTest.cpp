@@ -61,26 +61,25 @@ TEST(Variable, ReadingRejectsBadTypes)
         const char *xml;
         const char *message;
     } cases[] = {
-        {"<var name='a'/>",
-         "Variable <a> has no type=\"...\" (one of int, real, text, symbolic, math); the variable is left out."},
+        {"<var name='a'/>", "[Warning] Invalid type <> for variable <a>: it has no type=\"...\" (one of int, real, text, "
+                            "symbolic, math); the variable is left out."},
         {"<var name='a' Type='INT'/>",
-         "Variable <a> has no type=\"...\": Type=\"INT\" is not read (did you mean type=\"INT\"?); the variable is "
-         "left out."},
+         "[Warning] Invalid type <> for variable <a>: it has no type=\"...\"; Type=\"INT\" is not read (did you mean "
+         "type=\"INT\"?); the variable is left out."},
         {"<var name='a' tpye='real'/>",
-         "Variable <a> has no type=\"...\": tpye=\"real\" is not read (did you mean type=\"real\"?); the variable is "
-         "left out."},
-        {"<var name='b' type='float'/>",
-         "Variable <b>: type=\"float\" is not one of int, real, text, symbolic, math; the variable is left out."},
+         "[Warning] Invalid type <> for variable <a>: it has no type=\"...\"; tpye=\"real\" is not read (did you mean "
+         "type=\"real\"?); the variable is left out."},
+        {"<var name='b' type='float'/>", "[Warning] Invalid type <float> for variable <b>: the type is one of int, real, "
+                                         "text, symbolic, math; the variable is left out."},
         {"<var name='c' type='int'><constraint><limits><limit type='gg'>1</limit></limits></constraint></var>",
          "Invalid type <gg> for limit constraint"},
         {"<var name='d' type='int'><constraint><cvalue type='xx'><expr>1</expr></cvalue></constraint></var>",
          "Invalid type <xx> for constraint"},
-        {"<var name='e' type=' Inte '/>",
-         "Variable <e>: type=\" Inte \" is not one of int, real, text, symbolic, math (did you mean \"int\"?); the "
-         "variable is left out."},
-        {"<var name='f' type='&#233;nt'/>",
-         "Variable <f>: type=\"\u00e9nt\" is not one of int, real, text, symbolic, math (did you mean \"int\"?); the "
-         "variable is left out."},
+        {"<var name='e' type=' Inte '/>", "[Warning] Invalid type < Inte > for variable <e>: the type is one of int, "
+                                          "real, text, symbolic, math (did you mean \"int\"?); the variable is left out."},
+        {"<var name='f' type='&#233;nt'/>", "[Warning] Invalid type <\u00e9nt> for variable <f>: the type is one of "
+                                            "int, real, text, symbolic, math (did you mean \"int\"?); the variable is "
+                                            "left out."},
     };
     for (const auto &c : cases) {
         TQMXProblem p;

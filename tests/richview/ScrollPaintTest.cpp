@@ -1,7 +1,8 @@
 // A view that scrolls moves the pixels it showed and paints only what comes
 // into view; one that grows or shrinks paints only what it uncovers; a caret
-// moved in sight repaints where it was and is. What the
-// window shows after each such step is what a fresh paint of it shows.
+// moved in sight repaints where it was and is, also right after a scroll.
+// What the window shows after each such step is what a fresh paint of it
+// shows.
 #include "common/GoldenImage.h"
 
 #include "platform/richview/RichViewEdit.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,28 @@ int stale(RichViewEdit &edit)
     QApplication::processEvents();
     const QRect caret = edit.caretRect().adjusted(-1, -1, 1, 1);
     return testsupport::stalePixels(edit, QRect(edit.viewport()->mapTo(&edit, caret.topLeft()), caret.size()));
+}
+
+// A turn of the wheel over the editor's text (120 a notch).
+void wheelUp(RichViewEdit &edit, int delta)
+{
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, edit.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(edit.viewport(), &wheel);
+}
+
+// Scrolls the editor, then moves its caret with a key that edits nothing;
+// the view stays where the scroll left it.
+void scrollThen(RichViewEdit &edit, const std::function<void()> &scroll, Qt::Key key,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const int before = edit.verticalScrollBar()->value();
+    scroll();
+    const int scrolled = edit.verticalScrollBar()->value();
+    EXPECT_NE(scrolled, before) << "the view scrolls";
+    QTest::keyClick(&edit, key, modifiers);
+    EXPECT_EQ(edit.verticalScrollBar()->value(), scrolled) << "the caret moves in sight";
 }
 
 struct Step {
@@ -62,6 +86,24 @@ TEST(RichViewEdit, ScrollingAndResizingLeaveThePictureOfAFreshPaint)
         {"a character right", [&] { QTest::keyClick(&edit, Qt::Key_Right); }},
         {"a character selected", [&] { QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier); }},
         {"the selection dropped", [&] { QTest::keyClick(&edit, Qt::Key_Left); }},
+        // A scroll with the caret in sight moves the caret's pixels with the
+        // text; a caret move right after it, which edits nothing, repaints
+        // where the caret then shows, not where it stood before the scroll.
+        // The caret stands in the middle of the view: the scrolls keep it in
+        // sight, and the moves scroll nothing back.
+        {"three lines up", [&] {
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(&edit, Qt::Key_Up);
+         }},
+        {"the bar a few pixels down, then left", [&] {
+             scrollThen(edit, [&] { bar->setValue(bar->value() + 6); }, Qt::Key_Left);
+         }},
+        {"the wheel a third of a notch up, then right", [&] {
+             scrollThen(edit, [&] { wheelUp(edit, 40); }, Qt::Key_Right);
+         }},
+        {"the bar a few pixels up, then a word left", [&] {
+             scrollThen(edit, [&] { bar->setValue(bar->value() - 5); }, Qt::Key_Left, Qt::ControlModifier);
+         }},
         {"the bar to its end", [&] { bar->setValue(bar->maximum()); }},
         {"taller", [&] { edit.resize(300, 200); }},
         {"shorter", [&] { edit.resize(300, 90); }},

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -520,6 +521,69 @@ TEST(View, HostedControlsKeepTheirPlaceInTheTextWhenTheViewScrolls)
             QApplication::processEvents();
             EXPECT_NE(bar->value(), before) << s.what;
             EXPECT_EQ(misplaced(), 0) << s.what;
+        }
+    }
+}
+
+// A person's press on the view's scroll bar (its groove, its thumb, its
+// arrow) scrolls and leaves the keyboard focus in the hosted field the
+// student types in, as a web page's scroll bar does: whether the view takes
+// the focus by a click (the page) or not (a panel of choices), inside a
+// panel that does. A press on the page's text still takes the focus to it.
+// The presses come through the window system, as a person's do: only for
+// those Qt moves the focus, walking up from the widget pressed.
+TEST(View, APressOnTheScrollBarLeavesTheFocusInTheHostedField)
+{
+    for (const Qt::FocusPolicy policy : {Qt::StrongFocus, Qt::NoFocus}) {
+        SCOPED_TRACE(policy == Qt::StrongFocus ? "a view focused by a click" : "a view that takes no focus");
+        QWidget panel;
+        panel.setFocusPolicy(Qt::StrongFocus);
+        auto *view = new RichView(&panel);
+        view->setFocusPolicy(policy);
+        auto *field = new QLineEdit;
+        field->resize(80, 24);
+        rvtest::addText(view->data(), QStringLiteral("Amount "));
+        rvtest::addControl(view->data(), field);
+        for (int i = 0; i < 40; ++i)
+            rvtest::addText(view->data(), QStringLiteral("Line %1 of the page").arg(i), 0, true);
+        panel.resize(300, 200);
+        view->resize(300, 200);
+        panel.show();
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel, testsupport::kWaitLimitMs));
+        view->format();
+        QScrollBar *bar = view->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        QWindow *window = panel.windowHandle();
+        // Points of the bar in the window: the arrows are as high as the bar is wide.
+        const auto onBar = [&](int y) { return bar->mapTo(&panel, QPoint(bar->width() / 2, y)); };
+        const int arrow = bar->width();
+        const struct {
+            const char *what;
+            std::function<void()> press;
+        } presses[] = {
+            {"a click in the groove below the thumb",
+             [&] { QTest::mouseClick(window, Qt::LeftButton, {}, onBar(bar->height() - arrow - 4)); }},
+            {"a drag of the thumb", [&] {
+                 QTest::mousePress(window, Qt::LeftButton, {}, onBar(arrow + 4));
+                 QTest::mouseMove(window, onBar(arrow + 30));
+                 QTest::mouseRelease(window, Qt::LeftButton, {}, onBar(arrow + 30));
+             }},
+            {"a click on the down arrow", [&] { QTest::mouseClick(window, Qt::LeftButton, {}, onBar(bar->height() - 4)); }},
+        };
+        for (const auto &p : presses) {
+            bar->setValue(0);
+            field->setFocus();
+            ASSERT_TRUE(field->hasFocus());
+            p.press();
+            EXPECT_GT(bar->value(), 0) << p.what << " scrolls";
+            const QWidget *focus = QApplication::focusWidget();
+            EXPECT_TRUE(field->hasFocus()) << p.what << " leaves the focus in the field, not in "
+                                           << (focus ? focus->metaObject()->className() : "nothing");
+        }
+        if (policy == Qt::StrongFocus) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, view->viewport()->mapTo(&panel, QPoint(150, 100)));
+            EXPECT_TRUE(view->hasFocus()) << "a press on the text focuses the view";
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/richview/RVPainter.h"
 #include "platform/richview/RVScrollBarStyle.h"
+#include "platform/ui/Focus.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -34,6 +35,11 @@ RichView::RichView(QWidget *parent, std::shared_ptr<StyleSheet> sheet)
     barStyle->setParent(this);
     verticalScrollBar()->setStyle(barStyle);
     horizontalScrollBar()->setStyle(barStyle);
+    // A press on a bar scrolls and nothing more: the answer the student
+    // types in keeps the keys (the view would take them, and Enter would
+    // reach the panel). A press on the text still focuses the view.
+    Ui::keepFocusOnPress(verticalScrollBar());
+    Ui::keepFocusOnPress(horizontalScrollBar());
 }
 
 RichView::~RichView()

@@ -208,6 +208,8 @@ QString variantNumberText(double d)
         return QStringLiteral("NAN");
     if (std::isinf(d))
         return d > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (d == 0)
+        return QStringLiteral("0"); // -0 too: a zero is shown without a sign
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, d);
     return QString::fromLatin1(buf, int(res.ptr - buf));

@@ -288,7 +288,8 @@ bool operator==(const Variant &a, const Variant &b);
 inline bool operator!=(const Variant &a, const Variant &b) { return !(a == b); }
 
 // Locale-free number text used by the value rules: the shortest text that
-// reads back as the same double ("0.1", "1e+20", "INF", "-INF", "NAN").
+// reads back as the same double ("0.1", "1e+20", "INF", "-INF", "NAN"); a
+// zero is "0" whatever its sign.
 QString variantNumberText(double d);
 // Locale-free reading of a whole text as a real ("." decimal point, optional
 // sign and exponent, surrounding blanks allowed). Nothing when it is no number.
