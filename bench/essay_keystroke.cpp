@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -270,28 +271,107 @@ QString paragraphText(int n)
     return s;
 }
 
-void BM_EssayKeystrokeParagraph(benchmark::State &state)
+// The essay holding a paragraph of state.range(0) characters, the caret in
+// its middle; none (the row skipped) where the example shows no essay.
+std::unique_ptr<EssayPage> paragraphPage(benchmark::State &state)
 {
     app();
     const QString text = paragraphText(int(state.range(0)));
-    EssayPage page(text, int(text.size()) / 2);
-    if (!page.essay) {
-        state.SkipWithError("the example shows no essay");
+    auto page = std::make_unique<EssayPage>(text, int(text.size()) / 2);
+    if (page->essay)
+        return page;
+    state.SkipWithError("the example shows no essay");
+    return nullptr;
+}
+
+void BM_EssayKeystrokeParagraph(benchmark::State &state)
+{
+    const std::unique_ptr<EssayPage> page = paragraphPage(state);
+    if (!page)
         return;
-    }
     bool typed = false;
     for (auto _ : state) {
         if (typed)
-            page.key(Qt::Key_Backspace);
+            page->key(Qt::Key_Backspace);
         else
-            page.key(Qt::Key_X, QStringLiteral("x"));
+            page->key(Qt::Key_X, QStringLiteral("x"));
         typed = !typed;
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["chars"] = double(page.essay->Editor()->editModel().length());
-    state.counters["height"] = page.essay->height();
+    state.counters["chars"] = double(page->essay->Editor()->editModel().length());
+    state.counters["height"] = page->essay->height();
 }
 BENCHMARK(BM_EssayKeystrokeParagraph)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The same key in the middle of one paragraph of 100,000 to 1,800,000
+// characters, the longest an essay takes (its saved form then nears its
+// limit of two million characters).
+void BM_EssayKeystrokeLongParagraph(benchmark::State &state) { BM_EssayKeystrokeParagraph(state); }
+BENCHMARK(BM_EssayKeystrokeLongParagraph)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(1800000)
+    ->Unit(benchmark::kMillisecond);
+
+// Other keys in the middle of one paragraph of n characters, each timed
+// alone with the paint after it; the keys that put the essay back run
+// untimed. Enter (Backspace joins the halves again), Backspace joining the
+// halves (after an untimed Enter), the undo of either, and the undo of
+// select all and Delete.
+void paragraphKey(benchmark::State &state, const std::function<void(EssayPage &)> &before,
+                  const std::function<void(EssayPage &)> &timed, const std::function<void(EssayPage &)> &after)
+{
+    const std::unique_ptr<EssayPage> page = paragraphPage(state);
+    if (!page)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before(*page);
+        state.ResumeTiming();
+        timed(*page);
+        state.PauseTiming();
+        after(*page);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["chars"] = double(page->essay->Editor()->editModel().length());
+}
+
+void enter(EssayPage &p) { p.key(Qt::Key_Return, QStringLiteral("\r")); }
+void backspace(EssayPage &p) { p.key(Qt::Key_Backspace); }
+void undo(EssayPage &p) { p.chord(Qt::Key_Z, Qt::ControlModifier); }
+void nothing(EssayPage &) {}
+
+void BM_EssayParagraphEnter(benchmark::State &state) { paragraphKey(state, nothing, enter, backspace); }
+void BM_EssayParagraphJoin(benchmark::State &state) { paragraphKey(state, enter, backspace, nothing); }
+void BM_EssayParagraphUndoEnter(benchmark::State &state) { paragraphKey(state, enter, undo, nothing); }
+void BM_EssayParagraphUndoJoin(benchmark::State &state)
+{
+    // Enter and the join untimed: the undo brings the two halves back, Backspace joins them again.
+    paragraphKey(
+        state,
+        [](EssayPage &p) {
+            enter(p);
+            backspace(p);
+        },
+        undo, backspace);
+}
+// Select all and Delete untimed, the undo that puts the paragraph back timed.
+void BM_EssayParagraphUndoDeleteAll(benchmark::State &state)
+{
+    paragraphKey(
+        state,
+        [](EssayPage &p) {
+            p.chord(Qt::Key_A, Qt::ControlModifier);
+            p.key(Qt::Key_Delete);
+        },
+        undo, nothing);
+}
+BENCHMARK(BM_EssayParagraphEnter)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EssayParagraphJoin)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EssayParagraphUndoEnter)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EssayParagraphUndoJoin)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EssayParagraphUndoDeleteAll)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
 
 // Typed from empty, key by key, into one paragraph. Besides the time per
 // key, the row reports how the keys spread: `slow_share` is the share of

@@ -299,9 +299,11 @@ void expectSame(const rv::FormattedData &got, const rv::FormattedData &want, con
         fail(what, step, "paragraph", i);
 }
 
-// What a box paints: its kind, item, place and characters (a view into the
-// item's text as it was when taken: texts kept alongside keep it alive).
-using Painted = std::tuple<int, const rv::Item *, qreal, qreal, qreal, qreal, qreal, QStringView>;
+// What a box paints: its kind, place, and its characters in their style (a
+// view into the item's text as it was when taken: texts kept alongside keep
+// it alive), or its item (a control). A text box kept from before where an
+// undo put a new item with the same characters paints what it painted.
+using Painted = std::tuple<int, const rv::Item *, qreal, qreal, qreal, qreal, qreal, int, QStringView>;
 
 // The boxes wholly above top or below bottom, in order (those kept keep
 // it); texts holds each item's text (by item number) as it was when the
@@ -316,8 +318,9 @@ std::vector<Painted> outside(const std::vector<QString> &texts, const std::vecto
         const QStringView text = b.kind == rv::BoxKind::Text && size_t(b.itemNo) < texts.size()
                                      ? QStringView(texts[size_t(b.itemNo)]).mid(b.start, b.length)
                                      : QStringView();
-        out.emplace_back(int(b.kind), b.item, b.rect.left(), b.rect.top(), b.rect.right(), b.rect.bottom(), b.textY,
-                         text);
+        const bool isText = b.kind == rv::BoxKind::Text;
+        out.emplace_back(int(b.kind), isText ? nullptr : b.item, b.rect.left(), b.rect.top(), b.rect.right(),
+                         b.rect.bottom(), b.textY, isText ? b.textStyleNo : 0, text);
     }
     return out;
 }

@@ -350,10 +350,28 @@ QString escapeNarrow(QStringView text, bool attribute)
 {
     QString out;
     out.reserve(text.size() + 16);
-    forEachCodePoint(text, [&](char32_t c) {
-        if (!escapeMarkup(out, c, attribute))
-            appendNarrowChar(out, c);
-    });
+    // Runs of printable ASCII that need no reference go in whole: an essay
+    // near its length limit is written out on every key.
+    const auto plain = [attribute](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 32 && u <= 127 && u != '&' && u != '<' && u != '>' && (!attribute || u != '"');
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        qsizetype run = i;
+        while (run < n && plain(text[run]))
+            ++run;
+        out.append(text.mid(i, run - i));
+        if (run == n)
+            break;
+        // One code point (a surrogate pair), or a lone surrogate.
+        const qsizetype units = text[run].isHighSurrogate() && run + 1 < n && text[run + 1].isLowSurrogate() ? 2 : 1;
+        forEachCodePoint(text.mid(run, units), [&](char32_t c) {
+            if (!escapeMarkup(out, c, attribute))
+                appendNarrowChar(out, c);
+        });
+        i = run + units;
+    }
     return out;
 }
 

@@ -8,10 +8,12 @@
 #include "problem/QMXNamedObject.h"
 
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,4 +200,92 @@ TEST(EssayRepaint, AKeyThatGrowsALongEssayPaintsAStripNotTheWindow)
         EXPECT_LT(painted.area, window / 4) << "key " << i;
     }
     EXPECT_EQ(staleAfterPaints(s), 0);
+}
+
+// Keys in the middle of one long paragraph lay out only the lines they
+// touch: the window must still show what a fresh paint shows after each of
+// them, those that leave every line's breaks and widths as they were
+// included (a digit typed over a digit, a selection from one line into the
+// next pasted over with its first letter widened and its last replaced by
+// one of its width), and after Enter, the Backspace joining the halves
+// again, and their undo.
+TEST(EssayRepaint, KeysInTheMiddleOfALongParagraphLeaveThePictureOfAFreshPaint)
+{
+    ShownEssay s;
+    rv::RichViewEdit *editor = s.editor();
+    editor->setFocus();
+    editor->insertText(words(40000));
+    rv::EditModel &model = editor->editModel();
+    // The caret to the middle and into view (a key there scrolls to it).
+    model.setCaret(20001);
+    QTest::keyClick(editor, Qt::Key_Left);
+    QApplication::processEvents();
+    ASSERT_EQ(staleAfterPaints(s), 0) << "before any key";
+    const rv::StyleSheet &sheet = editor->document().styles();
+    const QFontMetricsF fm(sheet.text(0).font(96));
+    // Another letter or digit of the character's width.
+    const auto sameWidth = [&](QChar c) {
+        for (QChar by : QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz"))
+            if (by != c && c.isLetterOrNumber() && fm.horizontalAdvance(by) == fm.horizontalAdvance(c))
+                return by;
+        return QChar();
+    };
+    // The index where the n-th line after the caret's starts.
+    const auto lineStartAfter = [&](int n) {
+        const rv::FormattedData &fd = editor->formatted();
+        const rv::EditPos at = model.caretPos();
+        for (const rv::Box &b : fd.boxes)
+            if (b.itemNo == at.item && b.kind == rv::BoxKind::Text && b.start > at.offset &&
+                fd.lines[size_t(b.lineNo)].firstBox == int(&b - fd.boxes.data()) && --n == 0)
+                return model.indexOf({b.itemNo, b.start});
+        return -1;
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> keys;
+    };
+    const Step steps[] = {
+        {"letters typed", [&] { QTest::keyClicks(editor, QStringLiteral("npv")); }},
+        {"Backspace", [&] { QTest::keyClick(editor, Qt::Key_Backspace); }},
+        {"a digit typed over one of its width",
+         [&] {
+             const QString all = model.plainText();
+             const int at = int(all.indexOf(QRegularExpression(QStringLiteral("[0-9]")), model.caret()));
+             ASSERT_GE(at, 0);
+             model.setCaret(at);
+             model.setCaret(at + 1, true);
+             QTest::keyClicks(editor, QString(sameWidth(all[at])));
+         }},
+        {"a selection over two lines pasted over, its first letter widened",
+         [&] {
+             // From the start of a word to a letter or digit on the line
+             // after the next, pasted over as the editor's paste does it
+             // (without the key, which may scroll the page to the essay).
+             const QString all = model.plainText();
+             int from = model.caret() + 1;
+             while (from < all.size() && !(all[from].isLetter() && all[from - 1] == QLatin1Char(' ')))
+                 ++from;
+             model.setCaret(from);
+             int to = lineStartAfter(2) + 1;
+             while (to > from && to < all.size() && sameWidth(all[to - 1]).isNull())
+                 ++to;
+             ASSERT_GT(to, from + 3);
+             const QString was = model.text(from, to);
+             const QChar last = sameWidth(was.back());
+             model.setCaret(to, true);
+             editor->insertText(QLatin1Char('W') + was.mid(1, was.size() - 2) + last);
+         }},
+        {"Enter", [&] { QTest::keyClick(editor, Qt::Key_Return); }},
+        {"Backspace joining the halves", [&] { QTest::keyClick(editor, Qt::Key_Backspace); }},
+        {"the join undone", [&] { QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier); }},
+        {"Enter undone", [&] { QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.keys();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(staleAfterPaints(s), 0) << "the window against a fresh paint";
+    }
+    EXPECT_EQ(model.length(), 40000 + 3 - 1);
 }

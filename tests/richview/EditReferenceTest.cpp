@@ -1,10 +1,13 @@
 // The edit model's fast paths against its straightforward ones: random
-// edits, undos, redos and taken-back edits on small documents, run on two
-// models side by side, one keeping and tidying only the stretch an edit
-// touches and deleting a run at a time, the other keeping and tidying the
-// whole document at every edit and deleting a unit at a time from the
-// start. The item trees, carets, histories and word steps must agree
-// after every action.
+// edits, undos, redos and taken-back edits on small documents of two text
+// styles, with line breaks inside paragraphs, run on two models side by
+// side, one keeping and tidying only the stretch an edit touches and
+// deleting a run at a time, the other (here) keeping and tidying the whole
+// document at every edit and deleting a unit at a time from the start. The
+// item trees, carets, histories and word steps must agree after every
+// action, and the items must stay as every edit leaves them: each item of
+// a paragraph numbered as its first, and, after an edit, nothing left to
+// tidy.
 #include "richview/EditTestSupport.h"
 
 #include "platform/richview/RVEditModel.h"
@@ -18,22 +21,72 @@ using namespace rv;
 
 namespace {
 
-// Word steps as they were found on the whole document's position text.
-enum class Kind { Word, Space, Break, Other };
-
-Kind kindOf(QChar c)
+// The straightforward paths.
+class ReferenceModel : public EditModel
 {
-    if (c == QLatin1Char('\n'))
-        return Kind::Break;
-    if (c.isSpace())
-        return Kind::Space;
-    if (c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_') || c.isSurrogate())
-        return Kind::Word;
-    return Kind::Other;
-}
+public:
+    using EditModel::EditModel;
 
+protected:
+    // Every edit keeps and tidies the whole document.
+    void editWindows(int, int, Window &keep, Window &tidy) const override { keep = tidy = {}; }
+    Window typingWindow(int) const override { return {}; }
+    // Each unit at a found from the document's start: a run of one text
+    // item at once, else a line break or an item.
+    void deleteRange(int a, int n) override
+    {
+        while (n > 0) {
+            const EditPos p = posAt(a);
+            const int rest = p.offset == itemLength(p.item) ? 0 : itemLength(p.item) - p.offset;
+            if (auto *t = dynamic_cast<TextItem *>(data().item(p.item)); t && rest > 0) {
+                const int k = std::min(n, rest);
+                t->setText(t->text.remove(p.offset, k));
+                changed();
+                n -= k;
+                continue;
+            }
+            const int before = length();
+            deleteAt(a);
+            if (length() == before)
+                break; // a break that cannot be joined (next to a rule or a table)
+            --n;
+        }
+    }
+
+private:
+    // Removes what covers [index, index + 1): a line break (the lines
+    // join), a character or an item.
+    void deleteAt(int index)
+    {
+        int r = index;
+        for (int i = 0; i < data().count(); ++i) {
+            if (i > 0 && startsLine(i)) {
+                if (r == 0) {
+                    if (!data().item(i)->isFullWidth() && !data().item(i - 1)->isFullWidth())
+                        joinLine(i);
+                    return;
+                }
+                --r;
+            }
+            if (r < itemLength(i)) {
+                if (auto *t = dynamic_cast<TextItem *>(data().item(i))) {
+                    t->setText(t->text.remove(r, 1));
+                    changed();
+                } else {
+                    removeItemKeepLine(i);
+                }
+                return;
+            }
+            r -= itemLength(i);
+        }
+    }
+};
+
+// Word steps as found on the whole document's position text.
 int referenceWordStep(const QString &all, int index, bool forward)
 {
+    using Kind = EditModel::CharKind;
+    const auto kindOf = EditModel::kindOf;
     const int n = int(all.size());
     int i = std::clamp(index, 0, n);
     if (forward) {
@@ -59,6 +112,29 @@ int referenceWordStep(const QString &all, int index, bool forward)
     while (i > 0 && kindOf(all.at(i - 1)) == k)
         --i;
     return i;
+}
+
+// What is wrong with the items as an edit leaves them, or nothing: an item
+// inside a paragraph numbered otherwise than its first; with `tidied`, an
+// empty text sharing its line, or two texts of one style side by side.
+QString untidy(const RVData &d, bool tidied)
+{
+    const auto continues = [&](int i) { return i > 0 && i < d.count() && d.item(i)->sameAsPrev; };
+    for (int i = 1; i < d.count(); ++i) {
+        const Item *it = d.item(i), *prev = d.item(i - 1);
+        if (!it->startsParagraph() && it->paraNo != prev->paraNo)
+            return QStringLiteral("item %1 numbered %2 in a paragraph of %3").arg(i).arg(it->paraNo).arg(prev->paraNo);
+    }
+    if (!tidied)
+        return {};
+    for (int i = 0; i < d.count(); ++i) {
+        const Item *it = d.item(i);
+        if (it->isText() && it->text.isEmpty() && (continues(i) || continues(i + 1)))
+            return QStringLiteral("item %1 empty beside another").arg(i);
+        if (continues(i) && it->isText() && d.item(i - 1)->isText() && it->styleNo == d.item(i - 1)->styleNo)
+            return QStringLiteral("items %1 and %2 of one style on one line").arg(i - 1).arg(i);
+    }
+    return {};
 }
 
 // Every field an edit may change, item by item, with the caret and the history.
@@ -106,16 +182,21 @@ void load(RVData &d, const QString &spec, unsigned lines)
 
 struct Pair {
     RVData fastData, refData;
-    EditModel fast{fastData}, ref{refData};
-    Pair() { ref.setReferencePaths(true); }
+    EditModel fast{fastData};
+    ReferenceModel ref{refData};
 
-    template <typename F> void both(F f)
+    // Runs an action on both; answers whether it was an edit that changed the document.
+    template <typename F> bool both(F f)
     {
-        f(fast);
-        f(ref);
+        const bool edited = f(fast);
+        EXPECT_EQ(edited, f(ref));
+        return edited;
     }
 };
 
+// Paragraphs of one line and of several (the load makes some line starts
+// new lines of one paragraph), runs of two styles side by side and apart,
+// controls, empty items.
 const char *const kStarts[] = {
     "",
     "ab",
@@ -124,6 +205,9 @@ const char *const kStarts[] = {
     "[C]/x+[C]/[C]+/   indented  words/",
     "alpha beta//gamma+[C]+delta/ epsilon",
     "a/b/c/d/e/f",
+    "ab+*c*+de/*fg*/h+*i*",
+    "*bold* words+x+*y*/plain+[C]+*z*/*w*+v",
+    "a+*b*+a+*b*/*c*+d/e+*f*/g",
 };
 
 const char *const kTyped[] = {"x", "y", " ", "word", ", ", "z", "q r"};
@@ -141,56 +225,61 @@ TEST(EditReference, FastPathsAgreeWithTheStraightforwardOnes)
         const unsigned lines = rng();
         load(p.fastData, spec, lines);
         load(p.refData, spec, lines);
-        p.both([](EditModel &m) { m.ensureItem(); });
+        p.both([](EditModel &m) { m.ensureItem(); return false; });
         QStringList done;
         for (int step = 0; step < 40; ++step) {
             const int len = p.ref.length();
             const int a = pick(len + 1), b = pick(len + 1);
             QString what;
+            bool edited = false;
             switch (pick(16)) {
             case 0:
             case 1: {
                 const QString t = QString::fromLatin1(kTyped[pick(int(std::size(kTyped)))]);
                 what = QStringLiteral("type '%1'").arg(t);
-                p.both([&](EditModel &m) { m.typeText(t); });
+                edited = p.both([&](EditModel &m) { return m.typeText(t); });
                 break;
             }
             case 2: {
                 const QString t = QString::fromLatin1(kPasted[pick(int(std::size(kPasted)))]);
                 what = QStringLiteral("paste '%1'").arg(t);
-                p.both([&](EditModel &m) { m.insertText(t); });
+                edited = p.both([&](EditModel &m) { return m.insertText(t); });
                 break;
             }
-            case 3: what = QStringLiteral("enter"); p.both([](EditModel &m) { m.newParagraph(); }); break;
-            case 4: what = QStringLiteral("bs"); p.both([](EditModel &m) { m.backspace(); }); break;
-            case 5: what = QStringLiteral("del"); p.both([](EditModel &m) { m.deleteForward(); }); break;
+            case 3: what = QStringLiteral("enter"); edited = p.both([](EditModel &m) { return m.newParagraph(); }); break;
+            case 4: what = QStringLiteral("bs"); edited = p.both([](EditModel &m) { return m.backspace(); }); break;
+            case 5: what = QStringLiteral("del"); edited = p.both([](EditModel &m) { return m.deleteForward(); }); break;
             case 6:
             case 7:
                 what = QStringLiteral("select %1-%2").arg(a).arg(b);
                 p.both([&](EditModel &m) {
                     m.setCaret(a);
                     m.setCaret(b, true);
+                    return false;
                 });
                 break;
-            case 8: what = QStringLiteral("at %1").arg(a); p.both([&](EditModel &m) { m.setCaret(a); }); break;
-            case 9: what = QStringLiteral("delete selection"); p.both([](EditModel &m) { m.deleteSelection(); }); break;
+            case 8: what = QStringLiteral("at %1").arg(a); p.both([&](EditModel &m) { m.setCaret(a); return false; }); break;
+            case 9:
+                what = QStringLiteral("delete selection");
+                edited = p.both([](EditModel &m) { return m.deleteSelection(); });
+                break;
             case 10:
                 what = QStringLiteral("select all, delete");
-                p.both([](EditModel &m) {
+                edited = p.both([](EditModel &m) {
                     m.selectAll();
-                    m.deleteSelection();
+                    return m.deleteSelection();
                 });
                 break;
             case 11:
                 what = QStringLiteral("equation");
-                p.both([](EditModel &m) { m.insertItem(std::make_unique<ControlItem>(new QWidget)); });
+                edited = p.both([](EditModel &m) { return m.insertItem(std::make_unique<ControlItem>(new QWidget)); });
                 break;
             case 12:
                 what = QStringLiteral("bold");
-                p.both([](EditModel &m) { m.convertSelectionStyles([](int s) { return 1 - s; }); });
+                edited = p.both([](EditModel &m) { return m.convertSelectionStyles([](int s) { return 1 - s; }); });
                 break;
-            case 13: what = QStringLiteral("undo"); p.both([](EditModel &m) { m.undo(); }); break;
-            case 14: what = QStringLiteral("redo"); p.both([](EditModel &m) { m.redo(); }); break;
+            case 13: what = QStringLiteral("undo"); p.both([](EditModel &m) { return m.undo(); }); break;
+            case 14: what = QStringLiteral("redo"); p.both([](EditModel &m) { return m.redo(); }); break;
             default:
                 if (pick(4) == 0) {
                     // Loaded anew under the models: their histories end.
@@ -199,15 +288,22 @@ TEST(EditReference, FastPathsAgreeWithTheStraightforwardOnes)
                     load(p.refData, spec, lines);
                 } else {
                     what = QStringLiteral("take back");
-                    const bool fast = p.fast.takeBackLastEdit();
-                    EXPECT_EQ(fast, p.ref.takeBackLastEdit()) << done.join(u';').toStdString();
+                    p.both([](EditModel &m) { return m.takeBackLastEdit(); });
                 }
                 break;
             }
             done << what;
+            const auto trace = [&] {
+                return QStringLiteral("round %1, start \"%2\" lines %3\n%4")
+                    .arg(round)
+                    .arg(spec)
+                    .arg(lines)
+                    .arg(done.join(u';'))
+                    .toStdString();
+            };
             const QString fast = snapshot(p.fast), ref = snapshot(p.ref);
-            ASSERT_EQ(fast.toStdString(), ref.toStdString()) << "round " << round << ", start \"" << spec.toStdString() << "\" lines " << lines
-                                 << "\n" << done.join(u';').toStdString();
+            ASSERT_EQ(fast.toStdString(), ref.toStdString()) << trace();
+            ASSERT_EQ(untidy(p.refData, edited).toStdString(), "") << snapshot(p.ref).toStdString() << "\n" << trace();
             const QString all = p.ref.positionText();
             for (int k = 0; k < 3; ++k) {
                 const int at = pick(int(all.size()) + 1);

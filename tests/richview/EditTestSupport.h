@@ -1,6 +1,6 @@
 // Documents for the editor's tests written as text: lines split by "/",
 // the items of a line joined by "+", "[C]" for a control; text of a style
-// other than 0 shown between asterisks.
+// other than 0 shown between asterisks (read back as style 1).
 #pragma once
 
 #include "richview/RichTestSupport.h"
@@ -16,6 +16,8 @@ inline void build(rv::RVData &d, const QString &spec)
         for (const QString &part : line.split(QLatin1Char('+'))) {
             if (part == QLatin1String("[C]"))
                 rvtest::addControl(d, new QWidget, first);
+            else if (part.size() >= 2 && part.startsWith(QLatin1Char('*')) && part.endsWith(QLatin1Char('*')))
+                rvtest::addText(d, part.mid(1, part.size() - 2), 1, first);
             else
                 rvtest::addText(d, part, 0, first);
             first = false;

@@ -69,14 +69,16 @@ void expectSameLayout(const FormattedData &kept, const FormattedData &fresh, con
 
 // What a box paints: outside the band the pass says it changed, the
 // picture before and after the pass must hold the same boxes, so a repaint
-// of the band alone shows the new text. Text boxes paint their characters,
-// wherever in their item's text those now stand.
+// of the band alone shows the new text. Text boxes paint their characters
+// in their style, wherever in which item those now stand; other boxes
+// their item.
 struct Painted {
     BoxKind kind;
     const Item *item;
     qreal left, top, right, bottom, textY;
+    int style;
     QString text;
-    auto key() const { return std::tie(kind, item, left, top, right, bottom, textY, text); }
+    auto key() const { return std::tie(kind, item, left, top, right, bottom, textY, style, text); }
     bool operator<(const Painted &o) const { return key() < o.key(); }
     bool operator==(const Painted &o) const { return key() == o.key(); }
 };
@@ -85,7 +87,8 @@ std::vector<Painted> painted(const FormattedData &fd)
 {
     std::vector<Painted> out;
     for (const Box &b : fd.boxes)
-        out.push_back({b.kind, b.item, b.rect.left(), b.rect.top(), b.rect.right(), b.rect.bottom(), b.textY,
+        out.push_back({b.kind, b.kind == BoxKind::Text ? nullptr : b.item, b.rect.left(), b.rect.top(), b.rect.right(),
+                       b.rect.bottom(), b.textY, b.kind == BoxKind::Text ? b.textStyleNo : 0,
                        b.kind == BoxKind::Text ? b.item->text.mid(b.start, b.length) : QString()});
     return out;
 }
@@ -399,7 +402,7 @@ TEST(IncrementalLayout, AnEditedTextBreaksAsAFreshMeasureOfIt)
 TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
 {
     // Typing, spaces, Backspace, Delete, deleted runs, pastes with and
-    // without line breaks, Enter, controls put in and resized, anywhere in
+    // without line breaks, Enter, undo and redo, controls put in and resized, anywhere in
     // a text of long paragraphs: after every edit the kept layout must be
     // a fresh format of the same items, also where an edit pulls words
     // back to the line before, pushes them on, or changes a line's height.
@@ -490,32 +493,39 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
                     model.setCaret(here + 1, true);
                     model.insertText(QString(by));
                 }
-            } else if (op < 35) {
+            } else if (op < 33) {
                 name = QStringLiteral("a letter");
                 model.insertText(QString(QLatin1Char(char('a' + below(26)))));
-            } else if (op < 45) {
+            } else if (op < 43) {
                 name = QStringLiteral("a piece");
                 model.insertText(kPieces[below(std::size(kPieces))]);
-            } else if (op < 55) {
+            } else if (op < 53) {
                 name = QStringLiteral("a space");
                 model.insertText(QStringLiteral(" "));
-            } else if (op < 70) {
+            } else if (op < 66) {
                 name = QStringLiteral("Backspace");
                 model.backspace();
-            } else if (op < 76) {
+            } else if (op < 72) {
                 name = QStringLiteral("Delete");
                 model.deleteForward();
-            } else if (op < 83) {
+            } else if (op < 79) {
                 name = QStringLiteral("a run deleted");
                 model.setCaret(at + 1 + below(30), true);
                 model.deleteSelection();
-            } else if (op < 89) {
+            } else if (op < 85) {
                 name = QStringLiteral("a paste");
                 model.insertText(prose(below(60), rng) + (below(3) == 0 ? QStringLiteral("\nnew line ") : QString()));
-            } else if (op < 93) {
+            } else if (op < 89) {
                 name = QStringLiteral("Enter");
                 model.newParagraph();
-            } else if (op < 96 && c.mixed) {
+            } else if (op < 92) {
+                // Undo puts back items made anew, with the measures of those it takes out.
+                name = QStringLiteral("undo");
+                model.undo();
+            } else if (op < 94) {
+                name = QStringLiteral("redo");
+                model.redo();
+            } else if (op < 97 && c.mixed) {
                 name = QStringLiteral("a control");
                 controls.push_back(new rvtest::FakeControl(20 + below(60), 10 + below(30), below(8)));
                 model.insertItem(std::make_unique<ControlItem>(controls.back()));
@@ -539,6 +549,78 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
         // Most edits laid out a few lines, not their whole paragraph.
         if (!c.tab) {
             EXPECT_GT(few, steps / 2);
+        }
+    }
+}
+
+TEST(IncrementalLayout, LettersChangedWithoutAChangeOfWidthShowWhereverTheyAre)
+{
+    // Letters replaced by others of their width leave every line's breaks
+    // and widths as they were: only the characters tell the lines that
+    // show them. Over every character of a long item in turn, and over
+    // selections from one line into a later one whose first letter is
+    // widened and whose last is replaced by one of its width, the band the
+    // pass reports must hold every box whose characters changed.
+    StyleSheet sheet;
+    detail::FontCache fonts(sheet, 96);
+    detail::FontCache::Entry &font = fonts.get(0);
+    const qreal width = 300;
+    std::mt19937 rng(3);
+    RVData data;
+    rvtest::addText(data, QStringLiteral("Above."));
+    rvtest::addText(data, prose(1400, rng));
+    rvtest::addText(data, QStringLiteral("Below."));
+    EditModel model(data);
+    IncrementalLayout layout;
+    FormattedData fd;
+    layout.format(data, sheet, width, 96, fd);
+    const auto check = [&](const std::vector<Painted> &before, const QString &what, bool fresh) {
+        layout.update(data, sheet, width, 96, fd);
+        const QByteArray step = what.toUtf8();
+        expectChangesInsideBand(before, layout, fd, step.constData());
+        if (fresh)
+            expectSameLayout(fd, formatFromScratch(data, sheet, width), step.constData());
+    };
+
+    const int item = 1, length = int(data.item(item)->text.size());
+    const int start = model.indexOf({item, 0});
+    for (int i = 0; i < length; ++i) {
+        const QString was = data.item(item)->text.mid(i, 1);
+        const QChar by = sameWidthAs(was, font);
+        if (by.isNull())
+            continue;
+        const std::vector<Painted> before = painted(fd);
+        model.setCaret(start + i);
+        model.setCaret(start + i + 1, true);
+        model.insertText(QString(by));
+        check(before, QStringLiteral("character %1 typed over").arg(i), i % 50 == 0);
+        if (HasFatalFailure())
+            return;
+    }
+
+    // From the second word of a line to the first word of the line after
+    // it or the one after that.
+    const auto wordStart = [&](const Box &b) { return start + b.start; };
+    for (size_t line = 0; line + 3 < fd.lines.size(); ++line) {
+        for (int reach = 1; reach <= 2; ++reach) {
+            const Line &from = fd.lines[line], &to = fd.lines[line + size_t(reach)];
+            if (from.boxCount < 2 || to.boxCount < 1 || fd.boxes[size_t(from.firstBox)].itemNo != item ||
+                fd.boxes[size_t(to.firstBox)].itemNo != item)
+                continue;
+            const Box &first = fd.boxes[size_t(from.firstBox + 1)], &last = fd.boxes[size_t(to.firstBox)];
+            const int a = wordStart(first), b = wordStart(last) + last.length;
+            const QString selected = model.text(a, b);
+            const QChar end = sameWidthAs(selected.right(1), font);
+            if (end.isNull() || selected.isEmpty() || !selected[0].isLetter())
+                continue;
+            const QString by = QLatin1Char('W') + selected.mid(1, selected.size() - 2) + end;
+            const std::vector<Painted> before = painted(fd);
+            model.setCaret(a);
+            model.setCaret(b, true);
+            model.insertText(by);
+            check(before, QStringLiteral("\"%1\" pasted over \"%2\"").arg(by, selected), true);
+            if (HasFatalFailure())
+                return;
         }
     }
 }

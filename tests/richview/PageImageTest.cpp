@@ -6,6 +6,7 @@
 #include "platform/richview/RVPainter.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -179,5 +180,48 @@ TEST(PageImage, ParagraphBackgroundAndBorderFollowThePaintOrigin)
                                           << back.height();
         EXPECT_TRUE(near(border, wantBorder)) << "border " << border.x() << "," << border.y() << " " << border.width()
                                               << "x" << border.height();
+    }
+}
+
+// A tab's leader fills its own box: whatever room its whole leaders leave
+// over, none reaches back over the text before the tab. The text before
+// it runs through many widths, so that the box's width takes every
+// remainder of a leader's width.
+TEST(PageImage, ATabLeaderStaysInItsTab)
+{
+    const QString words = QStringLiteral("Net present value of the machine at twelve per cent");
+    for (int length = 1; length <= words.size(); ++length) {
+        SCOPED_TRACE(testing::Message() << "text before the tab: " << words.left(length).toStdString());
+        StyleSheet sheet;
+        sheet.paraStyles[0].tabs.push_back({400, TabAlign::Left, QStringLiteral(".")});
+        RVData d;
+        rvtest::addText(d, words.left(length));
+        d.append(std::make_unique<TabItem>());
+        d.item(d.count() - 1)->sameAsPrev = true;
+        rvtest::addText(d, QStringLiteral("1,000"), 0, false);
+        FormattedData fd = Layout::format(d, sheet, 480);
+        const auto tab = std::find_if(fd.boxes.begin(), fd.boxes.end(), [](const Box &b) { return b.kind == BoxKind::Tab; });
+        ASSERT_NE(tab, fd.boxes.end());
+        ASSERT_EQ(tab->label, QStringLiteral("."));
+        // The picture with the leader and the one without: they differ in the tab's box alone.
+        const QRectF tabRect = tab->rect;
+        const auto picture = [&](const QString &leader) {
+            for (Box &b : fd.boxes)
+                if (b.kind == BoxKind::Tab)
+                    b.label = leader;
+            QImage img(480, int(std::ceil(fd.height)), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            Painter::paint(p, fd, sheet, PaintOptions());
+            return img;
+        };
+        const QImage with = picture(QStringLiteral(".")), without = picture(QString());
+        int inside = 0, before = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    ++(x < std::floor(tabRect.left()) ? before : inside);
+        EXPECT_GT(inside, 0) << "the leader is drawn";
+        EXPECT_EQ(before, 0) << "leader pixels left of the tab at " << tabRect.left();
     }
 }

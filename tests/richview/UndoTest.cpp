@@ -174,6 +174,26 @@ TEST(EditUndo, ATakenBackEditKeepsTheStepsBeforeIt)
     EXPECT_EQ(undone, QStringList({"firstwords/", "firstwords", ""}));
 }
 
+// With the history full, the edit's step pushes the oldest out; taking the
+// edit back brings that one back too: every step before it can be undone.
+TEST(EditUndo, ATakenBackEditInAFullHistoryKeepsItsOldestStep)
+{
+    RVData d;
+    EditModel m(d);
+    m.ensureItem();
+    for (int i = 0; i < EditModel::kMaxUndoDepth; ++i)
+        m.insertText(QStringLiteral("%1 ").arg(i));
+    ASSERT_EQ(m.undoDepth(), EditModel::kMaxUndoDepth);
+    const QString full = m.plainText();
+    m.insertText(QStringLiteral("refused"));
+    ASSERT_TRUE(m.takeBackLastEdit());
+    EXPECT_EQ(m.plainText().toStdString(), full.toStdString());
+    EXPECT_EQ(m.undoDepth(), EditModel::kMaxUndoDepth);
+    while (m.undo()) {
+    }
+    EXPECT_EQ(m.plainText().toStdString(), "") << "the first step is undone too";
+}
+
 TEST(EditUndo, CaretAndSelectionComeBackWithTheText)
 {
     RVData d;

@@ -22,10 +22,23 @@ void makeContinue(Item &it)
     it.pageBreakBefore = false;
 }
 
+// Makes the item continue the line of `of`, in its paragraph.
+void continueLineOf(Item &it, const Item &of)
+{
+    makeContinue(it);
+    it.paraNo = of.paraNo;
+}
+
 void makeParagraphStart(Item &it)
 {
     it.sameAsPrev = false;
     it.newLine = false;
+}
+
+// Whether a text is the same as another, shared or not.
+bool sameText(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
 bool mergeable(const Item &a, const Item &b)
@@ -187,14 +200,7 @@ QString EditModel::positionText() const
     return out;
 }
 
-namespace {
-
-// What a character is to a move by word: a word's letter, a space between
-// words, a line break, or anything else (punctuation, an equation), each of
-// which is a word of its own kind.
-enum class CharKind { Word, Space, Break, Other };
-
-CharKind kindOf(QChar c)
+EditModel::CharKind EditModel::kindOf(QChar c)
 {
     if (c == QLatin1Char('\n'))
         return CharKind::Break;
@@ -204,8 +210,6 @@ CharKind kindOf(QChar c)
         return CharKind::Word;
     return CharKind::Other;
 }
-
-} // namespace
 
 QString EditModel::textAround(int index, int &base) const
 {
@@ -328,44 +332,21 @@ void EditModel::joinLine(int i)
     changed();
 }
 
-void EditModel::deleteAt(int index)
-{
-    int r = index;
-    for (int i = 0; i < m_data.count(); ++i) {
-        if (i > 0 && startsLine(i)) {
-            if (r == 0) {
-                joinLine(i);
-                return;
-            }
-            --r;
-        }
-        const int len = itemLength(i);
-        if (r < len) {
-            Item *it = m_data.item(i);
-            if (auto *t = dynamic_cast<TextItem *>(it)) {
-                t->setText(t->text.remove(r, 1));
-                changed();
-            } else {
-                removeItemKeepLine(i);
-            }
-            return;
-        }
-        r -= len;
-    }
-}
-
 // Drops empty text items that share their line, and joins neighbouring text
 // of one style, so the items stay few however the student edits. One pass
 // leaves nothing to tidy: text either side of a dropped item joins at once.
 // Looks at the items [from, to) only; joining one into the item before
 // changes that one too.
-static void tidy(RVData &data, int from, int to, const std::function<bool(int)> &continuesLine)
+void EditModel::tidy(RVData &data, int from, int to, const std::function<bool(int)> &continuesLine)
 {
     const auto joinToPrevious = [&](int i) {
         if (!continuesLine(i) || !mergeable(*data.item(i - 1), *data.item(i)))
             return;
         auto *prev = static_cast<TextItem *>(data.item(i - 1));
-        prev->setText(prev->text + data.item(i)->text);
+        const auto *next = static_cast<const TextItem *>(data.item(i));
+        const QString joined = prev->text + next->text;
+        joinMeasures(prev->measure, prev->text, next->measure, next->text, joined);
+        prev->setText(joined);
         data.remove(i, 1);
     };
     for (int i = std::min(to, data.count()) - 1; i >= from; --i) {
@@ -379,6 +360,29 @@ static void tidy(RVData &data, int from, int to, const std::function<bool(int)> 
         }
         joinToPrevious(i);
     }
+}
+
+void EditModel::carryMeasure(TextItem &to, const TextItem &from)
+{
+    to.measure = from.measure;
+}
+
+bool EditModel::joinMeasures(TextMeasure &m, const QString &mText, const TextMeasure &n, const QString &nText,
+                             const QString &joined)
+{
+    // Otherwise the layout measures the joined text from what m holds.
+    if (m.fontKey.isEmpty() || m.fontKey != n.fontKey || m.joinedAt >= 0 || n.joinedAt >= 0 ||
+        !sameText(m.text, mText) || !sameText(n.text, nText))
+        return false;
+    const int shift = int(mText.size());
+    m.segments.reserve(m.segments.size() + n.segments.size());
+    for (TextMeasure::Segment seg : n.segments) {
+        seg.start += shift;
+        m.segments.push_back(seg);
+    }
+    m.text = joined;
+    m.joinedAt = shift;
+    return true;
 }
 
 void EditModel::tidyItems()
@@ -397,10 +401,7 @@ bool EditModel::doDeleteSelection()
     if (!hasSelection())
         return false;
     const int a = selectionStart();
-    if (m_reference)
-        deleteRangeReference(a, selectionEnd() - a);
-    else
-        deleteRange(a, selectionEnd() - a);
+    deleteRange(a, selectionEnd() - a);
     tidyItems();
     ensureItem();
     setCaret(a);
@@ -453,28 +454,6 @@ void EditModel::deleteRange(int a, int n)
     }
 }
 
-void EditModel::deleteRangeReference(int a, int n)
-{
-    while (n > 0) {
-        // Whole runs of one text item go at once.
-        const EditPos p = posAt(a);
-        const int next = p.offset == itemLength(p.item) ? 0 : itemLength(p.item) - p.offset;
-        auto *t = dynamic_cast<TextItem *>(m_data.item(p.item));
-        if (t && next > 0) {
-            const int k = std::min(n, next);
-            t->setText(t->text.remove(p.offset, k));
-            changed();
-            n -= k;
-            continue;
-        }
-        const int before = length();
-        deleteAt(a);
-        if (length() == before)
-            break; // a break that cannot be joined (next to a rule or a table)
-        --n;
-    }
-}
-
 void EditModel::insertPlain(const QString &s)
 {
     if (s.isEmpty())
@@ -497,7 +476,7 @@ void EditModel::insertPlain(const QString &s)
         if (!it->isFullWidth())
             makeContinue(*it);
     } else {
-        makeContinue(*fresh);
+        continueLineOf(*fresh, *it);
         target = m_data.insert(p.item + 1, std::move(fresh));
     }
     changed();
@@ -515,6 +494,7 @@ void EditModel::breakAt(EditPos p)
         auto *t = static_cast<TextItem *>(it);
         auto right = std::make_unique<TextItem>(t->text.mid(p.offset), t->styleNo);
         right->paraNo = t->paraNo;
+        carryMeasure(*right, *t);
         t->setText(t->text.left(p.offset));
         caretItem = m_data.insert(p.item + 1, std::move(right));
     } else if (p.offset == 0) {
@@ -627,10 +607,11 @@ bool EditModel::doInsertItem(std::unique_ptr<Item> item)
     if (it->isText() && p.offset > 0 && p.offset < len) {
         auto *t = static_cast<TextItem *>(it);
         auto right = std::make_unique<TextItem>(t->text.mid(p.offset), t->styleNo);
-        makeContinue(*right);
+        continueLineOf(*right, *t);
+        carryMeasure(*right, *t);
         t->setText(t->text.left(p.offset));
         m_data.insert(p.item + 1, std::move(right));
-        makeContinue(*item);
+        continueLineOf(*item, *t);
         at = m_data.insert(p.item + 1, std::move(item));
     } else if (p.offset == 0) {
         // Before the item. An empty line's empty text gives way to the new
@@ -644,15 +625,16 @@ bool EditModel::doInsertItem(std::unique_ptr<Item> item)
             if (!it->isFullWidth())
                 makeContinue(*it);
         } else {
-            makeContinue(*item);
+            continueLineOf(*item, *it);
         }
         at = m_data.insert(p.item, std::move(item));
     } else {
-        makeContinue(*item);
+        continueLineOf(*item, *it);
         at = m_data.insert(p.item + 1, std::move(item));
     }
     changed();
     setCaret(indexOf({at, 1}));
+    tidyItems();
     return true;
 }
 

@@ -130,16 +130,52 @@ public:
     void clearUndo();
     int undoDepth() const { return int(m_undo.size()); }
     // Takes back the last edit, as if it had not been made: the document,
-    // caret and selection as they were before it, the steps before it and
-    // the redo steps it dropped kept, and no step for it (a refused edit).
-    // Answers false, changing nothing, when the last change of the
+    // caret and selection as they were before it, the steps before it (the
+    // oldest ones included, which its step pushed out of a full history)
+    // and the redo steps it dropped kept, and no step for it (a refused
+    // edit). Answers false, changing nothing, when the last change of the
     // document was not an edit of the model (an undo, a redo, a load).
     bool takeBackLastEdit();
 
-    // Every edit kept and tidied over the whole document, and a deletion
-    // made a unit at a time from the document's start: the straightforward
-    // paths, slow in a long document, kept to check the others against.
-    void setReferencePaths(bool on) { m_reference = on; }
+    // What a move by word takes a character for: a word's letter, a space
+    // between words, a line break, or anything else (punctuation, an
+    // equation), each of which is a word of its own kind.
+    enum class CharKind { Word, Space, Break, Other };
+    static CharKind kindOf(QChar c);
+
+    virtual ~EditModel() = default;
+    EditModel(const EditModel &) = delete;
+    EditModel &operator=(const EditModel &) = delete;
+
+protected:
+    // The paths that keep an edit to what it touches. A model that checks
+    // them against the straightforward ones (the tests' reference: every
+    // edit kept and tidied over the whole document, a deletion found a
+    // unit at a time from the start) does each its own way, with the
+    // helpers below.
+
+    // The items an edit may change: [from, count - tail) before and after it.
+    struct Window {
+        int from = 0;
+        int tail = 0;
+    };
+    // What an edit acting on the positions [from, to] may change (keep)
+    // and what the tidying after it looks at (tidy), in a tidy document:
+    // the paragraphs around the range.
+    virtual void editWindows(int from, int to, Window &keep, Window &tidy) const;
+    // What the tidying after typing into item `into` looks at: its neighbours.
+    virtual Window typingWindow(int into) const;
+    // Deletes the positions [a, a + n): what stands at a, again and again, a
+    // run of text at a time.
+    virtual void deleteRange(int a, int n);
+
+    int itemLength(int i) const;
+    bool startsLine(int i) const;
+    // Joins the line that item i starts to the line before.
+    void joinLine(int i);
+    // Takes item i out; the line it starts stays, if only as an empty text.
+    void removeItemKeepLine(int i);
+    void changed() { m_data.noteChange(); }
 
 private:
     // An item as a step keeps it: a text item by value, any other item by
@@ -172,19 +208,16 @@ private:
         void setOther(std::vector<KeptItem> items);
     };
     // The last edit, for takeBackLastEdit: a step of its own (with the redo
-    // steps it dropped), or typing that went on in the last step's run (the
-    // typed item's text and the run's caret before it).
+    // steps it dropped and the oldest steps it pushed out of the history),
+    // or typing that went on in the last step's run (the typed item's text
+    // and the run's caret before it).
     struct LastEdit {
         enum class Kind { None, Step, Typing } kind = Kind::None;
         std::deque<Step> redo;
+        std::deque<Step> pushedOut; // oldest first
         int item = -1;
         QString text;
         int caret = 0, anchor = 0, runCaret = 0, runAnchor = 0;
-    };
-    // The items an edit may change: [from, count - tail) before and after it.
-    struct Window {
-        int from = 0;
-        int tail = 0;
     };
     static KeptItem keep(Item &item);
     static bool same(const KeptItem &kept, const Item &item);
@@ -194,9 +227,6 @@ private:
     // that goes on with the last step's run).
     // [from, to] is the range of positions the edit acts on.
     bool recorded(bool typing, int from, int to, const std::function<bool()> &edit);
-    // What an edit acting on [from, to] may change (keep) and what the
-    // tidying after it looks at (tidy), given a tidy document.
-    void editWindows(int from, int to, Window &keep, Window &tidy) const;
     bool recordedTyping(int into, const std::function<bool()> &edit);
     // Runs the edit with the tidy window given; on an exception the history goes.
     bool runEdit(const Window &tidy, const std::function<bool()> &edit);
@@ -204,9 +234,7 @@ private:
     int typingItem(bool typing) const;
     // Tidies the items of the current edit's tidy window.
     void tidyItems();
-    // Deletes [a, a + n): the unit at a, again and again.
-    void deleteRange(int a, int n);
-    void deleteRangeReference(int a, int n);
+    static void tidy(RVData &data, int from, int to, const std::function<bool(int)> &continuesLine);
     // The position text of the lines around index (from the break before
     // the line holding index - 1 to the break after the line holding
     // index); base is the index of its first character.
@@ -219,16 +247,31 @@ private:
     // Whether the items changed outside the model since the last step; the
     // history is then cleared.
     bool historyLost();
-    void trimUndo();
+    // Drops the oldest steps while the history holds too many or keeps too
+    // much text; they go to `dropped`, oldest first.
+    void trimUndo(std::deque<Step> &dropped);
     bool doInsertText(const QString &text);
     bool doDeleteSelection();
     bool doInsertItem(std::unique_ptr<Item> item);
     bool doConvertStyles(const std::function<int(int)> &convert);
     // Splits the text item at index so that a new item starts there.
     void splitAt(int index);
+    // The layout's measure of a text (its line-breaking segments, a cache
+    // it checks against the text) carried to the texts an edit makes of
+    // it, so that the layout breaks them again only around what changed:
+    // a text cut from `from` takes its measure; the measure m of text
+    // mText, followed by measure n of text nText, becomes that of `joined`
+    // (the two texts joined) where both measure their texts in one font:
+    // their segments side by side (answers whether it did).
+    static void carryMeasure(TextItem &to, const TextItem &from);
+    static bool joinMeasures(TextMeasure &m, const QString &mText, const TextMeasure &n, const QString &nText,
+                             const QString &joined);
+    // The texts an undo or redo puts back take the measures of the texts it
+    // takes out (gone, in order): of two side by side whose texts joined
+    // are its text, else of the one of its style it shares most with at
+    // its start and end.
+    static void carryMeasures(const std::vector<TextItem *> &made, const std::vector<std::unique_ptr<Item>> &gone);
 
-    int itemLength(int i) const;
-    bool startsLine(int i) const;
     // Whether item i continues the line of item i - 1.
     bool continuesLine(int i) const { return i > 0 && i < m_data.count() && !startsLine(i); }
     void giveLineStart(int from, int to);
@@ -236,11 +279,6 @@ private:
 
     void insertPlain(const QString &text); // at the caret, no line breaks
     void breakAt(EditPos pos);
-    // Removes what covers [index, index + 1).
-    void deleteAt(int index);
-    void removeItemKeepLine(int i);
-    void joinLine(int i);
-    void changed() { m_data.noteChange(); }
 
     RVData &m_data;
     std::deque<Step> m_undo;
@@ -248,7 +286,6 @@ private:
     // Items an edit took out of the document, for its step to keep.
     std::vector<std::unique_ptr<Item>> m_removed;
     bool m_recording = false;
-    bool m_reference = false;
     // The document is tidy as the model leaves it (no far item for an edit's tidying to find).
     bool m_tidy = false;
     Window m_tidyWindow;

@@ -3,6 +3,8 @@
 // step). See RVEditModel.h for what a step keeps.
 #include "platform/richview/RVEditModel.h"
 
+#include <algorithm>
+
 namespace rv {
 
 namespace {
@@ -117,7 +119,7 @@ void EditModel::clearUndo()
     m_tidy = false;
 }
 
-void EditModel::trimUndo()
+void EditModel::trimUndo(std::deque<Step> &dropped)
 {
     qsizetype kept = 0;
     for (const Step &s : m_undo)
@@ -127,6 +129,7 @@ void EditModel::trimUndo()
     // The newest step stays whatever it keeps.
     while (m_undo.size() > 1 && (m_undo.size() > size_t(kMaxUndoDepth) || kept > kMaxUndoText)) {
         kept -= m_undo.front().kept;
+        dropped.push_back(std::move(m_undo.front()));
         m_undo.pop_front();
     }
 }
@@ -150,7 +153,7 @@ void EditModel::editWindows(int from, int to, Window &keep, Window &tidy) const
 {
     keep = tidy = {};
     const int count = m_data.count();
-    if (count == 0 || m_reference || !m_tidy)
+    if (count == 0 || !m_tidy)
         return;
     const int len = length();
     const int first = posAt(std::clamp(from, 0, len)).item;
@@ -184,6 +187,12 @@ bool EditModel::runEdit(const Window &tidy, const std::function<bool()> &edit)
     return done;
 }
 
+EditModel::Window EditModel::typingWindow(int into) const
+{
+    // Typing changes the one text item; its tidying looks at its neighbours.
+    return {std::max(0, into - 1), std::max(0, m_data.count() - (into + 2))};
+}
+
 bool EditModel::recordedTyping(int into, const std::function<bool()> &edit)
 {
     const Item *typedInto = m_data.item(into);
@@ -197,9 +206,7 @@ bool EditModel::recordedTyping(int into, const std::function<bool()> &edit)
     last.runCaret = m_undo.back().caretAfter;
     last.runAnchor = m_undo.back().anchorAfter;
     m_last = {};
-    // Typing changes the one text item; its tidying looks at its neighbours.
-    const Window tidy = m_reference ? Window{} : Window{std::max(0, into - 1), std::max(0, countBefore - (into + 2))};
-    const bool done = runEdit(tidy, edit);
+    const bool done = runEdit(typingWindow(into), edit);
     // The typing changed the one item it went into, or the history no
     // longer fits the document and is dropped.
     if (m_data.count() != countBefore || m_data.item(into) != typedInto || !m_removed.empty()) {
@@ -268,7 +275,7 @@ bool EditModel::recorded(bool typing, int from, int to, const std::function<bool
     m_last.redo = std::move(m_redo);
     m_redo.clear();
     m_undo.push_back(std::move(step));
-    trimUndo();
+    trimUndo(m_last.pushedOut);
     return true;
 }
 
@@ -286,10 +293,16 @@ void EditModel::swapSides(Step &step)
     for (int k = 0; k < step.count; ++k)
         if (Item *item = m_data.item(step.first + k))
             now.push_back(keep(*item));
-    for (int k = 0; k < step.count; ++k)
-        if (std::unique_ptr<Item> out = m_data.take(step.first); out && !out->isText())
+    std::vector<std::unique_ptr<Item>> gone; // texts taken out
+    for (int k = 0; k < step.count; ++k) {
+        std::unique_ptr<Item> out = m_data.take(step.first);
+        if (out && !out->isText())
             step.held.push_back(std::move(out));
+        else if (out)
+            gone.push_back(std::move(out));
+    }
     int at = step.first;
+    std::vector<TextItem *> made;
     for (const KeptItem &k : step.other) {
         std::unique_ptr<Item> item = make(k, step);
         if (!item)
@@ -297,13 +310,55 @@ void EditModel::swapSides(Step &step)
         Item *raw = item.get();
         m_data.insert(at++, std::move(item));
         setKeptFields(*raw, k);
+        if (!k.object)
+            made.push_back(static_cast<TextItem *>(raw));
     }
+    carryMeasures(made, gone);
     if (next && nextFlags)
         setKeptFields(*next, *nextFlags);
     step.count = at - step.first;
     step.setOther(std::move(now));
     changed();
     m_stamp = m_data.changeStamp();
+}
+
+void EditModel::carryMeasures(const std::vector<TextItem *> &made, const std::vector<std::unique_ptr<Item>> &gone)
+{
+    const auto textOf = [&](size_t g) { return dynamic_cast<const TextItem *>(gone[g].get()); };
+    for (TextItem *to : made) {
+        const QStringView is = to->text;
+        // Two side by side that make it (an undone Enter).
+        bool joined = false;
+        for (size_t g = 0; g + 1 < gone.size() && !joined; ++g) {
+            const TextItem *a = textOf(g), *b = textOf(g + 1);
+            if (a && b && a->styleNo == to->styleNo && b->styleNo == to->styleNo &&
+                a->text.size() + b->text.size() == is.size() && is.startsWith(a->text) && is.endsWith(b->text)) {
+                carryMeasure(*to, *a);
+                joined = joinMeasures(to->measure, a->text, b->measure, b->text, to->text);
+            }
+        }
+        if (joined)
+            continue;
+        // Else the one it shares most with.
+        const TextItem *best = nullptr;
+        qsizetype bestShared = 0;
+        for (size_t g = 0; g < gone.size(); ++g) {
+            const TextItem *t = textOf(g);
+            if (!t || t->styleNo != to->styleNo || t->measure.fontKey.isEmpty())
+                continue;
+            const QStringView was = t->text;
+            const qsizetype most = std::min(is.size(), was.size());
+            const qsizetype head = std::mismatch(is.begin(), is.begin() + most, was.begin()).first - is.begin();
+            const qsizetype tail =
+                std::mismatch(is.rbegin(), is.rbegin() + (most - head), was.rbegin()).first - is.rbegin();
+            if (head + tail > bestShared) {
+                best = t;
+                bestShared = head + tail;
+            }
+        }
+        if (best)
+            carryMeasure(*to, *best);
+    }
 }
 
 bool EditModel::undo() { return moveStep(m_undo, m_redo, true); }
@@ -340,6 +395,9 @@ bool EditModel::takeBackLastEdit()
         m_caret = std::clamp(step.caretBefore, 0, length());
         m_anchor = std::clamp(step.anchorBefore, 0, length());
         m_redo = std::move(m_last.redo);
+        // The oldest steps come back, under those still there.
+        for (auto it = m_last.pushedOut.rbegin(); it != m_last.pushedOut.rend(); ++it)
+            m_undo.push_front(std::move(*it));
     } else {
         auto *typed = dynamic_cast<TextItem *>(m_data.item(m_last.item));
         if (!typed)
@@ -370,6 +428,7 @@ void EditModel::splitAt(int index)
     right->unicode = t->unicode;
     right->sameAsPrev = true;
     right->paraNo = t->paraNo;
+    carryMeasure(*right, *t);
     t->setText(t->text.left(p.offset));
     m_data.insert(p.item + 1, std::move(right));
     changed();

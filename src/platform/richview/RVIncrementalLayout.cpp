@@ -5,7 +5,6 @@
 
 #include <QWidget>
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace rv {
@@ -21,29 +20,6 @@ int paragraphEnd(const RVData &data, int i)
         while (j < data.count() && !data.item(j)->isFullWidth() && !data.item(j)->startsParagraph())
             ++j;
     return j;
-}
-
-// How many of the n characters from a and from b are alike from the start,
-// and from ends aEnd and bEnd back: compared a block at a time, as a long
-// paragraph's text is on every key.
-constexpr qsizetype kBlock = 32;
-qsizetype alikeFromStart(const QChar *a, const QChar *b, qsizetype n)
-{
-    qsizetype i = 0;
-    while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(QChar)) == 0)
-        i += kBlock;
-    while (i < n && a[i] == b[i])
-        ++i;
-    return i;
-}
-qsizetype alikeFromEnd(const QChar *aEnd, const QChar *bEnd, qsizetype n)
-{
-    qsizetype i = 0;
-    while (i + kBlock <= n && std::memcmp(aEnd - i - kBlock, bEnd - i - kBlock, kBlock * sizeof(QChar)) == 0)
-        i += kBlock;
-    while (i < n && aEnd[-i - 1] == bEnd[-i - 1])
-        ++i;
-    return i;
 }
 
 // Replaces v[from, to) by the elements of src, moved.
@@ -163,42 +139,69 @@ bool IncrementalLayout::same(const ItemKey &key, const Item &item)
     return item.isText() || key == keyOf(item);
 }
 
-bool IncrementalLayout::sameCharacters(const detail::Atom &old, bool fromEnd, TextChange &change) const
+TextItem *IncrementalLayout::sameKindOfText(RVData &data, int itemNo, const ItemKey &key,
+                                            const detail::ParagraphLayout &layout)
 {
-    if (old.kind != BoxKind::Text)
-        return true;
-    if (change.item != old.item) {
-        // The record of the item, where the old atom numbered it.
-        const size_t at = size_t(old.itemNo);
-        if (at >= keys_.size() || keys_[at].item != old.item)
-            return false;
-        const QString &was = keys_[at].text, &is = old.item->text;
-        change.item = old.item;
-        if (was.constData() == is.constData() && was.size() == is.size()) {
-            change.head = change.tail = is.size();
-        } else {
-            const qsizetype n = std::min(was.size(), is.size());
-            change.head = alikeFromStart(was.constData(), is.constData(), n);
-            change.tail = alikeFromEnd(was.constData() + was.size(), is.constData() + is.size(), n);
-        }
-    }
-    // Trailing spaces included: they show under a selection and an underline.
-    return fromEnd ? old.tail <= change.tail : old.start + old.length + old.spaces <= change.head;
+    // The record is read, not the old item, which may be gone.
+    auto *text = dynamic_cast<TextItem *>(data.item(itemNo));
+    return text && layout.run(itemNo).segments && !key.text.isEmpty() && key.styleNo == text->styleNo &&
+                   key.sameAsPrev == text->sameAsPrev && key.newLine == text->newLine
+               ? text
+               : nullptr;
 }
 
-void IncrementalLayout::alikeAtoms(const std::vector<detail::Atom> &oa, const std::vector<detail::Atom> &atoms,
-                                   size_t &same, size_t &sameEnd) const
+IncrementalLayout::Alike IncrementalLayout::alikeHead(RVData &data, const ParaRecord &p, int first, int end,
+                                                      const detail::ParagraphLayout &layout, int &lead) const
 {
-    const size_t oldCount = oa.size(), newCount = atoms.size();
-    const size_t most = std::min(oldCount, newCount);
-    // Alike in place and width is not enough: the atoms must show the same
-    // characters (a digit typed over a digit changes no width).
-    TextChange change;
-    while (same < most && oa[same].sameAs(atoms[same], false) && sameCharacters(oa[same], false, change))
-        ++same;
-    while (sameEnd < most - same && oa[oldCount - 1 - sameEnd].sameAs(atoms[newCount - 1 - sameEnd], true) &&
-           sameCharacters(oa[oldCount - 1 - sameEnd], true, change))
-        ++sameEnd;
+    // The items alike, then the segments alike at the start of the first
+    // text that changed, if one of its style and line starts changed.
+    const int oldItems = p.endItem - p.firstItem, newItems = end - first;
+    lead = 0;
+    while (lead < oldItems && lead < newItems && same(keys_[size_t(p.firstItem + lead)], *data.item(first + lead)))
+        ++lead;
+    Alike r;
+    r.count = lead < newItems ? layout.run(first + lead).first : layout.atomCount();
+    if (lead == oldItems || lead == newItems)
+        return r;
+    const ItemKey &key = keys_[size_t(p.firstItem + lead)];
+    if (TextItem *text = sameKindOfText(data, first + lead, key, layout)) {
+        r.item = text;
+        r.itemAt = r.count;
+        r.count += size_t(detail::alikeSegments(key.text, text->text, *layout.run(first + lead).segments).head);
+    }
+    return r;
+}
+
+IncrementalLayout::Alike IncrementalLayout::alikeTail(RVData &data, const ParaRecord &p, int first, int end,
+                                                      const detail::ParagraphLayout &layout, int lead) const
+{
+    // The items alike, save the first atom of them, whose line break reads
+    // the atom before it; then the segments alike at the end of the last
+    // text that changed, if one of its style and line starts changed, and
+    // with them that first atom.
+    const int oldItems = p.endItem - p.firstItem, newItems = end - first;
+    int trail = 0;
+    while (trail < oldItems - lead && trail < newItems - lead &&
+           same(keys_[size_t(p.endItem - 1 - trail)], *data.item(end - 1 - trail)))
+        ++trail;
+    const size_t newCount = layout.atomCount();
+    const size_t trailAtoms = trail > 0 ? newCount - layout.run(end - trail).first : 0;
+    Alike r;
+    r.count = trailAtoms > 0 ? trailAtoms - 1 : 0;
+    if (trail == oldItems - lead || trail == newItems - lead)
+        return r;
+    const int itemNo = end - 1 - trail;
+    const ItemKey &key = keys_[size_t(p.endItem - 1 - trail)];
+    if (TextItem *text = sameKindOfText(data, itemNo, key, layout)) {
+        const int alike = detail::alikeSegments(key.text, text->text, *layout.run(itemNo).segments).tail;
+        if (alike > 0) {
+            r.count = trailAtoms + size_t(alike);
+            r.item = text;
+            r.itemAt = size_t(p.boxCount) - trailAtoms;
+            r.delta = int(text->text.size() - key.text.size());
+        }
+    }
+    return r;
 }
 
 bool IncrementalLayout::sameParagraph(const RVData &data, const ParaRecord &p, int first) const
@@ -222,7 +225,7 @@ void IncrementalLayout::recordKeys(const RVData &data, int first, int end, std::
 }
 
 qreal IncrementalLayout::layoutRange(RVData &data, detail::LayoutEnv &env, qreal width, int first, int end, qreal y,
-                                     FormattedData &out, std::vector<ParaRecord> &records)
+                                     FormattedData &out, std::vector<ParaRecord> &records, std::vector<qreal> &rights)
 {
     for (int i = first; i < end;) {
         const int j = paragraphEnd(data, i);
@@ -234,7 +237,10 @@ qreal IncrementalLayout::layoutRange(RVData &data, detail::LayoutEnv &env, qreal
         // The paragraph's own widest line, kept for when others change.
         const qreal widest = out.contentWidth;
         out.contentWidth = 0;
-        y = detail::ParagraphLayout(data, i, j, env, width, out).layout(y);
+        detail::ParagraphLayout layout(data, i, j, env, width, out);
+        y = layout.layout(y, &rights);
+        r.geometry = layout.geometry();
+        r.hasTab = layout.hasTab();
         r.right = out.contentWidth;
         out.contentWidth = std::max(widest, r.right);
         r.boxCount = int(out.boxes.size()) - r.firstBox;
@@ -273,6 +279,7 @@ IncrementalLayout::Shift IncrementalLayout::splice(FormattedData &fd, const Rang
         l.firstBox += old.boxFrom;
     replaceRange(fd.boxes, size_t(old.boxFrom), size_t(old.boxTo), scratch_.boxes);
     replaceRange(fd.lines, size_t(old.lineFrom), size_t(old.lineTo), scratch_.lines);
+    replaceRange(rights_, size_t(old.lineFrom), size_t(old.lineTo), scratchRights_);
     moveBelow(fd, {size_t(old.lineTo + d.lines), size_t(old.boxTo + d.boxes), paraBelow}, dy, di, d.boxes, d.lines);
     return d;
 }
@@ -293,24 +300,13 @@ void IncrementalLayout::finishUpdate(FormattedData &fd, qreal top, qreal oldBott
     movedBelow_ = dy != 0 || di != 0;
 }
 
-qreal IncrementalLayout::keepLines(detail::ParagraphLayout &layout, size_t para, bool hadLines, int from, int to,
-                                   std::vector<qreal> &rights)
+qreal IncrementalLayout::rightOf(const ParaRecord &p) const
 {
-    if (!lines_)
-        lines_ = std::make_unique<detail::ParagraphLines>();
-    if (hadLines)
-        replaceRange(lines_->rights, size_t(from), size_t(to), rights);
-    else
-        lines_->rights = std::move(rights);
-    lines_->geometry = layout.geometry();
-    lines_->hasTab = layout.hasTab();
-    lines_->spare = std::exchange(lines_->atoms, layout.takeAtoms());
-    linesPara_ = para;
-    const std::vector<qreal> &all = lines_->rights;
-    return all.empty() ? 0 : *std::max_element(all.begin(), all.end());
+    const auto from = rights_.begin() + p.firstLine;
+    return p.lineCount > 0 ? *std::max_element(from, from + p.lineCount) : 0;
 }
 
-IncrementalLayout::IncrementalLayout() = default;
+IncrementalLayout::IncrementalLayout() : words_(std::make_unique<detail::WordAdvances>()) {}
 IncrementalLayout::~IncrementalLayout() = default;
 
 void IncrementalLayout::clear()
@@ -318,7 +314,7 @@ void IncrementalLayout::clear()
     valid_ = false;
     keys_.clear();
     paras_.clear();
-    lines_.reset();
+    rights_.clear();
 }
 
 void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal width, int dpi, FormattedData &fd)
@@ -329,7 +325,7 @@ void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal widt
     changedBottom_ = std::numeric_limits<qreal>::infinity();
     keptRectBoxes_ = false;
     movedBelow_ = true;
-    detail::LayoutEnv env(sheet, dpi);
+    detail::LayoutEnv env(sheet, dpi, words_.get());
     empty(fd, width);
     fd.boxes.reserve(detail::boxesExpected(data));
     bool keeps = true;
@@ -341,7 +337,7 @@ void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal widt
         linesLaidOut_ = int(fd.lines.size());
         return;
     }
-    fd.height = layoutRange(data, env, width, 0, data.count(), 0, fd, paras_);
+    fd.height = layoutRange(data, env, width, 0, data.count(), 0, fd, paras_, rights_);
     recordKeys(data, 0, data.count(), keys_);
     valid_ = true;
     sheet_ = &sheet;
@@ -355,7 +351,7 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
 {
     width = std::max<qreal>(0, width);
     const size_t paraCount = paras_.size();
-    const bool recordFits = paraCount == fd.paras.size() && fd.tables.empty() &&
+    const bool recordFits = paraCount == fd.paras.size() && fd.tables.empty() && rights_.size() == fd.lines.size() &&
                             (paraCount == 0 ? fd.boxes.empty() && fd.lines.empty()
                                             : size_t(paras_.back().firstBox + paras_.back().boxCount) == fd.boxes.size() &&
                                                   size_t(paras_.back().firstLine + paras_.back().lineCount) == fd.lines.size());
@@ -391,158 +387,217 @@ void IncrementalLayout::update(RVData &data, const StyleSheet &sheet, qreal widt
         }
     }
 
-    detail::LayoutEnv env(sheet, dpi);
-    // One paragraph changed into one: its lines that read nothing changed stay.
-    if (oldEnd == top + 1 && midFirst < midEnd && paragraphEnd(data, midFirst) == midEnd &&
-        !data.item(midFirst)->isFullWidth()) {
-        updateParagraph(data, env, top, midFirst, midEnd, oldMidEnd, fd);
-        return;
-    }
-    // Paragraphs come or go, or none changed.
-    if (oldEnd != top || midFirst != midEnd)
-        lines_.reset();
-
-    // The changed paragraphs, laid out where the kept ones above end.
-    empty(scratch_, width);
-    scratchParas_.clear();
-    scratchKeys_.clear();
-    const qreal y0 = top > 0 ? paras_[top - 1].bottom : 0;
-    const qreal oldBottom = oldEnd > 0 ? paras_[oldEnd - 1].bottom : 0;
-    const qreal dy = layoutRange(data, env, width, midFirst, midEnd, y0, scratch_, scratchParas_) - oldBottom;
-    recordKeys(data, midFirst, midEnd, scratchKeys_);
-
-    const int boxFrom = top > 0 ? paras_[top - 1].firstBox + paras_[top - 1].boxCount : 0;
-    const int lineFrom = top > 0 ? paras_[top - 1].firstLine + paras_[top - 1].lineCount : 0;
-    const Range old{lineFrom, bottom > 0 ? paras_[oldEnd].firstLine : int(fd.lines.size()), boxFrom,
-                    bottom > 0 ? paras_[oldEnd].firstBox : int(fd.boxes.size())};
-    const int dp = int(scratchParas_.size()) - int(oldEnd - top);
-    for (ParaRecord &r : scratchParas_) {
-        r.firstBox += boxFrom;
-        r.firstLine += lineFrom;
-    }
-    replaceRange(fd.paras, top, oldEnd, scratch_.paras);
-    const Shift moved = splice(fd, old, size_t(int(oldEnd) + dp), dy, di);
-    replaceRange(keys_, size_t(midFirst), size_t(oldMidEnd), scratchKeys_);
-
-    // The paragraphs below move by the change in height, items, lines and boxes.
-    moveRecords(oldEnd, di, moved.boxes, moved.lines, dy);
-    replaceRange(paras_, top, oldEnd, scratchParas_);
-    finishUpdate(fd, y0, oldBottom, dy, di);
-    laidOut_ = int(scratchParas_.size());
+    detail::LayoutEnv env(sheet, dpi, words_.get());
+    updateRange(data, env, top, oldEnd, midFirst, midEnd, oldMidEnd, fd);
 }
 
-void IncrementalLayout::updateParagraph(RVData &data, detail::LayoutEnv &env, size_t para, int first, int end,
-                                        int oldEnd, FormattedData &fd)
-{
-    ParaRecord &p = paras_[para];
-    const int di = end - oldEnd;
-    const int lineEnd = p.firstLine + p.lineCount;
-    const int boxEnd = p.firstBox + p.boxCount;
-    const qreal paraTop = para > 0 ? paras_[para - 1].bottom : 0;
-    empty(scratch_, width_);
-    detail::ParagraphLayout layout(data, first, end, env, width_, scratch_);
-    if (lines_)
-        layout.reuseAtoms(std::move(lines_->spare));
-    const qreal firstTop = layout.prepare(paraTop);
-    const std::vector<detail::Atom> &atoms = layout.atoms();
-    const size_t newCount = atoms.size();
-
-    // The old lines serve where they are this paragraph's, laid out under
-    // the same geometry, and no tab (whose width may read atoms past its
-    // line) stands in it.
-    const detail::ParagraphLines *old = lines_.get();
-    if (!old || linesPara_ != para || old->atoms.size() != size_t(p.boxCount) ||
-        old->rights.size() != size_t(p.lineCount) || !(old->geometry == layout.geometry()) || old->hasTab ||
-        layout.hasTab())
-        old = nullptr;
-    const size_t oldCount = old ? old->atoms.size() : 0;
-    // Old atom index where line l starts.
-    auto lineStart = [&](int l) { return size_t(fd.lines[size_t(l)].firstBox - p.firstBox); };
-
-    // Atoms alike from the start and from the end; a line reads its own
-    // atoms and the one after it (whether it fits, whether it starts a new
-    // line), so the first line to lay out again is the first one whose
-    // next line starts at or after the first changed atom.
-    size_t same = 0, sameEnd = 0;
-    int fromLine = p.firstLine;
-    if (old) {
-        alikeAtoms(old->atoms, atoms, same, sameEnd);
-        int lo = p.firstLine, hi = lineEnd - 1;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (lineStart(mid + 1) >= same)
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        fromLine = lo;
+// What layOutParagraphs is given and answers.
+struct IncrementalLayout::Laid {
+    Laid(size_t top, size_t oldEnd, int first, int end, qreal y) : top(top), oldEnd(oldEnd), first(first), end(end), y(y)
+    {
     }
+    size_t top = 0, oldEnd = 0; // the old paragraphs laid out again
+    int first = 0, end = 0;     // their items now
+    // The first old line laid out again where the first paragraph keeps
+    // lines at its start, else -1; the first old line kept where the last
+    // paragraph keeps lines at its end, else -1.
+    int fromLine = -1, keptLine = -1;
+    Alike head, tail;
+    qreal y = 0; // where the lines laid out end
+    std::vector<ParaRecord> records; // with the lines and boxes laid out of each
+};
 
-    // Lines from fromLine on, until one would start at an atom of the
-    // unchanged end where an old line started: from there on the lines are
-    // the old ones, moved by the change in height where that is exact.
-    int oldLine = fromLine + 1;
-    int keptLine = -1;
+void IncrementalLayout::layOutParagraphs(RVData &data, detail::LayoutEnv &env, Laid &laid, FormattedData &fd)
+{
+    const bool anyOld = laid.oldEnd > laid.top;
+    const ParaRecord *headOld = anyOld ? &paras_[laid.top] : nullptr;
+    const ParaRecord *tailOld = anyOld ? &paras_[laid.oldEnd - 1] : nullptr;
+    // Old atom index where line l of old paragraph o starts.
+    const auto lineStart = [&](const ParaRecord &o, int l) { return size_t(fd.lines[size_t(l)].firstBox - o.firstBox); };
+    for (int i = laid.first; i < laid.end;) {
+        const int j = paragraphEnd(data, i);
+        const bool firstOne = i == laid.first, lastOne = j == laid.end;
+        ParaRecord r;
+        r.firstItem = i;
+        r.endItem = j;
+        r.firstBox = int(scratch_.boxes.size());
+        r.firstLine = int(scratch_.lines.size());
+        detail::ParagraphLayout layout(data, i, j, env, width_, scratch_);
+        if (data.item(i)->isFullWidth()) {
+            laid.y = layout.layout(laid.y, &scratchRights_);
+        } else {
+            const qreal firstTop = layout.prepare(laid.y);
+            r.geometry = layout.geometry();
+            r.hasTab = layout.hasTab();
+            // Old lines serve where they were laid out under the same
+            // geometry, and no tab (whose width may read atoms past its
+            // line) stands in either paragraph.
+            const auto serves = [&](const ParaRecord *o) {
+                return o && o->geometry == r.geometry && !o->hasTab && !r.hasTab && !data.item(i)->isFullWidth();
+            };
+            int lead = 0;
+            size_t startAtom = 0;
+            qreal y = firstTop;
+            if (firstOne && serves(headOld)) {
+                // The first line to lay out again is the first whose next
+                // line starts at or after the first changed atom.
+                laid.head = alikeHead(data, *headOld, i, j, layout, lead);
+                int lo = headOld->firstLine, hi = headOld->firstLine + headOld->lineCount - 1;
+                while (lo < hi) {
+                    const int mid = lo + (hi - lo) / 2;
+                    if (lineStart(*headOld, mid + 1) >= laid.head.count)
+                        hi = mid;
+                    else
+                        lo = mid + 1;
+                }
+                if (lo > headOld->firstLine) {
+                    laid.fromLine = lo;
+                    startAtom = lineStart(*headOld, lo);
+                    y = fd.lines[size_t(lo)].top;
+                }
+            }
+            if (lastOne && serves(tailOld)) {
+                laid.tail = alikeTail(data, *tailOld, i, j, layout, firstOne && tailOld == headOld ? lead : 0);
+                // Where the head's atoms are the tail's too (one new
+                // paragraph, or one old one), neither reaches into the other.
+                const size_t newCount = layout.atomCount(), oldCount = size_t(tailOld->boxCount);
+                const size_t headNew = firstOne ? std::min(newCount, laid.head.count) : 0;
+                const size_t headOldAtoms = tailOld == headOld ? std::min(oldCount, laid.head.count) : 0;
+                laid.tail.count = std::min({laid.tail.count, newCount - headNew, oldCount - headOldAtoms});
+            }
+            const bool stopped = layOutLines(layout, laid, lastOne && serves(tailOld) ? tailOld : nullptr,
+                                             firstOne && laid.fromLine >= 0, startAtom, firstTop, y, fd);
+            laid.y = y;
+            if (stopped) {
+                const qreal dy = y - fd.lines[size_t(laid.keptLine)].top;
+                scratch_.paras.push_back(layout.frameTo(fd.paras[laid.oldEnd - 1].rect.bottom() + dy));
+            }
+        }
+        r.boxCount = int(scratch_.boxes.size()) - r.firstBox;
+        r.lineCount = int(scratch_.lines.size()) - r.firstLine;
+        r.bottom = laid.y;
+        laid.records.push_back(r);
+        i = j;
+    }
+}
+
+bool IncrementalLayout::layOutLines(detail::ParagraphLayout &layout, Laid &laid, const ParaRecord *tailOld,
+                                    bool fromKept, size_t startAtom, qreal firstTop, qreal &y, const FormattedData &fd)
+{
+    const size_t newCount = layout.atomCount();
+    const int lineEnd = tailOld ? tailOld->firstLine + tailOld->lineCount : 0;
+    // A line kept is past those laid out again, and never an old paragraph's first.
+    int oldLine = tailOld ? std::max(tailOld->firstLine, laid.fromLine) + 1 : 0;
     int movable = -1; // unknown
-    auto keep = [&](size_t next, qreal top) {
-        if (!old || next + sameEnd < newCount)
+    const auto keep = [&](size_t next, qreal top) {
+        if (!tailOld || next + laid.tail.count < newCount)
             return false;
-        const size_t oldNext = next + oldCount - newCount;
+        const size_t oldNext = next + size_t(tailOld->boxCount) - newCount;
+        const auto lineStart = [&](int l) { return size_t(fd.lines[size_t(l)].firstBox - tailOld->firstBox); };
         while (oldLine < lineEnd && lineStart(oldLine) < oldNext)
             ++oldLine;
         if (oldLine >= lineEnd || lineStart(oldLine) != oldNext)
             return false;
+        // Lines moved up or down come out where a fresh layout puts them
+        // only where their heights add up exactly.
         if (top != fd.lines[size_t(oldLine)].top) {
             if (movable < 0)
                 movable = layout.exactlyMovable(firstTop) ? 1 : 0;
             if (movable == 0)
                 return false;
         }
-        keptLine = oldLine;
+        laid.keptLine = oldLine;
         return true;
     };
-    const size_t startAtom = lineStart(fromLine);
-    qreal y = fromLine == p.firstLine ? firstTop : fd.lines[size_t(fromLine)].top;
-    std::vector<qreal> rights;
-    const bool stopped = layout.layoutLines(startAtom, fromLine == p.firstLine, y, rights, keep);
+    return layout.layoutLines(startAtom, !fromKept, y, scratchRights_, keep);
+}
 
-    const int lineTo = stopped ? keptLine : lineEnd;
-    const Range range{fromLine, lineTo, fd.lines[size_t(fromLine)].firstBox,
-                      stopped ? fd.lines[size_t(keptLine)].firstBox : boxEnd};
-    // From the first line, the paragraph's frame is drawn again as well.
-    const qreal oldTop = fromLine == p.firstLine ? paraTop : fd.lines[size_t(fromLine)].top;
-    const qreal oldBottom = stopped ? fd.lines[size_t(keptLine)].top : p.bottom;
-    const qreal dy = y - oldBottom;
-    // The kept lines of the paragraph and everything below move down by the
-    // change in height and count; kept text takes its place in the new text.
-    const Shift moved = splice(fd, range, para + 1, dy, di);
-    const int db = moved.boxes, dl = moved.lines;
-    for (int b = range.boxTo + db; b < boxEnd + db; ++b) {
-        Box &box = fd.boxes[size_t(b)];
-        if (box.kind == BoxKind::Text)
-            box.start = atoms[size_t(b - p.firstBox)].start;
-    }
-    ParaFrame &frame = fd.paras[para];
-    if (stopped) {
-        frame.endItem = end;
-        frame.rect.setHeight(frame.rect.height() + dy);
-        frame.textRect.setHeight(frame.textRect.height() + dy);
-    } else {
-        frame = scratch_.paras.front();
-    }
-
-    // The record: this paragraph's lines, those below moved.
-    p.endItem = end;
-    p.boxCount += db;
-    p.lineCount += dl;
-    p.bottom = stopped ? p.bottom + dy : y;
-    p.right = keepLines(layout, para, old != nullptr, fromLine - p.firstLine, lineTo - p.firstLine, rights);
-    moveRecords(para + 1, di, db, dl, dy);
+void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t top, size_t oldEnd, int first,
+                                    int end, int oldItemEnd, FormattedData &fd)
+{
+    const int di = end - oldItemEnd;
+    const qreal y0 = top > 0 ? paras_[top - 1].bottom : 0;
+    empty(scratch_, width_);
+    scratchParas_.clear();
     scratchKeys_.clear();
+    scratchRights_.clear();
+    Laid laid(top, oldEnd, first, end, y0);
+    layOutParagraphs(data, env, laid, fd);
+
+    // The old lines laid out again: from the first of the old paragraphs,
+    // or the first line not kept at its start, to the end of the last, or
+    // the first line kept at its end.
+    const bool anyOld = oldEnd > top;
+    const int lineFrom = laid.fromLine >= 0 ? laid.fromLine
+                         : anyOld           ? paras_[top].firstLine
+                         : top > 0          ? paras_[top - 1].firstLine + paras_[top - 1].lineCount
+                                            : 0;
+    const int boxFrom = lineFrom < int(fd.lines.size()) ? fd.lines[size_t(lineFrom)].firstBox : int(fd.boxes.size());
+    const ParaRecord *last = anyOld ? &paras_[oldEnd - 1] : nullptr;
+    const int lineTo = laid.keptLine >= 0 ? laid.keptLine : last ? last->firstLine + last->lineCount : lineFrom;
+    const int boxTo = laid.keptLine >= 0 ? fd.lines[size_t(laid.keptLine)].firstBox
+                      : last             ? last->firstBox + last->boxCount
+                                         : boxFrom;
+    const Range range{lineFrom, lineTo, boxFrom, boxTo};
+    // From a paragraph's first line its frame is drawn again as well.
+    const qreal oldTop = laid.fromLine >= 0 ? fd.lines[size_t(laid.fromLine)].top : y0;
+    const qreal oldBottom = laid.keptLine >= 0 ? fd.lines[size_t(laid.keptLine)].top : last ? last->bottom : y0;
+    const qreal dy = laid.y - oldBottom;
+
+    // The records: lines kept at the first paragraph's start and the last
+    // one's end count as theirs.
+    std::vector<ParaRecord> &records = laid.records;
+    if (laid.fromLine >= 0) {
+        records.front().lineCount += laid.fromLine - paras_[top].firstLine;
+        records.front().boxCount += boxFrom - paras_[top].firstBox;
+    }
+    if (laid.keptLine >= 0) {
+        records.back().lineCount += last->firstLine + last->lineCount - lineTo;
+        records.back().boxCount += last->firstBox + last->boxCount - boxTo;
+        records.back().bottom = last->bottom + dy;
+    }
+    int line = anyOld ? paras_[top].firstLine : lineFrom, box = anyOld ? paras_[top].firstBox : boxFrom;
+    for (ParaRecord &r : records) {
+        r.firstLine = line;
+        r.firstBox = box;
+        line += r.lineCount;
+        box += r.boxCount;
+    }
+    const ParaRecord headOld = anyOld ? paras_[top] : ParaRecord{};
+    const ParaRecord tailOld = anyOld ? *last : ParaRecord{};
+    const int dp = int(records.size()) - int(oldEnd - top);
+    replaceRange(fd.paras, top, oldEnd, scratch_.paras);
+    const Shift moved = splice(fd, range, size_t(int(oldEnd) + dp), dy, di);
+    keepCharacters(fd, laid, headOld, tailOld, range, moved.boxes);
+
     recordKeys(data, first, end, scratchKeys_);
-    replaceRange(keys_, size_t(first), size_t(oldEnd), scratchKeys_);
+    replaceRange(keys_, size_t(first), size_t(oldItemEnd), scratchKeys_);
+    // The paragraphs below move by the change in height, items, lines and boxes.
+    moveRecords(oldEnd, di, moved.boxes, moved.lines, dy);
+    replaceRange(paras_, top, oldEnd, records);
+    for (size_t k = top; k < top + laid.records.size(); ++k)
+        paras_[k].right = rightOf(paras_[k]);
     finishUpdate(fd, oldTop, oldBottom, dy, di);
-    laidOut_ = 1;
+    laidOut_ = int(laid.records.size());
+}
+
+void IncrementalLayout::keepCharacters(FormattedData &fd, const Laid &laid, const ParaRecord &headOld,
+                                       const ParaRecord &tailOld, const Range &range, int db)
+{
+    // The boxes of a changed text's characters kept before and after the
+    // lines laid out show that text now (an undo, Enter or a join may have
+    // put another item in its place); those after it stand where their
+    // characters do now.
+    if (laid.head.item)
+        for (int b = headOld.firstBox + int(laid.head.itemAt); b < range.boxFrom; ++b)
+            fd.boxes[size_t(b)].item = laid.head.item;
+    if (laid.tail.item && laid.keptLine >= 0) {
+        for (int b = range.boxTo; b < tailOld.firstBox + int(laid.tail.itemAt); ++b) {
+            Box &box = fd.boxes[size_t(b + db)];
+            box.item = laid.tail.item;
+            box.start += laid.tail.delta;
+        }
+    }
 }
 
 } // namespace rv

@@ -8,6 +8,9 @@
 // where one paragraph changed and the pass before laid it out, only its
 // lines from the first one that reads a changed piece up to the first line
 // that starts where a line started before, with nothing changed after it.
+// The changed pieces are found from the items that changed and, in a text
+// item, from the segments its measure broke again: a key in a long
+// paragraph costs its own lines, and a pass over the boxes after them.
 //
 // A paragraph's layout depends on its own items, the style sheet, the width
 // and the resolution, except where numbering runs across paragraphs (list
@@ -29,8 +32,7 @@ namespace rv {
 namespace detail {
 class LayoutEnv;
 class ParagraphLayout;
-struct Atom;
-struct ParagraphLines;
+struct WordAdvances;
 } // namespace detail
 
 class IncrementalLayout {
@@ -78,52 +80,78 @@ private:
         bool sameAsPrev = false, newLine = false, vShiftAbs = false;
         bool operator==(const ItemKey &) const = default;
     };
-    // One paragraph's place in the items and in the formatted data.
+    // One paragraph's place in the items and in the formatted data, and
+    // what its lines read besides their atoms: its geometry, and whether a
+    // tab stands in it (whose width may read atoms past its line).
     struct ParaRecord {
         int firstItem = 0, endItem = 0;
         int firstBox = 0, boxCount = 0;
         int firstLine = 0, lineCount = 0;
         qreal bottom = 0; // y below it, space after included
         qreal right = 0;  // right edge of its content
+        detail::LineGeometry geometry;
+        bool hasTab = false;
     };
 
-    // How an item's text changed since the last pass: how many characters
-    // are alike from its start and from its end.
-    struct TextChange {
-        const Item *item = nullptr;
-        qsizetype head = 0, tail = 0;
+    // The atoms of a new paragraph alike with those of an old one (the old
+    // atoms being its boxes, one per atom): `count` of them from its start,
+    // or from its end. Where a text item changed there and its atoms
+    // nearest the change are among them, item is that item: the boxes kept
+    // of it show it, and at the end, where the old text item's atoms ended
+    // at old atom itemAt, start delta characters further on than those
+    // they were laid out from; at the start, its old atoms started at itemAt.
+    struct Alike {
+        size_t count = 0;
+        TextItem *item = nullptr;
+        size_t itemAt = 0;
+        int delta = 0;
     };
-
+    // A new paragraph, items [first, end), laid out by layout, against old
+    // paragraph p: from their starts (head; lead answers the items alike),
+    // or from their ends, not reaching into the first `lead` new items.
+    Alike alikeHead(RVData &data, const ParaRecord &p, int first, int end, const detail::ParagraphLayout &layout,
+                    int &lead) const;
+    Alike alikeTail(RVData &data, const ParaRecord &p, int first, int end, const detail::ParagraphLayout &layout,
+                    int lead) const;
+    // Whether a text item of the new paragraph, with its atoms from layout,
+    // reads as the recorded item key did (style, line starts): its atoms
+    // then differ from the old item's only by its characters.
+    static TextItem *sameKindOfText(RVData &data, int itemNo, const ItemKey &key, const detail::ParagraphLayout &layout);
     static bool keepsLayout(const Item &item);
-    // Whether the characters of an old atom of the paragraph being laid out
-    // again are those of the new atom that matched it (the same item, the
-    // same place from its start, or from its end with fromEnd): atoms alike
-    // in place and width may still show other letters. change caches the
-    // comparison of the last item asked about.
-    bool sameCharacters(const detail::Atom &old, bool fromEnd, TextChange &change) const;
-    // How many atoms of a paragraph's old atoms oa and new atoms are alike
-    // from the start (same) and from the end (sameEnd), characters included.
-    void alikeAtoms(const std::vector<detail::Atom> &oa, const std::vector<detail::Atom> &atoms, size_t &same,
-                    size_t &sameEnd) const;
     static ItemKey keyOf(const Item &item);
     static bool same(const ItemKey &key, const Item &item);
     // Whether old paragraph p is unchanged at new item index first.
     bool sameParagraph(const RVData &data, const ParaRecord &p, int first) const;
     // Lays out the paragraphs of items [first, end) from y into out,
-    // appending their records; returns the y below them.
-    static qreal layoutRange(RVData &data, detail::LayoutEnv &env, qreal width, int first, int end, qreal y, FormattedData &out,
-                             std::vector<ParaRecord> &records);
+    // appending their records and their lines' right edges; returns the y
+    // below them.
+    static qreal layoutRange(RVData &data, detail::LayoutEnv &env, qreal width, int first, int end, qreal y,
+                             FormattedData &out, std::vector<ParaRecord> &records, std::vector<qreal> &rights);
     static void recordKeys(const RVData &data, int first, int end, std::vector<ItemKey> &keys);
     // Moves the records of the paragraphs from from on by the change in
     // items, boxes, lines and height.
     void moveRecords(size_t from, int di, int db, int dl, qreal dy);
-    // Lays out again paragraph para, the only one that changed, its items
-    // now [first, end) (before [first, oldEnd)): from the first line that
-    // read a changed atom where lines_ holds the paragraph's lines, else
-    // from its first line, up to the first line that starts where one
-    // started before with the same atoms after it.
-    void updateParagraph(RVData &data, detail::LayoutEnv &env, size_t para, int first, int end, int oldEnd,
-                         FormattedData &fd);
+    // Lays out again the paragraphs that changed, old paragraphs [top,
+    // oldEnd) (items [first, oldItemEnd)) that are now items [first, end):
+    // where the first of them starts as the first old one did, from the
+    // first line that reads a changed atom; where the last ends as the last
+    // old one did, up to the first line that starts where an old line
+    // started with the same atoms after it. Lines that read a tab, or laid
+    // out under other geometry, are laid out again.
+    void updateRange(RVData &data, detail::LayoutEnv &env, size_t top, size_t oldEnd, int first, int end,
+                     int oldItemEnd, FormattedData &fd);
+    // The new paragraphs of such an update, each laid out where the one
+    // before ends: fills scratch_ (and scratchRights_), answers the
+    // records of the paragraphs.
+    struct Laid;
+    void layOutParagraphs(RVData &data, detail::LayoutEnv &env, Laid &laid, FormattedData &fd);
+    // Lays out a paragraph's lines from atom startAtom at y (a line kept
+    // before where fromKept, else its first), until, where old paragraph
+    // tailOld serves, a line would start where one of its lines started
+    // with the same atoms after it (laid.keptLine then): answers whether it
+    // stopped there. y becomes where the lines laid out end.
+    bool layOutLines(detail::ParagraphLayout &layout, Laid &laid, const ParaRecord *tailOld, bool fromKept,
+                     size_t startAtom, qreal firstTop, qreal &y, const FormattedData &fd);
     // Lines [lineFrom, lineTo) and boxes [boxFrom, boxTo) of the formatted data.
     struct Range {
         int lineFrom, lineTo, boxFrom, boxTo;
@@ -132,17 +160,19 @@ private:
     struct Shift {
         int boxes, lines;
     };
-    // Puts the lines and boxes laid out in scratch_ in place of the range
-    // old of fd, and moves what lies below it (lines, boxes and, from
-    // paraBelow, paragraph frames) by the change in height dy, in items di
-    // and in counts, which it answers.
+    // Puts the lines and boxes laid out in scratch_ (with the right edges
+    // of the lines, scratchRights_) in place of the range old of fd, and
+    // moves what lies below it (lines, boxes and, from paraBelow,
+    // paragraph frames) by the change in height dy, in items di and in
+    // counts, which it answers.
     Shift splice(FormattedData &fd, const Range &old, size_t paraBelow, qreal dy, int di);
-    // Keeps paragraph para's atoms and line edges for the next pass: rights
-    // holds those of its lines laid out again, in place of lines [from, to)
-    // of the kept ones (counted from its first line) where hadLines, else
-    // of all its lines. Answers the paragraph's right edge of content.
-    qreal keepLines(detail::ParagraphLayout &layout, size_t para, bool hadLines, int from, int to,
-                    std::vector<qreal> &rights);
+    // The right edge of content of the record's lines.
+    qreal rightOf(const ParaRecord &p) const;
+    // After the splice of an update (db the change in boxes): the kept
+    // boxes of the texts that changed at the start and end of what was
+    // laid out again (old paragraphs headOld and tailOld) show those texts.
+    void keepCharacters(FormattedData &fd, const Laid &laid, const ParaRecord &headOld, const ParaRecord &tailOld,
+                        const Range &range, int db);
     // After a splice and its records: fd's height and content width from
     // the records, and the band the pass changed, from top to oldBottom
     // (the old bottom of what it laid out) where the height stayed.
@@ -150,9 +180,10 @@ private:
 
     std::vector<ItemKey> keys_;
     std::vector<ParaRecord> paras_;
-    // The lines of paragraph linesPara_ as the last pass laid them out (null when it laid out none or several).
-    std::unique_ptr<detail::ParagraphLines> lines_;
-    size_t linesPara_ = 0;
+    std::vector<qreal> rights_; // each line's right edge of content
+    // The advances of the words measured, kept across passes: text put
+    // back by an undo, or pasted again, is measured without shaping again.
+    std::unique_ptr<detail::WordAdvances> words_;
     bool valid_ = false;
     const StyleSheet *sheet_ = nullptr;
     qreal width_ = -1;
@@ -166,6 +197,7 @@ private:
     FormattedData scratch_;
     std::vector<ParaRecord> scratchParas_;
     std::vector<ItemKey> scratchKeys_;
+    std::vector<qreal> scratchRights_;
 };
 
 } // namespace rv

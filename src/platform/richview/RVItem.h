@@ -67,6 +67,9 @@ struct TextMeasure {
     QString text; // the text measured
     std::vector<Segment> segments;
     qreal ascent = 0, descent = 0;
+    // Where the measures of two texts were put side by side for the text
+    // they make joined (or -1): the segments around it are broken again.
+    int joinedAt = -1;
 };
 
 class Item {

@@ -55,8 +55,8 @@ Segment segmentOf(const QString &s, int start, int end, FontCache::Entry &f)
     return seg;
 }
 
-// How many characters a and b have in common going from them by step (1
-// or -1), at most n: blocks compared at once, then characters.
+} // namespace
+
 int commonLength(const QChar *a, const QChar *b, int n, int step)
 {
     constexpr int kBlock = 32;
@@ -73,22 +73,22 @@ int commonLength(const QChar *a, const QChar *b, int n, int step)
     return k;
 }
 
+namespace {
+
 bool plainLetter(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
-// A letter, a space and a letter, the break at pos between them: breaking
-// starts afresh there. Whatever came before, the rules stand in the same
-// state after a letter and a space: the letter ends any run of number
-// characters (whose rule reaches across spaces and takes back breaks
-// inside the run when it ends), and the class that decides a break after
-// spaces is the letter's. The break at pos is decided by the two letters.
+} // namespace
+
 bool freshStart(const QString &s, int pos)
 {
     return pos >= 2 && pos < s.size() && plainLetter(s.at(pos - 2)) && s.at(pos - 1) == QLatin1Char(' ') &&
            plainLetter(s.at(pos));
 }
+
+namespace {
 
 // The segments of the text after an edit, from those of the text before it
 // (same font): the text is broken again only from a fresh start before the
@@ -108,17 +108,20 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
         return false;
     const int oldSize = int(o.size()), newSize = int(s.size());
     const int most = std::min(oldSize, newSize);
-    const int prefix = commonLength(o.constData(), s.constData(), most, 1);
-    const int suffix =
-        commonLength(o.constData() + oldSize - 1, s.constData() + newSize - 1, most - prefix, -1);
+    // Where two measures were joined, the characters around the join count as changed.
+    int prefix = commonLength(o.constData(), s.constData(), most, 1);
+    if (m.joinedAt >= 0)
+        prefix = std::min(prefix, m.joinedAt);
+    int suffix = commonLength(o.constData() + oldSize - 1, s.constData() + newSize - 1, most - prefix, -1);
+    if (m.joinedAt >= 0)
+        suffix = std::min(suffix, oldSize - m.joinedAt);
     const int delta = newSize - oldSize;
     const int changedEnd = oldSize - suffix; // old characters [prefix, changedEnd) changed
-    constexpr int kReach = 16;               // segments searched for a fresh start on each side
 
     // Window start: segment a starts fresh, its letter and the one after it unchanged.
     int a = int(std::upper_bound(old.begin(), old.end(), prefix, [](int p, const Segment &g) { return p < g.start; }) -
                 old.begin()) - 1;
-    const int aLimit = std::max(0, a - kReach);
+    const int aLimit = std::max(0, a - kFreshReach);
     while (a > 0 && !(old[size_t(a)].start + 2 <= prefix && freshStart(o, old[size_t(a)].start))) {
         if (a == aLimit)
             return false;
@@ -130,7 +133,7 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
     int b = int(std::lower_bound(old.begin(), old.end(), changedEnd + 2,
                                  [](const Segment &g, int p) { return g.start < p; }) -
                 old.begin());
-    const int bLimit = b + kReach;
+    const int bLimit = b + kFreshReach;
     while (b < n && !freshStart(o, old[size_t(b)].start)) {
         if (b == bLimit)
             return false;
@@ -172,14 +175,45 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
         segs.erase(segs.begin() + a + std::ptrdiff_t(is), segs.begin() + b);
     std::copy(window.begin(), window.end(), segs.begin() + a);
     m.text = s;
+    m.joinedAt = -1;
     return true;
 }
 
 } // namespace
 
+AlikeSegments alikeSegments(const QString &was, const QString &is, const std::vector<Segment> &segs)
+{
+    AlikeSegments r;
+    const int n = int(segs.size());
+    if (n == 0 || was.isEmpty())
+        return r;
+    const int oldSize = int(was.size()), newSize = int(is.size());
+    const int most = std::min(oldSize, newSize);
+    const int prefix = commonLength(was.constData(), is.constData(), most, 1);
+    const int suffix = commonLength(was.constData() + oldSize - 1, is.constData() + newSize - 1, most - prefix, -1);
+    // The last segment that starts fresh two characters or more before the
+    // first change: the breaks before it and at it read only what is alike.
+    int a = int(std::upper_bound(segs.begin(), segs.end(), prefix, [](int p, const Segment &g) { return p < g.start; }) -
+                segs.begin()) - 1;
+    const int aLimit = std::max(0, a - kFreshReach);
+    while (a > 0 && !(segs[size_t(a)].start + 2 <= prefix && freshStart(is, segs[size_t(a)].start)))
+        a = a == aLimit ? 0 : a - 1;
+    r.head = std::max(a, 0);
+    // The first that starts fresh two characters or more after the last change.
+    const int changedEnd = newSize - suffix;
+    int b = int(std::lower_bound(segs.begin(), segs.end(), changedEnd + 2,
+                                 [](const Segment &g, int p) { return g.start < p; }) -
+                segs.begin());
+    const int bLimit = b + kFreshReach;
+    while (b < n && !freshStart(is, segs[size_t(b)].start))
+        b = b == bLimit ? n : b + 1;
+    r.tail = n - b;
+    return r;
+}
+
 void measureText(TextItem &t, FontCache::Entry &f)
 {
-    if (t.measure.fontKey == f.key && t.measure.text == t.text)
+    if (t.measure.fontKey == f.key && t.measure.joinedAt < 0 && t.measure.text == t.text)
         return;
     // An edit of a measured text breaks again only around what it changed.
     if (t.measure.fontKey == f.key && remeasure(t.text, t.measure, f))

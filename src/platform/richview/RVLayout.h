@@ -119,4 +119,19 @@ const Box *hitTest(const FormattedData &fd, QPointF point, QPointF *origin = nul
 // Top of the item's first line, or -1 when the item is not laid out.
 qreal itemTop(const FormattedData &fd, int itemNo);
 
+namespace detail {
+
+// What each line of a paragraph reads besides its atoms: where the text
+// starts and how wide it is, the first line's offset, the height of a line
+// without text. Lines laid out under equal geometry from equal atoms are
+// equal. Internal to the layout.
+struct LineGeometry {
+    int paraNo = 0;
+    qreal textLeft = 0, textWidth = 0, firstOffset = 0;
+    qreal defAscent = 0, defDescent = 0;
+    bool operator==(const LineGeometry &) const = default;
+};
+
+} // namespace detail
+
 } // namespace rv

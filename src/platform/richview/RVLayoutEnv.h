@@ -12,30 +12,46 @@
 
 namespace rv::detail {
 
+// Advances of the words measured so far, per font (by its key): a
+// problem's text repeats its words, and each measure is a shaping pass.
+// A pass keeps its own; a layout that formats the same text again and
+// again (an editor's) keeps one across its passes.
+struct WordAdvances {
+    std::map<QString, QHash<QString, qreal>> byFont;
+};
+
 // Fonts and metrics of one formatting pass, per text style.
 struct FontCache {
+private:
+    WordAdvances own_; // where the pass keeps none across passes
+
+public:
     const StyleSheet &sheet;
     int dpi;
+    WordAdvances &words;
     struct Entry {
         QFont font;
         QString key;
         std::unique_ptr<QFontMetricsF> fm;
-        // Advances of the words measured so far in this font: a problem's
-        // text repeats its words, and each measure is a shaping pass.
-        QHash<QString, qreal> advances;
+        QHash<QString, qreal> *advances = nullptr; // in words
         qreal advance(const QString &word)
         {
-            if (auto it = advances.constFind(word); it != advances.constEnd())
+            if (auto it = advances->constFind(word); it != advances->constEnd())
                 return *it;
             const qreal w = fm->horizontalAdvance(word);
-            if (advances.size() < 20000)
-                advances.insert(word, w);
+            if (advances->size() < 20000)
+                advances->insert(word, w);
             return w;
         }
     };
     std::map<int, Entry> entries;
 
-    FontCache(const StyleSheet &s, int d) : sheet(s), dpi(d) {}
+    FontCache(const StyleSheet &s, int d, WordAdvances *shared = nullptr)
+        : sheet(s), dpi(d), words(shared ? *shared : own_)
+    {
+    }
+    FontCache(const FontCache &) = delete;
+    FontCache &operator=(const FontCache &) = delete;
 
     Entry &get(int styleNo)
     {
@@ -46,6 +62,7 @@ struct FontCache {
         e.font = sheet.text(styleNo).font(dpi);
         e.key = e.font.key();
         e.fm = std::make_unique<QFontMetricsF>(e.font);
+        e.advances = &words.byFont[e.key];
         return entries.emplace(styleNo, std::move(e)).first->second;
     }
 };
@@ -57,7 +74,11 @@ struct ListCounters {
 
 class LayoutEnv {
 public:
-    LayoutEnv(const StyleSheet &s, int d) : sheet(s), dpi(d), scale(d / 96.0), fonts(s, d) {}
+    // words: the word advances to keep across passes, if any.
+    LayoutEnv(const StyleSheet &s, int d, WordAdvances *words = nullptr)
+        : sheet(s), dpi(d), scale(d / 96.0), fonts(s, d, words)
+    {
+    }
 
     const StyleSheet &sheet;
     int dpi;
@@ -75,6 +96,29 @@ public:
 // Splits the text into line-breaking segments measured in the font; kept in
 // the item until its text or font changes.
 void measureText(TextItem &t, FontCache::Entry &f);
+
+// How many characters a and b have in common going from them by step (1
+// or -1), at most n: blocks compared at once, then characters.
+int commonLength(const QChar *a, const QChar *b, int n, int step);
+// A letter, a space and a letter, the break at pos between them: breaking
+// starts afresh there. Whatever came before, the rules stand in the same
+// state after a letter and a space: the letter ends any run of number
+// characters (whose rule reaches across spaces and takes back breaks
+// inside the run when it ends), and the class that decides a break after
+// spaces is the letter's. The break at pos is decided by the two letters,
+// and no break before the first of them reads past it.
+bool freshStart(const QString &s, int pos);
+// Segments searched for a fresh start on each side of a change.
+constexpr int kFreshReach = 16;
+// Of the segments segs of text `is` (as a fresh measure breaks it), how
+// many are those a fresh measure of text `was` (in the same font) has
+// alike, characters included: `head` from the start, up to a fresh start
+// before the first character that differs, and `tail` from the end, from
+// a fresh start after the last one. Either is 0 where no fresh start is near.
+struct AlikeSegments {
+    int head = 0, tail = 0;
+};
+AlikeSegments alikeSegments(const QString &was, const QString &is, const std::vector<TextMeasure::Segment> &segs);
 // About how many boxes the data's layout makes, to reserve room for them.
 size_t boxesExpected(RVData &data);
 // Formats the whole data to width: paragraph after paragraph from the top.

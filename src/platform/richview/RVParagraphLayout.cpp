@@ -94,13 +94,17 @@ ParagraphLayout::ParagraphLayout(RVData &data, int first, int end, LayoutEnv &en
     m_frame.paraNo = m_head->paraNo;
 }
 
-qreal ParagraphLayout::layout(qreal y)
+qreal ParagraphLayout::layout(qreal y, std::vector<qreal> *rights)
 {
-    if (m_head->isFullWidth())
-        return layoutFullWidth(y);
+    if (m_head->isFullWidth()) {
+        y = layoutFullWidth(y);
+        if (rights)
+            rights->push_back(m_out.boxes.back().rect.right());
+        return y;
+    }
     y = prepare(y);
-    std::vector<qreal> rights;
-    layoutLines(0, true, y, rights, [](size_t, qreal) { return false; });
+    std::vector<qreal> own;
+    layoutLines(0, true, y, rights ? *rights : own, [](size_t, qreal) { return false; });
     return y;
 }
 
@@ -130,18 +134,28 @@ bool ParagraphLayout::exactlyMovable(qreal y) const
     if (!onGrid(y) || !onGrid(m_defAscent) || !onGrid(m_defDescent) || !onGrid(m_insets[3]) ||
         !onGrid(m_env.px(m_ps.spaceAfter)))
         return false;
-    return std::all_of(m_atoms.begin(), m_atoms.end(), [](const Atom &a) {
-        return onGrid(a.above) && onGrid(a.below) && onGrid(a.textShift) && onGrid(a.height);
+    // The atoms of a run share their extent. A rect item aligned to the
+    // text of its line takes an extent from the line: left unproven.
+    return std::all_of(m_runs.begin(), m_runs.end(), [](const AtomRun &r) {
+        const Atom &a = r.base;
+        return r.count == 0 || ((a.kind != BoxKind::Rect || a.vAlign == VAlign::Baseline) && onGrid(a.above) &&
+                                onGrid(a.below) && onGrid(a.textShift) && onGrid(a.height));
     });
+}
+
+ParaFrame ParagraphLayout::frameTo(qreal bottom) const
+{
+    ParaFrame f = m_frame;
+    f.rect.setHeight(bottom - f.rect.top());
+    f.textRect = f.rect.adjusted(m_insets[0], m_insets[1], -m_insets[2], -m_insets[3]);
+    return f;
 }
 
 // Below the last line: the bottom inset, the frame, the space after.
 void ParagraphLayout::finish(qreal &y)
 {
     y += m_insets[3];
-    m_frame.rect.setHeight(y - m_frame.rect.top());
-    m_frame.textRect = m_frame.rect.adjusted(m_insets[0], m_insets[1], -m_insets[2], -m_insets[3]);
-    m_out.paras.push_back(m_frame);
+    m_out.paras.push_back(frameTo(y));
     y += m_env.px(m_ps.spaceAfter);
 }
 
@@ -221,40 +235,55 @@ void ParagraphLayout::collectAtoms()
         m_defAscent = f0.fm->ascent();
         m_defDescent = f0.fm->descent();
     }
+    m_runs.reserve(size_t(m_end - m_first));
     for (int i = m_first; i < m_end; ++i) {
         Item *it = m_data.item(i);
         const bool force = i > m_first && it->newLine && !it->sameAsPrev;
         if (auto *t = dynamic_cast<TextItem *>(it)) {
-            addTextAtoms(*t, i, force);
-        } else if (dynamic_cast<MarkerItem *>(it)) {
-            m_atoms.push_back(markerAtom(i, force));
+            addTextRun(*t, i, force);
+            continue;
+        }
+        Atom a;
+        a.itemNo = i;
+        a.item = it;
+        a.forceLine = force;
+        if (dynamic_cast<MarkerItem *>(it)) {
+            addRun(markerAtom(i, force));
         } else if (auto *tab = dynamic_cast<TabItem *>(it)) {
-            Atom a;
             a.kind = BoxKind::Tab;
-            a.itemNo = i;
-            a.item = it;
-            a.forceLine = force;
             a.style = tab->textStyleNo;
             m_hasTab = true;
             auto &f = m_env.fonts.get(tab->textStyleNo);
             a.above = f.fm->ascent();
             a.below = f.fm->descent();
-            m_atoms.push_back(a);
+            addRun(a);
         } else if (auto *r = dynamic_cast<RectItem *>(it)) {
-            Atom a = Atom::ofRect(*r, m_env, m_textWidth);
-            a.kind = BoxKind::Rect;
-            a.itemNo = i;
-            a.item = it;
-            a.forceLine = force;
-            m_atoms.push_back(a);
+            Atom rect = Atom::ofRect(*r, m_env, m_textWidth);
+            rect.kind = BoxKind::Rect;
+            rect.itemNo = i;
+            rect.item = it;
+            rect.forceLine = force;
+            addRun(rect);
+        } else {
+            addRun(a, nullptr, 0); // no atom
         }
     }
+}
+
+void ParagraphLayout::addRun(const Atom &a, const std::vector<TextMeasure::Segment> *segments, size_t count)
+{
+    AtomRun &r = m_runs.emplace_back();
+    r.first = m_count;
+    r.count = count;
+    r.base = a;
+    r.segments = segments;
+    m_count += count;
 }
 
 // One atom per line-breaking segment of the text (one empty atom for an
 // empty text, so that it still gives its line a height). A line may break
 // before a segment only after spaces or next to a non-text atom.
-void ParagraphLayout::addTextAtoms(TextItem &t, int itemNo, bool force)
+void ParagraphLayout::addTextRun(TextItem &t, int itemNo, bool force)
 {
     auto &f = m_env.fonts.get(t.styleNo);
     measureText(t, f);
@@ -267,33 +296,61 @@ void ParagraphLayout::addTextAtoms(TextItem &t, int itemNo, bool force)
     base.style = t.styleNo;
     base.above = t.measure.ascent + shift;
     base.below = t.measure.descent - shift;
+    base.forceLine = force;
+    // What the atom before this item is: none, another kind, or text with
+    // or without spaces after it.
+    const Atom *before = nullptr;
+    Atom last;
+    if (m_count > 0) {
+        last = atom(m_count - 1);
+        before = &last;
+    }
     if (t.measure.segments.empty()) {
-        Atom a = base;
-        a.forceLine = force;
-        a.breakBefore = !m_atoms.empty() && m_atoms.back().kind != BoxKind::Text;
-        m_atoms.push_back(a);
+        base.breakBefore = before && before->kind != BoxKind::Text;
+        addRun(base);
         return;
     }
-    const bool firstBreaks = m_atoms.empty() || m_atoms.back().kind != BoxKind::Text || m_atoms.back().spaces > 0;
-    const int size = int(t.text.size());
-    const size_t count = t.measure.segments.size();
-    if (m_atoms.capacity() < m_atoms.size() + count)
-        m_atoms.reserve(std::max(m_atoms.size() + count, 2 * m_atoms.capacity()));
+    base.breakBefore = !before || before->kind != BoxKind::Text || before->spaces > 0;
     base.textShift = shift;
-    for (size_t s = 0; s < count; ++s) {
-        const auto &seg = t.measure.segments[s];
-        Atom &a = m_atoms.emplace_back(base);
-        a.start = seg.start;
-        a.length = seg.length - seg.spaces;
-        a.tail = size - seg.start;
-        a.width = seg.width;
-        a.trailing = seg.trailing;
-        a.spaces = seg.spaces;
-        if (s == 0) {
-            a.forceLine = force;
-            a.breakBefore = firstBreaks;
-        }
+    addRun(base, &t.measure.segments, t.measure.segments.size());
+}
+
+const AtomRun &ParagraphLayout::runOf(size_t ai) const
+{
+    // Lines take their atoms in order: mostly from the run asked last, or the next.
+    if (m_lastRun < m_runs.size()) {
+        const AtomRun &r = m_runs[m_lastRun];
+        if (ai >= r.first && ai < r.first + r.count)
+            return r;
     }
+    const auto it = std::upper_bound(m_runs.begin(), m_runs.end(), ai,
+                                     [](size_t n, const AtomRun &r) { return n < r.first; });
+    // Runs of no atoms share their first with the run after them: the last run starting at or before ai has it.
+    auto found = it - 1;
+    while (found->count == 0)
+        --found;
+    m_lastRun = size_t(found - m_runs.begin());
+    return *found;
+}
+
+Atom ParagraphLayout::atom(size_t ai) const
+{
+    const AtomRun &r = runOf(ai);
+    if (!r.segments)
+        return r.base;
+    const size_t k = ai - r.first;
+    const TextMeasure::Segment &seg = (*r.segments)[k];
+    Atom a = r.base;
+    a.start = seg.start;
+    a.length = seg.length - seg.spaces;
+    a.width = seg.width;
+    a.trailing = seg.trailing;
+    a.spaces = seg.spaces;
+    if (k > 0) {
+        a.breakBefore = true;
+        a.forceLine = false;
+    }
+    return a;
 }
 
 // The paragraph's own marker shows its text or picture and reaches from the
@@ -327,36 +384,37 @@ Atom ParagraphLayout::markerAtom(int itemNo, bool force) const
 
 // Greedy filling: atoms are taken while they fit; the line ends before the
 // first atom that may start a line and does not fit, or before a forced new line.
-ParagraphLayout::LineFill ParagraphLayout::fillLine(size_t &ai, bool firstLine)
+void ParagraphLayout::fillLine(size_t &ai, bool firstLine)
 {
     const bool wrap = !m_ps.noWrap;
     // First-line start relative to the text left: the marker indent for lists.
     const qreal firstOff = m_hasMarker ? m_markerX - m_left : m_firstIndent;
-    LineFill line;
+    LineFill &line = m_line;
+    line.atoms.clear();
+    line.xs.clear();
     line.left = m_textLeft + (firstLine ? firstOff : 0);
     line.avail = m_textWidth - (firstLine ? firstOff : 0);
     qreal x = 0;
     const size_t start = ai;
-    for (; ai < m_atoms.size(); ++ai) {
-        Atom &a = m_atoms[ai];
+    for (; ai < m_count; ++ai) {
+        Atom a = atom(ai);
         if (ai > start && a.forceLine)
             break;
         qreal w = a.width;
         if (a.kind == BoxKind::Tab)
-            w = tabWidth(ai, line.left, x);
+            w = tabWidth(a, ai, line.left, x);
         if (wrap && ai > start && a.breakBefore && x + w > line.avail + 0.01)
             break;
-        line.atoms.push_back(ai);
+        line.atoms.push_back(a);
         line.xs.push_back(x);
         x += w + a.trailing;
     }
-    return line;
 }
 
-// Sets the width and leader of the tab atom ai at x of a line starting at
-// lineLeft: it reaches to the next tab stop (every 48 px past the last one),
-// less the text it right-aligns or centres there.
-qreal ParagraphLayout::tabWidth(size_t ai, qreal lineLeft, qreal x)
+// Sets the width and leader of the tab a, atom ai, at x of a line starting
+// at lineLeft: it reaches to the next tab stop (every 48 px past the last
+// one), less the text it right-aligns or centres there.
+qreal ParagraphLayout::tabWidth(Atom &a, size_t ai, qreal lineLeft, qreal x) const
 {
     // Next tab stop right of x (relative to the paragraph's left indent).
     const qreal absX = lineLeft + x - m_left;
@@ -377,15 +435,19 @@ qreal ParagraphLayout::tabWidth(size_t ai, qreal lineLeft, qreal x)
         stop = (std::floor(absX / step) + 1) * step;
     }
     qreal following = 0;
-    if (align != TabAlign::Left)
-        for (size_t k = ai + 1; k < m_atoms.size() && m_atoms[k].kind != BoxKind::Tab && !m_atoms[k].forceLine; ++k)
-            following += m_atoms[k].width + (k + 1 < m_atoms.size() ? m_atoms[k].trailing : 0);
+    if (align != TabAlign::Left) {
+        for (size_t k = ai + 1; k < m_count; ++k) {
+            const Atom next = atom(k);
+            if (next.kind == BoxKind::Tab || next.forceLine)
+                break;
+            following += next.width + (k + 1 < m_count ? next.trailing : 0);
+        }
+    }
     qreal target = stop - absX;
     if (align == TabAlign::Right)
         target -= following;
     else if (align == TabAlign::Center)
         target -= following / 2;
-    Atom &a = m_atoms[ai];
     a.width = std::max<qreal>(0, target);
     a.leader = leader;
     return a.width;
@@ -395,11 +457,10 @@ qreal ParagraphLayout::tabWidth(size_t ai, qreal lineLeft, qreal x)
 
 // The line's extent above and below its baseline. Rect items aligned to the
 // top, middle or bottom are placed against the extent of the line's text.
-ParagraphLayout::LineMetrics ParagraphLayout::measureLine(const LineFill &line)
+ParagraphLayout::LineMetrics ParagraphLayout::measureLine(LineFill &line) const
 {
     qreal textAsc = 0, textDesc = 0;
-    for (size_t k : line.atoms) {
-        const Atom &a = m_atoms[k];
+    for (const Atom &a : line.atoms) {
         if (a.kind == BoxKind::Text || a.kind == BoxKind::Tab) {
             textAsc = std::max(textAsc, a.above);
             textDesc = std::max(textDesc, a.below);
@@ -410,8 +471,7 @@ ParagraphLayout::LineMetrics ParagraphLayout::measureLine(const LineFill &line)
         textDesc = m_defDescent;
     }
     LineMetrics m;
-    for (size_t k : line.atoms) {
-        Atom &a = m_atoms[k];
+    for (Atom &a : line.atoms) {
         if (a.kind == BoxKind::Rect) {
             switch (a.vAlign) {
             case VAlign::Baseline: break;
@@ -450,12 +510,10 @@ ParagraphLayout::LineMetrics ParagraphLayout::measureLine(const LineFill &line)
 // of the paragraph and lines ended by a new line stay left-aligned.
 ParagraphLayout::LineAlignment ParagraphLayout::alignLine(const LineFill &line, size_t next) const
 {
-    const bool lastLine = next >= m_atoms.size() || m_atoms[next].forceLine;
+    const bool lastLine = next >= m_count || atom(next).forceLine;
     qreal used = 0;
-    if (!line.atoms.empty()) {
-        const Atom &la = m_atoms[line.atoms.back()];
-        used = line.xs.back() + la.width;
-    }
+    if (!line.atoms.empty())
+        used = line.xs.back() + line.atoms.back().width;
     const qreal free = line.avail - used;
     LineAlignment al;
     switch (m_ps.alignment) {
@@ -466,8 +524,8 @@ ParagraphLayout::LineAlignment ParagraphLayout::alignLine(const LineFill &line, 
         if (!lastLine && free > 0) {
             int spaces = 0;
             for (size_t k = 0; k + 1 < line.atoms.size(); ++k)
-                if (m_atoms[line.atoms[k]].kind == BoxKind::Text)
-                    spaces += m_atoms[line.atoms[k]].spaces;
+                if (line.atoms[k].kind == BoxKind::Text)
+                    spaces += line.atoms[k].spaces;
             if (spaces > 0)
                 al.perSpace = free / spaces;
         }
@@ -484,11 +542,11 @@ qreal ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, cons
     ln.height = m.ascent + m.descent;
     ln.baseline = y + m.ascent;
     ln.firstBox = int(m_out.boxes.size());
-    ln.firstItem = line.atoms.empty() ? m_first : m_atoms[line.atoms.front()].itemNo;
+    ln.firstItem = line.atoms.empty() ? m_first : line.atoms.front().itemNo;
     qreal shiftAcc = 0; // justification room given to the boxes before
     qreal right = 0;
     for (size_t n = 0; n < line.atoms.size(); ++n) {
-        const Atom &a = m_atoms[line.atoms[n]];
+        const Atom &a = line.atoms[n];
         Box b;
         b.kind = a.kind;
         b.itemNo = a.itemNo;

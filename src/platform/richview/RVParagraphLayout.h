@@ -4,7 +4,10 @@
 // resolved as they are reached); each line gets its height from its atoms and
 // is aligned (left, right, centred or justified) and emitted as boxes.
 // A full-width item (a rule, a table) is a paragraph of its own with one box.
-// Internal to the layout.
+// The atoms are made as the lines take them: a text item's atoms are the
+// segments its measure keeps with what the item's style gives them all, so
+// lines laid out again in a long paragraph cost those lines, not the
+// paragraph. Internal to the layout.
 #pragma once
 
 #include "platform/richview/RVLayoutEnv.h"
@@ -23,7 +26,6 @@ struct Atom {
     int style = 0;           // text and tabs: the text style
     int start = 0;           // text: first character in the item
     int length = 0;          // text: characters shown (trailing spaces excluded)
-    int tail = 0;            // text: characters from start to the end of the item
     qreal width = 0;         // outer width (text: without trailing spaces)
     qreal trailing = 0;      // text: trailing space width
     int spaces = 0;          // text: trailing spaces
@@ -39,63 +41,26 @@ struct Atom {
 
     // Outer size and descent of a rect item; percentWidth is taken against avail.
     static Atom ofRect(RectItem &r, LayoutEnv &env, qreal avail);
-    // Whether a line holding this atom lays out as one holding o: the same
-    // item, size and breaking, the characters compared by their start, or
-    // with fromEnd by their distance from the end of the item's text. What
-    // the line itself works out (a tab's width, the extent of a rect item
-    // aligned to the line's text) is left out.
-    bool sameAs(const Atom &o, bool fromEnd) const
-    {
-        if (kind != o.kind || item != o.item || style != o.style || breakBefore != o.breakBefore ||
-            forceLine != o.forceLine || vAlign != o.vAlign)
-            return false;
-        switch (kind) {
-        case BoxKind::Text:
-            return (fromEnd ? tail == o.tail : start == o.start) && length == o.length && spaces == o.spaces &&
-                   width == o.width && trailing == o.trailing && above == o.above && below == o.below &&
-                   textShift == o.textShift;
-        case BoxKind::Tab:
-            return above == o.above && below == o.below;
-        default:
-            return width == o.width && height == o.height && spacing == o.spacing && showsMarker == o.showsMarker &&
-                   (vAlign != VAlign::Baseline || (above == o.above && below == o.below));
-        }
-    }
 };
-static_assert(std::is_trivially_copyable_v<Atom>, "atoms are copied by the thousand on every keystroke");
+static_assert(std::is_trivially_copyable_v<Atom>, "atoms are made and copied by the thousand on every line");
 
-// What each line of a paragraph reads besides its atoms: where the text
-// starts and how wide it is, the first line's offset, the height of a line
-// without text. Lines laid out under equal geometry from equal atoms are equal.
-struct LineGeometry {
-    int paraNo = 0;
-    qreal textLeft = 0, textWidth = 0, firstOffset = 0;
-    qreal defAscent = 0, defDescent = 0;
-    bool operator==(const LineGeometry &) const = default;
-};
-
-// The lines of one paragraph as a pass laid them out: what they read (the
-// geometry and the atoms, kept as the layout made them) and each line's
-// right edge of content. The next pass compares them with the paragraph's
-// new atoms and lays out again only the lines that read a changed one.
-struct ParagraphLines {
-    LineGeometry geometry;
-    std::vector<Atom> atoms;
-    bool hasTab = false;
-    std::vector<qreal> rights;
-    // Room for the next pass's atoms: the atoms of the pass before last.
-    // A long paragraph edited key by key then makes its atoms in lists it
-    // already holds, rather than free one every key and have the allocator
-    // give the memory back to the system and fault fresh pages in again,
-    // which made some keys cost ten times the others.
-    std::vector<Atom> spare;
+// The atoms of one item: count of them from the paragraph's atom first. A
+// text item's atoms are its segments (one empty atom for an empty text),
+// made from base, the first one breaking and starting a line as base says,
+// the others breaking before them and starting none; any other item's atom
+// is base itself.
+struct AtomRun {
+    size_t first = 0, count = 0;
+    Atom base;
+    const std::vector<TextMeasure::Segment> *segments = nullptr; // text with segments
 };
 
 class ParagraphLayout {
 public:
     ParagraphLayout(RVData &data, int first, int end, LayoutEnv &env, qreal width, FormattedData &out);
-    // Lays the paragraph out from y; returns the y below it (space after included).
-    qreal layout(qreal y);
+    // Lays the paragraph out from y; returns the y below it (space after
+    // included). Each line's right edge of content goes to rights, if given.
+    qreal layout(qreal y, std::vector<qreal> *rights = nullptr);
 
     // Laying out again from one line on, in steps. prepare() finds the
     // paragraph's geometry from its top y and makes its atoms; it returns
@@ -110,15 +75,15 @@ public:
     bool layoutLines(size_t ai, bool firstLine, qreal &y, std::vector<qreal> &rights, Keep &&keep);
     qreal prepare(qreal y);
     LineGeometry geometry() const;
-    const std::vector<Atom> &atoms() const { return m_atoms; }
     bool hasTab() const { return m_hasTab; }
-    std::vector<Atom> takeAtoms() { return std::move(m_atoms); }
-    // Gives the layout a list to make its atoms in (emptied, its room kept); before prepare().
-    void reuseAtoms(std::vector<Atom> &&room)
-    {
-        room.clear();
-        m_atoms = std::move(room);
-    }
+    // The paragraph's atoms: how many, one of them, and the atoms of item
+    // itemNo (one of [first, end)).
+    size_t atomCount() const { return m_count; }
+    Atom atom(size_t ai) const;
+    const AtomRun &run(int itemNo) const { return m_runs[size_t(itemNo - m_first)]; }
+    // The paragraph's frame, from its top to bottom (the bottom of its
+    // bottom inset), for a paragraph whose last lines were kept from before.
+    ParaFrame frameTo(qreal bottom) const;
     // Whether the paragraph's lines may be moved up or down as they are
     // and come out where a fresh layout would put them: every height and
     // offset they add up is a multiple of 1/256 of a pixel, so the sums
@@ -126,9 +91,11 @@ public:
     bool exactlyMovable(qreal y) const;
 
 private:
-    // The atoms of one line and their x offsets from the line's left.
+    // The atoms of one line (copies: the line sets a tab's width and the
+    // extent of a rect item aligned to its text) and their x offsets from
+    // the line's left.
     struct LineFill {
-        std::vector<size_t> atoms;
+        std::vector<Atom> atoms;
         std::vector<qreal> xs;
         qreal left = 0;  // x where the line starts
         qreal avail = 0; // width the line may fill
@@ -145,17 +112,21 @@ private:
     qreal layoutFullWidth(qreal y);
     qreal beginText(qreal y);
 
-    // Step 1: the items become atoms.
+    // Step 1: the items become runs of atoms.
     void collectAtoms();
-    void addTextAtoms(TextItem &t, int itemNo, bool force);
+    void addRun(const Atom &a, const std::vector<TextMeasure::Segment> *segments = nullptr, size_t count = 1);
+    void addTextRun(TextItem &t, int itemNo, bool force);
     Atom markerAtom(int itemNo, bool force) const;
+    // The run of atom ai (ai below the count).
+    const AtomRun &runOf(size_t ai) const;
 
-    // Step 2: line breaking; ai moves past the line's atoms.
-    LineFill fillLine(size_t &ai, bool firstLine);
-    qreal tabWidth(size_t ai, qreal lineLeft, qreal x);
+    // Step 2: line breaking into m_line; ai moves past the line's atoms.
+    void fillLine(size_t &ai, bool firstLine);
+    // The width of tab a, atom ai, at x of a line starting at lineLeft; sets its width and leader.
+    qreal tabWidth(Atom &a, size_t ai, qreal lineLeft, qreal x) const;
 
     // Step 3: line height, alignment, boxes.
-    LineMetrics measureLine(const LineFill &line);
+    LineMetrics measureLine(LineFill &line) const;
     LineAlignment alignLine(const LineFill &line, size_t next) const;
     // Emits the line's boxes; answers the right edge of its content.
     qreal emitLine(const LineFill &line, const LineMetrics &m, const LineAlignment &al, qreal y);
@@ -178,7 +149,10 @@ private:
     std::optional<ListMarker> m_marker;
     qreal m_textLeft = 0, m_textWidth = 0;
 
-    std::vector<Atom> m_atoms;
+    std::vector<AtomRun> m_runs; // one per item
+    size_t m_count = 0;          // atoms
+    mutable size_t m_lastRun = 0; // the run an atom was last asked of
+    LineFill m_line;             // the line being laid out
     bool m_hasTab = false;
     qreal m_defAscent = 0, m_defDescent = 0; // height of a line without text
 };
@@ -187,12 +161,12 @@ template <class Keep>
 bool ParagraphLayout::layoutLines(size_t ai, bool firstLine, qreal &y, std::vector<qreal> &rights, Keep &&keep)
 {
     while (true) {
-        const LineFill line = fillLine(ai, firstLine);
-        const LineMetrics m = measureLine(line);
-        rights.push_back(emitLine(line, m, alignLine(line, ai), y));
+        fillLine(ai, firstLine);
+        const LineMetrics m = measureLine(m_line);
+        rights.push_back(emitLine(m_line, m, alignLine(m_line, ai), y));
         y += (m.ascent + m.descent) + m.extra;
         firstLine = false;
-        if (ai >= m_atoms.size())
+        if (ai >= m_count)
             break;
         if (keep(ai, y))
             return true;
