@@ -34,6 +34,40 @@ void replaceRange(std::vector<T> &v, size_t from, size_t to, std::vector<T> &src
     std::move(src.begin(), src.end(), v.begin() + std::ptrdiff_t(from));
 }
 
+// The same, where every element after the range moves to its new place
+// and is changed there by `moved` (given its old index), unless nothing
+// changes: one pass over
+// what lies below, not a shift and then a pass (a long paragraph's boxes
+// below an edit are most of the data).
+template <class T, class F>
+void replaceMoving(std::vector<T> &v, size_t from, size_t to, std::vector<T> &src, bool changes, F &&moved)
+{
+    if (!changes) {
+        replaceRange(v, from, to, src);
+        return;
+    }
+    const size_t oldCount = to - from, newCount = src.size(), end = v.size();
+    if (newCount > oldCount) {
+        const size_t grow = newCount - oldCount;
+        v.resize(end + grow);
+        for (size_t k = end; k-- > to;) {
+            v[k + grow] = std::move(v[k]);
+            moved(v[k + grow], k);
+        }
+    } else if (newCount < oldCount) {
+        const size_t shrink = oldCount - newCount;
+        for (size_t k = to; k < end; ++k) {
+            v[k - shrink] = std::move(v[k]);
+            moved(v[k - shrink], k);
+        }
+        v.resize(end - shrink);
+    } else {
+        for (size_t k = to; k < end; ++k)
+            moved(v[k], k);
+    }
+    std::move(src.begin(), src.end(), v.begin() + std::ptrdiff_t(from));
+}
+
 // Empties the formatted data, keeping the room its lists had.
 void empty(FormattedData &fd, qreal width)
 {
@@ -50,46 +84,6 @@ void empty(FormattedData &fd, qreal width)
 bool noControlBoxes(std::vector<Box>::const_iterator from, std::vector<Box>::const_iterator to)
 {
     return std::none_of(from, to, [](const Box &b) { return b.kind == BoxKind::Rect || b.kind == BoxKind::Table; });
-}
-
-// Where the lines, boxes and paragraph frames kept below a re-laid range start.
-struct FirstBelow {
-    size_t line, box, para;
-};
-
-// Moves what lies below a re-laid range by the change in height (dy), item
-// numbers (di), box numbers (db) and line numbers (dl).
-void moveBelow(FormattedData &fd, FirstBelow from, qreal dy, int di, int db, int dl)
-{
-    if (dy == 0 && di == 0 && dl == 0) {
-        if (db != 0)
-            for (size_t k = from.line; k < fd.lines.size(); ++k)
-                fd.lines[k].firstBox += db;
-        return;
-    }
-    for (size_t k = from.line; k < fd.lines.size(); ++k) {
-        Line &l = fd.lines[k];
-        l.top += dy;
-        l.baseline += dy;
-        l.firstBox += db;
-        l.firstItem += di;
-    }
-    for (size_t k = from.box; k < fd.boxes.size(); ++k) {
-        Box &b = fd.boxes[k];
-        b.rect.translate(0, dy);
-        b.baseline += dy;
-        if (b.kind == BoxKind::Text) // the others draw no text and keep it at 0
-            b.textY += dy;
-        b.itemNo += di;
-        b.lineNo += dl;
-    }
-    for (size_t k = from.para; k < fd.paras.size(); ++k) {
-        ParaFrame &f = fd.paras[k];
-        f.firstItem += di;
-        f.endItem += di;
-        f.rect.translate(0, dy);
-        f.textRect.translate(0, dy);
-    }
 }
 
 } // namespace
@@ -265,7 +259,7 @@ void IncrementalLayout::moveRecords(size_t from, int di, int db, int dl, qreal d
 }
 
 IncrementalLayout::Shift IncrementalLayout::splice(FormattedData &fd, const Range &old, size_t paraBelow, qreal dy,
-                                                   int di)
+                                                   int di, const MovedText &text)
 {
     const Shift d{int(scratch_.boxes.size()) - (old.boxTo - old.boxFrom),
                   int(scratch_.lines.size()) - (old.lineTo - old.lineFrom)};
@@ -277,10 +271,44 @@ IncrementalLayout::Shift IncrementalLayout::splice(FormattedData &fd, const Rang
         b.lineNo += old.lineFrom;
     for (Line &l : scratch_.lines)
         l.firstBox += old.boxFrom;
-    replaceRange(fd.boxes, size_t(old.boxFrom), size_t(old.boxTo), scratch_.boxes);
-    replaceRange(fd.lines, size_t(old.lineFrom), size_t(old.lineTo), scratch_.lines);
+    // What lies below moves by the change in height (dy), item numbers
+    // (di), box numbers and line numbers; the boxes of the text moved show
+    // that text, where its characters now stand.
+    const int db = d.boxes, dl = d.lines;
+    const bool boxesMove = dy != 0 || di != 0 || dl != 0;
+    replaceMoving(fd.boxes, size_t(old.boxFrom), size_t(old.boxTo), scratch_.boxes, boxesMove,
+                  [&](Box &b, size_t was) {
+                      b.rect.translate(0, dy);
+                      b.baseline += dy;
+                      if (b.kind == BoxKind::Text) // the others draw no text and keep it at 0
+                          b.textY += dy;
+                      b.itemNo += di;
+                      b.lineNo += dl;
+                      if (was >= size_t(text.from) && was < size_t(text.to)) {
+                          b.item = text.item;
+                          b.start += text.delta;
+                      }
+                  });
+    for (int b = text.from; !boxesMove && b < text.to; ++b) {
+        Box &box = fd.boxes[size_t(b + db)];
+        box.item = text.item;
+        box.start += text.delta;
+    }
+    replaceMoving(fd.lines, size_t(old.lineFrom), size_t(old.lineTo), scratch_.lines, dy != 0 || db != 0 || di != 0,
+                  [&](Line &l, size_t) {
+        l.top += dy;
+        l.baseline += dy;
+        l.firstBox += db;
+        l.firstItem += di;
+    });
     replaceRange(rights_, size_t(old.lineFrom), size_t(old.lineTo), scratchRights_);
-    moveBelow(fd, {size_t(old.lineTo + d.lines), size_t(old.boxTo + d.boxes), paraBelow}, dy, di, d.boxes, d.lines);
+    for (size_t k = paraBelow; (dy != 0 || di != 0) && k < fd.paras.size(); ++k) {
+        ParaFrame &f = fd.paras[k];
+        f.firstItem += di;
+        f.endItem += di;
+        f.rect.translate(0, dy);
+        f.textRect.translate(0, dy);
+    }
     return d;
 }
 
@@ -567,8 +595,17 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     const ParaRecord tailOld = anyOld ? *last : ParaRecord{};
     const int dp = int(records.size()) - int(oldEnd - top);
     replaceRange(fd.paras, top, oldEnd, scratch_.paras);
-    const Shift moved = splice(fd, range, size_t(int(oldEnd) + dp), dy, di);
-    keepCharacters(fd, laid, headOld, tailOld, range, moved.boxes);
+    // The boxes of a changed text's characters kept before and after the
+    // lines laid out show that text now (an undo, Enter or a join may have
+    // put another item in its place); those after it stand where their
+    // characters do now.
+    if (laid.head.item)
+        for (int b = headOld.firstBox + int(laid.head.itemAt); b < range.boxFrom; ++b)
+            fd.boxes[size_t(b)].item = laid.head.item;
+    MovedText text;
+    if (laid.tail.item && laid.keptLine >= 0)
+        text = {range.boxTo, tailOld.firstBox + int(laid.tail.itemAt), laid.tail.item, laid.tail.delta};
+    const Shift moved = splice(fd, range, size_t(int(oldEnd) + dp), dy, di, text);
 
     recordKeys(data, first, end, scratchKeys_);
     replaceRange(keys_, size_t(first), size_t(oldItemEnd), scratchKeys_);
@@ -579,25 +616,6 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
         paras_[k].right = rightOf(paras_[k]);
     finishUpdate(fd, oldTop, oldBottom, dy, di);
     laidOut_ = int(laid.records.size());
-}
-
-void IncrementalLayout::keepCharacters(FormattedData &fd, const Laid &laid, const ParaRecord &headOld,
-                                       const ParaRecord &tailOld, const Range &range, int db)
-{
-    // The boxes of a changed text's characters kept before and after the
-    // lines laid out show that text now (an undo, Enter or a join may have
-    // put another item in its place); those after it stand where their
-    // characters do now.
-    if (laid.head.item)
-        for (int b = headOld.firstBox + int(laid.head.itemAt); b < range.boxFrom; ++b)
-            fd.boxes[size_t(b)].item = laid.head.item;
-    if (laid.tail.item && laid.keptLine >= 0) {
-        for (int b = range.boxTo; b < tailOld.firstBox + int(laid.tail.itemAt); ++b) {
-            Box &box = fd.boxes[size_t(b + db)];
-            box.item = laid.tail.item;
-            box.start += laid.tail.delta;
-        }
-    }
 }
 
 } // namespace rv

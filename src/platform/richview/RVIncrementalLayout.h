@@ -160,19 +160,21 @@ private:
     struct Shift {
         int boxes, lines;
     };
+    // Kept boxes of a text whose characters moved: old boxes [from, to)
+    // show item, delta characters further on.
+    struct MovedText {
+        int from = 0, to = 0;
+        TextItem *item = nullptr;
+        int delta = 0;
+    };
     // Puts the lines and boxes laid out in scratch_ (with the right edges
     // of the lines, scratchRights_) in place of the range old of fd, and
     // moves what lies below it (lines, boxes and, from paraBelow,
     // paragraph frames) by the change in height dy, in items di and in
-    // counts, which it answers.
-    Shift splice(FormattedData &fd, const Range &old, size_t paraBelow, qreal dy, int di);
+    // counts, which it answers; with them the boxes of the text moved.
+    Shift splice(FormattedData &fd, const Range &old, size_t paraBelow, qreal dy, int di, const MovedText &text);
     // The right edge of content of the record's lines.
     qreal rightOf(const ParaRecord &p) const;
-    // After the splice of an update (db the change in boxes): the kept
-    // boxes of the texts that changed at the start and end of what was
-    // laid out again (old paragraphs headOld and tailOld) show those texts.
-    void keepCharacters(FormattedData &fd, const Laid &laid, const ParaRecord &headOld, const ParaRecord &tailOld,
-                        const Range &range, int db);
     // After a splice and its records: fd's height and content width from
     // the records, and the band the pass changed, from top to oldBottom
     // (the old bottom of what it laid out) where the height stayed.
