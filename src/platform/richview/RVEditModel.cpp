@@ -22,13 +22,6 @@ void makeContinue(Item &it)
     it.pageBreakBefore = false;
 }
 
-// Makes the item continue the line of `of`, in its paragraph.
-void continueLineOf(Item &it, const Item &of)
-{
-    makeContinue(it);
-    it.paraNo = of.paraNo;
-}
-
 void makeParagraphStart(Item &it)
 {
     it.sameAsPrev = false;
@@ -476,7 +469,7 @@ void EditModel::insertPlain(const QString &s)
         if (!it->isFullWidth())
             makeContinue(*it);
     } else {
-        continueLineOf(*fresh, *it);
+        makeContinue(*fresh);
         target = m_data.insert(p.item + 1, std::move(fresh));
     }
     changed();
@@ -607,11 +600,11 @@ bool EditModel::doInsertItem(std::unique_ptr<Item> item)
     if (it->isText() && p.offset > 0 && p.offset < len) {
         auto *t = static_cast<TextItem *>(it);
         auto right = std::make_unique<TextItem>(t->text.mid(p.offset), t->styleNo);
-        continueLineOf(*right, *t);
+        makeContinue(*right);
         carryMeasure(*right, *t);
         t->setText(t->text.left(p.offset));
         m_data.insert(p.item + 1, std::move(right));
-        continueLineOf(*item, *t);
+        makeContinue(*item);
         at = m_data.insert(p.item + 1, std::move(item));
     } else if (p.offset == 0) {
         // Before the item. An empty line's empty text gives way to the new
@@ -625,11 +618,11 @@ bool EditModel::doInsertItem(std::unique_ptr<Item> item)
             if (!it->isFullWidth())
                 makeContinue(*it);
         } else {
-            continueLineOf(*item, *it);
+            makeContinue(*item);
         }
         at = m_data.insert(p.item, std::move(item));
     } else {
-        continueLineOf(*item, *it);
+        makeContinue(*item);
         at = m_data.insert(p.item + 1, std::move(item));
     }
     changed();
