@@ -21,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -271,12 +272,46 @@ QString paragraphText(int n)
     return s;
 }
 
-// The essay holding a paragraph of state.range(0) characters, the caret in
-// its middle; none (the row skipped) where the example shows no essay.
+// Text that no cache of word widths can hide: every word of it is new.
+// Figures as a table of amounts reads them ("12305.47 881.3 ..."), words
+// numbered along the text ("a0 a1 ... b126385"), and Cyrillic words of
+// letters drawn at random (as good as distinct).
+enum class Kind { Prose, Figures, Words, Cyrillic };
+
+QString distinctText(Kind kind, int n)
+{
+    std::mt19937 rng(20261218);
+    QString s;
+    s.reserve(n + 16);
+    for (int i = 0; s.size() < n; ++i) {
+        switch (kind) {
+        case Kind::Figures:
+            s += QString::number(rng() % 100000) + QLatin1Char('.') + QString::number(rng() % 100);
+            break;
+        case Kind::Words:
+            s += QLatin1Char(char('a' + i / 100000)) + QString::number(i);
+            break;
+        default:
+            for (int k = 3 + int(rng() % 7); k > 0; --k)
+                s += QChar(0x0430 + int(rng() % 32));
+            break;
+        }
+        s += QLatin1Char(' ');
+    }
+    s.truncate(n);
+    return s;
+}
+
+QString textOf(Kind kind, int n) { return kind == Kind::Prose ? paragraphText(n) : distinctText(kind, n); }
+
+// The essay holding a paragraph of state.range(0) characters of the kind
+// state.range(1) (prose where none is given), the caret in its middle;
+// none (the row skipped) where the example shows no essay.
 std::unique_ptr<EssayPage> paragraphPage(benchmark::State &state)
 {
     app();
-    const QString text = paragraphText(int(state.range(0)));
+    const Kind kind = state.range(1) > 0 ? Kind(state.range(1)) : Kind::Prose;
+    const QString text = textOf(kind, int(state.range(0)));
     auto page = std::make_unique<EssayPage>(text, int(text.size()) / 2);
     if (page->essay)
         return page;
@@ -311,6 +346,14 @@ BENCHMARK(BM_EssayKeystrokeLongParagraph)
     ->Arg(100000)
     ->Arg(1000000)
     ->Arg(1800000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same key among words that do not repeat: the second argument is the
+// kind of text (1 figures, 2 numbered words, 3 Cyrillic words).
+void BM_EssayKeystrokeLongDistinct(benchmark::State &state) { BM_EssayKeystrokeParagraph(state); }
+BENCHMARK(BM_EssayKeystrokeLongDistinct)
+    ->ArgsProduct({{100000, 1000000, 1800000}, {int(Kind::Figures), int(Kind::Words), int(Kind::Cyrillic)}})
+    ->ArgNames({"chars", "kind"})
     ->Unit(benchmark::kMillisecond);
 
 // Other keys in the middle of one paragraph of n characters, each timed
@@ -372,6 +415,81 @@ BENCHMARK(BM_EssayParagraphJoin)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(
 BENCHMARK(BM_EssayParagraphUndoEnter)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EssayParagraphUndoJoin)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EssayParagraphUndoDeleteAll)->Arg(100000)->Arg(1000000)->Arg(1800000)->Unit(benchmark::kMillisecond);
+
+// The first Enter in the middle of a paragraph of n characters just
+// loaded into the essay (prose, or figures: the second argument), with its
+// paint; the load and the page's first paint run untimed before each.
+void BM_EssayParagraphFirstEnter(benchmark::State &state)
+{
+    app();
+    const Kind kind = Kind(state.range(1));
+    const QString text = textOf(kind, int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            EssayPage page(text, int(text.size()) / 2);
+            if (!page.essay) {
+                state.SkipWithError("the example shows no essay");
+                return;
+            }
+            state.ResumeTiming();
+            enter(page);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["chars"] = double(text.size());
+}
+BENCHMARK(BM_EssayParagraphFirstEnter)
+    ->ArgsProduct({{1000000, 1800000}, {int(Kind::Prose), int(Kind::Figures)}})
+    ->ArgNames({"chars", "kind"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// n short paragraphs of figures and numbered words, none alike.
+QString shortParagraphs(int n, int seed)
+{
+    QStringList paras;
+    for (int i = 0; i < n; ++i)
+        paras << QStringLiteral("Paragraph %1.%2: ").arg(seed).arg(i) + distinctText(Kind::Figures, 40 + i % 23);
+    return paras.join(QLatin1Char('\n'));
+}
+
+// Select all in an essay of n short paragraphs and paste n others over
+// them (untimed), then the undo of that paste (Ctrl+Z), or its redo
+// (Ctrl+Y, after an untimed undo), each with its paint.
+void pasteUndo(benchmark::State &state, bool redo)
+{
+    app();
+    const int n = int(state.range(0));
+    EssayPage page(shortParagraphs(n, 1), 0);
+    if (!page.essay) {
+        state.SkipWithError("the example shows no essay");
+        return;
+    }
+    const QString other = shortParagraphs(n, 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.chord(Qt::Key_A, Qt::ControlModifier);
+        page.essay->Editor()->insertText(other);
+        QApplication::processEvents();
+        if (redo)
+            undo(page);
+        state.ResumeTiming();
+        page.chord(redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
+        state.PauseTiming();
+        if (redo)
+            undo(page);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["chars"] = double(page.essay->Editor()->editModel().length());
+}
+void BM_EssayUndoPaste(benchmark::State &state) { pasteUndo(state, false); }
+void BM_EssayRedoPaste(benchmark::State &state) { pasteUndo(state, true); }
+BENCHMARK(BM_EssayUndoPaste)->Arg(1000)->Arg(8000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EssayRedoPaste)->Arg(1000)->Arg(8000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Typed from empty, key by key, into one paragraph. Besides the time per
 // key, the row reports how the keys spread: `slow_share` is the share of
