@@ -324,21 +324,63 @@ const QString kPieces[] = {
     QStringLiteral("\u6F22\u5B57"), QStringLiteral("\u3002"), QStringLiteral("\t"), QStringLiteral("\u00AB "),
     QStringLiteral(" \u00BB"), QStringLiteral("["), QStringLiteral("]"), QStringLiteral("x"),
     QStringLiteral("http://a.b/c?d=e"), QStringLiteral("\u2019s"), QStringLiteral("1 2 3 "), QStringLiteral("- 5"),
-    QStringLiteral(" 4 %"),
+    QStringLiteral(" 4 %"), QStringLiteral("881.3 "), QStringLiteral("\u0446\u0435\u043D\u0430 "),
+    QStringLiteral("\u00E9t\u00E9"), QStringLiteral("\u03B1\u03B2 "),
 };
 
-// About length characters of prose: words and a sprinkling of the pieces.
-QString prose(int length, std::mt19937 &rng)
+// Thai, whose line breaks come from a dictionary that takes the figures
+// after it along: an edit that brings it in or takes it out must not leave
+// figures starting the breaking afresh where it reaches them.
+const QString kThai[] = {QStringLiteral("\u0E44\u0E17\u0E22"), QStringLiteral("\u0E44\u0E17\u0E22 12 "),
+                         QStringLiteral("\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22 3 4 ")};
+
+// The kinds of text the edits are made in: prose repeats its words, the
+// others do not (no cache of word widths hides a word measured again):
+// figures, words numbered along the text, and Cyrillic words.
+enum class Words { Prose, Figures, Numbered, Cyrillic };
+
+// A letter of the kind of text: a digit of figures, a Cyrillic letter.
+QChar letterOf(Words kind, unsigned r)
+{
+    switch (kind) {
+    case Words::Figures: return QLatin1Char(char('0' + r % 10));
+    case Words::Cyrillic: return QChar(0x0410 + int(r % 64));
+    default: return QLatin1Char(char('a' + r % 26));
+    }
+}
+
+// One word of the kind of text.
+QString wordOf(Words kind, std::mt19937 &rng)
 {
     static const char *const words[] = {"the", "machine", "with", "higher", "NPV", "adds", "more", "wealth,",
                                         "so", "we", "rank", "projects", "by", "rather", "than", "IRR;",
                                         "cash-flows", "are", "discounted", "at", "12%", "each", "year."};
+    QString w;
+    switch (kind) {
+    case Words::Figures:
+        w = QString::number(rng() % 100000);
+        if (rng() % 3 != 0)
+            w += QLatin1Char('.') + QString::number(rng() % 100);
+        return w;
+    case Words::Numbered: return QLatin1Char(char('a' + rng() % 26)) + QString::number(rng() % 1000000);
+    case Words::Cyrillic:
+        for (int k = 2 + int(rng() % 7); k > 0; --k)
+            w += letterOf(kind, rng());
+        return w;
+    default: return QLatin1String(words[rng() % std::size(words)]);
+    }
+}
+
+// About length characters of text of the kind: words and a sprinkling of
+// the pieces.
+QString prose(int length, std::mt19937 &rng, Words kind = Words::Prose)
+{
     QString s;
     while (s.size() < length) {
         if (rng() % 8 == 0)
             s += kPieces[rng() % std::size(kPieces)];
         else
-            s += QLatin1String(words[rng() % std::size(words)]);
+            s += wordOf(kind, rng);
         s += QLatin1Char(' ');
     }
     return s;
@@ -351,7 +393,8 @@ QChar sameWidthAs(const QString &was, detail::FontCache::Entry &font)
     if (was.size() != 1 || !was[0].isLetterOrNumber())
         return {};
     const qreal width = font.fm->horizontalAdvance(was);
-    for (QChar c : QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz"))
+    for (QChar c : QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz\u0430\u0431\u0432\u0433\u0434\u0435\u0436"
+                                  "\u0437\u0438\u043A\u043B\u043C\u043D\u043E\u043F\u0440\u0441\u0442"))
         if (c != was[0] && font.fm->horizontalAdvance(c) == width)
             return c;
     return {};
@@ -366,37 +409,63 @@ TEST(IncrementalLayout, AnEditedTextBreaksAsAFreshMeasureOfIt)
     StyleSheet sheet;
     detail::FontCache fonts(sheet, 96);
     detail::FontCache::Entry &font = fonts.get(0);
-    std::mt19937 rng(11);
-    TextItem item(prose(300, rng));
-    detail::measureText(item, font);
-    auto below = [&](qsizetype n) { return int(rng() % unsigned(std::max<qsizetype>(1, n))); };
-    for (int step = 0; step < 5000; ++step) {
-        QString s = item.text;
-        const int at = below(s.size() + 1);
-        switch (below(4)) {
-        case 0: s.insert(at, kPieces[below(std::size(kPieces))]); break;
-        case 1: s.remove(at, 1 + below(3)); break;
-        case 2: s.replace(at, 1 + below(6), kPieces[below(std::size(kPieces))]); break;
-        default: s.insert(at, QLatin1Char(' ')); break;
-        }
-        // Now and then a new text, so that words stay most of it.
-        if (step % 250 == 0 || s.isEmpty())
-            s = prose(300, rng);
-        item.setText(s);
+    for (const Words kind : {Words::Prose, Words::Figures, Words::Numbered, Words::Cyrillic}) {
+        SCOPED_TRACE(int(kind));
+        std::mt19937 rng(11);
+        TextItem item(prose(300, rng, kind));
         detail::measureText(item, font);
-        TextItem fresh(s);
-        detail::measureText(fresh, font);
-        const auto &got = item.measure.segments, &want = fresh.measure.segments;
-        const QByteArray what = QStringLiteral("step %1 at %2: \"%3\"").arg(step).arg(at).arg(s).toUtf8();
-        ASSERT_EQ(got.size(), want.size()) << what.constData();
-        for (size_t k = 0; k < want.size(); ++k) {
-            ASSERT_EQ(got[k].start, want[k].start) << what.constData() << " segment " << k;
-            ASSERT_EQ(got[k].length, want[k].length) << what.constData() << " segment " << k;
-            ASSERT_EQ(got[k].spaces, want[k].spaces) << what.constData() << " segment " << k;
-            ASSERT_EQ(got[k].width, want[k].width) << what.constData() << " segment " << k;
-            ASSERT_EQ(got[k].trailing, want[k].trailing) << what.constData() << " segment " << k;
+        auto below = [&](qsizetype n) { return int(rng() % unsigned(std::max<qsizetype>(1, n))); };
+        for (int step = 0; step < 5000; ++step) {
+            QString s = item.text;
+            const int at = below(s.size() + 1);
+            switch (below(step % 500 < 250 ? 5 : 6)) {
+            case 0: s.insert(at, kPieces[below(std::size(kPieces))]); break;
+            case 1: s.remove(at, 1 + below(3)); break;
+            case 2: s.replace(at, 1 + below(6), kPieces[below(std::size(kPieces))]); break;
+            case 3: s.insert(at, wordOf(kind, rng)); break;
+            case 5: s.insert(at, kThai[below(std::size(kThai))]); break;
+            default: s.insert(at, QLatin1Char(' ')); break;
+            }
+            // Now and then a new text, so that words stay most of it.
+            if (step % 250 == 0 || s.isEmpty())
+                s = prose(300, rng, kind);
+            item.setText(s);
+            detail::measureText(item, font);
+            TextItem fresh(s);
+            detail::measureText(fresh, font);
+            const auto &got = item.measure.segments, &want = fresh.measure.segments;
+            const QByteArray what = QStringLiteral("step %1 at %2: \"%3\"").arg(step).arg(at).arg(s).toUtf8();
+            ASSERT_EQ(got.size(), want.size()) << what.constData();
+            for (size_t k = 0; k < want.size(); ++k) {
+                ASSERT_EQ(got[k].start, want[k].start) << what.constData() << " segment " << k;
+                ASSERT_EQ(got[k].length, want[k].length) << what.constData() << " segment " << k;
+                ASSERT_EQ(got[k].spaces, want[k].spaces) << what.constData() << " segment " << k;
+                ASSERT_EQ(got[k].width, want[k].width) << what.constData() << " segment " << k;
+                ASSERT_EQ(got[k].trailing, want[k].trailing) << what.constData() << " segment " << k;
+            }
         }
     }
+}
+
+TEST(IncrementalLayout, TheWordWidthsKeptStayBoundedAndHoldTheNewest)
+{
+    // A text whose words do not repeat measures more words than the widths
+    // kept may hold: the newest are kept all the same, never more than the
+    // bound over all fonts.
+    StyleSheet sheet;
+    TextStyle bold = sheet.text(0);
+    bold.bold = true;
+    sheet.textStyles.push_back(bold);
+    detail::WordAdvances words;
+    detail::FontCache fonts(sheet, 96, &words);
+    detail::FontCache::Entry &plain = fonts.get(0), &heavy = fonts.get(1);
+    const qsizetype most = detail::WordAdvances::kMaxWords;
+    for (qsizetype i = 0; i < most + 10; ++i)
+        (i % 2 ? plain : heavy).advance(QStringLiteral("w%1").arg(i));
+    const QString newest = QStringLiteral("w%1").arg(most + 9);
+    EXPECT_LE(plain.advances->size() + heavy.advances->size(), most);
+    EXPECT_TRUE(plain.advances->contains(newest));
+    EXPECT_EQ(plain.advance(newest), plain.fm->horizontalAdvance(newest));
 }
 
 TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
@@ -414,13 +483,17 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
         bool spaced;  // percent line spacing, indents and a border
         bool tab;     // a tab item with a right-aligned stop
         bool overtype; // half the edits type a character over one of the same width
+        Words words;
     };
     const Case cases[] = {
-        {"left aligned, one style", 105, Alignment::Left, false, false, false, false},
-        {"justified, mixed styles and a control", 7, Alignment::Justify, true, false, false, false},
-        {"centred, line spacing, indents, border", 31, Alignment::Center, true, true, false, false},
-        {"a tab in the paragraph", 5, Alignment::Left, false, false, true, false},
-        {"a character typed over one of its width", 17, Alignment::Left, false, false, false, true},
+        {"left aligned, one style", 105, Alignment::Left, false, false, false, false, Words::Prose},
+        {"justified, mixed styles and a control", 7, Alignment::Justify, true, false, false, false, Words::Prose},
+        {"centred, line spacing, indents, border", 31, Alignment::Center, true, true, false, false, Words::Prose},
+        {"a tab in the paragraph", 5, Alignment::Left, false, false, true, false, Words::Prose},
+        {"a character typed over one of its width", 17, Alignment::Left, false, false, false, true, Words::Prose},
+        {"distinct figures", 41, Alignment::Left, false, false, false, false, Words::Figures},
+        {"numbered words, justified, mixed styles", 43, Alignment::Justify, true, false, false, false, Words::Numbered},
+        {"Cyrillic words, a character typed over", 47, Alignment::Left, false, false, false, true, Words::Cyrillic},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,20 +524,20 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
 
         RVData data;
         rvtest::addText(data, QStringLiteral("A short first paragraph."));
-        rvtest::addText(data, prose(1500, rng));
+        rvtest::addText(data, prose(1500, rng, c.words));
         std::vector<QPointer<QWidget>> controls; // null once their items are deleted
         if (c.mixed) {
-            rvtest::addText(data, prose(300, rng), 1, false);
+            rvtest::addText(data, prose(300, rng, c.words), 1, false);
             controls.push_back(new rvtest::FakeControl(60, 22, 4));
             rvtest::addControl(data, controls.back());
-            rvtest::addText(data, prose(200, rng), 2, false);
+            rvtest::addText(data, prose(200, rng, c.words), 2, false);
         }
         if (c.tab) {
             auto tab = std::make_unique<TabItem>();
             tab->sameAsPrev = true;
             data.append(std::move(tab));
         }
-        rvtest::addText(data, prose(1200, rng), 0, false);
+        rvtest::addText(data, prose(1200, rng, c.words), 0, false);
         rvtest::addText(data, QStringLiteral("A paragraph below."));
         EditModel model(data);
         const qreal width = 310;
@@ -495,7 +568,7 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
                 }
             } else if (op < 33) {
                 name = QStringLiteral("a letter");
-                model.insertText(QString(QLatin1Char(char('a' + below(26)))));
+                model.insertText(QString(letterOf(c.words, rng())));
             } else if (op < 43) {
                 name = QStringLiteral("a piece");
                 model.insertText(kPieces[below(std::size(kPieces))]);
@@ -514,7 +587,8 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
                 model.deleteSelection();
             } else if (op < 85) {
                 name = QStringLiteral("a paste");
-                model.insertText(prose(below(60), rng) + (below(3) == 0 ? QStringLiteral("\nnew line ") : QString()));
+                model.insertText(prose(below(60), rng, c.words) +
+                                 (below(3) == 0 ? QStringLiteral("\nnew line ") : QString()));
             } else if (op < 89) {
                 name = QStringLiteral("Enter");
                 model.newParagraph();
@@ -551,6 +625,31 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
             EXPECT_GT(few, steps / 2);
         }
     }
+}
+
+TEST(IncrementalLayout, AnEditFarFromAFreshStartLaysOutFromTheNearestOnes)
+{
+    // In the middle of a long run where breaking never starts afresh
+    // ("x, x, x, ..."), a key is broken and laid out again from the fresh
+    // starts either side of the run, not through the whole paragraph.
+    StyleSheet sheet;
+    std::mt19937 rng(29);
+    QString run;
+    for (int i = 0; i < 80; ++i)
+        run += QStringLiteral("x, ");
+    RVData data;
+    TextItem *text = rvtest::addText(data, prose(3000, rng) + run + prose(3000, rng));
+    IncrementalLayout layout;
+    FormattedData fd;
+    layout.format(data, sheet, 300, 96, fd);
+    const int middle = int(text->text.indexOf(run)) + int(run.size()) / 2;
+    QString typed = text->text;
+    typed.insert(middle, QLatin1Char('y'));
+    text->setText(typed);
+    layout.update(data, sheet, 300, 96, fd);
+    expectSameLayout(fd, formatFromScratch(data, sheet, 300), "a key in the run");
+    EXPECT_GT(fd.lines.size(), 60u);
+    EXPECT_LT(layout.linesLaidOut(), 15);
 }
 
 TEST(IncrementalLayout, LettersChangedWithoutAChangeOfWidthShowWhereverTheyAre)

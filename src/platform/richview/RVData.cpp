@@ -47,22 +47,26 @@ void RVData::continueParagraph(int index)
     noteChange();
 }
 
+void RVData::fitFlags(Item &item, const Item *prev)
+{
+    if (!prev || prev->isFullWidth() || item.isFullWidth()) {
+        item.sameAsPrev = false;
+    } else if (item.sameAsPrev) {
+        item.paraNo = prev->paraNo;
+    }
+    if (item.isFullWidth())
+        item.newLine = false;
+    if (!prev)
+        item.newLine = false;
+}
+
 int RVData::insert(int index, std::unique_ptr<Item> item)
 {
     if (!item)
         return -1;
     noteChange();
     index = std::clamp(index, 0, count());
-    Item *prev = index > 0 ? items_[size_t(index - 1)].get() : nullptr;
-    if (!prev || prev->isFullWidth() || item->isFullWidth()) {
-        item->sameAsPrev = false;
-    } else if (item->sameAsPrev) {
-        item->paraNo = prev->paraNo;
-    }
-    if (item->isFullWidth())
-        item->newLine = false;
-    if (!prev)
-        item->newLine = false;
+    fitFlags(*item, index > 0 ? items_[size_t(index - 1)].get() : nullptr);
     if (dynamic_cast<const TableItem *>(item.get()))
         ++tables_;
     items_.insert(items_.begin() + index, std::move(item));
@@ -73,6 +77,33 @@ int RVData::insert(int index, std::unique_ptr<Item> item)
         next->newLine = false;
     }
     return index;
+}
+
+void RVData::insert(int index, std::vector<std::unique_ptr<Item>> items)
+{
+    std::erase(items, nullptr);
+    if (items.empty())
+        return;
+    noteChange();
+    index = std::clamp(index, 0, count());
+    const Item *prev = index > 0 ? items_[size_t(index - 1)].get() : nullptr;
+    bool fullWidth = false;
+    for (const std::unique_ptr<Item> &item : items) {
+        fitFlags(*item, prev);
+        if (dynamic_cast<const TableItem *>(item.get()))
+            ++tables_;
+        fullWidth = fullWidth || item->isFullWidth();
+        prev = item.get();
+    }
+    const size_t n = items.size();
+    items_.insert(items_.begin() + index, std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    // The item after them starts a paragraph where one of them is full-width
+    // (each insert leaves the item after it so).
+    if (fullWidth && size_t(index) + n < items_.size()) {
+        Item *next = items_[size_t(index) + n].get();
+        next->sameAsPrev = false;
+        next->newLine = false;
+    }
 }
 
 void RVData::remove(int index, int n)
@@ -93,18 +124,27 @@ void RVData::remove(int index, int n)
 
 std::unique_ptr<Item> RVData::take(int index)
 {
-    if (index < 0 || index >= count())
-        return nullptr;
+    std::vector<std::unique_ptr<Item>> taken = take(index, 1);
+    return taken.empty() ? nullptr : std::move(taken.front());
+}
+
+std::vector<std::unique_ptr<Item>> RVData::take(int index, int n)
+{
+    std::vector<std::unique_ptr<Item>> out;
+    if (index < 0 || index >= count() || n <= 0)
+        return out;
     noteChange();
-    auto it = std::move(items_[size_t(index)]);
-    items_.erase(items_.begin() + index);
-    if (dynamic_cast<const TableItem *>(it.get()))
-        --tables_;
+    const auto from = items_.begin() + index, to = from + std::min(n, count() - index);
+    out.assign(std::make_move_iterator(from), std::make_move_iterator(to));
+    items_.erase(from, to);
+    for (const std::unique_ptr<Item> &it : out)
+        if (dynamic_cast<const TableItem *>(it.get()))
+            --tables_;
     if (index == 0 && !items_.empty()) {
         items_[0]->sameAsPrev = false;
         items_[0]->newLine = false;
     }
-    return it;
+    return out;
 }
 
 int RVData::paragraphStart(int index) const

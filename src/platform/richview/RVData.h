@@ -29,9 +29,15 @@ public:
     // A full-width item, and the first item of the data, always start a paragraph.
     int insert(int index, std::unique_ptr<Item> item);
     int append(std::unique_ptr<Item> item) { return insert(count(), std::move(item)); }
+    // Inserts the items, in order, from index: as many inserts one after
+    // the other leave them, with one move of the items after them.
+    void insert(int index, std::vector<std::unique_ptr<Item>> items);
     // Removes count items from index (count < 0: to the end).
     void remove(int index, int count = -1);
     std::unique_ptr<Item> take(int index);
+    // Takes the n items from index out, in order: as many takes at index
+    // leave the data, with one move of the items after them.
+    std::vector<std::unique_ptr<Item>> take(int index, int n);
     void clear()
     {
         noteChange();
@@ -63,6 +69,8 @@ public:
     void continueParagraph(int index);
 
 private:
+    // The flags an item inserted after prev takes (prev null: at the start).
+    static void fitFlags(Item &item, const Item *prev);
     std::vector<std::unique_ptr<Item>> items_;
     // Table items among them: a data without tables has no nested stamps to read.
     int tables_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/richview/RVEditModel.h"
 
+#include "platform/richview/RVMeasureCarry.h"
+
 #include <algorithm>
 
 namespace rv {
@@ -26,12 +28,6 @@ void makeParagraphStart(Item &it)
 {
     it.sameAsPrev = false;
     it.newLine = false;
-}
-
-// Whether a text is the same as another, shared or not.
-bool sameText(const QString &a, const QString &b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
 bool mergeable(const Item &a, const Item &b)
@@ -338,7 +334,7 @@ void EditModel::tidy(RVData &data, int from, int to, const std::function<bool(in
         auto *prev = static_cast<TextItem *>(data.item(i - 1));
         const auto *next = static_cast<const TextItem *>(data.item(i));
         const QString joined = prev->text + next->text;
-        joinMeasures(prev->measure, prev->text, next->measure, next->text, joined);
+        carryJoinedMeasure(*prev, *prev, *next, joined);
         prev->setText(joined);
         data.remove(i, 1);
     };
@@ -353,29 +349,6 @@ void EditModel::tidy(RVData &data, int from, int to, const std::function<bool(in
         }
         joinToPrevious(i);
     }
-}
-
-void EditModel::carryMeasure(TextItem &to, const TextItem &from)
-{
-    to.measure = from.measure;
-}
-
-bool EditModel::joinMeasures(TextMeasure &m, const QString &mText, const TextMeasure &n, const QString &nText,
-                             const QString &joined)
-{
-    // Otherwise the layout measures the joined text from what m holds.
-    if (m.fontKey.isEmpty() || m.fontKey != n.fontKey || m.joinedAt >= 0 || n.joinedAt >= 0 ||
-        !sameText(m.text, mText) || !sameText(n.text, nText))
-        return false;
-    const int shift = int(mText.size());
-    m.segments.reserve(m.segments.size() + n.segments.size());
-    for (TextMeasure::Segment seg : n.segments) {
-        seg.start += shift;
-        m.segments.push_back(seg);
-    }
-    m.text = joined;
-    m.joinedAt = shift;
-    return true;
 }
 
 void EditModel::tidyItems()

@@ -256,22 +256,6 @@ private:
     bool doConvertStyles(const std::function<int(int)> &convert);
     // Splits the text item at index so that a new item starts there.
     void splitAt(int index);
-    // The layout's measure of a text (its line-breaking segments, a cache
-    // it checks against the text) carried to the texts an edit makes of
-    // it, so that the layout breaks them again only around what changed:
-    // a text cut from `from` takes its measure; the measure m of text
-    // mText, followed by measure n of text nText, becomes that of `joined`
-    // (the two texts joined) where both measure their texts in one font:
-    // their segments side by side (answers whether it did).
-    static void carryMeasure(TextItem &to, const TextItem &from);
-    static bool joinMeasures(TextMeasure &m, const QString &mText, const TextMeasure &n, const QString &nText,
-                             const QString &joined);
-    // The texts an undo or redo puts back take the measures of the texts it
-    // takes out (gone, in order): of two side by side whose texts joined
-    // are its text, else of the one of its style it shares most with at
-    // its start and end.
-    static void carryMeasures(const std::vector<TextItem *> &made, const std::vector<std::unique_ptr<Item>> &gone);
-
     // Whether item i continues the line of item i - 1.
     bool continuesLine(int i) const { return i > 0 && i < m_data.count() && !startsLine(i); }
     void giveLineStart(int from, int to);

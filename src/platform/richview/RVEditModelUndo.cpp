@@ -3,6 +3,8 @@
 // step). See RVEditModel.h for what a step keeps.
 #include "platform/richview/RVEditModel.h"
 
+#include "platform/richview/RVMeasureCarry.h"
+
 #include <algorithm>
 
 namespace rv {
@@ -293,72 +295,37 @@ void EditModel::swapSides(Step &step)
     for (int k = 0; k < step.count; ++k)
         if (Item *item = m_data.item(step.first + k))
             now.push_back(keep(*item));
+    // Out and in at once: a step over many paragraphs moves the items after
+    // it once, not once per item.
     std::vector<std::unique_ptr<Item>> gone; // texts taken out
-    for (int k = 0; k < step.count; ++k) {
-        std::unique_ptr<Item> out = m_data.take(step.first);
-        if (out && !out->isText())
+    for (std::unique_ptr<Item> &out : m_data.take(step.first, step.count)) {
+        if (!out->isText())
             step.held.push_back(std::move(out));
-        else if (out)
+        else
             gone.push_back(std::move(out));
     }
-    int at = step.first;
+    std::vector<std::unique_ptr<Item>> in;
+    std::vector<std::pair<Item *, const KeptItem *>> fields;
     std::vector<TextItem *> made;
     for (const KeptItem &k : step.other) {
         std::unique_ptr<Item> item = make(k, step);
         if (!item)
             continue;
-        Item *raw = item.get();
-        m_data.insert(at++, std::move(item));
-        setKeptFields(*raw, k);
+        fields.emplace_back(item.get(), &k);
         if (!k.object)
-            made.push_back(static_cast<TextItem *>(raw));
+            made.push_back(static_cast<TextItem *>(item.get()));
+        in.push_back(std::move(item));
     }
+    m_data.insert(step.first, std::move(in));
+    for (const auto &[item, kept] : fields)
+        setKeptFields(*item, *kept);
     carryMeasures(made, gone);
     if (next && nextFlags)
         setKeptFields(*next, *nextFlags);
-    step.count = at - step.first;
+    step.count = int(fields.size());
     step.setOther(std::move(now));
     changed();
     m_stamp = m_data.changeStamp();
-}
-
-void EditModel::carryMeasures(const std::vector<TextItem *> &made, const std::vector<std::unique_ptr<Item>> &gone)
-{
-    const auto textOf = [&](size_t g) { return dynamic_cast<const TextItem *>(gone[g].get()); };
-    for (TextItem *to : made) {
-        const QStringView is = to->text;
-        // Two side by side that make it (an undone Enter).
-        bool joined = false;
-        for (size_t g = 0; g + 1 < gone.size() && !joined; ++g) {
-            const TextItem *a = textOf(g), *b = textOf(g + 1);
-            if (a && b && a->styleNo == to->styleNo && b->styleNo == to->styleNo &&
-                a->text.size() + b->text.size() == is.size() && is.startsWith(a->text) && is.endsWith(b->text)) {
-                carryMeasure(*to, *a);
-                joined = joinMeasures(to->measure, a->text, b->measure, b->text, to->text);
-            }
-        }
-        if (joined)
-            continue;
-        // Else the one it shares most with.
-        const TextItem *best = nullptr;
-        qsizetype bestShared = 0;
-        for (size_t g = 0; g < gone.size(); ++g) {
-            const TextItem *t = textOf(g);
-            if (!t || t->styleNo != to->styleNo || t->measure.fontKey.isEmpty())
-                continue;
-            const QStringView was = t->text;
-            const qsizetype most = std::min(is.size(), was.size());
-            const qsizetype head = std::mismatch(is.begin(), is.begin() + most, was.begin()).first - is.begin();
-            const qsizetype tail =
-                std::mismatch(is.rbegin(), is.rbegin() + (most - head), was.rbegin()).first - is.rbegin();
-            if (head + tail > bestShared) {
-                best = t;
-                bestShared = head + tail;
-            }
-        }
-        if (best)
-            carryMeasure(*to, *best);
-    }
 }
 
 bool EditModel::undo() { return moveStep(m_undo, m_redo, true); }

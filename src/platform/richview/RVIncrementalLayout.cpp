@@ -161,7 +161,7 @@ IncrementalLayout::Alike IncrementalLayout::alikeHead(RVData &data, const ParaRe
     if (TextItem *text = sameKindOfText(data, first + lead, key, layout)) {
         r.item = text;
         r.itemAt = r.count;
-        r.count += size_t(detail::alikeSegments(key.text, text->text, *layout.run(first + lead).segments).head);
+        r.count += size_t(detail::alikeSegments(key.text, text->text, text->measure).head);
     }
     return r;
 }
@@ -187,7 +187,7 @@ IncrementalLayout::Alike IncrementalLayout::alikeTail(RVData &data, const ParaRe
     const int itemNo = end - 1 - trail;
     const ItemKey &key = keys_[size_t(p.endItem - 1 - trail)];
     if (TextItem *text = sameKindOfText(data, itemNo, key, layout)) {
-        const int alike = detail::alikeSegments(key.text, text->text, *layout.run(itemNo).segments).tail;
+        const int alike = detail::alikeSegments(key.text, text->text, text->measure).tail;
         if (alike > 0) {
             r.count = trailAtoms + size_t(alike);
             r.item = text;
@@ -263,9 +263,6 @@ IncrementalLayout::Shift IncrementalLayout::splice(FormattedData &fd, const Rang
 {
     const Shift d{int(scratch_.boxes.size()) - (old.boxTo - old.boxFrom),
                   int(scratch_.lines.size()) - (old.lineTo - old.lineFrom)};
-    linesLaidOut_ = int(scratch_.lines.size());
-    keptRectBoxes_ = noControlBoxes(fd.boxes.begin() + old.boxFrom, fd.boxes.begin() + old.boxTo) &&
-                     noControlBoxes(scratch_.boxes.begin(), scratch_.boxes.end());
     // The new lines count their boxes and lines from the start of the range.
     for (Box &b : scratch_.boxes)
         b.lineNo += old.lineFrom;
@@ -312,6 +309,13 @@ IncrementalLayout::Shift IncrementalLayout::splice(FormattedData &fd, const Rang
     return d;
 }
 
+void IncrementalLayout::notePass(const FormattedData &fd, const Range &old)
+{
+    linesLaidOut_ = int(scratch_.lines.size());
+    keptRectBoxes_ = noControlBoxes(fd.boxes.begin() + old.boxFrom, fd.boxes.begin() + old.boxTo) &&
+                     noControlBoxes(scratch_.boxes.begin(), scratch_.boxes.end());
+}
+
 void IncrementalLayout::finishUpdate(FormattedData &fd, qreal top, qreal oldBottom, qreal dy, int di)
 {
     const qreal oldHeight = fd.height;
@@ -337,7 +341,7 @@ qreal IncrementalLayout::rightOf(const ParaRecord &p) const
 IncrementalLayout::IncrementalLayout() : words_(std::make_unique<detail::WordAdvances>()) {}
 IncrementalLayout::~IncrementalLayout() = default;
 
-void IncrementalLayout::clear()
+void IncrementalLayout::forget()
 {
     valid_ = false;
     keys_.clear();
@@ -345,10 +349,16 @@ void IncrementalLayout::clear()
     rights_.clear();
 }
 
+void IncrementalLayout::clear()
+{
+    forget();
+    words_->clear();
+}
+
 void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal width, int dpi, FormattedData &fd)
 {
     width = std::max<qreal>(0, width);
-    clear();
+    forget();
     changedTop_ = 0;
     changedBottom_ = std::numeric_limits<qreal>::infinity();
     keptRectBoxes_ = false;
@@ -546,7 +556,6 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     const int di = end - oldItemEnd;
     const qreal y0 = top > 0 ? paras_[top - 1].bottom : 0;
     empty(scratch_, width_);
-    scratchParas_.clear();
     scratchKeys_.clear();
     scratchRights_.clear();
     Laid laid(top, oldEnd, first, end, y0);
@@ -605,6 +614,7 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     MovedText text;
     if (laid.tail.item && laid.keptLine >= 0)
         text = {range.boxTo, tailOld.firstBox + int(laid.tail.itemAt), laid.tail.item, laid.tail.delta};
+    notePass(fd, range);
     const Shift moved = splice(fd, range, size_t(int(oldEnd) + dp), dy, di, text);
 
     recordKeys(data, first, end, scratchKeys_);

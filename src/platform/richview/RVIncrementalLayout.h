@@ -48,7 +48,8 @@ public:
     // this object made for the same data: only the paragraphs that changed
     // since are laid out again.
     void update(RVData &data, const StyleSheet &sheet, qreal width, int dpi, FormattedData &fd);
-    // Forgets the record: the next update formats the whole data.
+    // Forgets the record (the next update formats the whole data) and the
+    // words measured: the data is another document.
     void clear();
     // Paragraphs the last pass laid out (the others it kept).
     int laidOut() const { return laidOut_; }
@@ -183,8 +184,15 @@ private:
     std::vector<ItemKey> keys_;
     std::vector<ParaRecord> paras_;
     std::vector<qreal> rights_; // each line's right edge of content
-    // The advances of the words measured, kept across passes: text put
-    // back by an undo, or pasted again, is measured without shaping again.
+    // Forgets the record of the last pass.
+    void forget();
+    // The pass's own state besides fd: what it laid out of the range old,
+    // and whether boxes that can hold a control stay as they were.
+    void notePass(const FormattedData &fd, const Range &old);
+
+    // The advances of the words measured, kept across passes until the
+    // document goes (clear()): text put back by an undo, or pasted again,
+    // is measured without shaping again.
     std::unique_ptr<detail::WordAdvances> words_;
     bool valid_ = false;
     const StyleSheet *sheet_ = nullptr;
@@ -197,7 +205,6 @@ private:
     qreal changedBottom_ = std::numeric_limits<qreal>::infinity();
     // The paragraphs laid out again, before they take their place in fd.
     FormattedData scratch_;
-    std::vector<ParaRecord> scratchParas_;
     std::vector<ItemKey> scratchKeys_;
     std::vector<qreal> scratchRights_;
 };

@@ -55,7 +55,9 @@ struct Checkpoint {
 };
 
 // Cached measurement of a text item (filled by the layout, made again when
-// its font changes, mended around what changed when its text changes).
+// its font changes, mended around what changed when its text changes). Only
+// the layout writes it: an edit that makes texts of others hands their
+// measures on through the layout's functions (RVMeasureCarry.h).
 struct TextMeasure {
     struct Segment {
         int start = 0, length = 0;   // characters of the item, trailing spaces included
@@ -70,6 +72,10 @@ struct TextMeasure {
     // Where the measures of two texts were put side by side for the text
     // they make joined (or -1): the segments around it are broken again.
     int joinedAt = -1;
+    // The text may hold characters of a script whose line breaks the
+    // platform looks up in a dictionary (Thai and its neighbours): figures
+    // after them then never start the breaking afresh.
+    bool dictionaryBreaks = false;
 };
 
 class Item {

@@ -75,30 +75,74 @@ int commonLength(const QChar *a, const QChar *b, int n, int step)
 
 namespace {
 
-bool plainLetter(QChar c)
+// Letters the line-breaking rules class as alphabetic: those of the Latin,
+// Greek and Cyrillic alphabets. Marks, symbols and punctuation are left
+// out: quotes, brackets and the signs of numbers take part in rules that
+// reach across spaces.
+bool alphabetic(char16_t u)
 {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    const bool latin = u >= 0x00C0 && u <= 0x024F && u != 0x00D7 && u != 0x00F7;
+    const bool greekOrCyrillic = u >= 0x0386 && u <= 0x04FF;
+    return (latin || greekOrCyrillic) && QChar::isLetter(char32_t(u));
+}
+
+bool digit(char16_t u)
+{
+    return u >= u'0' && u <= u'9';
 }
 
 } // namespace
 
-bool freshStart(const QString &s, int pos)
+bool dictionaryBreaks(QStringView s)
 {
-    return pos >= 2 && pos < s.size() && plainLetter(s.at(pos - 2)) && s.at(pos - 1) == QLatin1Char(' ') &&
-           plainLetter(s.at(pos));
+    // Thai, Lao, Tibetan, Myanmar, Khmer, the Tai scripts and their neighbours.
+    return std::any_of(s.begin(), s.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x0E00 && u <= 0x109F) || (u >= 0x1780 && u <= 0x1AAF) || (u >= 0xA9E0 && u <= 0xAADF);
+    });
+}
+
+bool freshStart(const QString &s, int pos, bool figures)
+{
+    if (pos < 2 || pos >= s.size() || s.at(pos - 1) != QLatin1Char(' '))
+        return false;
+    const auto starts = [figures](QChar c) { return alphabetic(c.unicode()) || (figures && digit(c.unicode())); };
+    return starts(s.at(pos - 2)) && starts(s.at(pos));
+}
+
+FreshWindow freshWindow(const QString &s, const std::vector<Segment> &segs, int firstChanged, int changedEnd,
+                        bool figures)
+{
+    // Before the change: the last segment that starts fresh two characters
+    // or more before its first character (its letter and the one after it
+    // unchanged), else the first segment.
+    int a = int(std::upper_bound(segs.begin(), segs.end(), firstChanged,
+                                 [](int p, const Segment &g) { return p < g.start; }) -
+                segs.begin()) - 1;
+    while (a > 0 && !(segs[size_t(a)].start + 2 <= firstChanged && freshStart(s, segs[size_t(a)].start, figures)))
+        --a;
+    // After it: the first that starts fresh two characters or more after
+    // its end (the letter and space before it unchanged), else none.
+    int b = int(std::lower_bound(segs.begin(), segs.end(), changedEnd + 2,
+                                 [](const Segment &g, int p) { return g.start < p; }) -
+                segs.begin());
+    while (b < int(segs.size()) && !freshStart(s, segs[size_t(b)].start, figures))
+        ++b;
+    return {std::max(a, 0), b};
 }
 
 namespace {
 
 // The segments of the text after an edit, from those of the text before it
 // (same font): the text is broken again only from a fresh start before the
-// characters that changed to one after them, the letters and spaces of
-// either lying outside the change. The segments outside are kept (those
-// after it moved by the change in length); the breaking runs from the
-// letter of the first fresh start to the end of the segment after the
+// characters that changed to one after them (or from its start, or to its
+// end, where none stands there). The segments outside are kept (those
+// after the window moved by the change in length); the breaking runs from
+// the letter of the first fresh start to the end of the segment after the
 // window and must find the breaks there as they were. False (nothing
-// changed) where no fresh start is near or a check fails: the caller then
-// breaks the whole text.
+// changed) where a check fails: the caller then breaks the whole text.
 bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
 {
     const QString &o = m.text;
@@ -117,28 +161,9 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
         suffix = std::min(suffix, oldSize - m.joinedAt);
     const int delta = newSize - oldSize;
     const int changedEnd = oldSize - suffix; // old characters [prefix, changedEnd) changed
-
-    // Window start: segment a starts fresh, its letter and the one after it unchanged.
-    int a = int(std::upper_bound(old.begin(), old.end(), prefix, [](int p, const Segment &g) { return p < g.start; }) -
-                old.begin()) - 1;
-    const int aLimit = std::max(0, a - kFreshReach);
-    while (a > 0 && !(old[size_t(a)].start + 2 <= prefix && freshStart(o, old[size_t(a)].start))) {
-        if (a == aLimit)
-            return false;
-        --a;
-    }
-    a = std::max(a, 0);
-    // Window end: segment b (old numbering) starts fresh, its letter and
-    // space before it after the change.
-    int b = int(std::lower_bound(old.begin(), old.end(), changedEnd + 2,
-                                 [](const Segment &g, int p) { return g.start < p; }) -
-                old.begin());
-    const int bLimit = b + kFreshReach;
-    while (b < n && !freshStart(o, old[size_t(b)].start)) {
-        if (b == bLimit)
-            return false;
-        ++b;
-    }
+    // What the edit put in may bring a script broken by a dictionary.
+    const bool dictionary = m.dictionaryBreaks || dictionaryBreaks(QStringView(s).mid(prefix, newSize - suffix - prefix));
+    const auto [a, b] = freshWindow(o, old, prefix, changedEnd, !dictionary);
     const int from = old[size_t(a)].start;
     const int to = b < n ? old[size_t(b)].start + delta : newSize;
     // Break from the letter before the window to the end of the segment after it.
@@ -176,14 +201,16 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
     std::copy(window.begin(), window.end(), segs.begin() + a);
     m.text = s;
     m.joinedAt = -1;
+    m.dictionaryBreaks = dictionary;
     return true;
 }
 
 } // namespace
 
-AlikeSegments alikeSegments(const QString &was, const QString &is, const std::vector<Segment> &segs)
+AlikeSegments alikeSegments(const QString &was, const QString &is, const TextMeasure &measure)
 {
     AlikeSegments r;
+    const std::vector<Segment> &segs = measure.segments;
     const int n = int(segs.size());
     if (n == 0 || was.isEmpty())
         return r;
@@ -191,22 +218,12 @@ AlikeSegments alikeSegments(const QString &was, const QString &is, const std::ve
     const int most = std::min(oldSize, newSize);
     const int prefix = commonLength(was.constData(), is.constData(), most, 1);
     const int suffix = commonLength(was.constData() + oldSize - 1, is.constData() + newSize - 1, most - prefix, -1);
-    // The last segment that starts fresh two characters or more before the
-    // first change: the breaks before it and at it read only what is alike.
-    int a = int(std::upper_bound(segs.begin(), segs.end(), prefix, [](int p, const Segment &g) { return p < g.start; }) -
-                segs.begin()) - 1;
-    const int aLimit = std::max(0, a - kFreshReach);
-    while (a > 0 && !(segs[size_t(a)].start + 2 <= prefix && freshStart(is, segs[size_t(a)].start)))
-        a = a == aLimit ? 0 : a - 1;
-    r.head = std::max(a, 0);
-    // The first that starts fresh two characters or more after the last change.
-    const int changedEnd = newSize - suffix;
-    int b = int(std::lower_bound(segs.begin(), segs.end(), changedEnd + 2,
-                                 [](const Segment &g, int p) { return g.start < p; }) -
-                segs.begin());
-    const int bLimit = b + kFreshReach;
-    while (b < n && !freshStart(is, segs[size_t(b)].start))
-        b = b == bLimit ? n : b + 1;
+    // The breaks of both texts read alike from a fresh start that neither
+    // text's dictionary script reaches.
+    const bool dictionary =
+        measure.dictionaryBreaks || dictionaryBreaks(QStringView(was).mid(prefix, oldSize - suffix - prefix));
+    const auto [a, b] = freshWindow(is, segs, prefix, newSize - suffix, !dictionary);
+    r.head = a;
     r.tail = n - b;
     return r;
 }
@@ -223,6 +240,7 @@ void measureText(TextItem &t, FontCache::Entry &f)
     m.text = t.text;
     m.ascent = f.fm->ascent();
     m.descent = f.fm->descent();
+    m.dictionaryBreaks = dictionaryBreaks(t.text);
     const QString &s = t.text;
     if (!s.isEmpty()) {
         std::vector<int> breaks;

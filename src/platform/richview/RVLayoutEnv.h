@@ -15,9 +15,35 @@ namespace rv::detail {
 // Advances of the words measured so far, per font (by its key): a
 // problem's text repeats its words, and each measure is a shaping pass.
 // A pass keeps its own; a layout that formats the same text again and
-// again (an editor's) keeps one across its passes.
+// again (an editor's) keeps one across its passes, for its document.
 struct WordAdvances {
+    // Words kept, over all fonts: a text of words that do not repeat
+    // (figures, names) would grow the tables without end. Tables that hold
+    // this many are emptied and fill again with the words measured since,
+    // so that they hold those of what is edited now.
+    static constexpr qsizetype kMaxWords = 20000;
     std::map<QString, QHash<QString, qreal>> byFont;
+    qsizetype count = 0;
+
+    // The advance of word in the font of fm, whose table is `table`.
+    qreal advance(QHash<QString, qreal> &table, const QFontMetricsF &fm, const QString &word)
+    {
+        if (auto it = table.constFind(word); it != table.constEnd())
+            return *it;
+        const qreal w = fm.horizontalAdvance(word);
+        if (count >= kMaxWords)
+            clear();
+        table.insert(word, w);
+        ++count;
+        return w;
+    }
+    // Forgets the words; the fonts' tables stay (empty).
+    void clear()
+    {
+        for (auto &font : byFont)
+            font.second.clear();
+        count = 0;
+    }
 };
 
 // Fonts and metrics of one formatting pass, per text style.
@@ -33,16 +59,9 @@ public:
         QFont font;
         QString key;
         std::unique_ptr<QFontMetricsF> fm;
+        WordAdvances *words = nullptr;
         QHash<QString, qreal> *advances = nullptr; // in words
-        qreal advance(const QString &word)
-        {
-            if (auto it = advances->constFind(word); it != advances->constEnd())
-                return *it;
-            const qreal w = fm->horizontalAdvance(word);
-            if (advances->size() < 20000)
-                advances->insert(word, w);
-            return w;
-        }
+        qreal advance(const QString &word) { return words->advance(*advances, *fm, word); }
     };
     std::map<int, Entry> entries;
 
@@ -62,6 +81,7 @@ public:
         e.font = sheet.text(styleNo).font(dpi);
         e.key = e.font.key();
         e.fm = std::make_unique<QFontMetricsF>(e.font);
+        e.words = &words;
         e.advances = &words.byFont[e.key];
         return entries.emplace(styleNo, std::move(e)).first->second;
     }
@@ -100,25 +120,42 @@ void measureText(TextItem &t, FontCache::Entry &f);
 // How many characters a and b have in common going from them by step (1
 // or -1), at most n: blocks compared at once, then characters.
 int commonLength(const QChar *a, const QChar *b, int n, int step);
+// Whether the text holds a character of a script whose line breaks the
+// platform looks up in a dictionary: it breaks such a script's run, with
+// the figures and spaces after it, by the dictionary as a whole.
+bool dictionaryBreaks(QStringView s);
 // A letter, a space and a letter, the break at pos between them: breaking
-// starts afresh there. Whatever came before, the rules stand in the same
-// state after a letter and a space: the letter ends any run of number
-// characters (whose rule reaches across spaces and takes back breaks
-// inside the run when it ends), and the class that decides a break after
-// spaces is the letter's. The break at pos is decided by the two letters,
-// and no break before the first of them reads past it.
-bool freshStart(const QString &s, int pos);
-// Segments searched for a fresh start on each side of a change.
-constexpr int kFreshReach = 16;
-// Of the segments segs of text `is` (as a fresh measure breaks it), how
-// many are those a fresh measure of text `was` (in the same font) has
-// alike, characters included: `head` from the start, up to a fresh start
-// before the first character that differs, and `tail` from the end, from
-// a fresh start after the last one. Either is 0 where no fresh start is near.
+// starts afresh there; with figures, a digit counts as a letter (for a text
+// with no script broken by a dictionary). Whatever came before, the rules
+// stand in the same state after a letter or digit and a space: the space
+// ends any run of number characters (whose rule takes back breaks inside
+// the run when it ends), no rule that reaches across spaces starts at a
+// letter or digit, and the class that decides a break after spaces is
+// theirs. The break at pos is decided by the two, and no break before the
+// first of them reads past it. Letters are those of the Latin, Greek and
+// Cyrillic alphabets.
+bool freshStart(const QString &s, int pos, bool figures);
+// Of segments segs of text s, the window around a change of the characters
+// [firstChanged, changedEnd): `head`, the last segment that starts fresh
+// two characters or more before the change (0 where none does), and
+// `tail`, the first that starts fresh two characters or more after it
+// (the segment count where none does). Measuring again and laying out
+// again both look for their window so.
+struct FreshWindow {
+    int head = 0, tail = 0;
+};
+FreshWindow freshWindow(const QString &s, const std::vector<TextMeasure::Segment> &segs, int firstChanged,
+                        int changedEnd, bool figures);
+// Of the segments of text `is` in its measure (as a fresh measure breaks
+// it), how many are those a fresh measure of text `was` (in the same font)
+// has alike, characters included: `head` from the start, up to the fresh
+// start before the first character that differs, and `tail` from the end,
+// from the fresh start after the last one. Either is 0 where no fresh
+// start stands there.
 struct AlikeSegments {
     int head = 0, tail = 0;
 };
-AlikeSegments alikeSegments(const QString &was, const QString &is, const std::vector<TextMeasure::Segment> &segs);
+AlikeSegments alikeSegments(const QString &was, const QString &is, const TextMeasure &measure);
 // About how many boxes the data's layout makes, to reserve room for them.
 size_t boxesExpected(RVData &data);
 // Formats the whole data to width: paragraph after paragraph from the top.
