@@ -418,7 +418,9 @@ BENCHMARK(BM_EssayParagraphUndoDeleteAll)->Arg(100000)->Arg(1000000)->Arg(180000
 
 // The first Enter in the middle of a paragraph of n characters just
 // loaded into the essay (prose, or figures: the second argument), with its
-// paint; the load and the page's first paint run untimed before each.
+// paint; the load and the page's first paint run untimed before each. The
+// third argument 1 brings the caret into view first (Left and Right,
+// untimed), as a student who clicked there sees it.
 void BM_EssayParagraphFirstEnter(benchmark::State &state)
 {
     app();
@@ -432,6 +434,10 @@ void BM_EssayParagraphFirstEnter(benchmark::State &state)
                 state.SkipWithError("the example shows no essay");
                 return;
             }
+            if (state.range(2) != 0) {
+                page.key(Qt::Key_Left);
+                page.key(Qt::Key_Right);
+            }
             state.ResumeTiming();
             enter(page);
             state.PauseTiming();
@@ -442,8 +448,8 @@ void BM_EssayParagraphFirstEnter(benchmark::State &state)
     state.counters["chars"] = double(text.size());
 }
 BENCHMARK(BM_EssayParagraphFirstEnter)
-    ->ArgsProduct({{1000000, 1800000}, {int(Kind::Prose), int(Kind::Figures)}})
-    ->ArgNames({"chars", "kind"})
+    ->ArgsProduct({{1000000, 1800000}, {int(Kind::Prose), int(Kind::Figures)}, {0, 1}})
+    ->ArgNames({"chars", "kind", "shown"})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
