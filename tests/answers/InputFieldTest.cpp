@@ -437,12 +437,29 @@ struct Shown {
         for (auto it = saved.begin(); it != saved.end(); ++it)
             if (TQMXInputField *f = field(it.key().toUtf8().constData()))
                 f->Response = it.value();
+        display();
+    }
+    // A problem from its text.
+    explicit Shown(const QByteArray &qmx)
+    {
+        problem->LoadFromBytes(qmx);
+        display();
+    }
+    void display()
+    {
         host->resize(800, 600);
         host->show();
         view = new TQMXProblemView(problem.get(), host.get());
         view->ModalThroughService = true;
         view->Display();
         QApplication::processEvents();
+    }
+    TQMXEqLabelField *label(const char *property) const
+    {
+        for (auto *l : host->findChildren<TQMXEqLabelField *>())
+            if (l->Property == QLatin1String(property))
+                return l;
+        return nullptr;
     }
     TQMXEqEditorField *editor(const char *name) const
     {
@@ -711,43 +728,20 @@ TEST(InputFieldXml, ASavedAnswerLongerThanTheEditorTakesIsDroppedTheRestKept)
 
 namespace {
 
-// A problem of one field and the variables it refers to, shown offscreen as
-// the student sees it: the field, its ".output" and the variables' displays.
-struct OneFieldShown {
-    std::unique_ptr<TQMXProblem> problem = std::make_unique<TQMXProblem>();
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-
-    OneFieldShown(const QByteArray &objects, const QByteArray &shownVariables)
-    {
-        problem->LoadFromBytes(R"(<?xml version="1.0" encoding="UTF-8"?><qmx version="4.1">)"
-                               R"(<meta name="ProblemType" value="exercise"/><objects>)" +
-                               objects +
-                               R"(</objects><windows><window name="main"><step name="ask"><rvxml><document>)"
-                               R"(<text>Answer: </text><control br="0" data="name='S1'"/>)"
-                               R"(<text>Shown: </text><control br="0" data="name='S1.output'"/>)" +
-                               shownVariables +
-                               R"(</document></rvxml></step></window></windows><layout type="full">)"
-                               R"(<frame window="main"/></layout><controller><display step="ask"/></controller></qmx>)");
-        host->resize(800, 600);
-        host->show();
-        auto *view = new TQMXProblemView(problem.get(), host.get());
-        view->ModalThroughService = true;
-        view->Display();
-        QApplication::processEvents();
-    }
-    template <class T> T *control(const char *property = nullptr) const
-    {
-        for (auto *c : host->findChildren<T *>()) {
-            if constexpr (std::is_same_v<T, TQMXEqLabelField>) {
-                if (c->Property == QLatin1String(property))
-                    return c;
-            } else {
-                return c;
-            }
-        }
-        return nullptr;
-    }
-};
+// A problem of one field S1 and the variables it refers to, shown offscreen
+// as the student sees it: the field, its ".output" and `shownVariables`.
+Shown oneFieldShown(const QByteArray &objects, const QByteArray &shownVariables = QByteArray())
+{
+    return Shown(R"(<?xml version="1.0" encoding="UTF-8"?><qmx version="4.1">)"
+                 R"(<meta name="ProblemType" value="exercise"/><objects>)" +
+                 objects +
+                 R"(</objects><windows><window name="main"><step name="ask"><rvxml><document>)"
+                 R"(<text>Answer: </text><control br="0" data="name='S1'"/>)"
+                 R"(<text>Shown: </text><control br="0" data="name='S1.output'"/>)" +
+                 shownVariables +
+                 R"(</document></rvxml></step></window></windows><layout type="full">)"
+                 R"(<frame window="main"/></layout><controller><display step="ask"/></controller></qmx>)");
+}
 
 } // namespace
 
@@ -796,8 +790,8 @@ TEST(InputFieldDisplay, NumbersShownAfterTheLastWrongTry)
                 popups << d->property("plainText").toString();
                 return int(mrOk);
             });
-        OneFieldShown shown(c.objects, QByteArray());
-        auto *editor = shown.control<TQMXEqEditorField>();
+        Shown shown = oneFieldShown(c.objects);
+        auto *editor = shown.editor("S1");
         ASSERT_NE(editor, nullptr);
         for (int tries = 0; tries < 3; ++tries) {
             editor->SetText(QStringLiteral("12345"));
@@ -806,7 +800,7 @@ TEST(InputFieldDisplay, NumbersShownAfterTheLastWrongTry)
         }
         EXPECT_TRUE(editor->ReadOnly());
         EXPECT_EQ(editor->GetText().toStdString(), c.shown);
-        auto *output = shown.control<TQMXEqLabelField>("output");
+        auto *output = shown.label("output");
         ASSERT_NE(output, nullptr);
         EXPECT_EQ(output->GetText().toStdString(), c.shown);
         // The final popup: "Correct answer:", then the answer as its control shows it.
@@ -817,13 +811,12 @@ TEST(InputFieldDisplay, NumbersShownAfterTheLastWrongTry)
         EXPECT_EQ(lines.value(at + 1).toStdString(), c.shown) << popups.last().toStdString();
 
         // What was shown, typed back, is graded correct.
-        OneFieldShown again(c.objects, QByteArray());
-        again.control<TQMXEqEditorField>()->SetText(QString::fromLatin1(c.shown));
+        Shown again = oneFieldShown(c.objects);
+        again.editor("S1")->SetText(QString::fromLatin1(c.shown));
         again.problem->CheckAnswer();
         QApplication::processEvents();
-        auto *field = qobject_cast<TQMXInputField *>(again.problem->ObjectManager()->FindObject(QStringLiteral("S1")));
-        ASSERT_NE(field, nullptr);
-        EXPECT_TRUE(field->Correct) << "typed back: " << c.shown;
+        ASSERT_NE(again.field("S1"), nullptr);
+        EXPECT_TRUE(again.field("S1")->Correct) << "typed back: " << c.shown;
     }
 }
 
@@ -834,9 +827,9 @@ TEST(InputFieldDisplay, MathVariableComputedHereIsShownPlainly)
     for (const auto &[expr, text] : rows) {
         ScriptedUiService ui;
         ScopedUiService scope(&ui);
-        OneFieldShown shown(QByteArray(R"(<var name="m" type="math"><constraint><incl><expr>)") + expr +
-                                R"(</expr></incl></constraint></var><field name="S1"><solution><expr>~m</expr></solution></field>)",
-                            R"(<text>m is </text><control br="0" data="name='m'"/>)");
+        Shown shown = oneFieldShown(QByteArray(R"(<var name="m" type="math"><constraint><incl><expr>)") + expr +
+                                        R"(</expr></incl></constraint></var><field name="S1"><solution><expr>~m</expr></solution></field>)",
+                                    R"(<text>m is </text><control br="0" data="name='m'"/>)");
         const QStringList labels = [&] {
             QStringList l;
             for (auto *label : shown.host->findChildren<TKXEqLabel *>())
@@ -844,6 +837,6 @@ TEST(InputFieldDisplay, MathVariableComputedHereIsShownPlainly)
             return l;
         }();
         EXPECT_TRUE(labels.contains(QString::fromLatin1(text))) << expr << ": " << labels.join(u'|').toStdString();
-        EXPECT_EQ(shown.control<TQMXEqLabelField>("output")->GetText().toStdString(), text);
+        EXPECT_EQ(shown.label("output")->GetText().toStdString(), text);
     }
 }
