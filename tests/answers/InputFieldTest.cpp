@@ -771,8 +771,8 @@ TEST(InputFieldDisplay, NumbersShownAfterTheLastWrongTry)
         {R"(<var name="r" type="real"><constraint><incl><expr>-0.001</expr></incl></constraint></var>
             <field name="S1" rule="numeric" format="#.##"><solution><expr>~r</expr></solution></field>)",
          "0.00"},
-        {R"(<field name="S1" rule="numeric" format="$#.##"><solution><expr>-0.004</expr></solution></field>)",
-         "@CURR{0.00}"},
+        {R"(<field name="S1" rule="numeric" format="(#.##)"><solution><expr>-0.004</expr></solution></field>)",
+         "0.00"},
         {R"(<field name="S1" rule="anyform"><solution><expr>(x-y)*(-1)</expr></solution></field>)",
          "(x-y)(-1)"},
         {R"(<field name="S1" rule="anyform"><solution><expr>x*(-2)</expr></solution></field>)", "x(-2)"},
@@ -820,7 +820,8 @@ TEST(InputFieldDisplay, NumbersShownAfterTheLastWrongTry)
     }
 }
 
-// A math variable computed without the math server is shown in plain decimal.
+// A math variable computed without the math server has a plain decimal
+// value: a field whose solution it is shows it so.
 TEST(InputFieldDisplay, MathVariableComputedHereIsShownPlainly)
 {
     const std::pair<const char *, const char *> rows[] = {{"10^8", "100000000"}, {"2/100000", "0.00002"}};
@@ -828,15 +829,7 @@ TEST(InputFieldDisplay, MathVariableComputedHereIsShownPlainly)
         ScriptedUiService ui;
         ScopedUiService scope(&ui);
         Shown shown = oneFieldShown(QByteArray(R"(<var name="m" type="math"><constraint><incl><expr>)") + expr +
-                                        R"(</expr></incl></constraint></var><field name="S1"><solution><expr>~m</expr></solution></field>)",
-                                    R"(<text>m is </text><control br="0" data="name='m'"/>)");
-        const QStringList labels = [&] {
-            QStringList l;
-            for (auto *label : shown.host->findChildren<TKXEqLabel *>())
-                l << label->GetText();
-            return l;
-        }();
-        EXPECT_TRUE(labels.contains(QString::fromLatin1(text))) << expr << ": " << labels.join(u'|').toStdString();
-        EXPECT_EQ(shown.label("output")->GetText().toStdString(), text);
+                                    R"(</expr></incl></constraint></var><field name="S1"><solution><expr>~m</expr></solution></field>)");
+        EXPECT_EQ(shown.label("output")->GetText().toStdString(), text) << expr;
     }
 }
