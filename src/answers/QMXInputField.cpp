@@ -6,6 +6,7 @@
 #include "equation/KXEqEditModel.h"
 #include "equation/frmResponseHint.h"
 #include "expr/QMXExpression.h"
+#include "expr/QMXValueKinds.h"
 #include "problem/QMXVariable.h"
 #include "platform/core/Exception.h"
 #include "platform/fp/Fp.h"
@@ -36,8 +37,6 @@ const QStringList &commaWords()
 }
 
 bool sameName(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-QString generalText(double v) { return QString::number(v, 'g', 15); }
 
 // Prepares a compared text of the text rule.
 QString prepareText(const QString &text, bool ignoreSpaces)
@@ -535,10 +534,10 @@ QString TQMXInputField::numberText(double value)
     TQMXProblemContext *ctx = context();
     const QString mask = Format.trimmed();
     if (!mask.isEmpty())
-        return ctx ? ctx->FormatNumber(value, mask) : generalText(value);
+        return ctx ? ctx->FormatNumber(value, mask) : qmxGeneralText(value);
     if (std::fabs(value - std::round(value)) < 1e-6)
-        return ctx ? ctx->FormatNumber(value, QStringLiteral("#")) : QString::number(std::round(value), 'f', 0);
-    return generalText(value);
+        return ctx ? ctx->FormatNumber(value, QStringLiteral("#")) : FormatFixed(value, 0);
+    return qmxGeneralText(value);
 }
 
 QString TQMXInputField::reducedMarkup(TQMXExpr *node)
@@ -614,11 +613,16 @@ QString TQMXInputField::GetSolutionDisplayText(int index)
     if (!GetSolution(index))
         return {};
     const QString t = GetSolutionMarkup(index);
-    if (Rule != arNumeric)
+    if (Rule == arText)
         return t;
+    // A solution that is a number as written keeps its writing, but a zero
+    // is shown without a sign: "-~k" with k = 0 shows "0", "-~r" with r =
+    // 0.000 shows "0.000".
     double value = 0;
-    if (Format.trimmed().isEmpty() && context() && context()->TryParseNumber(t, value))
-        return t;
+    const bool number = context() && context()->TryParseNumber(t, value);
+    const QString shown = number && value == 0 ? QString(t).remove(QLatin1Char('-')) : t;
+    if (Rule != arNumeric || (number && Format.trimmed().isEmpty()))
+        return shown;
     try {
         TQMXExpression expr(context());
         QString text = GetSolution(index)->Text;
@@ -628,7 +632,7 @@ QString TQMXInputField::GetSolutionDisplayText(int index)
         value = expr.Evaluate().toDouble();
         if (!Format.trimmed().isEmpty() && context())
             return context()->FormatNumber(value, Format.trimmed());
-        return generalText(value);
+        return qmxGeneralText(value);
     } catch (const std::exception &e) {
         log(QStringLiteral("Error converting solution to formatted value:") + QString::fromUtf8(e.what()));
         return QStringLiteral("!!ERROR");

@@ -97,7 +97,12 @@ public:
     virtual TQMXExprPtr Normalize() const { return Clone(); }
     virtual TQMXExprPtr Reduce(IQMXExprContext *problem, const QString &numberFormat) const;
     // Equation-editor text; `keepReferences` writes references as "~name".
-    virtual QString ToText(bool keepReferences) const = 0;
+    // The text reads back to the tree: the whole text is kept within the
+    // parser's nesting limit, a chain of quotients written with "/" rather
+    // than nested "@DIV{" where nesting would take it past that limit.
+    QString ToText(bool keepReferences) const;
+    // One node's text, its operands written by their ToText.
+    virtual QString WriteText(bool keepReferences) const = 0;
 
     virtual QString className() const = 0;
     virtual TQMXNodeKind nodeKind() const { return TQMXNodeKind::Other; }
@@ -126,7 +131,7 @@ public:
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
     TQMXExprPtr Normalize() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprLiteral"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::Literal;
     TQMXNodeKind nodeKind() const override { return kKind; }
@@ -155,7 +160,7 @@ public:
     TQMXExprPtr Clone() const override;
     bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
     TQMXExprPtr Normalize() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprList"); }
 
 private:
@@ -207,7 +212,7 @@ public:
     bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
     TQMXExprPtr Normalize() const override;
     TQMXExprPtr Reduce(IQMXExprContext *problem, const QString &numberFormat) const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprBinary"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::Binary;
     TQMXNodeKind nodeKind() const override { return kKind; }
@@ -237,7 +242,7 @@ public:
     TQMXExprPtr Clone() const override;
     bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
     TQMXExprPtr Normalize() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprRelational"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::Relational;
     TQMXNodeKind nodeKind() const override { return kKind; }
@@ -268,7 +273,7 @@ public:
     TQMXExprPtr Clone() const override;
     bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
     TQMXExprPtr Normalize() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprOrderedPair"); }
 };
 
@@ -312,7 +317,7 @@ public:
     TQMXExprPtr Clone() const override;
     bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
     TQMXExprPtr Normalize() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprUnary"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::Unary;
     TQMXNodeKind nodeKind() const override { return kKind; }
@@ -335,7 +340,7 @@ public:
     TQMXExprPtr Clone() const override;
     bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
     TQMXExprPtr Normalize() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprParen"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::Paren;
     TQMXNodeKind nodeKind() const override { return kKind; }
@@ -364,7 +369,7 @@ public:
     bool IsCommaFormatted() const override;
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprMixedNum"); }
 
 private:
@@ -387,7 +392,7 @@ public:
     int GetInputRefKind() const override;
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprVariable"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::Reference;
     TQMXNodeKind nodeKind() const override { return kKind; }

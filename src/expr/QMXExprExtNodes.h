@@ -30,7 +30,7 @@ public:
     QString GetDebugText() const override { return m_text; }
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprStringLiteral"); }
 
 private:
@@ -51,7 +51,7 @@ public:
     bool IsUnsigned() const override { return true; }
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
-    QString ToText(bool) const override { return m_name; }
+    QString WriteText(bool) const override { return m_name; }
     QString className() const override { return QStringLiteral("TQMXExprSymbolicVar"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::Symbol;
     TQMXNodeKind nodeKind() const override { return kKind; }
@@ -80,7 +80,7 @@ public:
     QString GetDebugText() const override;
     bool Equals(const TQMXExpr *) const override { return false; }
     TQMXExprPtr Clone() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprObject"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::Object;
     TQMXNodeKind nodeKind() const override { return kKind; }
@@ -109,7 +109,7 @@ public:
     QString GetDebugText() const override;
     bool Equals(const TQMXExpr *) const override { return false; }
     TQMXExprPtr Clone() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprModel"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::Model;
     TQMXNodeKind nodeKind() const override { return kKind; }
@@ -132,7 +132,7 @@ public:
     QString GetDebugText() const override;
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprMath"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::Math;
     TQMXNodeKind nodeKind() const override { return kKind; }
@@ -153,7 +153,7 @@ public:
     QString GetDebugText() const override;
     bool Equals(const TQMXExpr *) const override { return false; }
     TQMXExprPtr Clone() const override;
-    QString ToText(bool) const override { return QString(); }
+    QString WriteText(bool) const override { return QString(); }
     QString className() const override { return QStringLiteral("TQMXExprSimEq"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::SimEq;
     TQMXNodeKind nodeKind() const override { return kKind; }
@@ -191,7 +191,7 @@ public:
     bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
     TQMXExprPtr Normalize() const override { return m_operand->Normalize(); }
     TQMXExprPtr Clone() const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprReduce"); }
 
 private:

@@ -39,7 +39,7 @@ public:
     TQMXExprPtr Clone() const override;
     TQMXExprPtr Normalize() const override;
     TQMXExprPtr Reduce(IQMXExprContext *problem, const QString &numberFormat) const override;
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     QString className() const override { return QStringLiteral("TQMXExprFunction"); }
     static constexpr TQMXNodeKind kKind = TQMXNodeKind::Function;
     TQMXNodeKind nodeKind() const override { return kKind; }

@@ -394,9 +394,14 @@ TQMXExprPtr TQMXExprParser::Execute(const QString &text)
     if (TQMXExprPtr direct = directTree(optionsOf(*this), text))
         return direct;
     m_depth = 0;
-    m_treeDepth.clear();
-    if (!m_flatRoots.empty())
-        m_flatRoots.clear();
+    // The side tables note nodes of this parse only: empty before it and
+    // after it, however it ends.
+    struct SideTables
+    {
+        TQMXExprParser &parser;
+        explicit SideTables(TQMXExprParser &p) : parser(p) { parser.forgetAll(); }
+        ~SideTables() { parser.forgetAll(); }
+    } sideTables(*this);
     m_tok = QMXToken();
     m_scanner = std::make_unique<TQMXExprParserScanner>(text.size() > kMaxTextLength ? QString() : text, m_splitLetters);
     get();
@@ -405,11 +410,33 @@ TQMXExprPtr TQMXExprParser::Execute(const QString &text)
     Ptr root = OrExpr();
     if (!la(EOF_))
         synError(kErrTrailingText);
+    m_scanner.reset();
+    return root;
+}
+
+void TQMXExprParser::forgetAll()
+{
     m_treeDepth.clear();
     if (!m_flatRoots.empty())
         m_flatRoots.clear();
-    m_scanner.reset();
-    return root;
+}
+
+void TQMXExprParser::drop(Ptr subtree)
+{
+    // Every node of the subtree goes: no note of one may stay behind for a
+    // later node made at its address to find.
+    std::vector<TQMXExpr *> pending{subtree.get()};
+    while (!pending.empty()) {
+        TQMXExpr *node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        m_treeDepth.erase(node);
+        if (!m_flatRoots.empty())
+            m_flatRoots.erase(node);
+        for (int i = 0; TQMXExprPtr *slot = node->ChildSlot(i); ++i)
+            pending.push_back(slot->get());
+    }
 }
 
 void TQMXExprParser::get()
@@ -640,7 +667,7 @@ TQMXExprPtr TQMXExprParser::SimpleExpr()
     while (la(Plus) || la(Minus)) {
         const TQMXBinaryOp op = la(Plus) ? TQMXBinaryOp::Add : TQMXBinaryOp::Subtract;
         get();
-        chain.add(op, Term());
+        chain.add(op, SignedOperand(&TQMXExprParser::Term));
     }
     return chain.finish();
 }
@@ -658,12 +685,23 @@ TQMXExprPtr TQMXExprParser::Term()
             // The entities keep their text as written.
             const QString text = (kind == Times || kind == DivEnt) ? acceptedText() : QString();
             const TQMXBinaryOp op = (kind == Star || kind == Times) ? TQMXBinaryOp::Multiply : TQMXBinaryOp::Divide;
-            chain.add(op, SignedFactor(), text);
+            chain.add(op, SignedOperand(&TQMXExprParser::SignedFactor), text);
         } else {
             chain.add(TQMXBinaryOp::Multiply, FactorPower());
         }
     }
     return chain.finish();
+}
+
+TQMXExprPtr TQMXExprParser::SignedOperand(Ptr (TQMXExprParser::*operand)())
+{
+    // An operand with a sign after an operator ("a--b", "x*-2") is written
+    // back in brackets ("a-(-b)", "x(-2)"), a level deeper: it counts so
+    // here, so that every text read here is read again once written.
+    if (!la(Minus))
+        return (this->*operand)();
+    DepthGuard guard(this);
+    return (this->*operand)();
 }
 
 TQMXExprPtr TQMXExprParser::SignedFactor()
@@ -1169,8 +1207,7 @@ TQMXExprPtr TQMXExprParser::FunctionTrigExpr()
         }
     }
     if (minusOne) {
-        m_treeDepth.erase(exponent.get());
-        m_flatRoots.erase(exponent.get());
+        drop(std::move(exponent));
         Ptr call = mkFunction(inverse, std::move(args));
         static_cast<TQMXExprFunction *>(call.get())->setInverseMark(true);
         return call;

@@ -135,6 +135,8 @@ private:
     Ptr SimpleExpr();
     Ptr Term();
     Ptr SignedFactor();
+    // The operand after a sum's or a product's operator, read by `operand`.
+    Ptr SignedOperand(Ptr (TQMXExprParser::*operand)());
     Ptr FactorPower();
     Ptr SupBraces();
     Ptr PostfixFactor();
@@ -178,6 +180,14 @@ private:
     // Depth of subtrees deeper than 1, so trees stay within the depth limit.
     std::unordered_map<const TQMXExpr *, TreeDepth> m_treeDepth;
     TreeDepth takeDepth(const TQMXExpr *child);
+    // The side tables (depths here, flattened roots below) note nodes by
+    // address. A subtree the parse drops goes through `drop`, which takes
+    // the notes of all its nodes with it (the flattening takes the chain
+    // nodes it replaces off the flattened roots itself: they are noted
+    // nowhere else); both tables are emptied before and after every parse,
+    // however it ends, so no note outlives its node.
+    void drop(Ptr subtree);
+    void forgetAll();
     // Roots of the subtrees made flat so far, which a later flattening does
     // not walk again: each node is flattened once.
     std::unordered_set<const TQMXExpr *> m_flatRoots;

@@ -60,7 +60,7 @@ class TQMXExprSum : public TQMXExprFlatChain
 {
 public:
     explicit TQMXExprSum(TQMXExprPtr first);
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     TQMXExprPtr Normalize() const override;
     QString className() const override { return QStringLiteral("TQMXExprSum"); }
 
@@ -72,7 +72,7 @@ class TQMXExprProduct : public TQMXExprFlatChain
 {
 public:
     explicit TQMXExprProduct(TQMXExprPtr first);
-    QString ToText(bool keepReferences) const override;
+    QString WriteText(bool keepReferences) const override;
     TQMXExprPtr Normalize() const override;
     // As the chain's top node: a quotient when the last join divides.
     bool IsUnsigned() const override { return joinOf(termCount() - 1) == TQMXBinaryOp::Divide; }

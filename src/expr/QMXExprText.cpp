@@ -128,8 +128,20 @@ const TQMXExpr *chainLinks(const TQMXExpr *top, std::vector<ChainLink> &links)
 
 // A product chain nests "@DIV{" once per division around the terms before
 // it; past this many divisions it writes "/" between its terms instead, so
-// that the text stays well within the parser's nesting cap (and readable).
+// that the text stays readable. The nesting adds up over the chains within
+// one another, so a text that would be nested deeper than the parser reads
+// is written again with fewer nested quotients (below).
 constexpr int kMaxNestedQuotients = 32;
+
+// The writing in progress on this thread: how many ToText calls are open
+// (the outermost one checks the depth of the whole text), and how many
+// divisions a chain may have and still be written as nested quotients.
+struct WriterState
+{
+    int open = 0;
+    int nestedQuotients = kMaxNestedQuotients;
+};
+thread_local WriterState tlWriter;
 
 // The divisions of the product chain `top` heads, and whether its last
 // join is one.
@@ -138,6 +150,11 @@ struct Quotients
     int count = 0;
     bool last = false;
 };
+
+// Whether a chain with these divisions is written as nested quotients:
+// the one rule both the writer of a chain and the judges of how its text
+// reads (brackets, signs) go by.
+bool nestsQuotients(const Quotients &q) { return q.count <= tlWriter.nestedQuotients; }
 
 Quotients quotientsOf(const TQMXExpr *top)
 {
@@ -171,7 +188,7 @@ bool isQuotient(const TQMXExpr *e)
     if (chainLevel(e) != 2)
         return false;
     const Quotients q = quotientsOf(e);
-    return q.last && q.count <= kMaxNestedQuotients;
+    return q.last && nestsQuotients(q);
 }
 
 // ---- how an operand's text reads among others ----
@@ -324,6 +341,14 @@ bool endsOpen(const TQMXExpr *e, bool keep)
     return false;
 }
 
+// Whether an operand written after a product, quotient or mod operator
+// goes in brackets: anything looser than one factor, and a factor with a
+// sign, which a person writes in brackets there ("x(-2)", "a/(-b)").
+bool afterOperator(const TQMXExpr *e, const QString &t, bool keep)
+{
+    return startsSigned(t) || levelOf(e, t, keep) < lvFactor;
+}
+
 // One factor, unsigned and closed: bare as a power's base or a factorial's
 // operand, nothing written after it reads into it.
 bool closedFactor(const TQMXExpr *e, const QString &t, bool keep)
@@ -417,7 +442,7 @@ public:
     {
         std::vector<ChainLink> links;
         const TQMXExpr *first = written(chainLinks(top, links));
-        m_nested = quotientsOf(top).count <= kMaxNestedQuotients;
+        m_nested = nestsQuotients(quotientsOf(top));
         for (size_t i = 0; i < links.size(); ++i) {
             const TQMXExpr *term = written(links[i].term);
             if (i == 0)
@@ -478,11 +503,11 @@ private:
         joined();
     }
 
-    // "/" and the divisor, in brackets unless it is one factor.
+    // "/" and the divisor, in brackets unless it is one unsigned factor.
     void divide(const TQMXExpr *right)
     {
         const QString r = textOf(right, m_keep);
-        const bool wrap = levelOf(right, r, m_keep) < lvFactor;
+        const bool wrap = afterOperator(right, r, m_keep);
         m_body += QLatin1Char('/') + wrapIf(wrap, r);
         m_class = tcOther;
         m_unsigned = false;
@@ -493,13 +518,13 @@ private:
     void multiply(const QString &operatorText, const TQMXExpr *right)
     {
         const QString r = textOf(right, m_keep);
-        const bool wrapR = levelOf(right, r, m_keep) < lvFactor || (m_loose && as<TQMXExprLiteral>(right));
+        const bool wrapR = afterOperator(right, r, m_keep) || (m_loose && as<TQMXExprLiteral>(right));
         TermClass d = termClass(right);
         if (isBinary(right, TQMXBinaryOp::Power))
             d = termClass(as<TQMXExprBinary>(right)->left());
         bool sign;
-        if ((!wrapR && startsSigned(r)) || m_open)
-            sign = true; // "2*-x"; "sin x*y", "~a*b"
+        if (m_open)
+            sign = true; // "sin x*y", "~a*b"
         else if (m_loose && wrapR)
             sign = false;
         else if (m_loose && right && (right->IsUnsigned() || d == tcProduct))
@@ -555,7 +580,66 @@ QString inverseName(TQMXFunction code)
     return QString();
 }
 
+// How deep the parser nests to read a text: one level for the whole, one
+// for each bracket or brace open around a place and for each "^" before it
+// within its bracket (a power's exponent is read one level down). Quoted
+// texts are skipped. An upper bound where the count is not exact.
+int readingDepth(const QString &t)
+{
+    int deepest = 1;
+    std::vector<int> levels{1}; // the depth at each open bracket, carets included
+    QChar quote;
+    for (const QChar c : t) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'"' || c == u'\'')
+            quote = c;
+        else if (c == u'(' || c == u'{' || c == u'[')
+            levels.push_back(levels.back() + 1);
+        else if ((c == u')' || c == u'}' || c == u']') && levels.size() > 1)
+            levels.pop_back();
+        else if (c == u'^')
+            ++levels.back();
+        deepest = std::max(deepest, levels.back());
+    }
+    return deepest;
+}
+
+// Counts a ToText call open for as long as it writes.
+struct OpenWrite
+{
+    OpenWrite() { ++tlWriter.open; }
+    ~OpenWrite() { --tlWriter.open; }
+};
+
 } // namespace
+
+QString TQMXExpr::ToText(bool keepReferences) const
+{
+    if (tlWriter.open > 0) {
+        OpenWrite inner;
+        return WriteText(keepReferences);
+    }
+    // The whole text: nested quotients as far as the parser reads them back,
+    // else every chain of more than one division with "/", else all of them.
+    OpenWrite outer;
+    struct Restore
+    {
+        ~Restore() { tlWriter.nestedQuotients = kMaxNestedQuotients; }
+    } restore;
+    QString text;
+    for (const int nested : {kMaxNestedQuotients, 1, 0}) {
+        tlWriter.nestedQuotients = nested;
+        text = WriteText(keepReferences);
+        // Every level takes a character: a short text is read whatever it holds.
+        if (text.size() < TQMXExprParser::kMaxDepth || readingDepth(text) <= TQMXExprParser::kMaxDepth)
+            break;
+    }
+    return text;
+}
 
 QString IQMXExprContext::GetValueEqText(const QString &name)
 {
@@ -577,7 +661,7 @@ QString IQMXExprContext::GetValueEqText(const QString &name)
     }
 }
 
-QString TQMXExprLiteral::ToText(bool) const
+QString TQMXExprLiteral::WriteText(bool) const
 {
     if (!m_sourceText.isEmpty())
         return m_sourceText;
@@ -592,7 +676,7 @@ QString TQMXExprLiteral::ToText(bool) const
     return t;
 }
 
-QString TQMXExprList::ToText(bool keep) const
+QString TQMXExprList::WriteText(bool keep) const
 {
     QStringList parts;
     for (const auto &i : m_items)
@@ -600,21 +684,21 @@ QString TQMXExprList::ToText(bool keep) const
     return parts.join(QLatin1Char(','));
 }
 
-QString TQMXExprParen::ToText(bool keep) const { return paren(textOf(m_operand.get(), keep)); }
+QString TQMXExprParen::WriteText(bool keep) const { return paren(textOf(m_operand.get(), keep)); }
 
-QString TQMXExprMixedNum::ToText(bool keep) const
+QString TQMXExprMixedNum::WriteText(bool keep) const
 {
     return QStringLiteral("@MNUM{") + textOf(m_parts[0].get(), keep) + QLatin1Char(';') +
            textOf(m_parts[1].get(), keep) + QLatin1Char(';') + textOf(m_parts[2].get(), keep) + QLatin1Char('}');
 }
 
-QString TQMXExprOrderedPair::ToText(bool keep) const
+QString TQMXExprOrderedPair::WriteText(bool keep) const
 {
     return QLatin1Char('(') + textOf(m_left.get(), keep) + QLatin1Char(',') + textOf(m_right.get(), keep) +
            QLatin1Char(')');
 }
 
-QString TQMXExprVariable::ToText(bool keep) const
+QString TQMXExprVariable::WriteText(bool keep) const
 {
     if (keep)
         return QLatin1Char('~') + m_name;
@@ -623,7 +707,7 @@ QString TQMXExprVariable::ToText(bool keep) const
     return m_problem->GetValueEqText(m_name);
 }
 
-QString TQMXExprRelational::ToText(bool keep) const
+QString TQMXExprRelational::WriteText(bool keep) const
 {
     static const char *const ops[] = {">", ">=", "<", "<=", "=", "<>", " CONTAINS ", " ONLY "};
     const int i = int(m_op);
@@ -633,7 +717,7 @@ QString TQMXExprRelational::ToText(bool keep) const
            wrapIf(levelOf(m_right.get(), r, keep) == lvLoose, r);
 }
 
-QString TQMXExprUnary::ToText(bool keep) const
+QString TQMXExprUnary::WriteText(bool keep) const
 {
     // A sign before a sign stays, in brackets: "-(-x)" is not x when x is a
     // text (the first sign makes it a number).
@@ -655,7 +739,7 @@ QString TQMXExprUnary::ToText(bool keep) const
     return QLatin1Char('?') + t;
 }
 
-QString TQMXExprBinary::ToText(bool keep) const
+QString TQMXExprBinary::WriteText(bool keep) const
 {
     switch (m_op) {
     case TQMXBinaryOp::Add:
@@ -680,7 +764,7 @@ QString TQMXExprBinary::ToText(bool keep) const
     }
     case TQMXBinaryOp::Mod:
         return wrapIf(levelOf(left, L, keep) <= lvSum, L) + QStringLiteral(" mod ") +
-               wrapIf(levelOf(right, R, keep) <= lvSum, R);
+               wrapIf(startsSigned(R) || levelOf(right, R, keep) <= lvSum, R);
     case TQMXBinaryOp::Nroot: return QStringLiteral("@RT{") + unparenText(left, keep) + QLatin1Char(';') + unparenText(right, keep) + QLatin1Char('}');
     case TQMXBinaryOp::Or: return L + QStringLiteral(" or ") + R;
     case TQMXBinaryOp::And:
@@ -691,9 +775,9 @@ QString TQMXExprBinary::ToText(bool keep) const
     return L + QLatin1Char('?') + R;
 }
 
-QString TQMXExprSum::ToText(bool keep) const { return sumText(this, keep); }
+QString TQMXExprSum::WriteText(bool keep) const { return sumText(this, keep); }
 
-QString TQMXExprProduct::ToText(bool keep) const { return ProductWriter(this, keep).text(); }
+QString TQMXExprProduct::WriteText(bool keep) const { return ProductWriter(this, keep).text(); }
 
 QString TQMXExprFunction::ArgumentText(bool keep) const
 {
@@ -714,7 +798,7 @@ QString TQMXExprFunction::ArgumentText(bool keep) const
     return paren(parts.join(QLatin1Char(',')));
 }
 
-QString TQMXExprFunction::ToText(bool keep) const
+QString TQMXExprFunction::WriteText(bool keep) const
 {
     using F = TQMXFunction;
     auto arg = [&](size_t i) { return i < m_args.size() ? m_args[i]->ToText(keep) : QString(); };
@@ -762,25 +846,25 @@ QString TQMXExprFunction::ToText(bool keep) const
     return name + ArgumentText(keep);
 }
 
-QString TQMXExprStringLiteral::ToText(bool keep) const
+QString TQMXExprStringLiteral::WriteText(bool keep) const
 {
     if (keep)
         return QLatin1Char('"') + QString(m_text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
     return const_cast<TQMXExprStringLiteral *>(this)->Evaluate().toString();
 }
 
-QString TQMXExprObject::ToText(bool) const { return GetDebugText(); }
+QString TQMXExprObject::WriteText(bool) const { return GetDebugText(); }
 
-QString TQMXExprModel::ToText(bool) const { return GetDebugText(); }
+QString TQMXExprModel::WriteText(bool) const { return GetDebugText(); }
 
-QString TQMXExprMath::ToText(bool keep) const
+QString TQMXExprMath::WriteText(bool keep) const
 {
     if (keep)
         return (m_evaluate ? QStringLiteral("meval(") : QStringLiteral("math(")) + m_operand->ToText(keep) + QLatin1Char(')');
     return const_cast<TQMXExprMath *>(this)->Evaluate().toString();
 }
 
-QString TQMXExprReduce::ToText(bool keep) const
+QString TQMXExprReduce::WriteText(bool keep) const
 {
     auto reduced = GetReduced();
     return reduced ? reduced->ToText(keep) : QString();

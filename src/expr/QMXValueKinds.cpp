@@ -269,14 +269,7 @@ double qmxParseFormattedNumber(const QString &text, QChar currency)
     }
 }
 
-QString qmxGeneralText(double value)
-{
-    if (!std::isfinite(value) || value == 0)
-        return variantNumberText(value); // "0" for -0 too
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    return QString::fromLatin1(buf, int(res.ptr - buf));
-}
+QString qmxGeneralText(double value) { return variantPlainText(value, 15); }
 
 QString qmxFormatByMask(double value, const QString &mask, QChar currency)
 {

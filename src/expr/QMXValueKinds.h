@@ -62,7 +62,9 @@ Variant VarAsOrderedPair(const Variant &v);
 // symbol are ignored, "@CNUM{...}" is unwrapped, "INF"/"-INF" are infinities,
 // "(12)" is -12; raises a conversion error on anything else.
 double qmxParseFormattedNumber(const QString &text, QChar currency = QLatin1Char('$'));
-// A real in general format with up to 15 significant digits ("0.3", "1e+20").
+// A real in plain decimal with up to 15 significant digits ("0.3",
+// "0.0000809862990531762", "100000000"): the text a number is shown by
+// where no mask is given.
 QString qmxGeneralText(double value);
 // Formats by a number mask of the simple kind the parser builds (",", ",.##",
 // "$.##", "(,)", "(.#)"): thousands commas, decimals (halves away from zero),

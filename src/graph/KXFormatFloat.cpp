@@ -1,5 +1,6 @@
 #include "graph/KXFormatFloat.h"
 
+#include "platform/variant/Variant.h"
 #include "utils/KXStrUtils.h"
 
 #include <cmath>
@@ -168,7 +169,7 @@ QString FormatFloat(const QString &format, double value)
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (format.isEmpty())
-        return QString::number(value, 'g', 15);
+        return variantPlainText(value, 15);
     const std::vector<QString> sections = splitSections(format);
     const bool negative = value < 0;
     QString section = sections[0];

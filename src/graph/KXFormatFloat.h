@@ -6,7 +6,7 @@
 // least number of digits, quoted text and other characters are copied.
 // Up to three sections separated by ";" serve positive, negative (written
 // without its own minus) and zero values. Locale-free; an empty format
-// writes the value with up to 15 significant digits.
+// writes the value in plain decimal with up to 15 significant digits.
 #pragma once
 
 #include <QString>

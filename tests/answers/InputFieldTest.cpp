@@ -437,12 +437,29 @@ struct Shown {
         for (auto it = saved.begin(); it != saved.end(); ++it)
             if (TQMXInputField *f = field(it.key().toUtf8().constData()))
                 f->Response = it.value();
+        display();
+    }
+    // A problem from its text.
+    explicit Shown(const QByteArray &qmx)
+    {
+        problem->LoadFromBytes(qmx);
+        display();
+    }
+    void display()
+    {
         host->resize(800, 600);
         host->show();
         view = new TQMXProblemView(problem.get(), host.get());
         view->ModalThroughService = true;
         view->Display();
         QApplication::processEvents();
+    }
+    TQMXEqLabelField *label(const char *property) const
+    {
+        for (auto *l : host->findChildren<TQMXEqLabelField *>())
+            if (l->Property == QLatin1String(property))
+                return l;
+        return nullptr;
     }
     TQMXEqEditorField *editor(const char *name) const
     {
@@ -707,4 +724,112 @@ TEST(InputFieldXml, ASavedAnswerLongerThanTheEditorTakesIsDroppedTheRestKept)
     EXPECT_TRUE(log.contains(QStringLiteral("[Warning] Field <S1>: the saved answer of %1 characters").arg(tooLong)))
         << log.toStdString();
     EXPECT_FALSE(log.contains("<S2>"));
+}
+
+namespace {
+
+// A problem of one field S1 and the variables it refers to, shown offscreen
+// as the student sees it: the field, its ".output" and `shownVariables`.
+Shown oneFieldShown(const QByteArray &objects, const QByteArray &shownVariables = QByteArray())
+{
+    return Shown(R"(<?xml version="1.0" encoding="UTF-8"?><qmx version="4.1">)"
+                 R"(<meta name="ProblemType" value="exercise"/><objects>)" +
+                 objects +
+                 R"(</objects><windows><window name="main"><step name="ask"><rvxml><document>)"
+                 R"(<text>Answer: </text><control br="0" data="name='S1'"/>)"
+                 R"(<text>Shown: </text><control br="0" data="name='S1.output'"/>)" +
+                 shownVariables +
+                 R"(</document></rvxml></step></window></windows><layout type="full">)"
+                 R"(<frame window="main"/></layout><controller><display step="ask"/></controller></qmx>)");
+}
+
+} // namespace
+
+// What the student reads of a number the author gave no mask: the field
+// played to its last wrong try shows its correct answer, in the locked
+// editor, in its ".output" and in the last popup, as plain decimal that
+// reads back to the value; a zero without a sign; a signed factor in
+// brackets. A variable computed without the math server is shown plainly too.
+TEST(InputFieldDisplay, NumbersShownAfterTheLastWrongTry)
+{
+    struct Case {
+        const char *objects;
+        const char *shown;
+    } cases[] = {
+        {R"(<var name="pct" type="int"><constraint><incl><expr>3</expr></incl></constraint></var>
+            <field name="S1" rule="numeric"><solution><expr>(1+~pct/100)^(1/365)-1</expr></solution></field>)",
+         "0.0000809862990531762"},
+        {R"(<var name="k" type="int"><constraint><incl><expr>0</expr></incl></constraint></var>
+            <field name="S1" rule="numeric"><solution><expr>-~k</expr></solution></field>)",
+         "0"},
+        {R"(<var name="r" type="real" format="#.###"><constraint><incl><expr>0.0</expr></incl></constraint></var>
+            <field name="S1" rule="numeric"><solution><expr>-~r</expr></solution></field>)",
+         "0.000"},
+        {R"(<var name="k" type="int"><constraint><incl><expr>0</expr></incl></constraint></var>
+            <field name="S1" rule="anyform"><solution><expr>-~k</expr></solution></field>)",
+         "0"},
+        {R"(<var name="r" type="real"><constraint><incl><expr>-0.001</expr></incl></constraint></var>
+            <field name="S1" rule="numeric" format="#.##"><solution><expr>~r</expr></solution></field>)",
+         "0.00"},
+        {R"(<field name="S1" rule="numeric" format="(#.##)"><solution><expr>-0.004</expr></solution></field>)",
+         "0.00"},
+        {R"(<field name="S1" rule="anyform"><solution><expr>(x-y)*(-1)</expr></solution></field>)",
+         "(x-y)(-1)"},
+        {R"(<field name="S1" rule="anyform"><solution><expr>x*(-2)</expr></solution></field>)", "x(-2)"},
+        {R"(<field name="S1" rule="anyform"><solution><expr>x/(-2)+1</expr></solution></field>)", "-@DIV{x;2}+1"},
+        {R"(<field name="S1" rule="anyform"><solution><expr>x*(3*y)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)</expr></solution></field>)",
+         "x(3y)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)/(-2)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.objects);
+        ScriptedUiService ui;
+        ScopedUiService scope(&ui);
+        QStringList popups;
+        for (int i = 0; i < 6; ++i)
+            ui.queueModal([&popups](QDialog *d) {
+                popups << d->property("plainText").toString();
+                return int(mrOk);
+            });
+        Shown shown = oneFieldShown(c.objects);
+        auto *editor = shown.editor("S1");
+        ASSERT_NE(editor, nullptr);
+        for (int tries = 0; tries < 3; ++tries) {
+            editor->SetText(QStringLiteral("12345"));
+            shown.problem->CheckAnswer();
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(editor->ReadOnly());
+        EXPECT_EQ(editor->GetText().toStdString(), c.shown);
+        auto *output = shown.label("output");
+        ASSERT_NE(output, nullptr);
+        EXPECT_EQ(output->GetText().toStdString(), c.shown);
+        // The final popup: "Correct answer:", then the answer as its control shows it.
+        ASSERT_FALSE(popups.isEmpty());
+        const QStringList lines = popups.last().split(u'\n');
+        const qsizetype at = lines.indexOf(QStringLiteral("Correct answer:"));
+        ASSERT_GE(at, 0) << popups.join(u'|').toStdString();
+        EXPECT_EQ(lines.value(at + 1).toStdString(), c.shown) << popups.last().toStdString();
+
+        // What was shown, typed back, is graded correct.
+        Shown again = oneFieldShown(c.objects);
+        again.editor("S1")->SetText(QString::fromLatin1(c.shown));
+        again.problem->CheckAnswer();
+        QApplication::processEvents();
+        ASSERT_NE(again.field("S1"), nullptr);
+        EXPECT_TRUE(again.field("S1")->Correct) << "typed back: " << c.shown;
+    }
+}
+
+// A math variable computed without the math server has a plain decimal
+// value: a field whose solution it is shows it so.
+TEST(InputFieldDisplay, MathVariableComputedHereIsShownPlainly)
+{
+    const std::pair<const char *, const char *> rows[] = {{"10^8", "100000000"}, {"2/100000", "0.00002"}};
+    for (const auto &[expr, text] : rows) {
+        ScriptedUiService ui;
+        ScopedUiService scope(&ui);
+        Shown shown = oneFieldShown(QByteArray(R"(<var name="m" type="math"><constraint><incl><expr>)") + expr +
+                                    R"(</expr></incl></constraint></var><field name="S1"><solution><expr>~m</expr></solution></field>)");
+        EXPECT_EQ(shown.label("output")->GetText().toStdString(), text) << expr;
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <random>
 
@@ -220,6 +221,85 @@ TEST(ReadBack, NegativeZeroIsShownAsZero)
     const auto holder = TQMXExpression::CreateWithText(&context, QStringLiteral("-(0.5-0.5)"));
     EXPECT_TRUE(std::signbit(holder->Evaluate().toDouble()));
     EXPECT_EQ(holder->Evaluate().toString(), QStringLiteral("0"));
+}
+
+// The text of a tree reads back to the same value, however its chains of
+// quotients nest: chains of 31, 32 and 33 divisions (the most written as
+// nested quotients, and one either side) at the top, under a power, in a
+// function and as a divisor; and chains within one another as deep as the
+// parser reads them, which nest past its limit when every chain nests; and
+// signed operands within one another, which the text writes in brackets.
+TEST(ReadBack, QuotientChainsReadBackAtEveryNesting)
+{
+    auto chain = [](int divisions) { // 3/1/.../1/2 = 1.5
+        return QStringLiteral("3") + QStringLiteral("/1").repeated(divisions - 1) + QStringLiteral("/2");
+    };
+    QStringList texts;
+    for (const int n : {1, 31, 32, 33}) {
+        const QString c = chain(n);
+        texts << c << QStringLiteral("(%1)^2").arg(c) << QStringLiteral("max((%1)^2,0)").arg(c)
+              << QStringLiteral("1/(%1)").arg(c) << QStringLiteral("2^(%1)").arg(c)
+              << QStringLiteral("-(%1)^2*5").arg(c) << QStringLiteral("sqrt(%1)").arg(c);
+    }
+    // max(2/2/.../2,1) within itself: divisions at each level, levels.
+    const std::pair<int, int> nests[] = {{10, 55}, {3, 150}, {1, 400}, {32, 14}, {33, 14}, {2, 450}};
+    for (const auto &[divisions, levels] : nests) {
+        QString t = QStringLiteral("2");
+        for (int i = 0; i < levels; ++i)
+            t = QStringLiteral("max(") + t + QStringLiteral("/2").repeated(divisions) + QStringLiteral(",1)");
+        texts << t;
+    }
+    // Signed operands, which are written in brackets, within one another:
+    // read back where they are read at all.
+    QStringList deepSigns;
+    for (const int levels : {150, 240, 300, 490}) {
+        QString sum = QStringLiteral("2"), product = QStringLiteral("2");
+        for (int i = 0; i < levels; ++i) {
+            sum = QStringLiteral("1--(") + sum + QLatin1Char(')');
+            product = QStringLiteral("max(1*-") + product + QStringLiteral(",1)");
+        }
+        deepSigns << sum << product;
+    }
+    for (const QString &text : texts + deepSigns) {
+        SCOPED_TRACE(text.left(120).toStdString() + " (" + std::to_string(text.size()) + " characters)");
+        TQMXExprParserX parser;
+        TQMXExprPtr tree;
+        if (deepSigns.contains(text)) {
+            try {
+                tree = parser.Execute(text);
+            } catch (const EQMXParseError &e) {
+                EXPECT_EQ(e.number, TQMXExprParser::kErrTooDeep);
+                continue;
+            }
+        } else {
+            ASSERT_NO_THROW(tree = parser.Execute(text));
+        }
+        const double value = tree->Evaluate().toDouble();
+        const QString written = tree->ToText(true);
+        TQMXExprParserX again;
+        TQMXExprPtr back;
+        ASSERT_NO_THROW(back = again.Execute(written)) << written.left(300).toStdString();
+        EXPECT_EQ(back->Evaluate().toDouble(), value) << written.left(300).toStdString();
+    }
+}
+
+// Numbers the engine writes (values without a typed text, references'
+// values) are plain decimal, which the expression language reads back to
+// the same value, at the extremes of the double range too.
+TEST(ReadBack, NumbersAreWrittenPlainlyAndReadBack)
+{
+    for (const double v : {8.09862990531762e-05, 1e8, 2e-5, 1e-17, 1e21, -1.5e-7, 1e300, 5e-324, DBL_MAX}) {
+        const TQMXExprLiteral literal{Variant(v)};
+        const QString text = literal.ToText(true);
+        SCOPED_TRACE(text.left(60).toStdString());
+        EXPECT_FALSE(text.contains(u'e'));
+        FakeContext context;
+        context.values[QStringLiteral("v")] = Variant(v);
+        for (const QString &read : {text, TQMXExpression::CreateWithText(&context, QStringLiteral("~v"))->GetMarkup()}) {
+            const auto holder = TQMXExpression::CreateWithText(&context, read);
+            EXPECT_EQ(holder->Evaluate().toDouble(), v) << read.left(60).toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         // stay (a text reference joins by +; a real sum rounds in its order).
         TextCase{"(-1/2)^2", "(-@DIV{1;2})@SUP{2}"}, TextCase{"2*(1/-2)^2", "2(-@DIV{1;2})@SUP{2}"},
         TextCase{"(x/-2)^2", "(-@DIV{x;2})@SUP{2}"}, TextCase{"(-x/-2)^2", "@DIV{x;2}@SUP{2}"},
-        TextCase{"x*(-1/2)", "x*-@DIV{1;2}"}, TextCase{"(a+b)*(1/-2)", "(a+b)*-@DIV{1;2}"},
+        TextCase{"x*(-1/2)", "x(-@DIV{1;2})"}, TextCase{"(a+b)*(1/-2)", "(a+b)(-@DIV{1;2})"},
+        // A signed factor after a product, quotient or mod sign keeps its brackets.
+        TextCase{"(x-y)*(-1)", "(x-y)(-1)"}, TextCase{"x*(-2)", "x(-2)"}, TextCase{"2*-x", "2(-x)"},
+        TextCase{"~v*(-2)", "~v*(-2)"}, TextCase{"sin x*(-y)", "sin x*(-y)"}, TextCase{"-2*(-3)", "-2(-3)"},
         TextCase{"sin(1/-2)", "sin(-@DIV{1;2})"}, TextCase{"-(1/-2)", "-(-@DIV{1;2})"},
         TextCase{"-(~c+(8+8))", "-(~c+(8+8))"}, TextCase{"2.05+(7-5)+1", "2.05+(7-5)+1"},
         TextCase{"a-(b-c)+(d+e)", "a-(b-c)+(d+e)"}, TextCase{"2*(3*4)", "2(3*4)"}, TextCase{"-(-x)", "-(-x)"},
@@ -97,6 +100,9 @@ TEST(EquationText, NrootNodeAndReferencesWithoutProblem)
     auto lit = [](int v) { return std::make_unique<TQMXExprLiteral>(Variant(v)); };
     TQMXExprBinary mod(TQMXBinaryOp::Mod, std::make_unique<TQMXExprBinary>(TQMXBinaryOp::Add, lit(1), lit(2)), lit(3));
     EXPECT_EQ(mod.ToText(false), QStringLiteral("(1+2) mod 3"));
+    TQMXExprBinary signedMod(TQMXBinaryOp::Mod, lit(7),
+                             std::make_unique<TQMXExprUnary>(TQMXUnaryOp::Minus, lit(3)));
+    EXPECT_EQ(signedMod.ToText(false), QStringLiteral("7 mod (-3)"));
     // A number with a thousands comma and no source text is written as @CNUM.
     TQMXExprLiteral formatted(VarQMXDataCreate(QStringLiteral("1,234"), 1234));
     EXPECT_EQ(formatted.ToText(false), QStringLiteral("@CNUM{1234}"));

@@ -191,6 +191,8 @@ TEST(GraphAxis, FormatFloat)
         {"0.00", 3, "3.00"},         {"#,##0", 1234567, "1,234,567"}, {"0.0E+00", 12345, "1.2E+04"},
         {"0.0E-0", 0.00123, "1.2E-3"}, {"$0.00", 2.5, "$2.50"},   {"0;(0)", -7, "(7)"},
         {"0;(0);'zero'", 0, "zero"}, {"0%", 45, "45%"},            {"", 0.1, "0.1"},
+        // Without a format: plain decimal, a zero without a sign.
+        {"", 0.00002, "0.00002"},    {"", 1e16, "10000000000000000"}, {"", -0.0, "0"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), c.value).toStdString(), c.want) << c.format;

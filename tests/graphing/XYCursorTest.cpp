@@ -129,11 +129,12 @@ TEST(XYCursorState, ReviewDataKeepsFifteenDigits)
     xml::XmlElement data = s.cursor->SaveState(root);
     EXPECT_EQ(data.tagName(), "data");
     EXPECT_EQ(data.attribute("valuex"), "0.333333333333333");
-    EXPECT_EQ(data.attribute("valuey"), "-2.5e-07");
+    EXPECT_EQ(data.attribute("valuey"), "-0.00000025"); // plain decimal, as every number is written
 
     XYCursorSetup t(kEquilibrium, false);
     t.cursor->LoadState(data);
     EXPECT_DOUBLE_EQ(t.cursor->ResponseX, 0.333333333333333);
+    EXPECT_EQ(t.cursor->ResponseY, -2.5e-7);
     EXPECT_TRUE(t.cursor->Graded);
     // A restored point survives a new computation of values.
     t.cursor->Calculate();

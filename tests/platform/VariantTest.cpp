@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <clocale>
 #include <memory>
 
@@ -113,7 +115,7 @@ TEST(Variant, NumberTextIsShortestAndLocaleFree)
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     EXPECT_EQ(Variant(0.1).toString(), QStringLiteral("0.1"));
     EXPECT_EQ(Variant(3.0).toString(), QStringLiteral("3"));
-    EXPECT_EQ(Variant(1e20).toString(), QStringLiteral("1e+20"));
+    EXPECT_EQ(Variant(1e20).toString(), QStringLiteral("100000000000000000000"));
     EXPECT_EQ(Variant(-2.5).toString(), QStringLiteral("-2.5"));
     EXPECT_EQ(Variant(" 12.5 ").toDouble(), 12.5);
     EXPECT_EQ(Variant("1e3").toDouble(), 1000.0);
@@ -122,6 +124,53 @@ TEST(Variant, NumberTextIsShortestAndLocaleFree)
     EXPECT_FALSE(variantParseNumber(QStringLiteral("1 2")));
     EXPECT_FALSE(variantParseNumber(QString()));
     EXPECT_EQ(*variantParseNumber(QStringLiteral("1e999")), INFINITY);
+}
+
+// Numbers are written in plain decimal, never with an exponent (which the
+// equation language reads as the constant e), with their digits kept: the
+// shortest that read back exactly, or as many significant digits as asked.
+TEST(Variant, NumberTextIsPlainDecimalAndReadsBack)
+{
+    struct Row
+    {
+        double value;
+        int significant; // 0: the shortest digits that read back
+        const char *text;
+    };
+    const Row rows[] = {
+        {std::pow(1.03, 1.0 / 365) - 1, 15, "0.0000809862990531762"},
+        {1e8, 0, "100000000"},
+        {2e-5, 0, "0.00002"},
+        {1e15, 0, "1000000000000000"},
+        {1e-4, 0, "0.0001"},
+        {-1.5e-7, 0, "-0.00000015"},
+        {123.456, 0, "123.456"},
+        {0.1 + 0.2, 0, "0.30000000000000004"},
+        {0.1 + 0.2, 15, "0.3"},
+        {9.999999999999999e-5, 15, "0.0001"}, // rounding carries into a new digit
+        {-2.0 / 3, 15, "-0.666666666666667"},
+        {123456789012345678.0, 15, "123456789012346000"},
+        {1.5e21, 15, "1500000000000000000000"},
+        {-0.0, 0, "0"},
+        {-0.0, 15, "0"},
+        {INFINITY, 0, "INF"},
+    };
+    for (const Row &row : rows) {
+        const QString text = variantPlainText(row.value, row.significant);
+        EXPECT_EQ(text.toStdString(), row.text) << row.value << " at " << row.significant;
+        if (row.significant == 0 && std::isfinite(row.value)) {
+            EXPECT_EQ(Variant(row.value).toString(), text);
+            EXPECT_EQ(variantParseNumber(text), row.value) << row.text;
+        }
+    }
+    // The extremes of the double range stay plain and read back exactly.
+    for (const double v : {1e300, -1e300, DBL_MAX, DBL_MIN, 5e-324, -2.2250738585072014e-308}) {
+        const QString text = Variant(v).toString();
+        EXPECT_FALSE(text.contains(u'e')) << text.toStdString();
+        EXPECT_LE(text.size(), 327) << v;
+        EXPECT_EQ(variantParseNumber(text), v) << text.toStdString();
+    }
+    EXPECT_EQ(Variant(1e300).toString(), QStringLiteral("1") + QString(300, u'0'));
 }
 
 TEST(Variant, ConversionsRoundAndCheckRange)

@@ -2,6 +2,7 @@
 
 #include "platform/fp/Fp.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -202,7 +203,7 @@ void variantRaiseCast(VarType from, VarType to)
                                .arg(Variant::typeName(from), Variant::typeName(to)));
 }
 
-QString variantNumberText(double d)
+QString variantPlainText(double d, int significant)
 {
     if (std::isnan(d))
         return QStringLiteral("NAN");
@@ -210,10 +211,47 @@ QString variantNumberText(double d)
         return d > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (d == 0)
         return QStringLiteral("0"); // -0 too: a zero is shown without a sign
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, d);
-    return QString::fromLatin1(buf, int(res.ptr - buf));
+    // The digits and the exponent from the scientific form ("d.ddde-05"),
+    // then written out around the point.
+    char sci[64];
+    const double mag = std::fabs(d);
+    const auto res = significant > 0
+                         ? std::to_chars(sci, sci + sizeof sci, mag, std::chars_format::scientific,
+                                         std::clamp(significant, 1, 17) - 1)
+                         : std::to_chars(sci, sci + sizeof sci, mag, std::chars_format::scientific);
+    const char *e = std::find(sci, res.ptr, 'e');
+    int exp = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), res.ptr, exp);
+    char digits[20];
+    int n = 0;
+    for (const char *p = sci; p < e && n < int(sizeof digits); ++p)
+        if (*p != '.')
+            digits[n++] = *p;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+    // At most 17 digits and a point 324 places away: the text fits.
+    char out[400];
+    int k = 0;
+    if (d < 0)
+        out[k++] = '-';
+    if (exp < 0) {
+        out[k++] = '0';
+        out[k++] = '.';
+        for (int i = 1; i < -exp; ++i)
+            out[k++] = '0';
+        for (int i = 0; i < n; ++i)
+            out[k++] = digits[i];
+    } else {
+        for (int i = 0; i <= exp || i < n; ++i) {
+            if (i == exp + 1)
+                out[k++] = '.';
+            out[k++] = i < n ? digits[i] : '0';
+        }
+    }
+    return QString::fromLatin1(out, k);
 }
+
+QString variantNumberText(double d) { return variantPlainText(d, 0); }
 
 std::optional<double> variantParseNumber(const QString &text)
 {

@@ -287,10 +287,16 @@ Variant operator-(const Variant &a);
 bool operator==(const Variant &a, const Variant &b);
 inline bool operator!=(const Variant &a, const Variant &b) { return !(a == b); }
 
-// Locale-free number text used by the value rules: the shortest text that
-// reads back as the same double ("0.1", "1e+20", "INF", "-INF", "NAN"); a
-// zero is "0" whatever its sign.
+// Locale-free number text used by the value rules: the shortest digits that
+// read back as the same double, in plain decimal ("0.1", "100000000000000000000",
+// "0.00002", "INF", "-INF", "NAN"); a zero is "0" whatever its sign.
 QString variantNumberText(double d);
+// The same with the value rounded to `significant` digits (1 to 17; 0 for the
+// shortest that read back), trailing zeros dropped. Never an exponent: the
+// equation language reads "e" as the constant, and every reader of numbers
+// reads plain decimal. The double range bounds the text: at most 17 digits
+// and 327 characters (the smallest subnormal).
+QString variantPlainText(double d, int significant);
 // Locale-free reading of a whole text as a real ("." decimal point, optional
 // sign and exponent, surrounding blanks allowed). Nothing when it is no number.
 std::optional<double> variantParseNumber(const QString &text);
