@@ -192,8 +192,9 @@ QString checkPointValue(TQMXNamedObject &object, const QString &value)
 
 QString checkTolerance(TQMXNamedObject &object, const QString &value)
 {
-    const QString unread = numberValueFault(object, value, kPointNoTolerance);
-    return unread.isEmpty() ? CheckToleranceAttribute(object, value) : unread;
+    // A number past the range of numbers is too wide, not unreadable.
+    const QString fault = CheckToleranceAttribute(object, value);
+    return fault.isEmpty() ? numberValueFault(object, value, kPointNoTolerance) : fault;
 }
 
 // An increment written as a number must be above 0: with 0 the point would
