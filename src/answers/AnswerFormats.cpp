@@ -1,6 +1,7 @@
 #include "answers/AnswerFormats.h"
 
 #include "problem/QMXKindFormat.h"
+#include "problem/QMXTolerance.h"
 
 const char *const kFieldRuleWords = "anyform|similarform|exact|text|reducednum|numeric|numericfrac|numericmult|"
                                     "noevalfrac|noreducefrac|nodecimalequiv";
@@ -15,7 +16,8 @@ using K = TQMXObjectKind;
 
 const TQMXAttrFormat kFieldAttributes[] = {
     {"format", T::Text, "number mask of the shown answer (\"#,###.##\", \"$#,###\", \"#.#%\")"},
-    {"tol", T::Expr, "tolerance of a numeric answer: a number, or a percentage such as \"1%\""},
+    {"tol", T::Expr, "tolerance of a numeric answer: a number, or a percentage such as \"1%\"", nullptr,
+     nullptr, false, &CheckToleranceAttribute},
     {"rule", T::Word, "how an answer is compared with the solutions", kFieldRuleWords},
     {"commanumber", T::Word, "whether a number may, may not or must be typed with thousands commas",
      kFieldCommaWords},

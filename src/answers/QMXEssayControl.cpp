@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <cmath>
 #include <QPainter>
@@ -25,7 +26,11 @@ const QColor kCream(255, 251, 240);
 
 // The frame is the band of one pixel around the editor, filled rather than
 // stroked: a stroke is centred on its line, and printed at the page's scale
-// half of it would fall under the editor.
+// half of it would fall under the editor. Its painters clip to the region
+// asked for: on screen Qt clips there already, but an essay printed over
+// several pages is painted into a recording one page's part at a time, and
+// a recording keeps only the clips its painter sets (the side lines would
+// run over the whole sheet, through the margins, header and footer).
 void fillFrame(QPainter &p, QSize size, const QColor &color)
 {
     const int w = size.width(), h = size.height();
@@ -50,9 +55,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *e) override
     {
         QPainter p(this);
+        p.setClipRegion(e->region(), Qt::IntersectClip);
         fillFrame(p, size(), m_essay->BorderColor());
     }
 
@@ -263,9 +269,10 @@ void TQMXEssayControl::SetReadOnly(bool readOnly)
         m_frameOverlay->update();
 }
 
-void TQMXEssayControl::paintEvent(QPaintEvent *)
+void TQMXEssayControl::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
+    p.setClipRegion(e->region(), Qt::IntersectClip);
     fillFrame(p, size(), m_border);
 }
 

@@ -15,6 +15,7 @@
 #include "problem/QMXMarkupChecks.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
+#include "problem/QMXTolerance.h"
 #include "utils/KXMath.h"
 #include "utils/KXQuote.h"
 #include "utils/KXStrUtils.h"
@@ -316,22 +317,20 @@ QString TQMXInputField::GetResponseText() const
 
 double TQMXInputField::GetTolerance()
 {
-    try {
+    const TQMXTolerance tolerance = ReadTolerance(Tolerance, [this] {
         auto expr = TQMXExpression::CreateWithText(context(), Tolerance);
         expr->ExpandReferences = true;
-        const Variant value = expr->Evaluate();
-        bool number = !value.isEmpty() && !value.isNull() && !value.isString();
-        const double d = value.isString() ? value.toString().trimmed().toDouble(&number) : value.toDouble();
-        if (number && std::isfinite(d))
-            return d;
-    } catch (const std::exception &) {
-    }
-    if (!m_toleranceWarned) {
+        return expr->Evaluate();
+    });
+    // A tolerance below 0 or too wide that needs no value of the problem's
+    // was named at load (the format table's check of "tol").
+    if (!tolerance.Fault.isEmpty() && !m_toleranceWarned &&
+        (tolerance.NotANumber || ToleranceLoadFault(context(), Tolerance).isEmpty())) {
         m_toleranceWarned = true;
-        log(QStringLiteral("[Warning] Field <%1>: the tolerance \"%2\" is not a number; no tolerance is used.")
-                .arg(Name(), Tolerance));
+        log(QStringLiteral("[Warning] Field <%1>: the tolerance \"%2\" %3; %4.")
+                .arg(Name(), Tolerance, tolerance.Fault, QLatin1String(kNoToleranceUsed)));
     }
-    return 0;
+    return tolerance.Value;
 }
 
 QString TQMXInputField::GetSolutionFormat(int index)

@@ -3,6 +3,8 @@
 #include "answers/QMXTimelineControl.h"
 #include "expr/QMXExpression.h"
 #include "problem/AttrParsers.h"
+#include "problem/QMXKindFormat.h"
+#include "problem/QMXMarkupChecks.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
 #include "problem/ViewTextFont.h"
@@ -128,6 +130,20 @@ void TQMXTimeline::AppendCellTexts(const QString &cell, QStringList &out)
         }
     }
     out.append(text);
+}
+
+// A cell is shown as an equation; one the equation reader cannot read
+// shows as plain text, wider than its column. A cell that names no value
+// shows as it is written, and is named to the author now (one that does is
+// known only once the values are drawn).
+void TQMXTimeline::CheckReferences()
+{
+    QSet<QString> seen;
+    const QString head = ObjectWarningHead(*this);
+    for (const QStringList &row : Data)
+        for (const QString &cell : row)
+            if (!cell.contains(u'~'))
+                WarnEquationText(*this, head, "the cell \"%1\"", cell, "plain text", seen);
 }
 
 TStringArray2D TQMXTimeline::ComputeTexts()

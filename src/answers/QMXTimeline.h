@@ -30,6 +30,8 @@ public:
     void Clear() override;
     void ReadXml(const xml::XmlElement &element) override;
     void WriteXml(xml::XmlElement &element) override;
+    // Names a cell whose equation text cannot be read.
+    void CheckReferences() override;
     QWidget *CreateControl(QWidget *view, const QStringList &params, const QString &propPath) override;
     void PrepareControl(QWidget *view, QWidget *control, int &verticalShift) override;
     bool IsDisplayObject() const override { return true; }

@@ -13,6 +13,7 @@
 #include "problem/AttrParsers.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
+#include "problem/QMXTolerance.h"
 #include "problem/QMXKindFormat.h"
 
 namespace {
@@ -70,9 +71,22 @@ const TQMXAttrFormat kReqObjectAttributes[] = {
 };
 const TQMXElementFormat kReqObject{"reqobject", "an object the answer must consist of", kReqObjectAttributes};
 
+QString numberValueFault(TQMXNamedObject &object, const QString &value, const char *otherwise);
+
+// A drawn object's point is a number or an expression of the problem's
+// values (or, on a graph, of its curves and drawings, "@D.YMinEndPt",
+// known only as it is drawn); one that can have no value leaves the object
+// out of the picture.
+QString checkDrawnPoint(TQMXNamedObject &object, const QString &value)
+{
+    if (value.contains(u'@'))
+        return {};
+    return numberValueFault(object, value, "the object cannot be drawn");
+}
+
 const TQMXAttrFormat kPointXY[] = {
-    {"x", T::Expr, "x of the point"},
-    {"y", T::Expr, "y of the point"},
+    {"x", T::Expr, "x of the point", nullptr, nullptr, false, &checkDrawnPoint},
+    {"y", T::Expr, "y of the point", nullptr, nullptr, false, &checkDrawnPoint},
 };
 const TQMXElementFormat kEditPoint{"point", "one of the object's points, in order", kPointXY};
 const TQMXAttrFormat kEditObjectTypeAttribute[] = {
@@ -178,7 +192,9 @@ QString checkPointValue(TQMXNamedObject &object, const QString &value)
 
 QString checkTolerance(TQMXNamedObject &object, const QString &value)
 {
-    return numberValueFault(object, value, kPointNoTolerance);
+    // A number past the range of numbers is too wide, not unreadable.
+    const QString fault = CheckToleranceAttribute(object, value);
+    return fault.isEmpty() ? numberValueFault(object, value, kPointNoTolerance) : fault;
 }
 
 // An increment written as a number must be above 0: with 0 the point would

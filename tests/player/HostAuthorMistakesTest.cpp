@@ -42,6 +42,13 @@ struct Mistake {
 constexpr const char *kChecksPastTheLimit = "focus g|type 5|click btnCheckAnswer|click btnCheckAnswer|"
                                             "click btnCheckAnswer|click btnCheckAnswer|get ReviewData";
 
+// What the review data holds once the problem's answers are checked once:
+// all right (the problem is complete), or one wrong (a try is used).
+constexpr const char *kGradedRight = "state=\"complete\"";
+constexpr const char *kGradedWrong = "tries=\"1\"";
+// The point answer <f> at its start beside a field <g> answered right.
+constexpr const char *kCheckedAtStart = "focus g|type 5|click btnCheckAnswer|get ReviewData";
+
 const Mistake kMistakes[] = {
     {"unknown-rule",
      "[Warning] Field <f>: rule=\"numerik\" is not one of anyform, similarform, exact, text, reducednum, numeric, "
@@ -50,6 +57,13 @@ const Mistake kMistakes[] = {
     {"misspelt-attribute", "[Warning] Field <f>: unknown attribute \"rul\" is ignored (did you mean \"rule\"?)."},
     {"tolerance-not-number",
      "[Warning] Field <f>: the tolerance \"one cent\" is not a number; no tolerance is used."},
+    // A tolerance below 0 or too wide to grade by is none: the right
+    // answer stays right, and the author is told at load.
+    {"tolerance-below-zero", "[Warning] Field <f>: tol=\"-1\" is below 0; no tolerance is used.",
+     "focus f|type 1000|click btnCheckAnswer|get ReviewData", false, kGradedRight},
+    {"tolerance-too-wide",
+     "[Warning] Field <f>: tol=\"1e400\" is so wide it accepts every answer; no tolerance is used.",
+     "focus f|type 5|click btnCheckAnswer|get ReviewData", false, kGradedWrong},
     {"solution-missing-variable",
      "[Warning] Field <f>: the solution \"~future\" names <future>, which is not an object of the problem."},
     {"solution-syntax-error", "[Warning] Field <f>: the solution \"~face*(1+0.05\" cannot be read: \")\" expected; "
@@ -80,6 +94,9 @@ const Mistake kMistakes[] = {
     {"drawing-rule-parse-error", "[Warning] Drawing grapher <f>: the rule \"@S2.HasPositiveSlope and (\" can never "
                                  "hold: Error in expression: @S2.HasPositiveSlope and (\r\ninvalid Expression near "
                                  "column 27"},
+    {"drawing-answer-point-not-number",
+     "[Warning] Drawing grapher <f>: x=\"abc\" of <point> in <object> in <answer> is neither a number nor an "
+     "expression with a number value; the object cannot be drawn."},
     {"drawing-requires-nothing", "[Warning] Drawing grapher <f> requires no object (it has no <reqobject>); an empty "
                                  "graph is graded correct.", "click btnCheckAnswer"},
     {"drawing-duplicate-required",
@@ -135,6 +152,13 @@ const Mistake kMistakes[] = {
      "[Warning] Number-line answer <f>: tolerance=\"~tolx\" names <tolx>, which is not an object of the problem; no "
      "tolerance is used.",
      kChecksPastTheLimit, true},
+    {"nlcursor-tolerance-below-zero",
+     "[Warning] Number-line answer <f>: tolerance=\"-1\" is below 0; no tolerance is used.",
+     kCheckedAtStart, false, kGradedRight},
+    {"nlcursor-tolerance-too-wide",
+     "[Warning] Number-line answer <f>: tolerance=\"1{400 zeros}\" is so wide it accepts every answer; no "
+     "tolerance is used.",
+     kCheckedAtStart, false, kGradedWrong},
     {"xycursor-point-not-number",
      "[Warning] Point answer <f>: x=\"abc\" of <pt> in <points> is neither a number nor an expression with a number "
      "value; the point is never matched.",
@@ -175,6 +199,9 @@ const Mistake kMistakes[] = {
     {"bar-label-unknown-command",
      "[Warning] Bar chart <BAR>: text=\"@SUMM{i=1;n}x\" of <label> uses @SUMM, which is no command of the equation "
      "markup (did you mean @SUM?); it shows as !ERROR."},
+    {"timeline-cell-unreadable",
+     "[Warning] Time line <T1>: the cell \"@DVI{1100;1.1}\" uses @DVI, which is no command of the equation markup "
+     "(did you mean @DIV?); it shows as plain text.", "get ReviewData"},
     // A misspelt type attribute leaves the variable out.
     {"var-type-misspelt-attribute",
      "[Warning] Invalid type <> for variable <face>: it has no type=\"...\"; Type=\"INT\" is not read (did you mean "
@@ -251,6 +278,8 @@ void expectFinished(const QList<QJsonObject> &lines)
 // {required} those a drawing answer can require.
 QString withAddedShapes(const char *message)
 {
+    if (QString text = QString::fromUtf8(message); text.contains(QStringLiteral("{400 zeros}")))
+        return text.replace(QStringLiteral("{400 zeros}"), QString(400, u'0'));
     QString added, required;
     for (int kind = DrawnShapes::kBuiltInKinds; kind < DrawnShapes::Count(); ++kind) {
         const TDrawnShapeKind *shape = DrawnShapes::OfObjectKind(kind);

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,46 @@ TEST(HostEssayEdit, UndoAndRedoKeysBringADeletedParagraphBackIntoTheReviewData)
 // to the student, and the undo steps before it stay: Ctrl+Z then takes the
 // last typed paragraph away. The paste is too long for a command line: it
 // goes in a script file.
+// An essay taller than the page, in a page resized wider and back, or
+// narrower: after every resize it is as wide as the page gives it, the
+// page's scroll bar beside it, as wide as in a page first shown at that
+// size. Ten paragraphs of about 400 characters, or one of 4,500.
+TEST(HostEssayEdit, ATallEssayTakesThePagesWidthAfterEveryResize)
+{
+    const QString sentence = QStringLiteral("Machine B adds more value at the firm's cost of capital than A does. ");
+    QStringList paragraphs;
+    for (int i = 0; i < 10; ++i)
+        paragraphs << sentence.repeated(6).trimmed();
+    const QString tenParagraphs = paragraphs.join(u'\n');
+    const QString oneParagraph = sentence.repeated(66).trimmed();
+    const QString problem = QStringLiteral(QB_EXAMPLES_DIR "/problems/npv-irr-essay.qmx");
+    // The essay's width after the resizes, read after each one.
+    const auto widths = [&problem](const QString &text, const char *size, const QStringList &resizes) {
+        QStringList commands{QStringLiteral("focus ES1"), QStringLiteral("paste \"") + text + u'"',
+                             QStringLiteral("prop ES1 size")};
+        for (const QString &r : resizes)
+            commands << QStringLiteral("resize ") + r << QStringLiteral("prop ES1 size");
+        const auto lines = runHost(withCommands({QStringLiteral("--size"), QString::fromLatin1(size), problem}, commands));
+        QStringList out;
+        for (const QString &s : props(lines, "ES1", "size"))
+            out << s.section(u',', 0, 0);
+        return out;
+    };
+    for (const QString &text : {tenParagraphs, oneParagraph}) {
+        SCOPED_TRACE(text.size());
+        QMap<QString, QString> fresh;
+        for (const char *size : {"640x480", "1024x480", "560x480"})
+            fresh.insert(QLatin1String(size), widths(text, size, {}).value(0));
+        const QStringList resizes{QStringLiteral("1024x480"), QStringLiteral("640x480"), QStringLiteral("560x480")};
+        const QStringList resized = widths(text, "640x480", resizes);
+        ASSERT_EQ(resized.size(), 4);
+        EXPECT_EQ(resized[0], fresh.value(QStringLiteral("640x480")));
+        for (int i = 0; i < resizes.size(); ++i)
+            EXPECT_EQ(resized[i + 1].toStdString(), fresh.value(resizes[i]).toStdString()) << "after resizing to "
+                                                                                          << resizes[i].toStdString();
+    }
+}
+
 TEST(HostEssayEdit, ARefusedPasteKeepsTheUndoStepsBeforeIt)
 {
     QTemporaryDir dir;

@@ -373,4 +373,65 @@ TEST_F(HostPrint, FractionWithAnExponentInItsDenominatorPrintsWhole)
     }
 }
 
+// An essay printed over several pages draws on each page only its part of
+// the frame: the side lines run inside the page's margins, from the top
+// margin (or the essay's top) to the foot of the page's text, and the
+// footer stands under them, outside the box. On Letter and on A4.
+TEST_F(HostPrint, LongEssaysFrameStaysInsideEachPagesMargins)
+{
+    QString essay;
+    for (int i = 0; i < 300; ++i)
+        essay += QStringLiteral("Sentence %1 of the essay ends here. ").arg(i);
+    const QString ini = m_dir.filePath(QStringLiteral("quillbrightx/user.ini"));
+    constexpr double kDpi = 100;
+    const auto isFrame = [](const QImage &page, int x, int y) { return qGray(page.pixel(x, y)) < 200; };
+    for (const char *paper : {"Letter", "A4"}) {
+        SCOPED_TRACE(paper);
+        RegistryStore::setRootFolder(QFileInfo(ini).absolutePath());
+        RegistryStore().writeString(QStringLiteral("Software\\Norvanta\\kestrin\\players"), QStringLiteral("PrintPaper"),
+                                    QLatin1String(paper));
+        RegistryStore::setRootFolder({});
+        QFile::remove(pdf());
+        runHost({QStringLiteral("--do"), QStringLiteral("focus ES1"), QStringLiteral("--do"),
+                 QStringLiteral("paste ") + essay.trimmed(), QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"),
+                 QStringLiteral(QB_EXAMPLES_DIR "/problems/npv-irr-essay.qmx")});
+        const QList<testsupport::PdfPage> pages = testsupport::pdfWords(pdf());
+        ASSERT_GE(pages.size(), 3);
+        const QString prefix = m_dir.filePath(QStringLiteral("essay-page"));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), pdf(), prefix});
+        ASSERT_TRUE(render.waitForFinished(hostrunner::kHostLimitMs));
+        const double px = kDpi / 72.0; // points to pixels
+        int left = -1; // the frame's left line, found on the first page
+        for (int n = 0; n < pages.size(); ++n) {
+            SCOPED_TRACE(n + 1);
+            const QString file = prefix + QStringLiteral("-%1.pgm").arg(n + 1, QString::number(pages.size()).size(), 10,
+                                                                      QLatin1Char('0'));
+            const QImage page(file);
+            ASSERT_FALSE(page.isNull()) << file.toStdString();
+            const int middle = page.height() / 2;
+            if (left < 0) {
+                for (int x = 0; x < page.width() / 2 && left < 0; ++x)
+                    if (isFrame(page, x, middle) && isFrame(page, x, middle + 20) && isFrame(page, x, middle - 20))
+                        left = x;
+                ASSERT_GT(left, 0) << "the frame's left line";
+            }
+            if (!isFrame(page, left, middle))
+                continue; // the essay ended above the middle of this page
+            int top = middle, bottom = middle;
+            while (top > 0 && isFrame(page, left, top - 1))
+                --top;
+            while (bottom + 1 < page.height() && isFrame(page, left, bottom + 1))
+                ++bottom;
+            EXPECT_GE(top, int(testsupport::kPrintTop * kDpi) - 1) << "the frame runs into the top margin";
+            EXPECT_LE(bottom, page.height() - int(testsupport::kPrintBottom * kDpi) + 1)
+                << "the frame runs into the bottom margin";
+            for (const testsupport::PdfWord &w : pages[n].words)
+                if (w.text == QLatin1String("Page"))
+                    EXPECT_GT(w.box.top() * px, bottom) << "the footer stands inside the box";
+        }
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "problem/QMXObjectManager.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
+#include "problem/QMXTolerance.h"
 #include "problem/QMXVariable.h"
 #include "utils/KXMath.h"
 #include "utils/KXStrUtils.h"
@@ -187,13 +188,38 @@ void TQMXNumberLineCursor::warnIncrement(double increment, double width)
 
 double TQMXNumberLineCursor::GetTolerance()
 {
-    // A tolerance that cannot be read is no tolerance, as a field's is.
-    if (!m_tolerance->Text().trimmed().isEmpty())
-        return ValueOf(*m_tolerance, "tolerance", kPointNoTolerance).value_or(0);
+    // A tolerance read by the rule of every answer's: one that cannot be
+    // read, below 0 or too wide is no tolerance, as a field's is.
+    const QString &text = m_tolerance->Text();
+    if (!text.trimmed().isEmpty()) {
+        const TQMXTolerance tolerance = ReadTolerance(text, [this] {
+            const std::optional<double> value = ValueOf(*m_tolerance, "tolerance", kPointNoTolerance);
+            return value ? Variant(*value) : Variant();
+        });
+        if (!tolerance.NotANumber && !tolerance.Fault.isEmpty())
+            warnTolerance(tolerance.Fault);
+        return tolerance.Value;
+    }
     if (GetFormat().isEmpty())
         return 0;
     const int decimals = ParseNumberMask(GetFormat()).Decimals;
     return decimals > 0 ? std::pow(10.0, -decimals) : 0;
+}
+
+void TQMXNumberLineCursor::warnTolerance(const QString &fault)
+{
+    // Named at load when the text needs no value of the problem's; else
+    // once a value: an expression's value may change with the values.
+    TQMXProblem *problem = Problem();
+    const QString &text = m_tolerance->Text();
+    if (!problem || !ToleranceLoadFault(problem->ExprContext(), text).isEmpty())
+        return;
+    const QString warning = ObjectWarningHead(*this) + QStringLiteral("tolerance=\"%1\" %2; %3.")
+                                                           .arg(text.trimmed(), fault, QLatin1String(kPointNoTolerance));
+    if (warning == m_toleranceWarning)
+        return;
+    m_toleranceWarning = warning;
+    problem->LogMessage(QStringLiteral("[Warning] ") + warning);
 }
 
 double TQMXNumberLineCursor::ValueOnAxis(const TKXGraphAxis &axis, double x)

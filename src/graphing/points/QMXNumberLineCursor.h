@@ -133,10 +133,14 @@ private:
     // Logs, once a value, an increment that cannot be the step: not above
     // 0 (a number written so was named at load) or wider than the line.
     void warnIncrement(double increment, double width);
+    // Logs, once a value, a tolerance whose value is below 0 or too wide
+    // (a text the load could read was named then).
+    void warnTolerance(const QString &fault);
 
     TQMXExpression *m_start;
     TQMXExpression *m_increment;
     TQMXExpression *m_tolerance;
     QPointer<TQMXNumberLine> m_numberLine;
     QString m_incrementWarning; // the last logged by warnIncrement
+    QString m_toleranceWarning; // the last logged by warnTolerance
 };

@@ -143,10 +143,44 @@ void RichView::reformat()
     layOut(true);
 }
 
+namespace {
+
+// Whether a hosted control changed its size since the layout placed it.
+bool anyControlResized(const std::vector<PlacedControl> &placed)
+{
+    return std::any_of(placed.begin(), placed.end(), [](const PlacedControl &pc) {
+        return pc.widget && pc.widget->size() != pc.rect.size();
+    });
+}
+
+} // namespace
+
 void RichView::layOut(bool keepUnchanged)
 {
-    if (formatting_)
+    if (formatting_) {
+        layoutAskedDuringPass_ = true;
         return;
+    }
+    layoutAskedDuringPass_ = false;
+    layOutPass(keepUnchanged);
+    // A pass that showed or hid a scroll bar changed the viewport's width
+    // under it; the controls it placed (an essay as wide as the line) may
+    // then have changed their heights. The layout asked for meanwhile is
+    // run now, at the width the viewport has.
+    for (int pass = 1; pass < kMaxLayoutPasses && layoutAskedDuringPass_ && passOutOfDate(); ++pass) {
+        layoutAskedDuringPass_ = false;
+        layOutPass(fd_.width == textWidth());
+    }
+    layoutAskedDuringPass_ = false;
+}
+
+bool RichView::passOutOfDate() const
+{
+    return isStale() || fd_.width != textWidth() || anyControlResized(placed_);
+}
+
+void RichView::layOutPass(bool keepUnchanged)
+{
     formatting_ = true;
     formatPending_ = false;
     hover_ = pressed_ = nullptr;
@@ -464,18 +498,6 @@ void RichView::paintEvent(QPaintEvent *e)
     opt.view = this;
     Painter::paint(p, fd_, doc_.styles(), opt);
 }
-
-namespace {
-
-// Whether a hosted control changed its size since the layout placed it.
-bool anyControlResized(const std::vector<PlacedControl> &placed)
-{
-    return std::any_of(placed.begin(), placed.end(), [](const PlacedControl &pc) {
-        return pc.widget && pc.widget->size() != pc.rect.size();
-    });
-}
-
-} // namespace
 
 void RichView::resizeEvent(QResizeEvent *e)
 {

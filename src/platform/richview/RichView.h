@@ -117,8 +117,21 @@ private:
     void updateScrollBars();
     void revealFocusCaret();
     // Lays the document out (keeping the unchanged paragraphs, or all
-    // afresh) and places the controls.
+    // afresh) and places the controls. A layout asked for while one runs
+    // (the viewport narrowed by a scroll bar the pass showed, a control
+    // that changed its size when placed) runs once the pass is over, until
+    // the text is laid out at the viewport's width with every control at
+    // its size (at most kMaxLayoutPasses passes).
     void layOut(bool keepUnchanged);
+    void layOutPass(bool keepUnchanged);
+    // Whether the last pass is out of date: laid out at another width than
+    // the viewport now has, or with a control since resized.
+    bool passOutOfDate() const;
+    // Passes one layout may take: the first; one more for a scroll bar
+    // that came or went with it (the bar shown at the narrower width stays,
+    // as narrower lines are taller still); one for the controls that took
+    // a new height at the new width.
+    static constexpr int kMaxLayoutPasses = 4;
 
     Document doc_;
     FormattedData fd_;
@@ -127,6 +140,7 @@ private:
     // Where each control stands in placed_, for its resize events.
     QHash<const QObject *, std::size_t> placedIndex_;
     bool formatting_ = false;
+    bool layoutAskedDuringPass_ = false;
     bool removing_ = false; // items are being freed: no reveal reads them
     bool formatPending_ = false;
     bool readOnly_ = true;
