@@ -771,7 +771,7 @@ TEST(InputFieldDisplay, NumbersShownAfterTheLastWrongTry)
         {R"(<var name="r" type="real"><constraint><incl><expr>-0.001</expr></incl></constraint></var>
             <field name="S1" rule="numeric" format="#.##"><solution><expr>~r</expr></solution></field>)",
          "0.00"},
-        {R"(<field name="S1" rule="numeric" format="(#.##)"><solution><expr>-0.004</expr></solution></field>)",
+        {R"x(<field name="S1" rule="numeric" format="(#.##)"><solution><expr>-0.004</expr></solution></field>)x",
          "0.00"},
         {R"(<field name="S1" rule="anyform"><solution><expr>(x-y)*(-1)</expr></solution></field>)",
          "(x-y)(-1)"},
