@@ -608,8 +608,11 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     // lines laid out show that text now (an undo, Enter or a join may have
     // put another item in its place); those after it stand where their
     // characters do now.
-    if (laid.head.item)
-        for (int b = headOld.firstBox + int(laid.head.itemAt); b < range.boxFrom; ++b)
+    // Where the first of them shows it already (the same item, a key typed
+    // into it), they all do: a long text's boxes are not walked for nothing.
+    const int headFrom = headOld.firstBox + int(laid.head.itemAt);
+    if (laid.head.item && headFrom < range.boxFrom && fd.boxes[size_t(headFrom)].item != laid.head.item)
+        for (int b = headFrom; b < range.boxFrom; ++b)
             fd.boxes[size_t(b)].item = laid.head.item;
     MovedText text;
     if (laid.tail.item && laid.keptLine >= 0)

@@ -127,13 +127,14 @@ bool dictionaryBreaks(QStringView s);
 // A letter, a space and a letter, the break at pos between them: breaking
 // starts afresh there; with figures, a digit counts as a letter (for a text
 // with no script broken by a dictionary). Whatever came before, the rules
-// stand in the same state after a letter or digit and a space: the space
-// ends any run of number characters (whose rule takes back breaks inside
-// the run when it ends), no rule that reaches across spaces starts at a
-// letter or digit, and the class that decides a break after spaces is
-// theirs. The break at pos is decided by the two, and no break before the
-// first of them reads past it. Letters are those of the Latin, Greek and
-// Cyrillic alphabets.
+// stand in the same state after a letter and a space, and the class that
+// decides a break after spaces is the letter's. A run of number
+// characters, which the platform's rule for numbers may take across
+// spaces (no break then stands between two figures apart, so the search
+// never meets a start between them), is ended by a letter, and takes back
+// only breaks inside it, before the letter. The break at pos is decided by
+// the two, and no break before the first of them reads past it. Letters
+// are those of the Latin, Greek and Cyrillic alphabets.
 bool freshStart(const QString &s, int pos, bool figures);
 // Of segments segs of text s, the window around a change of the characters
 // [firstChanged, changedEnd): `head`, the last segment that starts fresh
