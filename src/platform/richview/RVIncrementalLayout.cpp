@@ -365,7 +365,8 @@ void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal widt
     movedBelow_ = true;
     detail::LayoutEnv env(sheet, dpi, words_.get());
     empty(fd, width);
-    fd.boxes.reserve(detail::boxesExpected(data));
+    const size_t expected = detail::boxesExpected(data);
+    fd.boxes.reserve(expected + expected / 8 + 64);
     bool keeps = true;
     for (int i = 0; i < data.count() && keeps; ++i)
         keeps = keepsLayout(*data.item(i));
@@ -376,6 +377,11 @@ void IncrementalLayout::format(RVData &data, const StyleSheet &sheet, qreal widt
         return;
     }
     fd.height = layoutRange(data, env, width, 0, data.count(), 0, fd, paras_, rights_);
+    // Room for the boxes and lines the edits to come add: the first key
+    // after a load that adds one would move every box and line to a larger
+    // list, and fault in all its pages, where later keys find the room.
+    fd.boxes.reserve(fd.boxes.size() + fd.boxes.size() / 8 + 64);
+    fd.lines.reserve(fd.lines.size() + fd.lines.size() / 8 + 64);
     recordKeys(data, 0, data.count(), keys_);
     valid_ = true;
     sheet_ = &sheet;
@@ -608,8 +614,11 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     // lines laid out show that text now (an undo, Enter or a join may have
     // put another item in its place); those after it stand where their
     // characters do now.
-    if (laid.head.item)
-        for (int b = headOld.firstBox + int(laid.head.itemAt); b < range.boxFrom; ++b)
+    // Where the first of them shows it already (the same item, a key typed
+    // into it), they all do: a long text's boxes are not walked for nothing.
+    const int headFrom = headOld.firstBox + int(laid.head.itemAt);
+    if (laid.head.item && headFrom < range.boxFrom && fd.boxes[size_t(headFrom)].item != laid.head.item)
+        for (int b = headFrom; b < range.boxFrom; ++b)
             fd.boxes[size_t(b)].item = laid.head.item;
     MovedText text;
     if (laid.tail.item && laid.keptLine >= 0)

@@ -108,8 +108,12 @@ bool freshStart(const QString &s, int pos, bool figures)
 {
     if (pos < 2 || pos >= s.size() || s.at(pos - 1) != QLatin1Char(' '))
         return false;
-    const auto starts = [figures](QChar c) { return alphabetic(c.unicode()) || (figures && digit(c.unicode())); };
-    return starts(s.at(pos - 2)) && starts(s.at(pos));
+    const char16_t x = s.at(pos - 2).unicode(), y = s.at(pos).unicode();
+    const bool letterX = alphabetic(x), letterY = alphabetic(y);
+    // A figure only beside a letter: between two figures apart the breaks
+    // depend on how far the run of figures goes (to the end of the text,
+    // they stay; to a letter, they are taken back).
+    return (letterX && letterY) || (figures && ((letterX && digit(y)) || (digit(x) && letterY)));
 }
 
 FreshWindow freshWindow(const QString &s, const std::vector<Segment> &segs, int firstChanged, int changedEnd,

@@ -125,15 +125,17 @@ int commonLength(const QChar *a, const QChar *b, int n, int step);
 // the figures and spaces after it, by the dictionary as a whole.
 bool dictionaryBreaks(QStringView s);
 // A letter, a space and a letter, the break at pos between them: breaking
-// starts afresh there; with figures, a digit counts as a letter (for a text
-// with no script broken by a dictionary). Whatever came before, the rules
-// stand in the same state after a letter or digit and a space: the space
-// ends any run of number characters (whose rule takes back breaks inside
-// the run when it ends), no rule that reaches across spaces starts at a
-// letter or digit, and the class that decides a break after spaces is
-// theirs. The break at pos is decided by the two, and no break before the
-// first of them reads past it. Letters are those of the Latin, Greek and
-// Cyrillic alphabets.
+// starts afresh there; with figures, also a letter, a space and a digit, or
+// a digit, a space and a letter (for a text with no script broken by a
+// dictionary). Whatever came before, the rules stand in the same state
+// after a letter and a space, and the class that decides a break after
+// spaces is the letter's. A run of number characters, which the
+// platform's rule for numbers takes across spaces, is ended by the letter
+// after it, and takes back only breaks inside it, before the letter; two
+// figures apart never start afresh, for the breaks between them depend on
+// where their run ends. The break at pos is decided by
+// the two, and no break before the first of them reads past it. Letters
+// are those of the Latin, Greek and Cyrillic alphabets.
 bool freshStart(const QString &s, int pos, bool figures);
 // Of segments segs of text s, the window around a change of the characters
 // [firstChanged, changedEnd): `head`, the last segment that starts fresh
