@@ -40,7 +40,9 @@ bool numberPastRange(const QString &text)
     return power > 308;
 }
 
-std::optional<double> numberOf(const Variant &value)
+} // namespace
+
+std::optional<double> NumberOfValue(const Variant &value)
 {
     if (value.isEmpty() || value.isNull())
         return std::nullopt;
@@ -60,8 +62,6 @@ std::optional<double> numberOf(const Variant &value)
     return number;
 }
 
-} // namespace
-
 TQMXTolerance ReadTolerance(const QString &text, const std::function<Variant()> &evaluate)
 {
     TQMXTolerance tolerance;
@@ -71,7 +71,7 @@ TQMXTolerance ReadTolerance(const QString &text, const std::function<Variant()> 
     }
     std::optional<double> number;
     try {
-        number = numberOf(evaluate());
+        number = NumberOfValue(evaluate());
     } catch (const std::exception &) {
     }
     if (!number) {

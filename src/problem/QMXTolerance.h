@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class IQMXExprContext;
 
@@ -20,6 +21,10 @@ struct TQMXTolerance {
     QString Fault;           // why the text is no tolerance ("is below 0"); empty when it is one
     bool NotANumber = false; // the fault is that the text has no number value
 };
+
+// A value an author wrote, read as a number: a number, or a text that
+// reads as one; none for anything else (an empty value, an array, NaN).
+std::optional<double> NumberOfValue(const Variant &value);
 
 // What a named tolerance does instead.
 inline constexpr const char *kNoToleranceUsed = "no tolerance is used";

@@ -307,6 +307,16 @@ TEST_F(HostPrint, PaperSettingWrittenByHandInAnySpellingChoosesTheSheet)
     }
 }
 
+// Chooses the sheet of the next printouts: the "PrintPaper" setting in the
+// settings file ini.
+void setPrintPaper(const QString &ini, const char *paper)
+{
+    RegistryStore::setRootFolder(QFileInfo(ini).absolutePath());
+    RegistryStore().writeString(QStringLiteral("Software\\Norvanta\\kestrin\\players"), QStringLiteral("PrintPaper"),
+                                QLatin1String(paper));
+    RegistryStore::setRootFolder({});
+}
+
 // The ink of the page picture in a box (points), as darkness summed over its
 // pixels: a glyph cut by its control's box has less of it than the same
 // glyph printed whole.
@@ -347,10 +357,7 @@ TEST_F(HostPrint, FractionWithAnExponentInItsDenominatorPrintsWhole)
     constexpr double kDpi = 300;
     for (const char *paper : {"Letter", "A4"}) {
         SCOPED_TRACE(paper);
-        RegistryStore::setRootFolder(QFileInfo(ini).absolutePath());
-        RegistryStore().writeString(QStringLiteral("Software\\Norvanta\\kestrin\\players"), QStringLiteral("PrintPaper"),
-                                    QLatin1String(paper));
-        RegistryStore::setRootFolder({});
+        setPrintPaper(ini, paper);
         const QList<testsupport::PdfPage> pages = printedPages(problem);
         ASSERT_EQ(pages.size(), 1);
         QList<QRectF> numbers;
@@ -387,10 +394,7 @@ TEST_F(HostPrint, LongEssaysFrameStaysInsideEachPagesMargins)
     const auto isFrame = [](const QImage &page, int x, int y) { return qGray(page.pixel(x, y)) < 200; };
     for (const char *paper : {"Letter", "A4"}) {
         SCOPED_TRACE(paper);
-        RegistryStore::setRootFolder(QFileInfo(ini).absolutePath());
-        RegistryStore().writeString(QStringLiteral("Software\\Norvanta\\kestrin\\players"), QStringLiteral("PrintPaper"),
-                                    QLatin1String(paper));
-        RegistryStore::setRootFolder({});
+        setPrintPaper(ini, paper);
         QFile::remove(pdf());
         runHost({QStringLiteral("--do"), QStringLiteral("focus ES1"), QStringLiteral("--do"),
                  QStringLiteral("paste ") + essay.trimmed(), QStringLiteral("--do"), QStringLiteral("call PrintProblem 0"),
@@ -427,9 +431,11 @@ TEST_F(HostPrint, LongEssaysFrameStaysInsideEachPagesMargins)
             EXPECT_GE(top, int(testsupport::kPrintTop * kDpi) - 1) << "the frame runs into the top margin";
             EXPECT_LE(bottom, page.height() - int(testsupport::kPrintBottom * kDpi) + 1)
                 << "the frame runs into the bottom margin";
-            for (const testsupport::PdfWord &w : pages[n].words)
-                if (w.text == QLatin1String("Page"))
+            for (const testsupport::PdfWord &w : pages[n].words) {
+                if (w.text == QLatin1String("Page")) {
                     EXPECT_GT(w.box.top() * px, bottom) << "the footer stands inside the box";
+                }
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "problem/QMXKindFormat.h"
 #include "problem/QMXProblem.h"
 #include "problem/QMXProblemContext.h"
+#include "problem/QMXTolerance.h"
 #include "problem/ViewTextFont.h"
 #include "utils/KXMath.h"
 #include "utils/KXStrUtils.h"
@@ -28,25 +29,7 @@ const char *const kOfPoint = " of <pt> in <points>";
 
 } // namespace
 
-std::optional<double> PointAnswerNumber(const Variant &value)
-{
-    if (value.isEmpty() || value.isNull())
-        return std::nullopt;
-    double number = 0;
-    if (value.isString()) {
-        if (!TryStrToFloat(value.toString().trimmed(), number))
-            return std::nullopt;
-    } else {
-        try {
-            number = value.toDouble();
-        } catch (const std::exception &) {
-            return std::nullopt; // an array, a pair
-        }
-    }
-    if (std::isnan(number))
-        return std::nullopt;
-    return number;
-}
+std::optional<double> PointAnswerNumber(const Variant &value) { return NumberOfValue(value); }
 
 QString PointAnswerValueFault(IQMXExprContext *context, const QString &text)
 {
