@@ -107,8 +107,10 @@ bool keyboardTo(QWidget *window, int limitMs, QString &error)
     QWidget *top = QApplication::activeWindow();
     if (!top)
         top = window ? window->window() : nullptr;
-    if (!top) {
-        error = QStringLiteral("no window takes keys");
+    // A hidden window never gets the keyboard: waiting for it would only
+    // run out the limit.
+    if (!top || !top->isVisible()) {
+        error = QStringLiteral("no shown window takes keys");
         return false;
     }
     return QGuiApplication::focusWindow() == top->windowHandle() || activate(top, limitMs, error);
@@ -146,15 +148,41 @@ bool ready(QString &error)
     return error.isEmpty();
 }
 
+// The host's shown window whose inside (its frame left out: that is the
+// window manager's) holds a point of the screen, the one on top where
+// several do; null when none does.
+QWidget *hostWindowAt(QPoint global)
+{
+    QWidget *found = nullptr;
+    // Listed from the oldest: a later window (a popup, a dialog) lies above.
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->geometry().contains(global))
+            found = top;
+    return found;
+}
+
 // Ready for a press at a point of the screen: a window there that is not
 // active is activated first, as a desktop's window manager does on a click.
+// The press goes to the X window under the pointer, and its release to
+// that window's client: at a point off the screen (the server stops the
+// pointer at its edge) or outside the host's shown windows it goes to
+// another client or to none, and the release never comes back here, so
+// such a press is refused at once.
 bool pointerReady(QPoint global, int limitMs, QString &error)
 {
     if (!ready(error))
         return false;
-    QWidget *top = QApplication::topLevelAt(global);
-    return !top || takesNoFocus(top) || QGuiApplication::focusWindow() == top->windowHandle() ||
-           activate(top, limitMs, error);
+    const QString at = QStringLiteral("the screen point %1,%2").arg(global.x()).arg(global.y());
+    if (!QGuiApplication::screenAt(global)) {
+        error = QStringLiteral("%1 is off the screen").arg(at);
+        return false;
+    }
+    QWidget *top = hostWindowAt(global);
+    if (!top) {
+        error = QStringLiteral("%1 lies outside the host's windows").arg(at);
+        return false;
+    }
+    return takesNoFocus(top) || QGuiApplication::focusWindow() == top->windowHandle() || activate(top, limitMs, error);
 }
 
 } // namespace

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -309,8 +310,9 @@ struct Host {
     hostpointer::Pointer pointer{};
 
     // The target and the point of a pointer command: words[1] names the
-    // target; the point, when words[pointAt] exists, is read from it.
-    bool pointerTarget(const QStringList &words, int pointAt, QWidget *&target, QPoint &point)
+    // target; the point, when pointAt is given and words[*pointAt] exists, is
+    // read from it, else it is the target's centre.
+    bool pointerTarget(const QStringList &words, std::optional<qsizetype> pointAt, QWidget *&target, QPoint &point)
     {
         const QString verb = words[0].toLower();
         target = hostpointer::findWidget(window, words[1]);
@@ -324,8 +326,8 @@ struct Host {
             return false;
         }
         point = target->rect().center();
-        if (pointAt < words.size() && !hostpointer::parsePoint(words[pointAt], point)) {
-            fail({{verb, words[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(words[pointAt]));
+        if (pointAt && *pointAt < words.size() && !hostpointer::parsePoint(words[*pointAt], point)) {
+            fail({{verb, words[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(words[*pointAt]));
             return false;
         }
         return true;
@@ -340,7 +342,7 @@ struct Host {
     // the first point (the target's centre without one) to the last.
     bool dragTarget(const QStringList &words, QWidget *&target, QPoint &from, QPoint &to)
     {
-        if (!pointerTarget(words, words.size() == 4 ? 2 : 99, target, from))
+        if (!pointerTarget(words, words.size() == 4 ? std::optional<qsizetype>(2) : std::nullopt, target, from))
             return false;
         if (!hostpointer::parsePoint(words.last(), to)) {
             fail({{words[0].toLower(), words[1]}}, QStringLiteral("not a point: %1 (X,Y)").arg(words.last()));

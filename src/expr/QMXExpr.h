@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct QMXReal
 };
 
 using TQMXExprPtr = std::unique_ptr<TQMXExpr>;
+
+// The slot at index among operands kept side by side (a node's list of
+// arguments or terms), null outside them, below the first as past the last:
+// the bounds check of every ChildSlot over such a list. Nodes that name
+// their operands (left and right, the operand) match the index to each.
+inline TQMXExprPtr *QMXSlotAt(std::span<TQMXExprPtr> operands, int index)
+{
+    return index >= 0 && size_t(index) < operands.size() ? &operands[size_t(index)] : nullptr;
+}
 
 // A dynamic cast to a node class that has a kind (T::kKind), by one virtual call.
 template <class T, class N> auto qmxNodeAs(N *node) -> std::conditional_t<std::is_const_v<N>, const T *, T *>
@@ -155,7 +165,7 @@ public:
     int GetChildCount() const override { return count(); }
     TQMXExpr *GetChild(int index) const override;
     void SetChild(int index, TQMXExprPtr node) override;
-    TQMXExprPtr *ChildSlot(int index) override { return index < count() ? &m_items[size_t(index)] : nullptr; }
+    TQMXExprPtr *ChildSlot(int index) override { return QMXSlotAt(m_items, index); }
     bool Equals(const TQMXExpr *other) const override;
     TQMXExprPtr Clone() const override;
     bool IsSimilar(const TQMXExpr *other, bool compareCoefficients) const override;
@@ -360,7 +370,7 @@ public:
     int GetChildCount() const override { return 3; }
     TQMXExpr *GetChild(int index) const override;
     void SetChild(int index, TQMXExprPtr node) override;
-    TQMXExprPtr *ChildSlot(int index) override { return index >= 0 && index < 3 ? &m_parts[index] : nullptr; }
+    TQMXExprPtr *ChildSlot(int index) override { return QMXSlotAt(m_parts, index); }
     bool IsNumber() const override { return true; }
     bool IsNumeric() const override { return true; }
     bool IsNumericProduct() const override { return true; }

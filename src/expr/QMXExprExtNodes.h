@@ -72,7 +72,7 @@ public:
     void AddArgument(TQMXExprPtr argument);
     int argumentCount() const { return int(m_args.size()); }
     TQMXExpr *argument(int index) const { return m_args.at(size_t(index)).get(); }
-    TQMXExprPtr *ChildSlot(int index) override { return index < argumentCount() ? &m_args[size_t(index)] : nullptr; }
+    TQMXExprPtr *ChildSlot(int index) override { return QMXSlotAt(m_args, index); }
     void setHooks(QMXObjectValueHook value, QMXCheckObjectHook check);
     void CheckReference();
 
@@ -101,7 +101,7 @@ public:
     void AddArgument(TQMXExprPtr argument);
     int argumentCount() const { return int(m_args.size()); }
     TQMXExpr *argument(int index) const { return m_args.at(size_t(index)).get(); }
-    TQMXExprPtr *ChildSlot(int index) override { return index < argumentCount() ? &m_args[size_t(index)] : nullptr; }
+    TQMXExprPtr *ChildSlot(int index) override { return QMXSlotAt(m_args, index); }
     // Raises when the argument count does not fit the model.
     void CheckArity();
 

@@ -31,7 +31,7 @@ public:
     int GetChildCount() const override { return argumentCount(); }
     TQMXExpr *GetChild(int index) const override;
     void SetChild(int index, TQMXExprPtr node) override;
-    TQMXExprPtr *ChildSlot(int index) override { return index < argumentCount() ? &m_args[size_t(index)] : nullptr; }
+    TQMXExprPtr *ChildSlot(int index) override { return QMXSlotAt(m_args, index); }
     bool IsUnsigned() const override { return true; }
     bool IsCommaFormatted() const override;
     bool Equals(const TQMXExpr *other) const override;

@@ -38,7 +38,7 @@ public:
     int GetChildCount() const override { return termCount(); }
     TQMXExpr *GetChild(int index) const override;
     void SetChild(int index, TQMXExprPtr node) override;
-    TQMXExprPtr *ChildSlot(int index) override { return index < termCount() ? &m_terms[size_t(index)] : nullptr; }
+    TQMXExprPtr *ChildSlot(int index) override { return QMXSlotAt(m_terms, index); }
     // Of every term (a number, comma formatted), of any (an equation), the first found.
     bool IsNumeric() const override;
     bool IsCommaFormatted() const override;

@@ -2,6 +2,7 @@
 #include "platform/core/ReadUpTo.h"
 
 #include "platform/text/Cp1252.h"
+#include "platform/xml/XmlEscape.h"
 
 #include <QIODevice>
 
@@ -313,20 +314,17 @@ void forEachCodePoint(QStringView text, F f)
     }
 }
 
+// The markup characters (the double quote only in attributes) as their
+// references; false for any other character, which the narrow and wide
+// writers write each in their own way (control characters, blanks among
+// them, as numeric references).
 bool escapeMarkup(QString &out, char32_t c, bool attribute)
 {
-    switch (c) {
-    case '&': out += QLatin1String("&amp;"); return true;
-    case '<': out += QLatin1String("&lt;"); return true;
-    case '>': out += QLatin1String("&gt;"); return true;
-    case '"':
-        if (attribute) {
-            out += QLatin1String("&quot;");
-            return true;
-        }
+    const QLatin1String reference = xml::referenceFor(c, {.quotes = attribute, .blanks = false});
+    if (reference.isEmpty())
         return false;
-    default: return false;
-    }
+    out += reference;
+    return true;
 }
 
 // Narrow text: characters of Windows-1252 as their byte code, others by code point.
@@ -354,7 +352,7 @@ QString escapeNarrow(QStringView text, bool attribute)
     // near its length limit is written out on every key.
     const auto plain = [attribute](QChar c) {
         const char16_t u = c.unicode();
-        return u >= 32 && u <= 127 && u != '&' && u != '<' && u != '>' && (!attribute || u != '"');
+        return u >= 32 && u <= 127 && xml::referenceFor(u, {.quotes = attribute, .blanks = false}).isEmpty();
     };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {

@@ -1,22 +1,8 @@
 #include "richtext/RVXMLFromDom.h"
 
-namespace {
+#include "platform/xml/XmlEscape.h"
 
-void appendEscaped(QString &out, QStringView text, bool attribute, bool blanksAsReferences)
-{
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
-        case '\t': out += blanksAsReferences ? QLatin1String("&#9;") : QLatin1String("\t"); break;
-        case '\n': out += blanksAsReferences ? QLatin1String("&#10;") : QLatin1String("\n"); break;
-        case '\r': out += blanksAsReferences ? QLatin1String("&#13;") : QLatin1String("\r"); break;
-        default: out += c;
-        }
-    }
-}
+namespace {
 
 // Writes the start tag; an element without children is closed at once.
 void appendStart(QString &out, const xml::XmlElement &element)
@@ -27,7 +13,7 @@ void appendStart(QString &out, const xml::XmlElement &element)
         out += QLatin1Char(' ');
         out += a.name;
         out += QLatin1String("=\"");
-        appendEscaped(out, a.value, true, true);
+        xml::appendEscaped(out, a.value, xml::kAttributeValue);
         out += QLatin1Char('"');
     }
     out += element.firstChild().isNull() ? QLatin1String("/>") : QLatin1String(">");
@@ -56,7 +42,7 @@ QString RichTextXmlOf(const xml::XmlElement &element)
             }
         } else if (node.isText()) {
             const bool itemText = node.parent().toElement().firstChildElement().isNull();
-            appendEscaped(out, node.textContent(), false, itemText);
+            xml::appendEscaped(out, node.textContent(), {.quotes = false, .blanks = itemText});
         }
         // Comments and processing instructions say nothing to the reader.
         // The node is written: on to the next, closing the elements it ends.

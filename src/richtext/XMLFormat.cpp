@@ -1,5 +1,7 @@
 #include "richtext/XMLFormat.h"
 
+#include "platform/xml/XmlEscape.h"
+
 #include <QBuffer>
 #include <QIODevice>
 #include <libxml/tree.h>
@@ -121,29 +123,6 @@ void TXMLFormat::WriteNode(const xml::XmlNode &node, int depth)
     m_out += node.toString(false);
 }
 
-namespace {
-
-QString escapeAttr(const QString &v)
-{
-    QString out;
-    out.reserve(v.size());
-    for (QChar c : v) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\n': out += QLatin1String("&#10;"); break;
-        case '\r': out += QLatin1String("&#13;"); break;
-        case '\t': out += QLatin1String("&#9;"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 void TXMLFormat::WriteElement(const xml::XmlElement &element, int depth)
 {
     const QString name = element.tagName();
@@ -156,7 +135,7 @@ void TXMLFormat::WriteElement(const xml::XmlElement &element, int depth)
         m_out += QLatin1Char(' ');
         m_out += a.name;
         m_out += QLatin1String("=\"");
-        m_out += escapeAttr(a.value);
+        xml::appendEscaped(m_out, a.value, xml::kAttributeValue);
         m_out += QLatin1Char('"');
     }
     const bool hasChildren = !element.firstChild().isNull();

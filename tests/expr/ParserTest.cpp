@@ -1,4 +1,5 @@
 #include "expr/FakeContext.h"
+#include "expr/QMXExprExtNodes.h"
 #include "expr/QMXExprFunction.h"
 #include "expr/QMXExprParser.h"
 #include "expr/QMXExpression.h"
@@ -610,6 +611,39 @@ TEST(Nodes, ChildrenAndIndexErrors)
     // Replacing a child frees the old one (checked under the leak sanitizer).
     t->SetChild(0, std::make_unique<TQMXExprLiteral>(Variant(5)));
     EXPECT_EQ(t->GetDebugText(), QStringLiteral("Add[5,2]"));
+}
+
+// A node's slots are its operands by index: the children first, then any
+// arguments no pass walks as children; there is none before the first.
+TEST(Nodes, ChildSlotsHoldTheOperandsAndNothingOutsideThem)
+{
+    std::vector<TQMXExprPtr> trees;
+    for (const char *text : {"[1,2,3]", "1+2", "1+2+3-4", "-x", "@MNUM{1;2;3}", "max(1,2,3)", "(1, 2)", "1 < 2"})
+        trees.push_back(parse(QString::fromUtf8(text)));
+    auto object = std::make_unique<TQMXExprObject>(QStringLiteral("obj.val"));
+    object->AddArgument(std::make_unique<TQMXExprLiteral>(Variant(1)));
+    object->AddArgument(std::make_unique<TQMXExprLiteral>(Variant(2)));
+    trees.push_back(std::move(object));
+    std::vector<TQMXExpr *> nodes;
+    for (const TQMXExprPtr &t : trees)
+        nodes.push_back(t.get());
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        TQMXExpr *node = nodes[n];
+        const std::string what = node->GetDebugText().toStdString();
+        EXPECT_EQ(node->ChildSlot(-1), nullptr) << what;
+        EXPECT_EQ(node->ChildSlot(std::numeric_limits<int>::min()), nullptr) << what;
+        int operands = 0;
+        while (TQMXExprPtr *slot = node->ChildSlot(operands)) {
+            ASSERT_NE(slot->get(), nullptr) << what;
+            if (operands < node->GetChildCount()) {
+                EXPECT_EQ(slot->get(), node->GetChild(operands)) << what << " operand " << operands;
+            }
+            nodes.push_back(slot->get());
+            ++operands;
+        }
+        EXPECT_GE(operands, node->GetChildCount()) << what;
+    }
+    EXPECT_EQ(trees.back()->ChildSlot(2), nullptr) << "past the object's last argument";
 }
 
 TEST(Nodes, FormTests)

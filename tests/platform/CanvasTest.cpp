@@ -132,6 +132,57 @@ TEST(CanvasPainter, RectangleCoversUpToRightAndBottomExclusive)
     EXPECT_EQ(b.pixel(4, 4), Colors::clRed); // fill inside the outline
 }
 
+// A rectangle's outline is drawn in the canvas's own pen, whatever the
+// painter held before: the caller's pen (a wide one, or none), or the
+// canvas's own pen of an earlier call. A band as deep as the pen runs
+// inside the rectangle's edges, and nothing lies outside them.
+TEST(CanvasPainter, RectangleOutlineTakesTheCanvasPenNotThePaintersOwn)
+{
+    struct Before {
+        const char *what;
+        void (*set)(QPainter &, Canvas &);
+    };
+    const Before befores[] = {
+        {"a fresh painter", [](QPainter &, Canvas &) {}},
+        {"the canvas's blue line",
+         [](QPainter &, Canvas &c) {
+             const Pen kept = c.pen();
+             c.pen() = Pen{Colors::clBlue, 1, PenStyle::Solid};
+             c.line(0, 45, 50, 45);
+             c.pen() = kept;
+         }},
+        {"the caller's wide green pen", [](QPainter &p, Canvas &) { p.setPen(QPen(Qt::green, 5)); }},
+        {"the caller's empty pen", [](QPainter &p, Canvas &) { p.setPen(Qt::NoPen); }},
+    };
+    // The rectangle covers x 10..29 and y 10..24.
+    const QRect r(10, 10, 20, 15);
+    for (const int width : {1, 3}) {
+        for (const Before &before : befores) {
+            QImage image(50, 50, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                PainterCanvas c(p);
+                c.pen() = Pen{Colors::clRed, width, PenStyle::Solid};
+                c.brush().style = BrushStyle::Clear;
+                before.set(p, c);
+                c.rectangle(r);
+            }
+            const auto at = [&image](int x, int y) { return image.pixelColor(x, y); };
+            const std::string what = std::string(before.what) + ", width " + std::to_string(width);
+            // The middle of each edge, from one pixel outside to one past the band.
+            const int mx = r.center().x(), my = r.center().y();
+            for (int d = -1; d <= width; ++d) {
+                const QColor want = d < 0 || d == width ? QColor(Qt::white) : QColor(Qt::red);
+                EXPECT_EQ(at(mx, r.top() + d), want) << what << ", top edge, depth " << d;
+                EXPECT_EQ(at(mx, r.bottom() - d), want) << what << ", bottom edge, depth " << d;
+                EXPECT_EQ(at(r.left() + d, my), want) << what << ", left edge, depth " << d;
+                EXPECT_EQ(at(r.right() - d, my), want) << what << ", right edge, depth " << d;
+            }
+        }
+    }
+}
+
 TEST(CanvasPainter, TextIsPlacedByItsTopLeftCornerInTheFontColour)
 {
     Bitmap b(60, 60);

@@ -1,4 +1,5 @@
 #include "platform/xml/XmlDom.h"
+#include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlLargeValues.h"
 
 #include <QTemporaryDir>
@@ -282,4 +283,33 @@ TEST(XmlDom, LargeValuesParseReadsLongValuesAndRefusesDeclarations)
     EXPECT_THROW(xml::parseWithLargeValues(laughs, options), xml::XmlParseError);
     options.maxBytes = 100;
     EXPECT_THROW(xml::parseWithLargeValues("<r v=\"" + value + "\"/>", options), xml::XmlParseError) << "the size cap holds";
+}
+
+// What the writers escape reads back as it was: markup characters, quotes
+// in an attribute value and, where written as references, tabs and line
+// ends, which a parser otherwise turns into spaces in attribute values.
+TEST(XmlDom, EscapedValuesReadBackAsWritten)
+{
+    const QString values[] = {
+        QStringLiteral("plain"), QStringLiteral("a & b < c > d"), QStringLiteral("say \"so\" 'and so'"),
+        QStringLiteral("tab\there\nline\r\nend"), QStringLiteral("&amp; written out"), QStringLiteral("\u20ac \U0001F600"),
+    };
+    for (const QString &v : values) {
+        QString text = QStringLiteral("<e a=\"");
+        appendEscaped(text, v, kAttributeValue);
+        text += QStringLiteral("\"><t>");
+        appendEscaped(text, v, {});
+        text += QStringLiteral("</t><b>");
+        appendEscaped(text, v, {.quotes = false, .blanks = true});
+        text += QStringLiteral("</b></e>");
+        const XmlDocument doc = XmlDocument::parse(text);
+        const XmlElement e = doc.documentElement();
+        EXPECT_EQ(e.attribute("a"), v) << text.toStdString();
+        // Text keeps its blanks either way (a lone CR aside, which a parser
+        // reads as a line end unless it is a reference).
+        QString unreferenced = v;
+        unreferenced.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(e.firstChildElement("t").textContent(), unreferenced) << text.toStdString();
+        EXPECT_EQ(e.firstChildElement("b").textContent(), v) << text.toStdString();
+    }
 }

@@ -1,6 +1,7 @@
 // Paragraph layout with real fonts: widths in percent, justification, borders,
 // indents, line flags, tabs and list markers.
 #include "richview/RichTestSupport.h"
+#include "platform/richview/RVIncrementalLayout.h"
 #include "platform/richview/RVLayout.h"
 
 #include <QFontMetricsF>
@@ -249,4 +250,62 @@ TEST(Layout, UnbreakableContentWidensTheContentNotTheLine)
     EXPECT_GT(fd.contentWidth, 40);
     const WidthRange w = Layout::widths(d, sheet);
     EXPECT_DOUBLE_EQ(w.min, w.max);
+}
+
+// A text style changed in place (the sheet's entry edited, its number
+// kept) lays its texts out in the new look: every format after the change,
+// by itself or by the layout a view keeps across passes, equals a format of
+// new items that were never measured. A measure kept from the old look
+// leaves the old widths and line breaks.
+TEST(Layout, ATextStyleChangedInPlaceIsMeasuredAgain)
+{
+    struct Change {
+        const char *what;
+        void (*apply)(TextStyle &);
+    };
+    const Change changes[] = {
+        {"size", [](TextStyle &t) { t.size = 15; }},
+        {"bold", [](TextStyle &t) { t.bold = true; }},
+        {"italic", [](TextStyle &t) { t.italic = true; }},
+        {"family", [](TextStyle &t) { t.fontName = QStringLiteral("Times New Roman"); }},
+        {"character scale", [](TextStyle &t) { t.charScale = 70; }},
+        {"character spacing", [](TextStyle &t) { t.charSpacing = 3; }},
+        {"capitals", [](TextStyle &t) { t.allCaps = true; }},
+    };
+    const qreal width = 300;
+    // Style 1 is changed; the text in style 0 beside it is not.
+    const auto fill = [](RVData &d) {
+        rvtest::addText(d, kLong, 1);
+        rvtest::addText(d, QStringLiteral(" and more"), 0, false);
+        rvtest::addText(d, kLong, 1);
+    };
+    StyleSheet sheet;
+    sheet.textStyles.push_back(sheet.textStyles[0]);
+    RVData kept;
+    fill(kept);
+    IncrementalLayout viewLayout;
+    FormattedData viewed;
+    Layout::format(kept, sheet, width);
+    viewLayout.format(kept, sheet, width, 96, viewed);
+    for (const Change &c : changes) {
+        c.apply(sheet.textStyles[1]);
+        RVData unmeasured;
+        fill(unmeasured);
+        const FormattedData fresh = Layout::format(unmeasured, sheet, width);
+        viewLayout.format(kept, sheet, width, 96, viewed);
+        const std::pair<const char *, FormattedData> formats[] = {{"a format", Layout::format(kept, sheet, width)},
+                                                                   {"the view's layout", std::move(viewed)}};
+        for (const auto &[by, fd] : formats) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << by);
+            EXPECT_EQ(fd.height, fresh.height);
+            EXPECT_EQ(fd.contentWidth, fresh.contentWidth);
+            ASSERT_EQ(fd.boxes.size(), fresh.boxes.size());
+            for (size_t i = 0; i < fresh.boxes.size(); ++i) {
+                EXPECT_EQ(fd.boxes[i].rect, fresh.boxes[i].rect) << "box " << i;
+                EXPECT_EQ(fd.boxes[i].start, fresh.boxes[i].start) << "box " << i;
+                EXPECT_EQ(fd.boxes[i].length, fresh.boxes[i].length) << "box " << i;
+            }
+        }
+        viewed = FormattedData();
+    }
 }
