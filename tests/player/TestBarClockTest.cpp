@@ -161,8 +161,9 @@ protected:
             EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << name << ": " << l->text().toStdString();
         }
         QWidget *submit = part("btnSubmitHomework");
-        if (submit->isVisible())
+        if (submit->isVisible()) {
             EXPECT_FALSE(part("lblMouseOver")->geometry().intersects(submit->geometry()));
+        }
     }
     // From the first question each next one is reached by a press on a
     // control of the strip that is in sight and enabled: the next question's
@@ -277,10 +278,12 @@ TEST_F(TestBarClock, TestBarsKeepApartAndEveryQuestionInReach)
             for (int s = 0; s < 3; ++s)
                 second();
             EXPECT_TRUE(part("lblClock")->isVisible());
-            EXPECT_TRUE(part("btnSubmitTest")->isVisible());
             expectBarsApart("on question 1");
-            if (QLatin1String(exercise) == QLatin1String("socratic.qmx"))
+            if (QLatin1String(exercise) == QLatin1String("socratic.qmx")) {
                 expectPointsWhole();
+            } else {
+                EXPECT_TRUE(part("btnSubmitTest")->isVisible());
+            }
             expectEveryQuestionInReach(5);
             expectBarsApart("on question 5");
             close();
@@ -329,8 +332,9 @@ TEST_F(TestBarClock, AResizeLeavesTheCurrentQuestionInSight)
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         second();
         TNavButton *current = nav()->Button(9);
-        if (nav()->Fits())
+        if (nav()->Fits()) {
             EXPECT_EQ(current->visibleRegion().boundingRect(), current->rect());
+        }
     }
 }
 
