@@ -17,12 +17,29 @@ QFont captionFont(int pixels, bool bold)
 
 // ---------------------------------------------------------------- action buttons
 
-TPictureButton::TPictureButton(const QString &caption, QWidget *parent) : QAbstractButton(parent)
+namespace {
+
+// The caption's margin on each side, and the room of the "50%" badge.
+constexpr int kCaptionMargin = 8;
+constexpr int kBadgeRoom = 32;
+
+bool hasBadge(const QString &keyword) { return keyword.compare(QLatin1String("retry50"), Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+TPictureButton::TPictureButton(const QString &caption, QWidget *parent, QSize picture)
+    : QAbstractButton(parent), m_pictureWidth(picture.width())
 {
     setText(caption);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    resize(145, 22);
+    resize(picture);
+}
+
+int TPictureButton::LeastWidth() const
+{
+    const int caption = QFontMetrics(captionFont(11, true)).horizontalAdvance(text());
+    return caption + 2 * kCaptionMargin + (hasBadge(Keyword) ? kBadgeRoom : 0);
 }
 
 void TPictureButton::paintEvent(QPaintEvent *)
@@ -48,7 +65,7 @@ void TPictureButton::paintEvent(QPaintEvent *)
     p.setBrush(g);
     p.drawRoundedRect(r, 5, 5);
     QRectF textRect = r;
-    if (Keyword.compare(QLatin1String("retry50"), Qt::CaseInsensitive) == 0) {
+    if (hasBadge(Keyword)) {
         // The half-points badge at the left end.
         const QRectF badge(r.left() + 4, r.center().y() - 8, 26, 16);
         p.setPen(Qt::NoPen);

@@ -13,14 +13,22 @@ enum class TResultImage { None, Right, Wrong, PartlyRight, InProgress, Updated }
 
 // An action button of the bottom bar: a rounded face with its caption. The
 // keyword carries a variant of the button's role ("retry50": Similar
-// Exercise restarts for half the points and shows a "50%" badge).
+// Exercise restarts for half the points and shows a "50%" badge). A bar
+// short of room may make it narrower than its picture, down to its caption.
 class TPictureButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    TPictureButton(const QString &caption, QWidget *parent);
+    TPictureButton(const QString &caption, QWidget *parent, QSize picture = QSize(145, 22));
     QString Keyword;
     QSize sizeHint() const override { return size(); }
+    // The width of its picture, which it has where there is room.
+    int PictureWidth() const { return m_pictureWidth; }
+    // The least width that shows its caption (and badge) whole.
+    int LeastWidth() const;
+
+private:
+    int m_pictureWidth;
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,13 +41,17 @@ QFont uiFont(int pixels, bool bold = false)
     return f;
 }
 
-QLabel *label(QWidget *parent, const char *name, int x, int y, bool bold = false)
+// The height of the top bar's texts, all on one line.
+constexpr int kTextHeight = 16;
+
+// A text of the top bar at its design place (PlaceTopBar moves it).
+QLabel *label(QWidget *parent, const char *name, int x, int width, bool bold = false)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setTextFormat(Qt::PlainText);
     l->setFont(uiFont(11, bold));
-    l->move(x, y - 2);
+    l->setGeometry(x, TopBarDesign::TextTop, width, kTextHeight);
     return l;
 }
 
@@ -73,7 +78,10 @@ protected:
 class TTopBarPicture : public QWidget
 {
 public:
-    explicit TTopBarPicture(QWidget *parent) : QWidget(parent) { resize(561, 24); }
+    explicit TTopBarPicture(QWidget *parent) : QWidget(parent)
+    {
+        setGeometry(0, TopBarDesign::PictureTop, TopBarDesign::PictureWidth, TopBarDesign::PictureHeight);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -146,30 +154,25 @@ TQMXProblemPanel::TQMXProblemPanel(QWidget *parent) : TQMXProblemPanelBase(paren
 
 void TQMXProblemPanel::BuildTopPanel()
 {
+    namespace D = TopBarDesign;
     m_topPanel = chrome(new QWidget(this));
     m_topPanel->setObjectName(QStringLiteral("pnlTopPanel"));
     m_topPicture = new TTopBarPicture(m_topPanel);
-    m_topPicture->move(0, 6);
-    m_banner = label(m_topPanel, "lblBanner", 9, 12, true);
-    m_banner->resize(200, 16);
-    m_curQuestion = label(m_topPanel, "lblCurQuestion", 208, 12);
-    m_curQuestion->resize(54, 16);
+    m_banner = label(m_topPanel, "lblBanner", D::Banner, D::BannerWidth, true);
+    m_curQuestion = label(m_topPanel, "lblCurQuestion", D::CountEnd - 54, 54);
     m_curQuestion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_completed = label(m_topPanel, "lblCompleted", 274, 12);
-    m_completed->resize(230, 16);
-    m_points[0] = label(m_topPanel, "lblPossibleCaption", 276, 12, true);
-    m_points[0]->setText(QStringLiteral("Possible Points:"));
-    m_points[1] = label(m_topPanel, "lblPossible", 370, 12);
-    m_points[2] = label(m_topPanel, "lblRemainingCaption", 413, 12, true);
-    m_points[2]->setText(QStringLiteral("Points Remaining:"));
-    m_points[3] = label(m_topPanel, "lblRemaining", 519, 12);
-    for (QLabel *l : m_points)
-        l->adjustSize();
+    m_completed = label(m_topPanel, "lblCompleted", D::Completed, 0);
+    m_possibleCaption = label(m_topPanel, "lblPossibleCaption", D::Possible, 0, true);
+    m_possibleCaption->setText(QStringLiteral("Possible Points:"));
+    m_possible = label(m_topPanel, "lblPossible", D::PossibleValue, 0);
+    m_remainingCaption = label(m_topPanel, "lblRemainingCaption", D::Remaining, 0, true);
+    m_remainingCaption->setText(QStringLiteral("Points Remaining:"));
+    m_remaining = label(m_topPanel, "lblRemaining", D::RemainingValue, 0);
     m_mouseOver = new QWidget(m_topPanel);
     m_mouseOver->setObjectName(QStringLiteral("lblMouseOver"));
-    m_mouseOver->setGeometry(264, 8, 297, 25);
+    m_mouseOver->setGeometry(D::PointsArea, D::PointsAreaTop, D::PointsAreaWidth, D::PointsAreaHeight);
     m_mouseOver->installEventFilter(this);
-    m_stats = label(m_topPanel, "lblStats", 514, 12);
+    m_stats = label(m_topPanel, "lblStats", 0, 0);
     m_stats->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_submitHomework = new TPictureButton(QStringLiteral("Submit Homework"), m_topPanel);
     m_submitHomework->setObjectName(QStringLiteral("btnSubmitHomework"));
@@ -180,7 +183,7 @@ void TQMXProblemPanel::BuildTopPanel()
     });
     m_result = new TResultPicture(m_topPanel);
     m_result->setObjectName(QStringLiteral("imgResult"));
-    for (QLabel *l : {m_completed, m_curQuestion, m_stats, m_points[0], m_points[1], m_points[2], m_points[3]})
+    for (QLabel *l : {m_completed, m_curQuestion, m_stats, m_possibleCaption, m_possible, m_remainingCaption, m_remaining})
         l->hide();
     m_mouseOver->hide();
 }
@@ -219,15 +222,17 @@ void TQMXProblemPanel::BuildBottomBar()
     chrome(m_bottom);
     m_bottom->setObjectName(QStringLiteral("pnlBottom"));
     m_bottom->OnResize = [this] {
-        PlaceActionButtons(); // and the navigator, whose room ends at the buttons
-        PlaceArrowStrip();
+        PlaceBottomBar();
+        // A new width of the bar may leave the current question's button
+        // out of the strip's box: it comes back into sight.
+        if (TestNavigatorVisible())
+            m_nav->RevealCurrent();
     };
     for (int i = 0; i < PanelButtonCount; ++i) {
         const auto b = TPanelButton(i);
-        auto *button = new TPictureButton(PanelButtonCaption(b), m_bottom);
+        auto *button = new TPictureButton(PanelButtonCaption(b), m_bottom,
+                                          b == TPanelButton::SimilarExercise ? QSize(127, 27) : QSize(145, 22));
         button->setObjectName(PanelButtonName(b));
-        if (b == TPanelButton::SimilarExercise)
-            button->resize(127, 27);
         button->hide();
         connect(button, &QAbstractButton::clicked, this, [this, b] { ButtonClicked(b); });
         m_buttons[size_t(i)] = button;
@@ -332,103 +337,56 @@ void TQMXProblemPanel::resizeEvent(QResizeEvent *e)
 void TQMXProblemPanel::SetStatsText(const QString &text)
 {
     m_statsText = text;
-    PlaceStats();
+    PlaceTopBar();
 }
 
-void TQMXProblemPanel::PlaceStats()
+void TQMXProblemPanel::PlaceTopBar()
 {
-    constexpr int kCountX = 208, kCompletedX = 274;
-    const int formWidth = m_submitHomework->x() + 35 + 145;
-    const int right = m_submitHomework->isHidden() ? formWidth - 40 : m_submitHomework->x() - kBarGap;
-    m_stats->setGeometry(std::max(0, right - 300), 10, std::clamp(right, 0, 300), 16);
-    m_curQuestion->move(kCountX, m_curQuestion->y());
-    m_completed->move(kCompletedX, m_completed->y());
-    m_stats->setText(m_statsText);
-    m_stats->setToolTip(QString());
-    if (m_stats->isHidden() || m_statsText.isEmpty())
+    if (!m_topPanel)
         return;
-    // The rightmost text of the question count must end short of where the
-    // right-aligned worth begins.
-    const int textLeft = std::max(m_stats->x(), right - m_stats->fontMetrics().horizontalAdvance(m_statsText));
-    int countRight = m_curQuestion->isHidden() ? -1 : m_curQuestion->geometry().right();
-    if (!m_completed->isHidden() && !m_completed->text().isEmpty())
-        countRight = m_completed->geometry().right();
-    if (countRight < 0 || countRight + kBarGap < textLeft)
-        return;
-    // Move the count left, as far as the banner's place, then elide the worth.
-    const int shift = std::min(countRight + kBarGap - textLeft + 1, std::max(0, kCountX - m_banner->x()));
-    m_curQuestion->move(kCountX - shift, m_curQuestion->y());
-    m_completed->move(kCompletedX - shift, m_completed->y());
-    countRight -= shift;
-    const int left = std::max(m_stats->x(), countRight + kBarGap + 1);
-    m_stats->setGeometry(left, 10, std::max(0, right - left), 16);
-    const QString shown = m_stats->fontMetrics().elidedText(m_statsText, Qt::ElideRight, m_stats->width());
-    if (shown != m_statsText) {
-        m_stats->setText(shown);
-        m_stats->setToolTip(m_statsText);
-    }
-}
-
-int TQMXProblemPanel::TopBarRoomEnd(int from, std::initializer_list<const QWidget *> skip) const
-{
-    int right = std::min(m_topPicture->geometry().right() + 1, m_topPanel->width()) - kBarGap;
-    for (QObject *child : m_topPanel->children()) {
-        auto *w = qobject_cast<QWidget *>(child);
-        if (!w || w == m_topPicture || w == m_mouseOver || w->isHidden() || std::find(skip.begin(), skip.end(), w) != skip.end())
-            continue;
-        int left = w->x();
-        if (auto *l = qobject_cast<QLabel *>(w)) {
-            if (l->text().isEmpty())
-                continue;
-            if (l->alignment() & Qt::AlignRight)
-                left = l->x() + l->width() - l->fontMetrics().horizontalAdvance(l->text());
-        }
-        if (left >= from)
-            right = std::min(right, left - kBarGap);
-    }
-    return right;
-}
-
-void TQMXProblemPanel::PlacePoints()
-{
-    // Where the captions stand at the design width (793).
-    constexpr int kPossibleX = 276, kPossibleValueX = 370, kRemainingX = 413, kRemainingValueX = 519;
-    constexpr int kMouseOverX = 264, kMouseOverWidth = 297;
-    constexpr int kValueGap = 5; // from a caption to its figure
-    QLabel *possible = m_points[0], *remaining = m_points[2];
-    // A caption at x and its figure after it, no nearer than valueX, as wide
-    // as its text and on the caption's line (same top and height, so the
-    // texts share a baseline); returns where the figure ends.
-    auto placePair = [](QLabel *caption, QLabel *value, int x, int valueX) {
-        caption->move(x, caption->y());
-        value->setGeometry(std::max(valueX, x + caption->width() + kValueGap), caption->y(), value->sizeHint().width(),
-                           caption->height());
-        return value->geometry().right() + 1;
+    // Whole pixels that hold the text (an advance rounded down would clip
+    // or elide its last fraction).
+    const auto textWidth = [](bool shows, const QLabel *l, const QString &text) {
+        return shows && !text.isEmpty() ? int(std::ceil(QFontMetricsF(l->font()).horizontalAdvance(text))) : -1;
     };
-    // Both pairs, `shift` left of their design places.
-    auto placeBoth = [&](int shift) {
-        const int end = placePair(possible, m_points[1], kPossibleX - shift, kPossibleValueX - shift);
-        return placePair(remaining, m_points[3], std::max(kRemainingX - shift, end + kBarGap), kRemainingValueX - shift);
+    TTopBarParts parts;
+    parts.Width = m_topPanel->width();
+    parts.Count = textWidth(m_topShows.Count, m_curQuestion, m_curQuestion->text());
+    parts.Completed = textWidth(m_topShows.Completed, m_completed, m_completed->text());
+    if (m_topShows.Points) {
+        parts.PossibleCaption = textWidth(true, m_possibleCaption, m_possibleCaption->text());
+        parts.Possible = std::max(0, textWidth(true, m_possible, m_possible->text()));
+        parts.RemainingCaption = textWidth(true, m_remainingCaption, m_remainingCaption->text());
+        parts.Remaining = std::max(0, textWidth(true, m_remaining, m_remaining->text()));
+    }
+    parts.Stats = textWidth(m_topShows.Stats, m_stats, m_statsText);
+    parts.Submit = m_submitHomework->isHidden() ? -1 : m_submitHomework->LeastWidth();
+    parts.Result = !m_result->isHidden();
+    const TTopBarPlan plan = PlanTopBar(parts);
+    const auto place = [](QWidget *w, const TBarSpan &span) {
+        w->setVisible(span.Shown());
+        if (span.Shown())
+            w->setGeometry(span.x, w->y(), span.width, w->height());
     };
-    const int end = placeBoth(0);
-    m_mouseOver->setGeometry(kMouseOverX, 8, kMouseOverWidth, 25);
-    if (remaining->isHidden())
-        return;
-    // Where the bar ends before them, the points move left into the banner's
-    // room (up to the question count where it shows); where that is not
-    // enough, "Possible Points" gives way (the hover details keep it) and
-    // "Points Remaining" takes its place.
-    const int right = TopBarRoomEnd(kPossibleX, {m_banner, possible, m_points[1], remaining, m_points[3]});
-    const int countRight = m_curQuestion->isHidden() ? -1 : m_curQuestion->geometry().right();
-    const int leftmost = std::max(m_banner->x(), countRight + 1 + kBarGap);
-    const int shift = std::clamp(end - right, 0, std::max(0, kPossibleX - leftmost));
-    const bool both = shift == 0 ? end <= right : placeBoth(shift) <= right;
-    possible->setVisible(both);
-    m_points[1]->setVisible(both);
-    if (!both)
-        placePair(remaining, m_points[3], kPossibleX - shift, 0);
-    const int hoverX = kMouseOverX - shift;
-    m_mouseOver->setGeometry(hoverX, 8, std::clamp(right + kBarGap - hoverX, 0, kMouseOverWidth), 25);
+    place(m_curQuestion, plan.Count);
+    place(m_completed, plan.Completed);
+    place(m_possibleCaption, plan.PossibleCaption);
+    place(m_possible, plan.Possible);
+    place(m_remainingCaption, plan.RemainingCaption);
+    place(m_remaining, plan.Remaining);
+    place(m_mouseOver, plan.PointsArea);
+    place(m_stats, plan.Stats);
+    if (plan.Submit.Shown())
+        m_submitHomework->setGeometry(plan.Submit.x, TopBarDesign::ButtonTop, plan.Submit.width, m_submitHomework->height());
+    if (plan.Result.Shown())
+        m_result->move(plan.Result.x, TopBarDesign::ButtonTop);
+    // The worth and the banner are elided to their room, now, after every
+    // layout; their tips hold them whole.
+    const QString stats = m_stats->fontMetrics().elidedText(m_statsText, Qt::ElideRight, std::max(0, plan.Stats.width));
+    m_stats->setText(stats);
+    m_stats->setToolTip(stats == m_statsText ? QString() : m_statsText);
+    m_banner->setGeometry(plan.Banner.x, m_banner->y(), plan.Banner.width, m_banner->height());
+    m_banner->setText(m_banner->fontMetrics().elidedText(m_bannerTitle, Qt::ElideRight, plan.Banner.width));
 }
 
 void TQMXProblemPanel::LayoutForm()
@@ -448,11 +406,7 @@ void TQMXProblemPanel::LayoutForm()
         m_topPanel->setGeometry(formLeft, y, formWidth, kTopPanel);
         y += kTopPanel;
     }
-    // Anchored to the top bar's right edge, as at design width 793.
-    m_submitHomework->move(formWidth - 35 - 145, 4);
-    m_result->move(formWidth - 4 - 23, 4);
-    PlaceStats();
-    PlacePoints();
+    PlaceTopBar();
     const int bottomHeight = m_navigatorShown ? 45 : 33;
     const int borderHeight = m_bottomBorder->isHidden() ? 0 : 12;
     const int bottomTop = std::max(y, h - borderHeight - bottomHeight);
@@ -476,20 +430,7 @@ void TQMXProblemPanel::LayoutForm()
         tools->move(0, y + 10);
     if (TfrmToolPalette *palette = ToolPalette())
         palette->move(0, tools && tools->isVisible() ? tools->y() + tools->height() : y + 10);
-    PlaceActionButtons(); // and the navigator, whose room ends at the buttons
-    PlaceArrowStrip();
-    PlaceBanner();
-}
-
-void TQMXProblemPanel::PlaceBanner()
-{
-    // The banner reaches from its place to the first thing shown right of it
-    // in the top bar, within the bar's picture and the panel; the title is
-    // elided to that width now, after every layout, never to an older one.
-    const int right = TopBarRoomEnd(m_banner->x(), {m_banner});
-    const int width = std::max(0, right - m_banner->x());
-    m_banner->resize(width, m_banner->height());
-    m_banner->setText(m_banner->fontMetrics().elidedText(m_bannerTitle, Qt::ElideRight, width));
+    PlaceBottomBar();
 }
 
 TQMXProblem *TQMXProblemPanel::CreateProblem()

@@ -8,13 +8,13 @@
 #pragma once
 
 #include "graphing/grapher/FormSAGrapher.h"
+#include "player/PanelBars.h"
 #include "player/PanelButtons.h"
 #include "player/PanelWidgets.h"
 #include "player/frmFinanceNav.h"
 #include "player/QMXProblemPanelBase.h"
 
 #include <array>
-#include <initializer_list>
 
 class QLabel;
 class QMenu;
@@ -90,7 +90,6 @@ public:
     // the mouse leaves them.
     void ShowPointDetails();
     void HidePointDetails();
-    QLabel *pointsLabel(int n) const { return m_points[size_t(n)]; }
     QWidget *pointsArea() const { return m_mouseOver; }
 
 protected:
@@ -113,39 +112,21 @@ private:
     void BuildBottomBar();
     void BuildMenu();
     void LayoutForm();
-    // The room left between neighbours in the top and bottom bars: texts,
-    // buttons, the clock and the navigator.
-    static constexpr int kBarGap = 8;
-    // Sizes the banner to the room it has and elides the title to it.
-    void PlaceBanner();
-    // The question's worth, right-aligned in the top bar, ending short of the
-    // Submit Homework button while that is shown. Where the bar is too narrow
-    // for it beside the question count, the count moves left into the
-    // banner's room, and only then is the worth elided (whole in its tip).
-    void PlaceStats();
-    // A Socratic problem's "Possible Points" and "Points Remaining" with their
-    // figures, whole in the top bar: at their design places where it is wide
-    // enough, else moved left into the banner's room, and where that is not
-    // enough, "Points Remaining" alone.
-    void PlacePoints();
-    // Where something in the top bar starting at x = from must end: the
-    // bar's gap short of the first thing shown from there on (the text of a
-    // right-aligned label), or of the bar's end. `skip`: widgets not counted.
-    int TopBarRoomEnd(int from, std::initializer_list<const QWidget *> skip) const;
+    // The top bar's texts, points and buttons, measured and placed by
+    // PlanTopBar: those the frame shows (m_topShows), where there is room
+    // for them; the banner and the worth elided to the room they get (whole
+    // in their tips).
+    void PlaceTopBar();
     void SetStatsText(const QString &text);
-    void PlaceActionButtons();
-    // The left edge of the leftmost action button shown; the bar's width
-    // when none is.
-    int ActionButtonsLeft() const;
-    void PlaceArrowStrip();
+    // The bottom bar's action buttons, clock, learning aides and strip (the
+    // exercise arrows or the test's question strip), measured and placed by
+    // PlanBottomBar; the strip centred in the bar where that is in its room.
+    void PlaceBottomBar();
+    // Lays out the exercise arrows around their label; returns the strip's width.
+    int SizeArrowStrip();
     // The test navigator (QMXProblemPanelTestBar.cpp).
     void UpdateTestNavigator();
     void FreeTestNavigator();
-    // The navigator has the room between the clock and the action buttons,
-    // the bar's gap from each, centred in the bar where it fits there whole;
-    // where its buttons do not fit, its row scrolls, and where not even one
-    // does, it is empty.
-    void PlaceTestNavigator();
     bool TestNavigatorVisible() const;
     void BuildClock();
     void UpdateAides();
@@ -167,12 +148,18 @@ private:
     QString m_bannerTitle;
     QLabel *m_curQuestion = nullptr;
     QLabel *m_completed = nullptr;
-    std::array<QLabel *, 4> m_points{}; // captions and values
+    QLabel *m_possibleCaption = nullptr, *m_possible = nullptr;
+    QLabel *m_remainingCaption = nullptr, *m_remaining = nullptr;
     QWidget *m_mouseOver = nullptr;
     QLabel *m_stats = nullptr;
     QString m_statsText; // the worth's whole text, before eliding
     TPictureButton *m_submitHomework = nullptr;
     TResultPicture *m_result = nullptr;
+    // What the frame asks the top bar to show; the layout shows what of it
+    // has room.
+    struct {
+        bool Count = false, Completed = false, Points = false, Stats = false;
+    } m_topShows;
 
     QFrame *m_mainFrame = nullptr;
     QWidget *m_main = nullptr;
@@ -195,6 +182,10 @@ private:
     QLabel *m_exLabel = nullptr;
     QLabel *m_clock = nullptr;
     QWidget *m_clockIcon = nullptr;
+    // The clock's text, whole and without its caption, and their widths;
+    // empty while the clock is hidden.
+    QString m_clockText, m_clockShortText;
+    int m_clockWidth = 0, m_clockShortWidth = 0;
     QPointer<TfrmFinanceNav> m_nav;
     QPointer<TfrmSAGrapher> m_saGrapher; // frees itself when closed
 

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -81,13 +82,11 @@ void TQMXProblemPanel::UpdateFrame()
     m_topPicture->setProperty("testPicture", TestMode);
     m_topPicture->update();
 
-    for (QLabel *l : m_points)
-        l->setVisible(socratic);
-    m_mouseOver->setVisible(socratic);
+    m_topShows.Points = socratic;
     if (socratic) {
         UpdatePointDetails();
-        m_points[3]->setText(QString::number(p->GetSocraticPointsLeft()));
-        m_points[1]->setText(QString::number(p->GetSocraticMaxPoints()));
+        m_remaining->setText(QString::number(p->GetSocraticPointsLeft()));
+        m_possible->setText(QString::number(p->GetSocraticMaxPoints()));
     }
 
     m_bannerTitle = setting(QStringLiteral("BannerTitle")).toString();
@@ -95,13 +94,12 @@ void TQMXProblemPanel::UpdateFrame()
 
     if (testList) {
         const bool summary = CurrentIndex() < 0;
-        for (QLabel *l : {m_completed, m_curQuestion, m_stats})
-            l->setVisible(!summary);
-        if (!m_curQuestion->isHidden())
+        m_topShows.Completed = m_topShows.Count = m_topShows.Stats = !summary;
+        if (m_topShows.Count)
             m_curQuestion->setText(QStringLiteral("%1 of %2").arg(CurrentIndex() + 1).arg(ItemCount()));
         // The clock shows with the first question; the control's clock
         // step then keeps it going.
-        if (!summary && !ReviewMode() && m_clock->isHidden())
+        if (!summary && !ReviewMode() && m_clockText.isEmpty())
             ShowClock(setting(QStringLiteral("TimeSpent"), 0).toInt());
     } else {
         const bool reviewedHomework =
@@ -253,41 +251,69 @@ void TQMXProblemPanel::UpdateButtons()
         ActionButton(TPanelButton::StartOver)->setEnabled(p->Answered || p->AnyAnswered());
     }
     m_submitHomework->setVisible(HomeworkMode && boolSetting("HasSubmitURL"));
-    PlaceStats();
+    PlaceTopBar();
     if (m_plan.HideMarker)
         m_marker->hide();
-    PlaceActionButtons();
+    PlaceBottomBar();
     UpdateStatusLine();
     m_bottom->update();
     if (m_nav)
         m_nav->update();
 }
 
-void TQMXProblemPanel::PlaceActionButtons()
+void TQMXProblemPanel::PlaceBottomBar()
 {
-    if (!m_bottom)
+    if (!m_bottom || !m_clock)
         return;
-    int x = m_bottom->width() - 5;
-    for (TPanelButton b : m_plan.Buttons) {
-        TPictureButton *button = ActionButton(b);
-        button->move(x - button->width(), b == TPanelButton::SimilarExercise ? 2 : 5);
-        button->show();
-        x -= button->width() + kBarGap;
-    }
-    // The exercise arrows keep their room between the aides and the buttons.
-    if (m_arrowStrip && !m_arrowStrip->isHidden())
-        x -= m_arrowStrip->width() + kBarGap;
-    PlaceAides(x);
-    PlaceTestNavigator();
-}
-
-int TQMXProblemPanel::ActionButtonsLeft() const
-{
-    int left = m_bottom->width();
+    TBottomBarParts parts;
+    parts.Width = m_bottom->width();
     for (TPanelButton b : m_plan.Buttons)
-        if (const TPictureButton *button = ActionButton(b); !button->isHidden())
-            left = std::min(left, button->x());
-    return left;
+        parts.Buttons.push_back({ActionButton(b)->PictureWidth(), ActionButton(b)->LeastWidth()});
+    if (!m_clockText.isEmpty()) {
+        parts.Clock = m_clockWidth;
+        parts.ClockShort = m_clockShortWidth;
+    }
+    const bool arrows = !m_arrowStrip->isHidden();
+    if (arrows)
+        parts.Strip = SizeArrowStrip();
+    else if (TestNavigatorVisible())
+        parts.Strip = m_nav->LeastWidth();
+    const TBottomBarPlan plan = PlanBottomBar(parts);
+    for (size_t i = 0; i < m_plan.Buttons.size(); ++i) {
+        const TPanelButton b = m_plan.Buttons[i];
+        TPictureButton *button = ActionButton(b);
+        button->setGeometry(plan.Buttons[i].x, b == TPanelButton::SimilarExercise ? 2 : 5, plan.Buttons[i].width,
+                            button->height());
+        button->show();
+    }
+    m_clockIcon->setVisible(plan.ClockIcon.Shown());
+    m_clock->setVisible(plan.Clock.Shown());
+    if (plan.Clock.Shown()) {
+        m_clock->setText(plan.ClockShort ? m_clockShortText : m_clockText);
+        m_clock->setToolTip(plan.ClockShort ? QTextDocumentFragment::fromHtml(m_clockText).toPlainText() : QString());
+        m_clock->setGeometry(plan.Clock.x, m_clock->y(), plan.Clock.width, m_clock->height());
+        m_clock->raise();
+    }
+    // The strip centred in the bar, within its room; the aides have what is
+    // left of the room before it.
+    const TBarSpan room = plan.Room;
+    const auto centre = [&](QWidget *strip, int y) {
+        const int centred = (m_bottom->width() - strip->width()) / 2;
+        strip->move(std::max(room.x, std::min(centred, room.End() - strip->width())), y);
+    };
+    if (arrows) {
+        PlaceAides(room.End() - m_arrowStrip->width() - kBarGap);
+        const int aidesEnd = m_aideRight->isHidden() ? 0 : m_aideRight->geometry().right() + 1 + kBarGap;
+        centre(m_arrowStrip, 0);
+        if (m_arrowStrip->x() < aidesEnd)
+            m_arrowStrip->move(aidesEnd, 0);
+    } else {
+        PlaceAides(room.End());
+    }
+    if (TestNavigatorVisible()) {
+        m_nav->SetRoom(room.width);
+        centre(m_nav, 4);
+    }
 }
 
 void TQMXProblemPanel::UpdateStatusLine()
@@ -303,10 +329,14 @@ void TQMXProblemPanel::UpdateStatusLine()
     const auto image = TResultImage(s.Image);
     m_result->SetImage(image);
     m_result->setToolTip(plainToolTip(s.ImageHint));
+    const bool resultMoved = m_result->isHidden() != (image == TResultImage::None);
     m_result->setVisible(image != TResultImage::None);
-    // A new text may need another number of lines.
+    // A new text may need another number of lines; the result picture takes
+    // its room in the top bar.
     if (relayout)
         LayoutForm();
+    else if (resultMoved)
+        PlaceTopBar();
 }
 
 void TQMXProblemPanel::ButtonClicked(TPanelButton b)
@@ -374,13 +404,11 @@ void TQMXProblemPanel::UpdateNavigator()
     }
     m_exLeft->setEnabled(pos > 0);
     m_exRight->setEnabled(pos < count - 1);
-    PlaceArrowStrip();
+    PlaceBottomBar();
 }
 
-void TQMXProblemPanel::PlaceArrowStrip()
+int TQMXProblemPanel::SizeArrowStrip()
 {
-    if (!m_arrowStrip || !m_bottom)
-        return;
     m_exLabel->adjustSize();
     const int labelWidth = std::max(m_exLabel->width(), 20);
     const int width = m_exLeft->width() + m_exRight->width() + labelWidth + 10;
@@ -388,13 +416,7 @@ void TQMXProblemPanel::PlaceArrowStrip()
     m_exLeft->move(0, 5);
     m_exLabel->setGeometry(m_exLeft->width() + 5, 5, labelWidth, 22);
     m_exRight->move(width - m_exRight->width(), 5);
-    // Centred in the bar, unless that reaches the action buttons: then it
-    // ends short of them, and never starts over the aides at the left.
-    const int buttonsLeft = ActionButtonsLeft();
-    const int aidesRight = !m_aideRight->isHidden() ? m_aideRight->geometry().right() + 1 : 0;
-    const int left =
-        std::max(std::min((m_bottom->width() - width) / 2, buttonsLeft - kBarGap - width), aidesRight + kBarGap);
-    m_arrowStrip->move(left, 0);
+    return width;
 }
 
 void TQMXProblemPanel::UpdateQuestionInfo()
@@ -407,11 +429,11 @@ void TQMXProblemPanel::UpdateQuestionInfo()
     UpdateNavigator();
     const int count = ItemCount();
     m_curQuestion->setText(QStringLiteral("%1 of %2").arg(CurrentIndex() + 1).arg(count));
-    m_curQuestion->show();
+    m_topShows.Count = true;
     TQMXProblem *p = Problem();
     const bool socratic = p && p->ProblemType == qmxSocraticEx;
     const bool review = ReviewMode();
-    m_completed->setVisible(!socratic);
+    m_topShows.Completed = !socratic;
     int correct = 0, done = 0;
     for (int i = 0; i < count; ++i) {
         const TQMXExerciseInfo *info = ExerciseInfo(i);
@@ -426,10 +448,8 @@ void TQMXProblemPanel::UpdateQuestionInfo()
         m_completed->setText(QStringLiteral("Total Questions: %1").arg(count));
     else
         m_completed->setText(QStringLiteral("%1 of %2 completed").arg(done).arg(count));
-    m_completed->adjustSize();
-    if ((!TestMode && !HomeworkMode) || socratic) {
-        m_stats->hide();
-    } else {
+    m_topShows.Stats = (TestMode || HomeworkMode) && !socratic;
+    if (m_topShows.Stats) {
         const int points = current->Points;
         if (review)
             SetStatsText(QStringLiteral("%1 of %2 %3")
@@ -440,11 +460,8 @@ void TQMXProblemPanel::UpdateQuestionInfo()
             SetStatsText(QStringLiteral("This question is worth %1 %2")
                                  .arg(points)
                                  .arg(points > 1 ? QStringLiteral("points") : QStringLiteral("point")));
-        m_stats->show();
     }
-    PlaceStats();
-    PlacePoints();
-    PlaceBanner();
+    PlaceTopBar();
     if (m_bottom)
         m_bottom->update();
     if (m_nav)

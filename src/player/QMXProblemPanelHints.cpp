@@ -9,13 +9,6 @@
 #include <QEvent>
 #include <QLabel>
 
-namespace {
-
-// The width of the top-bar picture the popup lines up with.
-constexpr int kTopPictureWidth = 561;
-
-} // namespace
-
 void TQMXProblemPanel::ChooseHintClicked()
 {
     TPictureButton *button = ActionButton(TPanelButton::ChooseHint);
@@ -31,7 +24,7 @@ void TQMXProblemPanel::ShowPointDetails()
     TfrmPointDetails *details = PointDetails();
     details->Rebuild();
     details->MarkForRebuild();
-    const QPoint at = DisplayPanel()->mapToGlobal(QPoint(kTopPictureWidth - details->width(), 0));
+    const QPoint at = DisplayPanel()->mapToGlobal(QPoint(TopBarDesign::PictureWidth - details->width(), 0));
     details->ShowAt(QPoint(at.x() - 4, at.y()));
 }
 

@@ -1,6 +1,6 @@
 // The test parts of the problem panel's bottom bar: the numbered question
 // navigator (between the clock and the action buttons, its clicks become
-// OnNavigate) and the test clock with its icon.
+// OnNavigate) and the test clock with its icon. PlaceBottomBar places them.
 #include "player/QMXProblemPanel.h"
 
 #include "player/QMXReviewSummary.h"
@@ -41,7 +41,7 @@ void TQMXProblemPanel::BuildClock()
 {
     m_clockIcon = new TClockIcon(m_bottom);
     m_clockIcon->setObjectName(QStringLiteral("imgClock"));
-    m_clockIcon->move(16, 9);
+    m_clockIcon->move(kClockIconX, 9);
     m_clockIcon->hide();
     // One line of rich text: plain words with the times in bold.
     m_clock = new QLabel(m_bottom);
@@ -53,7 +53,7 @@ void TQMXProblemPanel::BuildClock()
     m_clock->setFont(f);
     m_clock->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_clock->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_clock->setGeometry(34, 10, 155, 25);
+    m_clock->setGeometry(kClockX, 10, 155, 25);
     m_clock->hide();
 }
 
@@ -65,39 +65,50 @@ void TQMXProblemPanel::ShowClock(int seconds)
         m_clock->clear();
         m_clock->hide();
         m_clockIcon->hide();
+        if (!m_clockText.isEmpty()) {
+            m_clockText.clear();
+            m_clockShortText.clear();
+            PlaceBottomBar(); // the room the clock had goes to the strip
+        }
         return;
     }
-    m_clockIcon->show();
     const int limit = setting(QStringLiteral("TimeLimit"), 0).toInt();
     if (limit > 0 && limit < seconds)
         seconds = limit;
     setSetting(QStringLiteral("TimeSpent"), seconds);
     const bool showTime = boolSetting("ShowTime");
     const QString elapsed = TQMXReviewSummary::FormatDuration(seconds);
-    QString html;
+    // The whole text, and the time alone for a bar short of room.
+    QString html, time;
     int width = 155;
     if (limit <= 0 && showTime) {
         html = QStringLiteral("No Time Limit:  ").toHtmlEscaped() + bold(elapsed);
+        time = bold(elapsed);
     } else if (limit <= 0) {
         html = bold(QStringLiteral("No time limit"));
         width = 100;
     } else if (showTime) {
         html = bold(elapsed) + QStringLiteral(" of ") + bold(QString::number(limit / 60)) + QStringLiteral(" mins");
+        time = bold(elapsed);
     } else {
         html = QStringLiteral("Time Limit:  ") + bold(TQMXReviewSummary::FormatDuration(limit));
+        time = bold(TQMXReviewSummary::FormatDuration(limit));
     }
-    m_clock->setText(QStringLiteral("<span style=\"white-space:pre\">") + html + QStringLiteral("</span>"));
-    // As wide as its text (the size hint is the text's width rounded up, so
-    // nothing of it is cut), within the width set for it: the navigator's
-    // room starts at its end.
-    width = std::min(width, m_clock->sizeHint().width());
-    const bool moved = m_clock->isHidden() || m_clock->width() != width;
-    m_clock->setGeometry(34, 10, width, 25);
-    m_clock->show();
-    m_clock->raise();
-    // The navigator's room ends at the clock.
-    if (moved)
-        PlaceTestNavigator();
+    // Each as wide as its text (the size hint is the text's width rounded
+    // up, so nothing of it is cut), within the width set for the clock.
+    const auto measure = [&](const QString &text, int *into) {
+        *into = 0;
+        if (text.isEmpty())
+            return text;
+        const QString line = QStringLiteral("<span style=\"white-space:pre\">") + text + QStringLiteral("</span>");
+        m_clock->setText(line);
+        *into = std::min(width, m_clock->sizeHint().width());
+        return line;
+    };
+    m_clockShortText = measure(time, &m_clockShortWidth);
+    m_clockText = measure(html, &m_clockWidth);
+    // The bar chooses the clock's form and gives the strip the room left.
+    PlaceBottomBar();
 }
 
 // ---------------------------------------------------------------- navigator
@@ -150,17 +161,6 @@ void TQMXProblemPanel::UpdateTestNavigator()
     m_nav->show();
     // Placed first: a new current question is brought into the box the
     // strip has in its room.
-    PlaceTestNavigator();
+    PlaceBottomBar();
     m_nav->SetCurrent(CurrentIndex());
-}
-
-void TQMXProblemPanel::PlaceTestNavigator()
-{
-    if (!m_nav || !m_bottom)
-        return;
-    const int left = (m_clock && !m_clock->isHidden() ? m_clock->geometry().right() + 1 : 0) + kBarGap;
-    const int right = ActionButtonsLeft() - kBarGap;
-    m_nav->SetRoom(std::max(0, right - left));
-    const int centred = (m_bottom->width() - m_nav->width()) / 2;
-    m_nav->move(std::max(left, std::min(centred, right - m_nav->width())), 4);
 }

@@ -189,23 +189,21 @@ void TfrmFinanceNav::Layout()
     const int rowWidth = kButtonWidth * count;
     m_row->setGeometry(-m_offset, 0, rowWidth, kRowHeight);
     // Where the room is short, buttons give way first (down to one), then
-    // the arrows to the first and last question, then the steps, and last
-    // the one button: the strip never reaches past its room.
+    // the arrows to the first and last question, then the one button; the
+    // steps stay while they fit (every question stays in reach through
+    // them) and the strip never reaches past its room.
     int shown = kVisibleButtons;
     bool ends = true, steps = true;
     m_fits = true;
     if (m_room >= 0) {
-        const int stepWidth = m_left->width() + m_right->width();
+        const int stepWidth = LeastWidth();
         int arrows = stepWidth + m_start->width() + m_end->width();
         if (m_room < arrows + kButtonWidth) {
             ends = false;
             arrows = stepWidth;
         }
-        if (m_room < arrows + kButtonWidth) {
-            steps = false;
-            arrows = 0;
-        }
         m_fits = m_room >= arrows + kButtonWidth;
+        steps = m_room >= stepWidth;
         shown = std::clamp((m_room - arrows) / kButtonWidth, 0, kVisibleButtons);
     }
     const bool scrolling = m_fits && count > shown;
@@ -239,6 +237,8 @@ void TfrmFinanceNav::Layout()
     const int height = scrolling ? kRowHeight + kBarHeight : std::max(kRowHeight, m_end->height());
     resize(x, height);
 }
+
+int TfrmFinanceNav::LeastWidth() const { return m_left->width() + m_right->width(); }
 
 void TfrmFinanceNav::ScrollTo(int position)
 {
@@ -295,13 +295,20 @@ void TfrmFinanceNav::SetCurrent(int position)
     m_end->setEnabled(position < Count() - 1);
     for (TNavButton *b : m_buttons)
         b->update();
-    TNavButton *b = Button(position);
-    if (b && moved && (b->x() < m_bar->value() || b->x() + b->width() > m_bar->value() + m_box->width())) {
-        // A new current question out of sight comes into the middle of the
-        // box, to whole buttons, so its neighbours on both sides show (the
-        // bar keeps the offset within the row).
-        const int before = std::max(0, (m_box->width() / kButtonWidth - 1) / 2);
-        m_bar->setValue(b->x() - before * kButtonWidth);
-    }
+    if (moved)
+        RevealCurrent();
+    ScrollTo(m_bar->value());
+}
+
+void TfrmFinanceNav::RevealCurrent()
+{
+    TNavButton *b = Button(m_current);
+    if (!b || (b->x() >= m_bar->value() && b->x() + b->width() <= m_bar->value() + m_box->width()))
+        return;
+    // The current question out of sight comes into the middle of the box,
+    // to whole buttons, so its neighbours on both sides show (the bar keeps
+    // the offset within the row).
+    const int before = std::max(0, (m_box->width() / kButtonWidth - 1) / 2);
+    m_bar->setValue(b->x() - before * kButtonWidth);
     ScrollTo(m_bar->value());
 }

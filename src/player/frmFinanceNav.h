@@ -2,9 +2,10 @@
 // item, between "first" and "previous" arrows on the left and "next" and
 // "last" on the right. Ten buttons fit, or as many as the room the panel
 // gives the strip holds; with more, the row scrolls under a scroll bar below
-// it. The row scrolls only when the student scrolls it or the current
-// question changes, never when the room does. A click on a button or an
-// arrow raises the item-click event with the item's record; the panel
+// it. The row scrolls when the student scrolls it, when the current question
+// changes, and when the panel asks for the current one to be shown (after a
+// resize of the bar), never when the room alone changes. A click on a button
+// or an arrow raises the item-click event with the item's record; the panel
 // decides where to go.
 #pragma once
 
@@ -40,11 +41,19 @@ public:
     void SetTestMode(bool on) { m_testMode = on; }
     // The widest the strip may be (negative: no bound). Fewer buttons show where
     // ten do not fit; where even one does not, the arrows to the first and
-    // last question go, then the steps, and where a lone button does not fit
-    // either, the strip is empty and zero wide. The row keeps its scroll.
+    // last question go, then the lone button: the steps to the previous and
+    // next question stay while they fit, so that every question can be
+    // reached. Only where not even they fit is the strip empty and zero wide.
+    // The row keeps its scroll.
     void SetRoom(int width);
-    // Whether a button shows (false: the strip gave way to its neighbours).
+    // The least room that keeps every question in reach: the two steps.
+    int LeastWidth() const;
+    // Whether a question button shows (false: the strip shows its steps only,
+    // or nothing).
     bool Fits() const { return m_fits; }
+    // Scrolls the row so that the current question's button is whole in
+    // the box, where it is not.
+    void RevealCurrent();
     // Buttons show positions (the panel sets it; always on for tests).
     bool CaptionsArePositions = true;
     // Whether the strip shows exactly these records, in this order.

@@ -293,7 +293,8 @@ TEST_F(HostTestFlow, TopBarCountAndWorthDoNotOverlap)
             << size;
         if (QLatin1String(size) == QLatin1String("1024x768")) {
             EXPECT_EQ(completed.topLeft(), QPoint(274, 10));
-            EXPECT_EQ(stats, QRect(604, 10, 300, 16));
+            // The worth, as wide as its text, ends 40 short of the bar's end.
+            EXPECT_EQ(stats.topRight(), QPoint(903, 10));
         }
     }
 }
