@@ -4,6 +4,7 @@
 #include "answers/KXGridPainter.h"
 #include "answers/KXInplaceEdit.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/Focus.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -42,7 +43,8 @@ TKXCustomGrid::TKXCustomGrid(QWidget *parent) : QWidget(parent)
     m_vbar = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar *bar : {m_hbar, m_vbar}) {
         bar->hide();
-        bar->setFocusPolicy(Qt::NoFocus);
+        // A press on a bar scrolls the grid and leaves the keys where they are.
+        Ui::keepFocusOnPress(bar);
         bar->setRange(0, 0);
         const Qt::Orientation o = bar->orientation();
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, o](int action) { scrollBarAction(o, action); });

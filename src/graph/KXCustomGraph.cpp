@@ -27,7 +27,10 @@ TKXCustomGraph::TKXCustomGraph(QWidget *parent)
             [this](QPoint pixel) { QCursor::setPos(mapToGlobal(pixel)); });
     // Moves without a button reach the graph: tracking blobs, hover, hints.
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // A graph shown takes no keys, so a press on it leaves them where they
+    // are; the answers that move a point or a drawn shape with the keys make
+    // it a stop of the Tab order that a press focuses too.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 TKXCustomGraph::~TKXCustomGraph()

@@ -7,6 +7,7 @@
 #include "player/ReviewData.h"
 #include "player/TempFile.h"
 #include "platform/com/Dispatch.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/PostedEvents.h"
 #include "platform/ui/UiService.h"
 #include "problem/QMXController.h"
@@ -44,7 +45,10 @@ TQMXProblemPanelBase::TQMXProblemPanelBase(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ProblemPanel"));
     resize(845, 490);
-    setFocusPolicy(Qt::StrongFocus);
+    // The panel holds the keys when nothing else does (Enter checks or goes
+    // on), given by Tab or by the panel itself; a press on its bars, its
+    // margins or the question's text leaves them in the answer.
+    Ui::takeFocusOnlyWhenGiven(this);
     for (const char *name : kTrueByDefault)
         m_settings.insert(QString::fromLatin1(name).toLower(), true);
     m_problemDisplay = CreateDefaultProblemDisplay();

@@ -6,6 +6,7 @@
 #include "problem/QMXProblem.h"
 #include "player/QuillbrightTypes.h"
 #include "player/TempFile.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/UiService.h"
 
 #include <QFile>
@@ -305,7 +306,9 @@ TQuillbrightX::TQuillbrightX(QWidget *parent) : TPlayerActiveForm(parent)
     f.setFamily(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(11);
     setFont(f);
-    setFocusPolicy(Qt::StrongFocus);
+    // Keys reach the control by Tab or from the page; a press on it that no
+    // answer takes moves no focus.
+    Ui::takeFocusOnlyWhenGiven(this);
 }
 
 TQuillbrightX::~TQuillbrightX()

@@ -119,7 +119,6 @@ TfrmFinanceNav::TfrmFinanceNav(QWidget *parent) : QWidget(parent)
     m_end = new TNavArrow(false, true, "btnEnd", "Go to last question", this);
     m_bar = new TNavScrollBar(this);
     m_bar->setObjectName(QStringLiteral("sbarItems"));
-    m_bar->setFocusPolicy(Qt::NoFocus);
     // A press on the strip's bar scrolls it and leaves the keys in the answer.
     Ui::keepFocusOnPress(m_bar);
     m_bar->hide();

@@ -32,19 +32,19 @@ struct Pressed {
     QString lines;
 };
 
-// Plays the problem at 640 x 480 on the X server: the setup, then the page
-// scrolled to its top (or its foot) by the wheel, the press, "xyz" and Enter
-// typed on the X keyboard.
+// Plays the problem on the X server at `size` (640 x 480 unless given): the
+// setup, then the page scrolled to its top (or its foot) by the wheel, the
+// press, "xyz" and Enter typed on the X keyboard. `bar` is the page's bar
+// read before and after the press: "vScroll" or "hScroll".
 Pressed press(const xserver::XServer &x, const QString &problem, const QStringList &setup, int wheelTo,
-              const QString &barCommand)
+              const QString &barCommand, const char *bar = "vScroll", const char *size = "640x480")
 {
     QStringList commands = setup;
-    commands << QStringLiteral("wheel FramePanel_main %1 10,10").arg(wheelTo)
-             << QStringLiteral("prop FramePanel_main vScroll") << barCommand
-             << QStringLiteral("prop FramePanel_main vScroll") << QStringLiteral("focus")
-             << QStringLiteral("xtype xyz") << QStringLiteral("xkey Enter") << QStringLiteral("get ReviewData")
-             << QStringLiteral("get ProblemState");
-    QStringList args{QStringLiteral("--exit"), QStringLiteral("--size"), QStringLiteral("640x480")};
+    const QString readBar = QStringLiteral("prop FramePanel_main ") + QLatin1String(bar);
+    commands << QStringLiteral("wheel FramePanel_main %1 10,10").arg(wheelTo) << readBar << barCommand << readBar
+             << QStringLiteral("focus") << QStringLiteral("xtype xyz") << QStringLiteral("xkey Enter")
+             << QStringLiteral("get ReviewData") << QStringLiteral("get ProblemState");
+    QStringList args{QStringLiteral("--exit"), QStringLiteral("--size"), QLatin1String(size)};
     for (const QString &c : commands)
         args << QStringLiteral("--do") << c;
     args << problem;
@@ -54,7 +54,7 @@ Pressed press(const xserver::XServer &x, const QString &problem, const QStringLi
     Pressed p;
     p.lines = dump(lines) + QString::fromLocal8Bit(errors);
     EXPECT_EQ(exitCode, 0) << p.lines.toStdString();
-    p.bars = hostrunner::props(lines, "FramePanel_main", "vScroll");
+    p.bars = hostrunner::props(lines, "FramePanel_main", bar);
     const QList<QJsonObject> focus = hostrunner::answers(lines, "focus");
     if (!focus.isEmpty())
         p.focus = focus.last().value(QStringLiteral("focus")).toString() + u'/' +
@@ -122,5 +122,30 @@ TEST(HostScrollBarFocus, AFieldKeepsTheKeysAfterAPressOnThePagesBar)
             << b.what << ": the keys typed next go into the field\n" << p.review.toStdString();
         EXPECT_EQ(hostrunner::rootAttr(p.review, "tries").toStdString(), "0") << b.what << ": Enter checks nothing";
         EXPECT_EQ(p.state.toStdString(), "waitinginput") << b.what;
+    }
+}
+
+// The same on the page's horizontal bar: at 400 x 300 the graph below the
+// fields is wider than the page. The bar lies along the page's foot, 14
+// pixels high, its arrows 14 wide at both ends.
+TEST(HostScrollBarFocus, AFieldKeepsTheKeysAfterAPressOnThePagesHorizontalBar)
+{
+    xserver::XServer x;
+    ASSERT_TRUE(x.error().isEmpty()) << x.error().toStdString();
+    const QStringList setup{QStringLiteral("focus quantity")};
+    const BarPress presses[] = {
+        {"a click in the groove right of the thumb", QStringLiteral("xclick FramePanel_main 250,176")},
+        {"a drag of the thumb", QStringLiteral("xdrag FramePanel_main 100,176 130,176")},
+        {"a click on the right arrow", QStringLiteral("xclick FramePanel_main 277,176")},
+    };
+    for (const BarPress &b : presses) {
+        const Pressed p = press(x, QStringLiteral(QB_EXAMPLES_DIR "/problems/supply-demand.qmx"), setup, -1200,
+                                b.command, "hScroll", "400x300");
+        expectScrolled(p, b.what);
+        EXPECT_EQ(p.focus.toStdString(), "TQMXEqEditorField/quantity") << b.what << " leaves the focus in the field";
+        EXPECT_EQ(hostrunner::attr(p.review, QStringLiteral("<data value=\"([^\"]*)\" name=\"quantity\"")).toStdString(),
+                  "xyz")
+            << b.what << ": the keys typed next go into the field\n" << p.review.toStdString();
+        EXPECT_EQ(hostrunner::rootAttr(p.review, "tries").toStdString(), "0") << b.what << ": Enter checks nothing";
     }
 }

@@ -528,18 +528,20 @@ TEST(View, HostedControlsKeepTheirPlaceInTheTextWhenTheViewScrolls)
 // A person's press on the view's scroll bar (its groove, its thumb, its
 // arrow) scrolls and leaves the keyboard focus in the hosted field the
 // student types in, as a web page's scroll bar does: whether the view takes
-// the focus by a click (the page) or not (a panel of choices), inside a
-// panel that does. A press on the page's text still takes the focus to it.
+// the focus by Tab (the page) or not at all (a panel of choices), inside a
+// panel that a click would focus. A press on the page's text leaves the
+// focus in the field too, in a panel that takes no focus from a press.
 // The presses come through the window system, as a person's do: only for
 // those Qt moves the focus, walking up from the widget pressed.
 TEST(View, APressOnTheScrollBarLeavesTheFocusInTheHostedField)
 {
-    for (const Qt::FocusPolicy policy : {Qt::StrongFocus, Qt::NoFocus}) {
-        SCOPED_TRACE(policy == Qt::StrongFocus ? "a view focused by a click" : "a view that takes no focus");
+    for (const bool asBuilt : {true, false}) {
+        SCOPED_TRACE(asBuilt ? "a view focused by Tab" : "a view that takes no focus");
         QWidget panel;
         panel.setFocusPolicy(Qt::StrongFocus);
         auto *view = new RichView(&panel);
-        view->setFocusPolicy(policy);
+        if (!asBuilt)
+            view->setFocusPolicy(Qt::NoFocus);
         auto *field = new QLineEdit;
         field->resize(80, 24);
         rvtest::addText(view->data(), QStringLiteral("Amount "));
@@ -581,9 +583,9 @@ TEST(View, APressOnTheScrollBarLeavesTheFocusInTheHostedField)
             EXPECT_TRUE(field->hasFocus()) << p.what << " leaves the focus in the field, not in "
                                            << (focus ? focus->metaObject()->className() : "nothing");
         }
-        if (policy == Qt::StrongFocus) {
-            QTest::mouseClick(window, Qt::LeftButton, {}, view->viewport()->mapTo(&panel, QPoint(150, 100)));
-            EXPECT_TRUE(view->hasFocus()) << "a press on the text focuses the view";
-        }
+        panel.setFocusPolicy(Qt::TabFocus);
+        field->setFocus();
+        QTest::mouseClick(window, Qt::LeftButton, {}, view->viewport()->mapTo(&panel, QPoint(150, 100)));
+        EXPECT_TRUE(field->hasFocus()) << "a press on the text leaves the focus in the field";
     }
 }

@@ -35,9 +35,12 @@ RichView::RichView(QWidget *parent, std::shared_ptr<StyleSheet> sheet)
     barStyle->setParent(this);
     verticalScrollBar()->setStyle(barStyle);
     horizontalScrollBar()->setStyle(barStyle);
-    // A press on a bar scrolls and nothing more: the answer the student
-    // types in keeps the keys (the view would take them, and Enter would
-    // reach the panel). A press on the text still focuses the view.
+    // The view takes the keys (to scroll) by Tab, never from a press on its
+    // text, its margins or what it hosts that takes none: the answer the
+    // student types in keeps them, and Enter does not reach the panel. An
+    // editor built on the view takes click focus itself, and a press on
+    // its bars still scrolls and nothing more.
+    Ui::takeFocusOnlyWhenGiven(this);
     Ui::keepFocusOnPress(verticalScrollBar());
     Ui::keepFocusOnPress(horizontalScrollBar());
 }
