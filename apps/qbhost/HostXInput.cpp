@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 
 namespace hostxinput {
@@ -21,7 +23,12 @@ namespace {
 class Arrivals : public QObject
 {
 public:
-    explicit Arrivals(QEvent::Type type) : type_(type) { QCoreApplication::instance()->installEventFilter(this); }
+    // `weight`: how many of the awaited inputs one event carries (a wheel
+    // event may carry more than one notch); one when none.
+    explicit Arrivals(QEvent::Type type, int (*weight)(const QEvent *) = nullptr) : type_(type), weight_(weight)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~Arrivals() override { QCoreApplication::instance()->removeEventFilter(this); }
     int count() const { return count_; }
 
@@ -29,12 +36,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override
     {
         if (e->type() == type_ && e->spontaneous() && watched->isWindowType())
-            ++count_;
+            count_ += weight_ ? weight_(e) : 1;
         return false;
     }
 
 private:
     QEvent::Type type_;
+    int (*weight_)(const QEvent *);
     int count_ = 0;
 };
 
@@ -212,10 +220,41 @@ bool drag(QPoint from, QPoint to, int limitMs, QString &error)
     return deliver(releases, 1, limitMs, error);
 }
 
+bool wheel(QPoint global, int notches, int limitMs, QString &error)
+{
+    if (!ready(error))
+        return false;
+    // A notch is 120 eighths of a degree, whichever way it turns.
+    Arrivals turns(QEvent::Wheel, [](const QEvent *e) {
+        const QPoint delta = static_cast<const QWheelEvent *>(e)->angleDelta();
+        return (std::abs(delta.y()) + std::abs(delta.x())) / 120;
+    });
+    hostxtest::movePointer(global);
+    const int button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        hostxtest::button(button, true);
+        hostxtest::button(button, false);
+    }
+    return deliver(turns, std::abs(notches), limitMs, error);
+}
+
 bool key(const QString &keys, QWidget *window, int limitMs, QString &error)
 {
     if (!ready(error))
         return false;
+    // A modifier alone ("Shift", "Ctrl", "Alt"), as a person presses one
+    // before the key it changes, or lets go of it again.
+    static const char *const lone[][2] = {
+        {"Shift", "Shift_L"}, {"Ctrl", "Control_L"}, {"Control", "Control_L"}, {"Alt", "Alt_L"}, {"Meta", "Super_L"}};
+    for (const auto &m : lone)
+        if (keys.compare(QLatin1String(m[0]), Qt::CaseInsensitive) == 0) {
+            const unsigned code = modifierCode(m[1]);
+            if (code == 0) {
+                error = QStringLiteral("the X keyboard has no key %1").arg(keys);
+                return false;
+            }
+            return keyboardTo(window, limitMs, error) && chord({code}, limitMs, error);
+        }
     const QString name = keys.compare(QLatin1String("Enter"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Return") : keys;
     const QKeySequence seq = QKeySequence::fromString(name, QKeySequence::PortableText);
     const unsigned long sym = seq.isEmpty() ? 0 : keysymOfKey(seq[0].key());

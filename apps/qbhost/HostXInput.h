@@ -29,8 +29,14 @@ bool click(QPoint global, int limitMs, QString &error);
 // and the button released there.
 bool drag(QPoint from, QPoint to, int limitMs, QString &error);
 
-// One key with its modifiers ("Enter", "Ctrl+Left", "Shift+Tab", "x"),
-// pressed and released. The keys go to the active window; with none,
+// The pointer moved to a point of the screen and its wheel turned by
+// `notches` (positive away from the user, X button 4; negative towards,
+// button 5). The window there is not activated: a wheel goes to the window
+// under the pointer, active or not.
+bool wheel(QPoint global, int notches, int limitMs, QString &error);
+
+// One key with its modifiers ("Enter", "Ctrl+Left", "Shift+Tab", "x"), or
+// a modifier alone ("Shift", "Ctrl", "Alt"), pressed and released. The keys go to the active window; with none,
 // `window` is activated first.
 bool key(const QString &keys, QWidget *window, int limitMs, QString &error);
 

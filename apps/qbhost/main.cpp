@@ -414,7 +414,7 @@ struct Host {
         return false;
     }
 
-    // xclick, xdrag, xkey and xtype: a person's input on the X display
+    // xclick, xdrag, xwheel, xkey and xtype: a person's input on the X display
     // (the server's own pointer and keyboard); false when the words are
     // none of these.
     bool runPerson(const QString &cmd, const QStringList &w)
@@ -439,6 +439,21 @@ struct Host {
                 fail({{cmd, w[1]}}, error);
             else
                 dragged(cmd, w[1], at, to);
+            return true;
+        }
+        if (cmd == QLatin1String("xwheel") && (w.size() == 3 || w.size() == 4)) {
+            bool ok = false;
+            const int notches = w[2].toInt(&ok);
+            if (!ok || notches == 0) {
+                fail({{cmd, w[1]}}, QStringLiteral("not a number of notches: %1").arg(w[2]));
+                return true;
+            }
+            if (!pointerTarget(w, 3, target, at))
+                return true;
+            if (!hostxinput::wheel(target->mapToGlobal(at), notches, kWaitLimitMs, error))
+                fail({{cmd, w[1]}}, error);
+            else
+                done(cmd, w[1], at);
             return true;
         }
         const bool keys = cmd == QLatin1String("xkey") && w.size() == 2;

@@ -514,8 +514,11 @@ void TQMXFillInControl::mouseReleaseEvent(QMouseEvent *e)
 
 void TQMXFillInControl::wheelEvent(QWheelEvent *e)
 {
+    // The wheel changes the choice only while the student works in this
+    // list (it has the focus); a wheel turned over it on the way down the
+    // page scrolls the page and leaves the answer as it is.
     const int delta = e->angleDelta().y();
-    if (locked() || delta == 0) {
+    if (locked() || delta == 0 || !hasFocus()) {
         e->ignore();
         return;
     }

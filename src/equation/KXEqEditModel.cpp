@@ -16,6 +16,9 @@ using K = TKXEqCaretKind;
 
 namespace {
 
+// The division sign's operator (the palette's "Divided by").
+constexpr int kDivideOperator = 13;
+
 constexpr int kBoxMargin = 15;
 
 // Named-symbol codes of the Ctrl shortcuts.
@@ -326,6 +329,14 @@ bool TKXEqEditModel::keyPress(QChar c)
     }
     if (c < u' ')
         return false;
+    // The keyboard's times and division signs (on many European layouts)
+    // are the equation's own: a product and a division.
+    if (c == QChar(0x00D7))
+        return keyPress(u'*');
+    if (c == QChar(0x00F7)) {
+        InsertOperator(kDivideOperator);
+        return true;
+    }
     if (c > u'~' && c != QChar(0x20AC) && c != QChar(0x00A3) && c != QChar(0x00A5))
         return false;
     if (IsEqTextChar(c))

@@ -257,7 +257,10 @@ void TKXEqEditor::keyPressEvent(QKeyEvent *e)
                     MsgKind::Warning, mbOK, QString(), this);
                 return;
             }
-            if (taken) {
+            // A character the equation does not take is refused here: handed
+            // on, it would be typed into the text around the equation (an
+            // essay) while the caret stays in the equation.
+            if (taken || text.at(0).isPrint()) {
                 e->accept();
                 return;
             }

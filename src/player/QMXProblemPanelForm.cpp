@@ -485,6 +485,12 @@ void TQMXProblemPanel::HandleKey(int key, Qt::KeyboardModifiers)
         if (usable(B::Continue) || usable(B::CheckAnswer))
             Guarded([this] { CheckAnswer(); });
     } else if (p->State == psComplete) {
+        // A homework item holds the student's graded work: a stray Enter
+        // (one more after closing the last message) must not start a blank
+        // attempt that is posted over it. Its buttons still do what the
+        // course allows.
+        if (HomeworkMode)
+            return;
         if (m_plan.Has(B::SimilarExercise))
             ButtonClicked(B::SimilarExercise);
         else if (m_plan.Has(B::BackToEx))

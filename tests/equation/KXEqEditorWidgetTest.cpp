@@ -387,3 +387,35 @@ TEST(EqEditorWidget, ArrowsOutOfAPartAtAnEndLeaveTheEquation)
     QTest::keyClick(ed, Qt::Key_Right);
     EXPECT_EQ(out.count(), 0);
 }
+
+// The times and division signs of a European keyboard are the equation's
+// product and division; a character the equation has no use for is refused
+// by the editor itself. Neither is handed on to the widget around it (an
+// essay's text would type it beside the equation).
+TEST(EqEditorWidget, SignsOfOtherKeyboardsAreTakenOrRefusedNeverHandedOn)
+{
+    struct Case {
+        const char16_t *typed;
+        const char16_t *text;
+    };
+    const Case cases[] = {
+        {u"2\u00d73", u"2*3"},
+        {u"6\u00f73", u"6&div;3"},
+        {u"2\u00b2\u00e9\u00b5", u"2"},
+    };
+    for (const Case &c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        ShownEditor w;
+        TKXEqEditor *ed = w.editor;
+        int handedOn = 0;
+        for (const QChar ch : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            press.setAccepted(false);
+            QCoreApplication::sendEvent(ed, &press);
+            handedOn += press.isAccepted() ? 0 : 1;
+        }
+        EXPECT_EQ(handedOn, 0);
+        EXPECT_EQ(ed->GetText(), QString::fromUtf16(c.text));
+    }
+}

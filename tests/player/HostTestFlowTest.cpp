@@ -416,4 +416,37 @@ TEST_F(HostTestFlow, APressOnTheQuestionStripsBarLeavesTheKeysInTheAnswer)
     EXPECT_TRUE(hostrunner::gets(lines, "ReviewData").value(0).contains(QLatin1String("value=\"23\""))) << all;
 }
 
+// A homework item handed in keeps the student's work: a person's Enter that
+// closes the "Thank you" message and one more after it start no new attempt,
+// so no blank attempt is posted over the essay on the server. The item's
+// Similar Exercise button is still there for a new attempt on purpose.
+TEST_F(HostTestFlow, AStrayEnterOnAHandedInHomeworkItemKeepsItsWork)
+{
+    xserver::XServer x;
+    ASSERT_TRUE(x.error().isEmpty()) << x.error().toStdString();
+    server.script(QStringLiteral("/nav"),
+                  {{QStringLiteral("body"),
+                    QStringLiteral("<?xml version=\"1.0\"?><HomeworkResults><ex id=\"1\"/><ex id=\"2\"/></HomeworkResults>")}});
+    QStringList args{QStringLiteral("--exit"), QStringLiteral("--size"), QStringLiteral("640x480"),
+                     QStringLiteral("--param"), QStringLiteral("GetNavigationListURL=") + server.url(QStringLiteral("/nav")),
+                     QStringLiteral("--param"), QStringLiteral("GetExerciseURL=") + server.url(QStringLiteral("/files/essay.qmx")),
+                     QStringLiteral("--param"), QStringLiteral("SubmitURL=") + server.url(QStringLiteral("/submit"))};
+    for (const QString &c : {QStringLiteral("focus ES1"), QStringLiteral("xtype Machines"),
+                             QStringLiteral("modal xkey Enter"), QStringLiteral("click btnCheckAnswer"),
+                             QStringLiteral("get ProblemState"), QStringLiteral("xkey Enter"),
+                             QStringLiteral("get ProblemState"), QStringLiteral("prop btnSimilarExercise visible"),
+                             QStringLiteral("get ReviewData")})
+        args << QStringLiteral("--do") << c;
+    const QList<QJsonObject> lines = hostrunner::runHostIn(x.environment(), args);
+    const std::string all = hostrunner::dump(lines).toStdString();
+    EXPECT_EQ(hostrunner::gets(lines, "ProblemState"), QStringList({QStringLiteral("complete"), QStringLiteral("complete")}))
+        << all;
+    EXPECT_EQ(hostrunner::props(lines, "btnSimilarExercise", "visible"), QStringList{QStringLiteral("true")}) << all;
+    EXPECT_TRUE(hostrunner::gets(lines, "ReviewData").value(0).contains(QLatin1String("Machines"))) << all;
+    const QList<QByteArray> posts = bodies("/submit");
+    ASSERT_FALSE(posts.isEmpty()) << all;
+    for (const QByteArray &body : posts)
+        EXPECT_TRUE(body.contains("Machines")) << "a post without the essay: " << body.constData();
+}
+
 } // namespace

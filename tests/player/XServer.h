@@ -16,7 +16,9 @@ namespace xserver {
 
 class XServer {
 public:
-    XServer()
+    // `extra`: more arguments for the server ("-noreset" keeps what a
+    // client set, such as a keyboard layout, once that client has gone).
+    explicit XServer(const QStringList &extra = {})
     {
         // The display number comes back on the standard output; a screen
         // larger than the host windows the tests show. What the server
@@ -24,10 +26,11 @@ public:
         // while the host runs would, once full, stop the server on its
         // write, and the host waiting for its answers with it.
         process_.setStandardErrorFile(log_.isValid() ? log_.filePath(QStringLiteral("xvfb.log")) : QProcess::nullDevice());
-        process_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+        process_.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
                                                 QStringLiteral("-screen"), QStringLiteral("0"),
                                                 QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
+                                                QStringLiteral("tcp")} +
+                                                   extra);
         if (!process_.waitForStarted(testsupport::kWaitLimitMs)) {
             error_ = QStringLiteral("Xvfb cannot be started (%1); scripts/setup installs it (package xvfb)")
                          .arg(process_.errorString());

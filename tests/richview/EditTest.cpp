@@ -147,3 +147,41 @@ TEST(RichViewEdit, KeysMouseAndClipboardEditTheText)
     QWidget refused; // a refused control stays its owner's
     EXPECT_EQ(edit.insertControl(&refused, QStringLiteral("$EQ")), nullptr);
 }
+
+// A key that a control placed in the text does not take comes up to the
+// editor from it; the editor leaves it alone, as it is not the text's key:
+// neither typed, pasted nor deleted beside the control whose caret the
+// student is looking at, nor moving the text's own caret.
+TEST(RichViewEdit, KeysAHostedControlDoesNotTakeLeaveTheText)
+{
+    RichViewEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    edit.insertText(QStringLiteral("Rate "));
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    auto *inner = new QWidget; // takes the focus, ignores every key
+    inner->setFocusPolicy(Qt::StrongFocus);
+    inner->resize(40, 20);
+    ASSERT_NE(edit.insertControl(inner, QStringLiteral("$EQ")), nullptr);
+    QApplication::setActiveWindow(&edit);
+    inner->setFocus();
+    ASSERT_TRUE(inner->hasFocus());
+    const QString before = edit.editModel().plainText();
+    const int caret = edit.editModel().caret();
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+    };
+    const Key keys[] = {{Qt::Key_unknown, {}, "\xc3\xa9"}, {Qt::Key_V, Qt::ControlModifier, ""},
+                        {Qt::Key_Backspace, {}, ""},       {Qt::Key_Return, {}, ""},
+                        {Qt::Key_Left, {}, ""},            {Qt::Key_A, Qt::ControlModifier, ""}};
+    for (const Key &k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QString::fromUtf8(k.text));
+        QCoreApplication::sendEvent(inner, &press);
+        EXPECT_EQ(edit.editModel().plainText(), before) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+        EXPECT_EQ(edit.editModel().caret(), caret);
+        EXPECT_FALSE(edit.editModel().hasSelection());
+    }
+    EXPECT_TRUE(inner->hasFocus());
+}

@@ -5,6 +5,7 @@
 #include "platform/ui/Focus.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QApplication>
@@ -614,53 +615,125 @@ bool RichView::eventFilter(QObject *watched, QEvent *e)
             static_cast<QWidget *>(watched)->size() != placed_[*at].rect.size())
             formatLater();
     }
-    // Typing into a control that the player focused out of sight (below the
-    // opening lines it keeps in view) brings the control into view first.
-    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    // A key in a control out of sight brings it into view: a control the
+    // player focused below the opening lines it keeps in view, or one the
+    // student scrolled away from. A modifier alone (Shift, Ctrl, Alt) types
+    // nothing and never scrolls; nor does a key that leaves the caret of a
+    // control taller than the view where it was (Escape, a function key).
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched->isWidgetType() &&
+        !isModifierKey(static_cast<QKeyEvent *>(e)->key())) {
         auto *w = static_cast<QWidget *>(watched);
-        if (w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()))
-            revealControl(w, false);
+        if (w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())) {
+            if (e->type() == QEvent::KeyPress)
+                keyPressedIn(w);
+            else
+                keyReleasedIn(w);
+        }
     }
-    if (e->type() == QEvent::KeyRelease)
-        revealFocusCaret();
     return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+bool RichView::isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock: return true;
+    default: return false;
+    }
+}
+
+// The caret of the focused widget in its own coordinates; invalid when it
+// tells of none.
+static QRect ownCaret(const QWidget *focus)
+{
+    return focus ? focus->inputMethodQuery(Qt::ImCursorRectangle).toRect() : QRect();
+}
+
+void RichView::keyPressedIn(QWidget *control)
+{
+    QWidget *focus = QApplication::focusWidget();
+    const QRect caret = ownCaret(focus);
+    // A control that fits the view (a field, a drop-down list) comes in
+    // whole before it acts on the key.
+    if (!caret.isValid() || control->height() <= viewport()->height()) {
+        keyFocus_ = nullptr;
+        revealControl(control, false);
+        return;
+    }
+    // In one taller than the view (a long essay) only the caret's line
+    // matters, and only once the key has moved it.
+    keyFocus_ = focus;
+    keyCaret_ = caret;
+}
+
+void RichView::keyReleasedIn(QWidget *)
+{
+    // A press not seen here was taken by the widget before it came up to the
+    // control (an essay's editor takes the keys it types): that key typed.
+    QWidget *focus = QApplication::focusWidget();
+    const bool moved = !keyFocus_ || keyFocus_ != focus || ownCaret(focus) != keyCaret_;
+    keyFocus_ = nullptr;
+    if (moved)
+        revealFocusCaret();
+}
+
+// The caret of the hosted control that has the focus, in viewport
+// coordinates; invalid when the focus is in no hosted control or the control
+// tells of no caret. A control tells where its caret is through the
+// cursor-rectangle query; the focus may be in an editor nested inside it.
+QRect RichView::focusCaret() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return QRect();
+    for (const PlacedControl &pc : placed_) {
+        const QWidget *w = pc.widget.data();
+        if (!w || (w != focus && !w->isAncestorOf(focus)))
+            continue;
+        QRect caret = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        if (caret.isValid())
+            caret.moveTopLeft(focus->mapTo(viewport(), caret.topLeft()));
+        return caret;
+    }
+    return QRect();
 }
 
 // Scrolls so that the caret of the hosted control that has the focus stays
 // in sight while the student types: sideways in a field wider than the view,
-// down (or up) in an essay taller than it. A control tells where its caret is
-// through the cursor-rectangle query. The view moves only when the caret is
-// out of sight, so typing where the caret shows never scrolls.
+// down (or up) in an essay taller than it. The view moves only when the
+// caret is out of sight, and then the least that shows it, so typing where
+// the caret shows never scrolls.
 void RichView::revealFocusCaret()
 {
     QScrollBar *h = horizontalScrollBar();
     QScrollBar *v = verticalScrollBar();
-    QWidget *focus = QApplication::focusWidget();
-    if ((h->maximum() <= 0 && v->maximum() <= 0) || !focus)
+    if (h->maximum() <= 0 && v->maximum() <= 0)
         return;
-    for (const PlacedControl &pc : placed_) {
-        QWidget *w = pc.widget.data();
-        if (!w || (w != focus && !w->isAncestorOf(focus)))
-            continue;
-        // The focus may be in an editor nested inside the hosted control.
-        QRect caret = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        if (!caret.isValid())
-            return;
-        caret.moveTopLeft(focus->mapTo(viewport(), caret.topLeft()));
-        const int margin = 8, width = viewport()->width(), height = viewport()->height();
-        int x = h->value(), y = v->value();
-        if (caret.right() + margin > width)
-            x += caret.right() + margin - width;
-        else if (caret.left() - margin < 0)
-            x += caret.left() - margin;
-        if (caret.bottom() >= height)
-            y += caret.bottom() + margin - height;
-        else if (caret.top() < 0)
-            y += caret.top() - margin;
-        h->setValue(x);
-        v->setValue(y);
+    const QRect caret = focusCaret();
+    if (!caret.isValid())
         return;
-    }
+    const int margin = 8, width = viewport()->width(), height = viewport()->height();
+    int x = h->value(), y = v->value();
+    if (caret.right() + margin > width)
+        x += caret.right() + margin - width;
+    else if (caret.left() - margin < 0)
+        x += caret.left() - margin;
+    if (caret.bottom() >= height)
+        y += caret.bottom() + margin - height;
+    else if (caret.top() < 0)
+        y += caret.top() - margin;
+    h->setValue(x);
+    v->setValue(y);
 }
 
 ControlItem *hostItem(QWidget *view, const QWidget *control)

@@ -8,6 +8,7 @@
 #include "platform/richview/RVLayout.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QHash>
 #include <QRegion>
 
@@ -116,6 +117,14 @@ private:
     void placeControls();
     void updateScrollBars();
     void revealFocusCaret();
+    // A key pressed and released in a hosted control (or in a widget inside
+    // it): a control that fits the view comes into view whole at the press;
+    // in a taller one the release brings the caret into sight once the key
+    // has moved it.
+    void keyPressedIn(QWidget *control);
+    void keyReleasedIn(QWidget *control);
+    QRect focusCaret() const;
+    static bool isModifierKey(int key);
     // Lays the document out (keeping the unchanged paragraphs, or all
     // afresh) and places the controls. A layout asked for while one runs
     // (the viewport narrowed by a scroll bar the pass showed, a control
@@ -148,6 +157,10 @@ private:
     const Item *pressed_ = nullptr;
     int vStep_ = 10;
     int readingStart_ = 0;
+    // The focused widget and its caret when a key was pressed in a hosted
+    // control, until the key is released.
+    QPointer<QWidget> keyFocus_;
+    QRect keyCaret_;
     // The scroll position the viewport's pixels show: the bars' values,
     // except inside scrollContentsBy, where the bars have moved already and
     // the pixels not yet.

@@ -359,6 +359,15 @@ void RichViewEdit::moveToLineEdge(bool end, bool extend)
 
 void RichViewEdit::keyPressEvent(QKeyEvent *e)
 {
+    // A key that a control placed in the text (an equation) did not take
+    // comes up here from it. It is not the text's key: typed, pasted or
+    // acted on here it would change the text beside the control while the
+    // caret stays in the control.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != this && focus != viewport() && isAncestorOf(focus)) {
+        e->ignore();
+        return;
+    }
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (e == QKeySequence::Copy) {
