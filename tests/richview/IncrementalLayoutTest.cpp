@@ -620,10 +620,8 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
                 return;
             few += layout.linesLaidOut() <= 3;
         }
-        // Most edits laid out a few lines, not their whole paragraph. (The
-        // platform's line breaking takes figures apart as one unbreakable
-        // run: a key among them lays out the lines of its run.)
-        if (!c.tab && c.words != Words::Figures) {
+        // Most edits laid out a few lines, not their whole paragraph.
+        if (!c.tab) {
             EXPECT_GT(few, steps / 2);
         }
     }
