@@ -3,6 +3,7 @@
 #include "richview/RichTestSupport.h"
 #include "platform/richview/RVIncrementalLayout.h"
 #include "platform/richview/RVLayout.h"
+#include "platform/richview/RVLayoutEnv.h"
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
@@ -307,5 +308,34 @@ TEST(Layout, ATextStyleChangedInPlaceIsMeasuredAgain)
             }
         }
         viewed = FormattedData();
+    }
+}
+
+TEST(Layout, FiguresBreakAtTheSpacesBetweenThemAndNeverInside)
+{
+    // A row of amounts wraps between its figures, as words do; a point or a
+    // comma between digits never ends a line.
+    struct Case {
+        const char *text;
+        std::vector<int> starts; // where each piece the line may end after begins
+    } cases[] = {
+        {"12 34 56", {0, 3, 6}},
+        {"12305.47 881.3 4412.9", {0, 9, 15}},
+        {"1,200 3,400 5", {0, 6, 12}},
+        {"12  34 x", {0, 4, 7}},
+        {"a 12 34 b", {0, 2, 5, 8}},
+        {"$12 $34 -5 6%", {0, 4, 8, 11}},
+        {"12\u00A034 56", {0, 6}},
+    };
+    StyleSheet sheet;
+    detail::FontCache fonts(sheet, 96);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        TextItem item(QString::fromUtf8(c.text));
+        detail::measureText(item, fonts.get(0));
+        std::vector<int> starts;
+        for (const auto &seg : item.measure.segments)
+            starts.push_back(seg.start);
+        EXPECT_EQ(starts, c.starts);
     }
 }

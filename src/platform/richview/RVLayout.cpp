@@ -29,14 +29,61 @@ namespace {
 
 using Segment = TextMeasure::Segment;
 
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Whether the text breaks before the digit at p, where the platform's rules
+// said brk. The line-breaking rules of this Qt take figures parted by spaces
+// for one number: "12 34 56" has no break, and "1,200 3,400" one after
+// "1,". A row of amounts would then be one word, broken wherever the line
+// ends. Here the spaces after a figure are a break, as everywhere else in
+// the text, and a point or comma between digits is none. Each decision
+// looks only at the characters around it, so a window of the text gets the
+// same breaks as the whole.
+bool breaksBeforeDigit(const QString &s, int p, bool brk)
+{
+    const QChar before = s.at(p - 1);
+    if ((before == QLatin1Char('.') || before == QLatin1Char(',')) && p >= 2 && isDigit(s.at(p - 2)))
+        return false;
+    if (before != QLatin1Char(' '))
+        return brk;
+    int q = p - 1;
+    while (q > 0 && s.at(q - 1) == QLatin1Char(' '))
+        --q;
+    return brk || (q > 0 && isDigit(s.at(q - 1)));
+}
+
+// The breaks out[first...] of s[from, to) with those before digits mended.
+void mendFigureBreaks(const QString &s, int from, int to, std::vector<int> &out, size_t first)
+{
+    std::vector<int> mended;
+    mended.reserve(out.size() - first);
+    size_t k = first;
+    for (int p = from + 1; p < to; ++p) {
+        bool brk = k < out.size() && out[k] == p;
+        if (brk)
+            ++k;
+        if (isDigit(s.at(p)))
+            brk = breaksBeforeDigit(s, p, brk);
+        if (brk)
+            mended.push_back(p);
+    }
+    out.resize(first);
+    out.insert(out.end(), mended.begin(), mended.end());
+}
+
 // The line-break positions of s[from, to), from after from up to to
 // (to itself always: the end of the text given is a break).
 void lineBreaks(const QString &s, int from, int to, std::vector<int> &out)
 {
+    const size_t first = out.size();
     QTextBoundaryFinder bf(QTextBoundaryFinder::Line, s.constData() + from, to - from);
     for (qsizetype pos = bf.toNextBoundary(); pos > 0; pos = bf.toNextBoundary())
         if (pos < to - from)
             out.push_back(from + int(pos));
+    mendFigureBreaks(s, from, to, out, first);
     out.push_back(to);
 }
 
@@ -110,10 +157,9 @@ bool freshStart(const QString &s, int pos, bool figures)
         return false;
     const char16_t x = s.at(pos - 2).unicode(), y = s.at(pos).unicode();
     const bool letterX = alphabetic(x), letterY = alphabetic(y);
-    // A figure only beside a letter: between two figures apart the breaks
-    // depend on how far the run of figures goes (to the end of the text,
-    // they stay; to a letter, they are taken back).
-    return (letterX && letterY) || (figures && ((letterX && digit(y)) || (digit(x) && letterY)));
+    // A figure beside a letter or a figure: the breaks around figures are
+    // decided by their neighbours alone (breaksBeforeDigit).
+    return (letterX && letterY) || (figures && ((letterX && digit(y)) || (digit(x) && (letterY || digit(y)))));
 }
 
 FreshWindow freshWindow(const QString &s, const std::vector<Segment> &segs, int firstChanged, int changedEnd,
