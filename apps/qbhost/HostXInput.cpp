@@ -169,28 +169,34 @@ QWidget *hostWindowAt(QPoint global)
     return found;
 }
 
-// Ready for a press at a point of the screen: a window there that is not
-// active is activated first, as a desktop's window manager does on a click.
-// The press goes to the X window under the pointer, and its release to
-// that window's client: at a point off the screen (the server stops the
-// pointer at its edge) or outside the host's shown windows it goes to
-// another client or to none, and the release never comes back here, so
-// such a press is refused at once.
-bool pointerReady(QPoint global, int limitMs, QString &error)
+// The host's shown window at a point of the screen, or none (with the
+// reason). A press or a wheel goes to the X window under the pointer, and
+// its release to that window's client: at a point off the screen (the
+// server stops the pointer at its edge) or outside the host's shown windows
+// it goes to another client or to none, and nothing comes back here, so
+// such a point is refused at once.
+QWidget *hostWindowUnder(QPoint global, QString &error)
 {
     if (!ready(error))
-        return false;
+        return nullptr;
     const QString at = QStringLiteral("the screen point %1,%2").arg(global.x()).arg(global.y());
     if (!QGuiApplication::screenAt(global)) {
         error = QStringLiteral("%1 is off the screen").arg(at);
-        return false;
+        return nullptr;
     }
     QWidget *top = hostWindowAt(global);
-    if (!top) {
+    if (!top)
         error = QStringLiteral("%1 lies outside the host's windows").arg(at);
-        return false;
-    }
-    return takesNoFocus(top) || QGuiApplication::focusWindow() == top->windowHandle() || activate(top, limitMs, error);
+    return top;
+}
+
+// Ready for a press at a point of the screen: a window there that is not
+// active is activated first, as a desktop's window manager does on a click.
+bool pointerReady(QPoint global, int limitMs, QString &error)
+{
+    QWidget *top = hostWindowUnder(global, error);
+    return top &&
+           (takesNoFocus(top) || QGuiApplication::focusWindow() == top->windowHandle() || activate(top, limitMs, error));
 }
 
 } // namespace
@@ -222,7 +228,9 @@ bool drag(QPoint from, QPoint to, int limitMs, QString &error)
 
 bool wheel(QPoint global, int notches, int limitMs, QString &error)
 {
-    if (!ready(error))
+    // The wheel turns over whatever window lies under the pointer, active
+    // or not; one that is not the host's would never hand the turns back.
+    if (!hostWindowUnder(global, error))
         return false;
     // A notch is 120 eighths of a degree, whichever way it turns.
     Arrivals turns(QEvent::Wheel, [](const QEvent *e) {

@@ -28,10 +28,13 @@ TEST(HostXPointerOutside, APressWhereNoWindowOfTheHostIsFailsAtOnceWithTheReason
         {"xclick FramePanel_main -3000,10", "off the screen"},
         {"xclick FramePanel_main 10,5000", "off the screen"},
         {"xdrag FramePanel_main 900,200 100,100", "outside the host's windows"},
+        {"xwheel FramePanel_main 2 900,200", "outside the host's windows"},
+        {"xwheel FramePanel_main -1 10,5000", "off the screen"},
         // The window is still the script's: a press inside it works.
         {"xclick FramePanel_main 100,100", nullptr},
         // A drag may end outside: the release goes to the window pressed.
         {"xdrag FramePanel_main 100,100 900,200", nullptr},
+        {"xwheel FramePanel_main -1 100,100", nullptr},
     };
     QStringList args{QStringLiteral("--exit"), QStringLiteral("--size"), QStringLiteral("640x480")};
     for (const Aimed &a : aimed)
@@ -42,7 +45,8 @@ TEST(HostXPointerOutside, APressWhereNoWindowOfTheHostIsFailsAtOnceWithTheReason
     const std::string all = hostrunner::dump(lines).toStdString();
     QList<QJsonObject> answered;
     for (const QJsonObject &o : lines)
-        if (o.contains(QLatin1String("xclick")) || o.contains(QLatin1String("xdrag")))
+        if (o.contains(QLatin1String("xclick")) || o.contains(QLatin1String("xdrag")) ||
+            o.contains(QLatin1String("xwheel")))
             answered << o;
     ASSERT_EQ(answered.size(), qsizetype(std::size(aimed))) << all;
     for (size_t i = 0; i < std::size(aimed); ++i) {
