@@ -97,7 +97,9 @@ QString typed(int index) { return QStringLiteral("w%1").arg(QChar(u'a' + index))
 
 // Each place pressed in turn with the focus in `answer`, then a word typed
 // and Enter pressed on the X keyboard. The answer is focused afresh (by the
-// script) before each press; the review data is read after each Enter.
+// script) before each press; the review data is read after each Enter. A
+// press aimed where the place is not in view fails the run (qbhost refuses
+// a point off the screen or outside its windows).
 struct Presses {
     QStringList focus;
     QStringList checkEnabled; // Check Answer's state before it is pressed
@@ -110,7 +112,9 @@ Presses pressEach(const xserver::XServer &x, const QString &answer, const QList<
 {
     QStringList commands = setup;
     for (int i = 0; i < list.size(); ++i) {
-        commands << QStringLiteral("wheel FramePanel_main -1200 10,10") << QStringLiteral("focus ") + answer;
+        // The answer focused first (which brings it into view), then the
+        // page scrolled to its top, where the places lie.
+        commands << QStringLiteral("focus ") + answer << QStringLiteral("wheel FramePanel_main 1200 10,10");
         commands << list[i].press << QStringLiteral("focus")
                  << QStringLiteral("xtype ") + typed(i) << QStringLiteral("xkey Enter")
                  << QStringLiteral("get ReviewData");

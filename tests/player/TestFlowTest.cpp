@@ -254,6 +254,10 @@ TEST(ReviewSummary, BlankEssayIsGradedZeroAndFiguresKeepTheirDate)
 
 TEST_F(TestFlow, ClockTexts)
 {
+    // The panel shown at a size its bottom bar is made for: the clock has
+    // room beside the buttons.
+    m_panel->resize(800, 600);
+    m_panel->show();
     startTest(1);
     const struct {
         int limit;
