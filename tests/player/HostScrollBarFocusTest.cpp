@@ -99,21 +99,36 @@ TEST(HostScrollBarFocus, TheEssayKeepsTheKeysAfterAPressOnThePagesBar)
     }
 }
 
-TEST(HostScrollBarFocus, AFieldKeepsTheKeysAfterAPressOnThePagesBar)
+TEST(HostScrollBarFocus, AFieldKeepsTheKeysAfterAPressOnEitherOfThePagesBars)
 {
     xserver::XServer x;
     ASSERT_TRUE(x.error().isEmpty()) << x.error().toStdString();
-    // The page is taller than the window (the graph below the fields); it
-    // stands at its top (the thumb in the groove's upper part) when the bar
-    // is pressed.
-    const QStringList setup{QStringLiteral("focus quantity")};
-    const BarPress presses[] = {
-        {"a click in the groove below the thumb", QStringLiteral("xclick FramePanel_main 531,340")},
-        {"a drag of the thumb", QStringLiteral("xdrag FramePanel_main 531,150 531,200")},
-        {"a click on the down arrow", QStringLiteral("xclick FramePanel_main 531,368")},
+    // At 640 x 480 the page is taller than the window (the graph below the
+    // fields); it stands at its top (the thumb in the groove's upper part)
+    // when the vertical bar is pressed. At 400 x 300 the graph is also wider
+    // than the page: the horizontal bar lies along the page's foot, 14 pixels
+    // high, its arrows 14 wide at both ends.
+    const struct {
+        BarPress press;
+        const char *bar;
+        const char *size;
+        int wheelTo;
+    } presses[] = {
+        {{"a click in the groove below the thumb", QStringLiteral("xclick FramePanel_main 531,340")}, "vScroll",
+         "640x480", 1200},
+        {{"a drag of the thumb", QStringLiteral("xdrag FramePanel_main 531,150 531,200")}, "vScroll", "640x480", 1200},
+        {{"a click on the down arrow", QStringLiteral("xclick FramePanel_main 531,368")}, "vScroll", "640x480", 1200},
+        {{"a click in the groove right of the thumb", QStringLiteral("xclick FramePanel_main 250,176")}, "hScroll",
+         "400x300", -1200},
+        {{"a drag of the horizontal thumb", QStringLiteral("xdrag FramePanel_main 100,176 130,176")}, "hScroll",
+         "400x300", -1200},
+        {{"a click on the right arrow", QStringLiteral("xclick FramePanel_main 277,176")}, "hScroll", "400x300", -1200},
     };
-    for (const BarPress &b : presses) {
-        const Pressed p = press(x, QStringLiteral(QB_EXAMPLES_DIR "/problems/supply-demand.qmx"), setup, 1200, b.command);
+    const QStringList setup{QStringLiteral("focus quantity")};
+    for (const auto &c : presses) {
+        const BarPress &b = c.press;
+        const Pressed p = press(x, QStringLiteral(QB_EXAMPLES_DIR "/problems/supply-demand.qmx"), setup, c.wheelTo,
+                                b.command, c.bar, c.size);
         expectScrolled(p, b.what);
         EXPECT_EQ(p.focus.toStdString(), "TQMXEqEditorField/quantity") << b.what << " leaves the focus in the field";
         // Enter in a field accepts it and moves on; it checks nothing.
@@ -122,30 +137,5 @@ TEST(HostScrollBarFocus, AFieldKeepsTheKeysAfterAPressOnThePagesBar)
             << b.what << ": the keys typed next go into the field\n" << p.review.toStdString();
         EXPECT_EQ(hostrunner::rootAttr(p.review, "tries").toStdString(), "0") << b.what << ": Enter checks nothing";
         EXPECT_EQ(p.state.toStdString(), "waitinginput") << b.what;
-    }
-}
-
-// The same on the page's horizontal bar: at 400 x 300 the graph below the
-// fields is wider than the page. The bar lies along the page's foot, 14
-// pixels high, its arrows 14 wide at both ends.
-TEST(HostScrollBarFocus, AFieldKeepsTheKeysAfterAPressOnThePagesHorizontalBar)
-{
-    xserver::XServer x;
-    ASSERT_TRUE(x.error().isEmpty()) << x.error().toStdString();
-    const QStringList setup{QStringLiteral("focus quantity")};
-    const BarPress presses[] = {
-        {"a click in the groove right of the thumb", QStringLiteral("xclick FramePanel_main 250,176")},
-        {"a drag of the thumb", QStringLiteral("xdrag FramePanel_main 100,176 130,176")},
-        {"a click on the right arrow", QStringLiteral("xclick FramePanel_main 277,176")},
-    };
-    for (const BarPress &b : presses) {
-        const Pressed p = press(x, QStringLiteral(QB_EXAMPLES_DIR "/problems/supply-demand.qmx"), setup, -1200,
-                                b.command, "hScroll", "400x300");
-        expectScrolled(p, b.what);
-        EXPECT_EQ(p.focus.toStdString(), "TQMXEqEditorField/quantity") << b.what << " leaves the focus in the field";
-        EXPECT_EQ(hostrunner::attr(p.review, QStringLiteral("<data value=\"([^\"]*)\" name=\"quantity\"")).toStdString(),
-                  "xyz")
-            << b.what << ": the keys typed next go into the field\n" << p.review.toStdString();
-        EXPECT_EQ(hostrunner::rootAttr(p.review, "tries").toStdString(), "0") << b.what << ": Enter checks nothing";
     }
 }
