@@ -38,7 +38,7 @@ void expectSameLayout(const FormattedData &kept, const FormattedData &fresh, con
         ASSERT_EQ(a.baseline, b.baseline);
         ASSERT_EQ(a.textY, b.textY);
         ASSERT_EQ(a.lineNo, b.lineNo);
-        ASSERT_EQ(a.start, b.start);
+        ASSERT_EQ(a.start(), b.start());
         ASSERT_EQ(a.length, b.length);
         ASSERT_EQ(a.spaces, b.spaces);
         ASSERT_EQ(a.lineEnd, b.lineEnd);
@@ -89,7 +89,7 @@ std::vector<Painted> painted(const FormattedData &fd)
     for (const Box &b : fd.boxes)
         out.push_back({b.kind, b.kind == BoxKind::Text ? nullptr : b.item, b.rect.left(), b.rect.top(), b.rect.right(),
                        b.rect.bottom(), b.textY, b.kind == BoxKind::Text ? b.textStyleNo : 0,
-                       b.kind == BoxKind::Text ? b.item->text.mid(b.start, b.length) : QString()});
+                       b.kind == BoxKind::Text ? b.item->text.mid(b.start(), b.length) : QString()});
     return out;
 }
 
@@ -699,7 +699,7 @@ TEST(IncrementalLayout, LettersChangedWithoutAChangeOfWidthShowWhereverTheyAre)
 
     // From the second word of a line to the first word of the line after
     // it or the one after that.
-    const auto wordStart = [&](const Box &b) { return start + b.start; };
+    const auto wordStart = [&](const Box &b) { return start + b.start(); };
     for (size_t line = 0; line + 3 < fd.lines.size(); ++line) {
         for (int reach = 1; reach <= 2; ++reach) {
             const Line &from = fd.lines[line], &to = fd.lines[line + size_t(reach)];

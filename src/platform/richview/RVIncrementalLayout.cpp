@@ -80,6 +80,30 @@ void empty(FormattedData &fd, qreal width)
     fd.contentWidth = 0;
 }
 
+// A kept text box that shows item now, its characters delta further on
+// than when it was laid out: anchored at the end of the text, which the
+// change left as it was (a box anchored there already stays as it is).
+void anchorAtEnd(Box &b, TextItem *item, int delta)
+{
+    if (!b.fromEnd) {
+        b.offset = int(item->text.size()) - (b.offset + delta);
+        b.fromEnd = true;
+    }
+    b.item = item;
+}
+
+// A kept text box that shows item now, its characters where they were in
+// the text of oldLength characters it was laid out from: anchored at the
+// start of the text, which the change left as it was.
+void anchorAtStart(Box &b, TextItem *item, int oldLength)
+{
+    if (b.fromEnd) {
+        b.offset = oldLength - b.offset;
+        b.fromEnd = false;
+    }
+    b.item = item;
+}
+
 // Whether none of the boxes can hold a control (a rect item or a table).
 bool noControlBoxes(std::vector<Box>::const_iterator from, std::vector<Box>::const_iterator to)
 {
@@ -161,6 +185,7 @@ IncrementalLayout::Alike IncrementalLayout::alikeHead(RVData &data, const ParaRe
     if (TextItem *text = sameKindOfText(data, first + lead, key, layout)) {
         r.item = text;
         r.itemAt = r.count;
+        r.oldLength = int(key.text.size());
         r.count += size_t(detail::alikeSegments(key.text, text->text, text->measure).head);
     }
     return r;
@@ -281,16 +306,19 @@ IncrementalLayout::Shift IncrementalLayout::splice(FormattedData &fd, const Rang
                           b.textY += dy;
                       b.itemNo += di;
                       b.lineNo += dl;
-                      if (was >= size_t(text.from) && was < size_t(text.to)) {
-                          b.item = text.item;
-                          b.start += text.delta;
-                      }
+                      if (was >= size_t(text.from) && was < size_t(text.to))
+                          anchorAtEnd(b, text.item, text.delta);
                   });
+    // The text's boxes run from those anchored at its start to those
+    // anchored at its end: from the first that shows it and is anchored at
+    // its end, they all do.
     for (int b = text.from; !boxesMove && b < text.to; ++b) {
         Box &box = fd.boxes[size_t(b + db)];
-        box.item = text.item;
-        box.start += text.delta;
+        if (box.item == text.item && box.fromEnd)
+            break;
+        anchorAtEnd(box, text.item, text.delta);
     }
+    anchorLikeKept(fd, old.boxFrom, int(scratch_.boxes.size()));
     replaceMoving(fd.lines, size_t(old.lineFrom), size_t(old.lineTo), scratch_.lines, dy != 0 || db != 0 || di != 0,
                   [&](Line &l, size_t) {
         l.top += dy;
@@ -307,6 +335,26 @@ IncrementalLayout::Shift IncrementalLayout::splice(FormattedData &fd, const Rang
         f.textRect.translate(0, dy);
     }
     return d;
+}
+
+void IncrementalLayout::anchorLikeKept(FormattedData &fd, int from, int count)
+{
+    // An item's boxes run from those anchored at the start of its text to
+    // those anchored at its end. The first item laid out again may have
+    // boxes kept before the lines laid out, anchored at its end (its text
+    // unchanged: a later item changed); its boxes laid out are then too.
+    if (from <= 0 || count <= 0)
+        return;
+    const Box &before = fd.boxes[size_t(from - 1)];
+    if (before.kind != BoxKind::Text || !before.fromEnd)
+        return;
+    for (int b = from; b < from + count; ++b) {
+        Box &box = fd.boxes[size_t(b)];
+        if (box.kind != BoxKind::Text || box.item != before.item)
+            break;
+        box.offset = int(box.item->text.size()) - box.offset;
+        box.fromEnd = true;
+    }
 }
 
 void IncrementalLayout::notePass(const FormattedData &fd, const Range &old)
@@ -616,10 +664,16 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     // characters do now.
     // Where the first of them shows it already (the same item, a key typed
     // into it), they all do: a long text's boxes are not walked for nothing.
+    // Those before it keep where their characters stand, from the start of
+    // the text: they are anchored there (walking back from the lines laid
+    // out, up to the first that shows the text and is anchored there).
     const int headFrom = headOld.firstBox + int(laid.head.itemAt);
-    if (laid.head.item && headFrom < range.boxFrom && fd.boxes[size_t(headFrom)].item != laid.head.item)
-        for (int b = headFrom; b < range.boxFrom; ++b)
-            fd.boxes[size_t(b)].item = laid.head.item;
+    for (int b = range.boxFrom - 1; laid.head.item && b >= headFrom; --b) {
+        Box &box = fd.boxes[size_t(b)];
+        if (box.item == laid.head.item && !box.fromEnd)
+            break;
+        anchorAtStart(box, laid.head.item, laid.head.oldLength);
+    }
     MovedText text;
     if (laid.tail.item && laid.keptLine >= 0)
         text = {range.boxTo, tailOld.firstBox + int(laid.tail.itemAt), laid.tail.item, laid.tail.delta};

@@ -556,7 +556,7 @@ qreal ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, cons
         qreal bx = line.left + al.offset + line.xs[n] + shiftAcc;
         if (a.kind == BoxKind::Text) {
             b.textStyleNo = a.style;
-            b.start = a.start;
+            b.offset = a.start;
             b.length = a.length;
             b.spaces = a.spaces;
             const qreal extraW = (n + 1 < line.atoms.size()) ? a.spaces * al.perSpace : 0;
