@@ -418,18 +418,49 @@ TEST(IncrementalLayout, AnEditedTextBreaksAsAFreshMeasureOfIt)
         for (int step = 0; step < 5000; ++step) {
             QString s = item.text;
             const int at = below(s.size() + 1);
+            // Characters taken out at `at`, at most those there.
+            const auto cut = [&](int n) { return std::min(n, int(s.size()) - at); };
+            int taken = 0;
             switch (below(step % 500 < 250 ? 5 : 6)) {
             case 0: s.insert(at, kPieces[below(std::size(kPieces))]); break;
-            case 1: s.remove(at, 1 + below(3)); break;
-            case 2: s.replace(at, 1 + below(6), kPieces[below(std::size(kPieces))]); break;
+            case 1:
+                taken = cut(1 + below(3));
+                s.remove(at, taken);
+                break;
+            case 2:
+                taken = cut(1 + below(6));
+                s.replace(at, taken, kPieces[below(std::size(kPieces))]);
+                break;
             case 3: s.insert(at, wordOf(kind, rng)); break;
             case 5: s.insert(at, kThai[below(std::size(kThai))]); break;
             default: s.insert(at, QLatin1Char(' ')); break;
             }
             // Now and then a new text, so that words stay most of it.
-            if (step % 250 == 0 || s.isEmpty())
+            const bool anew = step % 250 == 0 || s.isEmpty();
+            if (anew)
                 s = prose(300, rng, kind);
-            item.setText(s);
+            // The text is changed as the editor changes it (telling where,
+            // now and then less than it could, and now and then in two
+            // changes: a letter put first, then the edit), or set whole, or
+            // set behind the back of a change told (which must then not be
+            // believed).
+            const QString was = item.text;
+            const int head = at, tail = int(was.size()) - at - taken;
+            const int how = anew ? 0 : below(6);
+            if (how == 0) {
+                item.setText(s);
+            } else if (how == 1) {
+                item.changeText(s, head - below(head + 1), tail - below(tail + 1));
+            } else if (how == 2) {
+                item.changeText(QLatin1Char('z') + was, 0, int(was.size()));
+                s.prepend(QLatin1Char('z'));
+                item.changeText(s, head + 1, tail);
+            } else if (how == 3) {
+                item.changeText(was + QLatin1Char('q'), int(was.size()), 0);
+                item.text = s;
+            } else {
+                item.changeText(s, head, tail);
+            }
             detail::measureText(item, font);
             TextItem fresh(s);
             detail::measureText(fresh, font);

@@ -151,9 +151,14 @@ bool IncrementalLayout::same(const ItemKey &key, const Item &item)
         key.sameAsPrev != item.sameAsPrev || key.newLine != item.newLine || key.text.size() != item.text.size())
         return false;
     // The record shares the text it measured: the same characters unless
-    // the item took another text since.
-    if (key.text.constData() != item.text.constData() && key.text != item.text)
-        return false;
+    // the item took another text since; a text changed since, as its last
+    // change tells, is taken for another without comparing it whole.
+    if (key.text.constData() != item.text.constData()) {
+        int head = 0, tail = 0;
+        const auto *text = dynamic_cast<const TextItem *>(&item);
+        if (text && text->changedFrom(key.text, head, tail) ? head + tail < key.text.size() : key.text != item.text)
+            return false;
+    }
     return item.isText() || key == keyOf(item);
 }
 
@@ -186,7 +191,7 @@ IncrementalLayout::Alike IncrementalLayout::alikeHead(RVData &data, const ParaRe
         r.item = text;
         r.itemAt = r.count;
         r.oldLength = int(key.text.size());
-        r.count += size_t(detail::alikeSegments(key.text, text->text, text->measure).head);
+        r.count += size_t(detail::alikeSegments(key.text, *text).head);
     }
     return r;
 }
@@ -212,7 +217,7 @@ IncrementalLayout::Alike IncrementalLayout::alikeTail(RVData &data, const ParaRe
     const int itemNo = end - 1 - trail;
     const ItemKey &key = keys_[size_t(p.endItem - 1 - trail)];
     if (TextItem *text = sameKindOfText(data, itemNo, key, layout)) {
-        const int alike = detail::alikeSegments(key.text, text->text, text->measure).tail;
+        const int alike = detail::alikeSegments(key.text, *text).tail;
         if (alike > 0) {
             r.count = trailAtoms + size_t(alike);
             r.item = text;

@@ -112,8 +112,31 @@ public:
     bool unicode = true; // read from Unicode text (the "utext" form)
     // The measurement stays: it holds the text it measured, and the next
     // layout breaks again only the part of the new text that changed.
-    void setText(const QString &s) { text = s; }
+    void setText(const QString &s)
+    {
+        text = s;
+        change_.reset();
+    }
+    // The same, where s has its first `head` and last `tail` characters in
+    // common with the text now (each at most that many): the layout then
+    // finds what changed without comparing the texts.
+    void changeText(const QString &s, int head, int tail);
+    // Where `old` is the text before the last change, or changes since the
+    // layout last measured this text, and the text now is what they made:
+    // how many characters the two have in common at their start and end (at
+    // least that many), head + tail never more than either's length. False
+    // where no change kept tells: the texts are to be compared.
+    bool changedFrom(const QString &old, int &head, int &tail) const;
     TextMeasure measure; // layout cache
+
+private:
+    // The change from `before` to `after` (which share their characters
+    // with the texts they were, so neither can change unseen).
+    struct Change {
+        QString before, after;
+        int head = 0, tail = 0;
+    };
+    std::optional<Change> change_;
 };
 
 // Items drawn as a rectangle in the line: pictures, bullets, controls, markers, tabs.

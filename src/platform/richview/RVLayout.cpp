@@ -185,6 +185,22 @@ FreshWindow freshWindow(const QString &s, const std::vector<Segment> &segs, int 
 
 namespace {
 
+// Characters text `was` has in common with the item's text, at their start
+// and at their end (not overlapping): as the item's last change tells,
+// else compared.
+std::pair<int, int> common(const QString &was, const TextItem &item)
+{
+    int head = 0, tail = 0;
+    if (item.changedFrom(was, head, tail))
+        return {head, tail};
+    const QString &is = item.text;
+    const int wasSize = int(was.size()), isSize = int(is.size());
+    const int most = std::min(wasSize, isSize);
+    head = commonLength(was.constData(), is.constData(), most, 1);
+    tail = commonLength(was.constData() + wasSize - 1, is.constData() + isSize - 1, most - head, -1);
+    return {head, tail};
+}
+
 // The segments of the text after an edit, from those of the text before it
 // (same font): the text is broken again only from a fresh start before the
 // characters that changed to one after them (or from its start, or to its
@@ -193,22 +209,21 @@ namespace {
 // the letter of the first fresh start to the end of the segment after the
 // window and must find the breaks there as they were. False (nothing
 // changed) where a check fails: the caller then breaks the whole text.
-bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
+bool remeasure(const TextItem &t, TextMeasure &m, FontCache::Entry &f)
 {
+    const QString &s = t.text;
     const QString &o = m.text;
     const std::vector<Segment> &old = m.segments;
     const int n = int(old.size());
     if (n == 0 || s.isEmpty())
         return false;
     const int oldSize = int(o.size()), newSize = int(s.size());
-    const int most = std::min(oldSize, newSize);
+    auto [prefix, suffix] = common(o, t);
     // Where two measures were joined, the characters around the join count as changed.
-    int prefix = commonLength(o.constData(), s.constData(), most, 1);
-    if (m.joinedAt >= 0)
+    if (m.joinedAt >= 0) {
         prefix = std::min(prefix, m.joinedAt);
-    int suffix = commonLength(o.constData() + oldSize - 1, s.constData() + newSize - 1, most - prefix, -1);
-    if (m.joinedAt >= 0)
         suffix = std::min(suffix, oldSize - m.joinedAt);
+    }
     const int delta = newSize - oldSize;
     const int changedEnd = oldSize - suffix; // old characters [prefix, changedEnd) changed
     // What the edit put in may bring a script broken by a dictionary.
@@ -257,17 +272,17 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
 
 } // namespace
 
-AlikeSegments alikeSegments(const QString &was, const QString &is, const TextMeasure &measure)
+AlikeSegments alikeSegments(const QString &was, const TextItem &item)
 {
     AlikeSegments r;
+    const QString &is = item.text;
+    const TextMeasure &measure = item.measure;
     const std::vector<Segment> &segs = measure.segments;
     const int n = int(segs.size());
     if (n == 0 || was.isEmpty())
         return r;
     const int oldSize = int(was.size()), newSize = int(is.size());
-    const int most = std::min(oldSize, newSize);
-    const int prefix = commonLength(was.constData(), is.constData(), most, 1);
-    const int suffix = commonLength(was.constData() + oldSize - 1, is.constData() + newSize - 1, most - prefix, -1);
+    const auto [prefix, suffix] = common(was, item);
     // The breaks of both texts read alike from a fresh start that neither
     // text's dictionary script reaches.
     const bool dictionary =
@@ -280,10 +295,15 @@ AlikeSegments alikeSegments(const QString &was, const QString &is, const TextMea
 
 void measureText(TextItem &t, FontCache::Entry &f)
 {
-    if (t.measure.fontKey == f.key && t.measure.joinedAt < 0 && t.measure.text == t.text)
+    // What the text's last change tells spares comparing it whole with the text measured.
+    int head = 0, tail = 0;
+    const bool same = t.changedFrom(t.measure.text, head, tail)
+                          ? t.text.size() == t.measure.text.size() && head + tail == t.text.size()
+                          : t.measure.text == t.text;
+    if (t.measure.fontKey == f.key && t.measure.joinedAt < 0 && same)
         return;
     // An edit of a measured text breaks again only around what it changed.
-    if (t.measure.fontKey == f.key && remeasure(t.text, t.measure, f))
+    if (t.measure.fontKey == f.key && remeasure(t, t.measure, f))
         return;
     TextMeasure m;
     m.fontKey = f.key;

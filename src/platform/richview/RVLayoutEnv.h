@@ -148,7 +148,7 @@ struct FreshWindow {
 };
 FreshWindow freshWindow(const QString &s, const std::vector<TextMeasure::Segment> &segs, int firstChanged,
                         int changedEnd, bool figures);
-// Of the segments of text `is` in its measure (as a fresh measure breaks
+// Of the segments of the item's text `is` in its measure (as a fresh measure breaks
 // it), how many are those a fresh measure of text `was` (in the same font)
 // has alike, characters included: `head` from the start, up to the fresh
 // start before the first character that differs, and `tail` from the end,
@@ -157,7 +157,7 @@ FreshWindow freshWindow(const QString &s, const std::vector<TextMeasure::Segment
 struct AlikeSegments {
     int head = 0, tail = 0;
 };
-AlikeSegments alikeSegments(const QString &was, const QString &is, const TextMeasure &measure);
+AlikeSegments alikeSegments(const QString &was, const TextItem &item);
 // About how many boxes the data's layout makes, to reserve room for them.
 size_t boxesExpected(RVData &data);
 // Formats the whole data to width: paragraph after paragraph from the top.

@@ -34,6 +34,15 @@ void carryMeasure(TextItem &to, const TextItem &from)
         to.measure = from.measure;
 }
 
+void cutText(TextItem &left, TextItem &right, int at)
+{
+    const QString whole = left.text;
+    right.setText(whole);
+    carryMeasure(right, left);
+    right.changeText(whole.mid(at), 0, int(whole.size()) - at);
+    left.changeText(whole.left(at), at, 0);
+}
+
 bool carryJoinedMeasure(TextItem &to, const TextItem &a, const TextItem &b, const QString &joined)
 {
     const TextMeasure &m = a.measure, &n = b.measure;
