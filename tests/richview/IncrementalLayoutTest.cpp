@@ -306,6 +306,29 @@ FormattedData formatFromScratch(RVData &data, const StyleSheet &sheet, qreal wid
     return fd;
 }
 
+// Every text's measure kept for its text now breaks it as a fresh measure
+// does: a measure mended wrongly may lie unread until a later edit lays
+// out its lines again.
+void expectFreshMeasures(RVData &data, detail::FontCache &fonts, const char *step)
+{
+    SCOPED_TRACE(step);
+    for (int i = 0; i < data.count(); ++i) {
+        auto *t = dynamic_cast<TextItem *>(data.item(i));
+        detail::FontCache::Entry &font = fonts.get(t ? t->styleNo : 0);
+        if (!t || t->measure.fontKey != font.key || t->measure.text != t->text)
+            continue;
+        TextItem fresh(t->text);
+        detail::measureText(fresh, font);
+        const TextMeasure &got = t->measure, &want = fresh.measure;
+        ASSERT_EQ(got.segments.size(), want.segments.size()) << "item " << i;
+        for (size_t k = 0; k < want.segments.size(); ++k) {
+            ASSERT_EQ(got.start(k), want.start(k)) << "item " << i << " segment " << k;
+            ASSERT_EQ(got.segments[k].length, want.segments[k].length) << "item " << i << " segment " << k;
+            ASSERT_EQ(got.segments[k].width, want.segments[k].width) << "item " << i << " segment " << k;
+        }
+    }
+}
+
 // What random edits type: words, and characters next to which the
 // line-breaking rules look further than their neighbours: brackets and
 // quotes before spaces, numbers with signs and separators (and numbers
@@ -468,7 +491,7 @@ TEST(IncrementalLayout, AnEditedTextBreaksAsAFreshMeasureOfIt)
             const QByteArray what = QStringLiteral("step %1 at %2: \"%3\"").arg(step).arg(at).arg(s).toUtf8();
             ASSERT_EQ(got.size(), want.size()) << what.constData();
             for (size_t k = 0; k < want.size(); ++k) {
-                ASSERT_EQ(got[k].start, want[k].start) << what.constData() << " segment " << k;
+                ASSERT_EQ(item.measure.start(k), fresh.measure.start(k)) << what.constData() << " segment " << k;
                 ASSERT_EQ(got[k].length, want[k].length) << what.constData() << " segment " << k;
                 ASSERT_EQ(got[k].spaces, want[k].spaces) << what.constData() << " segment " << k;
                 ASSERT_EQ(got[k].width, want[k].width) << what.constData() << " segment " << k;
@@ -501,7 +524,7 @@ TEST(IncrementalLayout, TheWordWidthsKeptStayBoundedAndHoldTheNewest)
 
 TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
 {
-    // Typing, spaces, Backspace, Delete, deleted runs, pastes with and
+    // Typing, spaces, Backspace (joining texts too), Delete, deleted runs, pastes with and
     // without line breaks, Enter, undo and redo, controls put in and resized, anywhere in
     // a text of long paragraphs: after every edit the kept layout must be
     // a fresh format of the same items, also where an edit pulls words
@@ -606,8 +629,14 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
             } else if (op < 53) {
                 name = QStringLiteral("a space");
                 model.insertText(QStringLiteral(" "));
-            } else if (op < 66) {
+            } else if (op < 61) {
                 name = QStringLiteral("Backspace");
+                model.backspace();
+            } else if (op < 66) {
+                // Joins the text to the one before it (its paragraph's, or
+                // the paragraph before), texts edited just before.
+                name = QStringLiteral("Backspace at a text's start");
+                model.setCaret(model.indexOf({model.caretPos().item, 0}));
                 model.backspace();
             } else if (op < 72) {
                 name = QStringLiteral("Delete");
@@ -647,6 +676,7 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
             const QByteArray what = QStringLiteral("step %1: %2 at %3").arg(step).arg(name).arg(at).toUtf8();
             expectSameLayout(fd, formatFromScratch(data, sheet, width), what.constData());
             expectChangesInsideBand(before, layout, fd, what.constData());
+            expectFreshMeasures(data, fonts, what.constData());
             if (HasFatalFailure())
                 return;
             few += layout.linesLaidOut() <= 3;

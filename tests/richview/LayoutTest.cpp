@@ -334,8 +334,8 @@ TEST(Layout, FiguresBreakAtTheSpacesBetweenThemAndNeverInside)
         TextItem item(QString::fromUtf8(c.text));
         detail::measureText(item, fonts.get(0));
         std::vector<int> starts;
-        for (const auto &seg : item.measure.segments)
-            starts.push_back(seg.start);
+        for (size_t k = 0; k < item.measure.segments.size(); ++k)
+            starts.push_back(item.measure.start(k));
         EXPECT_EQ(starts, c.starts);
     }
 }

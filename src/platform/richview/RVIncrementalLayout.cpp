@@ -167,7 +167,7 @@ TextItem *IncrementalLayout::sameKindOfText(RVData &data, int itemNo, const Item
 {
     // The record is read, not the old item, which may be gone.
     auto *text = dynamic_cast<TextItem *>(data.item(itemNo));
-    return text && layout.run(itemNo).segments && !key.text.isEmpty() && key.styleNo == text->styleNo &&
+    return text && layout.run(itemNo).measure && !key.text.isEmpty() && key.styleNo == text->styleNo &&
                    key.sameAsPrev == text->sameAsPrev && key.newLine == text->newLine
                ? text
                : nullptr;

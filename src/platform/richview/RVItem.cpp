@@ -19,6 +19,15 @@ bool sameString(const QString &a, const QString &b)
 
 } // namespace
 
+void TextMeasure::shiftFromSegment(size_t i)
+{
+    for (size_t k = shiftFrom; k < i; ++k)
+        segments[k].at += shift;
+    for (size_t k = i; k < shiftFrom; ++k)
+        segments[k].at -= shift;
+    shiftFrom = i;
+}
+
 void TextItem::changeText(const QString &s, int head, int tail)
 {
     // Changes made before the layout measures the text again add up: the

@@ -60,7 +60,7 @@ struct Checkpoint {
 // measures on through the layout's functions (RVMeasureCarry.h).
 struct TextMeasure {
     struct Segment {
-        int start = 0, length = 0;   // characters of the item, trailing spaces included
+        int at = 0, length = 0;      // where it starts (as start() reads it), characters with trailing spaces
         int spaces = 0;              // spaces inside the segment (for justification)
         qreal width = 0;             // without trailing spaces
         qreal trailing = 0;          // width of the trailing spaces
@@ -68,6 +68,16 @@ struct TextMeasure {
     QString fontKey;
     QString text; // the text measured
     std::vector<Segment> segments;
+    // The segments from shiftFrom on start `shift` characters further on
+    // than their `at` says: an edit moves the segments after it by moving
+    // this shift to them, which changes only the segments between its last
+    // place and the new one, not every segment after the edit.
+    size_t shiftFrom = 0;
+    int shift = 0;
+    // The first character of segment i.
+    int start(size_t i) const { return segments[i].at + (i >= shiftFrom ? shift : 0); }
+    // Moves the shift's place to segment i, the starts staying as they are.
+    void shiftFromSegment(size_t i);
     qreal ascent = 0, descent = 0;
     // Where the measures of two texts were put side by side for the text
     // they make joined (or -1): the segments around it are broken again.

@@ -54,11 +54,16 @@ bool carryJoinedMeasure(TextItem &to, const TextItem &a, const TextItem &b, cons
     const bool dictionary = m.dictionaryBreaks || n.dictionaryBreaks;
     carryMeasure(to, a);
     TextMeasure &j = to.measure;
+    // b's segments go after a's, which then start where they say.
+    j.shiftFromSegment(j.segments.size());
     j.segments.reserve(j.segments.size() + n.segments.size());
-    for (TextMeasure::Segment seg : n.segments) {
-        seg.start += shift;
+    for (size_t k = 0; k < n.segments.size(); ++k) {
+        TextMeasure::Segment seg = n.segments[k];
+        seg.at = n.start(k) + shift;
         j.segments.push_back(seg);
     }
+    j.shiftFrom = j.segments.size();
+    j.shift = 0;
     j.text = joined;
     j.joinedAt = shift;
     j.dictionaryBreaks = dictionary;
