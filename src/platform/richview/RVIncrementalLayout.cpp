@@ -609,6 +609,23 @@ bool IncrementalLayout::layOutLines(detail::ParagraphLayout &layout, Laid &laid,
     return layout.layoutLines(startAtom, !fromKept, y, scratchRights_, keep);
 }
 
+qreal IncrementalLayout::rightKept(const Laid &laid, const Range &old) const
+{
+    // One paragraph laid out again in part: its widest line is the widest
+    // of the old one and the lines laid out, unless the old widest was
+    // among the lines these replace.
+    if (laid.oldEnd != laid.top + 1 || laid.records.size() != 1 || (laid.fromLine < 0 && laid.keptLine < 0))
+        return -1;
+    const qreal was = paras_[laid.top].right;
+    const auto from = rights_.begin() + old.lineFrom, to = rights_.begin() + old.lineTo;
+    if (!std::all_of(from, to, [was](qreal r) { return r < was; }))
+        return -1;
+    qreal right = was;
+    for (const qreal r : scratchRights_)
+        right = std::max(right, r);
+    return right;
+}
+
 void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t top, size_t oldEnd, int first,
                                     int end, int oldItemEnd, FormattedData &fd)
 {
@@ -683,6 +700,7 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     if (laid.tail.item && laid.keptLine >= 0)
         text = {range.boxTo, tailOld.firstBox + int(laid.tail.itemAt), laid.tail.item, laid.tail.delta};
     notePass(fd, range);
+    const qreal right = rightKept(laid, range);
     const Shift moved = splice(fd, range, size_t(int(oldEnd) + dp), dy, di, text);
 
     recordKeys(data, first, end, scratchKeys_);
@@ -691,7 +709,7 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     moveRecords(oldEnd, di, moved.boxes, moved.lines, dy);
     replaceRange(paras_, top, oldEnd, records);
     for (size_t k = top; k < top + laid.records.size(); ++k)
-        paras_[k].right = rightOf(paras_[k]);
+        paras_[k].right = right >= 0 ? right : rightOf(paras_[k]);
     finishUpdate(fd, oldTop, oldBottom, dy, di);
     laidOut_ = int(laid.records.size());
 }

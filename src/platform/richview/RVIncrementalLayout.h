@@ -179,6 +179,10 @@ private:
     // of their texts: those of the item whose boxes kept before them are
     // anchored at its end are anchored there too.
     static void anchorLikeKept(FormattedData &fd, int from, int count);
+    // The right edge of content of the one paragraph an update lays out
+    // again in part (the lines of old replaced), where it follows from the
+    // paragraph's old one without reading all its lines; else -1.
+    qreal rightKept(const Laid &laid, const Range &old) const;
     // The right edge of content of the record's lines.
     qreal rightOf(const ParaRecord &p) const;
     // After a splice and its records: fd's height and content width from
