@@ -613,17 +613,17 @@ qreal IncrementalLayout::rightKept(const Laid &laid, const Range &old) const
 {
     // One paragraph laid out again in part: its widest line is the widest
     // of the old one and the lines laid out, unless the old widest was
-    // among the lines these replace.
+    // among the lines these replace and none laid out reaches as far.
     if (laid.oldEnd != laid.top + 1 || laid.records.size() != 1 || (laid.fromLine < 0 && laid.keptLine < 0))
         return -1;
     const qreal was = paras_[laid.top].right;
-    const auto from = rights_.begin() + old.lineFrom, to = rights_.begin() + old.lineTo;
-    if (!std::all_of(from, to, [was](qreal r) { return r < was; }))
-        return -1;
-    qreal right = was;
+    qreal laidOut = 0;
     for (const qreal r : scratchRights_)
-        right = std::max(right, r);
-    return right;
+        laidOut = std::max(laidOut, r);
+    const auto from = rights_.begin() + old.lineFrom, to = rights_.begin() + old.lineTo;
+    if (laidOut < was && !std::all_of(from, to, [was](qreal r) { return r < was; }))
+        return -1;
+    return std::max(was, laidOut);
 }
 
 void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t top, size_t oldEnd, int first,
