@@ -21,9 +21,9 @@ bool sameString(const QString &a, const QString &b)
 
 void TextMeasure::shiftFromSegment(size_t i)
 {
-    for (size_t k = shiftFrom; k < i; ++k)
+    for (size_t k = shiftFrom; shift != 0 && k < i; ++k)
         segments[k].at += shift;
-    for (size_t k = i; k < shiftFrom; ++k)
+    for (size_t k = i; shift != 0 && k < shiftFrom; ++k)
         segments[k].at -= shift;
     shiftFrom = i;
 }

@@ -226,11 +226,15 @@ bool remeasure(const TextItem &t, TextMeasure &m, FontCache::Entry &f)
         return false;
     const int oldSize = int(o.size()), newSize = int(s.size());
     auto [prefix, suffix] = common(o, t);
-    // Where two measures were joined, the characters around the join count as changed.
-    if (m.joinedAt >= 0) {
-        prefix = std::min(prefix, m.joinedAt);
-        suffix = std::min(suffix, oldSize - m.joinedAt);
+    // Where two measures were joined, the characters around the join count
+    // as changed: the characters in common at the end are counted from it.
+    if (m.joinedAt >= 0 && prefix > m.joinedAt) {
+        prefix = m.joinedAt;
+        suffix = commonLength(o.constData() + oldSize - 1, s.constData() + newSize - 1,
+                              std::min(oldSize, newSize) - prefix, -1);
     }
+    if (m.joinedAt >= 0)
+        suffix = std::min(suffix, oldSize - m.joinedAt);
     const int delta = newSize - oldSize;
     const int changedEnd = oldSize - suffix; // old characters [prefix, changedEnd) changed
     // What the edit put in may bring a script broken by a dictionary.
