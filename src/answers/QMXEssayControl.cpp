@@ -118,9 +118,8 @@ TQMXProblem *TQMXEssayControl::Problem() const { return Essay ? Essay->Problem()
 
 // ---- content ----
 
-QString TQMXEssayControl::GetContentXml() const
+void TQMXEssayControl::SetUpWriter(TRichViewXML &writer) const
 {
-    TRichViewXML writer;
     writer.Document = &m_editor->document();
     writer.IsEditor = true;
     writer.SaveBackground = false;
@@ -132,7 +131,20 @@ QString TQMXEssayControl::GetContentXml() const
         auto *eq = qobject_cast<TKXEqEditor *>(control);
         return eq ? eq->GetText() : QString();
     };
+}
+
+QString TQMXEssayControl::GetContentXml() const
+{
+    TRichViewXML writer;
+    SetUpWriter(writer);
     return writer.SaveToString();
+}
+
+qsizetype TQMXEssayControl::ContentLength() const
+{
+    TRichViewXML writer;
+    SetUpWriter(writer);
+    return writer.SavedLength();
 }
 
 namespace {
@@ -147,6 +159,9 @@ constexpr qsizetype kDocumentMarkup = 4096;
 // new paragraph, a deletion, an equation, or a paste into one, which holds
 // at most kMaxTextLength characters) can add to the XML at most.
 constexpr qsizetype kSmallEdit = kMaxCharacterLength * TKXEqEditModel::kMaxTextLength + kDocumentMarkup;
+// The most characters one key types; each may start a paragraph.
+constexpr qsizetype kKeyText = 16;
+static_assert(kKeyText * (kMaxCharacterLength + kItemMarkup) <= kSmallEdit);
 
 } // namespace
 
@@ -319,7 +334,7 @@ void TQMXEssayControl::PlaceEditor()
 
 // ---- limits and changes ----
 
-qsizetype TQMXEssayControl::OtherEssaysLength(bool exact) const
+qsizetype TQMXEssayControl::OtherEssaysLength() const
 {
     TQMXProblem *problem = Problem();
     TQMXObjectManager *objects = problem ? problem->ObjectManager() : nullptr;
@@ -331,23 +346,35 @@ qsizetype TQMXEssayControl::OtherEssaysLength(bool exact) const
         if (!other || other == Essay)
             continue;
         TQMXEssayControl *pending = other->PendingEditor();
-        const qsizetype draft = pending && !exact ? pending->ContentLengthBound() : other->Draft().size();
+        const qsizetype draft = pending ? pending->ContentLength() : other->Draft().size();
         total += std::max(draft, other->Response.size());
     }
     return total;
 }
 
-bool TQMXEssayControl::FarFromLimits(qsizetype bound) const
+bool TQMXEssayControl::FarFromLimits(qsizetype length) const
 {
-    return bound + kSmallEdit <= kMaxContentLength &&
-           bound + OtherEssaysLength(false) + kSmallEdit <= kMaxAnswersLength;
+    return length + kSmallEdit <= kMaxContentLength &&
+           length + OtherEssaysLength() + kSmallEdit <= kMaxAnswersLength;
+}
+
+bool TQMXEssayControl::FarFromLimits(qsizetype growth, qsizetype &length) const
+{
+    // The bound costs a look at each item; the length, which a long text
+    // needs when the bound is near a limit, a look at each character.
+    if (FarFromLimits(ContentLengthBound() + growth))
+        return true;
+    length = ContentLength();
+    return FarFromLimits(length + growth);
 }
 
 void TQMXEssayControl::BeforeInsert(qsizetype length)
 {
-    if (m_loading || m_acceptedNow || !Essay || !Kind.isEmpty())
+    // A key's text is a small edit: from far it cannot reach a limit.
+    if (m_loading || m_acceptedNow || !Essay || !Kind.isEmpty() || length <= kKeyText)
         return;
-    if (!FarFromLimits(ContentLengthBound() + kMaxCharacterLength * length)) {
+    qsizetype now = 0;
+    if (!FarFromLimits(kMaxCharacterLength * length, now)) {
         m_accepted = GetContentXml();
         m_acceptedNow = true;
     }
@@ -357,25 +384,34 @@ bool TQMXEssayControl::KeepWithinLimits()
 {
     // Far from the limits nothing is written: the draft is written when it
     // is read. Coming near them from far takes a small edit, or a long
-    // insertion that kept the content before it (BeforeInsert); either way
-    // m_accepted holds what to go back to whenever an edit must be undone.
-    if (FarFromLimits(ContentLengthBound())) {
+    // insertion that kept the content before it (BeforeInsert), or an undo
+    // or redo, which the editor can take back; so m_accepted holds what to
+    // go back to whenever an edit other than those must be undone.
+    qsizetype length = 0;
+    if (FarFromLimits(0, length)) {
         m_acceptedNow = false;
         return true;
     }
-    const QString xml = GetContentXml();
     // An edit (a long paste, most likely) that takes the answer past what
     // can be saved and loaded back is not kept: the student is told and
     // the answer stays as it was. Shortening an over-long answer (saved
     // before the limit) is always allowed.
-    const bool growing = xml.size() > m_accepted.size();
-    const bool pastOwn = growing && xml.size() > kMaxContentLength;
-    const bool pastAll = growing && !pastOwn && xml.size() + OtherEssaysLength(true) > kMaxAnswersLength;
+    const bool growing = !m_acceptedNow || length > m_accepted.size();
+    const bool pastOwn = growing && length > kMaxContentLength;
+    const bool pastAll = growing && !pastOwn && length + OtherEssaysLength() > kMaxAnswersLength;
     if (pastOwn || pastAll) {
         // The edit is taken back, the undo steps before it kept; an edit
-        // the model cannot take back (none of its own) loads what was accepted.
-        if (!TakeBackLastEdit())
+        // the model cannot take back (none of its own) loads what was
+        // accepted. Should no copy of the content before the change be
+        // kept, the change stays rather than the student's text going.
+        if (!TakeBackLastEdit()) {
+            if (!m_acceptedNow) {
+                m_accepted = GetContentXml();
+                m_acceptedNow = true;
+                return true;
+            }
             LoadContentXml(m_accepted);
+        }
         Ui::service().messageDlg(
             pastOwn ? QStringLiteral("This answer cannot grow any longer: it is at its limit of %L1 characters. "
                                      "The last change was not kept.")
@@ -386,7 +422,7 @@ bool TQMXEssayControl::KeepWithinLimits()
             MsgKind::Warning, mbOK, QString(), this);
         return false;
     }
-    m_accepted = xml;
+    m_accepted = GetContentXml();
     m_acceptedNow = true;
     return true;
 }

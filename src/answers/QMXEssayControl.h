@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class TQMXEssay;
+class TRichViewXML;
 class TQMXEqEditor;
 class TQMXProblem;
 namespace rv {
@@ -49,6 +50,8 @@ public:
 
     // The content as rich-text XML, equations written as their equation text.
     QString GetContentXml() const;
+    // GetContentXml().size(), counted without writing the XML.
+    qsizetype ContentLength() const;
     // At least GetContentXml().size(), found without writing the XML: what
     // each item could take at most (every character written as a character
     // reference, the item's markup with the longest style name).
@@ -119,11 +122,15 @@ private:
     // Before text of `length` characters goes in: when it could take the
     // content past a limit, the content as it is is kept to go back to.
     void BeforeInsert(qsizetype length);
-    // Whether content of this bound may be kept without writing it out.
-    bool FarFromLimits(qsizetype bound) const;
-    // The length of the other essays' answers of the problem: exactly, or
-    // as a bound (an answer not written yet counted by its bound).
-    qsizetype OtherEssaysLength(bool exact) const;
+    // Whether content of this length may be kept without writing it out.
+    bool FarFromLimits(qsizetype length) const;
+    // Whether the content grown by `growth` may be kept without writing it
+    // out: first by its bound, then by its length, which is left in
+    // `length` when it was counted.
+    bool FarFromLimits(qsizetype growth, qsizetype &length) const;
+    // The length of the other essays' answers of the problem.
+    qsizetype OtherEssaysLength() const;
+    void SetUpWriter(TRichViewXML &writer) const;
     void SetEquationLook(TQMXEqEditor *eq, bool focused);
 
     rv::RichViewEdit *m_editor;

@@ -126,14 +126,13 @@ public:
     void WriteLines(QStringList &lines, bool indent) const;
     // The declaration, CR LF, then the lines each ended by CR LF.
     QString SaveToString(bool indent) const;
+    // SaveToString(indent).size(), found without writing the text.
+    qsizetype SavedLength(bool indent) const;
     void SaveToStream(QIODevice &stream, bool indent) const;
 
 private:
     void setElementText(TXMLTag *tag, QStringView text) const;
 };
-
-// Writes an element and its subtree as lines.
-void WriteXmlTag(const TXMLTag &tag, QStringList &lines, bool indent);
 
 // Escapes of the tree.
 QString EscapeXmlText(QStringView text);

@@ -463,6 +463,7 @@ TEST(Essay, TheLengthBoundHoldsForAnyContent)
     const QString xml = s.control()->GetContentXml();
     ASSERT_TRUE(xml.contains(QLatin1String("$EQ"))) << xml.left(400).toStdString();
     EXPECT_LE(xml.size(), s.control()->ContentLengthBound());
+    EXPECT_EQ(s.control()->ContentLength(), xml.size()) << "the length counted is that of the XML written";
     // What is graded and saved is the content as it is now.
     s.problem->StoreResponses();
     EXPECT_EQ(s.essay()->Response, xml);
@@ -508,6 +509,38 @@ TEST(Essay, EssaysTogetherStayWithinWhatLoadsBack)
     EXPECT_TRUE(ui.requests().back().text.contains(QLatin1String("answers of this problem together")));
     r.problem->StoreResponses();
     EXPECT_LE(r.problem->SaveReviewDataToString().toUtf8().size(), 16 * 1024 * 1024) << "what the player reads back";
+}
+
+// An undo can bring back more text than any key: a long answer deleted
+// while the other essays grew. Should it take the answers past their limit
+// it is refused like an edit: the student is told and the text stays as it
+// was before the undo, with the history (the step can still be undone
+// once the other answers are shorter).
+TEST(Essay, AnUndoPastTheLimitIsRefusedAndTheTextKept)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    ShownEssay s({}, QStringLiteral("answers/essays-three.qmx"), false);
+    const QString part(TQMXEssayControl::kMaxAnswersLength * 2 / 5, u'a');
+    rv::RichViewEdit *third = s.control({}, "ES3")->Editor();
+    third->insertText(part);
+    third->editModel().selectAll();
+    third->insertText(QStringLiteral("New."));
+    for (const char *name : {"ES1", "ES2"})
+        s.control({}, name)->Editor()->insertText(part);
+    ASSERT_TRUE(ui.requests().isEmpty()) << ui.texts().join(u'\n').toStdString();
+
+    QTest::keyClick(third, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(third->editModel().plainText(), QStringLiteral("New."));
+    ASSERT_EQ(ui.requests().size(), 1);
+    EXPECT_TRUE(ui.requests().front().text.contains(QLatin1String("answers of this problem together")));
+    EXPECT_TRUE(s.control({}, "ES3")->Essay->Draft().contains(QLatin1String("New.")));
+
+    s.control({}, "ES1")->Editor()->editModel().selectAll();
+    s.control({}, "ES1")->Editor()->insertText(QStringLiteral("Short."));
+    QTest::keyClick(third, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(third->editModel().plainText(), part);
+    EXPECT_EQ(ui.requests().size(), 1);
 }
 
 // The essay writes its sample answer only when it has steps to show: an

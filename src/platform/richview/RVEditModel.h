@@ -133,8 +133,9 @@ public:
     // caret and selection as they were before it, the steps before it (the
     // oldest ones included, which its step pushed out of a full history)
     // and the redo steps it dropped kept, and no step for it (a refused
-    // edit). Answers false, changing nothing, when the last change of the
-    // document was not an edit of the model (an undo, a redo, a load).
+    // edit); an undo or redo taken back leaves the history as before it.
+    // Answers false, changing nothing, when the last change of the
+    // document was not one of the model's (a load, a clear).
     bool takeBackLastEdit();
 
     // What a move by word takes a character for: a word's letter, a space
@@ -209,15 +210,17 @@ private:
     };
     // The last edit, for takeBackLastEdit: a step of its own (with the redo
     // steps it dropped and the oldest steps it pushed out of the history),
-    // or typing that went on in the last step's run (the typed item's text
-    // and the run's caret before it).
+    // typing that went on in the last step's run (the typed item's text
+    // and the run's caret before it), or an undo or redo (the caret, the
+    // step's typing flag and the tidiness before it).
     struct LastEdit {
-        enum class Kind { None, Step, Typing } kind = Kind::None;
+        enum class Kind { None, Step, Typing, Undo, Redo } kind = Kind::None;
         std::deque<Step> redo;
         std::deque<Step> pushedOut; // oldest first
         int item = -1;
         QString text;
         int caret = 0, anchor = 0, runCaret = 0, runAnchor = 0;
+        bool typing = false, tidy = false;
     };
     static KeptItem keep(Item &item);
     static bool same(const KeptItem &kept, const Item &item);
@@ -244,6 +247,8 @@ private:
     void swapSides(Step &step);
     // Undo (redo): the newest step of `from` swapped and moved to `to`.
     bool moveStep(std::deque<Step> &from, std::deque<Step> &to, bool undoing);
+    // Takes back the last undo or redo: its step moved back, swapped again.
+    bool takeBackMove();
     // Whether the items changed outside the model since the last step; the
     // history is then cleared.
     bool historyLost();
