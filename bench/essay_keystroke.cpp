@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -313,17 +314,38 @@ std::unique_ptr<EssayPage> paragraphPage(benchmark::State &state)
     const Kind kind = state.range(1) > 0 ? Kind(state.range(1)) : Kind::Prose;
     const QString text = textOf(kind, int(state.range(0)));
     auto page = std::make_unique<EssayPage>(text, int(text.size()) / 2);
-    if (page->essay)
-        return page;
-    state.SkipWithError("the example shows no essay");
-    return nullptr;
+    if (!page->essay) {
+        state.SkipWithError("the example shows no essay");
+        return nullptr;
+    }
+    // An essay refuses text whose saved form passes its limit: the row
+    // would time an empty essay.
+    if (page->essay->Editor()->editModel().length() < text.size()) {
+        state.SkipWithError("the essay refused the text: its saved form passes the essay's limit");
+        return nullptr;
+    }
+    return page;
 }
+
+// Sums the area of the paint events a widget gets.
+struct PaintedArea : QObject {
+    double area = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                area += double(r.width()) * r.height();
+        return false;
+    }
+};
 
 void BM_EssayKeystrokeParagraph(benchmark::State &state)
 {
     const std::unique_ptr<EssayPage> page = paragraphPage(state);
     if (!page)
         return;
+    PaintedArea painted;
+    page->essay->Editor()->viewport()->installEventFilter(&painted);
     bool typed = false;
     for (auto _ : state) {
         if (typed)
@@ -335,6 +357,8 @@ void BM_EssayKeystrokeParagraph(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
     state.counters["chars"] = double(page->essay->Editor()->editModel().length());
     state.counters["height"] = page->essay->height();
+    // The editor's pixels painted again per key.
+    state.counters["painted"] = benchmark::Counter(painted.area, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EssayKeystrokeParagraph)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -349,10 +373,50 @@ BENCHMARK(BM_EssayKeystrokeLongParagraph)
     ->Unit(benchmark::kMillisecond);
 
 // The same key among words that do not repeat: the second argument is the
-// kind of text (1 figures, 2 numbered words, 3 Cyrillic words).
+// kind of text (1 figures, 2 numbered words, 3 Cyrillic words). Each
+// Cyrillic letter is saved as a character reference of seven characters,
+// so an essay holds at most some 280,000 of them.
 void BM_EssayKeystrokeLongDistinct(benchmark::State &state) { BM_EssayKeystrokeParagraph(state); }
 BENCHMARK(BM_EssayKeystrokeLongDistinct)
-    ->ArgsProduct({{100000, 1000000, 1800000}, {int(Kind::Figures), int(Kind::Words), int(Kind::Cyrillic)}})
+    ->ArgsProduct({{100000, 1000000, 1800000}, {int(Kind::Figures), int(Kind::Words)}})
+    ->Args({100000, int(Kind::Cyrillic)})
+    ->Args({280000, int(Kind::Cyrillic)})
+    ->ArgNames({"chars", "kind"})
+    ->Unit(benchmark::kMillisecond);
+
+// The same key in the editor alone, at the essay's width on a page of the
+// same size: no limit on what it holds, so Cyrillic words run to 1.8
+// million characters too.
+void BM_EditorKeystrokeLongDistinct(benchmark::State &state)
+{
+    app();
+    const Kind kind = state.range(1) > 0 ? Kind(state.range(1)) : Kind::Prose;
+    const QString text = textOf(kind, int(state.range(0)));
+    QWidget host;
+    host.resize(1024, 768);
+    auto *editor = new rv::RichViewEdit(&host);
+    editor->setGeometry(20, 20, 860, 700);
+    host.show();
+    editor->setFocus();
+    editor->insertText(text);
+    editor->editModel().setCaret(int(text.size()) / 2);
+    QApplication::processEvents();
+    PaintedArea painted;
+    editor->viewport()->installEventFilter(&painted);
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed)
+            bench::ShownProblem::key(editor, Qt::Key_Backspace);
+        else
+            bench::ShownProblem::key(editor, Qt::Key_X, QStringLiteral("x"));
+        typed = !typed;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["chars"] = double(editor->editModel().length());
+    state.counters["painted"] = benchmark::Counter(painted.area, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_EditorKeystrokeLongDistinct)
+    ->ArgsProduct({{100000, 1000000, 1800000}, {int(Kind::Prose), int(Kind::Figures), int(Kind::Cyrillic)}})
     ->ArgNames({"chars", "kind"})
     ->Unit(benchmark::kMillisecond);
 

@@ -95,7 +95,7 @@ TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::Ri
     // Focusing the essay (a click on its frame, the first control of the
     // step, the host's focus call) puts the caret in its text.
     setFocusProxy(m_editor);
-    connect(m_editor, &rv::RichViewEdit::changed, this, &TQMXEssayControl::EditorChanged);
+    connect(m_editor, &rv::RichViewEdit::changed, this, [this] { EditorChanged(Change::Text); });
     connect(m_editor, &rv::RichViewEdit::aboutToInsert, this, &TQMXEssayControl::BeforeInsert);
     // Equations that grow re-format the editor; the panel follows.
     connect(m_editor, &rv::RichView::formatDone, this, &TQMXEssayControl::FitHeight);
@@ -380,7 +380,7 @@ void TQMXEssayControl::BeforeInsert(qsizetype length)
     }
 }
 
-bool TQMXEssayControl::KeepWithinLimits()
+bool TQMXEssayControl::KeepWithinLimits(Change change)
 {
     // Far from the limits nothing is written: the draft is written when it
     // is read. Coming near them from far takes a small edit, or a long
@@ -404,7 +404,9 @@ bool TQMXEssayControl::KeepWithinLimits()
         // the model cannot take back (none of its own) loads what was
         // accepted. Should no copy of the content before the change be
         // kept, the change stays rather than the student's text going.
-        if (!TakeBackLastEdit()) {
+        // A key in an equation is no edit of the text: taking back the
+        // text's last edit would undo the wrong one.
+        if (change == Change::Equation || !TakeBackLastEdit()) {
             if (!m_acceptedNow) {
                 m_accepted = GetContentXml();
                 m_acceptedNow = true;
@@ -430,12 +432,12 @@ bool TQMXEssayControl::KeepWithinLimits()
 // A keystroke costs the same in a long essay as in a short one: the content
 // is written as XML only when the draft is read (grading, storing, the
 // review data, a new layout) or near a limit.
-void TQMXEssayControl::EditorChanged()
+void TQMXEssayControl::EditorChanged(Change change)
 {
     if (m_loading)
         return;
     if (Essay && Kind.isEmpty()) {
-        if (!KeepWithinLimits())
+        if (!KeepWithinLimits(change))
             return;
         if (m_acceptedNow)
             Essay->TakeDraft(m_accepted, IsContentEmpty());
@@ -543,7 +545,7 @@ TQMXEqEditor *TQMXEssayControl::NewEquationEditor()
     // Typing in an equation changes the answer as typing in the text does.
     connect(eq, &TKXEqEditor::changed, this, [this] {
         if (!m_editor->isReadOnly())
-            EditorChanged();
+            EditorChanged(Change::Equation);
     });
     return eq;
 }

@@ -111,12 +111,15 @@ private:
     static constexpr int kMaxPlacePasses = 3;
     TQMXProblem *Problem() const;
     TQMXEqEditor *NewEquationEditor();
-    void EditorChanged();
+    // Where a change came from: an edit of the editor's text (undo and
+    // redo among them), or a key in one of its equations.
+    enum class Change { Text, Equation };
+    void EditorChanged(Change change);
     // Whether the content as it is now may be kept: false when an edit took
     // it past kMaxContentLength or the problem's essays past
     // kMaxAnswersLength (the content is then back as it was, and the
     // student told).
-    bool KeepWithinLimits();
+    bool KeepWithinLimits(Change change);
     // Takes back the editor's last edit, keeping the undo steps before it; false when it cannot.
     bool TakeBackLastEdit();
     // Before text of `length` characters goes in: when it could take the

@@ -263,12 +263,23 @@ struct LengthOut {
     }
 };
 
+// "&#code;", made in place: text of another script is written a
+// reference a character.
 template <typename Out>
 void appendRef(Out &out, char32_t code)
 {
-    out += QLatin1String("&#");
-    out += QStringView(QString::number(quint32(code)));
-    out += QLatin1Char(';');
+    char16_t digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + code % 10);
+        code /= 10;
+    } while (code > 0);
+    char16_t ref[13] = {u'&', u'#'};
+    int k = 2;
+    while (n > 0)
+        ref[k++] = digits[--n];
+    ref[k++] = u';';
+    out += QStringView(ref, k);
 }
 
 // Walks text by code point; a lone surrogate counts as U+FFFD.

@@ -543,6 +543,34 @@ TEST(Essay, AnUndoPastTheLimitIsRefusedAndTheTextKept)
     EXPECT_EQ(ui.requests().size(), 1);
 }
 
+// A key in an equation that takes the answer past its limit is refused as
+// well; what goes back is the equation's key, never the text typed before.
+TEST(Essay, AnEquationKeyPastTheLimitTakesBackThatKeyAlone)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    ShownEssay s;
+    TKXEqEditor *eq = s.control()->InsertEquationEditor();
+    ASSERT_NE(eq, nullptr);
+    QTest::keyClicks(eq, QStringLiteral("x"));
+    s.editor()->setFocus();
+    s.editor()->editModel().setCaret(s.editor()->editModel().length());
+    s.editor()->insertText(QString(TQMXEssayControl::kMaxContentLength - 1000, u'c'));
+    s.editor()->insertText(QString(TQMXEssayControl::kMaxContentLength - s.control()->ContentLength() - 2, u'c'));
+    QTest::keyClicks(s.editor(), QStringLiteral("ab"));
+    ASSERT_EQ(s.control()->ContentLength(), TQMXEssayControl::kMaxContentLength);
+    ASSERT_TRUE(ui.requests().isEmpty()) << ui.texts().join(u'\n').toStdString();
+
+    eq = s.control()->findChild<TKXEqEditor *>();
+    ASSERT_NE(eq, nullptr);
+    QTest::keyClicks(eq, QStringLiteral("1"));
+    ASSERT_EQ(ui.requests().size(), 1);
+    EXPECT_TRUE(ui.requests().front().text.contains(QLatin1String("cannot grow any longer")));
+    EXPECT_TRUE(s.editor()->editModel().plainText().endsWith(QLatin1String("ccab")));
+    EXPECT_EQ(s.control()->ContentLength(), TQMXEssayControl::kMaxContentLength);
+    EXPECT_EQ(s.essay()->Draft(), s.control()->GetContentXml());
+}
+
 // The essay writes its sample answer only when it has steps to show: an
 // essay whose sample answer was left empty (or never given) writes none,
 // and what is written reads back the same.
