@@ -306,12 +306,11 @@ QString distinctText(Kind kind, int n)
 QString textOf(Kind kind, int n) { return kind == Kind::Prose ? paragraphText(n) : distinctText(kind, n); }
 
 // The essay holding a paragraph of state.range(0) characters of the kind
-// state.range(1) (prose where none is given), the caret in its middle;
-// none (the row skipped) where the example shows no essay.
-std::unique_ptr<EssayPage> paragraphPage(benchmark::State &state)
+// given, the caret in its middle; none (the row skipped) where the example
+// shows no essay or the essay refused the text.
+std::unique_ptr<EssayPage> paragraphPage(benchmark::State &state, Kind kind = Kind::Prose)
 {
     app();
-    const Kind kind = state.range(1) > 0 ? Kind(state.range(1)) : Kind::Prose;
     const QString text = textOf(kind, int(state.range(0)));
     auto page = std::make_unique<EssayPage>(text, int(text.size()) / 2);
     if (!page->essay) {
@@ -339,9 +338,9 @@ struct PaintedArea : QObject {
     }
 };
 
-void BM_EssayKeystrokeParagraph(benchmark::State &state)
+void keystrokeParagraph(benchmark::State &state, Kind kind)
 {
-    const std::unique_ptr<EssayPage> page = paragraphPage(state);
+    const std::unique_ptr<EssayPage> page = paragraphPage(state, kind);
     if (!page)
         return;
     PaintedArea painted;
@@ -360,12 +359,13 @@ void BM_EssayKeystrokeParagraph(benchmark::State &state)
     // The editor's pixels painted again per key.
     state.counters["painted"] = benchmark::Counter(painted.area, benchmark::Counter::kAvgIterations);
 }
+void BM_EssayKeystrokeParagraph(benchmark::State &state) { keystrokeParagraph(state, Kind::Prose); }
 BENCHMARK(BM_EssayKeystrokeParagraph)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The same key in the middle of one paragraph of 100,000 to 1,800,000
 // characters, the longest an essay takes (its saved form then nears its
 // limit of two million characters).
-void BM_EssayKeystrokeLongParagraph(benchmark::State &state) { BM_EssayKeystrokeParagraph(state); }
+void BM_EssayKeystrokeLongParagraph(benchmark::State &state) { keystrokeParagraph(state, Kind::Prose); }
 BENCHMARK(BM_EssayKeystrokeLongParagraph)
     ->Arg(100000)
     ->Arg(1000000)
@@ -376,7 +376,7 @@ BENCHMARK(BM_EssayKeystrokeLongParagraph)
 // kind of text (1 figures, 2 numbered words, 3 Cyrillic words). Each
 // Cyrillic letter is saved as a character reference of seven characters,
 // so an essay holds at most some 280,000 of them.
-void BM_EssayKeystrokeLongDistinct(benchmark::State &state) { BM_EssayKeystrokeParagraph(state); }
+void BM_EssayKeystrokeLongDistinct(benchmark::State &state) { keystrokeParagraph(state, Kind(state.range(1))); }
 BENCHMARK(BM_EssayKeystrokeLongDistinct)
     ->ArgsProduct({{100000, 1000000, 1800000}, {int(Kind::Figures), int(Kind::Words)}})
     ->Args({100000, int(Kind::Cyrillic)})
@@ -390,8 +390,7 @@ BENCHMARK(BM_EssayKeystrokeLongDistinct)
 void BM_EditorKeystrokeLongDistinct(benchmark::State &state)
 {
     app();
-    const Kind kind = state.range(1) > 0 ? Kind(state.range(1)) : Kind::Prose;
-    const QString text = textOf(kind, int(state.range(0)));
+    const QString text = textOf(Kind(state.range(1)), int(state.range(0)));
     QWidget host;
     host.resize(1024, 768);
     auto *editor = new rv::RichViewEdit(&host);
