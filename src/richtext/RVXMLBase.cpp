@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // ---------------------------------------------------------------- lists
 
@@ -246,6 +247,8 @@ namespace {
 // writes it, so the two never differ.
 struct LengthOut {
     qsizetype size = 0;
+    // The length of an element's text where the caller knows it (-1 where not).
+    const XmlTextLengthHint *hint = nullptr;
     LengthOut &operator+=(QStringView s)
     {
         size += s.size();
@@ -411,6 +414,24 @@ void escapeWideInto(Out &out, QStringView text)
     });
 }
 
+template <typename Out>
+void writeText(Out &out, const TXMLTag &tag)
+{
+    if constexpr (std::is_same_v<Out, LengthOut>) {
+        if (out.hint && *out.hint) {
+            const qsizetype known = (*out.hint)(tag.Text, tag.Wide);
+            if (known >= 0) {
+                out.size += known;
+                return;
+            }
+        }
+    }
+    if (tag.Wide)
+        escapeWideInto(out, tag.Text);
+    else
+        escapeNarrowInto(out, tag.Text, false);
+}
+
 // One element per line, each line ended by CR LF; the children of an
 // element on the lines between its start and end tags.
 template <typename Out>
@@ -432,10 +453,7 @@ void writeTag(const TXMLTag &tag, Out &out, bool indent)
         return;
     }
     out += QLatin1Char('>');
-    if (tag.Wide)
-        escapeWideInto(out, tag.Text);
-    else
-        escapeNarrowInto(out, tag.Text, false);
+    writeText(out, tag);
     if (tag.Items.Count() > 0) {
         out += QLatin1String("\r\n");
         for (const auto &c : tag.Items)
@@ -610,10 +628,21 @@ QString TXMLTree::SaveToString(bool indent) const
     return out;
 }
 
-qsizetype TXMLTree::SavedLength(bool indent) const
+qsizetype TXMLTree::SavedLength(bool indent, const XmlTextLengthHint &hint) const
 {
     LengthOut out;
+    out.hint = &hint;
     writeTree(*this, out, indent);
+    return out.size;
+}
+
+qsizetype XmlTextLength(QStringView text, bool wide)
+{
+    LengthOut out;
+    if (wide)
+        escapeWideInto(out, text);
+    else
+        escapeNarrowInto(out, text, false);
     return out.size;
 }
 

@@ -134,11 +134,11 @@ QString TRichViewXML::SaveToString()
     return tree.SaveToString(WantTabs);
 }
 
-qsizetype TRichViewXML::SavedLength()
+qsizetype TRichViewXML::SavedLength(const XmlTextLengthHint &hint)
 {
     TXMLTree tree(Encoding);
     SaveToTree(tree);
-    return tree.SavedLength(WantTabs);
+    return tree.SavedLength(WantTabs, hint);
 }
 
 void TRichViewXML::SaveToTree(TXMLTree &tree)

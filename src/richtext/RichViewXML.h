@@ -88,8 +88,9 @@ public:
     void SaveToStream(QIODevice &stream);
     QString SaveToString();
     // SaveToString().size(), found without writing the text (the document's
-    // tree is made as for SaveToString, pictures saved to files included).
-    qsizetype SavedLength();
+    // tree is made as for SaveToString, pictures saved to files included);
+    // the hint tells the written length of texts it knows.
+    qsizetype SavedLength(const XmlTextLengthHint &hint = {});
     void LoadFromTag(TXMLTag &root);
     void SaveToTag(TXMLTag &root);
 

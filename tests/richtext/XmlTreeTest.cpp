@@ -193,6 +193,21 @@ TEST(XmlTree, SavedLengthIsTheLengthOfTheWrittenText)
             t->Attr.Add("hint", c.attr);
             doc->Items.Add("break", doc, &tree);
             EXPECT_EQ(tree.SavedLength(indent), tree.SaveToString(indent).size());
+            // A caller that knows a text's length is taken at its word.
+            const XmlTextLengthHint known = [&](const QString &text, bool wide) {
+                return text.isSharedWith(c.text) ? XmlTextLength(text, wide) + 1 : qsizetype(-1);
+            };
+            EXPECT_EQ(tree.SavedLength(indent, known), tree.SaveToString(indent).size() + (c.text.isEmpty() ? 0 : 1));
+        }
+        // A text's length is that of its escape, and the sum of its pieces'
+        // wherever it is cut between code points.
+        const QString escaped = c.wide ? EscapeXmlWideText(c.text) : EscapeXmlText(c.text);
+        ASSERT_EQ(XmlTextLength(c.text, c.wide), escaped.size()) << c.name;
+        for (qsizetype cut = 1; cut < c.text.size(); ++cut) {
+            if (c.text[cut - 1].isHighSurrogate() && c.text[cut].isLowSurrogate())
+                continue;
+            EXPECT_EQ(XmlTextLength(c.text.left(cut), c.wide) + XmlTextLength(c.text.mid(cut), c.wide), escaped.size())
+                << c.name << " cut at " << cut;
         }
     }
 }
