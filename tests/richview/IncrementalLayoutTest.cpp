@@ -38,7 +38,7 @@ void expectSameLayout(const FormattedData &kept, const FormattedData &fresh, con
         ASSERT_EQ(a.baseline, b.baseline);
         ASSERT_EQ(a.textY, b.textY);
         ASSERT_EQ(a.lineNo, b.lineNo);
-        ASSERT_EQ(a.start, b.start);
+        ASSERT_EQ(a.start(), b.start());
         ASSERT_EQ(a.length, b.length);
         ASSERT_EQ(a.spaces, b.spaces);
         ASSERT_EQ(a.lineEnd, b.lineEnd);
@@ -89,7 +89,7 @@ std::vector<Painted> painted(const FormattedData &fd)
     for (const Box &b : fd.boxes)
         out.push_back({b.kind, b.kind == BoxKind::Text ? nullptr : b.item, b.rect.left(), b.rect.top(), b.rect.right(),
                        b.rect.bottom(), b.textY, b.kind == BoxKind::Text ? b.textStyleNo : 0,
-                       b.kind == BoxKind::Text ? b.item->text.mid(b.start, b.length) : QString()});
+                       b.kind == BoxKind::Text ? b.item->text.mid(b.start(), b.length) : QString()});
     return out;
 }
 
@@ -306,6 +306,29 @@ FormattedData formatFromScratch(RVData &data, const StyleSheet &sheet, qreal wid
     return fd;
 }
 
+// Every text's measure kept for its text now breaks it as a fresh measure
+// does: a measure mended wrongly may lie unread until a later edit lays
+// out its lines again.
+void expectFreshMeasures(RVData &data, detail::FontCache &fonts, const char *step)
+{
+    SCOPED_TRACE(step);
+    for (int i = 0; i < data.count(); ++i) {
+        auto *t = dynamic_cast<TextItem *>(data.item(i));
+        detail::FontCache::Entry &font = fonts.get(t ? t->styleNo : 0);
+        if (!t || t->measure.fontKey != font.key || t->measure.text != t->text)
+            continue;
+        TextItem fresh(t->text);
+        detail::measureText(fresh, font);
+        const TextMeasure &got = t->measure, &want = fresh.measure;
+        ASSERT_EQ(got.segments.size(), want.segments.size()) << "item " << i;
+        for (size_t k = 0; k < want.segments.size(); ++k) {
+            ASSERT_EQ(got.start(k), want.start(k)) << "item " << i << " segment " << k;
+            ASSERT_EQ(got.segments[k].length, want.segments[k].length) << "item " << i << " segment " << k;
+            ASSERT_EQ(got.segments[k].width, want.segments[k].width) << "item " << i << " segment " << k;
+        }
+    }
+}
+
 // What random edits type: words, and characters next to which the
 // line-breaking rules look further than their neighbours: brackets and
 // quotes before spaces, numbers with signs and separators (and numbers
@@ -418,18 +441,49 @@ TEST(IncrementalLayout, AnEditedTextBreaksAsAFreshMeasureOfIt)
         for (int step = 0; step < 5000; ++step) {
             QString s = item.text;
             const int at = below(s.size() + 1);
+            // Characters taken out at `at`, at most those there.
+            const auto cut = [&](int n) { return std::min(n, int(s.size()) - at); };
+            int taken = 0;
             switch (below(step % 500 < 250 ? 5 : 6)) {
             case 0: s.insert(at, kPieces[below(std::size(kPieces))]); break;
-            case 1: s.remove(at, 1 + below(3)); break;
-            case 2: s.replace(at, 1 + below(6), kPieces[below(std::size(kPieces))]); break;
+            case 1:
+                taken = cut(1 + below(3));
+                s.remove(at, taken);
+                break;
+            case 2:
+                taken = cut(1 + below(6));
+                s.replace(at, taken, kPieces[below(std::size(kPieces))]);
+                break;
             case 3: s.insert(at, wordOf(kind, rng)); break;
             case 5: s.insert(at, kThai[below(std::size(kThai))]); break;
             default: s.insert(at, QLatin1Char(' ')); break;
             }
             // Now and then a new text, so that words stay most of it.
-            if (step % 250 == 0 || s.isEmpty())
+            const bool anew = step % 250 == 0 || s.isEmpty();
+            if (anew)
                 s = prose(300, rng, kind);
-            item.setText(s);
+            // The text is changed as the editor changes it (telling where,
+            // now and then less than it could, and now and then in two
+            // changes: a letter put first, then the edit), or set whole, or
+            // set behind the back of a change told (which must then not be
+            // believed).
+            const QString was = item.text;
+            const int head = at, tail = int(was.size()) - at - taken;
+            const int how = anew ? 0 : below(6);
+            if (how == 0) {
+                item.setText(s);
+            } else if (how == 1) {
+                item.changeText(s, head - below(head + 1), tail - below(tail + 1));
+            } else if (how == 2) {
+                item.changeText(QLatin1Char('z') + was, 0, int(was.size()));
+                s.prepend(QLatin1Char('z'));
+                item.changeText(s, head + 1, tail);
+            } else if (how == 3) {
+                item.changeText(was + QLatin1Char('q'), int(was.size()), 0);
+                item.text = s;
+            } else {
+                item.changeText(s, head, tail);
+            }
             detail::measureText(item, font);
             TextItem fresh(s);
             detail::measureText(fresh, font);
@@ -437,7 +491,7 @@ TEST(IncrementalLayout, AnEditedTextBreaksAsAFreshMeasureOfIt)
             const QByteArray what = QStringLiteral("step %1 at %2: \"%3\"").arg(step).arg(at).arg(s).toUtf8();
             ASSERT_EQ(got.size(), want.size()) << what.constData();
             for (size_t k = 0; k < want.size(); ++k) {
-                ASSERT_EQ(got[k].start, want[k].start) << what.constData() << " segment " << k;
+                ASSERT_EQ(item.measure.start(k), fresh.measure.start(k)) << what.constData() << " segment " << k;
                 ASSERT_EQ(got[k].length, want[k].length) << what.constData() << " segment " << k;
                 ASSERT_EQ(got[k].spaces, want[k].spaces) << what.constData() << " segment " << k;
                 ASSERT_EQ(got[k].width, want[k].width) << what.constData() << " segment " << k;
@@ -470,7 +524,7 @@ TEST(IncrementalLayout, TheWordWidthsKeptStayBoundedAndHoldTheNewest)
 
 TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
 {
-    // Typing, spaces, Backspace, Delete, deleted runs, pastes with and
+    // Typing, spaces, Backspace (joining texts too), Delete, deleted runs, pastes with and
     // without line breaks, Enter, undo and redo, controls put in and resized, anywhere in
     // a text of long paragraphs: after every edit the kept layout must be
     // a fresh format of the same items, also where an edit pulls words
@@ -575,8 +629,14 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
             } else if (op < 53) {
                 name = QStringLiteral("a space");
                 model.insertText(QStringLiteral(" "));
-            } else if (op < 66) {
+            } else if (op < 61) {
                 name = QStringLiteral("Backspace");
+                model.backspace();
+            } else if (op < 66) {
+                // Joins the text to the one before it (its paragraph's, or
+                // the paragraph before), texts edited just before.
+                name = QStringLiteral("Backspace at a text's start");
+                model.setCaret(model.indexOf({model.caretPos().item, 0}));
                 model.backspace();
             } else if (op < 72) {
                 name = QStringLiteral("Delete");
@@ -616,6 +676,7 @@ TEST(IncrementalLayout, RandomEditsInLongParagraphsLayOutAsAFreshFormat)
             const QByteArray what = QStringLiteral("step %1: %2 at %3").arg(step).arg(name).arg(at).toUtf8();
             expectSameLayout(fd, formatFromScratch(data, sheet, width), what.constData());
             expectChangesInsideBand(before, layout, fd, what.constData());
+            expectFreshMeasures(data, fonts, what.constData());
             if (HasFatalFailure())
                 return;
             few += layout.linesLaidOut() <= 3;
@@ -699,7 +760,7 @@ TEST(IncrementalLayout, LettersChangedWithoutAChangeOfWidthShowWhereverTheyAre)
 
     // From the second word of a line to the first word of the line after
     // it or the one after that.
-    const auto wordStart = [&](const Box &b) { return start + b.start; };
+    const auto wordStart = [&](const Box &b) { return start + b.start(); };
     for (size_t line = 0; line + 3 < fd.lines.size(); ++line) {
         for (int reach = 1; reach <= 2; ++reach) {
             const Line &from = fd.lines[line], &to = fd.lines[line + size_t(reach)];

@@ -49,7 +49,7 @@ TEST(Layout, JustifiedLinesReachTheRightEdgeExceptTheLast)
         const Line &ln = fd.lines[i];
         const Box &first = fd.boxes[size_t(ln.firstBox)];
         const Box &last = fd.boxes[size_t(ln.firstBox + ln.boxCount - 1)];
-        const qreal right = last.rect.left() + fm.horizontalAdvance(d.item(0)->text.mid(last.start, last.length));
+        const qreal right = last.rect.left() + fm.horizontalAdvance(d.item(0)->text.mid(last.start(), last.length));
         EXPECT_DOUBLE_EQ(first.rect.left(), 0);
         if (i + 1 < fd.lines.size())
             EXPECT_NEAR(right, width, 0.01) << "line " << i;
@@ -303,7 +303,7 @@ TEST(Layout, ATextStyleChangedInPlaceIsMeasuredAgain)
             ASSERT_EQ(fd.boxes.size(), fresh.boxes.size());
             for (size_t i = 0; i < fresh.boxes.size(); ++i) {
                 EXPECT_EQ(fd.boxes[i].rect, fresh.boxes[i].rect) << "box " << i;
-                EXPECT_EQ(fd.boxes[i].start, fresh.boxes[i].start) << "box " << i;
+                EXPECT_EQ(fd.boxes[i].start(), fresh.boxes[i].start()) << "box " << i;
                 EXPECT_EQ(fd.boxes[i].length, fresh.boxes[i].length) << "box " << i;
             }
         }
@@ -334,8 +334,8 @@ TEST(Layout, FiguresBreakAtTheSpacesBetweenThemAndNeverInside)
         TextItem item(QString::fromUtf8(c.text));
         detail::measureText(item, fonts.get(0));
         std::vector<int> starts;
-        for (const auto &seg : item.measure.segments)
-            starts.push_back(seg.start);
+        for (size_t k = 0; k < item.measure.segments.size(); ++k)
+            starts.push_back(item.measure.start(k));
         EXPECT_EQ(starts, c.starts);
     }
 }

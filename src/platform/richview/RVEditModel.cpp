@@ -410,7 +410,8 @@ void EditModel::deleteRange(int a, int n)
             return; // past the end
         if (auto *t = dynamic_cast<TextItem *>(it)) {
             const int k = std::min(n, int(t->text.size()) - r);
-            t->setText(t->text.remove(r, k));
+            const int after = int(t->text.size()) - r - k;
+            t->changeText(QString(t->text).remove(r, k), r, after);
             changed();
             n -= k;
         } else {
@@ -429,8 +430,8 @@ void EditModel::insertPlain(const QString &s)
     Item *it = m_data.item(p.item);
     int target = p.item;
     if (auto *t = dynamic_cast<TextItem *>(it)) {
-        QString text = t->text;
-        t->setText(text.insert(p.offset, s));
+        const int after = int(t->text.size()) - p.offset;
+        t->changeText(QString(t->text).insert(p.offset, s), p.offset, after);
         changed();
         setCaret(indexOf({target, p.offset + int(s.size())}));
         return;
@@ -458,10 +459,9 @@ void EditModel::breakAt(EditPos p)
     int caretItem = p.item;
     if (it->isText() && p.offset > 0 && p.offset < len) {
         auto *t = static_cast<TextItem *>(it);
-        auto right = std::make_unique<TextItem>(t->text.mid(p.offset), t->styleNo);
+        auto right = std::make_unique<TextItem>(QString(), t->styleNo);
         right->paraNo = t->paraNo;
-        carryMeasure(*right, *t);
-        t->setText(t->text.left(p.offset));
+        cutText(*t, *right, p.offset);
         caretItem = m_data.insert(p.item + 1, std::move(right));
     } else if (p.offset == 0) {
         if (startsLine(p.item)) {
@@ -572,10 +572,9 @@ bool EditModel::doInsertItem(std::unique_ptr<Item> item)
     int at;
     if (it->isText() && p.offset > 0 && p.offset < len) {
         auto *t = static_cast<TextItem *>(it);
-        auto right = std::make_unique<TextItem>(t->text.mid(p.offset), t->styleNo);
+        auto right = std::make_unique<TextItem>(QString(), t->styleNo);
         makeContinue(*right);
-        carryMeasure(*right, *t);
-        t->setText(t->text.left(p.offset));
+        cutText(*t, *right, p.offset);
         m_data.insert(p.item + 1, std::move(right));
         makeContinue(*item);
         at = m_data.insert(p.item + 1, std::move(item));

@@ -419,14 +419,13 @@ void EditModel::splitAt(int index)
     auto *t = dynamic_cast<TextItem *>(m_data.item(p.item));
     if (!t || p.offset <= 0 || p.offset >= int(t->text.size()))
         return;
-    auto right = std::make_unique<TextItem>(t->text.mid(p.offset), t->styleNo);
+    auto right = std::make_unique<TextItem>(QString(), t->styleNo);
     right->tag = t->tag;
     right->hint = t->hint;
     right->unicode = t->unicode;
     right->sameAsPrev = true;
     right->paraNo = t->paraNo;
-    carryMeasure(*right, *t);
-    t->setText(t->text.left(p.offset));
+    cutText(*t, *right, p.offset);
     m_data.insert(p.item + 1, std::move(right));
     changed();
 }

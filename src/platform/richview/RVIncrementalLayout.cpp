@@ -80,6 +80,30 @@ void empty(FormattedData &fd, qreal width)
     fd.contentWidth = 0;
 }
 
+// A kept text box that shows item now, its characters delta further on
+// than when it was laid out: anchored at the end of the text, which the
+// change left as it was (a box anchored there already stays as it is).
+void anchorAtEnd(Box &b, TextItem *item, int delta)
+{
+    if (!b.fromEnd) {
+        b.offset = int(item->text.size()) - (b.offset + delta);
+        b.fromEnd = true;
+    }
+    b.item = item;
+}
+
+// A kept text box that shows item now, its characters where they were in
+// the text of oldLength characters it was laid out from: anchored at the
+// start of the text, which the change left as it was.
+void anchorAtStart(Box &b, TextItem *item, int oldLength)
+{
+    if (b.fromEnd) {
+        b.offset = oldLength - b.offset;
+        b.fromEnd = false;
+    }
+    b.item = item;
+}
+
 // Whether none of the boxes can hold a control (a rect item or a table).
 bool noControlBoxes(std::vector<Box>::const_iterator from, std::vector<Box>::const_iterator to)
 {
@@ -127,9 +151,14 @@ bool IncrementalLayout::same(const ItemKey &key, const Item &item)
         key.sameAsPrev != item.sameAsPrev || key.newLine != item.newLine || key.text.size() != item.text.size())
         return false;
     // The record shares the text it measured: the same characters unless
-    // the item took another text since.
-    if (key.text.constData() != item.text.constData() && key.text != item.text)
-        return false;
+    // the item took another text since; a text changed since, as its last
+    // change tells, is taken for another without comparing it whole.
+    if (key.text.constData() != item.text.constData()) {
+        int head = 0, tail = 0;
+        const auto *text = dynamic_cast<const TextItem *>(&item);
+        if (text && text->changedFrom(key.text, head, tail) ? head + tail < key.text.size() : key.text != item.text)
+            return false;
+    }
     return item.isText() || key == keyOf(item);
 }
 
@@ -138,7 +167,7 @@ TextItem *IncrementalLayout::sameKindOfText(RVData &data, int itemNo, const Item
 {
     // The record is read, not the old item, which may be gone.
     auto *text = dynamic_cast<TextItem *>(data.item(itemNo));
-    return text && layout.run(itemNo).segments && !key.text.isEmpty() && key.styleNo == text->styleNo &&
+    return text && layout.run(itemNo).measure && !key.text.isEmpty() && key.styleNo == text->styleNo &&
                    key.sameAsPrev == text->sameAsPrev && key.newLine == text->newLine
                ? text
                : nullptr;
@@ -161,7 +190,8 @@ IncrementalLayout::Alike IncrementalLayout::alikeHead(RVData &data, const ParaRe
     if (TextItem *text = sameKindOfText(data, first + lead, key, layout)) {
         r.item = text;
         r.itemAt = r.count;
-        r.count += size_t(detail::alikeSegments(key.text, text->text, text->measure).head);
+        r.oldLength = int(key.text.size());
+        r.count += size_t(detail::alikeSegments(key.text, *text).head);
     }
     return r;
 }
@@ -187,7 +217,7 @@ IncrementalLayout::Alike IncrementalLayout::alikeTail(RVData &data, const ParaRe
     const int itemNo = end - 1 - trail;
     const ItemKey &key = keys_[size_t(p.endItem - 1 - trail)];
     if (TextItem *text = sameKindOfText(data, itemNo, key, layout)) {
-        const int alike = detail::alikeSegments(key.text, text->text, text->measure).tail;
+        const int alike = detail::alikeSegments(key.text, *text).tail;
         if (alike > 0) {
             r.count = trailAtoms + size_t(alike);
             r.item = text;
@@ -281,16 +311,19 @@ IncrementalLayout::Shift IncrementalLayout::splice(FormattedData &fd, const Rang
                           b.textY += dy;
                       b.itemNo += di;
                       b.lineNo += dl;
-                      if (was >= size_t(text.from) && was < size_t(text.to)) {
-                          b.item = text.item;
-                          b.start += text.delta;
-                      }
+                      if (was >= size_t(text.from) && was < size_t(text.to))
+                          anchorAtEnd(b, text.item, text.delta);
                   });
+    // The text's boxes run from those anchored at its start to those
+    // anchored at its end: from the first that shows it and is anchored at
+    // its end, they all do.
     for (int b = text.from; !boxesMove && b < text.to; ++b) {
         Box &box = fd.boxes[size_t(b + db)];
-        box.item = text.item;
-        box.start += text.delta;
+        if (box.item == text.item && box.fromEnd)
+            break;
+        anchorAtEnd(box, text.item, text.delta);
     }
+    anchorLikeKept(fd, old.boxFrom, int(scratch_.boxes.size()));
     replaceMoving(fd.lines, size_t(old.lineFrom), size_t(old.lineTo), scratch_.lines, dy != 0 || db != 0 || di != 0,
                   [&](Line &l, size_t) {
         l.top += dy;
@@ -307,6 +340,26 @@ IncrementalLayout::Shift IncrementalLayout::splice(FormattedData &fd, const Rang
         f.textRect.translate(0, dy);
     }
     return d;
+}
+
+void IncrementalLayout::anchorLikeKept(FormattedData &fd, int from, int count)
+{
+    // An item's boxes run from those anchored at the start of its text to
+    // those anchored at its end. The first item laid out again may have
+    // boxes kept before the lines laid out, anchored at its end (its text
+    // unchanged: a later item changed); its boxes laid out are then too.
+    if (from <= 0 || count <= 0)
+        return;
+    const Box &before = fd.boxes[size_t(from - 1)];
+    if (before.kind != BoxKind::Text || !before.fromEnd)
+        return;
+    for (int b = from; b < from + count; ++b) {
+        Box &box = fd.boxes[size_t(b)];
+        if (box.kind != BoxKind::Text || box.item != before.item)
+            break;
+        box.offset = int(box.item->text.size()) - box.offset;
+        box.fromEnd = true;
+    }
 }
 
 void IncrementalLayout::notePass(const FormattedData &fd, const Range &old)
@@ -556,6 +609,23 @@ bool IncrementalLayout::layOutLines(detail::ParagraphLayout &layout, Laid &laid,
     return layout.layoutLines(startAtom, !fromKept, y, scratchRights_, keep);
 }
 
+qreal IncrementalLayout::rightKept(const Laid &laid, const Range &old) const
+{
+    // One paragraph laid out again in part: its widest line is the widest
+    // of the old one and the lines laid out, unless the old widest was
+    // among the lines these replace.
+    if (laid.oldEnd != laid.top + 1 || laid.records.size() != 1 || (laid.fromLine < 0 && laid.keptLine < 0))
+        return -1;
+    const qreal was = paras_[laid.top].right;
+    const auto from = rights_.begin() + old.lineFrom, to = rights_.begin() + old.lineTo;
+    if (!std::all_of(from, to, [was](qreal r) { return r < was; }))
+        return -1;
+    qreal right = was;
+    for (const qreal r : scratchRights_)
+        right = std::max(right, r);
+    return right;
+}
+
 void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t top, size_t oldEnd, int first,
                                     int end, int oldItemEnd, FormattedData &fd)
 {
@@ -616,14 +686,21 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     // characters do now.
     // Where the first of them shows it already (the same item, a key typed
     // into it), they all do: a long text's boxes are not walked for nothing.
+    // Those before it keep where their characters stand, from the start of
+    // the text: they are anchored there (walking back from the lines laid
+    // out, up to the first that shows the text and is anchored there).
     const int headFrom = headOld.firstBox + int(laid.head.itemAt);
-    if (laid.head.item && headFrom < range.boxFrom && fd.boxes[size_t(headFrom)].item != laid.head.item)
-        for (int b = headFrom; b < range.boxFrom; ++b)
-            fd.boxes[size_t(b)].item = laid.head.item;
+    for (int b = range.boxFrom - 1; laid.head.item && b >= headFrom; --b) {
+        Box &box = fd.boxes[size_t(b)];
+        if (box.item == laid.head.item && !box.fromEnd)
+            break;
+        anchorAtStart(box, laid.head.item, laid.head.oldLength);
+    }
     MovedText text;
     if (laid.tail.item && laid.keptLine >= 0)
         text = {range.boxTo, tailOld.firstBox + int(laid.tail.itemAt), laid.tail.item, laid.tail.delta};
     notePass(fd, range);
+    const qreal right = rightKept(laid, range);
     const Shift moved = splice(fd, range, size_t(int(oldEnd) + dp), dy, di, text);
 
     recordKeys(data, first, end, scratchKeys_);
@@ -632,7 +709,7 @@ void IncrementalLayout::updateRange(RVData &data, detail::LayoutEnv &env, size_t
     moveRecords(oldEnd, di, moved.boxes, moved.lines, dy);
     replaceRange(paras_, top, oldEnd, records);
     for (size_t k = top; k < top + laid.records.size(); ++k)
-        paras_[k].right = rightOf(paras_[k]);
+        paras_[k].right = right >= 0 ? right : rightOf(paras_[k]);
     finishUpdate(fd, oldTop, oldBottom, dy, di);
     laidOut_ = int(laid.records.size());
 }

@@ -106,6 +106,7 @@ private:
         TextItem *item = nullptr;
         size_t itemAt = 0;
         int delta = 0;
+        int oldLength = 0; // at the start: the length of the text the kept boxes show
     };
     // A new paragraph, items [first, end), laid out by layout, against old
     // paragraph p: from their starts (head; lead answers the items alike),
@@ -174,6 +175,14 @@ private:
     // paragraph frames) by the change in height dy, in items di and in
     // counts, which it answers; with them the boxes of the text moved.
     Shift splice(FormattedData &fd, const Range &old, size_t paraBelow, qreal dy, int di, const MovedText &text);
+    // Boxes [from, from + count) were laid out afresh, anchored at the start
+    // of their texts: those of the item whose boxes kept before them are
+    // anchored at its end are anchored there too.
+    static void anchorLikeKept(FormattedData &fd, int from, int count);
+    // The right edge of content of the one paragraph an update lays out
+    // again in part (the lines of old replaced), where it follows from the
+    // paragraph's old one without reading all its lines; else -1.
+    qreal rightKept(const Laid &laid, const Range &old) const;
     // The right edge of content of the record's lines.
     qreal rightOf(const ParaRecord &p) const;
     // After a splice and its records: fd's height and content width from

@@ -5,8 +5,53 @@
 #include "platform/ui/PostedEvents.h"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace rv {
+
+namespace {
+
+// The same characters: one text shared, or none (both empty).
+bool sameString(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a.isEmpty());
+}
+
+} // namespace
+
+void TextMeasure::shiftFromSegment(size_t i)
+{
+    for (size_t k = shiftFrom; k < i; ++k)
+        segments[k].at += shift;
+    for (size_t k = i; k < shiftFrom; ++k)
+        segments[k].at -= shift;
+    shiftFrom = i;
+}
+
+void TextItem::changeText(const QString &s, int head, int tail)
+{
+    // Changes made before the layout measures the text again add up: the
+    // characters in common with the text it measured are at least those
+    // each change kept.
+    if (change_ && sameString(change_->after, text) && !sameString(measure.text, text)) {
+        change_->head = std::min(change_->head, head);
+        change_->tail = std::min(change_->tail, tail);
+    } else {
+        change_ = Change{text, QString(), head, tail};
+    }
+    text = s;
+    change_->after = text;
+}
+
+bool TextItem::changedFrom(const QString &old, int &head, int &tail) const
+{
+    if (!change_ || !sameString(change_->before, old) || !sameString(change_->after, text))
+        return false;
+    const int most = int(std::min(old.size(), text.size()));
+    head = std::clamp(change_->head, 0, most);
+    tail = std::clamp(change_->tail, 0, most - head);
+    return true;
+}
 
 QSize PictureItem::displaySize() const
 {

@@ -60,7 +60,7 @@ struct Checkpoint {
 // measures on through the layout's functions (RVMeasureCarry.h).
 struct TextMeasure {
     struct Segment {
-        int start = 0, length = 0;   // characters of the item, trailing spaces included
+        int at = 0, length = 0;      // where it starts (as start() reads it), characters with trailing spaces
         int spaces = 0;              // spaces inside the segment (for justification)
         qreal width = 0;             // without trailing spaces
         qreal trailing = 0;          // width of the trailing spaces
@@ -68,6 +68,16 @@ struct TextMeasure {
     QString fontKey;
     QString text; // the text measured
     std::vector<Segment> segments;
+    // The segments from shiftFrom on start `shift` characters further on
+    // than their `at` says: an edit moves the segments after it by moving
+    // this shift to them, which changes only the segments between its last
+    // place and the new one, not every segment after the edit.
+    size_t shiftFrom = 0;
+    int shift = 0;
+    // The first character of segment i.
+    int start(size_t i) const { return segments[i].at + (i >= shiftFrom ? shift : 0); }
+    // Moves the shift's place to segment i, the starts staying as they are.
+    void shiftFromSegment(size_t i);
     qreal ascent = 0, descent = 0;
     // Where the measures of two texts were put side by side for the text
     // they make joined (or -1): the segments around it are broken again.
@@ -112,8 +122,31 @@ public:
     bool unicode = true; // read from Unicode text (the "utext" form)
     // The measurement stays: it holds the text it measured, and the next
     // layout breaks again only the part of the new text that changed.
-    void setText(const QString &s) { text = s; }
+    void setText(const QString &s)
+    {
+        text = s;
+        change_.reset();
+    }
+    // The same, where s has its first `head` and last `tail` characters in
+    // common with the text now (each at most that many): the layout then
+    // finds what changed without comparing the texts.
+    void changeText(const QString &s, int head, int tail);
+    // Where `old` is the text before the last change, or changes since the
+    // layout last measured this text, and the text now is what they made:
+    // how many characters the two have in common at their start and end (at
+    // least that many), head + tail never more than either's length. False
+    // where no change kept tells: the texts are to be compared.
+    bool changedFrom(const QString &old, int &head, int &tail) const;
     TextMeasure measure; // layout cache
+
+private:
+    // The change from `before` to `after` (which share their characters
+    // with the texts they were, so neither can change unseen).
+    struct Change {
+        QString before, after;
+        int head = 0, tail = 0;
+    };
+    std::optional<Change> change_;
 };
 
 // Items drawn as a rectangle in the line: pictures, bullets, controls, markers, tabs.

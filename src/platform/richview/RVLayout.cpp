@@ -94,7 +94,7 @@ Segment segmentOf(const QString &s, int start, int end, FontCache::Entry &f)
     while (wordEnd > start && s.at(wordEnd - 1).isSpace())
         --wordEnd;
     Segment seg;
-    seg.start = start;
+    seg.at = start;
     seg.length = end - start;
     seg.spaces = end - wordEnd;
     seg.width = wordEnd > start ? f.advance(s.mid(start, wordEnd - start)) : 0;
@@ -162,28 +162,51 @@ bool freshStart(const QString &s, int pos, bool figures)
     return (letterX && letterY) || (figures && ((letterX && digit(y)) || (digit(x) && (letterY || digit(y)))));
 }
 
-FreshWindow freshWindow(const QString &s, const std::vector<Segment> &segs, int firstChanged, int changedEnd,
-                        bool figures)
+FreshWindow freshWindow(const QString &s, const TextMeasure &m, int firstChanged, int changedEnd, bool figures)
 {
+    // The first segment that starts at p or after it.
+    const auto firstFrom = [&m](int p) {
+        size_t lo = 0, hi = m.segments.size();
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (m.start(mid) < p)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return int(lo);
+    };
     // Before the change: the last segment that starts fresh two characters
     // or more before its first character (its letter and the one after it
     // unchanged), else the first segment.
-    int a = int(std::upper_bound(segs.begin(), segs.end(), firstChanged,
-                                 [](int p, const Segment &g) { return p < g.start; }) -
-                segs.begin()) - 1;
-    while (a > 0 && !(segs[size_t(a)].start + 2 <= firstChanged && freshStart(s, segs[size_t(a)].start, figures)))
+    int a = firstFrom(firstChanged + 1) - 1;
+    while (a > 0 && !(m.start(size_t(a)) + 2 <= firstChanged && freshStart(s, m.start(size_t(a)), figures)))
         --a;
     // After it: the first that starts fresh two characters or more after
     // its end (the letter and space before it unchanged), else none.
-    int b = int(std::lower_bound(segs.begin(), segs.end(), changedEnd + 2,
-                                 [](const Segment &g, int p) { return g.start < p; }) -
-                segs.begin());
-    while (b < int(segs.size()) && !freshStart(s, segs[size_t(b)].start, figures))
+    int b = firstFrom(changedEnd + 2);
+    while (b < int(m.segments.size()) && !freshStart(s, m.start(size_t(b)), figures))
         ++b;
     return {std::max(a, 0), b};
 }
 
 namespace {
+
+// Characters text `was` has in common with the item's text, at their start
+// and at their end (not overlapping): as the item's last change tells,
+// else compared.
+std::pair<int, int> common(const QString &was, const TextItem &item)
+{
+    int head = 0, tail = 0;
+    if (item.changedFrom(was, head, tail))
+        return {head, tail};
+    const QString &is = item.text;
+    const int wasSize = int(was.size()), isSize = int(is.size());
+    const int most = std::min(wasSize, isSize);
+    head = commonLength(was.constData(), is.constData(), most, 1);
+    tail = commonLength(was.constData() + wasSize - 1, is.constData() + isSize - 1, most - head, -1);
+    return {head, tail};
+}
 
 // The segments of the text after an edit, from those of the text before it
 // (same font): the text is broken again only from a fresh start before the
@@ -193,32 +216,31 @@ namespace {
 // the letter of the first fresh start to the end of the segment after the
 // window and must find the breaks there as they were. False (nothing
 // changed) where a check fails: the caller then breaks the whole text.
-bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
+bool remeasure(const TextItem &t, TextMeasure &m, FontCache::Entry &f)
 {
+    const QString &s = t.text;
     const QString &o = m.text;
     const std::vector<Segment> &old = m.segments;
     const int n = int(old.size());
     if (n == 0 || s.isEmpty())
         return false;
     const int oldSize = int(o.size()), newSize = int(s.size());
-    const int most = std::min(oldSize, newSize);
+    auto [prefix, suffix] = common(o, t);
     // Where two measures were joined, the characters around the join count as changed.
-    int prefix = commonLength(o.constData(), s.constData(), most, 1);
-    if (m.joinedAt >= 0)
+    if (m.joinedAt >= 0) {
         prefix = std::min(prefix, m.joinedAt);
-    int suffix = commonLength(o.constData() + oldSize - 1, s.constData() + newSize - 1, most - prefix, -1);
-    if (m.joinedAt >= 0)
         suffix = std::min(suffix, oldSize - m.joinedAt);
+    }
     const int delta = newSize - oldSize;
     const int changedEnd = oldSize - suffix; // old characters [prefix, changedEnd) changed
     // What the edit put in may bring a script broken by a dictionary.
     const bool dictionary = m.dictionaryBreaks || dictionaryBreaks(QStringView(s).mid(prefix, newSize - suffix - prefix));
-    const auto [a, b] = freshWindow(o, old, prefix, changedEnd, !dictionary);
-    const int from = old[size_t(a)].start;
-    const int to = b < n ? old[size_t(b)].start + delta : newSize;
+    const auto [a, b] = freshWindow(o, m, prefix, changedEnd, !dictionary);
+    const int from = m.start(size_t(a));
+    const int to = b < n ? m.start(size_t(b)) + delta : newSize;
     // Break from the letter before the window to the end of the segment after it.
     const int runFrom = a > 0 ? from - 2 : 0;
-    const int runTo = b + 1 < n ? old[size_t(b + 1)].start + delta : newSize;
+    const int runTo = b + 1 < n ? m.start(size_t(b + 1)) + delta : newSize;
     std::vector<int> breaks;
     lineBreaks(s, runFrom, runTo, breaks);
     size_t k = 0;
@@ -239,16 +261,18 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
     if (b < n && (k + 1 != breaks.size() || breaks[k] != runTo))
         return false;
     // The window takes the place of segments [a, b) in the list itself, so
-    // that a long text edited key by key keeps its list's room.
+    // that a long text edited key by key keeps its list's room; the
+    // segments after it move by the change in length, through the shift.
     std::vector<Segment> &segs = m.segments;
-    for (int i = b; i < n; ++i)
-        segs[size_t(i)].start += delta;
+    m.shiftFromSegment(size_t(b));
+    m.shift += delta;
     const size_t was = size_t(b - a), is = window.size();
     if (is > was)
         segs.insert(segs.begin() + b, is - was, Segment());
     else if (is < was)
         segs.erase(segs.begin() + a + std::ptrdiff_t(is), segs.begin() + b);
     std::copy(window.begin(), window.end(), segs.begin() + a);
+    m.shiftFrom = size_t(a) + is;
     m.text = s;
     m.joinedAt = -1;
     m.dictionaryBreaks = dictionary;
@@ -257,22 +281,21 @@ bool remeasure(const QString &s, TextMeasure &m, FontCache::Entry &f)
 
 } // namespace
 
-AlikeSegments alikeSegments(const QString &was, const QString &is, const TextMeasure &measure)
+AlikeSegments alikeSegments(const QString &was, const TextItem &item)
 {
     AlikeSegments r;
-    const std::vector<Segment> &segs = measure.segments;
-    const int n = int(segs.size());
+    const QString &is = item.text;
+    const TextMeasure &measure = item.measure;
+    const int n = int(measure.segments.size());
     if (n == 0 || was.isEmpty())
         return r;
     const int oldSize = int(was.size()), newSize = int(is.size());
-    const int most = std::min(oldSize, newSize);
-    const int prefix = commonLength(was.constData(), is.constData(), most, 1);
-    const int suffix = commonLength(was.constData() + oldSize - 1, is.constData() + newSize - 1, most - prefix, -1);
+    const auto [prefix, suffix] = common(was, item);
     // The breaks of both texts read alike from a fresh start that neither
     // text's dictionary script reaches.
     const bool dictionary =
         measure.dictionaryBreaks || dictionaryBreaks(QStringView(was).mid(prefix, oldSize - suffix - prefix));
-    const auto [a, b] = freshWindow(is, segs, prefix, newSize - suffix, !dictionary);
+    const auto [a, b] = freshWindow(is, measure, prefix, newSize - suffix, !dictionary);
     r.head = a;
     r.tail = n - b;
     return r;
@@ -280,10 +303,15 @@ AlikeSegments alikeSegments(const QString &was, const QString &is, const TextMea
 
 void measureText(TextItem &t, FontCache::Entry &f)
 {
-    if (t.measure.fontKey == f.key && t.measure.joinedAt < 0 && t.measure.text == t.text)
+    // What the text's last change tells spares comparing it whole with the text measured.
+    int head = 0, tail = 0;
+    const bool same = t.changedFrom(t.measure.text, head, tail)
+                          ? t.text.size() == t.measure.text.size() && head + tail == t.text.size()
+                          : t.measure.text == t.text;
+    if (t.measure.fontKey == f.key && t.measure.joinedAt < 0 && same)
         return;
     // An edit of a measured text breaks again only around what it changed.
-    if (t.measure.fontKey == f.key && remeasure(t.text, t.measure, f))
+    if (t.measure.fontKey == f.key && remeasure(t, t.measure, f))
         return;
     TextMeasure m;
     m.fontKey = f.key;

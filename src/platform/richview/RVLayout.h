@@ -27,7 +27,13 @@ struct Box {
     qreal baseline = 0;   // y of the line's baseline
     int lineNo = -1;
     // Text boxes: the characters shown (trailing spaces excluded) and the style.
-    int start = 0, length = 0;
+    // Where they start is kept as `offset` from the start of the item's text
+    // or, where fromEnd, back from its end: a box kept after the place an
+    // edit changed a long text keeps its end offset while its characters
+    // move, so the edit leaves it alone. start() reads it.
+    int offset = 0;
+    bool fromEnd = false;
+    int length = 0;
     int spaces = 0;       // trailing spaces after the shown characters
     bool lineEnd = false; // last box of its line
     int textStyleNo = 0;
@@ -38,6 +44,8 @@ struct Box {
     qreal spacing = 0;    // Rect items: spacing around the item, device pixels
     // Rect items: the item's own rectangle inside the spacing.
     QRectF inner() const;
+    // Text boxes: the first character shown, in the item's text.
+    int start() const { return fromEnd ? int(item->text.size()) - offset : offset; }
 };
 
 struct Line {

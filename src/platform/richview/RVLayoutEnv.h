@@ -137,7 +137,7 @@ bool dictionaryBreaks(QStringView s);
 // the two, and no break before the first of them reads past it. Letters
 // are those of the Latin, Greek and Cyrillic alphabets.
 bool freshStart(const QString &s, int pos, bool figures);
-// Of segments segs of text s, the window around a change of the characters
+// Of the segments of measure m of text s, the window around a change of the characters
 // [firstChanged, changedEnd): `head`, the last segment that starts fresh
 // two characters or more before the change (0 where none does), and
 // `tail`, the first that starts fresh two characters or more after it
@@ -146,9 +146,8 @@ bool freshStart(const QString &s, int pos, bool figures);
 struct FreshWindow {
     int head = 0, tail = 0;
 };
-FreshWindow freshWindow(const QString &s, const std::vector<TextMeasure::Segment> &segs, int firstChanged,
-                        int changedEnd, bool figures);
-// Of the segments of text `is` in its measure (as a fresh measure breaks
+FreshWindow freshWindow(const QString &s, const TextMeasure &m, int firstChanged, int changedEnd, bool figures);
+// Of the segments of the item's text `is` in its measure (as a fresh measure breaks
 // it), how many are those a fresh measure of text `was` (in the same font)
 // has alike, characters included: `head` from the start, up to the fresh
 // start before the first character that differs, and `tail` from the end,
@@ -157,7 +156,7 @@ FreshWindow freshWindow(const QString &s, const std::vector<TextMeasure::Segment
 struct AlikeSegments {
     int head = 0, tail = 0;
 };
-AlikeSegments alikeSegments(const QString &was, const QString &is, const TextMeasure &measure);
+AlikeSegments alikeSegments(const QString &was, const TextItem &item);
 // About how many boxes the data's layout makes, to reserve room for them.
 size_t boxesExpected(RVData &data);
 // Formats the whole data to width: paragraph after paragraph from the top.

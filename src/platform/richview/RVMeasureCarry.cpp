@@ -34,6 +34,15 @@ void carryMeasure(TextItem &to, const TextItem &from)
         to.measure = from.measure;
 }
 
+void cutText(TextItem &left, TextItem &right, int at)
+{
+    const QString whole = left.text;
+    right.setText(whole);
+    carryMeasure(right, left);
+    right.changeText(whole.mid(at), 0, int(whole.size()) - at);
+    left.changeText(whole.left(at), at, 0);
+}
+
 bool carryJoinedMeasure(TextItem &to, const TextItem &a, const TextItem &b, const QString &joined)
 {
     const TextMeasure &m = a.measure, &n = b.measure;
@@ -45,11 +54,16 @@ bool carryJoinedMeasure(TextItem &to, const TextItem &a, const TextItem &b, cons
     const bool dictionary = m.dictionaryBreaks || n.dictionaryBreaks;
     carryMeasure(to, a);
     TextMeasure &j = to.measure;
+    // b's segments go after a's, which then start where they say.
+    j.shiftFromSegment(j.segments.size());
     j.segments.reserve(j.segments.size() + n.segments.size());
-    for (TextMeasure::Segment seg : n.segments) {
-        seg.start += shift;
+    for (size_t k = 0; k < n.segments.size(); ++k) {
+        TextMeasure::Segment seg = n.segments[k];
+        seg.at = n.start(k) + shift;
         j.segments.push_back(seg);
     }
+    j.shiftFrom = j.segments.size();
+    j.shift = 0;
     j.text = joined;
     j.joinedAt = shift;
     j.dictionaryBreaks = dictionary;

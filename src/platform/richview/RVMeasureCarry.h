@@ -16,6 +16,9 @@ namespace rv {
 
 // `to` takes the measure of `from` (a text cut from it, or made of it).
 void carryMeasure(TextItem &to, const TextItem &from);
+// Cuts the text of `left` at character at: `left` keeps what comes before,
+// `right` takes what comes after, and the measure of the whole text.
+void cutText(TextItem &left, TextItem &right, int at);
 // `to`, about to hold `joined` (the texts of a and then b), takes their
 // measures side by side where each measures its own text and both one
 // font; answers whether it did (else `to` keeps its measure). `to` may be a.

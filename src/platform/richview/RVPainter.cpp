@@ -257,7 +257,7 @@ private:
         // Underlines and strike-outs run on under the spaces between words.
         const bool lined = ts.underline || ts.strikeOut || ts.overline;
         const int n = b.length + (lined && !b.lineEnd ? b.spaces : 0);
-        p.drawText(QPointF(r.left(), b.textY + origin.y()), b.item->text.mid(b.start, n));
+        p.drawText(QPointF(r.left(), b.textY + origin.y()), b.item->text.mid(b.start(), n));
     }
 
     void paintRect(const Box &b, bool hover)

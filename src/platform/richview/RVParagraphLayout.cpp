@@ -270,13 +270,13 @@ void ParagraphLayout::collectAtoms()
     }
 }
 
-void ParagraphLayout::addRun(const Atom &a, const std::vector<TextMeasure::Segment> *segments, size_t count)
+void ParagraphLayout::addRun(const Atom &a, const TextMeasure *measure, size_t count)
 {
     AtomRun &r = m_runs.emplace_back();
     r.first = m_count;
     r.count = count;
     r.base = a;
-    r.segments = segments;
+    r.measure = measure;
     m_count += count;
 }
 
@@ -312,7 +312,7 @@ void ParagraphLayout::addTextRun(TextItem &t, int itemNo, bool force)
     }
     base.breakBefore = !before || before->kind != BoxKind::Text || before->spaces > 0;
     base.textShift = shift;
-    addRun(base, &t.measure.segments, t.measure.segments.size());
+    addRun(base, &t.measure, t.measure.segments.size());
 }
 
 const AtomRun &ParagraphLayout::runOf(size_t ai) const
@@ -336,12 +336,12 @@ const AtomRun &ParagraphLayout::runOf(size_t ai) const
 Atom ParagraphLayout::atom(size_t ai) const
 {
     const AtomRun &r = runOf(ai);
-    if (!r.segments)
+    if (!r.measure)
         return r.base;
     const size_t k = ai - r.first;
-    const TextMeasure::Segment &seg = (*r.segments)[k];
+    const TextMeasure::Segment &seg = r.measure->segments[k];
     Atom a = r.base;
-    a.start = seg.start;
+    a.start = r.measure->start(k);
     a.length = seg.length - seg.spaces;
     a.width = seg.width;
     a.trailing = seg.trailing;
@@ -556,7 +556,7 @@ qreal ParagraphLayout::emitLine(const LineFill &line, const LineMetrics &m, cons
         qreal bx = line.left + al.offset + line.xs[n] + shiftAcc;
         if (a.kind == BoxKind::Text) {
             b.textStyleNo = a.style;
-            b.start = a.start;
+            b.offset = a.start;
             b.length = a.length;
             b.spaces = a.spaces;
             const qreal extraW = (n + 1 < line.atoms.size()) ? a.spaces * al.perSpace : 0;

@@ -52,7 +52,7 @@ static_assert(std::is_trivially_copyable_v<Atom>, "atoms are made and copied by 
 struct AtomRun {
     size_t first = 0, count = 0;
     Atom base;
-    const std::vector<TextMeasure::Segment> *segments = nullptr; // text with segments
+    const TextMeasure *measure = nullptr; // text with segments: its measure
 };
 
 class ParagraphLayout {
@@ -114,7 +114,7 @@ private:
 
     // Step 1: the items become runs of atoms.
     void collectAtoms();
-    void addRun(const Atom &a, const std::vector<TextMeasure::Segment> *segments = nullptr, size_t count = 1);
+    void addRun(const Atom &a, const TextMeasure *measure = nullptr, size_t count = 1);
     void addTextRun(TextItem &t, int itemNo, bool force);
     Atom markerAtom(int itemNo, bool force) const;
     // The run of atom ai (ai below the count).

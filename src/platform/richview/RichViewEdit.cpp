@@ -171,10 +171,10 @@ const rv::Box *RichViewEdit::boxAt(EditPos pos, qreal &x) const
     // position at the end of one line's box and the start of the next
     // line's box lies on the next line.
     const auto past = std::partition_point(
-        first, last, [&](const rv::Box &b) { return pos.offset >= b.start + b.length + b.spaces; });
+        first, last, [&](const rv::Box &b) { return pos.offset >= b.start() + b.length + b.spaces; });
     const rv::Box *found = &*(past != last ? past : last - 1);
-    const int n = std::clamp(pos.offset - found->start, 0, found->length + found->spaces);
-    x = found->rect.left() + metrics(found->textStyleNo).horizontalAdvance(item->text.mid(found->start, n));
+    const int n = std::clamp(pos.offset - found->start(), 0, found->length + found->spaces);
+    x = found->rect.left() + metrics(found->textStyleNo).horizontalAdvance(item->text.mid(found->start(), n));
     return found;
 }
 
@@ -230,16 +230,16 @@ EditPos RichViewEdit::posAtPoint(QPoint viewportPos) const
         const int n = b.length + b.spaces;
         qreal prev = b.rect.left();
         if (p.x() <= prev)
-            return {b.itemNo, b.start};
+            return {b.itemNo, b.start()};
         for (int c = 1; c <= n; ++c) {
-            const qreal edge = b.rect.left() + fm.horizontalAdvance(text.mid(b.start, c));
+            const qreal edge = b.rect.left() + fm.horizontalAdvance(text.mid(b.start(), c));
             if (p.x() < edge)
-                return {b.itemNo, b.start + (p.x() - prev < edge - p.x() ? c - 1 : c)};
+                return {b.itemNo, b.start() + (p.x() - prev < edge - p.x() ? c - 1 : c)};
             prev = edge;
         }
         // Past the line's end: before its trailing space unless it ends the item.
-        const bool itemEnd = b.start + n >= text.size();
-        return {b.itemNo, b.start + (itemEnd || !lastBox ? n : b.length)};
+        const bool itemEnd = b.start() + n >= text.size();
+        return {b.itemNo, b.start() + (itemEnd || !lastBox ? n : b.length)};
     }
     return {fd.boxes[size_t(last)].itemNo, 0};
 }
@@ -512,7 +512,7 @@ void RichViewEdit::paintEvent(QPaintEvent *e)
                 continue;
             if (const Line &l = fd.lines[size_t(box.lineNo)]; l.top > clip.bottom() || l.top + l.height < clip.top())
                 continue;
-            const int first = starts[size_t(box.itemNo)] + (box.kind == BoxKind::Text ? box.start : 0);
+            const int first = starts[size_t(box.itemNo)] + (box.kind == BoxKind::Text ? box.start() : 0);
             const int last = box.kind == BoxKind::Text ? first + box.length + box.spaces : first + 1;
             if (last <= a || first >= b)
                 continue;
@@ -520,8 +520,8 @@ void RichViewEdit::paintEvent(QPaintEvent *e)
             if (box.kind == BoxKind::Text) {
                 const QFontMetricsF &fm = metrics(box.textStyleNo);
                 const QString &t = box.item->text;
-                x1 += fm.horizontalAdvance(t.mid(box.start, std::max(0, a - first)));
-                x2 = box.rect.left() + fm.horizontalAdvance(t.mid(box.start, std::min(last, b) - first));
+                x1 += fm.horizontalAdvance(t.mid(box.start(), std::max(0, a - first)));
+                x2 = box.rect.left() + fm.horizontalAdvance(t.mid(box.start(), std::min(last, b) - first));
             }
             const Line &l = fd.lines[size_t(box.lineNo)];
             p.fillRect(QRectF(x1, l.top, std::max<qreal>(x2 - x1, 1), l.height).translated(origin), hl);
