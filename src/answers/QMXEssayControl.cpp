@@ -12,6 +12,7 @@
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
@@ -142,9 +143,50 @@ QString TQMXEssayControl::GetContentXml() const
 
 qsizetype TQMXEssayControl::ContentLength() const
 {
+    // The writer is told each text item's written length, found from the
+    // last count where the item tells what changed since: a key in a long
+    // text costs its own characters, not the text's.
+    const rv::RVData &data = m_editor->data();
+    QHash<const QChar *, const rv::TextItem *> texts;
+    for (int i = 0; i < data.count(); ++i)
+        if (auto *t = dynamic_cast<const rv::TextItem *>(data.item(i)); t && !t->text.isEmpty())
+            texts.insert(t->text.constData(), t);
+    std::unordered_map<const rv::TextItem *, CountedText> counted;
+    const XmlTextLengthHint hint = [&](const QString &text, bool wide) -> qsizetype {
+        const rv::TextItem *item = texts.value(text.constData());
+        if (!item || !text.isSharedWith(item->text))
+            return -1;
+        const qsizetype length = TextLength(*item, wide);
+        counted[item] = {item->text, wide, length};
+        return length;
+    };
     TRichViewXML writer;
     SetUpWriter(writer);
-    return writer.SavedLength();
+    const qsizetype length = writer.SavedLength(hint);
+    m_counted = std::move(counted);
+    return length;
+}
+
+qsizetype TQMXEssayControl::TextLength(const rv::TextItem &item, bool wide) const
+{
+    const auto it = m_counted.find(&item);
+    if (it == m_counted.end() || it->second.wide != wide)
+        return XmlTextLength(item.text, wide);
+    const CountedText &was = it->second;
+    if (item.text.isSharedWith(was.text))
+        return was.length;
+    int head = 0, tail = 0;
+    if (!item.changedFrom(was.text, head, tail))
+        return XmlTextLength(item.text, wide);
+    // The changed stretch, cut between code points (a character outside
+    // the basic plane is written as one reference).
+    const QString &now = item.text;
+    if (head > 0 && now[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && now[now.size() - tail].isLowSurrogate())
+        --tail;
+    return was.length - XmlTextLength(QStringView(was.text).mid(head, was.text.size() - head - tail), wide) +
+           XmlTextLength(QStringView(now).mid(head, now.size() - head - tail), wide);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <unordered_map>
 
 class TQMXEssay;
 class TRichViewXML;
@@ -20,6 +21,7 @@ class TQMXProblem;
 namespace rv {
 class RichView;
 class RichViewEdit;
+class TextItem;
 }
 
 class TQMXEssayControl : public QWidget, public IKXEqEditorProvider
@@ -134,6 +136,9 @@ private:
     // The length of the other essays' answers of the problem.
     qsizetype OtherEssaysLength() const;
     void SetUpWriter(TRichViewXML &writer) const;
+    // The written length of a text item's text, from the last count where
+    // the item tells what changed since (else counted afresh).
+    qsizetype TextLength(const rv::TextItem &item, bool wide) const;
     void SetEquationLook(TQMXEqEditor *eq, bool focused);
 
     rv::RichViewEdit *m_editor;
@@ -152,4 +157,12 @@ private:
     // long insertion (see BeforeInsert) can reach one.
     QString m_accepted;
     bool m_acceptedNow = true;
+    // Each text item's text as the last count of the content found it (kept
+    // shared, so it cannot change unseen), and its written length.
+    struct CountedText {
+        QString text;
+        bool wide = false;
+        qsizetype length = 0;
+    };
+    mutable std::unordered_map<const rv::TextItem *, CountedText> m_counted;
 };

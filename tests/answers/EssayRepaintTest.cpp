@@ -127,8 +127,8 @@ TEST(EssayRepaint, LettersTypedOrPastedOverOthersOfTheirWidthShowOnEveryLine)
         const auto onLine = [&](int index) {
             const rv::EditPos pos = model.posAt(index);
             for (const rv::Box &b : fd.boxes)
-                if (b.kind == rv::BoxKind::Text && b.itemNo == pos.item && pos.offset >= b.start &&
-                    pos.offset < b.start + b.length + b.spaces)
+                if (b.kind == rv::BoxKind::Text && b.itemNo == pos.item && pos.offset >= b.start() &&
+                    pos.offset < b.start() + b.length + b.spaces)
                     return b.lineNo;
             return -1;
         };
@@ -235,9 +235,9 @@ TEST(EssayRepaint, KeysInTheMiddleOfALongParagraphLeaveThePictureOfAFreshPaint)
         const rv::FormattedData &fd = editor->formatted();
         const rv::EditPos at = model.caretPos();
         for (const rv::Box &b : fd.boxes)
-            if (b.itemNo == at.item && b.kind == rv::BoxKind::Text && b.start > at.offset &&
+            if (b.itemNo == at.item && b.kind == rv::BoxKind::Text && b.start() > at.offset &&
                 fd.lines[size_t(b.lineNo)].firstBox == int(&b - fd.boxes.data()) && --n == 0)
-                return model.indexOf({b.itemNo, b.start});
+                return model.indexOf({b.itemNo, b.start()});
         return -1;
     };
     struct Step {

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <random>
 #include <gtest/gtest.h>
 
 TEST(Essay, BlankGradesEmptyAnythingWrittenWaitsForAPerson)
@@ -467,6 +468,47 @@ TEST(Essay, TheLengthBoundHoldsForAnyContent)
     // What is graded and saved is the content as it is now.
     s.problem->StoreResponses();
     EXPECT_EQ(s.essay()->Response, xml);
+}
+
+// Near its limit the essay counts its saved length on every change, from
+// what changed since the last count: after any run of edits, of any text,
+// the count is the length of the XML written.
+TEST(Essay, TheLengthCountedAfterEachEditIsThatOfTheXmlWritten)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    ShownEssay s;
+    rv::RichViewEdit *editor = s.editor();
+    editor->setFocus();
+    const QStringList pieces = {QStringLiteral("plain words "), QStringLiteral("<&>\" "),
+                                QString::fromUtf8("\u0440\u0443\u0431\u043b\u044c "),
+                                QString::fromUtf8("caf\u00e9 \u20ac "), QString::fromUtf8("\U0001F600\U0001F4B0"),
+                                QString(QChar(0xD83D)), QString(QChar(0xDE00)), QStringLiteral("\n"), QStringLiteral("x")};
+    std::mt19937 rng(7);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    editor->insertText(pieces.join(QString()).repeated(30));
+    for (int step = 0; step < 400; ++step) {
+        rv::EditModel &model = editor->editModel();
+        const int action = pick(8);
+        if (action < 6)
+            model.setCaret(pick(model.length() + 1), pick(4) == 0 && model.length() > 0);
+        if (action < 3)
+            editor->typeText(pieces[pick(int(pieces.size()))]);
+        else if (action == 3)
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else if (action == 4)
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else if (action == 5)
+            editor->insertText(pieces[pick(int(pieces.size()))].repeated(1 + pick(3)));
+        else if (action == 6)
+            editor->undo();
+        else
+            editor->redo();
+        // Now and then several edits go by uncounted.
+        if (pick(3) == 0)
+            continue;
+        ASSERT_EQ(s.control()->ContentLength(), s.control()->GetContentXml().size()) << "step " << step;
+    }
 }
 
 // The review data holds every essay of the problem: together they may not
