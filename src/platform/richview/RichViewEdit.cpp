@@ -1,4 +1,5 @@
 #include "platform/richview/RichViewEdit.h"
+#include "platform/text/KeyText.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -428,7 +429,7 @@ void RichViewEdit::keyPressEvent(QKeyEvent *e)
         return;
     default: {
         const QString text = e->text();
-        if (!text.isEmpty() && !(ctrl && !(e->modifiers() & Qt::AltModifier)) && text.at(0).isPrint()) {
+        if (!(ctrl && !(e->modifiers() & Qt::AltModifier)) && keytext::typesText(text)) {
             typeText(text);
             return;
         }
