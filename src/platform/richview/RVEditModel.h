@@ -96,6 +96,12 @@ public:
     // Where Ctrl+Right (forward) or Ctrl+Left goes from index: the start of
     // the next word, or of the word the index is in or after.
     int wordStep(int index, bool forward) const;
+    // Where Right (forward) or Left goes from index: past one character, a
+    // character outside the basic plane (two code units) whole.
+    int charStep(int index, bool forward) const;
+    // The index itself, or the start of the character it falls inside (the
+    // middle of a surrogate pair): a caret never splits a character.
+    int characterStart(int index) const;
     QString selectedText() const { return text(selectionStart(), selectionEnd()); }
     QString plainText() const { return text(0, length()); }
 
