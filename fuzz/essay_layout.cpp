@@ -264,8 +264,8 @@ rv::FormattedData freshFormat(rv::RVData &data, const rv::StyleSheet &sheet, qre
 
 auto boxKey(const rv::Box &b)
 {
-    return std::tie(b.kind, b.itemNo, b.item, b.rect, b.baseline, b.textY, b.lineNo, b.start, b.length, b.spaces,
-                    b.lineEnd, b.spacing, b.label);
+    return std::make_tuple(b.kind, b.itemNo, b.item, b.rect, b.baseline, b.textY, b.lineNo, b.start(), b.length,
+                           b.spaces, b.lineEnd, b.spacing, b.label);
 }
 auto lineKey(const rv::Line &l) { return std::tie(l.top, l.height, l.baseline, l.firstBox, l.boxCount, l.firstItem); }
 auto frameKey(const rv::ParaFrame &f) { return std::tie(f.firstItem, f.endItem, f.rect, f.textRect); }
@@ -316,7 +316,7 @@ std::vector<Painted> outside(const std::vector<QString> &texts, const std::vecto
         if (b.rect.bottom() >= top && b.rect.top() <= bottom)
             continue;
         const QStringView text = b.kind == rv::BoxKind::Text && size_t(b.itemNo) < texts.size()
-                                     ? QStringView(texts[size_t(b.itemNo)]).mid(b.start, b.length)
+                                     ? QStringView(texts[size_t(b.itemNo)]).mid(b.startIn(texts[size_t(b.itemNo)].size()), b.length)
                                      : QStringView();
         const bool isText = b.kind == rv::BoxKind::Text;
         out.emplace_back(int(b.kind), isText ? nullptr : b.item, b.rect.left(), b.rect.top(), b.rect.right(),

@@ -44,8 +44,10 @@ struct Box {
     qreal spacing = 0;    // Rect items: spacing around the item, device pixels
     // Rect items: the item's own rectangle inside the spacing.
     QRectF inner() const;
-    // Text boxes: the first character shown, in the item's text.
-    int start() const { return fromEnd ? int(item->text.size()) - offset : offset; }
+    // Text boxes: the first character shown, in the item's text (which is
+    // the text laid out, of textLength characters).
+    int start() const { return startIn(item->text.size()); }
+    int startIn(qsizetype textLength) const { return fromEnd ? int(textLength) - offset : offset; }
 };
 
 struct Line {
