@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -305,25 +306,45 @@ QString distinctText(Kind kind, int n)
 QString textOf(Kind kind, int n) { return kind == Kind::Prose ? paragraphText(n) : distinctText(kind, n); }
 
 // The essay holding a paragraph of state.range(0) characters of the kind
-// state.range(1) (prose where none is given), the caret in its middle;
-// none (the row skipped) where the example shows no essay.
-std::unique_ptr<EssayPage> paragraphPage(benchmark::State &state)
+// given, the caret in its middle; none (the row skipped) where the example
+// shows no essay or the essay refused the text.
+std::unique_ptr<EssayPage> paragraphPage(benchmark::State &state, Kind kind = Kind::Prose)
 {
     app();
-    const Kind kind = state.range(1) > 0 ? Kind(state.range(1)) : Kind::Prose;
     const QString text = textOf(kind, int(state.range(0)));
     auto page = std::make_unique<EssayPage>(text, int(text.size()) / 2);
-    if (page->essay)
-        return page;
-    state.SkipWithError("the example shows no essay");
-    return nullptr;
+    if (!page->essay) {
+        state.SkipWithError("the example shows no essay");
+        return nullptr;
+    }
+    // An essay refuses text whose saved form passes its limit: the row
+    // would time an empty essay.
+    if (page->essay->Editor()->editModel().length() < text.size()) {
+        state.SkipWithError("the essay refused the text: its saved form passes the essay's limit");
+        return nullptr;
+    }
+    return page;
 }
 
-void BM_EssayKeystrokeParagraph(benchmark::State &state)
+// Sums the area of the paint events a widget gets.
+struct PaintedArea : QObject {
+    double area = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                area += double(r.width()) * r.height();
+        return false;
+    }
+};
+
+void keystrokeParagraph(benchmark::State &state, Kind kind)
 {
-    const std::unique_ptr<EssayPage> page = paragraphPage(state);
+    const std::unique_ptr<EssayPage> page = paragraphPage(state, kind);
     if (!page)
         return;
+    PaintedArea painted;
+    page->essay->Editor()->viewport()->installEventFilter(&painted);
     bool typed = false;
     for (auto _ : state) {
         if (typed)
@@ -335,13 +356,16 @@ void BM_EssayKeystrokeParagraph(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
     state.counters["chars"] = double(page->essay->Editor()->editModel().length());
     state.counters["height"] = page->essay->height();
+    // The editor's pixels painted again per key.
+    state.counters["painted"] = benchmark::Counter(painted.area, benchmark::Counter::kAvgIterations);
 }
+void BM_EssayKeystrokeParagraph(benchmark::State &state) { keystrokeParagraph(state, Kind::Prose); }
 BENCHMARK(BM_EssayKeystrokeParagraph)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The same key in the middle of one paragraph of 100,000 to 1,800,000
 // characters, the longest an essay takes (its saved form then nears its
 // limit of two million characters).
-void BM_EssayKeystrokeLongParagraph(benchmark::State &state) { BM_EssayKeystrokeParagraph(state); }
+void BM_EssayKeystrokeLongParagraph(benchmark::State &state) { keystrokeParagraph(state, Kind::Prose); }
 BENCHMARK(BM_EssayKeystrokeLongParagraph)
     ->Arg(100000)
     ->Arg(1000000)
@@ -349,10 +373,49 @@ BENCHMARK(BM_EssayKeystrokeLongParagraph)
     ->Unit(benchmark::kMillisecond);
 
 // The same key among words that do not repeat: the second argument is the
-// kind of text (1 figures, 2 numbered words, 3 Cyrillic words).
-void BM_EssayKeystrokeLongDistinct(benchmark::State &state) { BM_EssayKeystrokeParagraph(state); }
+// kind of text (1 figures, 2 numbered words, 3 Cyrillic words). Each
+// Cyrillic letter is saved as a character reference of seven characters,
+// so an essay holds at most some 280,000 of them.
+void BM_EssayKeystrokeLongDistinct(benchmark::State &state) { keystrokeParagraph(state, Kind(state.range(1))); }
 BENCHMARK(BM_EssayKeystrokeLongDistinct)
-    ->ArgsProduct({{100000, 1000000, 1800000}, {int(Kind::Figures), int(Kind::Words), int(Kind::Cyrillic)}})
+    ->ArgsProduct({{100000, 1000000, 1800000}, {int(Kind::Figures), int(Kind::Words)}})
+    ->Args({100000, int(Kind::Cyrillic)})
+    ->Args({280000, int(Kind::Cyrillic)})
+    ->ArgNames({"chars", "kind"})
+    ->Unit(benchmark::kMillisecond);
+
+// The same key in the editor alone, at the essay's width on a page of the
+// same size: no limit on what it holds, so Cyrillic words run to 1.8
+// million characters too.
+void BM_EditorKeystrokeLongDistinct(benchmark::State &state)
+{
+    app();
+    const QString text = textOf(Kind(state.range(1)), int(state.range(0)));
+    QWidget host;
+    host.resize(1024, 768);
+    auto *editor = new rv::RichViewEdit(&host);
+    editor->setGeometry(20, 20, 860, 700);
+    host.show();
+    editor->setFocus();
+    editor->insertText(text);
+    editor->editModel().setCaret(int(text.size()) / 2);
+    QApplication::processEvents();
+    PaintedArea painted;
+    editor->viewport()->installEventFilter(&painted);
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed)
+            bench::ShownProblem::key(editor, Qt::Key_Backspace);
+        else
+            bench::ShownProblem::key(editor, Qt::Key_X, QStringLiteral("x"));
+        typed = !typed;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["chars"] = double(editor->editModel().length());
+    state.counters["painted"] = benchmark::Counter(painted.area, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_EditorKeystrokeLongDistinct)
+    ->ArgsProduct({{100000, 1000000, 1800000}, {int(Kind::Prose), int(Kind::Figures), int(Kind::Cyrillic)}})
     ->ArgNames({"chars", "kind"})
     ->Unit(benchmark::kMillisecond);
 

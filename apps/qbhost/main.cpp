@@ -529,14 +529,20 @@ struct Host {
 
     void typeText(const QString &text)
     {
-        for (const QChar ch : text) {
+        // One key a character, as a keyboard sends them: a character
+        // outside the basic plane is one key of two code units.
+        for (qsizetype i = 0; i < text.size(); ++i) {
             QWidget *target = keyTarget(window);
             if (!target)
                 return fail({{QStringLiteral("type"), text}}, QStringLiteral("no widget has the focus"));
+            const QChar ch = text[i];
+            const bool pair = ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
             // Printable ASCII keys share their code with the upper-case letter.
             const ushort u = ch.toUpper().unicode();
             const int key = u < 0x80 ? int(u) : int(Qt::Key_unknown);
-            sendKey(target, key, Qt::NoModifier, QString(ch));
+            sendKey(target, key, Qt::NoModifier, text.mid(i, pair ? 2 : 1));
+            if (pair)
+                ++i;
         }
         emitJson({{QStringLiteral("type"), text}, {QStringLiteral("ok"), true}});
     }

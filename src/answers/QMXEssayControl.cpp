@@ -12,6 +12,7 @@
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
@@ -95,7 +96,7 @@ TQMXEssayControl::TQMXEssayControl(TQMXEssay *essay, const QString &kind, rv::Ri
     // Focusing the essay (a click on its frame, the first control of the
     // step, the host's focus call) puts the caret in its text.
     setFocusProxy(m_editor);
-    connect(m_editor, &rv::RichViewEdit::changed, this, &TQMXEssayControl::EditorChanged);
+    connect(m_editor, &rv::RichViewEdit::changed, this, [this] { EditorChanged(Change::Text); });
     connect(m_editor, &rv::RichViewEdit::aboutToInsert, this, &TQMXEssayControl::BeforeInsert);
     // Equations that grow re-format the editor; the panel follows.
     connect(m_editor, &rv::RichView::formatDone, this, &TQMXEssayControl::FitHeight);
@@ -118,9 +119,8 @@ TQMXProblem *TQMXEssayControl::Problem() const { return Essay ? Essay->Problem()
 
 // ---- content ----
 
-QString TQMXEssayControl::GetContentXml() const
+void TQMXEssayControl::SetUpWriter(TRichViewXML &writer) const
 {
-    TRichViewXML writer;
     writer.Document = &m_editor->document();
     writer.IsEditor = true;
     writer.SaveBackground = false;
@@ -132,7 +132,61 @@ QString TQMXEssayControl::GetContentXml() const
         auto *eq = qobject_cast<TKXEqEditor *>(control);
         return eq ? eq->GetText() : QString();
     };
+}
+
+QString TQMXEssayControl::GetContentXml() const
+{
+    TRichViewXML writer;
+    SetUpWriter(writer);
     return writer.SaveToString();
+}
+
+qsizetype TQMXEssayControl::ContentLength() const
+{
+    // The writer is told each text item's written length, found from the
+    // last count where the item tells what changed since: a key in a long
+    // text costs its own characters, not the text's.
+    const rv::RVData &data = m_editor->data();
+    QHash<const QChar *, const rv::TextItem *> texts;
+    for (int i = 0; i < data.count(); ++i)
+        if (auto *t = dynamic_cast<const rv::TextItem *>(data.item(i)); t && !t->text.isEmpty())
+            texts.insert(t->text.constData(), t);
+    std::unordered_map<const rv::TextItem *, CountedText> counted;
+    const XmlTextLengthHint hint = [&](const QString &text, bool wide) -> qsizetype {
+        const rv::TextItem *item = texts.value(text.constData());
+        if (!item || !text.isSharedWith(item->text))
+            return -1;
+        const qsizetype length = TextLength(*item, wide);
+        counted[item] = {item->text, wide, length};
+        return length;
+    };
+    TRichViewXML writer;
+    SetUpWriter(writer);
+    const qsizetype length = writer.SavedLength(hint);
+    m_counted = std::move(counted);
+    return length;
+}
+
+qsizetype TQMXEssayControl::TextLength(const rv::TextItem &item, bool wide) const
+{
+    const auto it = m_counted.find(&item);
+    if (it == m_counted.end() || it->second.wide != wide)
+        return XmlTextLength(item.text, wide);
+    const CountedText &was = it->second;
+    if (item.text.isSharedWith(was.text))
+        return was.length;
+    int head = 0, tail = 0;
+    if (!item.changedFrom(was.text, head, tail))
+        return XmlTextLength(item.text, wide);
+    // The changed stretch, cut between code points (a character outside
+    // the basic plane is written as one reference).
+    const QString &now = item.text;
+    if (head > 0 && now[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && now[now.size() - tail].isLowSurrogate())
+        --tail;
+    return was.length - XmlTextLength(QStringView(was.text).mid(head, was.text.size() - head - tail), wide) +
+           XmlTextLength(QStringView(now).mid(head, now.size() - head - tail), wide);
 }
 
 namespace {
@@ -147,6 +201,9 @@ constexpr qsizetype kDocumentMarkup = 4096;
 // new paragraph, a deletion, an equation, or a paste into one, which holds
 // at most kMaxTextLength characters) can add to the XML at most.
 constexpr qsizetype kSmallEdit = kMaxCharacterLength * TKXEqEditModel::kMaxTextLength + kDocumentMarkup;
+// The most characters one key types; each may start a paragraph.
+constexpr qsizetype kKeyText = 16;
+static_assert(kKeyText * (kMaxCharacterLength + kItemMarkup) <= kSmallEdit);
 
 } // namespace
 
@@ -319,7 +376,7 @@ void TQMXEssayControl::PlaceEditor()
 
 // ---- limits and changes ----
 
-qsizetype TQMXEssayControl::OtherEssaysLength(bool exact) const
+qsizetype TQMXEssayControl::OtherEssaysLength() const
 {
     TQMXProblem *problem = Problem();
     TQMXObjectManager *objects = problem ? problem->ObjectManager() : nullptr;
@@ -331,51 +388,74 @@ qsizetype TQMXEssayControl::OtherEssaysLength(bool exact) const
         if (!other || other == Essay)
             continue;
         TQMXEssayControl *pending = other->PendingEditor();
-        const qsizetype draft = pending && !exact ? pending->ContentLengthBound() : other->Draft().size();
+        const qsizetype draft = pending ? pending->ContentLength() : other->Draft().size();
         total += std::max(draft, other->Response.size());
     }
     return total;
 }
 
-bool TQMXEssayControl::FarFromLimits(qsizetype bound) const
+bool TQMXEssayControl::FarFromLimits(qsizetype length) const
 {
-    return bound + kSmallEdit <= kMaxContentLength &&
-           bound + OtherEssaysLength(false) + kSmallEdit <= kMaxAnswersLength;
+    return length + kSmallEdit <= kMaxContentLength &&
+           length + OtherEssaysLength() + kSmallEdit <= kMaxAnswersLength;
+}
+
+bool TQMXEssayControl::FarFromLimits(qsizetype growth, qsizetype &length) const
+{
+    // The bound costs a look at each item; the length, which a long text
+    // needs when the bound is near a limit, a look at each character.
+    if (FarFromLimits(ContentLengthBound() + growth))
+        return true;
+    length = ContentLength();
+    return FarFromLimits(length + growth);
 }
 
 void TQMXEssayControl::BeforeInsert(qsizetype length)
 {
-    if (m_loading || m_acceptedNow || !Essay || !Kind.isEmpty())
+    // A key's text is a small edit: from far it cannot reach a limit.
+    if (m_loading || m_acceptedNow || !Essay || !Kind.isEmpty() || length <= kKeyText)
         return;
-    if (!FarFromLimits(ContentLengthBound() + kMaxCharacterLength * length)) {
+    qsizetype now = 0;
+    if (!FarFromLimits(kMaxCharacterLength * length, now)) {
         m_accepted = GetContentXml();
         m_acceptedNow = true;
     }
 }
 
-bool TQMXEssayControl::KeepWithinLimits()
+bool TQMXEssayControl::KeepWithinLimits(Change change)
 {
     // Far from the limits nothing is written: the draft is written when it
     // is read. Coming near them from far takes a small edit, or a long
-    // insertion that kept the content before it (BeforeInsert); either way
-    // m_accepted holds what to go back to whenever an edit must be undone.
-    if (FarFromLimits(ContentLengthBound())) {
+    // insertion that kept the content before it (BeforeInsert), or an undo
+    // or redo, which the editor can take back; so m_accepted holds what to
+    // go back to whenever an edit other than those must be undone.
+    qsizetype length = 0;
+    if (FarFromLimits(0, length)) {
         m_acceptedNow = false;
         return true;
     }
-    const QString xml = GetContentXml();
     // An edit (a long paste, most likely) that takes the answer past what
     // can be saved and loaded back is not kept: the student is told and
     // the answer stays as it was. Shortening an over-long answer (saved
     // before the limit) is always allowed.
-    const bool growing = xml.size() > m_accepted.size();
-    const bool pastOwn = growing && xml.size() > kMaxContentLength;
-    const bool pastAll = growing && !pastOwn && xml.size() + OtherEssaysLength(true) > kMaxAnswersLength;
+    const bool growing = !m_acceptedNow || length > m_accepted.size();
+    const bool pastOwn = growing && length > kMaxContentLength;
+    const bool pastAll = growing && !pastOwn && length + OtherEssaysLength() > kMaxAnswersLength;
     if (pastOwn || pastAll) {
         // The edit is taken back, the undo steps before it kept; an edit
-        // the model cannot take back (none of its own) loads what was accepted.
-        if (!TakeBackLastEdit())
+        // the model cannot take back (none of its own) loads what was
+        // accepted. Should no copy of the content before the change be
+        // kept, the change stays rather than the student's text going.
+        // A key in an equation is no edit of the text: taking back the
+        // text's last edit would undo the wrong one.
+        if (change == Change::Equation || !TakeBackLastEdit()) {
+            if (!m_acceptedNow) {
+                m_accepted = GetContentXml();
+                m_acceptedNow = true;
+                return true;
+            }
             LoadContentXml(m_accepted);
+        }
         Ui::service().messageDlg(
             pastOwn ? QStringLiteral("This answer cannot grow any longer: it is at its limit of %L1 characters. "
                                      "The last change was not kept.")
@@ -386,7 +466,7 @@ bool TQMXEssayControl::KeepWithinLimits()
             MsgKind::Warning, mbOK, QString(), this);
         return false;
     }
-    m_accepted = xml;
+    m_accepted = GetContentXml();
     m_acceptedNow = true;
     return true;
 }
@@ -394,12 +474,12 @@ bool TQMXEssayControl::KeepWithinLimits()
 // A keystroke costs the same in a long essay as in a short one: the content
 // is written as XML only when the draft is read (grading, storing, the
 // review data, a new layout) or near a limit.
-void TQMXEssayControl::EditorChanged()
+void TQMXEssayControl::EditorChanged(Change change)
 {
     if (m_loading)
         return;
     if (Essay && Kind.isEmpty()) {
-        if (!KeepWithinLimits())
+        if (!KeepWithinLimits(change))
             return;
         if (m_acceptedNow)
             Essay->TakeDraft(m_accepted, IsContentEmpty());
@@ -507,7 +587,7 @@ TQMXEqEditor *TQMXEssayControl::NewEquationEditor()
     // Typing in an equation changes the answer as typing in the text does.
     connect(eq, &TKXEqEditor::changed, this, [this] {
         if (!m_editor->isReadOnly())
-            EditorChanged();
+            EditorChanged(Change::Equation);
     });
     return eq;
 }

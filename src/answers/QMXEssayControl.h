@@ -12,13 +12,16 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <unordered_map>
 
 class TQMXEssay;
+class TRichViewXML;
 class TQMXEqEditor;
 class TQMXProblem;
 namespace rv {
 class RichView;
 class RichViewEdit;
+class TextItem;
 }
 
 class TQMXEssayControl : public QWidget, public IKXEqEditorProvider
@@ -49,6 +52,8 @@ public:
 
     // The content as rich-text XML, equations written as their equation text.
     QString GetContentXml() const;
+    // GetContentXml().size(), counted without writing the XML.
+    qsizetype ContentLength() const;
     // At least GetContentXml().size(), found without writing the XML: what
     // each item could take at most (every character written as a character
     // reference, the item's markup with the longest style name).
@@ -108,22 +113,32 @@ private:
     static constexpr int kMaxPlacePasses = 3;
     TQMXProblem *Problem() const;
     TQMXEqEditor *NewEquationEditor();
-    void EditorChanged();
+    // Where a change came from: an edit of the editor's text (undo and
+    // redo among them), or a key in one of its equations.
+    enum class Change { Text, Equation };
+    void EditorChanged(Change change);
     // Whether the content as it is now may be kept: false when an edit took
     // it past kMaxContentLength or the problem's essays past
     // kMaxAnswersLength (the content is then back as it was, and the
     // student told).
-    bool KeepWithinLimits();
+    bool KeepWithinLimits(Change change);
     // Takes back the editor's last edit, keeping the undo steps before it; false when it cannot.
     bool TakeBackLastEdit();
     // Before text of `length` characters goes in: when it could take the
     // content past a limit, the content as it is is kept to go back to.
     void BeforeInsert(qsizetype length);
-    // Whether content of this bound may be kept without writing it out.
-    bool FarFromLimits(qsizetype bound) const;
-    // The length of the other essays' answers of the problem: exactly, or
-    // as a bound (an answer not written yet counted by its bound).
-    qsizetype OtherEssaysLength(bool exact) const;
+    // Whether content of this length may be kept without writing it out.
+    bool FarFromLimits(qsizetype length) const;
+    // Whether the content grown by `growth` may be kept without writing it
+    // out: first by its bound, then by its length, which is left in
+    // `length` when it was counted.
+    bool FarFromLimits(qsizetype growth, qsizetype &length) const;
+    // The length of the other essays' answers of the problem.
+    qsizetype OtherEssaysLength() const;
+    void SetUpWriter(TRichViewXML &writer) const;
+    // The written length of a text item's text, from the last count where
+    // the item tells what changed since (else counted afresh).
+    qsizetype TextLength(const rv::TextItem &item, bool wide) const;
     void SetEquationLook(TQMXEqEditor *eq, bool focused);
 
     rv::RichViewEdit *m_editor;
@@ -142,4 +157,12 @@ private:
     // long insertion (see BeforeInsert) can reach one.
     QString m_accepted;
     bool m_acceptedNow = true;
+    // Each text item's text as the last count of the content found it (kept
+    // shared, so it cannot change unseen), and its written length.
+    struct CountedText {
+        QString text;
+        bool wide = false;
+        qsizetype length = 0;
+    };
+    mutable std::unordered_map<const rv::TextItem *, CountedText> m_counted;
 };

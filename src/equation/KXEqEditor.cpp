@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Color.h"
+#include "platform/text/KeyText.h"
 #include "platform/ui/UiService.h"
 
 #include <QApplication>
@@ -260,7 +261,7 @@ void TKXEqEditor::keyPressEvent(QKeyEvent *e)
             // A character the equation does not take is refused here: handed
             // on, it would be typed into the text around the equation (an
             // essay) while the caret stays in the equation.
-            if (taken || text.at(0).isPrint()) {
+            if (taken || keytext::typesText(text)) {
                 e->accept();
                 return;
             }

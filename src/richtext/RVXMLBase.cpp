@@ -5,6 +5,9 @@
 #include "platform/xml/XmlEscape.h"
 
 #include <QIODevice>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 // ---------------------------------------------------------------- lists
 
@@ -235,65 +238,51 @@ void TXMLTree::LoadFromStream(QIODevice &stream)
     Parse(QString::fromUtf8(bytes));
 }
 
-void TXMLTree::WriteLines(QStringList &lines, bool indent) const
-{
-    lines.clear();
-    if (Items.Count() > 0)
-        WriteXmlTag(*Items.Items(0), lines, indent);
-}
-
-QString TXMLTree::SaveToString(bool indent) const
-{
-    QStringList lines;
-    WriteLines(lines, indent);
-    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"") + EscapeXmlAttr(Encoding) + QStringLiteral("\"?>\r\n");
-    for (const QString &l : lines) {
-        out += l;
-        out += QLatin1String("\r\n");
-    }
-    return out;
-}
-
-void TXMLTree::SaveToStream(QIODevice &stream, bool indent) const { stream.write(SaveToString(indent).toUtf8()); }
-
-void WriteXmlTag(const TXMLTag &tag, QStringList &lines, bool indent)
-{
-    const QString pad = indent && tag.Level > 0 ? QString(tag.Level, QLatin1Char('\t')) : QString();
-    QString line = pad + QLatin1Char('<') + tag.Name;
-    for (const auto &a : tag.Attr) {
-        line += QLatin1Char(' ');
-        line += a->Name;
-        line += QLatin1String("=\"");
-        line += EscapeXmlAttr(a->Value);
-        line += QLatin1Char('"');
-    }
-    if (tag.Text.isEmpty() && tag.Items.Count() == 0) {
-        line += QLatin1String(" />");
-        lines.append(line);
-        return;
-    }
-    line += QLatin1Char('>');
-    line += tag.Wide ? EscapeXmlWideText(tag.Text) : EscapeXmlText(tag.Text);
-    if (tag.Items.Count() == 0) {
-        line += QLatin1String("</") + tag.Name + QLatin1Char('>');
-        lines.append(line);
-        return;
-    }
-    lines.append(line);
-    for (const auto &c : tag.Items)
-        WriteXmlTag(*c, lines, indent);
-    lines.append(pad + QLatin1String("</") + tag.Name + QLatin1Char('>'));
-}
-
 // ---------------------------------------------------------------- escapes
 
 namespace {
 
-void appendRef(QString &out, char32_t code)
+// Where the writer puts what it writes: the text itself, or only its
+// length. The length of a saved document is found by the same walk that
+// writes it, so the two never differ.
+struct LengthOut {
+    qsizetype size = 0;
+    // The length of an element's text where the caller knows it (-1 where not).
+    const XmlTextLengthHint *hint = nullptr;
+    LengthOut &operator+=(QStringView s)
+    {
+        size += s.size();
+        return *this;
+    }
+    LengthOut &operator+=(QLatin1String s)
+    {
+        size += s.size();
+        return *this;
+    }
+    LengthOut &operator+=(QChar)
+    {
+        ++size;
+        return *this;
+    }
+};
+
+// "&#code;", made in place: text of another script is written a
+// reference a character.
+template <typename Out>
+void appendRef(Out &out, char32_t code)
 {
-    out += QLatin1String("&#");
-    out += QString::number(quint32(code));
-    out += QLatin1Char(';');
+    char16_t digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + code % 10);
+        code /= 10;
+    } while (code > 0);
+    char16_t ref[13] = {u'&', u'#'};
+    int k = 2;
+    while (n > 0)
+        ref[k++] = digits[--n];
+    ref[k++] = u';';
+    out += QStringView(ref, k);
 }
 
 // Walks text by code point; a lone surrogate counts as U+FFFD.
@@ -318,7 +307,8 @@ void forEachCodePoint(QStringView text, F f)
 // references; false for any other character, which the narrow and wide
 // writers write each in their own way (control characters, blanks among
 // them, as numeric references).
-bool escapeMarkup(QString &out, char32_t c, bool attribute)
+template <typename Out>
+bool escapeMarkup(Out &out, char32_t c, bool attribute)
 {
     const QLatin1String reference = xml::referenceFor(c, {.quotes = attribute, .blanks = false});
     if (reference.isEmpty())
@@ -328,7 +318,8 @@ bool escapeMarkup(QString &out, char32_t c, bool attribute)
 }
 
 // Narrow text: characters of Windows-1252 as their byte code, others by code point.
-void appendNarrowChar(QString &out, char32_t c)
+template <typename Out>
+void appendNarrowChar(Out &out, char32_t c)
 {
     if (c >= 32 && c <= 127) {
         out += QChar(char16_t(c));
@@ -344,22 +335,50 @@ void appendNarrowChar(QString &out, char32_t c)
     appendRef(out, c);
 }
 
-QString escapeNarrow(QStringView text, bool attribute)
+// Whether a unit of narrow text stands as itself: printable ASCII but the
+// markup characters (and the double quote in attributes).
+inline bool plainNarrow(char16_t u, bool attribute)
 {
-    QString out;
-    out.reserve(text.size() + 16);
-    // Runs of printable ASCII that need no reference go in whole: an essay
-    // near its length limit is written out on every key.
-    const auto plain = [attribute](QChar c) {
-        const char16_t u = c.unicode();
-        return u >= 32 && u <= 127 && xml::referenceFor(u, {.quotes = attribute, .blanks = false}).isEmpty();
-    };
+    return u - 32u <= 95u && u != '&' && u != '<' && u != '>' && (!attribute || u != '"');
+}
+
+// The end of the run of plain units from i. Long runs (an essay's text,
+// counted on every key near its limit) are checked eight units at a time
+// with the compiler's vector types: '<' and '>' differ by one bit, so
+// (u | 2) == '>' finds both.
+qsizetype plainRunEnd(QStringView text, qsizetype i, bool attribute)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+#if defined(__GNUC__)
+    using Units = std::uint16_t __attribute__((vector_size(16)));
+    using Words = std::uint64_t __attribute__((vector_size(16)));
+    constexpr qsizetype kLanes = 8, kBlock = 4 * kLanes;
+    const std::uint16_t quote = attribute ? u'"' : 0xFFFFu;
+    for (; i + kBlock <= n; i += kBlock) {
+        Units bad = {};
+        for (qsizetype k = 0; k < kBlock; k += kLanes) {
+            Units u;
+            std::memcpy(&u, p + i + k, sizeof u);
+            bad |= Units((u - 32) > 95) | Units((u | 2) == u'>') | Units(u == u'&') | Units(u == quote);
+        }
+        const Words any = Words(bad);
+        if (any[0] | any[1])
+            break;
+    }
+#endif
+    while (i < n && plainNarrow(p[i], attribute))
+        ++i;
+    return i;
+}
+
+template <typename Out>
+void escapeNarrowInto(Out &out, QStringView text, bool attribute)
+{
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
-        qsizetype run = i;
-        while (run < n && plain(text[run]))
-            ++run;
-        out.append(text.mid(i, run - i));
+        const qsizetype run = plainRunEnd(text, i, attribute);
+        out += text.mid(i, run - i);
         if (run == n)
             break;
         // One code point (a surrogate pair), or a lone surrogate.
@@ -370,7 +389,90 @@ QString escapeNarrow(QStringView text, bool attribute)
         });
         i = run + units;
     }
+}
+
+QString escapeNarrow(QStringView text, bool attribute)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    escapeNarrowInto(out, text, attribute);
     return out;
+}
+
+template <typename Out>
+void escapeWideInto(Out &out, QStringView text)
+{
+    forEachCodePoint(text, [&](char32_t c) {
+        if (escapeMarkup(out, c, false))
+            return;
+        // Control characters are written as references so that line ends
+        // and tabs survive the reader's blank normalisation.
+        if (c >= 32 && c < 256)
+            out += QChar(char16_t(c));
+        else
+            appendRef(out, c);
+    });
+}
+
+template <typename Out>
+void writeText(Out &out, const TXMLTag &tag)
+{
+    if constexpr (std::is_same_v<Out, LengthOut>) {
+        if (out.hint && *out.hint) {
+            const qsizetype known = (*out.hint)(tag.Text, tag.Wide);
+            if (known >= 0) {
+                out.size += known;
+                return;
+            }
+        }
+    }
+    if (tag.Wide)
+        escapeWideInto(out, tag.Text);
+    else
+        escapeNarrowInto(out, tag.Text, false);
+}
+
+// One element per line, each line ended by CR LF; the children of an
+// element on the lines between its start and end tags.
+template <typename Out>
+void writeTag(const TXMLTag &tag, Out &out, bool indent)
+{
+    const QString pad = indent && tag.Level > 0 ? QString(tag.Level, QLatin1Char('\t')) : QString();
+    out += QStringView(pad);
+    out += QLatin1Char('<');
+    out += QStringView(tag.Name);
+    for (const auto &a : tag.Attr) {
+        out += QLatin1Char(' ');
+        out += QStringView(a->Name);
+        out += QLatin1String("=\"");
+        escapeNarrowInto(out, a->Value, true);
+        out += QLatin1Char('"');
+    }
+    if (tag.Text.isEmpty() && tag.Items.Count() == 0) {
+        out += QLatin1String(" />\r\n");
+        return;
+    }
+    out += QLatin1Char('>');
+    writeText(out, tag);
+    if (tag.Items.Count() > 0) {
+        out += QLatin1String("\r\n");
+        for (const auto &c : tag.Items)
+            writeTag(*c, out, indent);
+        out += QStringView(pad);
+    }
+    out += QLatin1String("</");
+    out += QStringView(tag.Name);
+    out += QLatin1String(">\r\n");
+}
+
+template <typename Out>
+void writeTree(const TXMLTree &tree, Out &out, bool indent)
+{
+    out += QLatin1String("<?xml version=\"1.0\" encoding=\"");
+    escapeNarrowInto(out, tree.Encoding, true);
+    out += QLatin1String("\"?>\r\n");
+    if (tree.Items.Count() > 0)
+        writeTag(*tree.Items.Items(0), out, indent);
 }
 
 // Replaces line ends and tabs by spaces (a lone CR stays).
@@ -503,18 +605,48 @@ QString EscapeXmlWideText(QStringView text)
 {
     QString out;
     out.reserve(text.size() + 16);
-    forEachCodePoint(text, [&](char32_t c) {
-        if (escapeMarkup(out, c, false))
-            return;
-        // Control characters are written as references so that line ends
-        // and tabs survive the reader's blank normalisation.
-        if (c >= 32 && c < 256)
-            out += QChar(char16_t(c));
-        else
-            appendRef(out, c);
-    });
+    escapeWideInto(out, text);
     return out;
 }
+
+void TXMLTree::WriteLines(QStringList &lines, bool indent) const
+{
+    lines.clear();
+    if (Items.Count() == 0)
+        return;
+    // Escaped text holds no line break: the lines are those the writer ends.
+    QString body;
+    writeTag(*Items.Items(0), body, indent);
+    body.chop(2);
+    lines = body.split(QLatin1String("\r\n"));
+}
+
+QString TXMLTree::SaveToString(bool indent) const
+{
+    QString out;
+    writeTree(*this, out, indent);
+    return out;
+}
+
+qsizetype TXMLTree::SavedLength(bool indent, const XmlTextLengthHint &hint) const
+{
+    LengthOut out;
+    out.hint = &hint;
+    writeTree(*this, out, indent);
+    return out.size;
+}
+
+qsizetype XmlTextLength(QStringView text, bool wide)
+{
+    LengthOut out;
+    if (wide)
+        escapeWideInto(out, text);
+    else
+        escapeNarrowInto(out, text, false);
+    return out.size;
+}
+
+void TXMLTree::SaveToStream(QIODevice &stream, bool indent) const { stream.write(SaveToString(indent).toUtf8()); }
 
 QString DecodeXmlText(QStringView text, bool attribute)
 {

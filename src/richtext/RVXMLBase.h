@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,10 @@ class QIODevice;
 
 class TXMLTag;
 class TXMLTree;
+
+// The written length of an element's text (wide or narrow) where the caller
+// knows it without escaping it, else -1.
+using XmlTextLengthHint = std::function<qsizetype(const QString &text, bool wide)>;
 
 struct TXMLAttr {
     QString Name;
@@ -126,19 +131,23 @@ public:
     void WriteLines(QStringList &lines, bool indent) const;
     // The declaration, CR LF, then the lines each ended by CR LF.
     QString SaveToString(bool indent) const;
+    // SaveToString(indent).size(), found without writing the text; the
+    // hint, where given, tells the length of texts it knows.
+    qsizetype SavedLength(bool indent, const XmlTextLengthHint &hint = {}) const;
     void SaveToStream(QIODevice &stream, bool indent) const;
 
 private:
     void setElementText(TXMLTag *tag, QStringView text) const;
 };
 
-// Writes an element and its subtree as lines.
-void WriteXmlTag(const TXMLTag &tag, QStringList &lines, bool indent);
-
 // Escapes of the tree.
 QString EscapeXmlText(QStringView text);
 QString EscapeXmlAttr(QStringView text);
 QString EscapeXmlWideText(QStringView text);
+// EscapeXmlText(text).size(), or EscapeXmlWideText(text).size() where wide,
+// counted without writing. Additive: the length of a text is the sum of
+// those of its pieces cut between code points.
+qsizetype XmlTextLength(QStringView text, bool wide);
 QString EscapeXmlChars(QStringView text);
 QString DecodeXmlText(QStringView text, bool attribute = false);
 QString DecodeXmlWideText(QStringView text);

@@ -130,10 +130,21 @@ void TRichViewXML::SaveToStream(QIODevice &stream) { stream.write(SaveToString()
 QString TRichViewXML::SaveToString()
 {
     TXMLTree tree(Encoding);
-    tree.BaseFilePath = BaseFilePath;
-    TXMLTag *root = tree.Items.Add(RootElement, &tree, &tree);
-    SaveToTag(*root);
+    SaveToTree(tree);
     return tree.SaveToString(WantTabs);
+}
+
+qsizetype TRichViewXML::SavedLength(const XmlTextLengthHint &hint)
+{
+    TXMLTree tree(Encoding);
+    SaveToTree(tree);
+    return tree.SavedLength(WantTabs, hint);
+}
+
+void TRichViewXML::SaveToTree(TXMLTree &tree)
+{
+    tree.BaseFilePath = BaseFilePath;
+    SaveToTag(*tree.Items.Add(RootElement, &tree, &tree));
 }
 
 void TRichViewXML::SaveToTag(TXMLTag &root)

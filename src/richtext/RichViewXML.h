@@ -87,12 +87,17 @@ public:
     void LoadFromString(const QString &text);
     void SaveToStream(QIODevice &stream);
     QString SaveToString();
+    // SaveToString().size(), found without writing the text (the document's
+    // tree is made as for SaveToString, pictures saved to files included);
+    // the hint tells the written length of texts it knows.
+    qsizetype SavedLength(const XmlTextLengthHint &hint = {});
     void LoadFromTag(TXMLTag &root);
     void SaveToTag(TXMLTag &root);
 
 private:
     void readSections(TXMLTag &root);
     void writeSections(TXMLTag &root);
+    void SaveToTree(TXMLTree &tree);
     TRVXMLFiles files() const;
 
     QPointer<rv::RichView> m_view;

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <random>
 #include <gtest/gtest.h>
 
 TEST(Essay, BlankGradesEmptyAnythingWrittenWaitsForAPerson)
@@ -463,9 +464,51 @@ TEST(Essay, TheLengthBoundHoldsForAnyContent)
     const QString xml = s.control()->GetContentXml();
     ASSERT_TRUE(xml.contains(QLatin1String("$EQ"))) << xml.left(400).toStdString();
     EXPECT_LE(xml.size(), s.control()->ContentLengthBound());
+    EXPECT_EQ(s.control()->ContentLength(), xml.size()) << "the length counted is that of the XML written";
     // What is graded and saved is the content as it is now.
     s.problem->StoreResponses();
     EXPECT_EQ(s.essay()->Response, xml);
+}
+
+// Near its limit the essay counts its saved length on every change, from
+// what changed since the last count: after any run of edits, of any text,
+// the count is the length of the XML written.
+TEST(Essay, TheLengthCountedAfterEachEditIsThatOfTheXmlWritten)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    ShownEssay s;
+    rv::RichViewEdit *editor = s.editor();
+    editor->setFocus();
+    const QStringList pieces = {QStringLiteral("plain words "), QStringLiteral("<&>\" "),
+                                QString::fromUtf8("\u0440\u0443\u0431\u043b\u044c "),
+                                QString::fromUtf8("caf\u00e9 \u20ac "), QString::fromUtf8("\U0001F600\U0001F4B0"),
+                                QString(QChar(0xD83D)), QString(QChar(0xDE00)), QStringLiteral("\n"), QStringLiteral("x")};
+    std::mt19937 rng(7);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    editor->insertText(pieces.join(QString()).repeated(30));
+    for (int step = 0; step < 400; ++step) {
+        rv::EditModel &model = editor->editModel();
+        const int action = pick(8);
+        if (action < 6)
+            model.setCaret(pick(model.length() + 1), pick(4) == 0 && model.length() > 0);
+        if (action < 3)
+            editor->typeText(pieces[pick(int(pieces.size()))]);
+        else if (action == 3)
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else if (action == 4)
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else if (action == 5)
+            editor->insertText(pieces[pick(int(pieces.size()))].repeated(1 + pick(3)));
+        else if (action == 6)
+            editor->undo();
+        else
+            editor->redo();
+        // Now and then several edits go by uncounted.
+        if (pick(3) == 0)
+            continue;
+        ASSERT_EQ(s.control()->ContentLength(), s.control()->GetContentXml().size()) << "step " << step;
+    }
 }
 
 // The review data holds every essay of the problem: together they may not
@@ -508,6 +551,66 @@ TEST(Essay, EssaysTogetherStayWithinWhatLoadsBack)
     EXPECT_TRUE(ui.requests().back().text.contains(QLatin1String("answers of this problem together")));
     r.problem->StoreResponses();
     EXPECT_LE(r.problem->SaveReviewDataToString().toUtf8().size(), 16 * 1024 * 1024) << "what the player reads back";
+}
+
+// An undo can bring back more text than any key: a long answer deleted
+// while the other essays grew. Should it take the answers past their limit
+// it is refused like an edit: the student is told and the text stays as it
+// was before the undo, with the history (the step can still be undone
+// once the other answers are shorter).
+TEST(Essay, AnUndoPastTheLimitIsRefusedAndTheTextKept)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    ShownEssay s({}, QStringLiteral("answers/essays-three.qmx"), false);
+    const QString part(TQMXEssayControl::kMaxAnswersLength * 2 / 5, u'a');
+    rv::RichViewEdit *third = s.control({}, "ES3")->Editor();
+    third->insertText(part);
+    third->editModel().selectAll();
+    third->insertText(QStringLiteral("New."));
+    for (const char *name : {"ES1", "ES2"})
+        s.control({}, name)->Editor()->insertText(part);
+    ASSERT_TRUE(ui.requests().isEmpty()) << ui.texts().join(u'\n').toStdString();
+
+    QTest::keyClick(third, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(third->editModel().plainText(), QStringLiteral("New."));
+    ASSERT_EQ(ui.requests().size(), 1);
+    EXPECT_TRUE(ui.requests().front().text.contains(QLatin1String("answers of this problem together")));
+    EXPECT_TRUE(s.control({}, "ES3")->Essay->Draft().contains(QLatin1String("New.")));
+
+    s.control({}, "ES1")->Editor()->editModel().selectAll();
+    s.control({}, "ES1")->Editor()->insertText(QStringLiteral("Short."));
+    QTest::keyClick(third, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(third->editModel().plainText(), part);
+    EXPECT_EQ(ui.requests().size(), 1);
+}
+
+// A key in an equation that takes the answer past its limit is refused as
+// well; what goes back is the equation's key, never the text typed before.
+TEST(Essay, AnEquationKeyPastTheLimitTakesBackThatKeyAlone)
+{
+    ScriptedUiService ui;
+    ScopedUiService scope(&ui);
+    ShownEssay s;
+    TKXEqEditor *eq = s.control()->InsertEquationEditor();
+    ASSERT_NE(eq, nullptr);
+    QTest::keyClicks(eq, QStringLiteral("x"));
+    s.editor()->setFocus();
+    s.editor()->editModel().setCaret(s.editor()->editModel().length());
+    s.editor()->insertText(QString(TQMXEssayControl::kMaxContentLength - 1000, u'c'));
+    s.editor()->insertText(QString(TQMXEssayControl::kMaxContentLength - s.control()->ContentLength() - 2, u'c'));
+    QTest::keyClicks(s.editor(), QStringLiteral("ab"));
+    ASSERT_EQ(s.control()->ContentLength(), TQMXEssayControl::kMaxContentLength);
+    ASSERT_TRUE(ui.requests().isEmpty()) << ui.texts().join(u'\n').toStdString();
+
+    eq = s.control()->findChild<TKXEqEditor *>();
+    ASSERT_NE(eq, nullptr);
+    QTest::keyClicks(eq, QStringLiteral("1"));
+    ASSERT_EQ(ui.requests().size(), 1);
+    EXPECT_TRUE(ui.requests().front().text.contains(QLatin1String("cannot grow any longer")));
+    EXPECT_TRUE(s.editor()->editModel().plainText().endsWith(QLatin1String("ccab")));
+    EXPECT_EQ(s.control()->ContentLength(), TQMXEssayControl::kMaxContentLength);
+    EXPECT_EQ(s.essay()->Draft(), s.control()->GetContentXml());
 }
 
 // The essay writes its sample answer only when it has steps to show: an

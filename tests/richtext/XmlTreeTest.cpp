@@ -161,6 +161,57 @@ TEST(XmlTree, WritesOneElementPerLineAndRoundTrips)
     EXPECT_TRUE(enc.SaveToString(false).endsWith("<r />\r\n"));
 }
 
+// The saved length is counted by the writer's own walk: it is the length of
+// what it writes, whatever the text holds and however it is indented.
+TEST(XmlTree, SavedLengthIsTheLengthOfTheWrittenText)
+{
+    const QString awkward = QString::fromUtf8("<&>\"' caf\u00e9 \u20ac\u2019 \U0001F600 \u0001\u0092\r\n\t");
+    const QString lone = QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00);
+    const struct {
+        const char *name;
+        QString text, attr;
+        bool wide;
+    } cases[] = {
+        {"empty", {}, {}, false},
+        {"plain, longer than a block", QString(100, u'a') + QStringLiteral("b"), QStringLiteral("v"), false},
+        {"markup and references", awkward.repeated(5), awkward, false},
+        {"a reference at a block's edge", QString(31, u'a') + QStringLiteral("<") + QString(40, u'b'), {}, false},
+        {"wide text", awkward + lone, lone, true},
+        {"lone surrogates", lone.repeated(20), {}, false},
+    };
+    for (const auto &c : cases) {
+        for (const bool indent : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (indent ? ", indented" : ""));
+            TXMLTree tree(QStringLiteral("UTF-8\""));
+            TXMLTag *root = tree.Items.Add("rvxml", &tree, &tree);
+            TXMLTag *doc = root->Items.Add("document", root, &tree);
+            doc->Level = 1;
+            TXMLTag *t = doc->Items.Add("text", doc, &tree);
+            t->Level = 2;
+            t->Text = c.text;
+            t->Wide = c.wide;
+            t->Attr.Add("hint", c.attr);
+            doc->Items.Add("break", doc, &tree);
+            EXPECT_EQ(tree.SavedLength(indent), tree.SaveToString(indent).size());
+            // A caller that knows a text's length is taken at its word.
+            const XmlTextLengthHint known = [&](const QString &text, bool wide) {
+                return text.isSharedWith(c.text) ? XmlTextLength(text, wide) + 1 : qsizetype(-1);
+            };
+            EXPECT_EQ(tree.SavedLength(indent, known), tree.SaveToString(indent).size() + (c.text.isEmpty() ? 0 : 1));
+        }
+        // A text's length is that of its escape, and the sum of its pieces'
+        // wherever it is cut between code points.
+        const QString escaped = c.wide ? EscapeXmlWideText(c.text) : EscapeXmlText(c.text);
+        ASSERT_EQ(XmlTextLength(c.text, c.wide), escaped.size()) << c.name;
+        for (qsizetype cut = 1; cut < c.text.size(); ++cut) {
+            if (c.text[cut - 1].isHighSurrogate() && c.text[cut].isLowSurrogate())
+                continue;
+            EXPECT_EQ(XmlTextLength(c.text.left(cut), c.wide) + XmlTextLength(c.text.mid(cut), c.wide), escaped.size())
+                << c.name << " cut at " << cut;
+        }
+    }
+}
+
 TEST(XmlTree, BoundsDepthAndSize)
 {
     QString deep;

@@ -148,6 +148,69 @@ TEST(RichViewEdit, KeysMouseAndClipboardEditTheText)
     EXPECT_EQ(edit.insertControl(&refused, QStringLiteral("$EQ")), nullptr);
 }
 
+// A key sends one character; one outside the basic plane (an emoji, a
+// mathematical letter, a rare ideograph) comes as two code units and is
+// typed whole. Half of one types nothing.
+TEST(RichViewEdit, AKeysCharacterOutsideTheBasicPlaneIsTypedWhole)
+{
+    const struct {
+        const char *name;
+        QString key;
+        QString typed;
+    } cases[] = {
+        {"emoji", QString::fromUtf8("\U0001F600"), QString::fromUtf8("a\U0001F600")},
+        {"mathematical italic x", QString::fromUtf8("\U0001D465"), QString::fromUtf8("a\U0001D465")},
+        {"ideograph", QString::fromUtf8("\U00020000"), QString::fromUtf8("a\U00020000")},
+        {"a lone high surrogate", QString(QChar(0xD83D)), QStringLiteral("a")},
+        {"a lone low surrogate", QString(QChar(0xDE00)), QStringLiteral("a")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RichViewEdit edit;
+        edit.resize(300, 200);
+        edit.show();
+        edit.setFocus();
+        QTest::keyClicks(&edit, QStringLiteral("a"));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.key);
+        QCoreApplication::sendEvent(&edit, &press);
+        EXPECT_EQ(edit.editModel().plainText(), c.typed);
+    }
+}
+
+// The caret steps over such a character whole: Left and Right, a selection
+// grown by Shift, Backspace and Delete never leave half of it.
+TEST(RichViewEdit, TheCaretStepsOverACharacterOutsideTheBasicPlaneWhole)
+{
+    const QString smile = QString::fromUtf8("\U0001F600");
+    RichViewEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    edit.setFocus();
+    edit.typeText(QStringLiteral("a") + smile + smile + QStringLiteral("b"));
+    const auto keys = [&](std::initializer_list<Qt::Key> list, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        for (Qt::Key k : list)
+            QTest::keyClick(&edit, k, modifiers);
+    };
+    keys({Qt::Key_Left, Qt::Key_Left});
+    EXPECT_EQ(edit.editModel().caret(), 3);
+    edit.typeText(QStringLiteral("X"));
+    EXPECT_EQ(edit.editModel().plainText(), QStringLiteral("a") + smile + QStringLiteral("X") + smile + QStringLiteral("b"));
+    keys({Qt::Key_Right});
+    EXPECT_EQ(edit.editModel().caret(), 6);
+    keys({Qt::Key_Left}, Qt::ShiftModifier);
+    EXPECT_EQ(edit.editModel().selectedText(), smile);
+    keys({Qt::Key_Home});
+    keys({Qt::Key_Right, Qt::Key_Delete});
+    EXPECT_EQ(edit.editModel().plainText(), QStringLiteral("aX") + smile + QStringLiteral("b"));
+    keys({Qt::Key_End, Qt::Key_Left, Qt::Key_Backspace});
+    EXPECT_EQ(edit.editModel().plainText(), QStringLiteral("aXb"));
+    // An index inside a character is taken for its start.
+    edit.typeText(smile);
+    EXPECT_EQ(edit.editModel().characterStart(3), 2);
+    EXPECT_EQ(edit.editModel().characterStart(2), 2);
+    EXPECT_EQ(edit.editModel().characterStart(4), 4);
+}
+
 // A key that a control placed in the text does not take comes up to the
 // editor from it; the editor leaves it alone, as it is not the text's key:
 // neither typed, pasted nor deleted beside the control whose caret the

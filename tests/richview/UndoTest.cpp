@@ -109,8 +109,8 @@ TEST(EditUndo, EachStepUndoesAndRedoesAsOne)
 
 // An edit refused after it was made (an answer grown past its limit) is
 // taken back: the document and caret as before it, the steps before it
-// undoable one by one, the redo steps it dropped back; after an undo there
-// is no edit to take back.
+// undoable one by one, the redo steps it dropped back. An undo or redo
+// refused so is taken back too: the history as it was before it.
 TEST(EditUndo, ATakenBackEditKeepsTheStepsBeforeIt)
 {
     struct Case {
@@ -131,7 +131,9 @@ TEST(EditUndo, ATakenBackEditKeepsTheStepsBeforeIt)
         {"typing that went on in a run", "t:ab enter t:cd", "t:e", true, "ab/cd", 5, "", "ab/cd"},
         {"a paste over a selection", "t:abc enter t:def sel:1-5", "p:X", true, "abc/def", 5, "", "abc/def"},
         {"the redo steps come back", "t:ab enter t:cd undo", "p:x", true, "ab/", 3, "redo", "ab/cd"},
-        {"an undo is not an edit", "t:ab enter t:cd", "undo", false, "ab/", 3, "", "ab/"},
+        {"an undo, the step back in the history", "t:ab enter t:cd", "undo", true, "ab/cd", 5, "undo", "ab/"},
+        {"a redo, the step back among the redos", "t:ab enter t:cd undo", "redo", true, "ab/", 3, "redo", "ab/cd"},
+        {"an undo of a typing run, which goes on after", "t:ab t:cd", "undo", true, "abcd", 4, "t:e undo", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,6 +279,7 @@ TEST(EditUndo, HistoryIsBoundedAndEndsWhereTheItemsChangedOutsideIt)
     rvtest::addText(l, QStringLiteral("loaded"));
     EXPECT_FALSE(lm.canUndo());
     EXPECT_FALSE(lm.undo());
+    EXPECT_FALSE(lm.takeBackLastEdit()) << "the load is not the model's to take back";
     EXPECT_EQ(describe(l), QStringLiteral("loaded"));
 }
 

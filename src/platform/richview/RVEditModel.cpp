@@ -507,6 +507,29 @@ bool EditModel::doInsertText(const QString &input)
 
 bool EditModel::newParagraph() { return insertText(QStringLiteral("\n")); }
 
+namespace {
+
+// Whether s holds a surrogate pair at k and k + 1.
+bool pairAt(const QString &s, qsizetype k)
+{
+    return k >= 0 && k + 1 < s.size() && s.at(k).isHighSurrogate() && s.at(k + 1).isLowSurrogate();
+}
+
+} // namespace
+
+int EditModel::charStep(int index, bool forward) const
+{
+    const int to = std::clamp(forward ? index + 1 : index - 1, 0, length());
+    return characterStart(to) == to ? to : std::clamp(forward ? to + 1 : to - 1, 0, length());
+}
+
+int EditModel::characterStart(int index) const
+{
+    if (index <= 0 || index >= length())
+        return std::clamp(index, 0, length());
+    return pairAt(text(index - 1, index + 1), 0) ? index - 1 : index;
+}
+
 bool EditModel::backspace()
 {
     if (hasSelection())
@@ -514,11 +537,7 @@ bool EditModel::backspace()
     if (m_caret == 0)
         return false;
     return recorded(false, m_caret - 2, m_caret, [this] {
-        int n = 1;
-        const QString before = text(m_caret - 2, m_caret);
-        if (before.size() == 2 && before.at(0).isHighSurrogate() && before.at(1).isLowSurrogate())
-            n = 2;
-        m_anchor = m_caret - n;
+        m_anchor = charStep(m_caret, false);
         return doDeleteSelection();
     });
 }
@@ -530,11 +549,7 @@ bool EditModel::deleteForward()
     if (m_caret >= length())
         return false;
     return recorded(false, m_caret, m_caret + 2, [this] {
-        int n = 1;
-        const QString after = text(m_caret, m_caret + 2);
-        if (after.size() == 2 && after.at(0).isHighSurrogate() && after.at(1).isLowSurrogate())
-            n = 2;
-        m_anchor = m_caret + n;
+        m_anchor = charStep(m_caret, true);
         return doDeleteSelection();
     });
 }

@@ -96,6 +96,12 @@ public:
     // Where Ctrl+Right (forward) or Ctrl+Left goes from index: the start of
     // the next word, or of the word the index is in or after.
     int wordStep(int index, bool forward) const;
+    // Where Right (forward) or Left goes from index: past one character, a
+    // character outside the basic plane (two code units) whole.
+    int charStep(int index, bool forward) const;
+    // The index itself, or the start of the character it falls inside (the
+    // middle of a surrogate pair): a caret never splits a character.
+    int characterStart(int index) const;
     QString selectedText() const { return text(selectionStart(), selectionEnd()); }
     QString plainText() const { return text(0, length()); }
 
@@ -133,8 +139,9 @@ public:
     // caret and selection as they were before it, the steps before it (the
     // oldest ones included, which its step pushed out of a full history)
     // and the redo steps it dropped kept, and no step for it (a refused
-    // edit). Answers false, changing nothing, when the last change of the
-    // document was not an edit of the model (an undo, a redo, a load).
+    // edit); an undo or redo taken back leaves the history as before it.
+    // Answers false, changing nothing, when the last change of the
+    // document was not one of the model's (a load, a clear).
     bool takeBackLastEdit();
 
     // What a move by word takes a character for: a word's letter, a space
@@ -209,15 +216,17 @@ private:
     };
     // The last edit, for takeBackLastEdit: a step of its own (with the redo
     // steps it dropped and the oldest steps it pushed out of the history),
-    // or typing that went on in the last step's run (the typed item's text
-    // and the run's caret before it).
+    // typing that went on in the last step's run (the typed item's text
+    // and the run's caret before it), or an undo or redo (the caret, the
+    // step's typing flag and the tidiness before it).
     struct LastEdit {
-        enum class Kind { None, Step, Typing } kind = Kind::None;
+        enum class Kind { None, Step, Typing, Undo, Redo } kind = Kind::None;
         std::deque<Step> redo;
         std::deque<Step> pushedOut; // oldest first
         int item = -1;
         QString text;
         int caret = 0, anchor = 0, runCaret = 0, runAnchor = 0;
+        bool typing = false, tidy = false;
     };
     static KeptItem keep(Item &item);
     static bool same(const KeptItem &kept, const Item &item);
@@ -244,6 +253,8 @@ private:
     void swapSides(Step &step);
     // Undo (redo): the newest step of `from` swapped and moved to `to`.
     bool moveStep(std::deque<Step> &from, std::deque<Step> &to, bool undoing);
+    // Takes back the last undo or redo: its step moved back, swapped again.
+    bool takeBackMove();
     // Whether the items changed outside the model since the last step; the
     // history is then cleared.
     bool historyLost();

@@ -338,8 +338,15 @@ bool EditModel::moveStep(std::deque<Step> &from, std::deque<Step> &to, bool undo
         return false;
     Step step = std::move(from.back());
     from.pop_back();
+    // What the move changes, for takeBackLastEdit.
+    LastEdit last;
+    last.kind = undoing ? LastEdit::Kind::Undo : LastEdit::Kind::Redo;
+    last.caret = m_caret;
+    last.anchor = m_anchor;
+    last.typing = step.typing;
+    last.tidy = m_tidy;
     swapSides(step);
-    m_last = {};
+    m_last = std::move(last);
     m_tidy = undoing ? step.tidyBefore : step.tidyAfter;
     m_caret = std::clamp(undoing ? step.caretBefore : step.caretAfter, 0, length());
     m_anchor = std::clamp(undoing ? step.anchorBefore : step.anchorAfter, 0, length());
@@ -350,9 +357,32 @@ bool EditModel::moveStep(std::deque<Step> &from, std::deque<Step> &to, bool undo
     return true;
 }
 
+bool EditModel::takeBackMove()
+{
+    const bool undoing = m_last.kind == LastEdit::Kind::Undo;
+    std::deque<Step> &to = undoing ? m_redo : m_undo;
+    std::deque<Step> &from = undoing ? m_undo : m_redo;
+    if (to.empty())
+        return false;
+    Step step = std::move(to.back());
+    to.pop_back();
+    swapSides(step);
+    step.typing = m_last.typing;
+    m_tidy = m_last.tidy;
+    m_caret = std::clamp(m_last.caret, 0, length());
+    m_anchor = std::clamp(m_last.anchor, 0, length());
+    from.push_back(std::move(step));
+    m_last = {};
+    return true;
+}
+
 bool EditModel::takeBackLastEdit()
 {
-    if (historyLost() || m_last.kind == LastEdit::Kind::None || m_undo.empty())
+    if (historyLost() || m_last.kind == LastEdit::Kind::None)
+        return false;
+    if (m_last.kind == LastEdit::Kind::Undo || m_last.kind == LastEdit::Kind::Redo)
+        return takeBackMove();
+    if (m_undo.empty())
         return false;
     if (m_last.kind == LastEdit::Kind::Step) {
         Step step = std::move(m_undo.back());

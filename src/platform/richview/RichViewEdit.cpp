@@ -1,4 +1,5 @@
 #include "platform/richview/RichViewEdit.h"
+#include "platform/text/KeyText.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -280,7 +281,9 @@ void RichViewEdit::restartBlink()
 
 void RichViewEdit::moveCaret(int index, bool extend)
 {
-    model_.setCaret(index, extend);
+    // A click or a move up or down may fall inside a character outside the
+    // basic plane: the caret goes before it, never between its halves.
+    model_.setCaret(model_.characterStart(index), extend);
     edited(false);
 }
 
@@ -380,8 +383,12 @@ void RichViewEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
     switch (e->key()) {
-    case Qt::Key_Left: moveCaret(ctrl ? model_.wordStep(model_.caret(), false) : model_.caret() - 1, shift); return;
-    case Qt::Key_Right: moveCaret(ctrl ? model_.wordStep(model_.caret(), true) : model_.caret() + 1, shift); return;
+    case Qt::Key_Left:
+        moveCaret(ctrl ? model_.wordStep(model_.caret(), false) : model_.charStep(model_.caret(), false), shift);
+        return;
+    case Qt::Key_Right:
+        moveCaret(ctrl ? model_.wordStep(model_.caret(), true) : model_.charStep(model_.caret(), true), shift);
+        return;
     case Qt::Key_PageUp: moveByPage(-1, shift); return;
     case Qt::Key_PageDown: moveByPage(1, shift); return;
     case Qt::Key_Up: moveVertically(-1, shift); return;
@@ -428,7 +435,7 @@ void RichViewEdit::keyPressEvent(QKeyEvent *e)
         return;
     default: {
         const QString text = e->text();
-        if (!text.isEmpty() && !(ctrl && !(e->modifiers() & Qt::AltModifier)) && text.at(0).isPrint()) {
+        if (!(ctrl && !(e->modifiers() & Qt::AltModifier)) && keytext::typesText(text)) {
             typeText(text);
             return;
         }
