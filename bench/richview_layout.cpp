@@ -1,15 +1,11 @@
 // Re-layout of a problem page: 3 paragraphs of text holding 50 hosted
-// controls, formatted again as on every keystroke in one of the controls;
-// and a key in the middle of one long paragraph in the editor alone.
+// controls, formatted again as on every keystroke in one of the controls.
 #include "platform/richview/RVLayout.h"
 #include "platform/richview/RichView.h"
-#include "platform/richview/RichViewEdit.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <random>
 
 namespace {
 
@@ -112,61 +108,5 @@ void BM_ViewReformatAfterControlResize(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ViewReformatAfterControlResize)->Unit(benchmark::kMicrosecond);
-
-// The editor alone, without a page around it: a key (a letter, then
-// Backspace) in the middle of one paragraph of state.range(0) characters,
-// with the paint after it. The paragraph is prose (kind 0), whose words
-// repeat, or figures that do not repeat (kind 1: "12305.47 881.3 ...").
-QString longParagraph(int n, bool figures)
-{
-    static const char *const words[] = {"the", "present", "value", "of", "the", "cash", "flows,", "discounted",
-                                        "at", "the", "rate", "of", "return,", "gives", "a", "price;"};
-    std::mt19937 rng(7);
-    QString s;
-    s.reserve(n + 16);
-    for (size_t i = 0; s.size() < n; ++i) {
-        if (figures)
-            s += QString::number(rng() % 100000) + QLatin1Char('.') + QString::number(rng() % 100);
-        else
-            s += QLatin1String(words[i % std::size(words)]);
-        s += QLatin1Char(' ');
-    }
-    s.truncate(n);
-    return s;
-}
-
-void BM_EditorKeyLongParagraph(benchmark::State &state)
-{
-    app();
-    rv::RichViewEdit editor;
-    editor.resize(700, 500);
-    editor.show();
-    const QString text = longParagraph(int(state.range(0)), state.range(1) != 0);
-    editor.setFocus();
-    editor.insertText(text);
-    editor.editModel().setCaret(int(text.size()) / 2);
-    QCoreApplication::processEvents();
-    const auto key = [&](int code, const QString &typed) {
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, typed);
-        QCoreApplication::sendEvent(&editor, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, typed);
-        QCoreApplication::sendEvent(&editor, &release);
-        QCoreApplication::processEvents();
-    };
-    bool typed = false;
-    for (auto _ : state) {
-        if (typed)
-            key(Qt::Key_Backspace, QString());
-        else
-            key(Qt::Key_X, QStringLiteral("x"));
-        typed = !typed;
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["chars"] = double(editor.editModel().length());
-}
-BENCHMARK(BM_EditorKeyLongParagraph)
-    ->ArgsProduct({{100000, 1000000, 1800000}, {0, 1}})
-    ->ArgNames({"chars", "figures"})
-    ->Unit(benchmark::kMillisecond);
 
 } // namespace
